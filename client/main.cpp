@@ -1,0 +1,25 @@
+// norvane-client: the desktop client.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("norvane-client"));
+    QApplication::setApplicationVersion(QStringLiteral("3.0.51"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
+    parser.process(app);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Norvane"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Norvane 3.0.51")));
+    window.resize(800, 600);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,72 @@
+# Shared build helpers.
+
+# norvane_library(<name> [SHARED] SOURCES ... LIBS ... [PCH])
+# A library target with the project's warnings, optional unity build and the standard Qt
+# precompiled header.
+function(norvane_library name)
+    cmake_parse_arguments(A "SHARED;PCH" "" "SOURCES;LIBS" ${ARGN})
+    if(A_SHARED)
+        add_library(${name} SHARED ${A_SOURCES})
+    else()
+        add_library(${name} STATIC ${A_SOURCES})
+    endif()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+    norvane_target_options(${name})
+    if(A_PCH)
+        target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_qt.h)
+    endif()
+endfunction()
+
+function(norvane_target_options name)
+    target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
+    if(NORVANE_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+endfunction()
+
+# norvane_add_test(<name> SOURCES ... LIBS ... [DB] [TIMEOUT s])
+# One Qt Test executable tst_<name> registered with CTest. Widgets run offscreen. DB tests read
+# the PostgreSQL server started by scripts/test.sh from the environment (see tests/support).
+function(norvane_add_test name)
+    cmake_parse_arguments(A "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    set(target tst_${name})
+    add_executable(${target} ${A_SOURCES})
+    target_link_libraries(${target} PRIVATE Qt6::Test nv_testsupport ${A_LIBS})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE -Wall -Wno-unused-parameter)
+    add_test(NAME ${name} COMMAND ${target})
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT 300)
+    endif()
+    set(labels unit)
+    if(A_DB)
+        set(labels db)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${A_TIMEOUT}
+        LABELS "${labels}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};NORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# norvane_add_bench(<name> SOURCES ... LIBS ...): a benchmark program bench_<name>; never a test.
+function(norvane_add_bench name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(bench_${name} ${A_SOURCES})
+    target_link_libraries(bench_${name} PRIVATE ${A_LIBS})
+    target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order, so that a new subsystem
+# folder joins the build without editing its parent.
+macro(norvane_add_subdirs)
+    file(GLOB _nv_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT _nv_children)
+    foreach(_nv_child ${_nv_children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_nv_child}
+           AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_nv_child}/CMakeLists.txt)
+            add_subdirectory(${_nv_child})
+        endif()
+    endforeach()
+endmacro()

@@ -1,0 +1,59 @@
+#pragma once
+// Exact fixed-point money and quantity: a 64-bit count of ten-thousandths.
+#include <QMetaType>
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace norvane {
+
+class Currency {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    // From a whole number of units.
+    static constexpr Currency fromUnits(int64_t units) { return fromRaw(units * Scale); }
+    // From the raw count of ten-thousandths.
+    static constexpr Currency fromRaw(int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    // From a double, rounded half away from zero to four decimals (the nearest representable).
+    static Currency fromDouble(double value);
+    // Parses "-1234.5678", "1,234.5", "12e3"-free decimal text exactly; more than four decimals
+    // round half away from zero. Empty or invalid text gives nullopt.
+    static std::optional<Currency> parse(QStringView text);
+    // Parse or zero.
+    static Currency fromString(QStringView text) { return parse(text).value_or(Currency()); }
+
+    constexpr int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / Scale; }
+    // Shortest exact text: "12.5", "-0.0001", "3". Always '.' as decimal separator.
+    QString toString() const;
+    // Fixed number of decimals (0..4), rounding half away from zero: toString(2) of 1.005 = "1.01".
+    QString toString(int decimals) const;
+
+    // Rounds to the given number of decimals (0..4), half away from zero.
+    Currency rounded(int decimals) const;
+
+    constexpr Currency operator-() const { return fromRaw(-m_raw); }
+    constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
+    constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
+    Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
+    Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    // Product of two amounts (price x quantity), rounded half away from zero to four decimals.
+    Currency operator*(Currency o) const;
+    constexpr Currency operator*(int64_t n) const { return fromRaw(m_raw * n); }
+    // Quotient rounded half away from zero to four decimals; division by zero gives zero.
+    Currency operator/(Currency o) const;
+    Currency operator/(int64_t n) const;
+
+    constexpr auto operator<=>(const Currency &) const = default;
+    constexpr bool isZero() const { return m_raw == 0; }
+
+private:
+    int64_t m_raw = 0;
+};
+
+} // namespace norvane
+
+Q_DECLARE_METATYPE(norvane::Currency)

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts a private PostgreSQL 15 cluster for tests and prints the environment that reaches it.
+#   eval "$(scripts/pg.sh start DIR)"   starts (or reuses) a cluster under DIR
+#   scripts/pg.sh stop DIR              stops it
+# The cluster listens on 127.0.0.1 and a socket in DIR, with password authentication over TCP.
+# The password goes to a 0600 pgpass file; nothing secret is passed on a command line.
+set -euo pipefail
+cmd=${1:?start or stop}
+dir=${2:?cluster folder}
+bin=/usr/lib/postgresql/15/bin
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+    run_as=(runuser -u postgres --)
+fi
+data="$dir/data"
+case "$cmd" in
+start)
+    mkdir -p "$dir"
+    [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
+    port_file="$dir/port"
+    if [ ! -f "$data/PG_VERSION" ]; then
+        password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+        pwfile=$(mktemp)
+        printf '%s\n' "$password" >"$pwfile"
+        chmod 0644 "$pwfile"
+        "${run_as[@]}" "$bin/initdb" -D "$data" -U postgres --pwfile="$pwfile" -E UTF8 \
+            --locale=C.UTF-8 --auth-local=trust --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1
+        rm -f "$pwfile"
+        # A free port above 20000.
+        port=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])' 2>/dev/null || echo 55432)
+        echo "$port" >"$port_file"
+        umask 077
+        printf '*:*:*:postgres:%s\n' "$password" >"$dir/pgpass"
+        chmod 0600 "$dir/pgpass"
+        [ "$(id -u)" -eq 0 ] && chown root "$dir/pgpass"
+        cat >>"$data/postgresql.conf" <<CONF
+listen_addresses = '127.0.0.1'
+port = $port
+unix_socket_directories = '$dir'
+max_connections = 300
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+shared_buffers = 256MB
+CONF
+    fi
+    port=$(cat "$port_file")
+    if ! "${run_as[@]}" "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+        "${run_as[@]}" "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 start >/dev/null
+    fi
+    echo "export NORVANE_PG_HOST=127.0.0.1 NORVANE_PG_PORT=$port NORVANE_PG_USER=postgres"
+    echo "export NORVANE_PG_SOCKET_DIR=$dir PGPASSFILE=$dir/pgpass"
+    ;;
+stop)
+    "${run_as[@]}" "$bin/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1 || true
+    ;;
+*)
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,63 @@
+#include "platform/core/Currency.h"
+
+#include <QTest>
+
+using norvane::Currency;
+
+class TestCurrency : public QObject {
+    Q_OBJECT
+private slots:
+    void parseAndPrint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("whole") << "3" << qint64(30000) << "3";
+        QTest::newRow("fraction") << "12.5" << qint64(125000) << "12.5";
+        QTest::newRow("negative small") << "-0.0001" << qint64(-1) << "-0.0001";
+        QTest::newRow("grouping") << "1,234.5" << qint64(12345000) << "1234.5";
+        QTest::newRow("fifth decimal rounds up") << "0.00005" << qint64(1) << "0.0001";
+        QTest::newRow("fifth decimal rounds away") << "-0.00005" << qint64(-1) << "-0.0001";
+        QTest::newRow("big") << "123456789.1234" << qint64(1234567891234) << "123456789.1234";
+        QTest::newRow("max") << "922337203685477.5807" << qint64(INT64_MAX) << "922337203685477.5807";
+    }
+    void parseAndPrint()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, raw);
+        QFETCH(QString, printed);
+        auto c = Currency::parse(text);
+        QVERIFY(c.has_value());
+        QCOMPARE(c->raw(), raw);
+        QCOMPARE(c->toString(), printed);
+    }
+    void invalidText()
+    {
+        for (const char *s : {"", " ", "abc", "1.2.3", "-", "1e5", "٣"})
+            QVERIFY2(!Currency::parse(QString::fromUtf8(s)).has_value(), s);
+    }
+    void arithmeticRoundsHalfAwayFromZero()
+    {
+        const Currency price = *Currency::parse(u"1.0005");
+        const Currency qty = *Currency::parse(u"0.5");
+        QCOMPARE((price * qty).toString(), QStringLiteral("0.5003"));   // 0.50025
+        QCOMPARE((-price * qty).toString(), QStringLiteral("-0.5003"));
+        QCOMPARE((Currency::fromUnits(10) / Currency::fromUnits(3)).toString(), QStringLiteral("3.3333"));
+        QCOMPARE((Currency::fromUnits(2) / Currency::fromUnits(3)).toString(), QStringLiteral("0.6667"));
+        QCOMPARE(Currency::fromUnits(1) / Currency(), Currency());
+        QCOMPARE(Currency::parse(u"1.005")->toString(2), QStringLiteral("1.01"));
+        QCOMPARE(Currency::parse(u"-1.005")->toString(2), QStringLiteral("-1.01"));
+        QCOMPARE(Currency::parse(u"2.5")->rounded(0).toString(), QStringLiteral("3"));
+    }
+    void sumOfManyIsExact()
+    {
+        Currency sum;
+        for (int i = 0; i < 100000; ++i)
+            sum += Currency::fromRaw(1); // 0.0001 a hundred thousand times
+        QCOMPARE(sum.toString(), QStringLiteral("10"));
+        QCOMPARE(Currency::fromDouble(0.1 + 0.2).toString(), QStringLiteral("0.3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCurrency)
+#include "tst_currency.moc"
