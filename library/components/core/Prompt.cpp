@@ -48,22 +48,25 @@ bool Prompt(const PromptRequest &request)
     return presenter ? presenter(request) : headlessPrompt(request);
 }
 
-void PromptError(const QString &text, QObject *control)
+namespace {
+void presentBox(PromptKind kind, const QString &text, QObject *control)
 {
     PromptRequest r;
-    r.kind = PromptKind::Error;
+    r.kind = kind;
     r.text = text;
     r.control = control;
     Prompt(r);
 }
+} // namespace
+
+void PromptError(const QString &text, QObject *control)
+{
+    presentBox(PromptKind::Error, text, control);
+}
 
 void PromptInformation(const QString &text, QObject *control)
 {
-    PromptRequest r;
-    r.kind = PromptKind::Information;
-    r.text = text;
-    r.control = control;
-    Prompt(r);
+    presentBox(PromptKind::Information, text, control);
 }
 
 bool PromptQuestion(const QString &text, bool defaultYes)
