@@ -26,6 +26,15 @@ QVariant Result::value(qsizetype row, QStringView name) const
     return column < 0 ? QVariant() : value(row, column);
 }
 
+QStringList Result::texts(int column) const
+{
+    QStringList list;
+    list.reserve(rowCount());
+    for (qsizetype row = 0; row < rowCount(); ++row)
+        list << value(row, column).toString();
+    return list;
+}
+
 Connection::~Connection() = default;
 
 std::unique_ptr<Connection> Connection::open(const ConnectParams &params)

@@ -96,6 +96,8 @@ public:
     }
     // By name, ignoring case; an invalid QVariant when the column does not exist.
     QVariant value(qsizetype row, QStringView name) const;
+    // The values of one column as text, top to bottom.
+    QStringList texts(int column) const;
     // Rows changed by an INSERT, UPDATE or DELETE.
     qint64 rowsAffected() const { return m_rowsAffected; }
 

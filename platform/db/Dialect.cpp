@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include "ValueKind.h"
+
 namespace norvane::db {
 
 QString Dialect::quoteLiteral(const QString &text) const
@@ -19,33 +21,27 @@ QString Dialect::quoteLiteral(const QString &text) const
 
 QString Dialect::literal(const QVariant &value) const
 {
-    if (!value.isValid() || value.isNull())
+    switch (valueKind(value)) {
+    case ValueKind::Null:
         return QStringLiteral("NULL");
-    if (value.metaType() == QMetaType::fromType<Currency>())
+    case ValueKind::Money:
         return value.value<Currency>().toString();
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
+    case ValueKind::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case ValueKind::Integer:
         return QString::number(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Real:
         return QString::number(value.toDouble(), 'g', 17);
-    case QMetaType::QByteArray: {
+    case ValueKind::Bytes: {
         const QString hex = QString::fromLatin1(value.toByteArray().toHex());
         if (m_engine == Engine::PostgreSQL)
             return QStringLiteral("'\\x") + hex + QStringLiteral("'::bytea");
         return QStringLiteral("X'") + hex + u'\'';
     }
-    default:
-        return quoteLiteral(value.toString());
+    case ValueKind::Text:
+        break;
     }
+    return quoteLiteral(value.toString());
 }
 
 QString Dialect::quoteIdentifier(const QString &name) const

@@ -1,6 +1,7 @@
 #include "PgConnection.h"
 
 #include "Dialect.h"
+#include "ValueKind.h"
 
 #include <libpq-fe.h>
 
@@ -189,39 +190,31 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
         std::vector<Oid> types(static_cast<size_t>(n), 0);
         for (int i = 0; i < n; ++i) {
             const QVariant &v = params.at(i);
-            if (!v.isValid() || v.isNull())
-                continue;
             QByteArray &b = store[size_t(i)];
-            if (v.metaType() == QMetaType::fromType<Currency>()) {
+            switch (valueKind(v)) {
+            case ValueKind::Null:
+                continue;
+            case ValueKind::Money:
                 b = v.value<Currency>().toString().toLatin1();
-            } else {
-                switch (v.metaType().id()) {
-                case QMetaType::Bool:
-                    b = v.toBool() ? "1" : "0";
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                case QMetaType::Long:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                    b = QByteArray::number(v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    b = QByteArray::number(v.toDouble(), 'g', 17);
-                    break;
-                case QMetaType::QByteArray:
-                    b = v.toByteArray();
-                    types[size_t(i)] = ByteaOid;
-                    formats[size_t(i)] = 1;
-                    break;
-                default:
-                    // libpq texts end at a NUL, which PostgreSQL text cannot hold anyway.
-                    b = v.toString().remove(QChar(0)).toUtf8();
-                    break;
-                }
+                break;
+            case ValueKind::Bool:
+                b = v.toBool() ? "1" : "0";
+                break;
+            case ValueKind::Integer:
+                b = QByteArray::number(v.toLongLong());
+                break;
+            case ValueKind::Real:
+                b = QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case ValueKind::Bytes:
+                b = v.toByteArray();
+                types[size_t(i)] = ByteaOid;
+                formats[size_t(i)] = 1;
+                break;
+            case ValueKind::Text:
+                // libpq texts end at a NUL, which PostgreSQL text cannot hold anyway.
+                b = v.toString().remove(QChar(0)).toUtf8();
+                break;
             }
             values[size_t(i)] = b.constData();
             lengths[size_t(i)] = int(b.size());
@@ -407,25 +400,18 @@ qint64 PgConnection::lastInsertId()
 
 QStringList PgConnection::tables()
 {
-    const Result r = query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                          "WHERE table_schema = current_schema() "
-                                          "ORDER BY table_name"), {});
-    QStringList names;
-    for (qsizetype i = 0; i < r.rowCount(); ++i)
-        names << r.value(i, 0).toString();
-    return names;
+    return query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                "WHERE table_schema = current_schema() ORDER BY table_name"))
+        .texts(0);
 }
 
 QStringList PgConnection::columnNames(const QString &table)
 {
-    const Result r = query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                          "WHERE table_schema = current_schema() AND "
-                                          "lower(table_name) = lower(?) "
-                                          "ORDER BY ordinal_position"), {table});
-    QStringList names;
-    for (qsizetype i = 0; i < r.rowCount(); ++i)
-        names << r.value(i, 0).toString();
-    return names;
+    return query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                "WHERE table_schema = current_schema() AND "
+                                "lower(table_name) = lower(?) ORDER BY ordinal_position"),
+                 {table})
+        .texts(0);
 }
 
 QString PgConnection::beginStatement() const
@@ -493,18 +479,28 @@ public:
             if (i)
                 m_buffer += '\t';
             const QVariant &v = values.at(i);
-            if (!v.isValid() || v.isNull()) {
+            switch (valueKind(v)) {
+            case ValueKind::Null:
                 m_buffer += "\\N";
-            } else if (v.metaType() == QMetaType::fromType<Currency>()) {
+                break;
+            case ValueKind::Money:
                 m_buffer += v.value<Currency>().toString().toLatin1();
-            } else if (v.metaType().id() == QMetaType::Bool) {
+                break;
+            case ValueKind::Bool:
                 m_buffer += v.toBool() ? '1' : '0';
-            } else if (v.metaType().id() == QMetaType::Double) {
+                break;
+            case ValueKind::Integer:
+                m_buffer += QByteArray::number(v.toLongLong());
+                break;
+            case ValueKind::Real:
                 m_buffer += QByteArray::number(v.toDouble(), 'g', 17);
-            } else if (v.metaType().id() == QMetaType::QByteArray) {
+                break;
+            case ValueKind::Bytes:
                 m_buffer += "\\\\x" + v.toByteArray().toHex();
-            } else {
+                break;
+            case ValueKind::Text:
                 appendCopyText(m_buffer, v.toString().toUtf8());
+                break;
             }
         }
         m_buffer += '\n';

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "Dialect.h"
+#include "ValueKind.h"
 
 #include <QFile>
 
@@ -236,41 +237,34 @@ void SqliteConnection::bind(Prepared &p, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &v = params.at(i);
         const int n = i + 1;
-        int rc;
-        if (!v.isValid() || v.isNull()) {
+        int rc = SQLITE_OK;
+        switch (valueKind(v)) {
+        case ValueKind::Null:
             rc = sqlite3_bind_null(st, n);
-        } else if (v.metaType() == QMetaType::fromType<Currency>()) {
+            break;
+        case ValueKind::Money:
             rc = sqlite3_bind_double(st, n, v.value<Currency>().toDouble());
-        } else {
-            switch (v.metaType().id()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(st, n, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, n, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()),
-                                         SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QString s = v.toString();
-                rc = sqlite3_bind_text16(st, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+            break;
+        case ValueKind::Bool:
+            rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
+            break;
+        case ValueKind::Integer:
+            rc = sqlite3_bind_int64(st, n, v.toLongLong());
+            break;
+        case ValueKind::Real:
+            rc = sqlite3_bind_double(st, n, v.toDouble());
+            break;
+        case ValueKind::Bytes: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueKind::Text: {
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(st, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
         }
         if (rc != SQLITE_OK)
             fail();
@@ -453,23 +447,15 @@ qint64 SqliteConnection::lastInsertId()
 
 QStringList SqliteConnection::tables()
 {
-    const Result r = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
-                                          "('table', 'view') AND name NOT LIKE 'sqlite%' "
-                                          "ORDER BY name"));
-    QStringList names;
-    for (qsizetype i = 0; i < r.rowCount(); ++i)
-        names << r.value(i, 0).toString();
-    return names;
+    return query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                "AND name NOT LIKE 'sqlite%' ORDER BY name"))
+        .texts(0);
 }
 
 QStringList SqliteConnection::columnNames(const QString &table)
 {
-    const Result r = query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
-                           {table});
-    QStringList names;
-    for (qsizetype i = 0; i < r.rowCount(); ++i)
-        names << r.value(i, 0).toString();
-    return names;
+    return query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table})
+        .texts(0);
 }
 
 QString SqliteConnection::beginStatement() const
