@@ -1,20 +1,20 @@
 #include "DateTimeText.h"
 
 #include "IntDates.h"
-#include "TextTokens.h"
+#include "IntegerText.h"
 #include "library/components/core/BiDi.h"
+#include "library/components/core/Convert.h"
+#include "library/components/core/Tokens.h"
 
 namespace n47 {
 
-using dates::cutToken;
-using dates::padded;
 using dates::toInteger;
-using dates::tokenRuns;
 
 namespace {
 
-constexpr QStringView kDateSeparators = u"-./:\\";
-constexpr QStringView kTimeSeparators = u".:";
+constexpr QStringView kDateChars = u"-./:\\";
+const SeparatorSet kDateSeparators(kDateChars);
+const SeparatorSet kTimeSeparators(u".:");
 constexpr QChar kMorningAr = u'ص';
 constexpr QChar kEveningAr = u'م';
 
@@ -57,22 +57,25 @@ QString DateFieldText(int date)
 {
     int year = 0, month = 0, day = 0;
     DateDecode(date, year, month, day);
-    return QString::number(day) + u'-' + QString::number(month) + u'-' + padded(year, 4);
+    return QString::number(day) + u'-' + QString::number(month) + u'-' + Int2Str(year, 4);
 }
 
 TextValue StringToDate(const QString &text)
 {
     if (text.isEmpty())
         return TextValue{-1, TextValueError::None, {}};
-    const QStringList tokens = tokenRuns(text, kDateSeparators);
-    if (tokens.size() != 3)
+    if (TokenCount(text, kDateSeparators) != 3)
         return refused(TextValueError::InvalidDate, InvalidDateMessage());
     int parts[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const auto number = toInteger(tokens.at(i));
+    QString rest = text;
+    for (int &part : parts) {
+        QString token;
+        while (token.isEmpty()) // runs of separators
+            token = GetToken(rest, kDateSeparators);
+        const auto number = toInteger(token);
         if (!number)
-            return notAnInteger(tokens.at(i));
-        parts[i] = *number;
+            return notAnInteger(token);
+        part = *number;
     }
     const int day = parts[0], month = parts[1], year = parts[2];
     if (day < 1 || day > 31 || month < 1 || month > 12)
@@ -90,7 +93,7 @@ TextValue StringToDate(const QString &text)
 
 bool IsValidDateChar(QChar ch)
 {
-    return (ch >= u'0' && ch <= u'9') || kDateSeparators.contains(ch);
+    return (ch >= u'0' && ch <= u'9') || kDateChars.contains(ch);
 }
 
 QString TimeFieldText(int time, bool format24)
@@ -98,14 +101,14 @@ QString TimeFieldText(int time, bool format24)
     int hour = 0, minute = 0;
     TimeDecode(time, hour, minute);
     if (format24)
-        return padded(hour, 2) + u':' + padded(minute, 2);
+        return Int2Str(hour, 2) + u':' + Int2Str(minute, 2);
     const bool afternoon = hour >= 12 && hour <= 23;
     const QString marker = afternoon ? BiStr(QStringLiteral(" م"), QStringLiteral(" pm"))
                                      : BiStr(QStringLiteral(" ص"), QStringLiteral(" am"));
     int hour12 = hour % 12;
     if (hour12 == 0)
         hour12 = 12;
-    return padded(hour12, 2) + u':' + padded(minute, 2) + marker;
+    return Int2Str(hour12, 2) + u':' + Int2Str(minute, 2) + marker;
 }
 
 std::optional<int> ParseClockText(const QString &text)
@@ -173,11 +176,11 @@ TextValue ParseTimeText(const QString &text, bool format24)
     int hour = 0, minute = 0;
     if (format24) {
         QString rest = text;
-        const QString hourText = cutToken(rest, kTimeSeparators);
+        const QString hourText = GetToken(rest, kTimeSeparators);
         const auto h = toInteger(hourText);
         if (!h)
             return notAnInteger(hourText);
-        const QString minuteText = cutToken(rest, kTimeSeparators);
+        const QString minuteText = GetToken(rest, kTimeSeparators);
         const auto m = toInteger(minuteText);
         if (!m)
             return notAnInteger(minuteText);

@@ -1,15 +1,15 @@
 #include "IntDates.h"
 
 #include "DateNames.h"
-#include "TextTokens.h"
+#include "IntegerText.h"
 #include "library/components/core/BiDi.h"
+#include "library/components/core/Convert.h"
+#include "library/components/core/Tokens.h"
 
 #include <optional>
 
 namespace n47 {
 
-using dates::cutToken;
-using dates::padded;
 using dates::toInteger;
 
 TxLanguage CurrentLanguage()
@@ -51,10 +51,10 @@ QTime IntToTime(int time)
 
 int StringToTime(const QString &text)
 {
-    static constexpr QStringView separators = u".:";
+    static const SeparatorSet separators(u".:");
     QString rest = text;
-    const auto hour = toInteger(cutToken(rest, separators));
-    const auto minute = toInteger(cutToken(rest, separators));
+    const auto hour = toInteger(GetToken(rest, separators));
+    const auto minute = toInteger(GetToken(rest, separators));
     if (!hour || !minute)
         return 0;
     return TimeEncode(*hour, *minute);
@@ -309,11 +309,11 @@ QDate IntToDate(int date)
 
 int AsDate(const QString &text)
 {
-    static constexpr QStringView separators = u"-./:\\";
+    static const SeparatorSet separators(u"-./:\\");
     QString rest = text;
-    const int day = toInteger(cutToken(rest, separators)).value_or(0);
-    const int month = toInteger(cutToken(rest, separators)).value_or(0);
-    const int year = toInteger(cutToken(rest, separators)).value_or(0);
+    const int day = GetInteger(rest, separators);
+    const int month = GetInteger(rest, separators);
+    const int year = GetInteger(rest, separators);
     return DateEncode(year, month, day);
 }
 
@@ -321,7 +321,7 @@ QString DateToString(int date)
 {
     int year = 0, month = 0, day = 0;
     DateDecode(date, year, month, day);
-    return padded(day, 2) + u'-' + padded(month, 2) + u'-' + padded(year, 4);
+    return Int2Str(day, 2) + u'-' + Int2Str(month, 2) + u'-' + Int2Str(year, 4);
 }
 
 bool IsDate(int date)
