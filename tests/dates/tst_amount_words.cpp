@@ -149,6 +149,17 @@ private slots:
                  words);
     }
 
+    void outOfRangeGivesNoWords()
+    {
+        const qint64 raws[] = {INT64_MIN, INT64_MAX, -10000000000000000LL, 9999999999999950LL};
+        for (qint64 raw : raws) {
+            const Currency value = Currency::fromRaw(raw);
+            QCOMPARE(NumberToWordsE(value), QString());
+            QCOMPARE(NumberToWords(value, riyal), QString());
+            QCOMPARE(AmountInWords(value, true, SaudiRiyalWordNames()), QString());
+        }
+    }
+
     void fractionDigits()
     {
         CurrencyWordNames dinar = SaudiRiyalWordNames();

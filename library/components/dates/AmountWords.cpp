@@ -192,6 +192,8 @@ bool splitAmount(Currency amount, int decimals, bool &negative, qint64 &whole, q
 {
     const Currency rounded = amount.rounded(decimals);
     negative = rounded.raw() < 0;
+    if (negative && rounded.raw() <= -kLimit * Currency::Scale)
+        return false; // also keeps the negation below in range
     const qint64 raw = negative ? -rounded.raw() : rounded.raw();
     whole = raw / Currency::Scale;
     qint64 unit = Currency::Scale;
