@@ -13,36 +13,7 @@ const QString kSans = QStringLiteral("Noto Sans");
 const QString kArabic = QStringLiteral("Noto Naskh Arabic");
 const QString kMono = QStringLiteral("DejaVu Sans Mono");
 
-QColor systemColor(quint32 index)
-{
-    const QPalette pal = QApplication::palette();
-    switch (index) {
-    case 0x05: return pal.color(QPalette::Base);
-    case 0x06: return pal.color(QPalette::Shadow);
-    case 0x08: return pal.color(QPalette::Text);
-    case 0x0D: return pal.color(QPalette::Highlight);
-    case 0x0E: return pal.color(QPalette::HighlightedText);
-    case 0x0F: return pal.color(QPalette::Button);
-    case 0x10: return pal.color(QPalette::Dark);
-    case 0x12: return pal.color(QPalette::ButtonText);
-    case 0x14: return pal.color(QPalette::Light);
-    default: return pal.color(QPalette::Window);
-    }
-}
-
 } // namespace
-
-QColor fromTColor(quint32 value)
-{
-    if (value & 0xFF000000u)
-        return systemColor(value & 0xFFu);
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-quint32 toTColor(const QColor &color)
-{
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
-}
 
 QStringList fontFamilies(const QString &name, bool arabic)
 {

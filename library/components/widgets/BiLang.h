@@ -1,11 +1,17 @@
 #pragma once
 // The bilingual pattern shared by the controls: every caption, hint and font exists in Arabic and
 // English, and a control shows the Arabic ones while its layout direction is right to left.
+#include "library/components/fontcolor/FontColor.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 namespace n47 {
+
+// Colour values the controls start with.
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clBtnFace = 0xFF00000F;
 
 inline bool IsRightToLeft(const QWidget *w)
 {

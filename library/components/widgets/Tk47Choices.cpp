@@ -82,7 +82,7 @@ Tk47CheckBox::Tk47CheckBox(QWidget *parent)
     resize(100, 16);
     setFocusPolicy(Qt::StrongFocus);
     setFont(VclFont(QStringLiteral("Tahoma"), 8));
-    norvane::ui::setForeground(this, norvane::ui::fromTColor(norvane::ui::tcolor::Navy));
+    norvane::ui::setForeground(this, ToQColor(clNavy));
     m_texts.initFonts(font());
     setCursor(Qt::PointingHandCursor);
 }
@@ -147,7 +147,7 @@ void Tk47CheckBox::paintEvent(QPaintEvent *)
     p.setFont(m_texts.font(rtl));
     p.setLayoutDirection(layoutDirection());
     DrawStyledText(p, tr, flags, shownCaption(), palette().color(QPalette::WindowText), isEnabled(),
-                   m_textStyle, norvane::ui::fromTColor(m_shade), m_shadowPos);
+                   m_textStyle, ToQColor(m_shade), m_shadowPos);
     DrawCheckBitmap(p, boxRect(), m_style, m_checked, isEnabled());
     if (hasFocus()) {
         QPen pen(palette().color(QPalette::Highlight), 1, Qt::DotLine);

@@ -96,7 +96,7 @@ void Tk47Edit::setColorDisabled(quint32 c)
 void Tk47Edit::applyColor()
 {
     QPalette pal = palette();
-    const QColor c = norvane::ui::fromTColor(isEnabled() ? m_colorEnabled : m_colorDisabled);
+    const QColor c = ToQColor(isEnabled() ? m_colorEnabled : m_colorDisabled);
     pal.setColor(QPalette::Active, QPalette::Base, c);
     pal.setColor(QPalette::Inactive, QPalette::Base, c);
     pal.setColor(QPalette::Disabled, QPalette::Base, c);
@@ -413,9 +413,9 @@ Tk47CustomLookupCombo::Tk47CustomLookupCombo(QWidget *parent)
         completer()->setCaseSensitivity(Qt::CaseInsensitive);
     }
     setFont(VclFont(QStringLiteral("Microsoft Sans Serif"), 8));
-    norvane::ui::setBackground(this, norvane::ui::fromTColor(0xF0FFFF));
+    norvane::ui::setBackground(this, ToQColor(0xF0FFFF));
     if (lineEdit())
-        norvane::ui::setBackground(lineEdit(), norvane::ui::fromTColor(0xF0FFFF));
+        norvane::ui::setBackground(lineEdit(), ToQColor(0xF0FFFF));
     ApplyFixedWidth(this, m_fixedSize);
     connect(this, &QComboBox::editTextChanged, this, &Tk47CustomLookupCombo::changed);
 }

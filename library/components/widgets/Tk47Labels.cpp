@@ -14,7 +14,7 @@
 
 namespace n47 {
 
-using norvane::ui::fromTColor;
+
 
 // ---------------------------------------------------------------------------------------------
 // PaintGradient
@@ -26,8 +26,8 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
                       || dir == TxHCenterToEdges || dir == TxVCenterToEdges || dir == TxTopLeft
                       || dir == TxBottomLeft || dir == TxTopRight || dir == TxBottomRight
                       || dir == TxEllipticOut;
-    const QColor first = fromTColor(swap ? endColor : beginColor);
-    const QColor last = fromTColor(swap ? beginColor : endColor);
+    const QColor first = ToQColor(swap ? endColor : beginColor);
+    const QColor last = ToQColor(swap ? beginColor : endColor);
     const bool centre = dir == TxEdgesToCenter || dir == TxCenterToEdges || dir == TxHCenterToEdges
                         || dir == TxEdgesToHCenter || dir == TxVCenterToEdges
                         || dir == TxEdgesToVCenter || dir == TxEllipticIn || dir == TxEllipticOut;
@@ -111,7 +111,7 @@ Tk47Label::Tk47Label(QWidget *parent)
     resize(101, 21);
     setFont(VclFont(QStringLiteral("Tahoma"), 8));
     m_texts.initFonts(font());
-    setTextColor(fromTColor(norvane::ui::tcolor::Navy));
+    setTextColor(ToQColor(clNavy));
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -181,16 +181,16 @@ void Tk47Label::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!m_transparent)
-        p.fillRect(rect(), fromTColor(m_color));
+        p.fillRect(rect(), ToQColor(m_color));
     if (m_rectangle) {
-        p.setPen(QPen(fromTColor(m_rectColor), 1, m_rectStyle));
+        p.setPen(QPen(ToQColor(m_rectColor), 1, m_rectStyle));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     p.setFont(font());
     p.setLayoutDirection(layoutDirection());
     DrawStyledText(p, textRect(), textFlags(), text(), palette().color(QPalette::WindowText),
-                   isEnabled(), m_textStyle, fromTColor(m_shade), m_shadowPos);
+                   isEnabled(), m_textStyle, ToQColor(m_shade), m_shadowPos);
 }
 
 void Tk47Label::mousePressEvent(QMouseEvent *e)
@@ -279,7 +279,7 @@ void Tk47Panel::paintEvent(QPaintEvent *)
         }
     };
     if (!m_gradFill)
-        p.fillRect(r, fromTColor(m_color));
+        p.fillRect(r, ToQColor(m_color));
     bevel(m_bevelOuter);
     bevel(m_bevelInner);
 }
