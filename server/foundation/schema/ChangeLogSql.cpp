@@ -161,7 +161,8 @@ QStringList changeLogSql(Engine engine, const ChangeLog &log)
     const QString newRow = QStringLiteral("NEW");
     const QString oldRow = QStringLiteral("OLD");
     if (engine == Engine::Sqlite) {
-        const auto trigger = [&log](const QString &name, const char *event, const QString &body) {
+        const auto trigger = [&log](const QString &name, const char *event,
+                                   const QString &body) -> QString {
             return QLatin1String("CREATE TRIGGER ") + name + QLatin1String(" AFTER ")
                    + QLatin1String(event) + QLatin1String(" ON ") + log.table
                    + QLatin1String(" FOR EACH ROW BEGIN ") + body + QLatin1String("; END");
@@ -179,7 +180,7 @@ QStringList changeLogSql(Engine engine, const ChangeLog &log)
                 + s.logRow(oldRow, s.remove()) + QLatin1String("; ELSE ")
                 + s.logRow(newRow, s.update())
                 + QLatin1String("; END IF; RETURN NULL; END $body$");
-    const auto trigger = [&](const QString &name, const char *event) {
+    const auto trigger = [&](const QString &name, const char *event) -> QString {
         return QLatin1String("CREATE TRIGGER ") + name + QLatin1String(" AFTER ")
                + QLatin1String(event) + QLatin1String(" ON ") + log.table
                + QLatin1String(" FOR EACH ROW EXECUTE FUNCTION ") + function + QLatin1String("()");
