@@ -227,6 +227,60 @@ TableBuilder &TableBuilder::customerToMoney(const char *name,
     return *this;
 }
 
+TableBuilder &TableBuilder::ledgerBalances()
+{
+    for (const char *c : {"Start_debits", "Start_credits", "Trans_debits", "Trans_credits",
+                          "End_debits", "End_credits"})
+        col(c, "MONEY", Nullable, "0");
+    return *this;
+}
+
+TableBuilder &TableBuilder::eInvoiceColumns()
+{
+    col("Inv_UUId", "Varchar(254)").startup();
+    for (const char *c : {"Inv_Hash", "Inv_Hash_Prev", "Inv_QRXml", "Inv_Xml", "Inv_Xml_Stamp",
+                          "Inv_QR"})
+        col(c, "TEXT").startup();
+    col("Inv_InvoiceTypeCodeSubtype", "Varchar(10)").startup();
+    col("Inv_InstructionNote", "Varchar(254)").startup();
+    col("Inv_Prev_Trans_Id", "INTEGER", Nullable, "0").startup("0");
+    col("Inv_PaymentMeansCode", "INTEGER", Nullable, "1").startup("1");
+    col("Inv_InvoiceTypeCode", "INTEGER", Nullable, "1").startup("1");
+    // Rows present when the column comes are set to 1, new rows default to 0.
+    return col("TransTime", "INTEGER", Nullable, "0").startup("1");
+}
+
+TableBuilder &TableBuilder::contactColumns()
+{
+    col("Contact", "Varchar(50)");
+    for (const char *c : {"Phone_1", "Phone_2", "Fax", "Mobile"})
+        col(c, "Varchar(15)");
+    return col("EMail", "Varchar(50)").col("WEB", "Varchar(100)").col("Address", "TEXT").col(
+        "Remarks", "TEXT");
+}
+
+TableBuilder &TableBuilder::supplierContactColumns()
+{
+    return col("Contact_name", "Varchar(100)")
+        .col("Title", "Varchar(50)")
+        .col("Phone", "Varchar(15)")
+        .col("Fax", "Varchar(15)")
+        .col("Address", "TEXT")
+        .col("WEB", "Varchar(100)")
+        .col("EMail", "Varchar(50)")
+        .col("Remarks", "TEXT");
+}
+
+void SchemaBuilder::lookup(const char *name, const char *primaryKeyName, const char *code,
+                           const char *arabic, const char *english, int width, Origin origin)
+{
+    const QByteArray text = "Varchar(" + QByteArray::number(width) + ')';
+    table(name, primaryKeyName, {code}, origin)
+        .col(code, "SMALLINT", NotNull)
+        .col(arabic, text.constData(), NotNull)
+        .col(english, text.constData(), NotNull);
+}
+
 TableBuilder SchemaBuilder::table(const char *name, const char *primaryKeyName,
                                   std::initializer_list<const char *> primaryKey, Origin origin)
 {

@@ -33,6 +33,16 @@ public:
     TableBuilder &customerToMoney(const char *name, std::initializer_list<const char *> columns,
                                   bool uniqueConstraint, bool dropPrimaryKey);
 
+    // Column groups that several tables share.
+    // Start_, Trans_ and End_ debits and credits of a monthly money ledger (MONEY, default 0).
+    TableBuilder &ledgerBalances();
+    // The electronic-invoice columns and TransTime that the start-up upgrade adds to invoices.
+    TableBuilder &eInvoiceColumns();
+    // Contact, phones, fax, mobile, e-mail, web, address and remarks of a bank, customer or vendor.
+    TableBuilder &contactColumns();
+    // Contact person, title, phone, fax, address, web, e-mail and remarks of a maker or dealer.
+    TableBuilder &supplierContactColumns();
+
 private:
     Column &last();
     Table &t;
@@ -45,6 +55,10 @@ public:
     TableBuilder table(const char *name, const char *primaryKeyName,
                        std::initializer_list<const char *> primaryKey,
                        Origin origin = Origin::Script);
+    // A lookup table: a SMALLINT code (its key) and an Arabic and an English name, not null.
+    void lookup(const char *name, const char *primaryKeyName, const char *code,
+                const char *arabic, const char *english, int width,
+                Origin origin = Origin::Script);
     void seed(const char *table, std::initializer_list<const char *> columns,
               QList<QVariantList> rows, Origin origin = Origin::Script);
     void changeLog(const ChangeLog &log);

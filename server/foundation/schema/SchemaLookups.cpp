@@ -10,100 +10,25 @@ void defineCountries(SchemaBuilder &b);
 
 void defineLookups(SchemaBuilder &b)
 {
-    b.table("LTType", "PK_LTTYPE", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("LVType", "PK_LVTYPE", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("POS_LVType", "PK_POS_LVTYPE", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("Payment_methods", "PK_PAYMENT_METHODS", {"id"})
-        .col("id", "SMALLINT", NotNull)
-        .col("name_a", "Varchar(10)", NotNull)
-        .col("name_e", "Varchar(10)", NotNull);
-
-    b.table("LPayMethod", "PK_LPAYMETHOD", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("PayMethods", nullptr, {"Pay_method"})
-        .col("Pay_method", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("LPurchaseTypes", "PK_LPURCHASETYPES", {"Item_Id"})
-        .col("Item_Id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(15)", NotNull)
-        .col("Name_E", "Varchar(15)", NotNull);
-
-    b.table("LDealType", "PK_LDEALTYPE", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("LCCard", "PK_LCCARD", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("LMonth", "PK_LMONTH", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("LDeliveryState", "PK_LDeliveryState", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("Custody_LTType", "PK_Custody_LTType", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("CVoucherTypes", nullptr, {"Voucher_type"})
-        .col("Voucher_type", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("VoucherTypes", nullptr, {"Voucher_type"}, Origin::Startup)
-        .col("Voucher_type", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("L00", nullptr, {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("L01", nullptr, {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("L03", nullptr, {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
-
-    b.table("LCountry", "PK_LCOUNTRY", {"Item_id"})
-        .col("Item_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(30)", NotNull)
-        .col("Name_e", "Varchar(30)", NotNull);
-
-    b.table("LNational", nullptr, {"National_id"})
-        .col("National_id", "SMALLINT", NotNull)
-        .col("Name_a", "Varchar(50)", NotNull)
-        .col("Name_e", "Varchar(50)", NotNull);
+    b.lookup("LTType", "PK_LTTYPE", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("LVType", "PK_LVTYPE", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("POS_LVType", "PK_POS_LVTYPE", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("Payment_methods", "PK_PAYMENT_METHODS", "id", "name_a", "name_e", 10);
+    b.lookup("LPayMethod", "PK_LPAYMETHOD", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("PayMethods", nullptr, "Pay_method", "Name_a", "Name_e", 50);
+    b.lookup("LPurchaseTypes", "PK_LPURCHASETYPES", "Item_Id", "Name_a", "Name_E", 15);
+    b.lookup("LDealType", "PK_LDEALTYPE", "Item_id", "Name_a", "Name_e", 50);
+    b.lookup("LCCard", "PK_LCCARD", "Item_id", "Name_a", "Name_e", 50);
+    b.lookup("LMonth", "PK_LMONTH", "Item_id", "Name_a", "Name_e", 50);
+    b.lookup("LDeliveryState", "PK_LDeliveryState", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("Custody_LTType", "PK_Custody_LTType", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("CVoucherTypes", nullptr, "Voucher_type", "Name_a", "Name_e", 50);
+    b.lookup("VoucherTypes", nullptr, "Voucher_type", "Name_a", "Name_e", 50, Origin::Startup);
+    b.lookup("L00", nullptr, "Item_id", "Name_a", "Name_e", 50);
+    b.lookup("L01", nullptr, "Item_id", "Name_a", "Name_e", 50);
+    b.lookup("L03", nullptr, "Item_id", "Name_a", "Name_e", 50);
+    b.lookup("LCountry", "PK_LCOUNTRY", "Item_id", "Name_a", "Name_e", 30);
+    b.lookup("LNational", nullptr, "National_id", "Name_a", "Name_e", 50);
 
     b.seed("LTType", {"Item_id", "Name_a", "Name_e"},
            {
