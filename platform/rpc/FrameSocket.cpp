@@ -9,18 +9,23 @@ namespace {
 constexpr int pollMs = 100;
 }
 
+void FrameSocket::checkAlive(const QDeadlineTimer &deadline) const
+{
+    if (m_stop && m_stop->load())
+        throw Disconnected(QStringLiteral("Server stopping"));
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        throw Disconnected(QStringLiteral("Connection closed"));
+    if (deadline.hasExpired())
+        throw Disconnected(QStringLiteral("Connection timed out"));
+}
+
 void FrameSocket::waitForBytes(qint64 wanted, bool frameStarted)
 {
     const auto limit = frameStarted ? m_limits.frameTimeout : m_limits.idleTimeout;
     QDeadlineTimer deadline(limit.count() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                               : QDeadlineTimer(limit));
     while (m_socket.bytesAvailable() < wanted) {
-        if (m_stop && m_stop->load())
-            throw Disconnected(QStringLiteral("Server stopping"));
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
-            throw Disconnected(QStringLiteral("Connection closed"));
-        if (deadline.hasExpired())
-            throw Disconnected(QStringLiteral("Connection timed out"));
+        checkAlive(deadline);
         m_socket.waitForReadyRead(pollMs);
     }
 }
@@ -51,12 +56,7 @@ void FrameSocket::write(const QByteArray &frame)
     m_socket.write(frame);
     QDeadlineTimer deadline(m_limits.frameTimeout);
     while (m_socket.bytesToWrite() > 0) {
-        if (m_stop && m_stop->load())
-            throw Disconnected(QStringLiteral("Server stopping"));
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
-            throw Disconnected(QStringLiteral("Connection closed"));
-        if (deadline.hasExpired())
-            throw Disconnected(QStringLiteral("Connection timed out"));
+        checkAlive(deadline);
         m_socket.waitForBytesWritten(pollMs);
     }
 }

@@ -3,6 +3,7 @@
 // (internal to the remote-call layer).
 #include "platform/rpc/Wire.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 
 #include <atomic>
@@ -37,6 +38,8 @@ public:
 
 private:
     void waitForBytes(qint64 wanted, bool frameStarted);
+    // Throws Disconnected when the server stops, the peer is gone or the deadline has passed.
+    void checkAlive(const QDeadlineTimer &deadline) const;
 
     QTcpSocket &m_socket;
     Limits m_limits;

@@ -50,6 +50,26 @@ QByteArray echoCall(const QString &text)
 class TestRpcFuzz : public QObject {
     Q_OBJECT
 private:
+    // A server with a logged-in client on each transport, and random numbers from a seed that
+    // the log shows.
+    struct Attack {
+        RpcServer server;
+        std::unique_ptr<Client> good = server.connect("tcp");
+        std::unique_ptr<Client> goodHttp = server.connect("http");
+        QRandomGenerator rng = makeRng();
+        Attack()
+        {
+            RpcServer::login(*good);
+            RpcServer::login(*goodHttp);
+        }
+        static QRandomGenerator makeRng()
+        {
+            const quint32 seed = QRandomGenerator::global()->generate();
+            qInfo("seed %u", seed);
+            return QRandomGenerator(seed);
+        }
+    };
+
     // The good clients are served correctly between the attacks.
     void checkGoodClients(Client &tcp, Client &http, int round)
     {
@@ -62,15 +82,8 @@ private:
 private slots:
     void tcpGarbage()
     {
-        RpcServer server;
-        QVERIFY(server.started);
-        auto good = server.connect("tcp");
-        auto goodHttp = server.connect("http");
-        RpcServer::login(*good);
-        RpcServer::login(*goodHttp);
-        const quint32 seed = QRandomGenerator::global()->generate();
-        qInfo("seed %u", seed);
-        QRandomGenerator rng(seed);
+        Attack a;
+        auto &[server, good, goodHttp, rng] = a;
         for (int round = 0; round < 300; ++round) {
             QTcpSocket raw;
             raw.connectToHost("127.0.0.1", server.container.server().tcpPort());
@@ -132,14 +145,8 @@ private slots:
 
     void httpGarbage()
     {
-        RpcServer server;
-        auto good = server.connect("tcp");
-        auto goodHttp = server.connect("http");
-        RpcServer::login(*good);
-        RpcServer::login(*goodHttp);
-        const quint32 seed = QRandomGenerator::global()->generate();
-        qInfo("seed %u", seed);
-        QRandomGenerator rng(seed);
+        Attack a;
+        auto &[server, good, goodHttp, rng] = a;
         httplib::Client http("127.0.0.1", server.container.server().httpPort());
         const std::string paths[] = {"/datasnap/rest/TProbe/Echo", "/datasnap/rest/TMethodAdmin/GetVersion",
                                      "/datasnap/rest/TProbe/Exchange", "/datasnap/rest/TNo/Such",
