@@ -185,6 +185,9 @@ bool HttpService::start(quint16 port, QString *error)
     }
     m_stopping = false;
     m_listenThread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() only ends a server that has entered its accept loop.
+    for (int i = 0; i < 5000 && !m_server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_reaper = std::thread([this] { reap(); });
     return true;
 }
