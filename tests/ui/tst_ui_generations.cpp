@@ -31,24 +31,13 @@ public:
     }
 };
 
-class KeyForm : public QWidget {
-public:
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override { keys << e->key(); }
-};
+using norvane::test::KeyForm;
 
 class TestUiGenerations : public QObject {
     Q_OBJECT
     TestHome m_home;
 
-    static void activate(QWidget *w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
+    static void activate(QWidget *w) { QVERIFY(norvane::test::activate(w)); }
 
 private slots:
     void initTestCase()
