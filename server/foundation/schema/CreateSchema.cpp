@@ -1,0 +1,15 @@
+#include "server/foundation/schema/CreateSchema.h"
+
+namespace norvane::schema {
+
+void createSchema(db::Connection &conn, Stage stage)
+{
+    // The statements go as one script: one round trip on PostgreSQL, one prepare-and-step loop
+    // on SQLite. Both engines create tables, triggers and functions transactionally.
+    const QStringList statements = creationScript(conn.engine(), stage);
+    db::Transaction transaction(conn);
+    conn.exec(statements.join(QLatin1String(";\n")) + QLatin1Char(';'));
+    transaction.commit();
+}
+
+} // namespace norvane::schema
