@@ -7,6 +7,7 @@
 
 using namespace norvane;
 using namespace norvane::rpc;
+using norvane::test::remoteError;
 using norvane::test::RpcServer;
 using norvane::test::TProbe;
 
@@ -69,15 +70,6 @@ private:
             QTest::addRow("%s/tcp", tag) << engine << QStringLiteral("tcp");
             QTest::addRow("%s/http", tag) << engine << QStringLiteral("http");
         }
-    }
-    static QString remoteError(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const RemoteError &e) {
-            return e.message();
-        }
-        return QStringLiteral("(no error)");
     }
 
 private slots:
