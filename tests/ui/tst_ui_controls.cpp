@@ -19,25 +19,13 @@
 using norvane::test::TestHome;
 using norvane::ui::ScopedAnswerer;
 
-// A form that records the keys that reach its own key handler.
-class KeyForm : public QWidget {
-public:
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override { keys << e->key(); }
-};
+using norvane::test::KeyForm;
 
 class TestUiControls : public QObject {
     Q_OBJECT
     TestHome m_home;
 
-    static void activate(QWidget *w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
+    static void activate(QWidget *w) { QVERIFY(norvane::test::activate(w)); }
 
 private slots:
     void initTestCase() { norvane::test::initUiTest(m_home); }
