@@ -1,0 +1,61 @@
+#include "Log.h"
+
+#include "ProgramPaths.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+
+namespace n47 {
+
+namespace {
+std::atomic<bool> g_logging{false};
+std::atomic<int> g_indent{0};
+QMutex g_fileMutex;
+} // namespace
+
+bool Logging()
+{
+    return g_logging.load(std::memory_order_relaxed);
+}
+
+void SetLogging(bool on)
+{
+    g_logging.store(on, std::memory_order_relaxed);
+}
+
+void LogStart(const QString &text)
+{
+    if (!text.isEmpty())
+        LogAdd(text);
+    g_indent.fetch_add(4);
+}
+
+void LogEnd()
+{
+    int indent = g_indent.load();
+    while (!g_indent.compare_exchange_weak(indent, indent >= 4 ? indent - 4 : 0)) {
+    }
+}
+
+bool LogAdd(const QString &text)
+{
+    return AppendLogLine(LogFilename(), QString(g_indent.load(), QLatin1Char(' ')) + text);
+}
+
+bool AppendLogLine(const QString &fileName, const QString &text)
+{
+    const QByteArray line = text.toUtf8() + "\r\n";
+    QMutexLocker lock(&g_fileMutex);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    // One write on a file opened for appending: other processes' lines stay whole as well.
+    const bool ok = file.write(line) == line.size();
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
+}
+
+} // namespace n47

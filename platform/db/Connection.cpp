@@ -1,0 +1,113 @@
+#include "Connection.h"
+
+#include "Dialect.h"
+#include "PgConnection.h"
+#include "SqliteConnection.h"
+
+namespace norvane::db {
+
+Error::Error(QString message, QByteArray sqlState)
+    : m_message(std::move(message)), m_sqlState(std::move(sqlState)), m_utf8(m_message.toUtf8())
+{
+}
+
+int Result::indexOf(QStringView name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (QStringView(m_columns.at(i).name).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Result::value(qsizetype row, QStringView name) const
+{
+    const int column = indexOf(name);
+    return column < 0 ? QVariant() : value(row, column);
+}
+
+QStringList Result::texts(int column) const
+{
+    QStringList list;
+    list.reserve(rowCount());
+    for (qsizetype row = 0; row < rowCount(); ++row)
+        list << value(row, column).toString();
+    return list;
+}
+
+Connection::~Connection() = default;
+
+std::unique_ptr<Connection> Connection::open(const ConnectParams &params)
+{
+    if (params.engine == Engine::PostgreSQL)
+        return std::unique_ptr<Connection>(new PgConnection(params));
+    return std::unique_ptr<Connection>(new SqliteConnection(params));
+}
+
+static QString savepointName(int level)
+{
+    return QStringLiteral("nv_sp") + QString::number(level);
+}
+
+void Connection::begin()
+{
+    if (m_depth == 0)
+        exec(beginStatement());
+    else
+        exec(QStringLiteral("SAVEPOINT ") + savepointName(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        throw Error(QStringLiteral("commit without a transaction"));
+    if (m_depth == 1) {
+        // The transaction is over whatever COMMIT answers.
+        m_depth = 0;
+        commitTop();
+        return;
+    }
+    --m_depth;
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_depth));
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    const QString name = savepointName(m_depth);
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+QList<Column> Connection::tableColumns(const QString &table)
+{
+    const Dialect sql(engine());
+    return query(QStringLiteral("SELECT * FROM ") + sql.quoteIdentifier(table) + sql.limit(0))
+        .columns();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_conn.rollback();
+    } catch (const Error &) {
+        // The connection is broken; there is nothing left to undo.
+    }
+}
+
+void Transaction::commit()
+{
+    m_open = false;
+    m_conn.commit();
+}
+
+} // namespace norvane::db

@@ -1,0 +1,198 @@
+#pragma once
+// The database driver interface: one Connection class with an SQLite and a PostgreSQL
+// implementation. Everything above this layer reaches a database through it.
+//
+//   auto conn = norvane::db::Connection::open(params);          // throws norvane::db::Error
+//   conn->exec("UPDATE Items SET Price = ? WHERE Item_id = ?", {price, id});
+//   norvane::db::Result r = conn->query("SELECT * FROM Items WHERE Name_a = ?", {name});
+//   for (qsizetype row = 0; row < r.rowCount(); ++row)
+//       r.value(row, "item_id");                             // names ignore case
+//
+// Placeholders are positional '?' on both engines. Values come back typed:
+//   INTEGER/SMALLINT/BIGINT (and integer dates, flags 0/1)  -> int, or qlonglong beyond 32 bits
+//   money (PostgreSQL NUMERIC with at most 4 decimals, SQLite REAL/MONEY/NUMERIC)
+//                                                          -> norvane::Currency (exact)
+//   FLOAT / DOUBLE                                          -> double
+//   text of any kind                                        -> QString
+//   BLOB / bytea                                            -> QByteArray
+//   NULL                                                    -> an invalid QVariant
+// Parameters: QString, int/qlonglong, bool (bound as 0/1), double, Currency, QByteArray, or an
+// invalid/null QVariant for NULL.
+#include "platform/core/Currency.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace norvane::db {
+
+// The database engine; the numbers are the program's DBType values.
+enum class Engine { SQLite = 1, PostgreSQL = 2 };
+
+// A failed database operation. The message is the engine's own text.
+class Error : public std::exception {
+public:
+    explicit Error(QString message, QByteArray sqlState = {});
+    const QString &message() const { return m_message; }
+    // The five-character SQLSTATE on PostgreSQL; empty on SQLite.
+    const QByteArray &sqlState() const { return m_sqlState; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_sqlState;
+    QByteArray m_utf8;
+};
+
+// How a column's values come back (see the table at the top of this file).
+enum class Type { Null, Integer, Money, Real, Text, Blob };
+
+// One column of a result: its name as the engine reports it and where it comes from.
+struct Column {
+    QString name;        // PostgreSQL reports unquoted names in lower case
+    Type type = Type::Null;
+    QString baseTable;   // table the column is read from; empty for an expression
+    QString baseColumn;  // column of that table; empty for an expression
+    int size = 0;        // characters of a VARCHAR(n)/CHAR(n), bytes of a number, 0 when unknown
+    int scale = 0;       // decimals of a fixed-point column
+    bool nullable = true;
+    bool key = false;    // part of the base table's primary key
+};
+
+// Where to connect. SQLite needs only `path`; PostgreSQL needs database and user, and takes
+// its password from a pgpass-format file (mode 0600): `passFile`, or env PGPASSFILE, or the
+// user's ~/.pgpass. An empty host means the local socket.
+struct ConnectParams {
+    Engine engine = Engine::SQLite;
+    QString path;       // SQLite: the database file; created with mode 0600 when missing
+    QString host;       // PostgreSQL: name, address, or a socket folder (starts with '/')
+    int port = 0;       // 0: the default 5432
+    QString database;
+    QString user;
+    QString passFile;
+    int busyTimeoutMs = 10000; // SQLite: how long a writer waits for another writer
+};
+
+// A fully read result: column metadata and rows of typed values.
+class Result {
+public:
+    int columnCount() const { return int(m_columns.size()); }
+    const QList<Column> &columns() const { return m_columns; }
+    const Column &column(int index) const { return m_columns.at(index); }
+    // The index of a column by name, ignoring case; -1 when there is none.
+    int indexOf(QStringView name) const;
+
+    qsizetype rowCount() const { return m_columns.isEmpty() ? 0 : m_rowCount; }
+    bool isEmpty() const { return rowCount() == 0; }
+    const QVariant &value(qsizetype row, int column) const
+    {
+        return m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+    }
+    // By name, ignoring case; an invalid QVariant when the column does not exist.
+    QVariant value(qsizetype row, QStringView name) const;
+    // The values of one column as text, top to bottom.
+    QStringList texts(int column) const;
+    // Rows changed by an INSERT, UPDATE or DELETE.
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    // For drivers and data sets that take the rows over.
+    void setColumns(QList<Column> columns) { m_columns = std::move(columns); }
+    QList<Column> &columnsRef() { return m_columns; }
+    void reserveRows(qsizetype rows) { m_cells.reserve(size_t(rows) * size_t(m_columns.size())); }
+    void appendCell(QVariant &&value) { m_cells.push_back(std::move(value)); }
+    void finishRow() { ++m_rowCount; }
+    void setRowsAffected(qint64 n) { m_rowsAffected = n; }
+    std::vector<QVariant> &cells() { return m_cells; }
+
+private:
+    QList<Column> m_columns;
+    std::vector<QVariant> m_cells;
+    qsizetype m_rowCount = 0;
+    qint64 m_rowsAffected = 0;
+};
+
+// Fast copy of many rows into one table: COPY on PostgreSQL, one prepared INSERT inside one
+// transaction on SQLite. finish() makes the rows permanent; destroying an unfinished writer
+// discards them.
+class BulkWriter {
+public:
+    virtual ~BulkWriter() = default;
+    // One value per column named when the writer was made.
+    virtual void addRow(const QVariantList &values) = 0;
+    virtual void finish() = 0;
+};
+
+class Connection {
+public:
+    virtual ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens a connection; throws Error when the database cannot be reached.
+    static std::unique_ptr<Connection> open(const ConnectParams &params);
+
+    Engine engine() const { return m_params.engine; }
+    const ConnectParams &params() const { return m_params; }
+
+    // Runs a statement and reads all its rows. Throws Error.
+    virtual Result query(const QString &sql, const QVariantList &params = {}) = 0;
+    // Runs a statement and answers the rows it changed. Without parameters the text may hold
+    // several statements separated by ';'. Throws Error.
+    virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;
+    // The key of the row last inserted through this connection (SQLite rowid, PostgreSQL
+    // lastval()). An INSERT ... RETURNING through query() works on both engines.
+    virtual qint64 lastInsertId() = 0;
+
+    // Transactions nest: the outermost begin() starts the transaction, inner ones set a
+    // savepoint; commit() and rollback() close the innermost level.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Names of the user tables, as the engine reports them.
+    virtual QStringList tables() = 0;
+    // Names of the columns of a table (the name is matched without regard to case); empty when
+    // the table does not exist.
+    virtual QStringList columnNames(const QString &table) = 0;
+    // The columns of a table with their types and keys, as a query on it would report them.
+    QList<Column> tableColumns(const QString &table);
+
+    virtual std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
+                                                   const QStringList &columns) = 0;
+
+protected:
+    explicit Connection(const ConnectParams &params) : m_params(params) {}
+    virtual QString beginStatement() const = 0;
+    // Runs COMMIT; throws when the engine rolled back instead.
+    virtual void commitTop() = 0;
+
+private:
+    ConnectParams m_params;
+    int m_depth = 0;
+};
+
+// Rolls back on destruction unless committed; for code that may throw between begin and commit.
+class Transaction {
+public:
+    explicit Transaction(Connection &conn) : m_conn(conn) { m_conn.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &m_conn;
+    bool m_open = true;
+};
+
+} // namespace norvane::db
+
+Q_DECLARE_METATYPE(norvane::db::Engine)

@@ -1,0 +1,82 @@
+#include "Dialect.h"
+
+#include "ValueKind.h"
+
+namespace norvane::db {
+
+QString Dialect::quoteLiteral(const QString &text) const
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'\'';
+    for (QChar c : text) {
+        if (c == u'\'')
+            out += u'\'';
+        if (c != QChar(0))
+            out += c;
+    }
+    out += u'\'';
+    return out;
+}
+
+QString Dialect::literal(const QVariant &value) const
+{
+    switch (valueKind(value)) {
+    case ValueKind::Null:
+        return QStringLiteral("NULL");
+    case ValueKind::Money:
+        return value.value<Currency>().toString();
+    case ValueKind::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case ValueKind::Integer:
+        return QString::number(value.toLongLong());
+    case ValueKind::Real:
+        return QString::number(value.toDouble(), 'g', 17);
+    case ValueKind::Bytes: {
+        const QString hex = QString::fromLatin1(value.toByteArray().toHex());
+        if (m_engine == Engine::PostgreSQL)
+            return QStringLiteral("'\\x") + hex + QStringLiteral("'::bytea");
+        return QStringLiteral("X'") + hex + u'\'';
+    }
+    case ValueKind::Text:
+        break;
+    }
+    return quoteLiteral(value.toString());
+}
+
+QString Dialect::quoteIdentifier(const QString &name) const
+{
+    QString n = m_engine == Engine::PostgreSQL ? name.toLower() : name;
+    n.remove(QChar(0));
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString Dialect::limit(qint64 rows) const
+{
+    return QStringLiteral(" LIMIT ") + QString::number(rows);
+}
+
+QString Dialect::today() const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("CAST(to_char(current_date, 'YYYYMMDD') AS INTEGER)");
+    return QStringLiteral("CAST(strftime('%Y%m%d', 'now', 'localtime') AS INTEGER)");
+}
+
+QString Dialect::moneyType() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("REAL");
+}
+
+QString Dialect::blobType() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+}
+
+QString Dialect::engineName(Engine engine)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+}
+
+} // namespace norvane::db

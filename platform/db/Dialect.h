@@ -1,0 +1,39 @@
+#pragma once
+// The one place, outside the two drivers, that knows how SQLite and PostgreSQL differ in SQL
+// text. Code that builds SQL asks this helper instead of testing the engine itself.
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace norvane::db {
+
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+    Engine engine() const { return m_engine; }
+
+    // 'text' with embedded quotes doubled; NUL characters are dropped.
+    QString quoteLiteral(const QString &text) const;
+    // Any value as an SQL literal: NULL, integers, Currency and doubles as decimal text with
+    // '.', QByteArray as a blob literal, everything else as quoted text.
+    QString literal(const QVariant &value) const;
+    // "name" with embedded quotes doubled. Tables and columns are created unquoted, which
+    // PostgreSQL folds to lower case, so the quoted name is lower-cased there.
+    QString quoteIdentifier(const QString &name) const;
+    // " LIMIT n" to append to a SELECT.
+    QString limit(qint64 rows) const;
+    // An SQL expression of today's date as the integer yyyymmdd (server's local date).
+    QString today() const;
+    // Column types for CREATE TABLE: money and quantities (exact, four decimals) and blobs.
+    QString moneyType() const;
+    QString blobType() const;
+    // "SQLite" or "PostgreSQL".
+    QString engineName() const { return engineName(m_engine); }
+    static QString engineName(Engine engine);
+
+private:
+    Engine m_engine;
+};
+
+} // namespace norvane::db

@@ -1,0 +1,556 @@
+#include "PgConnection.h"
+
+#include "Dialect.h"
+#include "ValueKind.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <vector>
+
+namespace norvane::db {
+
+namespace {
+
+// Type numbers of the PostgreSQL catalog that the driver reads specially.
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    NumericOid = 1700,
+};
+
+struct PGresultDeleter {
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, PGresultDeleter>;
+
+void ignoreNotice(void *, const char *) {}
+
+// '?' placeholders become $1, $2...; quoted text, quoted names and comments are left alone.
+QByteArray numberPlaceholders(const QByteArray &sql)
+{
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    const char *p = sql.constData();
+    const char *end = p + sql.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '\'' || c == '"') {
+            const char *start = p++;
+            while (p < end) {
+                if (*p == c) {
+                    if (p + 1 < end && p[1] == c) {
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                ++p;
+            }
+            out.append(start, p - start);
+        } else if (c == '-' && p + 1 < end && p[1] == '-') {
+            const char *start = p;
+            while (p < end && *p != '\n')
+                ++p;
+            out.append(start, p - start);
+        } else if (c == '/' && p + 1 < end && p[1] == '*') {
+            const char *start = p;
+            p += 2;
+            while (p < end && !(p[0] == '*' && p + 1 < end && p[1] == '/'))
+                ++p;
+            p = p < end ? p + 2 : end;
+            out.append(start, p - start);
+        } else if (c == '?') {
+            out += '$';
+            out += QByteArray::number(++n);
+            ++p;
+        } else {
+            out += c;
+            ++p;
+        }
+    }
+    return out;
+}
+
+inline QVariant integerValue(const char *s, int len)
+{
+    qint64 v = 0;
+    std::from_chars(s, s + len, v);
+    if (v >= INT_MIN && v <= INT_MAX)
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
+inline QVariant moneyValue(const char *s, int len)
+{
+    char16_t buffer[64];
+    if (len <= 64) {
+        for (int i = 0; i < len; ++i)
+            buffer[i] = char16_t(uchar(s[i]));
+        if (auto c = Currency::parse(QStringView(buffer, len)))
+            return QVariant::fromValue(*c);
+        return QVariant();
+    }
+    if (auto c = Currency::parse(QString::fromLatin1(s, len)))
+        return QVariant::fromValue(*c);
+    return QVariant();
+}
+
+inline QVariant realValue(const char *s, int len)
+{
+    double v = 0;
+    std::from_chars(s, s + len, v);
+    return QVariant(v);
+}
+
+QByteArray errorText(PGconn *conn)
+{
+    return QByteArray(PQerrorMessage(conn)).trimmed();
+}
+
+} // namespace
+
+PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
+{
+    std::vector<QByteArray> store;
+    std::vector<const char *> keys, values;
+    auto add = [&](const char *key, const QString &value) {
+        if (value.isEmpty())
+            return;
+        store.push_back(value.toUtf8());
+        keys.push_back(key);
+        values.push_back(store.back().constData());
+    };
+    store.reserve(8);
+    add("host", params.host);
+    add("port", params.port > 0 ? QString::number(params.port) : QString());
+    add("dbname", params.database);
+    add("user", params.user);
+    add("passfile", params.passFile);
+    add("client_encoding", QStringLiteral("UTF8"));
+    add("application_name", QStringLiteral("norvane"));
+    add("connect_timeout", QStringLiteral("15"));
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        const QString message = m_conn ? QString::fromUtf8(errorText(m_conn))
+                                       : QStringLiteral("out of memory");
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw Error(message);
+    }
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+}
+
+PgConnection::~PgConnection()
+{
+    PQfinish(m_conn);
+}
+
+void PgConnection::fail(PGresult *result)
+{
+    QString message;
+    QByteArray state;
+    if (result) {
+        const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        message = QString::fromUtf8(primary ? QByteArray(primary)
+                                            : QByteArray(PQresultErrorMessage(result)).trimmed());
+        state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        PQclear(result);
+    }
+    if (message.isEmpty())
+        message = QString::fromUtf8(errorText(m_conn));
+    throw Error(message, state);
+}
+
+PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
+{
+    PGresult *res;
+    if (params.isEmpty()) {
+        res = PQexec(m_conn, sql.toUtf8().constData());
+    } else {
+        const QByteArray text = numberPlaceholders(sql.toUtf8());
+        const int n = int(params.size());
+        std::vector<QByteArray> store(static_cast<size_t>(n));
+        std::vector<const char *> values(static_cast<size_t>(n), nullptr);
+        std::vector<int> lengths(static_cast<size_t>(n), 0), formats(static_cast<size_t>(n), 0);
+        // Parameter types are left to the server (0), which infers them from the statement:
+        // this keeps money exact and lets an integer serve any integer width.
+        std::vector<Oid> types(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const QVariant &v = params.at(i);
+            QByteArray &b = store[size_t(i)];
+            switch (valueKind(v)) {
+            case ValueKind::Null:
+                continue;
+            case ValueKind::Money:
+                b = v.value<Currency>().toString().toLatin1();
+                break;
+            case ValueKind::Bool:
+                b = v.toBool() ? "1" : "0";
+                break;
+            case ValueKind::Integer:
+                b = QByteArray::number(v.toLongLong());
+                break;
+            case ValueKind::Real:
+                b = QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case ValueKind::Bytes:
+                b = v.toByteArray();
+                types[size_t(i)] = ByteaOid;
+                formats[size_t(i)] = 1;
+                break;
+            case ValueKind::Text:
+                // libpq texts end at a NUL, which PostgreSQL text cannot hold anyway.
+                b = v.toString().remove(QChar(0)).toUtf8();
+                break;
+            }
+            values[size_t(i)] = b.constData();
+            lengths[size_t(i)] = int(b.size());
+        }
+        res = PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
+                           lengths.data(), formats.data(), 0);
+    }
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        fail(res);
+    return res;
+}
+
+const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
+{
+    auto it = m_tables.find(table);
+    if (it != m_tables.end())
+        return *it;
+    const QByteArray oid = QByteArray::number(table);
+    const char *values[1] = {oid.constData()};
+    ResultPtr res(PQexecParams(
+        m_conn,
+        "SELECT c.relname, a.attnum, a.attname, a.attnotnull,"
+        " COALESCE(a.attnum = ANY(i.indkey), false) FROM pg_class c"
+        " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
+        " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
+        " WHERE c.oid = $1::oid",
+        1, nullptr, values, nullptr, nullptr, 0));
+    TableInfo info;
+    if (PQresultStatus(res.get()) == PGRES_TUPLES_OK) {
+        for (int r = 0; r < PQntuples(res.get()); ++r) {
+            info.name = QString::fromUtf8(PQgetvalue(res.get(), r, 0));
+            Column c;
+            c.baseColumn = QString::fromUtf8(PQgetvalue(res.get(), r, 2));
+            c.nullable = PQgetvalue(res.get(), r, 3)[0] != 't';
+            c.key = PQgetvalue(res.get(), r, 4)[0] == 't';
+            info.columns.insert(atoi(PQgetvalue(res.get(), r, 1)), c);
+        }
+    }
+    return *m_tables.insert(table, info);
+}
+
+Result PgConnection::query(const QString &sql, const QVariantList &params)
+{
+    ResultPtr res(run(sql, params));
+    PGresult *r = res.get();
+    const int count = PQnfields(r);
+    const int rows = PQntuples(r);
+    Result result;
+    QList<Column> columns;
+    columns.reserve(count);
+    std::vector<Oid> oids(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(PQfname(r, i));
+        const Oid type = PQftype(r, i);
+        const int mod = PQfmod(r, i);
+        oids[size_t(i)] = type;
+        switch (type) {
+        case BoolOid:
+            c.type = Type::Integer;
+            c.size = 1;
+            break;
+        case Int2Oid:
+            c.type = Type::Integer;
+            c.size = 2;
+            break;
+        case Int4Oid:
+        case OidOid:
+            c.type = Type::Integer;
+            c.size = 4;
+            break;
+        case Int8Oid:
+            c.type = Type::Integer;
+            c.size = 8;
+            break;
+        case Float4Oid:
+        case Float8Oid:
+            c.type = Type::Real;
+            c.size = 8;
+            break;
+        case NumericOid:
+            // Money is NUMERIC(19,4); an unconstrained NUMERIC (a sum, a literal) is money too.
+            if (mod >= 4) {
+                c.size = ((mod - 4) >> 16) & 0xffff;
+                c.scale = (mod - 4) & 0xffff;
+            } else {
+                c.scale = 4;
+            }
+            c.type = c.scale > 4 ? Type::Real : Type::Money;
+            if (c.type == Type::Real)
+                oids[size_t(i)] = Float8Oid;
+            break;
+        case ByteaOid:
+            c.type = Type::Blob;
+            break;
+        case BpcharOid:
+        case VarcharOid:
+            c.type = Type::Text;
+            c.size = mod >= 4 ? mod - 4 : 0;
+            break;
+        default:
+            c.type = Type::Text;
+            break;
+        }
+        const Oid table = PQftable(r, i);
+        if (table != 0) {
+            const int attribute = PQftablecol(r, i);
+            const TableInfo *info = &tableInfo(table);
+            if (!info->columns.contains(attribute)) {
+                m_tables.remove(table); // a column added since the table was first read
+                info = &tableInfo(table);
+            }
+            const auto col = info->columns.constFind(attribute);
+            if (col != info->columns.constEnd()) {
+                c.baseTable = info->name;
+                c.baseColumn = col->baseColumn;
+                c.nullable = col->nullable;
+                c.key = col->key;
+            }
+        }
+        columns.append(std::move(c));
+    }
+    result.setColumns(std::move(columns));
+    result.reserveRows(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < count; ++i) {
+            if (PQgetisnull(r, row, i)) {
+                result.appendCell(QVariant());
+                continue;
+            }
+            const char *s = PQgetvalue(r, row, i);
+            const int len = PQgetlength(r, row, i);
+            switch (oids[size_t(i)]) {
+            case BoolOid:
+                result.appendCell(QVariant(s[0] == 't' ? 1 : 0));
+                break;
+            case Int2Oid:
+            case Int4Oid:
+            case Int8Oid:
+            case OidOid:
+                result.appendCell(integerValue(s, len));
+                break;
+            case Float4Oid:
+            case Float8Oid:
+                result.appendCell(realValue(s, len));
+                break;
+            case NumericOid:
+                result.appendCell(moneyValue(s, len));
+                break;
+            case ByteaOid: {
+                size_t n = 0;
+                unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(s),
+                                                       &n);
+                result.appendCell(QVariant(QByteArray(reinterpret_cast<char *>(bytes),
+                                                      qsizetype(n))));
+                PQfreemem(bytes);
+                break;
+            }
+            default:
+                result.appendCell(QVariant(QString::fromUtf8(s, len)));
+                break;
+            }
+        }
+        result.finishRow();
+    }
+    const char *affected = PQcmdTuples(r);
+    result.setRowsAffected(affected && *affected ? atoll(affected) : 0);
+    return result;
+}
+
+qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
+{
+    ResultPtr res(run(sql, params));
+    const char *affected = PQcmdTuples(res.get());
+    return affected && *affected ? atoll(affected) : 0;
+}
+
+qint64 PgConnection::lastInsertId()
+{
+    return query(QStringLiteral("SELECT lastval()"), {}).value(0, 0).toLongLong();
+}
+
+QStringList PgConnection::tables()
+{
+    return query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                "WHERE table_schema = current_schema() ORDER BY table_name"))
+        .texts(0);
+}
+
+QStringList PgConnection::columnNames(const QString &table)
+{
+    return query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                "WHERE table_schema = current_schema() AND "
+                                "lower(table_name) = lower(?) ORDER BY ordinal_position"),
+                 {table})
+        .texts(0);
+}
+
+QString PgConnection::beginStatement() const
+{
+    return QStringLiteral("BEGIN");
+}
+
+void PgConnection::commitTop()
+{
+    ResultPtr res(run(QStringLiteral("COMMIT"), {}));
+    // After a failed statement PostgreSQL answers COMMIT with a rollback and no error.
+    if (qstrcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0)
+        throw Error(QStringLiteral("The transaction was rolled back after an earlier error"));
+}
+
+namespace {
+
+void appendCopyText(QByteArray &out, const QByteArray &utf8)
+{
+    for (char c : utf8) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\0': break;
+        default: out += c; break;
+        }
+    }
+}
+
+class PgBulkWriter final : public BulkWriter {
+public:
+    PgBulkWriter(PgConnection &conn, const QString &table, const QStringList &columns)
+        : m_conn(conn), m_columns(int(columns.size()))
+    {
+        const Dialect sql(conn.engine());
+        QStringList names;
+        for (const QString &c : columns)
+            names << sql.quoteIdentifier(c);
+        const QByteArray copy = (QStringLiteral("COPY ") + sql.quoteIdentifier(table)
+                                 + QStringLiteral(" (") + names.join(u',')
+                                 + QStringLiteral(") FROM STDIN")).toUtf8();
+        PGresult *res = PQexec(conn.handle(), copy.constData());
+        if (PQresultStatus(res) != PGRES_COPY_IN)
+            conn.fail(res);
+        PQclear(res);
+        m_open = true;
+    }
+
+    ~PgBulkWriter() override
+    {
+        if (m_open) {
+            PQputCopyEnd(m_conn.handle(), "cancelled");
+            drain();
+        }
+    }
+
+    void addRow(const QVariantList &values) override
+    {
+        if (values.size() != m_columns)
+            throw Error(QStringLiteral("Row has %1 values for %2 columns")
+                            .arg(values.size()).arg(m_columns));
+        for (int i = 0; i < m_columns; ++i) {
+            if (i)
+                m_buffer += '\t';
+            const QVariant &v = values.at(i);
+            switch (valueKind(v)) {
+            case ValueKind::Null:
+                m_buffer += "\\N";
+                break;
+            case ValueKind::Money:
+                m_buffer += v.value<Currency>().toString().toLatin1();
+                break;
+            case ValueKind::Bool:
+                m_buffer += v.toBool() ? '1' : '0';
+                break;
+            case ValueKind::Integer:
+                m_buffer += QByteArray::number(v.toLongLong());
+                break;
+            case ValueKind::Real:
+                m_buffer += QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case ValueKind::Bytes:
+                m_buffer += "\\\\x" + v.toByteArray().toHex();
+                break;
+            case ValueKind::Text:
+                appendCopyText(m_buffer, v.toString().toUtf8());
+                break;
+            }
+        }
+        m_buffer += '\n';
+        if (m_buffer.size() >= 256 * 1024)
+            flush();
+    }
+
+    void finish() override
+    {
+        flush();
+        m_open = false;
+        if (PQputCopyEnd(m_conn.handle(), nullptr) != 1)
+            throw Error(QString::fromUtf8(PQerrorMessage(m_conn.handle())).trimmed());
+        PGresult *res = PQgetResult(m_conn.handle());
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+            drain();
+            m_conn.fail(res);
+        }
+        PQclear(res);
+        drain();
+    }
+
+private:
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        if (PQputCopyData(m_conn.handle(), m_buffer.constData(), int(m_buffer.size())) != 1)
+            throw Error(QString::fromUtf8(PQerrorMessage(m_conn.handle())).trimmed());
+        m_buffer.clear();
+    }
+
+    void drain()
+    {
+        while (PGresult *res = PQgetResult(m_conn.handle()))
+            PQclear(res);
+    }
+
+    PgConnection &m_conn;
+    int m_columns;
+    QByteArray m_buffer;
+    bool m_open = false;
+};
+
+} // namespace
+
+std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const QString &table,
+                                                     const QStringList &columns)
+{
+    return std::make_unique<PgBulkWriter>(*this, table, columns);
+}
+
+} // namespace norvane::db

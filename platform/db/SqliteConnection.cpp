@@ -1,0 +1,528 @@
+#include "SqliteConnection.h"
+
+#include "Dialect.h"
+#include "ValueKind.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace norvane::db {
+
+namespace {
+
+constexpr int MaxCachedStatements = 64;
+
+QString text16(const char *utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+// An integer as int when it fits, so that flags, dates and ids compare as plain ints.
+inline QVariant integerValue(qint64 v)
+{
+    if (v >= INT_MIN && v <= INT_MAX)
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
+// sum() with exact integer totals and a compensated (Neumaier) total of reals, so that the
+// sum of many money values rounds to the exact decimal sum; also usable as a window function.
+struct SumState {
+    qint64 integer;
+    double total;
+    double compensation;
+    qint64 count;
+    bool real;
+    bool overflow;
+};
+
+void neumaierAdd(SumState *s, double v)
+{
+    const double t = s->total + v;
+    if (std::fabs(s->total) >= std::fabs(v))
+        s->compensation += (s->total - t) + v;
+    else
+        s->compensation += (v - t) + s->total;
+    s->total = t;
+}
+
+void sumAdd(sqlite3_context *ctx, sqlite3_value *value, int sign)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!s)
+        return;
+    const int type = sqlite3_value_numeric_type(value);
+    if (type == SQLITE_NULL)
+        return;
+    s->count += sign;
+    if (type == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(value);
+        qint64 r;
+        if (sign > 0 ? __builtin_add_overflow(s->integer, v, &r)
+                     : __builtin_sub_overflow(s->integer, v, &r))
+            s->overflow = true;
+        else
+            s->integer = r;
+        neumaierAdd(s, sign * double(v));
+    } else {
+        s->real = true;
+        neumaierAdd(s, sign * sqlite3_value_double(value));
+    }
+}
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], 1); }
+void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], -1); }
+
+void sumValue(sqlite3_context *ctx)
+{
+    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) {
+        sqlite3_result_null(ctx);
+    } else if (s->real) {
+        sqlite3_result_double(ctx, s->total + s->compensation);
+    } else if (s->overflow) {
+        sqlite3_result_error(ctx, "integer overflow", -1);
+    } else {
+        sqlite3_result_int64(ctx, s->integer);
+    }
+}
+
+struct DeclaredType {
+    Type type = Type::Null;
+    int size = 0;
+    int scale = 0;
+};
+
+// The kind of a declared column type: "INTEGER", "SMALLINT", "VARCHAR(50)", "REAL" (money),
+// "NUMERIC(19,4)", "FLOAT"... Unknown names give Type::Null: the stored value decides.
+DeclaredType parseDeclaredType(const QString &declared)
+{
+    DeclaredType t;
+    const QString d = declared.toUpper();
+    const qsizetype open = d.indexOf(u'(');
+    int first = 0, second = 0;
+    if (open >= 0) {
+        const QStringList args = d.mid(open + 1).section(u')', 0, 0).split(u',');
+        first = args.value(0).trimmed().toInt();
+        second = args.value(1).trimmed().toInt();
+    }
+    const QString name = (open >= 0 ? d.left(open) : d).trimmed();
+    if (name.contains(QLatin1String("INT")) || name == QLatin1String("BIT")
+        || name.startsWith(QLatin1String("BOOL"))) {
+        t.type = Type::Integer;
+        t.size = name.startsWith(QLatin1String("SMALL")) ? 2
+               : name.startsWith(QLatin1String("TINY")) || name == QLatin1String("BIT") ? 1
+               : name.startsWith(QLatin1String("BIG")) ? 8 : 4;
+    } else if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("TEXT"))
+               || name.contains(QLatin1String("CLOB")) || name.contains(QLatin1String("DATE"))
+               || name.contains(QLatin1String("TIME"))) {
+        t.type = Type::Text;
+        t.size = first;
+    } else if (name.contains(QLatin1String("BLOB")) || name.contains(QLatin1String("BINARY"))
+               || name == QLatin1String("IMAGE")) {
+        t.type = Type::Blob;
+        t.size = first;
+    } else if (name.contains(QLatin1String("FLOA")) || name.contains(QLatin1String("DOUB"))) {
+        t.type = Type::Real;
+        t.size = 8;
+    } else if (name == QLatin1String("REAL") || name.contains(QLatin1String("MONEY"))
+               || name == QLatin1String("CURRENCY") || name == QLatin1String("NUMERIC")
+               || name == QLatin1String("DECIMAL")) {
+        // Fixed point with at most four decimals is money; a wider scale stays a double.
+        t.size = first;
+        t.scale = open >= 0 ? second : 4;
+        t.type = t.scale > 4 ? Type::Real : Type::Money;
+    }
+    return t;
+}
+
+bool isBlank(const char *p)
+{
+    for (; *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(params)
+{
+    if (params.path.isEmpty())
+        throw Error(QStringLiteral("No database file given"));
+    const QByteArray path = QFile::encodeName(params.path);
+    // Create a new file with owner-only access before SQLite opens it; the -wal and -shm files
+    // SQLite makes later copy these permissions.
+    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    const int rc = sqlite3_open_v2(path.constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                       | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? text16(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw Error(message + QStringLiteral(": ") + params.path);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, params.busyTimeoutMs);
+    sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sumStep, sumValue, sumValue, sumInverse, nullptr);
+    try {
+        execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    for (auto &p : m_cache)
+        sqlite3_finalize(p.stmt);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::fail(const QString &context)
+{
+    QString message = text16(sqlite3_errmsg(m_db));
+    if (!context.isEmpty())
+        message += QStringLiteral(": ") + context;
+    throw Error(message);
+}
+
+SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return *it;
+    if (m_cache.size() >= MaxCachedStatements) {
+        for (auto &p : m_cache)
+            sqlite3_finalize(p.stmt);
+        m_cache.clear();
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    Prepared p;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                           &p.stmt, &tail) != SQLITE_OK) {
+        sqlite3_finalize(p.stmt);
+        fail();
+    }
+    if (!p.stmt)
+        throw Error(QStringLiteral("Empty statement"));
+    if (tail && !isBlank(tail)) {
+        sqlite3_finalize(p.stmt);
+        throw Error(QStringLiteral("More than one statement given with parameters"));
+    }
+    return *m_cache.insert(sql, p);
+}
+
+void SqliteConnection::bind(Prepared &p, const QVariantList &params)
+{
+    sqlite3_stmt *st = p.stmt;
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        throw Error(QStringLiteral("Statement takes %1 parameters, %2 given")
+                        .arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        switch (valueKind(v)) {
+        case ValueKind::Null:
+            rc = sqlite3_bind_null(st, n);
+            break;
+        case ValueKind::Money:
+            rc = sqlite3_bind_double(st, n, v.value<Currency>().toDouble());
+            break;
+        case ValueKind::Bool:
+            rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
+            break;
+        case ValueKind::Integer:
+            rc = sqlite3_bind_int64(st, n, v.toLongLong());
+            break;
+        case ValueKind::Real:
+            rc = sqlite3_bind_double(st, n, v.toDouble());
+            break;
+        case ValueKind::Bytes: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueKind::Text: {
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(st, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+}
+
+bool SqliteConnection::step(Prepared &p)
+{
+    const int rc = sqlite3_step(p.stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = text16(sqlite3_errmsg(m_db));
+    sqlite3_reset(p.stmt);
+    throw Error(message);
+}
+
+// Column names, kinds and origins; done after the first step, when SQLite has re-prepared a
+// statement whose tables changed.
+void SqliteConnection::describe(Prepared &p)
+{
+    sqlite3_stmt *st = p.stmt;
+    const int count = sqlite3_column_count(st);
+    p.columns.clear();
+    p.columns.reserve(count);
+    p.declared.assign(size_t(count), 0);
+    for (int i = 0; i < count; ++i) {
+        Column c;
+        c.name = text16(sqlite3_column_name(st, i));
+        const char *decl = sqlite3_column_decltype(st, i);
+        if (decl && *decl) {
+            const DeclaredType t = parseDeclaredType(QString::fromUtf8(decl));
+            c.type = t.type;
+            c.size = t.size;
+            c.scale = t.scale;
+            p.declared[size_t(i)] = t.type != Type::Null;
+        }
+        const char *table = sqlite3_column_table_name(st, i);
+        const char *origin = sqlite3_column_origin_name(st, i);
+        if (table && origin) {
+            c.baseTable = text16(table);
+            c.baseColumn = text16(origin);
+            int notNull = 0, primaryKey = 0, autoinc = 0;
+            if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(st, i), table,
+                                              origin, nullptr, nullptr, &notNull, &primaryKey,
+                                              &autoinc) == SQLITE_OK) {
+                c.nullable = !notNull;
+                c.key = primaryKey;
+            }
+        }
+        p.columns.append(std::move(c));
+    }
+}
+
+Result SqliteConnection::query(const QString &sql, const QVariantList &params)
+{
+    Prepared &p = prepare(sql);
+    sqlite3_stmt *st = p.stmt;
+    struct Reset {
+        sqlite3_stmt *st;
+        ~Reset() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+    } reset{st};
+    bind(p, params);
+    bool row = step(p);
+    describe(p);
+    Result result;
+    result.setColumns(p.columns);
+    const int count = int(p.columns.size());
+    QList<Column> &columns = result.columnsRef();
+    std::vector<char> declared = p.declared;
+    for (; row; row = step(p)) {
+        for (int i = 0; i < count; ++i) {
+            const int storage = sqlite3_column_type(st, i);
+            if (storage == SQLITE_NULL) {
+                result.appendCell(QVariant());
+                continue;
+            }
+            Type type = columns[i].type;
+            if (!declared[size_t(i)]) {
+                // An expression: the stored value decides, and the first one names the column's
+                // type; a REAL is money, rounded to four decimals.
+                type = storage == SQLITE_INTEGER ? Type::Integer
+                     : storage == SQLITE_FLOAT   ? Type::Money
+                     : storage == SQLITE_BLOB    ? Type::Blob
+                                                 : Type::Text;
+                if (columns[i].type == Type::Null)
+                    columns[i].type = type;
+            }
+            switch (type) {
+            case Type::Integer:
+                if (storage == SQLITE_INTEGER)
+                    result.appendCell(integerValue(sqlite3_column_int64(st, i)));
+                else if (storage == SQLITE_FLOAT)
+                    result.appendCell(QVariant(sqlite3_column_double(st, i)));
+                else
+                    result.appendCell(integerValue(sqlite3_column_int64(st, i)));
+                break;
+            case Type::Money:
+                if (storage == SQLITE_INTEGER)
+                    result.appendCell(QVariant::fromValue(
+                        Currency::fromUnits(sqlite3_column_int64(st, i))));
+                else
+                    result.appendCell(QVariant::fromValue(
+                        Currency::fromDouble(sqlite3_column_double(st, i))));
+                break;
+            case Type::Real:
+                result.appendCell(QVariant(sqlite3_column_double(st, i)));
+                break;
+            case Type::Blob: {
+                const void *data = sqlite3_column_blob(st, i);
+                const int n = sqlite3_column_bytes(st, i);
+                result.appendCell(QVariant(QByteArray(static_cast<const char *>(data), n)));
+                break;
+            }
+            case Type::Text:
+            case Type::Null: {
+                const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                const int n = sqlite3_column_bytes(st, i);
+                result.appendCell(QVariant(QString::fromUtf8(data, n)));
+                break;
+            }
+            }
+        }
+        result.finishRow();
+    }
+    result.setRowsAffected(sqlite3_changes64(m_db));
+    return result;
+}
+
+qint64 SqliteConnection::execScript(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *pos = utf8.constData();
+    const char *end = pos + utf8.size();
+    qint64 changed = 0;
+    while (pos < end && !isBlank(pos)) {
+        sqlite3_stmt *st = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, pos, int(end - pos), &st, &tail) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail();
+        }
+        pos = tail;
+        if (!st)
+            continue;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const QString message = text16(sqlite3_errmsg(m_db));
+            sqlite3_finalize(st);
+            throw Error(message);
+        }
+        changed = sqlite3_changes64(m_db);
+        sqlite3_finalize(st);
+    }
+    return changed;
+}
+
+qint64 SqliteConnection::exec(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty() && sql.contains(u';'))
+        return execScript(sql);
+    Prepared &p = prepare(sql);
+    struct Reset {
+        sqlite3_stmt *st;
+        ~Reset() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+    } reset{p.stmt};
+    bind(p, params);
+    while (step(p)) {
+    }
+    return sqlite3_changes64(m_db);
+}
+
+qint64 SqliteConnection::lastInsertId()
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+QStringList SqliteConnection::tables()
+{
+    return query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                "AND name NOT LIKE 'sqlite%' ORDER BY name"))
+        .texts(0);
+}
+
+QStringList SqliteConnection::columnNames(const QString &table)
+{
+    return query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table})
+        .texts(0);
+}
+
+QString SqliteConnection::beginStatement() const
+{
+    // Take the write lock at once: a read transaction that later writes can fail with a busy
+    // error that no timeout cures.
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+void SqliteConnection::commitTop()
+{
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const Error &) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+namespace {
+
+class SqliteBulkWriter final : public BulkWriter {
+public:
+    SqliteBulkWriter(SqliteConnection &conn, const QString &table, const QStringList &columns)
+        : m_conn(conn), m_transaction(conn)
+    {
+        const Dialect sql(conn.engine());
+        QStringList names, marks;
+        for (const QString &c : columns) {
+            names << sql.quoteIdentifier(c);
+            marks << QStringLiteral("?");
+        }
+        m_sql = QStringLiteral("INSERT INTO ") + sql.quoteIdentifier(table) + QStringLiteral(" (")
+              + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
+              + QStringLiteral(")");
+        m_conn.prepare(m_sql);
+    }
+
+    void addRow(const QVariantList &values) override
+    {
+        SqliteConnection::Prepared &p = m_conn.prepare(m_sql);
+        m_conn.bind(p, values);
+        try {
+            m_conn.step(p);
+        } catch (...) {
+            sqlite3_clear_bindings(p.stmt);
+            throw;
+        }
+        sqlite3_reset(p.stmt);
+        sqlite3_clear_bindings(p.stmt);
+    }
+
+    void finish() override { m_transaction.commit(); }
+
+private:
+    SqliteConnection &m_conn;
+    Transaction m_transaction;
+    QString m_sql;
+};
+
+} // namespace
+
+std::unique_ptr<BulkWriter> SqliteConnection::bulkWriter(const QString &table,
+                                                         const QStringList &columns)
+{
+    return std::make_unique<SqliteBulkWriter>(*this, table, columns);
+}
+
+} // namespace norvane::db

@@ -1,0 +1,49 @@
+#pragma once
+// The SQLite driver (the embedded engine): written directly on libsqlite3.
+#include "Connection.h"
+
+#include <QHash>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace norvane::db {
+
+class SqliteConnection final : public Connection {
+public:
+    explicit SqliteConnection(const ConnectParams &params);
+    ~SqliteConnection() override;
+
+    Result query(const QString &sql, const QVariantList &params = {}) override;
+    qint64 exec(const QString &sql, const QVariantList &params = {}) override;
+    qint64 lastInsertId() override;
+    QStringList tables() override;
+    QStringList columnNames(const QString &table) override;
+    std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
+                                           const QStringList &columns) override;
+
+    // A prepared statement with the metadata of its columns, kept for reuse.
+    struct Prepared {
+        sqlite3_stmt *stmt = nullptr;
+        QList<Column> columns;
+        std::vector<char> declared; // per column: whether the type came from a declaration
+    };
+    Prepared &prepare(const QString &sql);
+    void bind(Prepared &p, const QVariantList &params);
+    // Steps once; true while a row is available. Throws Error on failure (and resets).
+    bool step(Prepared &p);
+    [[noreturn]] void fail(const QString &context = {});
+
+protected:
+    QString beginStatement() const override;
+    void commitTop() override;
+
+private:
+    void describe(Prepared &p);
+    qint64 execScript(const QString &sql);
+
+    sqlite3 *m_db = nullptr;
+    QHash<QString, Prepared> m_cache;
+};
+
+} // namespace norvane::db

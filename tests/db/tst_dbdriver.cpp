@@ -1,0 +1,237 @@
+// The driver layer on both engines: typed values, column origins, transactions, bulk copy.
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDate>
+#include <QFile>
+#include <QtTest/QtTest>
+
+using norvane::Currency;
+using namespace norvane::db;
+
+class tst_DbDriver : public QObject {
+    Q_OBJECT
+
+private:
+    static void createItems(Connection &c)
+    {
+        const Dialect sql(c.engine());
+        c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER NOT NULL PRIMARY KEY, "
+                              "Name_a VARCHAR(50), Price ") + sql.moneyType()
+               + QStringLiteral(", Is_active SMALLINT NOT NULL DEFAULT 0, Trans_date INTEGER, "
+                                "Rate FLOAT, Photo ") + sql.blobType() + QStringLiteral(")"));
+    }
+
+private slots:
+    void typedValues_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void typedValues()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        createItems(c);
+        const QString arabic = QStringLiteral("سكر أبيض 'ممتاز'");
+        const QByteArray photo("\x00\x01\xff\t\n\\x", 7);
+        QCOMPARE(c.exec(QStringLiteral("INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {7, arabic, QVariant::fromValue(Currency::fromRaw(12345678901)), true,
+                         20261213, 0.125, photo}),
+                 1);
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Is_active) VALUES (?, ?)"),
+               {8, false});
+
+        const Result r = c.query(QStringLiteral(
+            "SELECT Item_id, Name_a, Price, Is_active, Trans_date, Rate, Photo, "
+            "Price * 2 AS Twice FROM Items ORDER BY Item_id"));
+        QCOMPARE(r.rowCount(), 2);
+        QCOMPARE(r.value(0, u"ITEM_ID").metaType().id(), QMetaType::Int);
+        QCOMPARE(r.value(0, u"item_id").toInt(), 7);
+        QCOMPARE(r.value(0, u"Name_A").toString(), arabic);
+        QCOMPARE(r.value(0, u"price").value<Currency>(), Currency::fromRaw(12345678901));
+        QCOMPARE(r.value(0, u"Is_active"), QVariant(1));
+        QCOMPARE(r.value(0, u"Trans_date"), QVariant(20261213));
+        QCOMPARE(r.value(0, u"Rate").toDouble(), 0.125);
+        QCOMPARE(r.value(0, u"Photo").toByteArray(), photo);
+        QCOMPARE(r.value(0, u"Twice").value<Currency>(), Currency::fromRaw(24691357802));
+        QCOMPARE(r.value(1, u"Is_active"), QVariant(0));
+        QVERIFY(r.value(1, u"Name_a").isNull());
+        QVERIFY(r.value(1, u"Price").isNull());
+        QVERIFY(!r.value(0, u"NoSuchColumn").isValid());
+
+        // Metadata: origins, keys, sizes; expressions have none.
+        const Column &id = r.column(r.indexOf(u"item_id"));
+        QCOMPARE(id.baseTable.toLower(), QStringLiteral("items"));
+        QCOMPARE(id.baseColumn.toLower(), QStringLiteral("item_id"));
+        QVERIFY(id.key);
+        QVERIFY(!id.nullable);
+        QCOMPARE(id.type, Type::Integer);
+        const Column &name = r.column(r.indexOf(u"name_a"));
+        QCOMPARE(name.type, Type::Text);
+        QCOMPARE(name.size, 50);
+        QVERIFY(name.nullable);
+        QVERIFY(!name.key);
+        QCOMPARE(r.column(r.indexOf(u"price")).type, Type::Money);
+        QCOMPARE(r.column(r.indexOf(u"rate")).type, Type::Real);
+        QCOMPARE(r.column(r.indexOf(u"photo")).type, Type::Blob);
+        const Column &twice = r.column(r.indexOf(u"twice"));
+        QCOMPARE(twice.type, Type::Money);
+        QVERIFY(twice.baseTable.isEmpty());
+
+        const QList<Column> table = c.tableColumns(QStringLiteral("ITEMS"));
+        QCOMPARE(table.size(), 7);
+        QVERIFY(table.at(0).key);
+    }
+
+    void placeholdersAndLiterals_data()
+    {
+        norvane::test::addEngineColumn();
+        norvane::test::addEngineRows();
+    }
+    void placeholdersAndLiterals()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        // A '?' inside a literal, a quoted name or a comment is text, not a parameter.
+        const Result r = c.query(QStringLiteral("SELECT '?' AS \"q?\", ? AS p /* ? */"),
+                                 {QStringLiteral("x")});
+        QCOMPARE(r.value(0, 0).toString(), QStringLiteral("?"));
+        QCOMPARE(r.value(0, 1).toString(), QStringLiteral("x"));
+
+        for (const QString &text : {QStringLiteral("O'Neil"), QStringLiteral("a\\b''c"),
+                                    QStringLiteral("محمد 'الأول'"), QString()}) {
+            const Result q = c.query(QStringLiteral("SELECT ") + sql.quoteLiteral(text));
+            QCOMPARE(q.value(0, 0).toString(), text);
+        }
+        QCOMPARE(c.query(QStringLiteral("SELECT ") + sql.literal(QVariant::fromValue(
+                                                         Currency::fromRaw(-15))))
+                     .value(0, 0).value<Currency>(),
+                 Currency::fromRaw(-15));
+        c.exec(QStringLiteral("CREATE TABLE Odd_Name (Col_A INTEGER)"));
+        c.exec(QStringLiteral("INSERT INTO ") + sql.quoteIdentifier(QStringLiteral("Odd_Name"))
+               + QStringLiteral(" VALUES (1)"));
+        QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM Odd_Name")).value(0, 0).toInt(), 1);
+
+        const int before = QDate::currentDate().toString(u"yyyyMMdd").toInt();
+        const int today = c.query(QStringLiteral("SELECT ") + sql.today()).value(0, 0).toInt();
+        const int after = QDate::currentDate().toString(u"yyyyMMdd").toInt();
+        QVERIFY(today == before || today == after);
+
+        QVERIFY_THROWS_EXCEPTION(Error, c.query(QStringLiteral("SELECT * FROM No_Such_Table")));
+        try {
+            c.exec(QStringLiteral("SELEC 1"));
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+    }
+
+    void transactions_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void transactions()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER)"));
+        auto count = [&] {
+            return c.query(QStringLiteral("SELECT COUNT(*) FROM T")).value(0, 0).toInt();
+        };
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+        QCOMPARE(c.transactionDepth(), 2);
+        c.rollback();
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (3)"));
+        c.commit();
+        c.commit();
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(count(), 2);
+
+        {
+            Transaction t(c);
+            c.exec(QStringLiteral("INSERT INTO T VALUES (4)"));
+        } // not committed: rolled back
+        QCOMPARE(count(), 2);
+
+        // A second connection sees only committed rows.
+        auto other = db.openConnection();
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (5)"));
+        QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM T")).value(0, 0).toInt(), 2);
+        c.commit();
+        QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM T")).value(0, 0).toInt(), 3);
+        QVERIFY_THROWS_EXCEPTION(Error, c.commit());
+    }
+
+    void insertIds_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void insertIds()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE Docs (Doc_id INTEGER PRIMARY KEY, Remarks VARCHAR(20))"));
+        const Result r = c.query(
+            QStringLiteral("INSERT INTO Docs (Doc_id, Remarks) VALUES (?, ?) RETURNING Doc_id"),
+            {41, QStringLiteral("x")});
+        QCOMPARE(r.value(0, 0).toInt(), 41);
+        QCOMPARE(r.rowCount(), 1);
+        QStringList tables = c.tables();
+        QVERIFY(tables.contains(QStringLiteral("docs"), Qt::CaseInsensitive));
+        QCOMPARE(c.columnNames(QStringLiteral("DOCS")).join(u',').toLower(),
+                 QStringLiteral("doc_id,remarks"));
+        QVERIFY(c.columnNames(QStringLiteral("Nothing")).isEmpty());
+    }
+
+    void bulkCopy_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void bulkCopy()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        createItems(c);
+        const QStringList columns = {QStringLiteral("Item_id"), QStringLiteral("Name_a"),
+                                     QStringLiteral("Price"), QStringLiteral("Photo")};
+        const QString awkward = QStringLiteral("tab\there\nline\\back \\N عربي");
+        {
+            auto w = c.bulkWriter(QStringLiteral("Items"), columns);
+            w->addRow({1, QStringLiteral("one"), QVariant(), QVariant()});
+        } // dropped unfinished: nothing written
+        QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM Items")).value(0, 0).toInt(), 0);
+
+        auto w = c.bulkWriter(QStringLiteral("Items"), columns);
+        Currency total;
+        for (int i = 1; i <= 1000; ++i) {
+            const Currency price = Currency::fromRaw(i * 12345 + 1);
+            total += price;
+            w->addRow({i, i == 500 ? awkward : QStringLiteral("n%1").arg(i),
+                       QVariant::fromValue(price),
+                       i == 7 ? QVariant(QByteArray("\x00\t\\", 3)) : QVariant()});
+        }
+        w->finish();
+        QVERIFY(!c.inTransaction());
+        const Result r = c.query(QStringLiteral("SELECT COUNT(*), SUM(Price) FROM Items"));
+        QCOMPARE(r.value(0, 0).toInt(), 1000);
+        QCOMPARE(r.value(0, 1).value<Currency>(), total);
+        QCOMPARE(c.query(QStringLiteral("SELECT Name_a FROM Items WHERE Item_id = 500"))
+                     .value(0, 0).toString(), awkward);
+        QCOMPARE(c.query(QStringLiteral("SELECT Photo FROM Items WHERE Item_id = 7"))
+                     .value(0, 0).toByteArray(), QByteArray("\x00\t\\", 3));
+    }
+
+    void sqliteFile()
+    {
+        norvane::test::TestDatabase db(Engine::SQLite);
+        QVERIFY(db.isOpen());
+        Connection &c = db.connection();
+        QCOMPARE(c.query(QStringLiteral("PRAGMA journal_mode")).value(0, 0).toString(),
+                 QStringLiteral("wal"));
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER)"));
+        const auto permissions = QFile(db.params().path).permissions();
+        QCOMPARE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                                | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY_THROWS_EXCEPTION(Error, Connection::open({Engine::SQLite, db.home().file(
+                                                             QStringLiteral("no/such/dir.db"))}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DbDriver)
+#include "tst_dbdriver.moc"

@@ -1,0 +1,92 @@
+#pragma once
+// Every database test runs on both engines. A test takes the engine from its _data() table and
+// opens a fresh, empty database with one macro:
+//
+//   void tst_x::sums_data() {
+//       norvane::test::addEngineColumn();
+//       norvane::test::addEngineRows();                 // rows "sqlite" and "postgres"
+//   }
+//   void tst_x::sums() {
+//       NV_TEST_DATABASE(db);                           // QFETCHes "engine", opens, or skips
+//       db.connection().exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Price REAL)");
+//       ...
+//   }                                                   // the database is dropped here
+//
+// Tables with more columns: add the engine column first, then one row per engine and case:
+//   for (auto [tag, engine] : norvane::test::engines())
+//       QTest::addRow("%s/empty", tag) << engine << QString() << 0;
+//
+// SQLite: a new file `Data/test.db` inside a fresh temporary home (home()).
+// PostgreSQL: a new uniquely named database on the server given by the environment
+// NORVANE_PG_HOST, NORVANE_PG_PORT, NORVANE_PG_USER and PGPASSFILE (scripts/test.sh sets them),
+// dropped at the end of the test. Without that environment the postgres row is skipped, unless
+// NORVANE_REQUIRE_PG=1, where it fails. The home exists for both engines.
+#include "platform/db/Connection.h"
+#include "tests/support/TestHome.h"
+
+#include <QtTest/QTest>
+
+#include <memory>
+#include <utility>
+
+namespace norvane::test {
+
+// QTest::addColumn<norvane::db::Engine>("engine").
+void addEngineColumn();
+// The rows "sqlite" and "postgres" of a table whose only column is the engine.
+void addEngineRows();
+// {"sqlite", SQLite}, {"postgres", PostgreSQL}: for tables with more columns.
+const QList<std::pair<const char *, db::Engine>> &engines();
+
+class TestDatabase {
+public:
+    explicit TestDatabase(db::Engine engine);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    bool isOpen() const { return m_conn != nullptr; }
+    // True when the engine is not configured here and the test should be skipped.
+    bool shouldSkip() const { return m_skip; }
+    // Why the database is not open.
+    const QString &problem() const { return m_problem; }
+
+    db::Engine engine() const { return m_params.engine; }
+    // The test's own connection, open on the fresh database.
+    db::Connection &connection() { return *m_conn; }
+    // Where the database is: file path (SQLite) or server, database and user (PostgreSQL).
+    const db::ConnectParams &params() const { return m_params; }
+    // Another connection to the same database (several sessions, concurrency).
+    std::unique_ptr<db::Connection> openConnection() const;
+    // Database name: the PostgreSQL database, or "test" for the SQLite file Data/test.db.
+    const QString &databaseName() const { return m_name; }
+    // The test's program home.
+    const TestHome &home() const { return m_home; }
+
+private:
+    TestHome m_home;
+    db::ConnectParams m_params;
+    QString m_name;
+    QString m_problem;
+    bool m_skip = false;
+    std::unique_ptr<db::Connection> m_admin;
+    std::unique_ptr<db::Connection> m_conn;
+};
+
+// The server parameters of the PostgreSQL test cluster from the environment, with database
+// "postgres"; engine SQLite (and empty) when the environment does not name one.
+db::ConnectParams postgresServerParams();
+
+} // namespace norvane::test
+
+// Opens a fresh database on the engine of the current _data() row as `var`; skips or fails the
+// test when that engine is not available.
+#define NV_TEST_DATABASE(var)                                                                \
+    QFETCH(norvane::db::Engine, engine);                                                    \
+    norvane::test::TestDatabase var(engine);                                                \
+    do {                                                                                    \
+        if (var.shouldSkip())                                                               \
+            QSKIP(qPrintable(var.problem()));                                               \
+        if (!var.isOpen())                                                                  \
+            QFAIL(qPrintable(var.problem()));                                               \
+    } while (false)
