@@ -80,6 +80,17 @@ Catalog::TableInfo &Catalog::info(const QString &table)
             ti.indexes << idx.value(r, 0).toString().toLower();
         if (hasKey)
             ti.primaryKey = QStringLiteral("primary");
+        // Named constraints of the table (its key, unique constraints) count as its indexes.
+        const db::Result table_sql = m_conn.query(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                           "lower(name) = lower(?)"), {table});
+        if (!table_sql.isEmpty()) {
+            static const QRegularExpression named(QStringLiteral("\\bCONSTRAINT\\s+(\\w+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            auto it = named.globalMatch(table_sql.value(0, 0).toString());
+            while (it.hasNext())
+                ti.indexes << it.next().captured(1).toLower();
+        }
     }
     ti.exists = !ti.columnTypes.isEmpty();
     return ti;

@@ -43,8 +43,6 @@ private:
 
     db::Connection &m_conn;
     QHash<QString, TableInfo> m_tables; // by lower-case table name
-    QStringList m_tableNames;           // lower-case
-    bool m_namesLoaded = false;
 };
 
 } // namespace norvane::upgrade

@@ -6,7 +6,6 @@
 #include "platform/db/Dialect.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/upgrade/SchemaDdl.h"
-#include "server/foundation/utils/DailyLog.h"
 
 namespace norvane::upgrade {
 
@@ -106,14 +105,6 @@ constexpr StepColumn stepCColumns[] = {
     {"CVouchers", "Date_OutH", "INTEGER", nullptr},
 };
 
-QString fallbackDefinition(const StepColumn &c)
-{
-    QString def = QString::fromLatin1(c.type);
-    if (c.defaultValue)
-        def += QStringLiteral(" DEFAULT ") + QLatin1String(c.defaultValue);
-    return def;
-}
-
 } // namespace
 
 DbUpgrade::DbUpgrade(db::Connection &conn, QString home)
@@ -130,7 +121,7 @@ qint64 DbUpgrade::exec(const QString &sql, const QVariantList &params)
 void DbUpgrade::logProblem(const QString &error, const QString &text)
 {
     ++m_report.failures;
-    WriteDailyLog(QStringLiteral("Update Problem :") + error + QStringLiteral(":") + text);
+    appendDailyLog(QStringLiteral("Update Problem :") + error + QStringLiteral(":") + text);
 }
 
 bool DbUpgrade::runStatements(const QStringList &statements)
@@ -229,7 +220,7 @@ UpgradeReport DbUpgrade::run()
         const auto *dbError = dynamic_cast<const db::Error *>(&e);
         m_report.error = QStringLiteral("OpenRecordset: ")
             + (dbError ? dbError->message() : QString::fromUtf8(e.what()));
-        WriteDailyLog(m_report.error);
+        appendDailyLog(m_report.error);
     }
     return m_report;
 }
@@ -252,18 +243,7 @@ void DbUpgrade::unconditionalPass()
 
 void DbUpgrade::createMissingTable(const schema::Table &table)
 {
-    QStringList statements = SchemaDdl::createTable(table, Stage::Current, m_conn.engine());
-    runInTransaction(statements.join(QStringLiteral(";\n")), [&] {
-        for (const QString &sql : statements) {
-            m_log.appendLine(sql + QStringLiteral(";"));
-            exec(sql);
-        }
-        for (const schema::SeedRows &seed : schema::Schema::instance().seeds()) {
-            if (seed.table.compare(table.name, Qt::CaseInsensitive) == 0
-                && seed.origin != Origin::UpgradeOnly)
-                m_report.statements += SchemaDdl::insertSeedRows(m_conn, seed, false);
-        }
-    });
+    runInTransaction(SchemaDdl::createTable(table, m_conn.engine()));
     m_catalog.invalidate(table.name);
 }
 
@@ -273,8 +253,12 @@ void DbUpgrade::addMissingColumns(const schema::Table &table)
     for (const schema::Column *c : table.columnsAt(Stage::Current)) {
         if (m_catalog.columnExists(table.name, c->name))
             continue;
-        QStringList statements{QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ADD ")
-                               + SchemaDdl::columnDefinition(*c, Stage::Current, m_conn.engine())};
+        QStringList statements;
+        const QString ensure = SchemaDdl::ensureType(c->currentType, m_conn.engine());
+        if (!ensure.isEmpty())
+            statements << ensure;
+        statements << QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ADD ")
+                + SchemaDdl::columnDefinition(*c, m_conn.engine());
         // ADD COLUMN gives the present rows the default; rows that get another value are set.
         if (!c->existingRowsValue.isEmpty() && c->existingRowsValue != c->defaultValue)
             statements << QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ")
@@ -307,6 +291,9 @@ void DbUpgrade::convertColumnTypes(const schema::Table &table)
     QStringList statements;
     for (const schema::Column *c : changed) {
         const QString type = SchemaDdl::columnType(c->currentType, m_conn.engine());
+        const QString ensure = SchemaDdl::ensureType(c->currentType, m_conn.engine());
+        if (!ensure.isEmpty())
+            statements << ensure;
         statements << QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ALTER COLUMN ")
                 + c->name + QStringLiteral(" TYPE ") + type + QStringLiteral(" USING ") + c->name
                 + QStringLiteral("::") + type;
@@ -317,40 +304,33 @@ void DbUpgrade::convertColumnTypes(const schema::Table &table)
 
 void DbUpgrade::rebuildSqliteTable(const schema::Table &table)
 {
-    const db::Dialect sql(m_conn.engine());
     const QString temp = table.name + QStringLiteral("__upgrade");
-    const QString what = QStringLiteral("rebuild of table ") + table.name;
-    runInTransaction(what, [&] {
-        // Columns the description does not know are kept with their declared types.
+    runInTransaction(QStringLiteral("rebuild of table ") + table.name, [&] {
+        // Columns the description does not know are kept with their declared types; indexes
+        // and triggers are made again after the copy.
         const db::Result info = m_conn.query(
             QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"),
             {table.name});
-        QStringList common;
-        QStringList extra;
+        QStringList columns;
+        QList<QPair<QString, QString>> extra;
         for (qsizetype r = 0; r < info.rowCount(); ++r) {
             const QString name = info.value(r, 0).toString();
             const schema::Column *c = table.column(name);
-            if (c && c->existsAt(Stage::Current))
-                common << name;
-            else
-                extra << name + QLatin1Char(' ') + info.value(r, 1).toString();
+            if (!c || !c->existsAt(Stage::Current))
+                extra.append({name, info.value(r, 1).toString()});
+            columns << name;
         }
         const db::Result triggers = m_conn.query(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
                            "lower(tbl_name) = lower(?)"), {table.name});
-        QStringList statements =
-            SchemaDdl::createTableOnly(table, Stage::Current, m_conn.engine(), temp, extra);
-        QStringList columns = common;
-        for (const QString &e : extra)
-            columns << e.section(QLatin1Char(' '), 0, 0);
+        QStringList statements = SchemaDdl::rebuildTable(table, m_conn.engine(), temp, extra);
         statements << QStringLiteral("INSERT INTO ") + temp + QStringLiteral(" (")
                 + columns.join(u',') + QStringLiteral(") SELECT ") + columns.join(u',')
                 + QStringLiteral(" FROM ") + table.name;
         statements << QStringLiteral("DROP TABLE ") + table.name;
         statements << QStringLiteral("ALTER TABLE ") + temp + QStringLiteral(" RENAME TO ")
                 + table.name;
-        for (const schema::Index *i : table.indexesAt(Stage::Current))
-            statements << SchemaDdl::createIndex(table, *i, m_conn.engine());
+        statements << SchemaDdl::createIndexes(table, m_conn.engine());
         for (qsizetype r = 0; r < triggers.rowCount(); ++r)
             statements << triggers.value(r, 0).toString();
         for (const QString &s : statements) {
@@ -393,19 +373,25 @@ void DbUpgrade::reconcileKeysAndIndexes(const schema::Table &table)
 
 // ---- the versioned steps ----
 
-void DbUpgrade::ensureColumn(const QString &table, const QString &column, const QString &fallback)
+void DbUpgrade::ensureColumn(const QString &table, const QString &column, const QString &type,
+                             const QString &defaultValue)
 {
     if (!m_catalog.tableExists(table) || m_catalog.columnExists(table, column))
         return;
     QString definition;
     const schema::Table *t = schema::Schema::instance().table(table);
     const schema::Column *c = t ? t->column(column) : nullptr;
-    if (c)
-        definition = SchemaDdl::columnDefinition(*c, Stage::Current, m_conn.engine());
-    else
-        definition = column + QLatin1Char(' ') + SchemaDdl::typedDefinition(fallback, m_conn.engine());
-    runInTransaction(QStringList{QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ")
-                                 + definition});
+    QStringList statements;
+    if (c) {
+        const QString ensure = SchemaDdl::ensureType(c->currentType, m_conn.engine());
+        if (!ensure.isEmpty())
+            statements << ensure;
+        definition = SchemaDdl::columnDefinition(*c, m_conn.engine());
+    } else {
+        definition = SchemaDdl::stepColumnDefinition(column, type, defaultValue, m_conn.engine());
+    }
+    statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + definition;
+    runInTransaction(statements);
     m_catalog.invalidate(table);
 }
 
@@ -418,10 +404,10 @@ void DbUpgrade::recreateItemsPhoto()
     const schema::Table *items = schema::Schema::instance().table(QStringLiteral("Items"));
     const schema::Column *photo = items ? items->column(QStringLiteral("Photo")) : nullptr;
     statements << QStringLiteral("ALTER TABLE Items ADD ")
-            + (photo ? SchemaDdl::columnDefinition(*photo, Stage::Current, m_conn.engine())
-                     : QStringLiteral("Photo ")
-                           + SchemaDdl::typedDefinition(QStringLiteral("VARCHAR(250)"),
-                                                        m_conn.engine()));
+            + (photo ? SchemaDdl::columnDefinition(*photo, m_conn.engine())
+                     : SchemaDdl::stepColumnDefinition(QStringLiteral("Photo"),
+                                                       QStringLiteral("Varchar(250)"), QString(),
+                                                       m_conn.engine()));
     runInTransaction(statements);
     m_catalog.invalidate(QStringLiteral("Items"));
 }
@@ -429,26 +415,28 @@ void DbUpgrade::recreateItemsPhoto()
 void DbUpgrade::stepA()
 {
     for (const StepColumn &c : stepAColumns)
-        ensureColumn(QLatin1String(c.table), QLatin1String(c.column), fallbackDefinition(c));
+        ensureColumn(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type),
+                     QLatin1String(c.defaultValue));
 }
 
 void DbUpgrade::stepB()
 {
     insertMissingListRows();
-    ensureColumn(QStringLiteral("Employees"), QStringLiteral("Debits"),
-                 QStringLiteral("MONEY DEFAULT 0"));
-    ensureColumn(QStringLiteral("Employees"), QStringLiteral("Credits"),
-                 QStringLiteral("MONEY DEFAULT 0"));
+    ensureColumn(QStringLiteral("Employees"), QStringLiteral("Debits"), QStringLiteral("MONEY"),
+                 QStringLiteral("0"));
+    ensureColumn(QStringLiteral("Employees"), QStringLiteral("Credits"), QStringLiteral("MONEY"),
+                 QStringLiteral("0"));
 }
 
 void DbUpgrade::stepC()
 {
     for (const StepColumn &c : stepCColumns)
-        ensureColumn(QLatin1String(c.table), QLatin1String(c.column), fallbackDefinition(c));
+        ensureColumn(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type),
+                     QLatin1String(c.defaultValue));
     fillHijriDates(QStringLiteral("Trans_a"));
     fillHijriDates(QStringLiteral("Trans_b"));
     ensureColumn(QStringLiteral("Trans_b"), QStringLiteral("SerialN0"),
-                 QStringLiteral("Varchar(200)"));
+                 QStringLiteral("Varchar(200)"), QString());
 }
 
 void DbUpgrade::insertMissingListRows()
@@ -461,7 +449,7 @@ void DbUpgrade::insertMissingListRows()
             if (seed.table.compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
                 continue;
             runInTransaction(QStringLiteral("seed rows of ") + seed.table, [&] {
-                m_report.statements += SchemaDdl::insertSeedRows(m_conn, seed, true);
+                m_report.statements += SchemaDdl::insertMissingSeedRows(m_conn, seed);
             });
         }
     }

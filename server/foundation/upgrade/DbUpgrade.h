@@ -72,8 +72,9 @@ private:
     void stepB();
     void stepC();
     // Adds a column when missing: the description's definition when it has the column, else
-    // `fallback` (the column's type and default as the step gives them).
-    void ensureColumn(const QString &table, const QString &column, const QString &fallback);
+    // the type (schema notation) and default that the step gives.
+    void ensureColumn(const QString &table, const QString &column, const QString &type,
+                      const QString &defaultValue);
     void insertMissingListRows();
     void fillHijriDates(const QString &table);
     qint64 exec(const QString &sql, const QVariantList &params = {});

@@ -1,15 +1,12 @@
 #include "UpgradeLog.h"
 
+#include "library/components/core/Log.h"
+#include "library/components/core/ProgramPaths.h"
+
 #include <QDir>
-#include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QFileInfo>
 
 namespace norvane::upgrade {
-
-namespace {
-QMutex logMutex; // lines of concurrent runs never interleave
-}
 
 UpgradeLog::UpgradeLog(QString home, QDate day)
     : m_home(std::move(home)), m_day(day.isValid() ? day : QDate::currentDate())
@@ -24,14 +21,19 @@ QString UpgradeLog::fileName() const
 
 bool UpgradeLog::appendLine(const QString &text) const
 {
-    QMutexLocker lock(&logMutex);
     const QString name = fileName();
     QDir().mkpath(QFileInfo(name).absolutePath());
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray line = text.toUtf8() + "\r\n";
-    return file.write(line) == line.size();
+    return n47::AppendLogLine(name, text);
+}
+
+bool appendDailyLog(const QString &text)
+{
+    const QDate day = QDate::currentDate();
+    return n47::AppendLogLine(n47::ProgPath() + n47::AppName()
+                                  + QString::number(day.year() * 10000 + day.month() * 100
+                                                    + day.day())
+                                  + QStringLiteral(".log"),
+                              text);
 }
 
 } // namespace norvane::upgrade
