@@ -77,6 +77,22 @@ constexpr PasswordColumn passwordColumns[] = {
 
 constexpr int ChunkRows = 20000;
 
+// PostgreSQL numbers identity columns from a sequence that copied rows do not advance: the
+// sequence is moved past the highest copied value, so that the next row gets a new number.
+void advanceIdentities(Connection &target, const QString &table)
+{
+    const db::Result identities = target.query(
+        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                       "table_schema = current_schema() AND lower(table_name) = lower(?) AND "
+                       "is_identity = 'YES'"), {table});
+    for (qsizetype r = 0; r < identities.rowCount(); ++r) {
+        const QString column = identities.value(r, 0).toString();
+        target.query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(")
+                         + column + QStringLiteral("), 0) + 1, false) FROM ") + table,
+                     {table.toLower(), column});
+    }
+}
+
 } // namespace
 
 QVariant hashedPassword(const QVariant &stored, bool letterEncoded)
@@ -90,79 +106,118 @@ QVariant hashedPassword(const QVariant &stored, bool letterEncoded)
     return passwords::hashPassword(clear);
 }
 
+namespace {
+
+// Copies the rows of one table through the target's bulk path; -1 when the source lacks the
+// table or the two have no column in common.
+qint64 copyRows(Connection &source, Connection &target, const QString &sourceTable,
+                const QString &table)
+{
+    if (sourceTable.isEmpty())
+        return -1;
+    const db::Dialect src(source.engine());
+    QHash<QString, QString> sourceColumns;
+    for (const QString &c : source.columnNames(sourceTable))
+        sourceColumns.insert(c.toLower(), c);
+    QStringList targetNames, selectNames;
+    QList<int> passwordPositions;
+    QList<bool> passwordEncoded;
+    for (const QString &c : target.columnNames(table)) {
+        const QString s = sourceColumns.value(c.toLower());
+        if (s.isEmpty())
+            continue;
+        for (const PasswordColumn &p : passwordColumns) {
+            if (table.compare(QLatin1String(p.table), Qt::CaseInsensitive) == 0
+                && c.compare(QLatin1String(p.column), Qt::CaseInsensitive) == 0) {
+                passwordPositions << int(targetNames.size());
+                passwordEncoded << p.letterEncoded;
+            }
+        }
+        targetNames << c;
+        selectNames << src.quoteIdentifier(s);
+    }
+    if (targetNames.isEmpty())
+        return -1;
+
+    auto writer = target.bulkWriter(table, targetNames);
+    const QString select = QStringLiteral("SELECT rowid, ") + selectNames.join(u',')
+        + QStringLiteral(" FROM ") + src.quoteIdentifier(sourceTable)
+        + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT ") + QString::number(ChunkRows);
+    qint64 copied = 0;
+    qint64 lastRowId = std::numeric_limits<qint64>::min();
+    QVariantList row;
+    row.reserve(targetNames.size());
+    for (;;) {
+        const db::Result chunk = source.query(select, {lastRowId});
+        const qsizetype n = chunk.rowCount();
+        for (qsizetype r = 0; r < n; ++r) {
+            row.clear();
+            for (int c = 1; c < chunk.columnCount(); ++c)
+                row.append(chunk.value(r, c));
+            for (int p = 0; p < passwordPositions.size(); ++p) {
+                QVariant &v = row[passwordPositions[p]];
+                v = hashedPassword(v, passwordEncoded[p]);
+            }
+            writer->addRow(row);
+        }
+        copied += n;
+        if (n < ChunkRows)
+            break;
+        lastRowId = chunk.value(n - 1, 0).toLongLong();
+    }
+    writer->finish();
+    return copied;
+}
+
+} // namespace
+
 CopyStats copyTables(Connection &source, Connection &target, QString &failedTable,
                      const CopyObserver &observer)
 {
-    const db::Dialect src(source.engine());
     const db::Dialect dst(target.engine());
     QHash<QString, QString> sourceTables; // lower-case name -> name as the source spells it
     for (const QString &t : source.tables())
         sourceTables.insert(t.toLower(), t);
 
     CopyStats stats;
+    const bool pg = target.engine() == db::Engine::PostgreSQL;
+    // SQLite cannot switch triggers off: they are dropped for the copy and made again after it,
+    // inside the same transaction.
+    QStringList sqliteTriggers;
+    if (!pg) {
+        const db::Result triggers = target.query(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL"));
+        for (qsizetype r = 0; r < triggers.rowCount(); ++r) {
+            target.exec(QStringLiteral("DROP TRIGGER ") + triggers.value(r, 0).toString());
+            sqliteTriggers << triggers.value(r, 1).toString();
+        }
+    }
     const QStringList tables = target.tables();
     for (int i = 0; i < tables.size(); ++i) {
         const QString &table = tables[i];
         failedTable = table;
         if (observer)
             observer(table, i, int(tables.size()));
-        const QString sourceTable = sourceTables.value(table.toLower());
+        // The copy reproduces the source: triggers that would log the deleted and copied rows
+        // as new changes stay off meanwhile (inside the transaction: a failure restores them).
+        if (pg)
+            target.exec(QStringLiteral("ALTER TABLE ") + table
+                        + QStringLiteral(" DISABLE TRIGGER USER"));
         target.exec(QStringLiteral("DELETE FROM ") + dst.quoteIdentifier(table));
-        if (sourceTable.isEmpty())
-            continue;
-
-        QHash<QString, QString> sourceColumns;
-        for (const QString &c : source.columnNames(sourceTable))
-            sourceColumns.insert(c.toLower(), c);
-        QStringList targetNames, selectNames;
-        QList<int> passwordPositions;
-        QList<bool> passwordEncoded;
-        for (const QString &c : target.columnNames(table)) {
-            const QString s = sourceColumns.value(c.toLower());
-            if (s.isEmpty())
-                continue;
-            for (const PasswordColumn &p : passwordColumns) {
-                if (table.compare(QLatin1String(p.table), Qt::CaseInsensitive) == 0
-                    && c.compare(QLatin1String(p.column), Qt::CaseInsensitive) == 0) {
-                    passwordPositions << int(targetNames.size());
-                    passwordEncoded << p.letterEncoded;
-                }
-            }
-            targetNames << c;
-            selectNames << src.quoteIdentifier(s);
+        const qint64 rows = copyRows(source, target, sourceTables.value(table.toLower()), table);
+        if (rows >= 0) {
+            stats.rows += rows;
+            ++stats.tables;
         }
-        if (targetNames.isEmpty())
-            continue;
-
-        auto writer = target.bulkWriter(table, targetNames);
-        const QString select = QStringLiteral("SELECT rowid, ") + selectNames.join(u',')
-            + QStringLiteral(" FROM ") + src.quoteIdentifier(sourceTable)
-            + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT ") + QString::number(ChunkRows);
-        qint64 lastRowId = std::numeric_limits<qint64>::min();
-        QVariantList row;
-        row.reserve(targetNames.size());
-        for (;;) {
-            const db::Result chunk = source.query(select, {lastRowId});
-            const qsizetype n = chunk.rowCount();
-            for (qsizetype r = 0; r < n; ++r) {
-                row.clear();
-                for (int c = 1; c < chunk.columnCount(); ++c)
-                    row.append(chunk.value(r, c));
-                for (int p = 0; p < passwordPositions.size(); ++p) {
-                    QVariant &v = row[passwordPositions[p]];
-                    v = hashedPassword(v, passwordEncoded[p]);
-                }
-                writer->addRow(row);
-            }
-            stats.rows += n;
-            if (n < ChunkRows)
-                break;
-            lastRowId = chunk.value(n - 1, 0).toLongLong();
+        if (pg) {
+            target.exec(QStringLiteral("ALTER TABLE ") + table
+                        + QStringLiteral(" ENABLE TRIGGER USER"));
+            advanceIdentities(target, table);
         }
-        writer->finish();
-        ++stats.tables;
     }
     failedTable.clear();
+    for (const QString &sql : sqliteTriggers)
+        target.exec(sql);
     return stats;
 }
 
