@@ -179,6 +179,10 @@ private:
     int m_depth = 0;
 };
 
+// Lets QVariant convert a Currency to text (its exact decimal form) and to double; done by
+// Connection::open, callable any time before.
+void registerValueTypes();
+
 // Rolls back on destruction unless committed; for code that may throw between begin and commit.
 class Transaction {
 public:

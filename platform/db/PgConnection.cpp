@@ -1,6 +1,7 @@
 #include "PgConnection.h"
 
 #include "Dialect.h"
+#include "SqlText.h"
 #include "ValueKind.h"
 
 #include <libpq-fe.h>
@@ -41,42 +42,19 @@ QByteArray numberPlaceholders(const QByteArray &sql)
     out.reserve(sql.size() + 16);
     int n = 0;
     const char *p = sql.constData();
-    const char *end = p + sql.size();
-    while (p < end) {
-        const char c = *p;
-        if (c == '\'' || c == '"') {
-            const char *start = p++;
-            while (p < end) {
-                if (*p == c) {
-                    if (p + 1 < end && p[1] == c) {
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                ++p;
-            }
-            out.append(start, p - start);
-        } else if (c == '-' && p + 1 < end && p[1] == '-') {
-            const char *start = p;
-            while (p < end && *p != '\n')
-                ++p;
-            out.append(start, p - start);
-        } else if (c == '/' && p + 1 < end && p[1] == '*') {
-            const char *start = p;
-            p += 2;
-            while (p < end && !(p[0] == '*' && p + 1 < end && p[1] == '/'))
-                ++p;
-            p = p < end ? p + 2 : end;
-            out.append(start, p - start);
-        } else if (c == '?') {
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype skipped = skipQuotedOrComment(p, size, i);
+        if (skipped != i) {
+            out.append(p + i, skipped - i);
+            i = skipped;
+        } else if (p[i] == '?') {
             out += '$';
             out += QByteArray::number(++n);
-            ++p;
+            ++i;
         } else {
-            out += c;
-            ++p;
+            out += p[i++];
         }
     }
     return out;

@@ -1,0 +1,75 @@
+#pragma once
+// Records and pure routines of the client foundation that the server program links as well:
+// criteria building, SQL text checks, user-rights texts and flags, the daily log.
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace norvane::shared {
+
+struct TzSecUsersPreviliges {
+    bool CanAddGroup = false;
+    bool CanDelGroup = false;
+    bool CanAddUser = false;
+    bool CanDelUser = false;
+    bool CanEditPerm = false;
+    bool CanViewUserLog = false;
+    bool operator==(const TzSecUsersPreviliges &) const = default;
+};
+
+struct TzSecUserInfo {
+    int User_ID = 0;
+    QString User_name;
+    int Parent_ID = 0;
+    TzSecUsersPreviliges secUser;
+    bool operator==(const TzSecUserInfo &) const = default;
+};
+
+struct TzSecUsersFormPreviliges {
+    QString ScreenKey;
+    QString ScreenNameA;
+    QString ScreenNameE;
+    bool CanOperate = false;
+    bool CanAdd = false;
+    bool CanEdit = false;
+    bool CanDel = false;
+    bool operator==(const TzSecUsersFormPreviliges &) const = default;
+};
+
+// The Arabic text when the application is right-to-left, else the English text.
+QString BiText(const QString &arabic, const QString &english);
+
+// Appends one line to ProgPath() + AppName() + yyyymmdd (today) + ".log". False when the file
+// could not be written.
+bool WriteDailyLog(const QString &text);
+
+// Nothing for a blank condition; otherwise appends "(" + condition + ")" to criteria, preceded
+// by " And " (andJoin) or " Or " when criteria was not blank.
+void AddCriteria(const QString &condition, QString &criteria, bool andJoin = true);
+
+// The text without its block comments ("/*" through the next "*/") and line comments ("//" up to
+// the end of the line; the line break stays). Quoted texts ('...' and "...") are left alone, so a
+// value such as 'http://host' survives.
+QString StripSqlComments(const QString &text);
+
+// True when none of the 32 tokens ("--", ";", "/*", "select", "drop", ...) occurs anywhere in
+// text, ignoring case.
+bool IsSafeSqlText(const QString &text);
+
+// userText: User_ID|User_name|Parent_ID|CanAddGroup|CanDelGroup|CanAddUser|CanDelUser|
+// CanEditPerm|CanViewUserLog (Booleans as TRUE/FALSE); screenText: per screen
+// ScreenKey|CanOperate|CanAdd|CanEdit|CanDel, the screens joined by "|" (empty for none).
+void FormatUserRights(const TzSecUserInfo &info, const std::vector<TzSecUsersFormPreviliges> &screens,
+                      QString &screenText, QString &userText);
+
+// The six user flags from the bits 1, 2, 4, 8, 16, 32 (other bits ignored).
+void UserFlagsFromBits(int bits, TzSecUserInfo &info);
+// The sum of the bits of the flags that are set (0 to 63).
+void UserFlagsToBits(const TzSecUserInfo &info, int &bits);
+int UserFlagsToBits(const TzSecUserInfo &info);
+
+// The value's text as an integer; 0 when it is not one.
+int VarAsInt(const QVariant &v);
+
+} // namespace norvane::shared
