@@ -1,5 +1,6 @@
 #include "DatabaseAdmin.h"
 
+#include "client/foundation/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "server/foundation/dbcreate/DataSourceEntry.h"
@@ -19,7 +20,7 @@ namespace norvane::dbcreate {
 using db::Connection;
 using db::Engine;
 using n47::BiStr;
-using upgrade::appendDailyLog;
+using shared::WriteDailyLog;
 
 namespace {
 
@@ -102,7 +103,7 @@ void dropCreatedPostgres(const DatabaseTarget &target)
         master->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteDatabaseName(target.name)
                      + QStringLiteral(" WITH (FORCE)"));
     } catch (const db::Error &e) {
-        appendDailyLog(e.message());
+        WriteDailyLog(e.message());
     }
 }
 
@@ -182,7 +183,7 @@ AdminResult CreateAccessDatabase(const DatabaseTarget &target)
         saveDataSourceEntry(target);
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
-        appendDailyLog(e.message());
+        WriteDailyLog(e.message());
         removeSqliteFiles(file);
         return failure(createError(), e.message());
     }
@@ -214,7 +215,7 @@ AdminResult CreateSQLServerDatabase(const DatabaseTarget &target)
         saveDataSourceEntry(target);
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
-        appendDailyLog(e.message());
+        WriteDailyLog(e.message());
         if (created)
             dropCreatedPostgres(target);
         return failure(createError(), e.message());
@@ -231,9 +232,9 @@ AdminResult DropSQLServerDatabase(const DatabaseTarget &target)
         master->exec(QStringLiteral("DROP DATABASE ") + quoteDatabaseName(target.name));
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
-        appendDailyLog(QStringLiteral("No Authority to Delete the MS SQL Server Database,Please tell "
+        WriteDailyLog(QStringLiteral("No Authority to Delete the MS SQL Server Database,Please tell "
                                       "Administrator to delete it Manualy."));
-        appendDailyLog(e.message());
+        WriteDailyLog(e.message());
         return failure(dropError(), e.message());
     }
 }
@@ -260,9 +261,9 @@ AdminResult migrate(const QString &sourceFile, const DatabaseTarget &target, boo
 
     const QString temp = temporaryCopyFile();
     const auto deleteTemp = [&] {
-        appendDailyLog(QStringLiteral("Deleting Temp Access file started"));
+        WriteDailyLog(QStringLiteral("Deleting Temp Access file started"));
         removeSqliteFiles(temp);
-        appendDailyLog(QStringLiteral("Deleting Temp Access file Completed"));
+        WriteDailyLog(QStringLiteral("Deleting Temp Access file Completed"));
     };
 
     std::unique_ptr<Connection> source;
@@ -275,7 +276,7 @@ AdminResult migrate(const QString &sourceFile, const DatabaseTarget &target, boo
         // The copy brings the old database to the current tables and columns first.
         upgrade::RunDBUpgrade(*source);
     } catch (const db::Error &e) {
-        appendDailyLog(e.message());
+        WriteDailyLog(e.message());
         source.reset();
         removeSqliteFiles(temp);
         return failure(convertError(), e.message());
@@ -295,36 +296,36 @@ AdminResult migrate(const QString &sourceFile, const DatabaseTarget &target, boo
     std::unique_ptr<Connection> dest;
     try {
         dest = Connection::open(target.connectParams());
-        appendDailyLog(QStringLiteral("Migration process started"));
+        WriteDailyLog(QStringLiteral("Migration process started"));
         dest->begin();
         copyTables(*source, *dest, table, [](const QString &name, int, int) {
-            appendDailyLog(QStringLiteral("Start Filling table ") + name);
+            WriteDailyLog(QStringLiteral("Start Filling table ") + name);
         });
         if (rebuildUsers)
             MigrateUsers(*source, *dest);
         source.reset();
         deleteTemp();
-        appendDailyLog(QStringLiteral("start Commiting"));
+        WriteDailyLog(QStringLiteral("start Commiting"));
         dest->commit();
-        appendDailyLog(QStringLiteral("Commiting completed"));
-        appendDailyLog(QStringLiteral("Migration process completed"));
+        WriteDailyLog(QStringLiteral("Commiting completed"));
+        WriteDailyLog(QStringLiteral("Migration process completed"));
         return AdminResult{true,
                            BiStr(QStringLiteral("تمت عملية نقل البيانات  بنجاح "),
                                  QStringLiteral("Migration process completed")),
                            {}};
     } catch (const db::Error &e) {
         if (!table.isEmpty())
-            appendDailyLog(QStringLiteral("Filling table ") + table + QStringLiteral(" Failled"));
-        appendDailyLog(QStringLiteral("Process of migration failed"));
-        appendDailyLog(e.message());
+            WriteDailyLog(QStringLiteral("Filling table ") + table + QStringLiteral(" Failled"));
+        WriteDailyLog(QStringLiteral("Process of migration failed"));
+        WriteDailyLog(e.message());
         if (dest && dest->inTransaction()) {
-            appendDailyLog(QStringLiteral("start Rollingback"));
+            WriteDailyLog(QStringLiteral("start Rollingback"));
             try {
                 while (dest->inTransaction())
                     dest->rollback();
             } catch (const db::Error &) {
             }
-            appendDailyLog(QStringLiteral("Rollingback completed"));
+            WriteDailyLog(QStringLiteral("Rollingback completed"));
         }
         dest.reset();
         source.reset();
@@ -332,7 +333,7 @@ AdminResult migrate(const QString &sourceFile, const DatabaseTarget &target, boo
         if (target.engine == Engine::SQLite) {
             removeSqliteFiles(target.sqliteFile());
         } else {
-            appendDailyLog(QStringLiteral("Droping SQL Database started"));
+            WriteDailyLog(QStringLiteral("Droping SQL Database started"));
             dropCreatedPostgres(target);
         }
         removeDataSourceEntry(target);
@@ -384,7 +385,7 @@ void MigrateUsers(Connection &source, Connection &target)
                                          hashedPassword(rows.value(r, u"User_pass"), false)});
                 row.commit();
             } catch (const db::Error &e) {
-                appendDailyLog(e.message());
+                WriteDailyLog(e.message());
             }
         }
     } else if (target.query(QStringLiteral("SELECT 1 FROM secUsers WHERE Parent_id > 0"))

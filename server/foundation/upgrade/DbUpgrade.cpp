@@ -1,8 +1,10 @@
 #include "DbUpgrade.h"
 
+#include "client/foundation/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/dates/IntDates.h"
+#include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Dialect.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/upgrade/SchemaDdl.h"
@@ -10,6 +12,7 @@
 namespace norvane::upgrade {
 
 using db::Engine;
+using shared::WriteDailyLog;
 using schema::Origin;
 using schema::Stage;
 
@@ -121,7 +124,7 @@ qint64 DbUpgrade::exec(const QString &sql, const QVariantList &params)
 void DbUpgrade::logProblem(const QString &error, const QString &text)
 {
     ++m_report.failures;
-    appendDailyLog(QStringLiteral("Update Problem :") + error + QStringLiteral(":") + text);
+    WriteDailyLog(QStringLiteral("Update Problem :") + error + QStringLiteral(":") + text);
 }
 
 bool DbUpgrade::runStatements(const QStringList &statements)
@@ -220,7 +223,7 @@ UpgradeReport DbUpgrade::run()
         const auto *dbError = dynamic_cast<const db::Error *>(&e);
         m_report.error = QStringLiteral("OpenRecordset: ")
             + (dbError ? dbError->message() : QString::fromUtf8(e.what()));
-        appendDailyLog(m_report.error);
+        WriteDailyLog(m_report.error);
     }
     return m_report;
 }
@@ -477,6 +480,16 @@ UpgradeReport RunDBUpgrade(db::Connection &conn, const QString &home)
 {
     DbUpgrade upgrade(conn, home);
     return upgrade.run();
+}
+
+UpgradeReport RunDBUpgrade(n47::Tk47AdoConnection &conn, const QString &home)
+{
+    if (!conn.Connection()) {
+        UpgradeReport report;
+        report.error = QStringLiteral("OpenRecordset: ") + conn.ConnectionString();
+        return report;
+    }
+    return RunDBUpgrade(*conn.Connection(), home);
 }
 
 UpgradeReport RunDBUpgrade(const db::ConnectParams &params, const QString &home)

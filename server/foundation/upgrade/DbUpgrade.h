@@ -22,6 +22,10 @@
 
 #include <functional>
 
+namespace n47 {
+class Tk47AdoConnection;
+}
+
 namespace norvane::schema {
 struct Table;
 struct Column;
@@ -90,5 +94,7 @@ private:
 // norvane::db::Error to the caller.
 UpgradeReport RunDBUpgrade(const db::ConnectParams &params, const QString &home = QString());
 UpgradeReport RunDBUpgrade(db::Connection &conn, const QString &home = QString());
+// On the server's connection component; a closed connection answers an error and runs nothing.
+UpgradeReport RunDBUpgrade(n47::Tk47AdoConnection &conn, const QString &home = QString());
 
 } // namespace norvane::upgrade

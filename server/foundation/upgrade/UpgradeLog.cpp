@@ -1,7 +1,6 @@
 #include "UpgradeLog.h"
 
 #include "library/components/core/Log.h"
-#include "library/components/core/ProgramPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,16 +23,6 @@ bool UpgradeLog::appendLine(const QString &text) const
     const QString name = fileName();
     QDir().mkpath(QFileInfo(name).absolutePath());
     return n47::AppendLogLine(name, text);
-}
-
-bool appendDailyLog(const QString &text)
-{
-    const QDate day = QDate::currentDate();
-    return n47::AppendLogLine(n47::ProgPath() + n47::AppName()
-                                  + QString::number(day.year() * 10000 + day.month() * 100
-                                                    + day.day())
-                                  + QStringLiteral(".log"),
-                              text);
 }
 
 } // namespace norvane::upgrade

@@ -22,8 +22,4 @@ private:
     QDate m_day;
 };
 
-// Appends one line to the dated daily log beside the program (program name, yyyymmdd, ".log"):
-// the log of failed upgrade and migration statements.
-bool appendDailyLog(const QString &text);
-
 } // namespace norvane::upgrade
