@@ -99,6 +99,7 @@ private slots:
     void migrate_data() { test::addEngineColumn(); test::addEngineRows(); }
     void migrate();
     void failedMigrationLeavesNothing();
+    void oldUsersAreRebuilt();
 };
 
 void tst_DbCreate::createShop()
@@ -282,6 +283,43 @@ void tst_DbCreate::failedMigrationLeavesNothing()
     QVERIFY(log.contains(QStringLiteral("Filling table vendors Failled")));
     QVERIFY(log.contains(QStringLiteral("Process of migration failed")));
     QVERIFY(log.contains(QStringLiteral("Droping SQL Database started")));
+}
+
+void tst_DbCreate::oldUsersAreRebuilt()
+{
+    test::TestHome home;
+    n47::SetProgramHome(home.path());
+    const QString source = home.file(QStringLiteral("old.db"));
+    {
+        db::ConnectParams p;
+        p.path = source;
+        auto c = db::Connection::open(p);
+        schema::createSchema(*c, Stage::Script);
+        // An old database keeps its users in sec_Users, passwords in clear text.
+        c->exec(QStringLiteral("CREATE TABLE sec_Users (User_id INTEGER, User_name VARCHAR(50), "
+                               "User_pass VARCHAR(30))"));
+        c->exec(QStringLiteral("INSERT INTO sec_Users VALUES (1, 'سعيد', 'p1'), (3, 'Omar', 'p3'), "
+                               "(7, 'Hala', 'p7')"));
+    }
+    DatabaseTarget t = target(db::Engine::SQLite, QStringLiteral("Copy"));
+    QVERIFY(MigrateAccessToAccess(source, t).ok);
+    auto c = db::Connection::open(t.connectParams());
+    const db::Result users = c->query(QStringLiteral(
+        "SELECT User_id, Parent_id, User_name, User_pass FROM secUsers ORDER BY User_id"));
+    // Three old users: the group takes id 3 and the administrator id 4; the old user 3 clashes
+    // with the group and is left out, the others join the group.
+    QCOMPARE(users.rowCount(), 4);
+    QCOMPARE(users.value(0, 2).toString(), QStringLiteral("سعيد"));
+    QCOMPARE(users.value(0, 1).toInt(), 3);
+    QVERIFY(passwords::verifyPassword(QStringLiteral("p1"), users.value(0, 3).toString()));
+    QCOMPARE(users.value(1, 0).toInt(), 3);
+    QCOMPARE(users.value(1, 2).toString(), QStringLiteral("Administrator"));
+    QCOMPARE(users.value(1, 1).toInt(), 0);
+    QCOMPARE(users.value(2, 2).toString(), QStringLiteral("admin"));
+    QVERIFY(passwords::verifyPassword(QStringLiteral("807"), users.value(2, 3).toString()));
+    QCOMPARE(users.value(3, 0).toInt(), 7);
+    QVERIFY(passwords::verifyPassword(QStringLiteral("p7"), users.value(3, 3).toString()));
+    QVERIFY(!test::readFile(source).contains("pbkdf2"));
 }
 
 QTEST_GUILESS_MAIN(tst_DbCreate)

@@ -107,6 +107,20 @@ void dropCreatedPostgres(const DatabaseTarget &target)
     }
 }
 
+// The schema, the first rows when asked for, and the Database.ini entry of a new database.
+void fillNewDatabase(const DatabaseTarget &target)
+{
+    {
+        auto conn = Connection::open(target.connectParams());
+        buildSchema(*conn);
+        if (target.initUserData) {
+            const AdminAccount &a = target.admin;
+            InsertInitialRows(*conn, a.group, a.user, a.password);
+        }
+    }
+    saveDataSourceEntry(target);
+}
+
 QString temporaryCopyFile()
 {
     return n47::ProgPath() + QStringLiteral("$$Orvik$$Temp$$Orvik$$.db");
@@ -172,15 +186,7 @@ AdminResult CreateAccessDatabase(const DatabaseTarget &target)
         return failure(existsError(), file);
     QDir().mkpath(QFileInfo(file).absolutePath());
     try {
-        {
-            auto conn = Connection::open(target.connectParams());
-            buildSchema(*conn);
-            if (target.initUserData) {
-                const AdminAccount &a = target.admin;
-                InsertInitialRows(*conn, a.group, a.user, a.password);
-            }
-        }
-        saveDataSourceEntry(target);
+        fillNewDatabase(target);
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
         WriteDailyLog(e.message());
@@ -204,15 +210,7 @@ AdminResult CreateSQLServerDatabase(const DatabaseTarget &target)
                          + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
             created = true;
         }
-        {
-            auto conn = Connection::open(target.connectParams());
-            buildSchema(*conn);
-            if (target.initUserData) {
-                const AdminAccount &a = target.admin;
-                InsertInitialRows(*conn, a.group, a.user, a.password);
-            }
-        }
-        saveDataSourceEntry(target);
+        fillNewDatabase(target);
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
         WriteDailyLog(e.message());
