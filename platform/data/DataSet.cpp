@@ -1441,19 +1441,27 @@ bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
 
 // ---- reading any row
 
-QVariant DataSet::valueAt(int row, const Field *field) const
+const Row *DataSet::shownRow(int row) const
 {
     if (row < 0 || row >= int(m_view.size()))
-        return QVariant();
-    return m_view[size_t(row)]->values.value(field->m_index);
+        return nullptr;
+    const Record *r = m_view[size_t(row)];
+    return m_state == DataSetState::Edit && r == m_editRecord ? &m_buffer : &r->values;
+}
+
+QVariant DataSet::valueAt(int row, const Field *field) const
+{
+    const Row *values = shownRow(row);
+    return values ? values->value(field->m_index) : QVariant();
 }
 
 void DataSet::withRow(int row, const std::function<void()> &fn) const
 {
-    if (row < 0 || row >= int(m_view.size()))
+    const Row *values = shownRow(row);
+    if (!values)
         return;
     const Row *saved = m_readOverride;
-    m_readOverride = &m_view[size_t(row)]->values;
+    m_readOverride = values;
     try {
         fn();
     } catch (...) {
