@@ -121,10 +121,11 @@ void tst_DbCreate::createShop()
     QCOMPARE(ini.readString(t.name, QStringLiteral("Description")), QStringLiteral("متجر"));
     if (engine == db::Engine::SQLite) {
         QVERIFY(QFile::exists(home.file(QStringLiteral("Data/Shop.db"))));
-        QCOMPARE(ini.readString(t.name, QStringLiteral("DataPath")), n47::ProgPath() + QStringLiteral("Data/"));
+        QCOMPARE(ini.readString(t.name, QStringLiteral("DataPath")), QString()); // the home's Data/
     } else {
         QVERIFY(postgresDatabaseExists(t.name));
-        QVERIFY(!ini.toText().contains(QStringLiteral("assword")));
+        QVERIFY(!ini.valueExists(t.name, QStringLiteral("password")));
+        QCOMPARE(n47::DecryptStr(ini.readString(t.name, QStringLiteral("SQLUsr"))), t.server.user);
     }
 
     {

@@ -130,20 +130,59 @@ QString temporaryCopyFile()
 
 QString DatabaseTarget::sqliteFile() const
 {
-    const QString folder = dataPath.isEmpty() ? n47::ProgPath() + QStringLiteral("Data/") : dataPath;
-    return folder + name + QStringLiteral(".db");
+    return toSettings().databaseFile();
 }
 
 db::ConnectParams DatabaseTarget::connectParams() const
 {
     db::ConnectParams p = server;
     p.engine = engine;
-    if (engine == Engine::SQLite) {
+    if (engine == Engine::SQLite)
         p.path = sqliteFile();
-    } else {
+    else
         p.database = name;
-    }
     return p;
+}
+
+DatabaseTarget DatabaseTarget::fromSettings(const server::TRvConnectionSettings &settings)
+{
+    DatabaseTarget t;
+    t.engine = settings.EngineType == server::etSQLServer ? Engine::PostgreSQL : Engine::SQLite;
+    t.name = settings.DatabaseName;
+    t.description = settings.Description;
+    t.dataPath = settings.DataPath;
+    t.server = settings.connectParams();
+    t.server.database.clear();
+    t.server.path.clear();
+    t.initUserData = t.engine == Engine::SQLite || settings.InitUSerData;
+    if (!settings.AdminGroupName.isEmpty())
+        t.admin.group = settings.AdminGroupName;
+    if (!settings.AdminUserName.isEmpty())
+        t.admin.user = settings.AdminUserName;
+    if (!settings.AdminUserPass.isEmpty())
+        t.admin.password = settings.AdminUserPass;
+    return t;
+}
+
+server::TRvConnectionSettings DatabaseTarget::toSettings() const
+{
+    server::TRvConnectionSettings s;
+    s.InitConn();
+    s.DatabaseName = name;
+    s.Description = description;
+    if (engine == Engine::SQLite) {
+        s.EngineType = server::etAccess;
+        s.DataPath = dataPath;
+    } else {
+        s.EngineType = server::etSQLServer;
+        s.ConnectionType = server::dbctServer;
+        s.ServerName = server.host;
+        s.Port = server.port;
+        s.SQLUsr = server.user;
+        s.SQlpasswrd = server.password;
+        s.PasswordFile = server.passFile;
+    }
+    return s;
 }
 
 void InsertInitialRows(Connection &conn, const QString &groupName, const QString &userName,

@@ -8,6 +8,7 @@
 // `message` (in the application's language) when it has a screen, and the failures are in the
 // dated daily log either way.
 #include "platform/db/Connection.h"
+#include "server/foundation/datasource/DataSource.h"
 #include "server/foundation/dbcreate/AdminAccounts.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ struct DatabaseTarget {
     QString sqliteFile() const;
     // Parameters that open the database itself.
     db::ConnectParams connectParams() const;
+
+    // From the settings of the connection wizard (the first group, user and password taken
+    // from the settings' defaults where the wizard left them empty), and back as the data
+    // source that Database.ini keeps.
+    static DatabaseTarget fromSettings(const server::TRvConnectionSettings &settings);
+    server::TRvConnectionSettings toSettings() const;
 };
 
 struct AdminResult {
