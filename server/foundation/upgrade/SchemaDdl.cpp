@@ -8,11 +8,6 @@ using schema::Stage;
 
 namespace {
 
-schema::Engine engineOf(db::Engine engine)
-{
-    return engine == db::Engine::PostgreSQL ? schema::Engine::Postgres : schema::Engine::Sqlite;
-}
-
 // A declared SQLite type in the schema's notation, by SQLite's own affinity rules.
 schema::ColumnType typeOfDeclared(const QString &declared)
 {
@@ -32,17 +27,17 @@ schema::ColumnType typeOfDeclared(const QString &declared)
 
 QString columnType(const schema::ColumnType &type, db::Engine engine)
 {
-    return schema::sqlType(engineOf(engine), type);
+    return schema::sqlType(engine, type);
 }
 
 QString ensureType(const schema::ColumnType &type, db::Engine engine)
 {
-    return schema::ensureTypeSql(engineOf(engine), type);
+    return schema::ensureTypeSql(engine, type);
 }
 
 QString columnDefinition(const schema::Column &column, db::Engine engine)
 {
-    return schema::columnDefinition(engineOf(engine), column, Stage::Current);
+    return schema::columnDefinition(engine, column, Stage::Current);
 }
 
 QString stepColumnDefinition(const QString &name, const QString &type, const QString &defaultValue,
@@ -57,7 +52,7 @@ QString stepColumnDefinition(const QString &name, const QString &type, const QSt
 
 QStringList createTable(const schema::Table &table, db::Engine engine)
 {
-    const schema::Engine e = engineOf(engine);
+    const db::Engine e = engine;
     QStringList list;
     for (const schema::Column *c : table.columnsAt(Stage::Current)) {
         const QString ensure = schema::ensureTypeSql(e, c->currentType);
@@ -77,7 +72,7 @@ QStringList createTable(const schema::Table &table, db::Engine engine)
 QStringList rebuildTable(const schema::Table &table, db::Engine engine, const QString &tempName,
                          const QList<QPair<QString, QString>> &extraColumns)
 {
-    const schema::Engine e = engineOf(engine);
+    const db::Engine e = engine;
     schema::Table copy = table;
     copy.name = tempName;
     for (const auto &[name, declared] : extraColumns) {
@@ -91,7 +86,7 @@ QStringList rebuildTable(const schema::Table &table, db::Engine engine, const QS
 
 QStringList createIndexes(const schema::Table &table, db::Engine engine)
 {
-    return schema::createIndexesSql(engineOf(engine), table, Stage::Current);
+    return schema::createIndexesSql(engine, table, Stage::Current);
 }
 
 QString createIndex(const schema::Table &table, const schema::Index &index, db::Engine engine)
@@ -105,7 +100,7 @@ QString createIndex(const schema::Table &table, const schema::Index &index, db::
     }
     schema::Index plain = index;
     plain.unique = index.unique || index.constraint;
-    return schema::createIndexSql(engineOf(engine), table, plain);
+    return schema::createIndexSql(engine, table, plain);
 }
 
 QString dropIndex(const schema::Table &table, const schema::Index &index, db::Engine engine)
