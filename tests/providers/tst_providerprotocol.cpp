@@ -4,6 +4,7 @@
 #include "platform/rpc/Server.h"
 #include "server/foundation/providers/ProviderMethods.h"
 #include "tests/support/TestDatabase.h"
+#include "ProviderFixture.h"
 
 #include <QtTest>
 
@@ -80,20 +81,7 @@ void createItems(db::Connection &c)
 
 QString dump(db::Connection &c)
 {
-    const db::Result r = c.query(QStringLiteral(
-        "SELECT User_id, User_name, Salary, Is_admin FROM secUsers ORDER BY User_id"));
-    QStringList lines;
-    for (qsizetype i = 0; i < r.rowCount(); ++i) {
-        QStringList cells;
-        for (int col = 0; col < r.columnCount(); ++col) {
-            const QVariant &v = r.value(i, col);
-            cells << (!v.isValid() ? QStringLiteral("-")
-                      : isCurrency(v) ? v.value<Currency>().toString()
-                                      : v.toString());
-        }
-        lines << cells.join(u'|');
-    }
-    return lines.join(u' ');
+    return test::dumpRows(c, QStringLiteral("SELECT User_id, User_name, Salary, Is_admin FROM secUsers ORDER BY User_id"));
 }
 
 struct Server {

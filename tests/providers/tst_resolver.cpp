@@ -5,6 +5,7 @@
 #include "server/foundation/providers/Resolver.h"
 #include "server/foundation/providers/SqlProvider.h"
 #include "tests/support/TestDatabase.h"
+#include "ProviderFixture.h"
 
 #include <QtTest>
 
@@ -70,20 +71,7 @@ struct Client {
 
 QString dump(db::Connection &c)
 {
-    const db::Result r = c.query(QStringLiteral(
-        "SELECT Item_id, Name_a, Price, Trans_date, Flag FROM Items ORDER BY Item_id"));
-    QStringList lines;
-    for (qsizetype i = 0; i < r.rowCount(); ++i) {
-        QStringList cells;
-        for (int col = 0; col < r.columnCount(); ++col) {
-            const QVariant &v = r.value(i, col);
-            cells << (!v.isValid() ? QStringLiteral("-")
-                      : isCurrency(v) ? v.value<Currency>().toString()
-                                      : v.toString());
-        }
-        lines << cells.join(u'|');
-    }
-    return lines.join(u' ');
+    return test::dumpRows(c, QStringLiteral("SELECT Item_id, Name_a, Price, Trans_date, Flag FROM Items ORDER BY Item_id"));
 }
 
 const QString original = QStringLiteral(
