@@ -11,17 +11,6 @@ namespace norvane::services {
 
 namespace {
 
-// The session's connection, or null with the reason in ErrorMsg.
-db::Connection *connectionOf(TMethodAdmin &self)
-{
-    try {
-        return &sessionConnection(self.session());
-    } catch (const std::exception &e) {
-        self.ErrorMsg = QString::fromUtf8(e.what());
-        return nullptr;
-    }
-}
-
 QString whereClause(const QString &criteria)
 {
     if (criteria.trimmed().isEmpty())
@@ -124,9 +113,10 @@ KeyKind keyKind(db::Connection &conn, const QString &table, const QString &field
     }
 }
 
-QString unsupportedKeyText()
+QString unsupportedKeyText(const rpc::Session &session)
 {
-    return QStringLiteral("GetNextID error: Unsupported field data type.");
+    return session.text(QStringLiteral("خطأ في GetNextID: نوع بيانات الحقل غير مدعوم."),
+                        QStringLiteral("GetNextID error: Unsupported field data type."));
 }
 
 // The maximum of an expression as text; "0" when there is none or the statement fails.
@@ -314,9 +304,8 @@ rpc::Value GetNextID(TMethodAdmin &self, const QString &tableName, const QString
     case KeyKind::Other:
         break;
     }
-    self.ErrorMsg = unsupportedKeyText();
-    server::WriteLogLine(unsupportedKeyText() + QLatin1Char(' ') + table + QLatin1Char('.')
-                         + field);
+    self.ErrorMsg = unsupportedKeyText(self.session());
+    server::WriteLogLine(self.ErrorMsg + QLatin1Char(' ') + table + QLatin1Char('.') + field);
     return rpc::Value();
 }
 
@@ -347,9 +336,8 @@ qint32 Get_Next_ID(TMethodAdmin &self, const QString &tableName, const QString &
                                     crit);
         return qint32(std::llround(toNumber(max) + 1));
     }
-    self.ErrorMsg = unsupportedKeyText();
-    server::WriteLogLine(unsupportedKeyText() + QLatin1Char(' ') + table + QLatin1Char('.')
-                         + field);
+    self.ErrorMsg = unsupportedKeyText(self.session());
+    server::WriteLogLine(self.ErrorMsg + QLatin1Char(' ') + table + QLatin1Char('.') + field);
     return 0;
 }
 

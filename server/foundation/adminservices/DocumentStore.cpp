@@ -231,7 +231,8 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
     if (!uploadFolder(self, conn, folder))
         return QString();
     if (pTableName.isEmpty()) {
-        self.ErrorMsg = QStringLiteral("Incorrect Table Name");
+        self.ErrorMsg = self.session().text(QStringLiteral("اسم الجدول غير صحيح"),
+                                            QStringLiteral("Incorrect Table Name"));
         return QString();
     }
     const QString sql = QStringLiteral(" Update  ") + pTableName + QStringLiteral(" set  ")
@@ -255,7 +256,8 @@ QString DocCheckIn_2(TMethodAdmin &self, qint32, const QString &pTableName,
                      const rpc::Stream &pFileData, const rpc::Callback &pCallBack)
 {
     if (!self.session().isLoggedIn() || n47::DecryptStr(pTableName) != UploadAccessCode()) {
-        self.ErrorMsg = QStringLiteral("Incorrect Login");
+        self.ErrorMsg = self.session().text(QStringLiteral("رمز الدخول غير صحيح"),
+                                            QStringLiteral("Incorrect Login"));
         return QString();
     }
     db::Connection &conn = sessionConnection(self.session());

@@ -39,6 +39,19 @@ private:
 // session has none.
 db::Connection &sessionConnection(rpc::Session &session);
 
+// The database connection of a server object's session, or null with the reason in the
+// object's ErrorMsg (for methods that answer a neutral value instead of raising).
+template<class Service>
+db::Connection *connectionOf(Service &self)
+{
+    try {
+        return &sessionConnection(self.session());
+    } catch (const std::exception &e) {
+        self.ErrorMsg = QString::fromUtf8(e.what());
+        return nullptr;
+    }
+}
+
 // User-level rights of secUsers.Features, as bound to the session at login.
 enum UserRight : qint64 {
     CanAddGroup = 1,

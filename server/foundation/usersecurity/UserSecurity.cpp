@@ -20,16 +20,6 @@ using shared::TzSecUsersFormPreviliges;
 // Screen rights bits of secUsersList.Features.
 enum ScreenRight { Open = 1, Add = 2, Edit = 4, Delete = 8 };
 
-db::Connection *connectionOf(TUserSecurity &self)
-{
-    try {
-        return &sessionConnection(self.session());
-    } catch (const std::exception &e) {
-        self.ErrorMsg = QString::fromUtf8(e.what());
-        return nullptr;
-    }
-}
-
 // Answers false with the refusal in ErrorMsg unless the session's user holds the rights.
 bool allowed(TUserSecurity &self, qint64 rights)
 {
