@@ -1,4 +1,6 @@
 // norvane-client: the desktop client.
+#include "library/components/core/ProgramPaths.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLabel>
@@ -15,6 +17,8 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     parser.addOption({QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
     parser.process(app);
+    // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the program).
+    n47::InitProgramPaths(app.arguments());
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));

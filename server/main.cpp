@@ -1,4 +1,6 @@
 // norvane-server: the application server.
+#include "library/components/core/ProgramPaths.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,6 +19,8 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("headless"), QStringLiteral("Run without windows or questions.")});
     parser.process(app);
+    // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the program).
+    n47::InitProgramPaths(app.arguments());
 
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });

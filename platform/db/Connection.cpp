@@ -4,6 +4,8 @@
 #include "PgConnection.h"
 #include "SqliteConnection.h"
 
+#include <mutex>
+
 namespace norvane::db {
 
 Error::Error(QString message, QByteArray sqlState)
@@ -37,8 +39,22 @@ QStringList Result::texts(int column) const
 
 Connection::~Connection() = default;
 
+void registerValueTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QMetaType::registerConverter<Currency, QString>([](const Currency &c) {
+            return c.toString();
+        });
+        QMetaType::registerConverter<Currency, double>([](const Currency &c) {
+            return c.toDouble();
+        });
+    });
+}
+
 std::unique_ptr<Connection> Connection::open(const ConnectParams &params)
 {
+    registerValueTypes();
     if (params.engine == Engine::PostgreSQL)
         return std::unique_ptr<Connection>(new PgConnection(params));
     return std::unique_ptr<Connection>(new SqliteConnection(params));
@@ -84,6 +100,16 @@ void Connection::rollback()
     const QString name = savepointName(m_depth);
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
     exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+Result Connection::guardedQuery(const QString &sql, const QVariantList &params)
+{
+    if (!inTransaction())
+        return query(sql, params);
+    Transaction savepoint(*this);
+    Result r = query(sql, params);
+    savepoint.commit();
+    return r;
 }
 
 QList<Column> Connection::tableColumns(const QString &table)

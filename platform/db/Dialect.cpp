@@ -64,6 +64,14 @@ QString Dialect::today() const
     return QStringLiteral("CAST(strftime('%Y%m%d', 'now', 'localtime') AS INTEGER)");
 }
 
+QString Dialect::isDigits(const QString &expression) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("(CAST(") + expression + QStringLiteral(" AS TEXT) ~ '^[0-9]+$')");
+    return QStringLiteral("(") + expression + QStringLiteral(" <> '' AND ") + expression
+         + QStringLiteral(" NOT GLOB '*[^0-9]*')");
+}
+
 QString Dialect::moneyType() const
 {
     return m_engine == Engine::PostgreSQL ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("REAL");

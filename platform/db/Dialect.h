@@ -25,6 +25,8 @@ public:
     QString limit(qint64 rows) const;
     // An SQL expression of today's date as the integer yyyymmdd (server's local date).
     QString today() const;
+    // A condition true when the text expression is one or more decimal digits and nothing else.
+    QString isDigits(const QString &expression) const;
     // Column types for CREATE TABLE: money and quantities (exact, four decimals) and blobs.
     QString moneyType() const;
     QString blobType() const;

@@ -1,6 +1,7 @@
 #include "PgConnection.h"
 
 #include "Dialect.h"
+#include "SqlText.h"
 #include "ValueKind.h"
 
 #include <libpq-fe.h>
@@ -41,42 +42,19 @@ QByteArray numberPlaceholders(const QByteArray &sql)
     out.reserve(sql.size() + 16);
     int n = 0;
     const char *p = sql.constData();
-    const char *end = p + sql.size();
-    while (p < end) {
-        const char c = *p;
-        if (c == '\'' || c == '"') {
-            const char *start = p++;
-            while (p < end) {
-                if (*p == c) {
-                    if (p + 1 < end && p[1] == c) {
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                ++p;
-            }
-            out.append(start, p - start);
-        } else if (c == '-' && p + 1 < end && p[1] == '-') {
-            const char *start = p;
-            while (p < end && *p != '\n')
-                ++p;
-            out.append(start, p - start);
-        } else if (c == '/' && p + 1 < end && p[1] == '*') {
-            const char *start = p;
-            p += 2;
-            while (p < end && !(p[0] == '*' && p + 1 < end && p[1] == '/'))
-                ++p;
-            p = p < end ? p + 2 : end;
-            out.append(start, p - start);
-        } else if (c == '?') {
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype skipped = skipQuotedOrComment(p, size, i);
+        if (skipped != i) {
+            out.append(p + i, skipped - i);
+            i = skipped;
+        } else if (p[i] == '?') {
             out += '$';
             out += QByteArray::number(++n);
-            ++p;
+            ++i;
         } else {
-            out += c;
-            ++p;
+            out += p[i++];
         }
     }
     return out;
@@ -131,12 +109,13 @@ PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
         keys.push_back(key);
         values.push_back(store.back().constData());
     };
-    store.reserve(8);
+    store.reserve(10);
     add("host", params.host);
     add("port", params.port > 0 ? QString::number(params.port) : QString());
     add("dbname", params.database);
     add("user", params.user);
     add("passfile", params.passFile);
+    add("password", params.password);
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", QStringLiteral("norvane"));
     add("connect_timeout", QStringLiteral("15"));

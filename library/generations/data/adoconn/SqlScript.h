@@ -1,0 +1,13 @@
+#pragma once
+// Splitting an SQL script into statements.
+#include <QString>
+#include <QStringList>
+
+namespace n47 {
+
+// The statements of a script separated by ';'. A ';' inside a quoted text ('...'), a quoted
+// name ("...") or a comment (-- to the end of the line, /* ... */) does not separate. Each
+// statement is trimmed; empty ones are left out.
+QStringList SplitSqlScript(const QString &script);
+
+} // namespace n47

@@ -1,0 +1,780 @@
+#include "platform/data/DataPacket.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstring>
+
+namespace norvane::data {
+
+namespace {
+
+QString malformed()
+{
+    return biText(QStringLiteral("حزمة البيانات تالفة"), QStringLiteral("Malformed data packet"));
+}
+
+// ---- compact binary: varints (zigzag for signed), UTF-8 text, little-endian doubles
+
+class Writer {
+public:
+    QByteArray out;
+
+    void u8(quint8 v) { out.append(char(v)); }
+    void varuint(quint64 v)
+    {
+        while (v >= 0x80) {
+            out.append(char(quint8(v) | 0x80));
+            v >>= 7;
+        }
+        out.append(char(v));
+    }
+    void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
+    void f64(double d)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &d, 8);
+        for (int i = 0; i < 8; ++i)
+            out.append(char(quint8(bits >> (8 * i))));
+    }
+    void bytes(const QByteArray &b)
+    {
+        varuint(quint64(b.size()));
+        out.append(b);
+    }
+    void text(const QString &s) { bytes(s.toUtf8()); }
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray &b) : m_p(b.constData()), m_end(b.constData() + b.size()) {}
+
+    quint8 u8()
+    {
+        need(1);
+        return quint8(*m_p++);
+    }
+    quint64 varuint()
+    {
+        quint64 v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const quint8 b = u8();
+            v |= quint64(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+        throw DataError(malformed());
+    }
+    qint64 varint()
+    {
+        const quint64 z = varuint();
+        return qint64(z >> 1) ^ -qint64(z & 1);
+    }
+    double f64()
+    {
+        need(8);
+        quint64 bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= quint64(quint8(m_p[i])) << (8 * i);
+        m_p += 8;
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+    QByteArray bytes()
+    {
+        const quint64 n = varuint();
+        need(n);
+        QByteArray b(m_p, qsizetype(n));
+        m_p += n;
+        return b;
+    }
+    QString text()
+    {
+        const quint64 n = varuint();
+        need(n);
+        QString s = QString::fromUtf8(m_p, qsizetype(n));
+        m_p += n;
+        return s;
+    }
+    int count()
+    {
+        const quint64 n = varuint();
+        if (n > quint64(m_end - m_p) + 1)
+            throw DataError(malformed());
+        return int(n);
+    }
+    void magic(const char *m)
+    {
+        need(4);
+        if (std::memcmp(m_p, m, 4) != 0)
+            throw DataError(malformed());
+        m_p += 4;
+    }
+    bool atEnd() const { return m_p == m_end; }
+
+private:
+    void need(quint64 n) const
+    {
+        if (quint64(m_end - m_p) < n)
+            throw DataError(malformed());
+    }
+    const char *m_p;
+    const char *m_end;
+};
+
+void writeValue(Writer &w, FieldType type, const QVariant &v)
+{
+    switch (type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+    case FieldType::Date:
+    case FieldType::Time:
+        w.varint(v.toLongLong());
+        break;
+    case FieldType::Currency:
+        w.varint(isCurrency(v) ? v.value<Currency>().raw() : Currency::fromString(v.toString()).raw());
+        break;
+    case FieldType::Float:
+        w.f64(isCurrency(v) ? v.value<Currency>().toDouble() : v.toDouble());
+        break;
+    case FieldType::Boolean:
+        w.u8(v.toBool() ? 1 : 0);
+        break;
+    case FieldType::Blob:
+        w.bytes(v.toByteArray());
+        break;
+    default:
+        w.text(isCurrency(v) ? v.value<Currency>().toString() : v.toString());
+        break;
+    }
+}
+
+QVariant readValue(Reader &r, FieldType type)
+{
+    switch (type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Date:
+    case FieldType::Time:
+        return int(r.varint());
+    case FieldType::Int64:
+        return QVariant::fromValue<qlonglong>(r.varint());
+    case FieldType::Currency:
+        return currencyValue(Currency::fromRaw(r.varint()));
+    case FieldType::Float:
+        return r.f64();
+    case FieldType::Boolean:
+        return r.u8() != 0;
+    case FieldType::Blob:
+        return r.bytes();
+    default:
+        return r.text();
+    }
+}
+
+void writeRow(Writer &w, const QList<FieldDef> &fields, const Row &row)
+{
+    const int n = int(fields.size());
+    QByteArray nulls((n + 7) / 8, '\0');
+    for (int i = 0; i < n; ++i)
+        if (i >= row.size() || !row[i].isValid())
+            nulls[i / 8] = char(quint8(nulls[i / 8]) | (1 << (i % 8)));
+    w.out.append(nulls);
+    for (int i = 0; i < n; ++i)
+        if (i < row.size() && row[i].isValid())
+            writeValue(w, fields[i].type, row[i]);
+}
+
+Row readRow(Reader &r, const QList<FieldDef> &fields)
+{
+    const int n = int(fields.size());
+    QByteArray nulls;
+    nulls.reserve((n + 7) / 8);
+    for (int i = 0; i < (n + 7) / 8; ++i)
+        nulls.append(char(r.u8()));
+    Row row(n);
+    for (int i = 0; i < n; ++i)
+        if (!(quint8(nulls[i / 8]) & (1 << (i % 8))))
+            row[i] = readValue(r, fields[i].type);
+    return row;
+}
+
+void writeFields(Writer &w, const QList<FieldDef> &fields)
+{
+    w.varuint(quint64(fields.size()));
+    for (const FieldDef &f : fields) {
+        w.text(f.name);
+        w.u8(quint8(f.type));
+        w.varuint(quint64(std::max(f.size, 0)));
+        w.u8(quint8((f.required ? 1 : 0) | (f.key ? 2 : 0) | (f.readOnly ? 4 : 0)));
+        w.text(f.table);
+        w.text(f.column);
+    }
+}
+
+QList<FieldDef> readFields(Reader &r)
+{
+    QList<FieldDef> fields;
+    const int n = r.count();
+    fields.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        FieldDef f;
+        f.name = r.text();
+        const quint8 t = r.u8();
+        if (t == 0 || t > quint8(FieldType::Time))
+            throw DataError(malformed());
+        f.type = FieldType(t);
+        f.size = int(r.varuint());
+        const quint8 flags = r.u8();
+        f.required = flags & 1;
+        f.key = flags & 2;
+        f.readOnly = flags & 4;
+        f.table = r.text();
+        f.column = r.text();
+        fields << f;
+    }
+    return fields;
+}
+
+// Values without field definitions (the server's answered values) carry a type tag.
+void writeTagged(Writer &w, const QVariant &v)
+{
+    if (!v.isValid()) {
+        w.u8(0);
+        return;
+    }
+    if (isCurrency(v)) {
+        w.u8(quint8(FieldType::Currency));
+        writeValue(w, FieldType::Currency, v);
+        return;
+    }
+    FieldType t;
+    switch (v.typeId()) {
+    case QMetaType::Bool: t = FieldType::Boolean; break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Long: t = FieldType::Int64; break;
+    case QMetaType::Double: t = FieldType::Float; break;
+    case QMetaType::QByteArray: t = FieldType::Blob; break;
+    default: t = FieldType::String; break;
+    }
+    w.u8(quint8(t));
+    writeValue(w, t, v);
+}
+
+QVariant readTagged(Reader &r)
+{
+    const quint8 t = r.u8();
+    if (t == 0)
+        return QVariant();
+    if (t > quint8(FieldType::Time))
+        throw DataError(malformed());
+    return readValue(r, FieldType(t));
+}
+
+// ---- JSON
+
+QJsonArray fieldsToJson(const QList<FieldDef> &fields)
+{
+    QJsonArray a;
+    for (const FieldDef &f : fields) {
+        QJsonObject o{{QStringLiteral("name"), f.name},
+                      {QStringLiteral("type"), fieldTypeName(f.type)},
+                      {QStringLiteral("size"), f.size},
+                      {QStringLiteral("required"), f.required},
+                      {QStringLiteral("key"), f.key}};
+        if (f.readOnly)
+            o.insert(QStringLiteral("readOnly"), true);
+        if (!f.table.isEmpty())
+            o.insert(QStringLiteral("table"), f.table);
+        if (!f.column.isEmpty())
+            o.insert(QStringLiteral("column"), f.column);
+        a.append(o);
+    }
+    return a;
+}
+
+QList<FieldDef> fieldsFromJson(const QJsonValue &v)
+{
+    if (!v.isArray())
+        throw DataError(malformed());
+    QList<FieldDef> fields;
+    for (const QJsonValue &e : v.toArray()) {
+        const QJsonObject o = e.toObject();
+        FieldDef f;
+        f.name = o.value(QStringLiteral("name")).toString();
+        f.type = fieldTypeFromName(o.value(QStringLiteral("type")).toString());
+        if (f.name.isEmpty() || f.type == FieldType::Unknown)
+            throw DataError(malformed());
+        f.size = o.value(QStringLiteral("size")).toInt();
+        f.required = o.value(QStringLiteral("required")).toBool();
+        f.key = o.value(QStringLiteral("key")).toBool();
+        f.readOnly = o.value(QStringLiteral("readOnly")).toBool();
+        f.table = o.value(QStringLiteral("table")).toString();
+        f.column = o.value(QStringLiteral("column")).toString();
+        fields << f;
+    }
+    return fields;
+}
+
+QJsonArray rowToJson(const QList<FieldDef> &fields, const Row &row)
+{
+    QJsonArray a;
+    for (int i = 0; i < fields.size(); ++i)
+        a.append(valueToJson(fields[i].type, row.value(i)));
+    return a;
+}
+
+Row rowFromJson(const QList<FieldDef> &fields, const QJsonValue &v)
+{
+    if (!v.isArray())
+        throw DataError(malformed());
+    const QJsonArray a = v.toArray();
+    if (a.size() != fields.size())
+        throw DataError(malformed());
+    Row row(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        row[i] = valueFromJson(fields[i].type, a[i]);
+    return row;
+}
+
+QJsonValue taggedToJson(const QVariant &v)
+{
+    if (!v.isValid())
+        return QJsonValue::Null;
+    if (isCurrency(v))
+        return v.value<Currency>().toString();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Long: return valueToJson(FieldType::Int64, v);
+    case QMetaType::Double: return v.toDouble();
+    case QMetaType::QByteArray: return valueToJson(FieldType::Blob, v);
+    default: return v.toString();
+    }
+}
+
+QVariant taggedFromJson(const QJsonValue &v)
+{
+    if (v.isNull() || v.isUndefined())
+        return QVariant();
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d == double(qint64(d)))
+            return QVariant::fromValue<qlonglong>(qint64(d));
+        return d;
+    }
+    return v.toString();
+}
+
+QJsonObject parseJson(const QByteArray &bytes)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        throw DataError(malformed());
+    return doc.object();
+}
+
+const char *kindName(UpdateKind k)
+{
+    return k == UpdateKind::Insert ? "insert" : k == UpdateKind::Delete ? "delete" : "update";
+}
+
+} // namespace
+
+QJsonValue valueToJson(FieldType type, const QVariant &v)
+{
+    if (!v.isValid())
+        return QJsonValue::Null;
+    switch (type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Date:
+    case FieldType::Time:
+        return v.toInt();
+    case FieldType::Int64: {
+        const qint64 i = v.toLongLong();
+        constexpr qint64 exact = qint64(1) << 53;
+        if (i > -exact && i < exact)
+            return double(i);
+        return QString::number(i);
+    }
+    case FieldType::Currency:
+        return isCurrency(v) ? v.value<Currency>().toString() : v.toString();
+    case FieldType::Float:
+        return isCurrency(v) ? v.value<Currency>().toDouble() : v.toDouble();
+    case FieldType::Boolean:
+        return v.toBool();
+    case FieldType::Blob:
+        return QString::fromLatin1(v.toByteArray().toBase64());
+    default:
+        return isCurrency(v) ? v.value<Currency>().toString() : v.toString();
+    }
+}
+
+QVariant valueFromJson(FieldType type, const QJsonValue &v)
+{
+    if (v.isNull() || v.isUndefined())
+        return QVariant();
+    auto integer = [&v]() -> qint64 {
+        if (v.isDouble()) {
+            const double d = v.toDouble();
+            if (d != double(qint64(d)))
+                throw DataError(malformed());
+            return qint64(d);
+        }
+        if (v.isString()) {
+            bool ok = false;
+            const qint64 i = v.toString().toLongLong(&ok);
+            if (!ok)
+                throw DataError(malformed());
+            return i;
+        }
+        if (v.isBool())
+            return v.toBool() ? 1 : 0;
+        throw DataError(malformed());
+    };
+    switch (type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Date:
+    case FieldType::Time:
+        return int(integer());
+    case FieldType::Int64:
+        return QVariant::fromValue<qlonglong>(integer());
+    case FieldType::Currency: {
+        if (v.isDouble())
+            return currencyValue(Currency::fromDouble(v.toDouble()));
+        const auto c = Currency::parse(v.toString());
+        if (!c)
+            throw DataError(malformed());
+        return currencyValue(*c);
+    }
+    case FieldType::Float:
+        if (v.isString())
+            return v.toString().toDouble();
+        return v.toDouble();
+    case FieldType::Boolean:
+        return v.isDouble() ? v.toDouble() != 0 : v.toBool();
+    case FieldType::Blob:
+        return QByteArray::fromBase64(v.toString().toLatin1());
+    default:
+        return v.isString() ? v.toString() : v.toVariant().toString();
+    }
+}
+
+// ---- DataPacket
+
+static int indexOfName(const QList<FieldDef> &fields, QStringView name)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int DataPacket::indexOf(QStringView name) const
+{
+    return indexOfName(fields, name);
+}
+
+QByteArray DataPacket::toBinary() const
+{
+    Writer w;
+    w.out.append("NVP1", 4);
+    writeFields(w, fields);
+    w.varuint(quint64(rows.size()));
+    for (const Row &row : rows)
+        writeRow(w, fields, row);
+    return w.out;
+}
+
+DataPacket DataPacket::fromBinary(const QByteArray &bytes)
+{
+    Reader r(bytes);
+    r.magic("NVP1");
+    DataPacket p;
+    p.fields = readFields(r);
+    const int n = r.count();
+    p.rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        p.rows << readRow(r, p.fields);
+    if (!r.atEnd())
+        throw DataError(malformed());
+    return p;
+}
+
+QJsonObject DataPacket::toJson() const
+{
+    QJsonArray rowsJson;
+    for (const Row &row : rows)
+        rowsJson.append(rowToJson(fields, row));
+    return {{QStringLiteral("fields"), fieldsToJson(fields)}, {QStringLiteral("rows"), rowsJson}};
+}
+
+QByteArray DataPacket::toJsonBytes() const
+{
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+}
+
+DataPacket DataPacket::fromJson(const QJsonObject &json)
+{
+    DataPacket p;
+    p.fields = fieldsFromJson(json.value(QStringLiteral("fields")));
+    const QJsonValue rowsJson = json.value(QStringLiteral("rows"));
+    if (!rowsJson.isArray())
+        throw DataError(malformed());
+    for (const QJsonValue &row : rowsJson.toArray())
+        p.rows << rowFromJson(p.fields, row);
+    return p;
+}
+
+DataPacket DataPacket::fromJsonBytes(const QByteArray &bytes)
+{
+    return fromJson(parseJson(bytes));
+}
+
+// ---- Delta
+
+int Delta::indexOf(QStringView name) const
+{
+    return indexOfName(fields, name);
+}
+
+QByteArray Delta::toBinary() const
+{
+    Writer w;
+    w.out.append("NVD1", 4);
+    writeFields(w, fields);
+    w.varuint(quint64(rows.size()));
+    for (const DeltaRow &row : rows) {
+        w.u8(quint8(row.kind));
+        w.varuint(row.rowId);
+        if (row.kind == UpdateKind::Modify) {
+            w.varuint(quint64(row.changed.size()));
+            for (int i : row.changed)
+                w.varuint(quint64(i));
+        }
+        if (row.kind != UpdateKind::Insert)
+            writeRow(w, fields, row.original);
+        if (row.kind != UpdateKind::Delete)
+            writeRow(w, fields, row.current);
+    }
+    return w.out;
+}
+
+Delta Delta::fromBinary(const QByteArray &bytes)
+{
+    Reader r(bytes);
+    r.magic("NVD1");
+    Delta d;
+    d.fields = readFields(r);
+    const int n = r.count();
+    for (int i = 0; i < n; ++i) {
+        DeltaRow row;
+        const quint8 kind = r.u8();
+        if (kind < 1 || kind > 3)
+            throw DataError(malformed());
+        row.kind = UpdateKind(kind);
+        row.rowId = r.varuint();
+        if (row.kind == UpdateKind::Modify) {
+            const int c = r.count();
+            for (int j = 0; j < c; ++j) {
+                const quint64 idx = r.varuint();
+                if (idx >= quint64(d.fields.size()))
+                    throw DataError(malformed());
+                row.changed << int(idx);
+            }
+        }
+        if (row.kind != UpdateKind::Insert)
+            row.original = readRow(r, d.fields);
+        if (row.kind != UpdateKind::Delete)
+            row.current = readRow(r, d.fields);
+        d.rows << row;
+    }
+    if (!r.atEnd())
+        throw DataError(malformed());
+    return d;
+}
+
+QJsonObject Delta::toJson() const
+{
+    QJsonArray rowsJson;
+    for (const DeltaRow &row : rows) {
+        QJsonObject o{{QStringLiteral("kind"), QLatin1String(kindName(row.kind))},
+                      {QStringLiteral("id"), double(row.rowId)}};
+        if (row.kind != UpdateKind::Insert)
+            o.insert(QStringLiteral("old"), rowToJson(fields, row.original));
+        if (row.kind != UpdateKind::Delete)
+            o.insert(QStringLiteral("new"), rowToJson(fields, row.current));
+        if (row.kind == UpdateKind::Modify) {
+            QJsonArray changed;
+            for (int i : row.changed)
+                changed.append(i);
+            o.insert(QStringLiteral("changed"), changed);
+        }
+        rowsJson.append(o);
+    }
+    return {{QStringLiteral("fields"), fieldsToJson(fields)}, {QStringLiteral("rows"), rowsJson}};
+}
+
+QByteArray Delta::toJsonBytes() const
+{
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+}
+
+Delta Delta::fromJson(const QJsonObject &json)
+{
+    Delta d;
+    d.fields = fieldsFromJson(json.value(QStringLiteral("fields")));
+    const QJsonValue rowsJson = json.value(QStringLiteral("rows"));
+    if (!rowsJson.isArray())
+        throw DataError(malformed());
+    for (const QJsonValue &e : rowsJson.toArray()) {
+        const QJsonObject o = e.toObject();
+        DeltaRow row;
+        const QString kind = o.value(QStringLiteral("kind")).toString();
+        if (kind == u"insert")
+            row.kind = UpdateKind::Insert;
+        else if (kind == u"update")
+            row.kind = UpdateKind::Modify;
+        else if (kind == u"delete")
+            row.kind = UpdateKind::Delete;
+        else
+            throw DataError(malformed());
+        row.rowId = quint64(o.value(QStringLiteral("id")).toDouble());
+        if (row.kind != UpdateKind::Insert)
+            row.original = rowFromJson(d.fields, o.value(QStringLiteral("old")));
+        if (row.kind != UpdateKind::Delete)
+            row.current = rowFromJson(d.fields, o.value(QStringLiteral("new")));
+        if (row.kind == UpdateKind::Modify) {
+            for (const QJsonValue &i : o.value(QStringLiteral("changed")).toArray()) {
+                const int idx = i.toInt(-1);
+                if (idx < 0 || idx >= d.fields.size())
+                    throw DataError(malformed());
+                row.changed << idx;
+            }
+        }
+        d.rows << row;
+    }
+    return d;
+}
+
+Delta Delta::fromJsonBytes(const QByteArray &bytes)
+{
+    return fromJson(parseJson(bytes));
+}
+
+// ---- ApplyResult
+
+QByteArray ApplyResult::toBinary() const
+{
+    Writer w;
+    w.out.append("NVA1", 4);
+    w.u8(applied ? 1 : 0);
+    w.varuint(quint64(errors.size()));
+    for (const RowError &e : errors) {
+        w.varint(e.deltaRow);
+        w.varint(e.code);
+        w.text(e.message);
+    }
+    w.varuint(quint64(updatedValues.size()));
+    for (const RowValues &rv : updatedValues) {
+        w.varint(rv.deltaRow);
+        w.varuint(quint64(rv.fields.size()));
+        for (int i = 0; i < rv.fields.size(); ++i) {
+            w.text(rv.fields[i]);
+            writeTagged(w, rv.values.value(i));
+        }
+    }
+    return w.out;
+}
+
+ApplyResult ApplyResult::fromBinary(const QByteArray &bytes)
+{
+    Reader r(bytes);
+    r.magic("NVA1");
+    ApplyResult a;
+    a.applied = r.u8() != 0;
+    const int ne = r.count();
+    for (int i = 0; i < ne; ++i) {
+        RowError e;
+        e.deltaRow = int(r.varint());
+        e.code = int(r.varint());
+        e.message = r.text();
+        a.errors << e;
+    }
+    const int nv = r.count();
+    for (int i = 0; i < nv; ++i) {
+        RowValues rv;
+        rv.deltaRow = int(r.varint());
+        const int nf = r.count();
+        for (int j = 0; j < nf; ++j) {
+            rv.fields << r.text();
+            rv.values << readTagged(r);
+        }
+        a.updatedValues << rv;
+    }
+    if (!r.atEnd())
+        throw DataError(malformed());
+    return a;
+}
+
+QJsonObject ApplyResult::toJson() const
+{
+    QJsonArray errs;
+    for (const RowError &e : errors)
+        errs.append(QJsonObject{{QStringLiteral("row"), e.deltaRow},
+                                {QStringLiteral("code"), e.code},
+                                {QStringLiteral("message"), e.message}});
+    QJsonArray vals;
+    for (const RowValues &rv : updatedValues) {
+        QJsonArray names, values;
+        for (int i = 0; i < rv.fields.size(); ++i) {
+            names.append(rv.fields[i]);
+            values.append(taggedToJson(rv.values.value(i)));
+        }
+        vals.append(QJsonObject{{QStringLiteral("row"), rv.deltaRow},
+                                {QStringLiteral("fields"), names},
+                                {QStringLiteral("values"), values}});
+    }
+    return {{QStringLiteral("applied"), applied},
+            {QStringLiteral("errors"), errs},
+            {QStringLiteral("values"), vals}};
+}
+
+ApplyResult ApplyResult::fromJson(const QJsonObject &json)
+{
+    ApplyResult a;
+    a.applied = json.value(QStringLiteral("applied")).toBool();
+    for (const QJsonValue &e : json.value(QStringLiteral("errors")).toArray()) {
+        const QJsonObject o = e.toObject();
+        a.errors << RowError{o.value(QStringLiteral("row")).toInt(-1),
+                             o.value(QStringLiteral("code")).toInt(),
+                             o.value(QStringLiteral("message")).toString()};
+    }
+    for (const QJsonValue &e : json.value(QStringLiteral("values")).toArray()) {
+        const QJsonObject o = e.toObject();
+        RowValues rv;
+        rv.deltaRow = o.value(QStringLiteral("row")).toInt(-1);
+        const QJsonArray names = o.value(QStringLiteral("fields")).toArray();
+        const QJsonArray values = o.value(QStringLiteral("values")).toArray();
+        for (int i = 0; i < names.size(); ++i) {
+            rv.fields << names[i].toString();
+            rv.values << taggedFromJson(values.at(i));
+        }
+        a.updatedValues << rv;
+    }
+    return a;
+}
+
+} // namespace norvane::data

@@ -1,0 +1,1556 @@
+#include "platform/data/DataSet.h"
+
+#include "platform/data/DataSource.h"
+#include "platform/data/FilterExpression.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+namespace norvane::data {
+
+namespace {
+
+QString notFound(QStringView name)
+{
+    return biText(QStringLiteral("الحقل '%1' غير موجود").arg(name),
+                  QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QString notEditing()
+{
+    return biText(QStringLiteral("مجموعة البيانات ليست في حالة التعديل أو الإضافة"),
+                  QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+QString inactive()
+{
+    return biText(QStringLiteral("لا يمكن إجراء هذه العملية على مجموعة بيانات مغلقة"),
+                  QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+QString emptySet()
+{
+    return biText(QStringLiteral("لا يمكن إجراء هذه العملية على مجموعة بيانات فارغة"),
+                  QStringLiteral("Cannot perform this operation on an empty dataset"));
+}
+
+QString mustHaveValue(const Field &f)
+{
+    return biText(QStringLiteral("يجب إدخال قيمة للحقل '%1'").arg(f.displayLabel()),
+                  QStringLiteral("Field '%1' must have a value").arg(f.displayLabel()));
+}
+
+QString cannotModify(const Field &f)
+{
+    return biText(QStringLiteral("لا يمكن تعديل الحقل '%1'").arg(f.displayLabel()),
+                  QStringLiteral("Field '%1' cannot be modified").arg(f.displayLabel()));
+}
+
+QStringList splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &n : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    return !a.isValid() || compareValues(a, b) == 0;
+}
+
+void call(const DataSet::Event &e, DataSet &ds)
+{
+    if (e)
+        e(ds);
+}
+
+} // namespace
+
+// ---- Aggregate
+
+Aggregate::Aggregate(DataSet *ds, const QString &name, const QString &expression)
+    : m_dataSet(ds), m_name(name), m_expression(expression)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(SUM|COUNT|MIN|MAX|AVG)\\s*\\(\\s*(\\*|\\[?[^\\]\\)]+\\]?)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(expression);
+    if (!m.hasMatch())
+        throw DataError(biText(QStringLiteral("صيغة الإجمالي غير صحيحة: %1").arg(expression),
+                               QStringLiteral("Invalid aggregate expression: %1").arg(expression)));
+    const QString fn = m.captured(1).toUpper();
+    m_kind = fn == u"SUM" ? Kind::Sum
+             : fn == u"COUNT" ? Kind::Count
+             : fn == u"MIN" ? Kind::Min
+             : fn == u"MAX" ? Kind::Max
+                            : Kind::Avg;
+    QString f = m.captured(2).trimmed();
+    if (f.startsWith(u'['))
+        f = f.mid(1, f.size() - 2).trimmed();
+    if (f == u"*") {
+        if (m_kind != Kind::Count)
+            throw DataError(QStringLiteral("Invalid aggregate expression: %1").arg(expression));
+        f.clear();
+    }
+    m_fieldName = f;
+}
+
+void Aggregate::setActive(bool on)
+{
+    m_active = on;
+    m_cacheVersion = 0;
+}
+
+QVariant Aggregate::value() const
+{
+    if (!m_active || !m_dataSet->isActive())
+        return QVariant();
+    if (m_cacheVersion == m_dataSet->m_version)
+        return m_cache;
+    const Field *f = m_fieldName.isEmpty() ? nullptr : m_dataSet->fieldByName(m_fieldName);
+    qint64 count = 0;
+    QVariant best;
+    __int128 intSum = 0;
+    double dblSum = 0;
+    for (const DataSet::Record *r : m_dataSet->m_view) {
+        const QVariant v = f ? r->values[f->index()] : QVariant(true);
+        if (!v.isValid())
+            continue;
+        ++count;
+        switch (m_kind) {
+        case Kind::Count:
+            break;
+        case Kind::Min:
+        case Kind::Max:
+            if (!best.isValid() || (compareValues(v, best) < 0) == (m_kind == Kind::Min))
+                best = v;
+            break;
+        case Kind::Sum:
+        case Kind::Avg:
+            if (isCurrency(v))
+                intSum += v.value<Currency>().raw();
+            else if (f->dataType() == FieldType::Float)
+                dblSum += v.toDouble();
+            else
+                intSum += v.toLongLong();
+            break;
+        }
+    }
+    QVariant result;
+    if (m_kind == Kind::Count) {
+        result = QVariant::fromValue<qlonglong>(count);
+    } else if (count > 0) {
+        const FieldType t = f->dataType();
+        if (m_kind == Kind::Min || m_kind == Kind::Max) {
+            result = best;
+        } else if (t == FieldType::Float) {
+            result = m_kind == Kind::Sum ? dblSum : dblSum / double(count);
+        } else if (t == FieldType::Currency) {
+            const Currency sum = Currency::fromRaw(qint64(intSum));
+            result = currencyValue(m_kind == Kind::Sum ? sum : sum / qint64(count));
+        } else if (m_kind == Kind::Sum) {
+            result = QVariant::fromValue<qlonglong>(qint64(intSum));
+        } else {
+            // Average of integers: exact to four decimals.
+            result = currencyValue(Currency::fromUnits(qint64(intSum)) / qint64(count));
+        }
+    }
+    m_cache = result;
+    m_cacheVersion = m_dataSet->m_version;
+    return result;
+}
+
+// ---- DataSet: fields
+
+DataSet::DataSet(QObject *parent) : QObject(parent) {}
+
+DataSet::~DataSet()
+{
+    for (DataSource *ds : std::as_const(m_dataSources))
+        ds->m_dataSet = nullptr;
+    for (auto &c : m_masterConnections)
+        disconnect(c);
+}
+
+void DataSet::registerField(Field *field)
+{
+    if (isActive())
+        throw DataError(biText(QStringLiteral("لا يمكن إضافة حقل إلى مجموعة بيانات مفتوحة"),
+                               QStringLiteral("Cannot add a field to an open dataset")));
+    const QString key = field->fieldName().toLower();
+    if (m_fieldsByName.contains(key))
+        throw DataError(biText(QStringLiteral("اسم الحقل مكرر: %1").arg(field->fieldName()),
+                               QStringLiteral("Duplicate field name '%1'").arg(field->fieldName())));
+    field->m_index = int(m_fields.size());
+    m_fields.emplace_back(field);
+    m_fieldsByName.insert(key, field);
+}
+
+Field *DataSet::addField(FieldType type, const QString &name, int size, FieldKind kind)
+{
+    switch (type) {
+    case FieldType::Date:
+        return new DateField(this, name, kind);
+    case FieldType::Time:
+        return new TimeField(this, name, kind);
+    default:
+        return new Field(this, type, name, size, kind);
+    }
+}
+
+Field *DataSet::findField(QStringView name) const
+{
+    return m_fieldsByName.value(name.trimmed().toString().toLower(), nullptr);
+}
+
+Field *DataSet::fieldByName(QStringView name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DataError(notFound(name));
+    return f;
+}
+
+QList<FieldDef> DataSet::fieldDefs() const
+{
+    QList<FieldDef> defs;
+    for (const auto &f : m_fields) {
+        if (f->isCalculated())
+            continue;
+        FieldDef d;
+        d.name = f->fieldName();
+        d.type = f->dataType();
+        d.size = f->size();
+        d.required = f->isRequired();
+        d.key = f->isKey();
+        d.readOnly = f->isReadOnly();
+        d.table = f->baseTable();
+        d.column = f->baseColumn();
+        defs << d;
+    }
+    return defs;
+}
+
+QList<Field *> DataSet::fieldList(const QString &names) const
+{
+    QList<Field *> out;
+    for (const QString &n : splitNames(names))
+        out << fieldByName(n);
+    return out;
+}
+
+// Fields the data set made for itself on open are dropped on close; persistent ones stay.
+void DataSet::removeDefaultFields()
+{
+    std::vector<std::unique_ptr<Field>> kept;
+    m_fieldsByName.clear();
+    for (auto &f : m_fields) {
+        if (f->m_default)
+            continue;
+        f->m_index = int(kept.size());
+        m_fieldsByName.insert(f->fieldName().toLower(), f.get());
+        kept.push_back(std::move(f));
+    }
+    m_fields = std::move(kept);
+}
+
+// ---- reading and writing values
+
+const Row *DataSet::readRow() const
+{
+    if (m_readOverride)
+        return m_readOverride;
+    switch (m_state) {
+    case DataSetState::CalcFields:
+        return m_calcTarget;
+    case DataSetState::Edit:
+    case DataSetState::Insert:
+        return &m_buffer;
+    case DataSetState::Browse: {
+        const Record *r = currentRecord();
+        return r ? &r->values : nullptr;
+    }
+    case DataSetState::Inactive:
+        break;
+    }
+    return nullptr;
+}
+
+QVariant DataSet::fieldValue(const Field *field) const
+{
+    const Row *row = readRow();
+    return row && field->m_index < row->size() ? row->at(field->m_index) : QVariant();
+}
+
+QVariant DataSet::fieldOldValue(const Field *field) const
+{
+    if (field->isCalculated())
+        return fieldValue(field);
+    const Record *r = nullptr;
+    if (m_state == DataSetState::Edit)
+        r = m_editRecord;
+    else if (m_state == DataSetState::Browse)
+        r = currentRecord();
+    if (!r || r->status == UpdateStatus::Inserted)
+        return QVariant();
+    return r->original.value(field->m_index);
+}
+
+void DataSet::setFieldValue(Field *field, const QVariant &value)
+{
+    if (m_state == DataSetState::CalcFields) {
+        if (!field->isCalculated())
+            throw DataError(cannotModify(*field));
+        (*m_calcTarget)[field->m_index] = field->convert(value);
+        return;
+    }
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        throw DataError(notEditing());
+    if (field->isReadOnly() || field->isCalculated())
+        throw DataError(cannotModify(*field));
+    const QVariant converted = field->convert(value);
+    const QVariant previous = m_buffer[field->m_index];
+    m_buffer[field->m_index] = converted;
+    if (field->onValidate) {
+        try {
+            field->onValidate(*field);
+        } catch (...) {
+            m_buffer[field->m_index] = previous;
+            throw;
+        }
+    }
+    m_modified = true;
+    if (field->onChange)
+        field->onChange(*field);
+    calcRow(m_buffer);
+    notifyRecordChanged(field);
+}
+
+void DataSet::calcRow(Row &values)
+{
+    if (!onCalcFields)
+        return;
+    bool any = false;
+    for (const auto &f : m_fields) {
+        if (f->isCalculated()) {
+            values[f->m_index] = QVariant();
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    const DataSetState saved = m_state;
+    Row *savedTarget = m_calcTarget;
+    const Row *savedOverride = m_readOverride;
+    m_readOverride = nullptr;
+    m_calcTarget = &values;
+    m_state = DataSetState::CalcFields;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_state = saved;
+        m_calcTarget = savedTarget;
+        m_readOverride = savedOverride;
+        throw;
+    }
+    m_state = saved;
+    m_calcTarget = savedTarget;
+    m_readOverride = savedOverride;
+}
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        throw DataError(inactive());
+}
+
+void DataSet::setState(DataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notifyStateChanged();
+}
+
+// ---- opening
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    if (!m_provider) {
+        createDataSet();
+        return;
+    }
+    call(beforeOpen, *this);
+    const DataPacket packet = m_provider->getRecords(m_providerName);
+    fillRows(packet, mapPacket(packet, true));
+    openCommon();
+}
+
+void DataSet::createDataSet()
+{
+    close();
+    call(beforeOpen, *this);
+    if (m_fields.empty())
+        throw DataError(biText(QStringLiteral("لا توجد حقول معرفة لمجموعة البيانات"),
+                               QStringLiteral("Missing data provider or data packet")));
+    m_rows.clear();
+    openCommon();
+}
+
+void DataSet::loadPacket(const DataPacket &packet)
+{
+    close();
+    call(beforeOpen, *this);
+    fillRows(packet, mapPacket(packet, true));
+    openCommon();
+}
+
+QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
+{
+    bool havePersistent = false;
+    for (const auto &f : m_fields)
+        havePersistent = havePersistent || !f->isCalculated();
+    // Column i of the packet goes to field map[i] (nullptr: not kept).
+    QList<Field *> map;
+    map.reserve(packet.fields.size());
+    try {
+        for (const FieldDef &d : packet.fields) {
+            Field *f = findField(d.name);
+            if (!f && createFields) {
+                f = addField(d.type == FieldType::Unknown ? FieldType::String : d.type, d.name,
+                             d.size);
+                f->m_default = true;
+                f->setVisible(!havePersistent);
+                f->setRequired(d.required);
+                f->setReadOnly(d.readOnly);
+            } else if (f && f->isCalculated()) {
+                throw DataError(notFound(d.name));
+            }
+            if (f) {
+                f->setKey(d.key);
+                f->setOrigin(d.table, d.column);
+                if (f->m_default)
+                    f->setSize(d.size);
+            }
+            map << f;
+        }
+        for (const auto &f : m_fields) {
+            if (!f->isCalculated() && !map.contains(f.get()))
+                throw DataError(notFound(f->fieldName()));
+        }
+    } catch (...) {
+        if (createFields)
+            removeDefaultFields();
+        throw;
+    }
+    return map;
+}
+
+void DataSet::fillRows(const DataPacket &packet, const QList<Field *> &map)
+{
+    const int n = int(m_fields.size());
+    m_rows.clear();
+    m_rows.reserve(size_t(packet.rows.size()));
+    auto storage = [](FieldType t) {
+        switch (t) {
+        case FieldType::Date: return FieldType::Int32;
+        case FieldType::Time: return FieldType::Int16;
+        case FieldType::Memo: return FieldType::String;
+        default: return t;
+        }
+    };
+    // Values whose representation already fits the field are taken as they are.
+    QList<bool> direct;
+    for (int i = 0; i < map.size(); ++i) {
+        const FieldType want = map[i] ? map[i]->dataType() : FieldType::Unknown;
+        direct << (map[i] && storage(packet.fields[i].type) == storage(want)
+                   && want != FieldType::String);
+    }
+    for (const Row &src : packet.rows) {
+        auto rec = std::make_unique<Record>();
+        rec->id = m_nextId++;
+        rec->values.resize(n);
+        for (int i = 0; i < map.size() && i < src.size(); ++i) {
+            if (!map[i])
+                continue;
+            const QVariant &v = src[i];
+            rec->values[map[i]->m_index] = direct[i] || !v.isValid() ? v : map[i]->convert(v);
+        }
+        m_rows.push_back(std::move(rec));
+    }
+}
+
+void DataSet::openCommon()
+{
+    const int n = int(m_fields.size());
+    try {
+        for (auto &r : m_rows) {
+            r->values.resize(n);
+            calcRow(r->values);
+            r->original = r->values;
+        }
+        // A filter or index set before opening is bound to the fields now.
+        if (m_filterExpr)
+            m_filterExpr->bind([this](const QString &name) { return fieldByName(name)->index(); });
+        m_sortKeys = m_indexName.isEmpty() ? sortKeysFor(m_indexFieldNames, nullptr)
+                                           : sortKeysFor(QString(), indexDef(m_indexName));
+    } catch (...) {
+        m_rows.clear();
+        removeDefaultFields();
+        throw;
+    }
+    m_state = DataSetState::Browse;
+    m_modified = false;
+    m_lastErrors.clear();
+    rebuildView(0, 0);
+    m_bof = true;
+    m_eof = m_view.empty();
+    notifyStateChanged();
+    notifyDataSetChanged();
+    call(afterOpen, *this);
+    call(afterScroll, *this);
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    call(beforeClose, *this);
+    m_state = DataSetState::Inactive;
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_rows.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_filterExpr.reset();
+    removeDefaultFields();
+    changed();
+    notifyStateChanged();
+    notifyDataSetChanged();
+    call(afterClose, *this);
+}
+
+DataPacket DataSet::toPacket(bool allRows) const
+{
+    DataPacket p;
+    p.fields = fieldDefs();
+    QList<int> idx;
+    for (const auto &f : m_fields)
+        if (!f->isCalculated())
+            idx << f->m_index;
+    auto add = [&](const Record *r) {
+        Row row;
+        row.reserve(idx.size());
+        for (int i : idx)
+            row << r->values[i];
+        p.rows << row;
+    };
+    if (allRows) {
+        for (const auto &r : m_rows)
+            if (r->status != UpdateStatus::Deleted)
+                add(r.get());
+    } else {
+        for (const Record *r : m_view)
+            add(r);
+    }
+    return p;
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    if (changeCount() > 0)
+        throw DataError(biText(QStringLiteral("يجب حفظ التعديلات قبل تحديث البيانات"),
+                               QStringLiteral("Must apply updates before refreshing data")));
+    call(beforeRefresh, *this);
+    if (m_provider) {
+        // The fields stay; the cursor stays on the same key when the row comes back.
+        QList<Field *> keys;
+        for (const auto &f : m_fields)
+            if (f->isKey())
+                keys << f.get();
+        QVariantList keyValues;
+        for (Field *k : keys)
+            keyValues << k->value();
+        const int pos = std::max(m_cur, 0);
+        const DataPacket packet = m_provider->getRecords(m_providerName);
+        fillRows(packet, mapPacket(packet, false));
+        for (auto &r : m_rows) {
+            calcRow(r->values);
+            r->original = r->values;
+        }
+        rebuildView(0, pos);
+        if (!keys.isEmpty()) {
+            for (int i = 0; i < int(m_view.size()); ++i) {
+                if (rowMatches(*m_view[size_t(i)], keys, keyValues, {})) {
+                    m_cur = i;
+                    break;
+                }
+            }
+        }
+        notifyDataSetChanged();
+    } else {
+        rebuildView(bookmark(), m_cur);
+        notifyDataSetChanged();
+    }
+    call(afterRefresh, *this);
+}
+
+// ---- the shown rows
+
+bool DataSet::rowVisible(const Record &r) const
+{
+    if (r.status == UpdateStatus::Deleted)
+        return false;
+    if (m_masterSource) {
+        DataSet *master = m_masterSource->dataSet();
+        const QStringList mf = splitNames(m_masterFields);
+        if (!master || !master->isActive())
+            return false;
+        if (!mf.isEmpty()) {
+            QStringList df = splitNames(m_indexFieldNames);
+            if (df.size() < mf.size())
+                df = mf;
+            for (int i = 0; i < mf.size(); ++i) {
+                const Field *mfield = master->findField(mf[i]);
+                const Field *dfield = findField(df[i]);
+                if (!mfield || !dfield)
+                    return false;
+                const QVariant mv = mfield->value();
+                const QVariant dv = r.values[dfield->m_index];
+                if (!mv.isValid() || !dv.isValid() || compareValues(mv, dv) != 0)
+                    return false;
+            }
+        }
+    }
+    if (m_filtered) {
+        if (m_filterExpr) {
+            FilterExpression::Options o;
+            o.caseInsensitive = m_filterOptions.testFlag(FilterOption::CaseInsensitive);
+            o.partialCompare = !m_filterOptions.testFlag(FilterOption::NoPartialCompare);
+            if (!m_filterExpr->matches(r.values, o))
+                return false;
+        }
+        if (onFilterRecord) {
+            bool accept = true;
+            const Row *saved = m_readOverride;
+            m_readOverride = &r.values;
+            try {
+                onFilterRecord(const_cast<DataSet &>(*this), accept);
+            } catch (...) {
+                m_readOverride = saved;
+                throw;
+            }
+            m_readOverride = saved;
+            if (!accept)
+                return false;
+        }
+    }
+    return true;
+}
+
+void DataSet::sortView()
+{
+    if (m_sortKeys.isEmpty())
+        return;
+    std::stable_sort(m_view.begin(), m_view.end(), [this](const Record *a, const Record *b) {
+        for (const SortKey &k : m_sortKeys) {
+            int c = compareValues(a->values[k.field], b->values[k.field], k.caseIns);
+            if (c != 0)
+                return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+void DataSet::rebuildView(quint64 keepId, int fallbackPos)
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (const auto &r : m_rows)
+        if (rowVisible(*r))
+            m_view.push_back(r.get());
+    sortView();
+    changed();
+    int pos = keepId ? positionOf(keepId) : -1;
+    if (pos < 0)
+        pos = std::clamp(fallbackPos, 0, int(m_view.size()) - 1);
+    m_cur = m_view.empty() ? -1 : pos;
+    if (m_view.empty())
+        m_bof = m_eof = true;
+    else
+        m_bof = m_eof = false;
+}
+
+int DataSet::positionOf(quint64 id) const
+{
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (m_view[i]->id == id)
+            return int(i);
+    return -1;
+}
+
+DataSet::Record *DataSet::currentRecord() const
+{
+    return m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[size_t(m_cur)] : nullptr;
+}
+
+void DataSet::changed()
+{
+    ++m_version;
+}
+
+// ---- editing
+
+void DataSet::updateRecord()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        notifyUpdateRecord();
+}
+
+void DataSet::checkBrowseMode()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        updateRecord();
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    call(beforeEdit, *this);
+    m_editRecord = currentRecord();
+    m_buffer = m_editRecord->values;
+    m_modified = false;
+    setState(DataSetState::Edit);
+    notifyRecordChanged(nullptr);
+    call(afterEdit, *this);
+}
+
+void DataSet::insert()
+{
+    beginInsert(false);
+}
+
+void DataSet::append()
+{
+    beginInsert(true);
+}
+
+void DataSet::beginInsert(bool append)
+{
+    checkBrowseMode();
+    call(beforeInsert, *this);
+    call(beforeScroll, *this);
+    m_buffer = Row(int(m_fields.size()));
+    m_editRecord = nullptr;
+    m_insertAppend = append || m_view.empty();
+    m_insertPos = m_insertAppend ? int(m_view.size()) : std::max(m_cur, 0);
+    m_state = DataSetState::Insert;
+    try {
+        // A detail row starts with its master's link values.
+        if (m_masterSource && m_masterSource->dataSet()) {
+            const QStringList mf = splitNames(m_masterFields);
+            QStringList df = splitNames(m_indexFieldNames);
+            if (df.size() < mf.size())
+                df = mf;
+            for (int i = 0; i < mf.size(); ++i) {
+                const Field *mfield = m_masterSource->dataSet()->findField(mf[i]);
+                Field *dfield = findField(df[i]);
+                if (mfield && dfield && !dfield->isCalculated())
+                    m_buffer[dfield->m_index] = dfield->convert(mfield->value());
+            }
+        }
+        calcRow(m_buffer);
+        call(onNewRecord, *this);
+    } catch (...) {
+        m_state = DataSetState::Browse;
+        m_buffer.clear();
+        throw;
+    }
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    setState(DataSetState::Insert);
+    notifyDataSetChanged();
+    call(afterInsert, *this);
+    call(afterScroll, *this);
+}
+
+void DataSet::post()
+{
+    checkActive();
+    updateRecord();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    call(beforePost, *this);
+    for (const auto &f : m_fields)
+        if (f->isRequired() && !f->isCalculated() && !m_buffer[f->m_index].isValid())
+            throw DataError(mustHaveValue(*f));
+    quint64 id = 0;
+    if (m_state == DataSetState::Edit) {
+        Record *r = m_editRecord;
+        r->values = m_buffer;
+        if (r->status == UpdateStatus::Unmodified || r->status == UpdateStatus::Modified) {
+            bool differs = false;
+            for (const auto &f : m_fields)
+                if (!f->isCalculated() && !sameValue(r->values[f->m_index], r->original[f->m_index]))
+                    differs = true;
+            r->status = differs ? UpdateStatus::Modified : UpdateStatus::Unmodified;
+        }
+        r->seq = m_nextSeq++;
+        id = r->id;
+    } else {
+        auto rec = std::make_unique<Record>();
+        rec->id = m_nextId++;
+        rec->values = m_buffer;
+        rec->original = Row(m_buffer.size());
+        rec->status = UpdateStatus::Inserted;
+        rec->seq = m_nextSeq++;
+        id = rec->id;
+        // Storage order follows where the record was inserted.
+        auto at = m_rows.end();
+        if (!m_insertAppend && m_insertPos < int(m_view.size())) {
+            const Record *before = m_view[size_t(m_insertPos)];
+            at = std::find_if(m_rows.begin(), m_rows.end(),
+                              [before](const auto &p) { return p.get() == before; });
+        }
+        m_rows.insert(at, std::move(rec));
+    }
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    rebuildView(id, m_insertPos >= 0 ? m_insertPos : m_cur);
+    m_insertPos = -1;
+    notifyStateChanged();
+    notifyDataSetChanged();
+    call(afterPost, *this);
+}
+
+void DataSet::cancel()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    call(beforeCancel, *this);
+    const bool wasInsert = m_state == DataSetState::Insert;
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_modified = false;
+    m_state = DataSetState::Browse;
+    if (wasInsert) {
+        m_cur = m_view.empty() ? -1 : std::clamp(m_insertPos, 0, int(m_view.size()) - 1);
+        m_bof = m_eof = m_view.empty();
+    }
+    m_insertPos = -1;
+    notifyStateChanged();
+    notifyDataSetChanged();
+    call(afterCancel, *this);
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_view.empty())
+        throw DataError(emptySet());
+    call(beforeDelete, *this);
+    call(beforeScroll, *this);
+    Record *r = m_state == DataSetState::Edit ? m_editRecord : currentRecord();
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_modified = false;
+    const int pos = m_cur;
+    if (r->status == UpdateStatus::Inserted) {
+        // Never reached the server: it leaves no trace in the delta.
+        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
+                                  [r](const auto &p) { return p.get() == r; }));
+    } else {
+        r->status = UpdateStatus::Deleted;
+        r->values = r->original;
+        r->seq = m_nextSeq++;
+    }
+    m_state = DataSetState::Browse;
+    rebuildView(0, pos);
+    notifyStateChanged();
+    notifyDataSetChanged();
+    call(afterDelete, *this);
+    call(afterScroll, *this);
+}
+
+// ---- navigation
+
+int DataSet::recNo() const
+{
+    if (m_state == DataSetState::Insert || m_cur < 0)
+        return -1;
+    return m_cur + 1;
+}
+
+void DataSet::scrollTo(int pos, bool alwaysAfterScroll)
+{
+    checkBrowseMode();
+    call(beforeScroll, *this);
+    const int old = m_cur;
+    if (m_view.empty()) {
+        m_cur = -1;
+        m_bof = m_eof = true;
+    } else {
+        m_cur = std::clamp(pos, 0, int(m_view.size()) - 1);
+    }
+    if (m_cur != old)
+        notifyScrolled();
+    if (m_cur != old || alwaysAfterScroll)
+        call(afterScroll, *this);
+}
+
+void DataSet::first()
+{
+    checkActive();
+    scrollTo(0, true);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void DataSet::last()
+{
+    checkActive();
+    scrollTo(int(m_view.size()) - 1, true);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkActive();
+    checkBrowseMode();
+    if (distance == 0)
+        return 0;
+    const int old = m_cur;
+    const int target = m_cur + distance;
+    scrollTo(target, false);
+    const int moved = m_cur - old;
+    if (distance > 0) {
+        m_bof = false;
+        m_eof = target >= int(m_view.size());
+    } else {
+        m_eof = false;
+        m_bof = target < 0;
+    }
+    if (m_view.empty())
+        m_bof = m_eof = true;
+    return moved;
+}
+
+void DataSet::next()
+{
+    moveBy(1);
+}
+
+void DataSet::prior()
+{
+    moveBy(-1);
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkActive();
+    scrollTo(recNo - 1, false);
+    m_bof = m_eof = m_view.empty();
+}
+
+Bookmark DataSet::bookmark() const
+{
+    const Record *r = m_state == DataSetState::Edit ? m_editRecord
+                      : m_state == DataSetState::Insert ? nullptr
+                                                        : currentRecord();
+    return r ? r->id : 0;
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    return b != 0 && positionOf(b) >= 0;
+}
+
+bool DataSet::gotoBookmark(Bookmark b)
+{
+    checkActive();
+    checkBrowseMode();
+    const int pos = positionOf(b);
+    if (pos < 0)
+        return false;
+    scrollTo(pos, false);
+    m_bof = m_eof = false;
+    return true;
+}
+
+// ---- searching
+
+bool DataSet::rowMatches(const Record &r, const QList<Field *> &fields, const QVariantList &values,
+                         LocateOptions options) const
+{
+    const bool ci = options.testFlag(LocateOption::CaseInsensitive);
+    for (int i = 0; i < fields.size(); ++i) {
+        const Field *f = fields[i];
+        const QVariant &have = r.values[f->m_index];
+        const QVariant want = values.value(i);
+        if (!want.isValid() || want.isNull()) {
+            if (have.isValid())
+                return false;
+            continue;
+        }
+        if (!have.isValid())
+            return false;
+        const bool text = f->dataType() == FieldType::String || f->dataType() == FieldType::Memo;
+        if (text) {
+            const QString h = have.toString(), w = want.toString();
+            const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(w, cs)
+                                                           : h.compare(w, cs) != 0)
+                return false;
+            continue;
+        }
+        QVariant w;
+        try {
+            w = f->convert(want);
+        } catch (const DataError &) {
+            return false;
+        }
+        if (compareValues(have, w, ci) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString &keyFields, const QVariantList &values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    const QList<Field *> fields = fieldList(keyFields);
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (rowMatches(*m_view[i], fields, values, options)) {
+            scrollTo(int(i), false);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::locate(const QString &keyField, const QVariant &value, LocateOptions options)
+{
+    if (value.typeId() == QMetaType::QVariantList && splitNames(keyField).size() > 1)
+        return locate(keyField, value.toList(), options);
+    return locate(keyField, QVariantList{value}, options);
+}
+
+QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values,
+                         const QString &resultFields) const
+{
+    checkActive();
+    const QList<Field *> fields = fieldList(keyFields);
+    const QList<Field *> results = fieldList(resultFields);
+    for (const Record *r : m_view) {
+        if (rowMatches(*r, fields, values, {})) {
+            if (results.size() == 1)
+                return r->values[results[0]->m_index];
+            QVariantList out;
+            for (const Field *f : results)
+                out << r->values[f->m_index];
+            return out;
+        }
+    }
+    return QVariant();
+}
+
+// ---- filters and sorting
+
+void DataSet::setFilter(const QString &text)
+{
+    auto expr = std::make_unique<FilterExpression>(text);
+    if (isActive()) {
+        expr->bind([this](const QString &name) { return fieldByName(name)->index(); });
+    }
+    m_filterText = text;
+    m_filterExpr = std::move(expr);
+    if (isActive() && m_filtered) {
+        checkBrowseMode();
+        rebuildView(bookmark(), 0);
+        notifyDataSetChanged();
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    if (isActive())
+        checkBrowseMode();
+    m_filtered = on;
+    if (isActive()) {
+        rebuildView(bookmark(), 0);
+        notifyDataSetChanged();
+    }
+}
+
+void DataSet::setFilterOptions(FilterOptions options)
+{
+    m_filterOptions = options;
+    if (isActive() && m_filtered) {
+        checkBrowseMode();
+        rebuildView(bookmark(), 0);
+        notifyDataSetChanged();
+    }
+}
+
+const IndexDef *DataSet::indexDef(const QString &name) const
+{
+    for (const IndexDef &d : m_indexDefs)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    if (!name.isEmpty())
+        throw DataError(biText(QStringLiteral("الفهرس '%1' غير موجود").arg(name),
+                               QStringLiteral("Index '%1' not found").arg(name)));
+    return nullptr;
+}
+
+QList<DataSet::SortKey> DataSet::sortKeysFor(const QString &fields, const IndexDef *def) const
+{
+    QList<SortKey> keys;
+    if (!def) {
+        for (Field *f : fieldList(fields))
+            keys << SortKey{f->index(), false, false};
+        return keys;
+    }
+    const QList<Field *> desc = fieldList(def->descFields);
+    const QList<Field *> ci = fieldList(def->caseInsFields);
+    for (Field *f : fieldList(def->fields))
+        keys << SortKey{f->index(), def->descending || desc.contains(f),
+                        def->caseInsensitive || ci.contains(f)};
+    return keys;
+}
+
+void DataSet::applySortKeys(const QList<SortKey> &keys)
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    m_sortKeys = keys;
+    rebuildView(bookmark(), 0);
+    notifyDataSetChanged();
+}
+
+void DataSet::setIndexFieldNames(const QString &fields)
+{
+    const QList<SortKey> keys = isActive() ? sortKeysFor(fields, nullptr) : QList<SortKey>();
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+    applySortKeys(keys);
+}
+
+void DataSet::addIndexDef(const IndexDef &def)
+{
+    for (IndexDef &d : m_indexDefs) {
+        if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
+            d = def;
+            return;
+        }
+    }
+    m_indexDefs << def;
+}
+
+void DataSet::setIndexName(const QString &name)
+{
+    const IndexDef *def = indexDef(name);
+    const QList<SortKey> keys = def && isActive() ? sortKeysFor(QString(), def) : QList<SortKey>();
+    m_indexName = def ? def->name : QString();
+    m_indexFieldNames = def ? def->fields : QString();
+    applySortKeys(keys);
+}
+
+// ---- aggregates
+
+Aggregate *DataSet::addAggregate(const QString &name, const QString &expression)
+{
+    m_aggregates.emplace_back(new Aggregate(this, name, expression));
+    return m_aggregates.back().get();
+}
+
+Aggregate *DataSet::findAggregate(QStringView name) const
+{
+    for (const auto &a : m_aggregates)
+        if (a->name().compare(name, Qt::CaseInsensitive) == 0)
+            return a.get();
+    return nullptr;
+}
+
+// ---- master-detail
+
+void DataSet::setMasterSource(DataSource *master)
+{
+    for (auto &c : m_masterConnections)
+        disconnect(c);
+    m_masterConnections.clear();
+    m_masterSource = master;
+    if (master) {
+        m_masterConnections << connect(master, &DataSource::dataSetChanged, this,
+                                       &DataSet::masterChanged);
+        m_masterConnections << connect(master, &DataSource::scrolled, this, &DataSet::masterChanged);
+        m_masterConnections << connect(master, &DataSource::recordChanged, this,
+                                       [this](Field *f) {
+                                           const QStringList mf = splitNames(m_masterFields);
+                                           if (!f || mf.contains(f->fieldName(), Qt::CaseInsensitive))
+                                               masterChanged();
+                                       });
+        m_masterConnections << connect(master, &QObject::destroyed, this, [this] {
+            m_masterSource = nullptr;
+            m_masterConnections.clear();
+        });
+    }
+    masterChanged();
+}
+
+void DataSet::setMasterFields(const QString &fields)
+{
+    m_masterFields = fields;
+    masterChanged();
+}
+
+void DataSet::masterChanged()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    rebuildView(0, 0);
+    m_bof = true;
+    m_eof = m_view.empty();
+    notifyDataSetChanged();
+    call(afterScroll, *this);
+}
+
+// ---- change log
+
+int DataSet::changeCount() const
+{
+    int n = 0;
+    for (const auto &r : m_rows)
+        if (r->status != UpdateStatus::Unmodified)
+            ++n;
+    return n;
+}
+
+UpdateStatus DataSet::updateStatus() const
+{
+    if (m_state == DataSetState::Insert)
+        return UpdateStatus::Inserted;
+    const Record *r = m_state == DataSetState::Edit ? m_editRecord : currentRecord();
+    return r ? r->status : UpdateStatus::Unmodified;
+}
+
+Delta DataSet::delta() const
+{
+    Delta d;
+    d.fields = fieldDefs();
+    QList<int> idx;
+    for (const auto &f : m_fields)
+        if (!f->isCalculated())
+            idx << f->m_index;
+    std::vector<const Record *> changedRows;
+    for (const auto &r : m_rows)
+        if (r->status != UpdateStatus::Unmodified)
+            changedRows.push_back(r.get());
+    std::stable_sort(changedRows.begin(), changedRows.end(),
+                     [](const Record *a, const Record *b) { return a->seq < b->seq; });
+    auto pick = [&idx](const Row &values) {
+        Row out;
+        out.reserve(idx.size());
+        for (int i : idx)
+            out << values[i];
+        return out;
+    };
+    for (const Record *r : changedRows) {
+        DeltaRow row;
+        row.rowId = r->id;
+        switch (r->status) {
+        case UpdateStatus::Inserted:
+            row.kind = UpdateKind::Insert;
+            row.current = pick(r->values);
+            break;
+        case UpdateStatus::Deleted:
+            row.kind = UpdateKind::Delete;
+            row.original = pick(r->original);
+            break;
+        case UpdateStatus::Modified:
+            row.kind = UpdateKind::Modify;
+            row.original = pick(r->original);
+            row.current = pick(r->values);
+            for (int i = 0; i < idx.size(); ++i)
+                if (!sameValue(row.original[i], row.current[i]))
+                    row.changed << i;
+            break;
+        case UpdateStatus::Unmodified:
+            break;
+        }
+        d.rows << row;
+    }
+    return d;
+}
+
+void DataSet::mergeChangeLog()
+{
+    checkActive();
+    checkBrowseMode();
+    const quint64 keep = bookmark();
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [](const auto &r) { return r->status == UpdateStatus::Deleted; }),
+                 m_rows.end());
+    for (auto &r : m_rows) {
+        r->original = r->values;
+        r->status = UpdateStatus::Unmodified;
+    }
+    rebuildView(keep, m_cur);
+    notifyDataSetChanged();
+}
+
+void DataSet::cancelUpdates()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    const quint64 keep = bookmark();
+    const int pos = m_cur;
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [](const auto &r) { return r->status == UpdateStatus::Inserted; }),
+                 m_rows.end());
+    for (auto &r : m_rows) {
+        if (r->status != UpdateStatus::Unmodified) {
+            r->values = r->original;
+            calcRow(r->values);
+            r->status = UpdateStatus::Unmodified;
+        }
+    }
+    rebuildView(keep, pos);
+    notifyDataSetChanged();
+}
+
+void DataSet::revertRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    Record *r = currentRecord();
+    if (!r || r->status == UpdateStatus::Unmodified)
+        return;
+    const int pos = m_cur;
+    quint64 keep = r->id;
+    if (r->status == UpdateStatus::Inserted) {
+        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
+                                  [r](const auto &p) { return p.get() == r; }));
+        keep = 0;
+    } else {
+        r->values = r->original;
+        calcRow(r->values);
+        r->status = UpdateStatus::Unmodified;
+    }
+    rebuildView(keep, pos);
+    notifyDataSetChanged();
+}
+
+int DataSet::applyUpdates(int maxErrors)
+{
+    checkActive();
+    checkBrowseMode();
+    if (!m_provider)
+        throw DataError(biText(QStringLiteral("لا يوجد مزود بيانات لمجموعة البيانات"),
+                               QStringLiteral("Missing data provider or data packet")));
+    const Delta d = delta();
+    if (d.isEmpty())
+        return 0;
+    const ApplyResult result = m_provider->applyUpdates(m_providerName, d, maxErrors);
+    if (reconcile(d, result))
+        return 0;
+    return std::max<int>(1, int(result.errors.size()));
+}
+
+bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
+{
+    checkActive();
+    m_lastErrors = result.errors;
+    if (!result.applied)
+        return false;
+    checkBrowseMode();
+    QHash<quint64, Record *> byId;
+    for (auto &r : m_rows)
+        byId.insert(r->id, r.get());
+    for (const ApplyResult::RowValues &rv : result.updatedValues) {
+        if (rv.deltaRow < 0 || rv.deltaRow >= delta.rows.size())
+            continue;
+        Record *r = byId.value(delta.rows[rv.deltaRow].rowId);
+        if (!r)
+            continue;
+        for (int i = 0; i < rv.fields.size() && i < rv.values.size(); ++i) {
+            if (Field *f = findField(rv.fields[i]); f && !f->isCalculated())
+                r->values[f->m_index] = f->convert(rv.values[i]);
+        }
+        calcRow(r->values);
+    }
+    // Only the rows the delta carried are merged.
+    QSet<quint64> sent;
+    for (const DeltaRow &row : delta.rows)
+        sent.insert(row.rowId);
+    const quint64 keep = bookmark();
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [&sent](const auto &r) {
+                                    return r->status == UpdateStatus::Deleted && sent.contains(r->id);
+                                }),
+                 m_rows.end());
+    for (auto &r : m_rows) {
+        if (sent.contains(r->id)) {
+            r->original = r->values;
+            r->status = UpdateStatus::Unmodified;
+        }
+    }
+    rebuildView(keep, m_cur);
+    notifyDataSetChanged();
+    return true;
+}
+
+// ---- reading any row
+
+const Row *DataSet::shownRow(int row) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return nullptr;
+    const Record *r = m_view[size_t(row)];
+    return m_state == DataSetState::Edit && r == m_editRecord ? &m_buffer : &r->values;
+}
+
+QVariant DataSet::valueAt(int row, const Field *field) const
+{
+    const Row *values = shownRow(row);
+    return values ? values->value(field->m_index) : QVariant();
+}
+
+void DataSet::withRow(int row, const std::function<void()> &fn) const
+{
+    const Row *values = shownRow(row);
+    if (!values)
+        return;
+    const Row *saved = m_readOverride;
+    m_readOverride = values;
+    try {
+        fn();
+    } catch (...) {
+        m_readOverride = saved;
+        throw;
+    }
+    m_readOverride = saved;
+}
+
+QString DataSet::displayTextAt(int row, const Field *field) const
+{
+    QString text;
+    withRow(row, [&] { text = field->displayText(); });
+    return text;
+}
+
+Bookmark DataSet::bookmarkAt(int row) const
+{
+    return row >= 0 && row < int(m_view.size()) ? m_view[size_t(row)]->id : 0;
+}
+
+// ---- notifications
+
+void DataSet::disableControls()
+{
+    ++m_disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0) {
+        notifyStateChanged();
+        notifyDataSetChanged();
+    }
+}
+
+void DataSet::addDataSource(DataSource *ds)
+{
+    if (!m_dataSources.contains(ds))
+        m_dataSources << ds;
+}
+
+void DataSet::removeDataSource(DataSource *ds)
+{
+    m_dataSources.removeAll(ds);
+}
+
+#define NV_NOTIFY(signalCall)                                                                     \
+    do {                                                                                          \
+        if (m_disableCount > 0)                                                                   \
+            return;                                                                               \
+        const auto sources = m_dataSources;                                                       \
+        for (DataSource *ds : sources)                                                            \
+            if (ds->isEnabled())                                                                  \
+                emit ds->signalCall;                                                              \
+    } while (0)
+
+void DataSet::notifyDataSetChanged()
+{
+    changed();
+    NV_NOTIFY(dataSetChanged());
+}
+
+void DataSet::notifyRecordChanged(Field *field)
+{
+    NV_NOTIFY(recordChanged(field));
+}
+
+void DataSet::notifyStateChanged()
+{
+    NV_NOTIFY(stateChanged());
+}
+
+void DataSet::notifyScrolled()
+{
+    NV_NOTIFY(scrolled());
+}
+
+void DataSet::notifyUpdateRecord()
+{
+    // Controls write their pending text even while others are disabled.
+    const auto sources = m_dataSources;
+    for (DataSource *ds : sources)
+        if (ds->isEnabled())
+            emit ds->updateRecord();
+}
+
+#undef NV_NOTIFY
+
+} // namespace norvane::data

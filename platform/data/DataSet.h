@@ -1,0 +1,336 @@
+#pragma once
+// The client data set: an in-memory table of typed fields with a cursor, edit states, events,
+// a change log that gives a delta, filters, sorting, aggregates and master-detail links. It
+// opens from a data packet (usually fetched from a named provider on the server) and saves by
+// sending its delta back.
+#include "platform/data/DataPacket.h"
+#include "platform/data/Field.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace norvane::data {
+
+class DataSource;
+class FilterExpression;
+
+using Bookmark = quint64; // 0: no record
+
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+enum class FilterOption { CaseInsensitive = 1, NoPartialCompare = 2 };
+Q_DECLARE_FLAGS(FilterOptions, FilterOption)
+
+// A sort order: fields separated by ';', some of them descending or compared without case.
+struct IndexDef {
+    QString name;
+    QString fields;
+    QString descFields;     // fields sorted descending
+    QString caseInsFields;  // text fields compared without regard to case
+    bool descending = false;      // every field descending
+    bool caseInsensitive = false; // every text field without case
+};
+
+// The source of a data set's rows: a named provider on the server. The remote-call layer
+// implements it; the data set calls it on open, refresh and apply.
+class DataProvider {
+public:
+    virtual ~DataProvider() = default;
+    virtual DataPacket getRecords(const QString &providerName) = 0;
+    virtual ApplyResult applyUpdates(const QString &providerName, const Delta &delta,
+                                     int maxErrors) = 0;
+};
+
+// A footer total over the rows the data set shows (filter and master range applied):
+// "SUM(Amount)", "COUNT(*)", "COUNT(Item_id)", "MIN(x)", "MAX(x)", "AVG(x)". Sums and averages
+// of Currency stay exact (the average rounds half away from zero to four decimals).
+class Aggregate {
+public:
+    const QString &name() const { return m_name; }
+    const QString &expression() const { return m_expression; }
+    bool isActive() const { return m_active; }
+    void setActive(bool on);
+    // Null when there are no rows (COUNT gives 0). Types: Currency for Currency fields, qlonglong
+    // for integer sums and counts, double for Float, the field's type for MIN and MAX.
+    QVariant value() const;
+
+private:
+    friend class DataSet;
+    enum class Kind { Sum, Count, Min, Max, Avg };
+    Aggregate(DataSet *ds, const QString &name, const QString &expression);
+    DataSet *m_dataSet;
+    QString m_name;
+    QString m_expression;
+    Kind m_kind = Kind::Sum;
+    QString m_fieldName; // empty for COUNT(*)
+    bool m_active = true;
+    mutable quint64 m_cacheVersion = 0;
+    mutable QVariant m_cache;
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(DataSet &)>;
+
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    // ---- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int index) const { return m_fields[size_t(index)].get(); }
+    // Ignores case; nullptr when missing.
+    Field *findField(QStringView name) const;
+    // Ignores case; throws DataError "Field 'x' not found" when missing.
+    Field *fieldByName(QStringView name) const;
+    // Adds a persistent field before opening (the data set owns it).
+    Field *addField(FieldType type, const QString &name, int size = 0,
+                    FieldKind kind = FieldKind::Data);
+    // The definitions of the data fields (no calculated fields), as a packet carries them.
+    QList<FieldDef> fieldDefs() const;
+
+    // ---- opening and closing
+    // Data through a named provider; open() fetches from it.
+    void setProvider(DataProvider *provider) { m_provider = provider; }
+    DataProvider *provider() const { return m_provider; }
+    void setProviderName(const QString &name) { m_providerName = name; }
+    const QString &providerName() const { return m_providerName; }
+
+    // Opens from the provider, or empty with the fields defined (createDataSet) when there is
+    // no provider.
+    void open();
+    // An empty data set of the defined fields.
+    void createDataSet();
+    // Fills the data set from a packet and opens it. Persistent fields take the packet's columns
+    // of the same name (their types convert); columns without a persistent field get hidden
+    // fields when persistent fields exist, visible ones otherwise.
+    void loadPacket(const DataPacket &packet);
+    // The rows shown, or all rows (filters and ranges ignored), as a packet.
+    DataPacket toPacket(bool allRows = true) const;
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    // Fetches the rows again from the provider; the change log must be empty.
+    void refresh();
+
+    // ---- state and editing
+    DataSetState state() const { return m_state; }
+    // A field was changed since the last edit or insert began.
+    bool isModified() const { return m_modified; }
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts a pending edit with changes, cancels one without.
+    void checkBrowseMode();
+    // Asks bound controls to write their pending text into the fields.
+    void updateRecord();
+
+    // ---- navigation
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.empty() && m_state != DataSetState::Insert; }
+    // 1-based position of the current record; -1 in insert state or when empty.
+    int recNo() const;
+    void setRecNo(int recNo);
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    bool gotoBookmark(Bookmark b);
+
+    // ---- searching
+    // Moves to the first record whose fields (names separated by ';') equal the values.
+    bool locate(const QString &keyFields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &keyField, const QVariant &value, LocateOptions options = {});
+    // Values of resultFields (';'-separated: a QVariantList) of the first matching record,
+    // without moving; null when none.
+    QVariant lookup(const QString &keyFields, const QVariantList &values,
+                    const QString &resultFields) const;
+
+    // ---- filters: "(Trans_date = 20240101) and (Name like 'abc%')", comparisons =, <>, <, <=,
+    // >, >=, like, not like, is [not] null, in (...), and, or, not, parentheses.
+    void setFilter(const QString &text);
+    const QString &filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    void setFilterOptions(FilterOptions options);
+    FilterOptions filterOptions() const { return m_filterOptions; }
+    // Called per row while filtered; the fields read that row. Set accept to false to hide it.
+    std::function<void(DataSet &, bool &accept)> onFilterRecord;
+
+    // ---- sorting
+    void setIndexFieldNames(const QString &fields);
+    const QString &indexFieldNames() const { return m_indexFieldNames; }
+    void addIndexDef(const IndexDef &def);
+    const QList<IndexDef> &indexDefs() const { return m_indexDefs; }
+    void setIndexName(const QString &name);
+    const QString &indexName() const { return m_indexName; }
+
+    // ---- aggregates
+    Aggregate *addAggregate(const QString &name, const QString &expression);
+    Aggregate *findAggregate(QStringView name) const;
+
+    // ---- master-detail: this data set shows the rows whose detail fields equal the master
+    // fields of the master's current record. The detail fields are the first fields of the
+    // index field names, or the master field names when there is no such index.
+    void setMasterSource(DataSource *master);
+    DataSource *masterSource() const { return m_masterSource; }
+    void setMasterFields(const QString &fields);
+    const QString &masterFields() const { return m_masterFields; }
+
+    // ---- change log
+    int changeCount() const;
+    UpdateStatus updateStatus() const;
+    Delta delta() const;
+    // Drops the change log: the current values become the original ones.
+    void mergeChangeLog();
+    void cancelUpdates();
+    // Restores the current record's original values (or removes it when inserted).
+    void revertRecord();
+    // Sends the delta to the provider. Applied: the server's new values are taken and the change
+    // log merged; the result is 0. Refused: the change log stays and the result is the number
+    // of errors (lastApplyErrors()).
+    int applyUpdates(int maxErrors = 0);
+    // Merges a result the server answered for this data set's delta. Answers true when applied.
+    bool reconcile(const Delta &delta, const ApplyResult &result);
+    const QList<ApplyResult::RowError> &lastApplyErrors() const { return m_lastErrors; }
+
+    // ---- bound controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // ---- reading any shown row (grids): row is 0-based in the shown order; the record being
+    // edited reads its pending values.
+    QVariant valueAt(int row, const Field *field) const;
+    // Where the unposted new record shows while inserting (before the row of that index; the
+    // row count when appended); -1 in other states.
+    int insertRow() const { return m_state == DataSetState::Insert ? m_insertPos : -1; }
+    QString displayTextAt(int row, const Field *field) const;
+    Bookmark bookmarkAt(int row) const;
+    // Runs fn with the fields reading the given shown row.
+    void withRow(int row, const std::function<void()> &fn) const;
+
+    // ---- events
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, onNewRecord;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+    Event beforeRefresh, afterRefresh;
+    Event onCalcFields;
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class Aggregate;
+
+    struct Record {
+        quint64 id = 0;
+        Row values;   // every field, calculated ones included
+        Row original; // values as loaded or last applied
+        UpdateStatus status = UpdateStatus::Unmodified;
+        quint64 seq = 0; // order of the last change, for the delta
+    };
+
+    void registerField(Field *field);
+    void removeDefaultFields();
+    const Row *readRow() const;
+    const Row *shownRow(int row) const;
+    QVariant fieldValue(const Field *field) const;
+    QVariant fieldOldValue(const Field *field) const;
+    void setFieldValue(Field *field, const QVariant &value);
+    void calcRow(Row &values);
+    void checkActive() const;
+    void setState(DataSetState state);
+    void openCommon();
+    QList<Field *> mapPacket(const DataPacket &packet, bool createFields);
+    void fillRows(const DataPacket &packet, const QList<Field *> &map);
+    void rebuildView(quint64 keepId, int fallbackPos);
+    bool rowVisible(const Record &r) const;
+    void sortView();
+    Record *currentRecord() const;
+    int positionOf(quint64 id) const;
+    bool rowMatches(const Record &r, const QList<Field *> &fields, const QVariantList &values,
+                    LocateOptions options) const;
+    QList<Field *> fieldList(const QString &names) const;
+    void beginInsert(bool append);
+    void scrollTo(int pos, bool alwaysAfterScroll);
+    void masterChanged();
+    void changed(); // invalidates aggregates
+    void addDataSource(DataSource *ds);
+    void removeDataSource(DataSource *ds);
+    void notifyDataSetChanged();
+    void notifyRecordChanged(Field *field);
+    void notifyStateChanged();
+    void notifyScrolled();
+    void notifyUpdateRecord();
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, Field *> m_fieldsByName; // lower-case names
+    std::vector<std::unique_ptr<Record>> m_rows;
+    std::vector<Record *> m_view;
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    DataSetState m_savedState = DataSetState::Inactive;
+    bool m_modified = false;
+    Row m_buffer;
+    Record *m_editRecord = nullptr;
+    int m_insertPos = -1;    // where the unposted record shows
+    bool m_insertAppend = false;
+    mutable const Row *m_readOverride = nullptr;
+    Row *m_calcTarget = nullptr;
+    quint64 m_nextId = 1;
+    quint64 m_nextSeq = 1;
+    quint64 m_version = 1;
+
+    DataProvider *m_provider = nullptr;
+    QString m_providerName;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    FilterOptions m_filterOptions;
+    std::unique_ptr<FilterExpression> m_filterExpr;
+
+    QString m_indexFieldNames;
+    QString m_indexName;
+    QList<IndexDef> m_indexDefs;
+    struct SortKey { int field; bool desc; bool caseIns; };
+    QList<SortKey> m_sortKeys;
+    const IndexDef *indexDef(const QString &name) const;
+    QList<SortKey> sortKeysFor(const QString &fields, const IndexDef *def) const;
+    void applySortKeys(const QList<SortKey> &keys);
+
+    std::vector<std::unique_ptr<Aggregate>> m_aggregates;
+
+    DataSource *m_masterSource = nullptr;
+    QString m_masterFields;
+    QList<QMetaObject::Connection> m_masterConnections;
+
+    QList<ApplyResult::RowError> m_lastErrors;
+    QList<DataSource *> m_dataSources;
+    int m_disableCount = 0;
+};
+
+} // namespace norvane::data
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(norvane::data::LocateOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(norvane::data::FilterOptions)

@@ -1,0 +1,264 @@
+// Data packets, deltas and apply results in compact binary and JSON: round trips, loading into a
+// data set, and refusal of malformed input.
+#include "DataFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace norvane::data;
+using namespace norvane::test;
+using norvane::Currency;
+
+namespace {
+
+DataPacket everyType()
+{
+    DataPacket p;
+    p.fields = {
+        {QStringLiteral("I16"), FieldType::Int16},
+        {QStringLiteral("I32"), FieldType::Int32, 0, true, true, false, QStringLiteral("T"),
+         QStringLiteral("i32")},
+        {QStringLiteral("I64"), FieldType::Int64},
+        {QStringLiteral("Money"), FieldType::Currency},
+        {QStringLiteral("F"), FieldType::Float},
+        {QStringLiteral("S"), FieldType::String, 40, true},
+        {QStringLiteral("M"), FieldType::Memo},
+        {QStringLiteral("B"), FieldType::Boolean},
+        {QStringLiteral("Bin"), FieldType::Blob, 0, false, false, true},
+        {QStringLiteral("D"), FieldType::Date},
+        {QStringLiteral("T"), FieldType::Time},
+    };
+    const QByteArray blob("\x00\x01\xff\x7f zero\x00end", 14);
+    p.rows = {
+        {-32768, 2147483647, QVariant::fromValue<qlonglong>(Q_INT64_C(1152921504606846977)),
+         money("123456789.1234"), 0.1, QStringLiteral("شركة النور للتجارة"),
+         QStringLiteral("سطر\nسطر ثانٍ \"quoted\""), true, blob, 14450101, 2359},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant(), QVariant()},
+        {32767, -1, QVariant::fromValue<qlonglong>(-9), money("-922337203685477.5807"), -1.5e300,
+         QString(), QString(), false, QByteArray(), 20240311, 0},
+    };
+    return p;
+}
+
+Delta everyKindDelta()
+{
+    const DataPacket p = everyType();
+    Delta d;
+    d.fields = p.fields;
+    d.rows << DeltaRow{UpdateKind::Insert, {}, p.rows[0], {}, 7};
+    DeltaRow mod{UpdateKind::Modify, p.rows[2], p.rows[2], {3, 5}, 8};
+    mod.current[3] = money("0.0001");
+    mod.current[5] = QStringLiteral("جديد");
+    d.rows << mod;
+    d.rows << DeltaRow{UpdateKind::Delete, p.rows[1], {}, {}, 9};
+    return d;
+}
+
+} // namespace
+
+class TestDataPacket : public QObject {
+    Q_OBJECT
+
+private slots:
+    void packetRoundTrip_data();
+    void packetRoundTrip();
+    void deltaRoundTrip_data();
+    void deltaRoundTrip();
+    void applyResultRoundTrip();
+    void jsonShape();
+    void loadsIntoDataSet();
+    void dataSetDeltaSurvivesTheWire();
+    void truncatedBinaryIsRefused();
+    void malformedJsonIsRefused_data();
+    void malformedJsonIsRefused();
+};
+
+void TestDataPacket::packetRoundTrip_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("binary") << false;
+    QTest::newRow("json") << true;
+}
+
+void TestDataPacket::packetRoundTrip()
+{
+    QFETCH(bool, json);
+    const DataPacket p = everyType();
+    const DataPacket back = json ? DataPacket::fromJsonBytes(p.toJsonBytes())
+                                 : DataPacket::fromBinary(p.toBinary());
+    QCOMPARE(back.fields, p.fields);
+    QCOMPARE(back.rows.size(), p.rows.size());
+    for (int r = 0; r < p.rows.size(); ++r) {
+        for (int c = 0; c < p.fields.size(); ++c) {
+            const QVariant &a = p.rows[r][c], &b = back.rows[r][c];
+            QVERIFY2(a.isValid() == b.isValid(), qPrintable(p.fields[c].name));
+            if (a.isValid()) {
+                QVERIFY2(compareValues(a, b) == 0, qPrintable(p.fields[c].name));
+                QCOMPARE(b.metaType(), a.metaType());
+            }
+        }
+    }
+}
+
+void TestDataPacket::deltaRoundTrip_data()
+{
+    packetRoundTrip_data();
+}
+
+void TestDataPacket::deltaRoundTrip()
+{
+    QFETCH(bool, json);
+    const Delta d = everyKindDelta();
+    const Delta back = json ? Delta::fromJsonBytes(d.toJsonBytes()) : Delta::fromBinary(d.toBinary());
+    QCOMPARE(back.fields, d.fields);
+    QCOMPARE(back.rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(back.rows[i].kind, d.rows[i].kind);
+        QCOMPARE(back.rows[i].rowId, d.rows[i].rowId);
+        QCOMPARE(back.rows[i].changed, d.rows[i].changed);
+        QCOMPARE(back.rows[i].original.size(), d.rows[i].original.size());
+        QCOMPARE(back.rows[i].current.size(), d.rows[i].current.size());
+        for (int c = 0; c < d.rows[i].current.size(); ++c)
+            QCOMPARE(compareValues(back.rows[i].current[c], d.rows[i].current[c]), 0);
+        for (int c = 0; c < d.rows[i].original.size(); ++c)
+            QCOMPARE(compareValues(back.rows[i].original[c], d.rows[i].original[c]), 0);
+    }
+    QCOMPARE(back.rows[1].current[3], money("0.0001"));
+    QCOMPARE(back.rows[1].original[3], money("-922337203685477.5807"));
+    QVERIFY(back.rows[1].isChanged(5) && !back.rows[1].isChanged(4));
+}
+
+void TestDataPacket::applyResultRoundTrip()
+{
+    ApplyResult a;
+    a.applied = false;
+    a.errors << ApplyResult::RowError{1, 2627, QStringLiteral("تم تعديل السجل من مستخدم آخر")};
+    a.updatedValues << ApplyResult::RowValues{
+        0, {QStringLiteral("Trans_id"), QStringLiteral("Total"), QStringLiteral("Note")},
+        {qlonglong(42), money("99.9999"), QVariant()}};
+    const ApplyResult fromBinary = ApplyResult::fromBinary(a.toBinary());
+    QCOMPARE(fromBinary, a);
+    const ApplyResult fromJson = ApplyResult::fromJson(
+        QJsonDocument::fromJson(QJsonDocument(a.toJson()).toJson()).object());
+    QCOMPARE(fromJson.errors, a.errors);
+    QCOMPARE(fromJson.updatedValues[0].values[0].toLongLong(), 42);
+    // Money travels as exact text in JSON; the data set converts it by the field's type.
+    QCOMPARE(*Currency::parse(fromJson.updatedValues[0].values[1].toString()),
+             *Currency::parse(u"99.9999"));
+    QVERIFY(!fromJson.updatedValues[0].values[2].isValid());
+}
+
+void TestDataPacket::jsonShape()
+{
+    const QJsonObject o = itemsPacket().toJson();
+    const QJsonObject f0 = o.value(u"fields").toArray().at(0).toObject();
+    QCOMPARE(f0.value(u"name").toString(), QStringLiteral("Item_id"));
+    QCOMPARE(f0.value(u"type").toString(), QStringLiteral("int32"));
+    QCOMPARE(f0.value(u"size").toInt(), 0);
+    QCOMPARE(f0.value(u"required").toBool(), true);
+    QCOMPARE(f0.value(u"key").toBool(), true);
+    QCOMPARE(f0.value(u"table").toString(), QStringLiteral("Items"));
+    const QJsonArray row = o.value(u"rows").toArray().at(2).toArray();
+    QCOMPARE(row.at(0).toInt(), 3);
+    QCOMPARE(row.at(2).toString(), QStringLiteral("123456789.1234"));
+    QVERIFY(o.value(u"rows").toArray().at(3).toArray().at(2).isNull());
+}
+
+void TestDataPacket::loadsIntoDataSet()
+{
+    DataSet ds;
+    ds.loadPacket(DataPacket::fromJsonBytes(everyType().toJsonBytes()));
+    QCOMPARE(ds.fieldByName(u"money")->asCurrency(), *Currency::parse(u"123456789.1234"));
+    QCOMPARE(ds.fieldByName(u"money")->asString(), QStringLiteral("123456789.1234"));
+    QCOMPARE(ds.fieldByName(u"I64")->asLargeInt(), Q_INT64_C(1152921504606846977));
+    QCOMPARE(ds.fieldByName(u"S")->asString(), QStringLiteral("شركة النور للتجارة"));
+    QCOMPARE(ds.fieldByName(u"S")->size(), 40);
+    QVERIFY(ds.fieldByName(u"S")->isRequired());
+    QCOMPARE(ds.fieldByName(u"Bin")->asBytes(), QByteArray("\x00\x01\xff\x7f zero\x00end", 14));
+    QVERIFY(ds.fieldByName(u"Bin")->isReadOnly());
+    QCOMPARE(ds.fieldByName(u"D")->displayText(), QStringLiteral("1-1-1445"));
+    QCOMPARE(ds.fieldByName(u"T")->displayText(), QStringLiteral("23:59"));
+    QVERIFY(ds.fieldByName(u"B")->asBoolean());
+    ds.next();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        QVERIFY(ds.field(i)->isNull());
+    QCOMPARE(ds.fieldByName(u"money")->asCurrency(), Currency());
+    QCOMPARE(ds.fieldByName(u"D")->displayText(), QString());
+    // The data set gives the same packet back.
+    const DataPacket again = ds.toPacket();
+    QCOMPARE(again.fields, everyType().fields);
+    QCOMPARE(again.toBinary(), everyType().toBinary());
+}
+
+void TestDataPacket::dataSetDeltaSurvivesTheWire()
+{
+    DataSet ds;
+    ds.loadPacket(itemsPacket());
+    ds.edit();
+    ds.fieldByName(u"Name_a")->setAsString(QStringLiteral("مؤسسة الأمل"));
+    ds.fieldByName(u"Price")->clear();
+    ds.post();
+    ds.append();
+    ds.fieldByName(u"Item_id")->setAsInteger(6);
+    ds.fieldByName(u"Price")->setAsString(QStringLiteral("123456789.1234"));
+    ds.post();
+    ds.setRecNo(4);
+    ds.deleteRecord();
+    const Delta d = ds.delta();
+    for (const Delta &back : {Delta::fromBinary(d.toBinary()), Delta::fromJsonBytes(d.toJsonBytes())}) {
+        QCOMPARE(back.rows.size(), 3);
+        QCOMPARE(back.rows[0].kind, UpdateKind::Modify);
+        QCOMPARE(back.rows[0].current[1].toString(), QStringLiteral("مؤسسة الأمل"));
+        QVERIFY(!back.rows[0].current[2].isValid());
+        QCOMPARE(back.rows[0].original[2], money("10.5"));
+        QCOMPARE(back.rows[0].changed, (QList<int>{1, 2}));
+        QCOMPARE(back.rows[1].current[2], money("123456789.1234"));
+        QCOMPARE(back.rows[2].kind, UpdateKind::Delete);
+        QCOMPARE(back.rows[2].original[1].toString(), QStringLiteral("Banana"));
+        QCOMPARE(back.fields, d.fields);
+    }
+}
+
+void TestDataPacket::truncatedBinaryIsRefused()
+{
+    const QByteArray packet = everyType().toBinary();
+    const QByteArray delta = everyKindDelta().toBinary();
+    for (int n = 0; n < packet.size(); ++n)
+        QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(packet.left(n)));
+    for (int n = 0; n < delta.size(); ++n)
+        QVERIFY_THROWS_EXCEPTION(DataError, Delta::fromBinary(delta.left(n)));
+    QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(packet + 'x'));
+    QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(delta));
+    // A huge declared count does not allocate before it fails.
+    QByteArray huge("NVP1");
+    huge += QByteArray::fromHex("ffffffffffffffff7f");
+    QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(huge));
+}
+
+void TestDataPacket::malformedJsonIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("not json") << QByteArray("{fields");
+    QTest::newRow("no rows") << QByteArray(R"({"fields":[]})");
+    QTest::newRow("unknown type")
+        << QByteArray(R"({"fields":[{"name":"a","type":"money"}],"rows":[]})");
+    QTest::newRow("short row")
+        << QByteArray(R"({"fields":[{"name":"a","type":"int32"}],"rows":[[]]})");
+    QTest::newRow("fraction in integer")
+        << QByteArray(R"({"fields":[{"name":"a","type":"int32"}],"rows":[[1.5]]})");
+    QTest::newRow("bad money")
+        << QByteArray(R"({"fields":[{"name":"a","type":"currency"}],"rows":[["12x"]]})");
+    QTest::newRow("nameless field")
+        << QByteArray(R"({"fields":[{"type":"int32"}],"rows":[]})");
+}
+
+void TestDataPacket::malformedJsonIsRefused()
+{
+    QFETCH(QByteArray, json);
+    QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromJsonBytes(json));
+}
+
+QTEST_GUILESS_MAIN(TestDataPacket)
+#include "tst_datapacket.moc"
