@@ -62,7 +62,10 @@ public:
             admin.method("ErrorMessage", [](TMethodAdmin &self) { return self.ErrorMsg; });
         container.server().setCredentialCheck(services::UserCredentialCheck());
         container.setDatabaseFactory([this](rpc::Session &) {
-            return std::make_unique<services::SessionConnection>(db.openConnection());
+            auto conn = std::make_unique<n47::Tk47AdoConnection>();
+            conn->SetConnectParams(db.params());
+            conn->Open();
+            return std::make_unique<services::SessionConnection>(std::move(conn));
         });
         QString error;
         started = container.start(0, 0, &error);

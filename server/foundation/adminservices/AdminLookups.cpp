@@ -1,53 +1,15 @@
 #include "server/foundation/adminservices/AdminLookups.h"
 
 #include "library/components/core/WireText.h"
-#include "platform/db/Dialect.h"
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/utils/ServerUtils.h"
 
+#include <climits>
 #include <cmath>
 
 namespace norvane::services {
 
 namespace {
-
-QString whereClause(const QString &criteria)
-{
-    if (criteria.trimmed().isEmpty())
-        return QString();
-    return QStringLiteral(" Where (") + criteria + QLatin1Char(')');
-}
-
-QString selectSql(const QString &table, const QString &expr, const QString &criteria)
-{
-    return QStringLiteral("Select ") + expr + QStringLiteral(" From ") + table
-        + whereClause(criteria);
-}
-
-// The first value of a statement; the integer 0 when there is no row, the value is NULL or the
-// statement fails (its text then in ErrorMsg).
-QVariant firstValue(TMethodAdmin &self, db::Connection &conn, const QString &sql)
-{
-    QVariant value = 0;
-    attempt(conn, self.ErrorMsg, sql, [&] {
-        const db::Result r = conn.query(sql);
-        if (!r.isEmpty() && r.value(0, 0).isValid() && !r.value(0, 0).isNull())
-            value = r.value(0, 0);
-    });
-    return value;
-}
-
-QVariant lookupExpr(TMethodAdmin &self, const QString &table, const QString &expr,
-                    const QString &criteria, bool firstRowOnly)
-{
-    db::Connection *conn = connectionOf(self);
-    if (!conn)
-        return QVariant();
-    QString sql = selectSql(table, expr, criteria);
-    if (firstRowOnly)
-        sql += db::Dialect(conn->engine()).limit(1);
-    return firstValue(self, *conn, sql);
-}
 
 bool isMoney(const QVariant &v) { return v.metaType() == QMetaType::fromType<Currency>(); }
 
@@ -66,81 +28,52 @@ Currency toCurrency(const QVariant &v)
     }
 }
 
-double toNumber(const QVariant &v)
+// Runs one value function of the session's connection; its failure text becomes ErrorMsg.
+template<class F>
+QVariant lookup(TMethodAdmin &self, F &&function)
 {
-    if (isMoney(v))
-        return v.value<Currency>().toDouble();
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
+    n47::Tk47AdoConnection *conn = connectionOf(self);
+    if (!conn)
+        return QVariant();
+    conn->ErrorMessage.clear();
+    const QVariant value = function(*conn);
+    if (!conn->ErrorMessage.isEmpty())
+        self.ErrorMsg = conn->ErrorMessage;
+    return value;
 }
 
-// Runs a script (statements separated by ';'). A failure undoes the call's changes.
+// Runs a script (statements separated by ';'); a failure undoes the call's changes.
 bool runScript(TMethodAdmin &self, const QString &script)
 {
-    db::Connection *conn = connectionOf(self);
+    n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return false;
-    if (script.trimmed().isEmpty())
-        return true;
-    const bool ok = attempt(*conn, self.ErrorMsg, script, [&] { conn->exec(script); });
+    const bool ok = conn->Exec(script);
+    self.ErrorMsg = conn->ErrorMessage;
     if (!ok)
         self.session().abortWrites();
     return ok;
 }
 
-enum class KeyKind { Text, Number, Other };
-
-// The kind of a key column, learnt from an empty select of it. An unknown table or field
-// raises to the client; the session's transaction stays usable.
-KeyKind keyKind(db::Connection &conn, const QString &table, const QString &field)
+// The next key by the connection's rule; an unknown table or field raises to the client.
+QVariant nextKey(TMethodAdmin &self, n47::Tk47AdoConnection &conn, const QString &table,
+                 const QString &field, const QString &criteria)
 {
-    const QString sql = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table
-        + QStringLiteral(" where 1=2");
-    QString error;
-    db::Type type = db::Type::Null;
-    if (!attempt(conn, error, sql, [&] { type = conn.query(sql).column(0).type; }))
-        throw rpc::Error(error);
-    switch (type) {
-    case db::Type::Text:
-        return KeyKind::Text;
-    case db::Type::Integer:
-    case db::Type::Money:
-    case db::Type::Real:
-        return KeyKind::Number;
-    default:
-        return KeyKind::Other;
+    conn.ErrorMessage.clear();
+    QVariant next;
+    try {
+        next = conn.GetNextID(table, field, criteria);
+    } catch (const std::exception &e) {
+        throw rpc::Error(QString::fromUtf8(e.what()));
     }
-}
-
-QString unsupportedKeyText(const rpc::Session &session)
-{
-    return session.text(QStringLiteral("خطأ في GetNextID: نوع بيانات الحقل غير مدعوم."),
-                        QStringLiteral("GetNextID error: Unsupported field data type."));
-}
-
-// The maximum of an expression as text; "0" when there is none or the statement fails.
-QString maxText(TMethodAdmin &self, db::Connection &conn, const QString &table,
-                const QString &expr, const QString &criteria)
-{
-    const QString sql = QStringLiteral("Select ") + expr + QStringLiteral(" From ") + table
-        + whereClause(criteria);
-    QString text;
-    attempt(conn, self.ErrorMsg, sql, [&] {
-        const db::Result r = conn.query(sql);
-        if (!r.isEmpty() && r.value(0, 0).isValid() && !r.value(0, 0).isNull())
-            text = ValueText(r.value(0, 0));
-    });
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-// Keys that are numbers stored as text compare as numbers once padded with zeros to the width
-// of the largest 32-bit number.
-QString paddedKeyExpr(const QString &field)
-{
-    return QStringLiteral("Max(CASE WHEN LENGTH(%1) < 10 THEN SUBSTR('0000000000', 1, 10 - "
-                          "LENGTH(%1)) || %1 ELSE %1 END) As The_Max_Value")
-        .arg(field);
+    self.ErrorMsg = conn.ErrorMessage;
+    if (!next.isValid() && self.ErrorMsg.isEmpty()) {
+        self.ErrorMsg = self.session().text(
+            QStringLiteral("خطأ في GetNextID: نوع بيانات الحقل غير مدعوم."),
+            QStringLiteral("GetNextID error: Unsupported field data type."));
+        server::WriteLogLine(self.ErrorMsg + QLatin1Char(' ') + table + QLatin1Char('.') + field);
+    }
+    return next;
 }
 
 } // namespace
@@ -180,66 +113,49 @@ rpc::Value ToWire(const QVariant &value)
     }
 }
 
-QString NextTextKey(const QString &max)
-{
-    QString key = max;
-    if (key.isEmpty() || !key.back().isDigit() || key.back().unicode() > 127)
-        return key + QLatin1Char('1');
-    qsizetype i = key.size() - 1;
-    while (i >= 0 && key.at(i) >= u'0' && key.at(i) <= u'9') {
-        if (key.at(i) != u'9') {
-            key[i] = QChar(key.at(i).unicode() + 1);
-            return key;
-        }
-        key[i] = u'0';
-        --i;
-    }
-    // Every digit of the trailing number was 9: it grows by one digit.
-    key.insert(i + 1, QLatin1Char('1'));
-    return key;
-}
-
 QString DLookup(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
                 const QString &criteria)
 {
-    return ValueText(lookupExpr(self, n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
-                                n47::FullDecode(criteria), true));
+    return ValueText(lookup(self, [&](n47::Tk47AdoConnection &c) {
+        return c.DLookup(n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
+                         n47::FullDecode(criteria));
+    }));
 }
 
 QString DMax(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
              const QString &criteria)
 {
-    return ValueText(lookupExpr(self, n47::DecryptStr(tableName),
-                                QStringLiteral("Max(") + n47::DecryptStr(fieldName)
-                                    + QStringLiteral(") As The_Max_Value"),
-                                n47::FullDecode(criteria), false));
+    return ValueText(lookup(self, [&](n47::Tk47AdoConnection &c) {
+        return c.DMax(n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
+                      n47::FullDecode(criteria));
+    }));
 }
 
 rpc::Value DMin(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
                 const QString &criteria)
 {
-    return ToWire(lookupExpr(self, n47::DecryptStr(tableName),
-                             QStringLiteral("Min(") + n47::DecryptStr(fieldName)
-                                 + QStringLiteral(") As The_Min_Value"),
-                             n47::FullDecode(criteria), false));
+    return ToWire(lookup(self, [&](n47::Tk47AdoConnection &c) {
+        return c.DMin(n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
+                      n47::FullDecode(criteria));
+    }));
 }
 
 qint32 DCount(TMethodAdmin &self, const QString &tableName, const QString &criteria)
 {
-    const QVariant v = lookupExpr(self, n47::DecryptStr(tableName),
-                                  QStringLiteral("Count(*) As The_Total_Count"),
-                                  n47::FullDecode(criteria), false);
-    return qint32(v.toLongLong());
+    return qint32(lookup(self, [&](n47::Tk47AdoConnection &c) {
+                      return QVariant(c.DCount(n47::DecryptStr(tableName),
+                                               n47::FullDecode(criteria)));
+                  }).toLongLong());
 }
 
 Currency DSum(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
               const QString &criteria)
 {
-    const QVariant v = lookupExpr(self, n47::DecryptStr(tableName),
-                                  QStringLiteral("Sum(") + n47::DecryptStr(fieldName)
-                                      + QStringLiteral(") As The_Sum_Amount"),
-                                  n47::FullDecode(criteria), false);
-    return v.isValid() ? toCurrency(v) : Currency();
+    const QVariant sum = lookup(self, [&](n47::Tk47AdoConnection &c) {
+        return c.DSum(n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
+                      n47::FullDecode(criteria));
+    });
+    return sum.isValid() ? toCurrency(sum) : Currency();
 }
 
 bool Exec(TMethodAdmin &self, const QString &ps)
@@ -248,20 +164,17 @@ bool Exec(TMethodAdmin &self, const QString &ps)
     return runScript(self, n47::FullDecode(ps));
 }
 
-bool Exec_1(TMethodAdmin &self, const QString &sql)
-{
-    return runScript(self, sql);
-}
+bool Exec_1(TMethodAdmin &self, const QString &sql) { return runScript(self, sql); }
 
 bool DeleteRecord(TMethodAdmin &self, const QString &tableName, const QString &criteria)
 {
-    db::Connection *conn = connectionOf(self);
+    n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return false;
     const QString sql = QStringLiteral("Delete From ") + n47::DecryptStr(tableName)
         + QStringLiteral(" where ") + n47::FullDecode(criteria);
     QString error;
-    const bool ok = attempt(*conn, error, sql, [&] { conn->exec(sql); });
+    const bool ok = attempt(*conn->Connection(), error, sql, [&] { conn->Execute(sql); });
     if (!ok)
         self.session().abortWrites();
     return ok;
@@ -270,81 +183,55 @@ bool DeleteRecord(TMethodAdmin &self, const QString &tableName, const QString &c
 bool CheckTopRecord(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
                     const QString &strCri)
 {
-    db::Connection *conn = connectionOf(self);
+    n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return false;
     QString sql = QStringLiteral("select ") + fieldName + QStringLiteral(" from ") + tableName;
     if (!strCri.isEmpty())
         sql += QStringLiteral(" Where ") + strCri;
-    sql += db::Dialect(conn->engine()).limit(1);
-    bool found = false;
-    QString error;
-    attempt(*conn, error, sql, [&] { found = !conn->query(sql).isEmpty(); });
-    return found;
+    const auto rows = conn->OpenRecordSet(sql + conn->Sql().limit(1));
+    return rows && !rows->IsEmpty();
 }
 
 rpc::Value GetNextID(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
                      const QString &criteria)
 {
-    db::Connection *conn = connectionOf(self);
+    n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return rpc::Value();
-    const QString table = n47::DecryptStr(tableName);
-    const QString field = n47::DecryptStr(fieldName);
-    const KeyKind kind = keyKind(*conn, table, field);
-    const QString max = maxText(self, *conn, table,
-                                QStringLiteral("Max (") + field
-                                    + QStringLiteral(") As The_Max_Value"),
-                                n47::DecryptStr(criteria));
-    switch (kind) {
-    case KeyKind::Text:
-        return rpc::Value(NextTextKey(max));
-    case KeyKind::Number:
-        return rpc::Value(toNumber(max) + 1);
-    case KeyKind::Other:
-        break;
-    }
-    self.ErrorMsg = unsupportedKeyText(self.session());
-    server::WriteLogLine(self.ErrorMsg + QLatin1Char(' ') + table + QLatin1Char('.') + field);
-    return rpc::Value();
+    return ToWire(nextKey(self, *conn, n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
+                          n47::DecryptStr(criteria)));
 }
 
 qint32 Get_Next_ID(TMethodAdmin &self, const QString &tableName, const QString &fieldName,
                    const QString &criteria)
 {
-    db::Connection *conn = connectionOf(self);
+    n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return 0;
-    const QString table = n47::DecryptStr(tableName);
-    const QString field = n47::DecryptStr(fieldName);
-    const KeyKind kind = keyKind(*conn, table, field);
-    const QString crit = n47::DecryptStr(criteria);
-    if (kind == KeyKind::Text) {
-        const QString next = NextTextKey(maxText(self, *conn, table, paddedKeyExpr(field), crit));
-        bool ok = false;
-        const qint32 n = next.toInt(&ok);
-        if (!ok)
-            throw rpc::Error(self.session().text(
-                QStringLiteral("'%1' ليست قيمة عددية صحيحة"),
-                QStringLiteral("'%1' is not a valid integer value")).arg(next));
-        return n;
-    }
-    if (kind == KeyKind::Number) {
-        const QString max = maxText(self, *conn, table,
-                                    QStringLiteral("Max(") + field
-                                        + QStringLiteral(") As The_Max_Value"),
-                                    crit);
-        return qint32(std::llround(toNumber(max) + 1));
-    }
-    self.ErrorMsg = unsupportedKeyText(self.session());
-    server::WriteLogLine(self.ErrorMsg + QLatin1Char(' ') + table + QLatin1Char('.') + field);
-    return 0;
+    const QVariant next = nextKey(self, *conn, n47::DecryptStr(tableName),
+                                  n47::DecryptStr(fieldName), n47::DecryptStr(criteria));
+    if (!next.isValid())
+        return 0;
+    // Keys that are numbers stored as text count as numbers; a key with a letter is no number.
+    const QString text = ValueText(next);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || number > INT_MAX || number < INT_MIN)
+        throw rpc::Error(self.session().text(QStringLiteral("'%1' ليست قيمة عددية صحيحة"),
+                                             QStringLiteral("'%1' is not a valid integer value"))
+                             .arg(text));
+    return qint32(std::llround(number));
 }
 
 QVariant DLookup_1(TMethodAdmin &self, const QString &table, const QString &expr,
                    const QString &criteria)
 {
-    const QVariant v = lookupExpr(self, table, expr, criteria, false);
+    const QVariant v = lookup(self, [&](n47::Tk47AdoConnection &c) {
+        return c.DLookup(table, expr, criteria);
+    });
+    if (!self.ErrorMsg.isEmpty() && v == QVariant(0))
+        server::WriteLogLine(QStringLiteral("DLookup_1:") + self.ErrorMsg);
     return v.isValid() ? v : QVariant(0);
 }
 

@@ -41,10 +41,6 @@ qint32 CountRows(TMethodAdmin &self, const QString &table, const QString &criter
 QVariant MaxValue(TMethodAdmin &self, const QString &table, const QString &field,
                   const QString &criteria);
 
-// The key after `max`: the trailing number counted up ("A9" -> "A10", "A19" -> "A20",
-// "00019" -> "00020"), "1" appended when the key does not end in a digit ("B" -> "B1").
-QString NextTextKey(const QString &max);
-
 // A value as the client receives it: integers, money, reals and texts keep their kind, NULL
 // is null.
 rpc::Value ToWire(const QVariant &value);

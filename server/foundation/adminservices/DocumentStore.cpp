@@ -3,7 +3,6 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
-#include "platform/db/Dialect.h"
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -70,11 +69,11 @@ QString storeUpload(TMethodAdmin &self, const QString &folder, const QString &na
 
 // The store folder for an upload (the default written when the setting is empty); the default
 // folder is created in any case.
-bool uploadFolder(TMethodAdmin &self, db::Connection &conn, QString &folder)
+bool uploadFolder(TMethodAdmin &self, n47::Tk47AdoConnection &conn, QString &folder)
 {
     QDir().mkpath(n47::ProgPath() + QStringLiteral("Files"));
     QString error;
-    const bool ok = attempt(conn, error, QStringLiteral("Settings"), [&] {
+    const bool ok = attempt(*conn.Connection(), error, QStringLiteral("Settings"), [&] {
         folder = DocumentStoreFolder(conn, true);
     });
     if (!ok) {
@@ -84,12 +83,12 @@ bool uploadFolder(TMethodAdmin &self, db::Connection &conn, QString &folder)
     return ok;
 }
 
-rpc::Stream openForPreview(TMethodAdmin &self, db::Connection &conn, qint32 user,
+rpc::Stream openForPreview(TMethodAdmin &self, n47::Tk47AdoConnection &conn, qint32 user,
                            const QString &checkPath, rpc::Out<qint32> &index)
 {
     QString folder;
     QString error;
-    if (!attempt(conn, error, QStringLiteral("Settings"),
+    if (!attempt(*conn.Connection(), error, QStringLiteral("Settings"),
                  [&] { folder = DocumentStoreFolder(conn, false); })) {
         self.ErrorMsg = error;
         server::WriteLogLine(QStringLiteral("DocCopyOutForPreview:") + error);
@@ -133,27 +132,14 @@ bool IsBareFileName(const QString &name)
     return true;
 }
 
-QString DocumentStoreFolder(db::Connection &conn, bool saveDefault)
+QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault)
 {
-    const db::Result r = conn.query(
-        QStringLiteral("Select Setting_value From Settings Where Setting_id = ?"
-                       " And COALESCE(Dept_ID, 0) = 0 And COALESCE(User_ID, 0) = 0"),
-        {StoragePathSetting});
-    QString folder = r.isEmpty() ? QString() : r.value(0, 0).toString().trimmed();
+    QString folder = conn.ReadSetting(StoragePathSetting, QString()).toString().trimmed();
     if (!folder.isEmpty())
         return withSlash(folder);
     folder = n47::ProgPath() + QStringLiteral("Files");
-    if (saveDefault) {
-        const qint64 changed = conn.exec(
-            QStringLiteral("Update Settings Set Setting_value = ?, Setting_name = COALESCE("
-                           "Setting_name, ?) Where Setting_id = ? And COALESCE(Dept_ID, 0) = 0"
-                           " And COALESCE(User_ID, 0) = 0"),
-            {folder, storageSettingName(), StoragePathSetting});
-        if (changed == 0)
-            conn.exec(QStringLiteral("Insert Into Settings (Setting_id, Setting_name,"
-                                     " Setting_value, Dept_ID, User_ID) Values (?, ?, ?, 0, 0)"),
-                      {StoragePathSetting, storageSettingName(), folder});
-    }
+    if (saveDefault)
+        conn.SaveSetting(StoragePathSetting, storageSettingName(), folder);
     return withSlash(folder);
 }
 
@@ -226,7 +212,7 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
     if (!FilePrefix.trimmed().isEmpty() && !acceptName(self, FilePrefix.trimmed()))
         return QString();
     const QString name = NewStoredFileName(FilePrefix);
-    db::Connection &conn = sessionConnection(self.session());
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     QString folder;
     if (!uploadFolder(self, conn, folder))
         return QString();
@@ -236,10 +222,10 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
         return QString();
     }
     const QString sql = QStringLiteral(" Update  ") + pTableName + QStringLiteral(" set  ")
-        + pFieldName + QLatin1Char('=') + db::Dialect(conn.engine()).quoteLiteral(name)
+        + pFieldName + QLatin1Char('=') + conn.Sql().quoteLiteral(name)
         + QStringLiteral(" where ") + FCRI;
     QString error;
-    if (!attempt(conn, error, sql, [&] { conn.exec(sql); })) {
+    if (!attempt(*conn.Connection(), error, sql, [&] { conn.Execute(sql); })) {
         self.ErrorMsg = error;
         server::WriteLogLine(QStringLiteral("DocCheckIn:") + error);
         self.session().abortWrites();
@@ -260,7 +246,7 @@ QString DocCheckIn_2(TMethodAdmin &self, qint32, const QString &pTableName,
                                             QStringLiteral("Incorrect Login"));
         return QString();
     }
-    db::Connection &conn = sessionConnection(self.session());
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     QString folder;
     if (!uploadFolder(self, conn, folder))
         return QString();
@@ -287,15 +273,9 @@ rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QStr
     const QString criteria = n47::FullDecode(FCRI);
     const QString sql = QStringLiteral("Select * From ") + n47::FullDecode(pTableName)
         + QStringLiteral("  where ") + criteria;
-    db::Connection &conn = sessionConnection(self.session());
-    bool found = false;
-    QString error;
-    if (!attempt(conn, error, sql, [&] { found = !conn.query(sql).isEmpty(); })) {
-        self.ErrorMsg = error;
-        server::WriteLogLine(QStringLiteral("DocCopyOutForPreview:") + error);
-        return rpc::Stream();
-    }
-    if (!found) {
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
+    const auto rows = conn.OpenRecordSet(sql);
+    if (!rows || rows->IsEmpty()) {
         self.ErrorMsg = self.session()
                             .text(QStringLiteral("المستند المطلوب (@) غير موجود في قاعدة البيانات!."),
                                   QStringLiteral("The required document (@) not found in database!."))
@@ -328,7 +308,7 @@ bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QStr
     const QString table = n47::FullDecode(pTableName);
     const QString field = n47::FullDecode(pFieldName);
     const QString criteria = n47::FullDecode(FCRI);
-    db::Connection &conn = sessionConnection(self.session());
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     QStringList files;
     QString folder;
     const QString select = QStringLiteral(" Select * from ") + table + QStringLiteral(" where ")
@@ -336,16 +316,16 @@ bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QStr
     const QString remove = QStringLiteral("Delete from ") + table + QStringLiteral(" where ")
         + criteria;
     QString error;
-    const bool ok = attempt(conn, error, select, [&] {
+    const bool ok = attempt(*conn.Connection(), error, select, [&] {
         // The stored files that the selected rows name in the file column.
-        const db::Result rows = conn.query(select);
+        const db::Result rows = conn.Connection()->query(select);
         const int column = field.isEmpty() ? -1 : rows.indexOf(field);
         for (qsizetype row = 0; column >= 0 && row < rows.rowCount(); ++row) {
             const QString name = rows.value(row, column).toString().trimmed();
             if (IsBareFileName(name))
                 files << name;
         }
-        conn.exec(remove);
+        conn.Execute(remove);
         folder = DocumentStoreFolder(conn, false);
     });
     if (!ok) {

@@ -11,8 +11,8 @@
 
 #include <QString>
 
-namespace norvane::db {
-class Connection;
+namespace n47 {
+class Tk47AdoConnection;
 }
 
 namespace norvane::services {
@@ -27,7 +27,7 @@ bool IsBareFileName(const QString &name);
 
 // The store folder with a trailing "/": setting 2 ("Storage path"), or ProgPath() + "Files"
 // when it is empty (written into the setting when `saveDefault`). Database errors propagate.
-QString DocumentStoreFolder(db::Connection &conn, bool saveDefault);
+QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault);
 
 // "<prefix>_" (when the prefix is not blank) and 32 upper-case hex digits of a new GUID.
 QString NewStoredFileName(const QString &prefix);

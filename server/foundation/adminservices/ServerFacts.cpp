@@ -82,7 +82,7 @@ void GetServerDateAndTime(TMethodAdmin &, rpc::Out<qint32> &ADate, rpc::Out<qint
 
 rpc::DateTime GetCurrentSQLServerDateTime(TMethodAdmin &self)
 {
-    db::Connection &conn = sessionConnection(self.session());
+    db::Connection &conn = *sessionConnection(self.session()).Connection();
     const QString sql = QStringLiteral("Select CURRENT_TIMESTAMP");
     QString text;
     QString error;
@@ -99,7 +99,7 @@ rpc::DateTime GetCurrentSQLServerDateTime(TMethodAdmin &self)
 bool GetConnectionType(TMethodAdmin &self, rpc::Out<bool> &ISAccess)
 {
     try {
-        ISAccess = sessionConnection(self.session()).engine() == db::Engine::SQLite;
+        ISAccess = sessionConnection(self.session()).Engine() == db::Engine::SQLite;
         return true;
     } catch (const std::exception &e) {
         self.ErrorMsg = QString::fromUtf8(e.what());
@@ -126,7 +126,7 @@ bool FixArabicInDB(TMethodAdmin &self)
         self.ErrorMsg = refusalText(self.session());
         return false;
     }
-    db::Connection &conn = sessionConnection(self.session());
+    db::Connection &conn = *sessionConnection(self.session()).Connection();
     const schema::Engine engine = schema::engineOf(conn);
     const schema::Schema &definition = schema::Schema::instance();
     QString statement;

@@ -1,28 +1,34 @@
 #include "server/foundation/adminservices/SessionAccess.h"
 
-#include "client/foundation/shared/SharedTypes.h"
 #include "platform/rpc/Value.h"
 
 namespace norvane::services {
 
-SessionConnection::SessionConnection(std::unique_ptr<db::Connection> connection)
+SessionConnection::SessionConnection(std::unique_ptr<n47::Tk47AdoConnection> connection)
     : m_conn(std::move(connection))
 {
 }
 
 SessionConnection::~SessionConnection() = default;
 
-void SessionConnection::begin() { m_conn->begin(); }
-void SessionConnection::commit() { m_conn->commit(); }
-void SessionConnection::rollback() { m_conn->rollback(); }
-void SessionConnection::savepoint(const QString &) { m_conn->begin(); }
-void SessionConnection::releaseSavepoint(const QString &) { m_conn->commit(); }
-void SessionConnection::rollbackToSavepoint(const QString &) { m_conn->rollback(); }
+db::Connection &SessionConnection::driver()
+{
+    if (!m_conn || !m_conn->Connection())
+        throw rpc::Error(QStringLiteral("The session's database connection is closed"));
+    return *m_conn->Connection();
+}
 
-db::Connection &sessionConnection(rpc::Session &session)
+void SessionConnection::begin() { driver().begin(); }
+void SessionConnection::commit() { driver().commit(); }
+void SessionConnection::rollback() { driver().rollback(); }
+void SessionConnection::savepoint(const QString &) { driver().begin(); }
+void SessionConnection::releaseSavepoint(const QString &) { driver().commit(); }
+void SessionConnection::rollbackToSavepoint(const QString &) { driver().rollback(); }
+
+n47::Tk47AdoConnection &sessionConnection(rpc::Session &session)
 {
     auto *own = dynamic_cast<SessionConnection *>(&session.database());
-    if (!own)
+    if (!own || !own->connection().Connected())
         throw rpc::Error(session.text(QStringLiteral("اتصال الجلسة بقاعدة البيانات غير متاح"),
                                       QStringLiteral("The session has no database connection")));
     return own->connection();
@@ -49,7 +55,11 @@ QString notLoggedInText(const rpc::Session &session)
 
 void logFailedStatement(const QString &message, const QString &statement)
 {
-    shared::WriteDailyLog(message + QLatin1Char(':') + statement);
+    try {
+        n47::Tk47AdoConnection::WriteErrorLog(message + QLatin1Char(':') + statement);
+    } catch (const std::exception &) {
+        // The error log is a help, not a condition of the answer.
+    }
 }
 
 } // namespace norvane::services

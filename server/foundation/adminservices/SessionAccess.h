@@ -1,6 +1,7 @@
 #pragma once
 // What the generic data services need of a client session: its database connection, the rights
 // of its logged-in user, and statements that fail without spoiling the session's transaction.
+#include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/rpc/Session.h"
 
@@ -10,17 +11,22 @@
 
 namespace norvane::services {
 
-// The session's database connection as the remote-call layer holds it. The server's database
-// factory hands one out per session:
+// The session's database connection as the remote-call layer holds it: the connection
+// component that every server module works through. The server's database factory hands one
+// out per session:
 //   container.setDatabaseFactory([](rpc::Session &) {
-//       return std::make_unique<services::SessionConnection>(db::Connection::open(params));
+//       std::unique_ptr<n47::Tk47AdoConnection> conn;
+//       if (!OpenDataSource(conn))
+//           throw rpc::Error(...);
+//       return std::make_unique<services::SessionConnection>(std::move(conn));
 //   });
 class SessionConnection : public rpc::SessionDatabase {
 public:
-    explicit SessionConnection(std::unique_ptr<db::Connection> connection);
+    // Takes an open connection.
+    explicit SessionConnection(std::unique_ptr<n47::Tk47AdoConnection> connection);
     ~SessionConnection() override;
 
-    db::Connection &connection() { return *m_conn; }
+    n47::Tk47AdoConnection &connection() { return *m_conn; }
 
     void begin() override;
     void commit() override;
@@ -32,17 +38,18 @@ public:
     void rollbackToSavepoint(const QString &name) override;
 
 private:
-    std::unique_ptr<db::Connection> m_conn;
+    db::Connection &driver();
+    std::unique_ptr<n47::Tk47AdoConnection> m_conn;
 };
 
 // The database connection of a session (opened on first use). Throws rpc::Error when the
-// session has none.
-db::Connection &sessionConnection(rpc::Session &session);
+// session has none or it is closed.
+n47::Tk47AdoConnection &sessionConnection(rpc::Session &session);
 
 // The database connection of a server object's session, or null with the reason in the
 // object's ErrorMsg (for methods that answer a neutral value instead of raising).
 template<class Service>
-db::Connection *connectionOf(Service &self)
+n47::Tk47AdoConnection *connectionOf(Service &self)
 {
     try {
         return &sessionConnection(self.session());

@@ -20,6 +20,13 @@ using shared::TzSecUsersFormPreviliges;
 // Screen rights bits of secUsersList.Features.
 enum ScreenRight { Open = 1, Add = 2, Edit = 4, Delete = 8 };
 
+// The driver connection of the session, or null with the reason in ErrorMsg.
+db::Connection *driverOf(TUserSecurity &self)
+{
+    n47::Tk47AdoConnection *conn = connectionOf(self);
+    return conn ? conn->Connection() : nullptr;
+}
+
 // Answers false with the refusal in ErrorMsg unless the session's user holds the rights.
 bool allowed(TUserSecurity &self, qint64 rights)
 {
@@ -85,7 +92,7 @@ void rightsTexts(TUserSecurity &self, const QString &sql, const QVariant &key, b
 {
     userText.clear();
     screenText.clear();
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return;
     attempt(*conn, self.ErrorMsg, sql, [&] {
@@ -108,7 +115,7 @@ bool isTrue(const QString &token) { return token.trimmed().compare(QLatin1String
 
 bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pPassword)
 {
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     const auto account = checkAccount(*conn, self.ErrorMsg, n47::FullDecode(pUserName),
@@ -121,7 +128,7 @@ bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pP
 
 bool IsAccountValid(TUserSecurity &self, const QString &pUserName, const QString &pPassword)
 {
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     return conn && checkAccount(*conn, self.ErrorMsg, pUserName, pPassword).has_value();
 }
 
@@ -147,7 +154,7 @@ bool UpdateAccountInfo(TUserSecurity &self, qint32 pUser_Id, const QString &pUse
 {
     if (!allowed(self, CanEditPerm))
         return false;
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
 
@@ -207,7 +214,7 @@ bool UpdateAccountInfo(TUserSecurity &self, qint32 pUser_Id, const QString &pUse
 
 bool IsUserNameValid(TUserSecurity &self, qint32 pUser_Id, const QString &pUserName)
 {
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     qint64 n = 1;
@@ -221,7 +228,7 @@ bool IsUserNameValid(TUserSecurity &self, qint32 pUser_Id, const QString &pUserN
 
 bool CanDeleteUser(TUserSecurity &self, qint32 User_Id, bool IsRoot)
 {
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     bool result = false;
@@ -248,7 +255,7 @@ bool CLearUserLog(TUserSecurity &self, qint32 pUser_Id, qint32 pDateStart, qint3
 {
     if (!allowed(self, CanViewUserLog))
         return false;
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     const QString sql = QStringLiteral("Delete From secLog Where User_id = ? And Log_date"
@@ -289,7 +296,7 @@ bool Login_Employee(TUserSecurity &self, const QString &pEmpId, const QString &p
                     rpc::Out<bool> &ISManager, rpc::Out<qint32> &ManagedGroupID,
                     rpc::Out<Currency> &Manage_Dept_ID, rpc::Out<QString> &DeprCri)
 {
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     const int empId = shared::VarAsInt(n47::FullDecode(pEmpId));
@@ -319,7 +326,7 @@ bool Login_Employee(TUserSecurity &self, const QString &pEmpId, const QString &p
 void GetUserMainPerm(TUserSecurity &self, qint32 pUser_Id, qint32 &pFeatures)
 {
     pFeatures = 0;
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return;
     attempt(*conn, self.ErrorMsg, QStringLiteral("GetUserMainPerm"), [&] {
@@ -334,7 +341,7 @@ bool CopyUserPermitions(TUserSecurity &self, qint32 pSourceUser_ID, qint32 pDest
 {
     if (!allowed(self, CanEditPerm))
         return false;
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     const QString sql = QStringLiteral(
@@ -360,7 +367,7 @@ bool OverrideChildrenPremissions(TUserSecurity &self, qint32 pParent_Id, qint32 
 {
     if (!allowed(self, CanEditPerm))
         return false;
-    db::Connection *conn = connectionOf(self);
+    db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
     qint32 features = pFeatures;
@@ -381,7 +388,8 @@ rpc::CredentialCheck UserCredentialCheck()
     return [](rpc::Session &session, const QString &user,
               const QString &password) -> std::optional<rpc::UserBinding> {
         QString error;
-        const auto account = checkAccount(sessionConnection(session), error, user, password);
+        const auto account = checkAccount(*sessionConnection(session).Connection(), error, user,
+                                          password);
         if (!account)
             return std::nullopt;
         return rpc::UserBinding{account->id, account->features};
