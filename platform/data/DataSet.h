@@ -263,7 +263,8 @@ private:
     QList<Field *> mapPacket(const DataPacket &packet, bool createFields);
     void fillRows(const DataPacket &packet, const QList<Field *> &map);
     void rebuildView(quint64 keepId, int fallbackPos);
-    bool rowVisible(const Record &r) const;
+    QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;
+    bool rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const;
     void sortView();
     Record *currentRecord() const;
     int positionOf(quint64 id) const;

@@ -24,11 +24,11 @@ public:
     {
         if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
             return false;
-        // A key press travels from the focused widget up to its parents; look at it once, where
-        // it starts.
+        // A key press travels from the focused widget up to its parents; look at it where it
+        // starts, and at the window (keys sent to the window itself). A key that a handler took
+        // does not travel on, so no handler acts twice.
         auto *widget = static_cast<QWidget *>(receiver);
-        QWidget *start = QApplication::focusWidget();
-        if (start ? widget != start : !widget->isWindow())
+        if (widget != QApplication::focusWidget() && !widget->isWindow())
             return false;
         QWidget *window = widget->window();
         auto *key = static_cast<QKeyEvent *>(event);

@@ -17,6 +17,43 @@ void BiTexts::initFonts(const QFont &font)
     fontE = norvane::ui::mapFont(font, false);
 }
 
+void BiCaption::setCaptionA(const QString &text)
+{
+    m_texts.captionA = text;
+    if (IsRightToLeft(m_self))
+        showCaption(text);
+}
+
+void BiCaption::setCaptionE(const QString &text)
+{
+    m_texts.captionE = text;
+    if (!IsRightToLeft(m_self))
+        showCaption(text);
+}
+
+void BiCaption::setFontA(const QFont &font)
+{
+    m_texts.fontA = font;
+    if (IsRightToLeft(m_self))
+        m_self->setFont(font);
+}
+
+void BiCaption::setFontE(const QFont &font)
+{
+    m_texts.fontE = font;
+    if (!IsRightToLeft(m_self))
+        m_self->setFont(font);
+}
+
+void BiCaption::applyBiCaption()
+{
+    const bool rtl = IsRightToLeft(m_self);
+    if (!m_texts.caption(rtl).isEmpty()) {
+        showCaption(m_texts.caption(rtl));
+        m_self->setFont(m_texts.font(rtl));
+    }
+}
+
 namespace {
 // QWidget::focusNextPrevChild is protected; the window's focus chain is walked here instead.
 QWidget *nextInChain(QWidget *from, bool next)

@@ -35,6 +35,33 @@ struct BiTexts {
     const QFont &font(bool rtl) const { return rtl ? fontA : fontE; }
 };
 
+// The bilingual caption and font of a control: the setters store the text of one language and
+// show it at once when the control shows that language; a change of direction shows the caption
+// and font of the new language when that caption is not empty.
+class BiCaption {
+public:
+    QString captionA() const { return m_texts.captionA; }
+    QString captionE() const { return m_texts.captionE; }
+    QFont fontA() const { return m_texts.fontA; }
+    QFont fontE() const { return m_texts.fontE; }
+    void setCaptionA(const QString &text);
+    void setCaptionE(const QString &text);
+    void setFontA(const QFont &font);
+    void setFontE(const QFont &font);
+
+protected:
+    explicit BiCaption(QWidget *self) : m_self(self) { m_texts.initFonts(self->font()); }
+    virtual ~BiCaption() = default;
+    virtual void showCaption(const QString &text) = 0;
+    // After a change of direction.
+    void applyBiCaption();
+
+    BiTexts m_texts;
+
+private:
+    QWidget *m_self;
+};
+
 // Moves the focus to the next (or previous) control of the widget's window, as Enter, Up and Down
 // do in entry controls.
 void FocusNextControl(QWidget *from, bool next = true);

@@ -19,6 +19,25 @@ constexpr int kGridLeft = 76;
 constexpr int kGridTop = 4;
 constexpr int kStep = 24;
 
+// A day of the grid; the current day carries the red frame.
+class CalendarDay : public Tk47SpeedButton {
+public:
+    using Tk47SpeedButton::Tk47SpeedButton;
+    bool current = false;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        Tk47SpeedButton::paintEvent(e);
+        if (!current)
+            return;
+        QPainter p(this);
+        p.setPen(QPen(Qt::red, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 const char *const kDaysE[7] = {"Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
 const char16_t *const kDaysA[7] = {u"السبت", u"الأحد", u"الإثنين", u"الثلاثاء", u"الأربعاء", u"الخميس", u"الجمعة"};
 } // namespace
@@ -40,7 +59,7 @@ TN47FormCalendar::TN47FormCalendar(QWidget *parent)
     }
     for (int w = 1; w <= 6; ++w) {
         for (int d = 1; d <= 7; ++d) {
-            auto *b = new Tk47SpeedButton(this);
+            auto *b = new CalendarDay(this);
             b->setObjectName(QStringLiteral("W%1%2").arg(w).arg(d));
             b->setGeometry(kGridLeft + kStep * (w - 1), kGridTop + kStep * (d - 1), 25, 25);
             b->installEventFilter(this);
@@ -51,7 +70,7 @@ TN47FormCalendar::TN47FormCalendar(QWidget *parent)
 
     m_type = new Tk47RadioGroup(this);
     m_type->setObjectName(QStringLiteral("RGType"));
-    m_type->setGeometry(4, 176, 217, 40);
+    m_type->setGeometry(4, 174, 217, 46);
     m_type->setColumns(2);
     m_type->setCaptionE(QStringLiteral(" Calendar type "));
     m_type->setCaptionA(QStringLiteral(" نوع التقويم "));
@@ -176,10 +195,11 @@ void TN47FormCalendar::DrawMonth()
         b->setEnabled(inMonth);
         b->setFlat(!inMonth);
         b->setText(inMonth ? QString::number(day) : QString());
+        static_cast<CalendarDay *>(b)->current = inMonth && day == today;
         if (inMonth && day == today)
             m_frame = QRect(b->x() - 1, b->y() - 1, 27, 27);
+        b->update();
     }
-    update();
 }
 
 void TN47FormCalendar::ClickDay(int week, int weekday)
@@ -219,26 +239,6 @@ void TN47FormCalendar::SwitchCalendar(bool hijri)
     }
     ShowBar();
     DrawMonth();
-}
-
-void TN47FormCalendar::paintEvent(QPaintEvent *e)
-{
-    QDialog::paintEvent(e);
-    if (m_frame.isNull())
-        return;
-    QPainter p(this);
-    p.setPen(QPen(Qt::red, 2));
-    p.setBrush(Qt::NoBrush);
-    QRect r = m_frame;
-    // The frame follows the mirrored grid in right-to-left.
-    for (int w = 0; w < 6; ++w) {
-        for (int d = 0; d < 7; ++d) {
-            Tk47SpeedButton *b = m_days[w][d];
-            if (b->isEnabled() && b->text().toInt() == GetDay(CurDate))
-                r = QRect(b->x() - 1, b->y() - 1, 27, 27);
-        }
-    }
-    p.drawRect(r.adjusted(1, 1, -1, -1));
 }
 
 bool TN47FormCalendar::eventFilter(QObject *watched, QEvent *event)

@@ -31,12 +31,12 @@ public:
     Tk47SpeedButton *DayButton(int week, int weekday) const;
     // The day buttons' captions by week and weekday ("" for blank ones).
     QStringList DayCaptions() const;
+    // Where the frame of the current day is: one pixel up and left of its button, 27 x 27.
     QRect FrameRect() const { return m_frame; }
     QString BarText() const;
     Tk47Form *Fx() const { return m_fx; }
 
 protected:
-    void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -218,7 +218,7 @@ QPoint PopupUnderControlPos(const QWidget *control)
 {
     const QPoint anchor = control->mapToGlobal(QPoint(0, 0));
     const bool rtl = IsRightToLeft(control);
-    return QPoint(rtl ? anchor.x() + control->width() : anchor.x(),
+    return QPoint(rtl ? anchor.x() + control->width() - 1 : anchor.x(),
                   anchor.y() + control->height() - 1);
 }
 
@@ -227,8 +227,11 @@ void PopupUnderControl(QWidget *control, QMenu *menu)
     if (!control || !menu)
         return;
     menu->setLayoutDirection(control->layoutDirection());
-    // QMenu pops a right-to-left menu up to the left of its anchor.
-    menu->popup(PopupUnderControlPos(control));
+    QPoint pos = PopupUnderControlPos(control);
+    // A right-to-left menu opens to the left of its anchor: its right edge under the control's.
+    if (IsRightToLeft(control))
+        pos.rx() -= menu->sizeHint().width() - 1;
+    menu->popup(pos);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -261,45 +261,8 @@ void Tk47RadioButton::changeEvent(QEvent *e)
 
 Tk47GroupBox::Tk47GroupBox(QWidget *parent)
     : QGroupBox(parent)
+    , BiCaption(this)
 {
-    m_texts.initFonts(font());
-}
-
-void Tk47GroupBox::setCaptionA(const QString &t)
-{
-    m_texts.captionA = t;
-    if (IsRightToLeft(this))
-        setTitle(t);
-}
-
-void Tk47GroupBox::setCaptionE(const QString &t)
-{
-    m_texts.captionE = t;
-    if (!IsRightToLeft(this))
-        setTitle(t);
-}
-
-void Tk47GroupBox::setFontA(const QFont &f)
-{
-    m_texts.fontA = f;
-    if (IsRightToLeft(this))
-        setFont(f);
-}
-
-void Tk47GroupBox::setFontE(const QFont &f)
-{
-    m_texts.fontE = f;
-    if (!IsRightToLeft(this))
-        setFont(f);
-}
-
-void Tk47GroupBox::applyLanguage()
-{
-    const bool rtl = IsRightToLeft(this);
-    if (!m_texts.caption(rtl).isEmpty()) {
-        setTitle(m_texts.caption(rtl));
-        setFont(m_texts.font(rtl));
-    }
 }
 
 void Tk47GroupBox::changeEvent(QEvent *e)

@@ -107,7 +107,7 @@ private:
     QPointer<QWidget> m_control;
 };
 
-class Tk47GroupBox : public QGroupBox {
+class Tk47GroupBox : public QGroupBox, public BiCaption {
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -115,19 +115,11 @@ class Tk47GroupBox : public QGroupBox {
     Q_PROPERTY(QFont _Font_e READ fontE WRITE setFontE)
 public:
     explicit Tk47GroupBox(QWidget *parent = nullptr);
-    QString captionA() const { return m_texts.captionA; }
-    QString captionE() const { return m_texts.captionE; }
-    QFont fontA() const { return m_texts.fontA; }
-    QFont fontE() const { return m_texts.fontE; }
-    void setCaptionA(const QString &t);
-    void setCaptionE(const QString &t);
-    void setFontA(const QFont &f);
-    void setFontE(const QFont &f);
 
 protected:
     void changeEvent(QEvent *e) override;
-    virtual void applyLanguage();
-    BiTexts m_texts;
+    void showCaption(const QString &text) override { setTitle(text); }
+    virtual void applyLanguage() { applyBiCaption(); }
 };
 
 // A group box of radio buttons made from the item list of the language.

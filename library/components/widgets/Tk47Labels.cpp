@@ -107,6 +107,7 @@ void StartFormDrag(QWidget *w)
 
 Tk47Label::Tk47Label(QWidget *parent)
     : QLabel(parent)
+    , BiCaption(this)
 {
     resize(101, 21);
     setFont(VclFont(QStringLiteral("Tahoma"), 8));
@@ -120,43 +121,10 @@ void Tk47Label::setTextColor(const QColor &c)
     norvane::ui::setForeground(this, c);
 }
 
-void Tk47Label::setCaptionA(const QString &t)
-{
-    m_texts.captionA = t;
-    if (IsRightToLeft(this))
-        setText(t);
-}
-
-void Tk47Label::setCaptionE(const QString &t)
-{
-    m_texts.captionE = t;
-    if (!IsRightToLeft(this))
-        setText(t);
-}
-
-void Tk47Label::setFontA(const QFont &f)
-{
-    m_texts.fontA = f;
-    if (IsRightToLeft(this))
-        setFont(f);
-}
-
-void Tk47Label::setFontE(const QFont &f)
-{
-    m_texts.fontE = f;
-    if (!IsRightToLeft(this))
-        setFont(f);
-}
-
 void Tk47Label::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::LayoutDirectionChange) {
-        const bool rtl = IsRightToLeft(this);
-        if (!m_texts.caption(rtl).isEmpty()) {
-            setText(m_texts.caption(rtl));
-            setFont(m_texts.font(rtl));
-        }
-    }
+    if (e->type() == QEvent::LayoutDirectionChange)
+        applyBiCaption();
     QLabel::changeEvent(e);
 }
 

@@ -22,7 +22,7 @@ enum TxGradDir {
 void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint32 endColor,
                    TxGradDir direction);
 
-class Tk47Label : public QLabel {
+class Tk47Label : public QLabel, public BiCaption {
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -38,15 +38,6 @@ class Tk47Label : public QLabel {
     Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent)
 public:
     explicit Tk47Label(QWidget *parent = nullptr);
-
-    QString captionA() const { return m_texts.captionA; }
-    QString captionE() const { return m_texts.captionE; }
-    QFont fontA() const { return m_texts.fontA; }
-    QFont fontE() const { return m_texts.fontE; }
-    void setCaptionA(const QString &t);
-    void setCaptionE(const QString &t);
-    void setFontA(const QFont &f);
-    void setFontE(const QFont &f);
     int textStyle() const { return m_textStyle; }
     void setTextStyleInt(int s) { m_textStyle = TxTextStyle(s); update(); }
     void setTextStyle(TxTextStyle s) { m_textStyle = s; update(); }
@@ -82,9 +73,9 @@ protected:
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showCaption(const QString &text) override { setText(text); }
 
 private:
-    BiTexts m_texts;
     TxTextStyle m_textStyle = TxNormal;
     quint32 m_shade = 0x808080;
     int m_shadowPos = 1;

@@ -6,6 +6,7 @@ namespace n47 {
 
 Tk47TabSheet::Tk47TabSheet(Tk47PageControl *pageControl)
     : QWidget(nullptr)
+    , BiCaption(this)
 {
     setFont(VclFont(QStringLiteral("Microsoft Sans Serif"), 8));
     m_texts.initFonts(font());
@@ -24,34 +25,6 @@ void Tk47TabSheet::SetCaption(const QString &caption)
         if (i >= 0)
             m_pageControl->setTabText(i, caption);
     }
-}
-
-void Tk47TabSheet::setCaptionA(const QString &t)
-{
-    m_texts.captionA = t;
-    if (IsRightToLeft(this))
-        SetCaption(t);
-}
-
-void Tk47TabSheet::setCaptionE(const QString &t)
-{
-    m_texts.captionE = t;
-    if (!IsRightToLeft(this))
-        SetCaption(t);
-}
-
-void Tk47TabSheet::setFontA(const QFont &f)
-{
-    m_texts.fontA = f;
-    if (IsRightToLeft(this))
-        setFont(f);
-}
-
-void Tk47TabSheet::setFontE(const QFont &f)
-{
-    m_texts.fontE = f;
-    if (!IsRightToLeft(this))
-        setFont(f);
 }
 
 void Tk47TabSheet::SetTabVisible(bool on)
@@ -87,13 +60,8 @@ int Tk47TabSheet::PageIndex() const
 
 void Tk47TabSheet::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::LayoutDirectionChange) {
-        const bool rtl = IsRightToLeft(this);
-        if (!m_texts.caption(rtl).isEmpty()) {
-            SetCaption(m_texts.caption(rtl));
-            setFont(m_texts.font(rtl));
-        }
-    }
+    if (e->type() == QEvent::LayoutDirectionChange)
+        applyBiCaption();
     QWidget::changeEvent(e);
 }
 

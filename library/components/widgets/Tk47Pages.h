@@ -9,7 +9,7 @@ namespace n47 {
 
 class Tk47PageControl;
 
-class Tk47TabSheet : public QWidget {
+class Tk47TabSheet : public QWidget, public BiCaption {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
@@ -23,14 +23,6 @@ public:
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
-    QString captionA() const { return m_texts.captionA; }
-    QString captionE() const { return m_texts.captionE; }
-    QFont fontA() const { return m_texts.fontA; }
-    QFont fontE() const { return m_texts.fontE; }
-    void setCaptionA(const QString &t);
-    void setCaptionE(const QString &t);
-    void setFontA(const QFont &f);
-    void setFontE(const QFont &f);
     bool TabVisible() const { return m_tabVisible; }
     void SetTabVisible(bool on);
     Tk47PageControl *PageControl() const { return m_pageControl; }
@@ -40,9 +32,9 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void showCaption(const QString &text) override { SetCaption(text); }
 
 private:
-    BiTexts m_texts;
     QString m_caption;
     bool m_tabVisible = true;
     QPointer<Tk47PageControl> m_pageControl;
