@@ -3,6 +3,8 @@
 #include "platform/rpc/Registry.h"
 #include "platform/rpc/Session.h"
 
+#include <vector>
+
 class TMethodAdmin : public norvane::rpc::ServerObject {
 public:
     explicit TMethodAdmin(norvane::rpc::Session &session) : ServerObject(session) {}
@@ -11,6 +13,15 @@ public:
     QString ErrorMsg;
     // Error code of the last update error.
     qint32 ErrorCode = 0;
+
+    // Documents handed out for preview in this session; an entry's index is its position.
+    // Entries are released (User_Id -1), never removed.
+    struct TFileList {
+        qint32 Doc_Id = 0;
+        qint32 User_Id = 0;
+        bool Open = false;
+    };
+    std::vector<TFileList> FList;
 
     QString GetVersion();
     // A transaction around several calls of this session. A failure raises to the client.
