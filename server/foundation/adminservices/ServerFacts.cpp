@@ -51,7 +51,7 @@ const QStringList &lookupTables()
 
 // The definitions of the three functions, as a new database gets them, made to replace the
 // functions in place.
-QStringList repairedFunctions(schema::Engine engine)
+QStringList repairedFunctions(db::Engine engine)
 {
     static const QStringList names = {QStringLiteral("dbo.DayName("),
                                       QStringLiteral("dbo.sp_IntToTimeStr("),
@@ -127,7 +127,7 @@ bool FixArabicInDB(TMethodAdmin &self)
         return false;
     }
     db::Connection &conn = *sessionConnection(self.session()).Connection();
-    const schema::Engine engine = schema::engineOf(conn);
+    const db::Engine engine = conn.engine();
     const schema::Schema &definition = schema::Schema::instance();
     QString statement;
     QString error;
