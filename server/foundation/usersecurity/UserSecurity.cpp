@@ -4,6 +4,7 @@
 #include "library/components/core/Tokens.h"
 #include "library/components/core/WireText.h"
 #include "server/foundation/adminservices/SessionAccess.h"
+#include "server/foundation/dbutils/DbUtils.h"
 #include "server/foundation/passwords/PasswordHash.h"
 
 #include <QSet>
@@ -118,8 +119,12 @@ bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pP
     db::Connection *conn = driverOf(self);
     if (!conn)
         return false;
-    const auto account = checkAccount(*conn, self.ErrorMsg, n47::FullDecode(pUserName),
-                                      n47::FullDecode(pPassword));
+    const QString name = n47::FullDecode(pUserName);
+    const auto account = checkAccount(*conn, self.ErrorMsg, name, n47::FullDecode(pPassword));
+    server::AddUserLog(sessionConnection(self.session()), account ? account->id : 0, 0,
+                       (account ? QStringLiteral("Log in  success of User Name :")
+                                : QStringLiteral("Log in Failed of User Name :"))
+                           + name);
     if (!account)
         return false;
     self.session().bindUser(account->id, account->features);
