@@ -150,6 +150,13 @@ void PgConnection::fail(PGresult *result)
 
 PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
 {
+    // A connection the server dropped (restart, idle timeout) is made again, unless a
+    // transaction was open on it: that one is lost and its owner must hear of it.
+    if (PQstatus(m_conn) == CONNECTION_BAD && !inTransaction()) {
+        PQreset(m_conn);
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    }
     PGresult *res;
     if (params.isEmpty()) {
         res = PQexec(m_conn, sql.toUtf8().constData());

@@ -246,6 +246,21 @@ private slots:
                      .value(0, 0).toByteArray(), QByteArray("\x00\t\\", 3));
     }
 
+    void postgresReconnects()
+    {
+        norvane::test::TestDatabase db(Engine::PostgreSQL);
+        if (db.shouldSkip())
+            QSKIP(qPrintable(db.problem()));
+        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
+        Connection &c = db.connection();
+        const int pid = c.query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toInt();
+        auto admin = db.openConnection();
+        admin->query(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        // The statement that meets the dropped connection fails; the next one reconnects.
+        QVERIFY_THROWS_EXCEPTION(Error, c.query(QStringLiteral("SELECT 1")));
+        QCOMPARE(c.query(QStringLiteral("SELECT 2")).value(0, 0), QVariant(2));
+    }
+
     void sqliteFile()
     {
         norvane::test::TestDatabase db(Engine::SQLite);
