@@ -2,6 +2,7 @@
 // TMethodAdmin: the generic data services of a client session (entry "MethodAdmin").
 #include "platform/rpc/Registry.h"
 #include "platform/rpc/Session.h"
+#include "server/foundation/container/SessionConnection.h"
 
 #include <vector>
 
@@ -13,6 +14,8 @@ public:
     QString ErrorMsg;
     // Error code of the last update error.
     qint32 ErrorCode = 0;
+    // The session connection; every statement of the generic services runs on it.
+    n47::Tk47AdoConnection &dmConn() { return SessionConn(*this); }
 
     // Documents handed out for preview in this session; an entry's index is its position.
     // Entries are released (User_Id -1), never removed.
