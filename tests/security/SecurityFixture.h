@@ -61,11 +61,12 @@ public:
         if (!admin.info().find(u"ErrorMessage"))
             admin.method("ErrorMessage", [](TMethodAdmin &self) { return self.ErrorMsg; });
         container.server().setCredentialCheck(services::UserCredentialCheck());
-        container.setDatabaseFactory([this](rpc::Session &) {
+        const db::ConnectParams params = db.params();
+        container.setConnectionFactory([params] {
             auto conn = std::make_unique<n47::Tk47AdoConnection>();
-            conn->SetConnectParams(db.params());
+            conn->SetConnectParams(params);
             conn->Open();
-            return std::make_unique<services::SessionConnection>(std::move(conn));
+            return conn;
         });
         QString error;
         started = container.start(0, 0, &error);

@@ -4,30 +4,9 @@
 
 namespace norvane::services {
 
-SessionConnection::SessionConnection(std::unique_ptr<n47::Tk47AdoConnection> connection)
-    : m_conn(std::move(connection))
-{
-}
-
-SessionConnection::~SessionConnection() = default;
-
-db::Connection &SessionConnection::driver()
-{
-    if (!m_conn || !m_conn->Connection())
-        throw rpc::Error(QStringLiteral("The session's database connection is closed"));
-    return *m_conn->Connection();
-}
-
-void SessionConnection::begin() { driver().begin(); }
-void SessionConnection::commit() { driver().commit(); }
-void SessionConnection::rollback() { driver().rollback(); }
-void SessionConnection::savepoint(const QString &) { driver().begin(); }
-void SessionConnection::releaseSavepoint(const QString &) { driver().commit(); }
-void SessionConnection::rollbackToSavepoint(const QString &) { driver().rollback(); }
-
 n47::Tk47AdoConnection &sessionConnection(rpc::Session &session)
 {
-    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    auto *own = dynamic_cast<::SessionConnection *>(&session.database());
     if (!own || !own->connection().Connected())
         throw rpc::Error(session.text(QStringLiteral("اتصال الجلسة بقاعدة البيانات غير متاح"),
                                       QStringLiteral("The session has no database connection")));

@@ -4,6 +4,7 @@
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/rpc/Session.h"
+#include "server/foundation/container/SessionConnection.h"
 
 #include <QString>
 
@@ -11,39 +12,8 @@
 
 namespace norvane::services {
 
-// The session's database connection as the remote-call layer holds it: the connection
-// component that every server module works through. The server's database factory hands one
-// out per session:
-//   container.setDatabaseFactory([](rpc::Session &) {
-//       std::unique_ptr<n47::Tk47AdoConnection> conn;
-//       if (!OpenDataSource(conn))
-//           throw rpc::Error(...);
-//       return std::make_unique<services::SessionConnection>(std::move(conn));
-//   });
-class SessionConnection : public rpc::SessionDatabase {
-public:
-    // Takes an open connection.
-    explicit SessionConnection(std::unique_ptr<n47::Tk47AdoConnection> connection);
-    ~SessionConnection() override;
-
-    n47::Tk47AdoConnection &connection() { return *m_conn; }
-
-    void begin() override;
-    void commit() override;
-    void rollback() override;
-    // Savepoints nest inside the transaction in call order, so they map onto the connection's
-    // own nesting.
-    void savepoint(const QString &name) override;
-    void releaseSavepoint(const QString &name) override;
-    void rollbackToSavepoint(const QString &name) override;
-
-private:
-    db::Connection &driver();
-    std::unique_ptr<n47::Tk47AdoConnection> m_conn;
-};
-
-// The database connection of a session (opened on first use). Throws rpc::Error when the
-// session has none or it is closed.
+// The database connection of a session (opened on first use by the container's connection
+// factory). Throws rpc::Error when it could not be opened.
 n47::Tk47AdoConnection &sessionConnection(rpc::Session &session);
 
 // The database connection of a server object's session, or null with the reason in the
