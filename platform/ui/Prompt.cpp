@@ -115,7 +115,9 @@ QString silentAbortText()
 
 bool isSilentAbort(const std::exception &e)
 {
-    return QString::fromUtf8(e.what()).compare(silentAbortText(), Qt::CaseInsensitive) == 0;
+    // The library's abort carries its text; the data layer's abort carries none.
+    const QString text = QString::fromUtf8(e.what());
+    return text.isEmpty() || text.compare(silentAbortText(), Qt::CaseInsensitive) == 0;
 }
 
 ScopedAnswerer::ScopedAnswerer()

@@ -57,9 +57,9 @@ void setLogSink(std::function<void(const QString &)> sink);
 
 QString answerName(PromptAnswer answer);
 
-// The text of the silent abort (the library's EAbort): an exception with this text ends the
-// current operation without a message; the application's event loop swallows it, and a box asked
-// to show this text (any case) shows nothing.
+// The text of the silent abort (the library's EAbort): an exception with this text, or with no
+// text at all (the data layer's abort), ends the current operation without a message; the
+// application's event loop swallows it, and a box asked to show this text shows nothing.
 QString silentAbortText();
 bool isSilentAbort(const std::exception &e);
 
