@@ -1,7 +1,9 @@
 #include "Prompt.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 
 namespace norvane::ui {
 
@@ -40,6 +42,12 @@ PromptAnswer headlessAnswer(const PromptRequest &request)
 
 } // namespace
 
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 PromptAnswer present(const PromptRequest &request)
 {
     PromptHandler presenter;
@@ -49,7 +57,9 @@ PromptAnswer present(const PromptRequest &request)
         presenter = state().presenter;
         headless = state().headless;
     }
-    if (headless || !presenter)
+    // Only the GUI thread shows windows: a question asked while serving a call on a worker
+    // thread takes its default answer and is logged.
+    if (headless || !presenter || !onGuiThread())
         return headlessAnswer(request);
     return presenter(request);
 }

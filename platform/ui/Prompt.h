@@ -35,8 +35,8 @@ struct PromptRequest {
 
 using PromptHandler = std::function<PromptAnswer(const PromptRequest &)>;
 
-// Asks: through the installed answerer when there is one, else through the presenter (dialogs),
-// else the default answer is taken and the question is logged.
+// Asks: through the installed answerer when there is one, else through the presenter (dialogs,
+// on the GUI thread only), else the default answer is taken and the question is logged.
 PromptAnswer ask(const PromptRequest &request);
 
 // Shows the request through the presenter whatever answerer is installed (tests that drive the
