@@ -253,6 +253,33 @@ private slots:
         QCOMPARE(ds.recordCount(), 1);
     }
 
+    void dataCheckBoxFollowsItsField()
+    {
+        norvane::data::DataSet ds;
+        ds.addField(norvane::data::FieldType::Int32, QStringLiteral("ID"));
+        ds.addField(norvane::data::FieldType::Int16, QStringLiteral("Posted"));
+        ds.createDataSet();
+        for (int i = 1; i <= 2; ++i) {
+            ds.append();
+            ds.fieldByName(u"ID")->setAsInteger(i);
+            ds.fieldByName(u"Posted")->setAsInteger(i == 2 ? 1 : 0);
+            ds.post();
+        }
+        ds.first();
+        norvane::data::DataSource src(&ds);
+        n52::Tk52DBCheckBox cb;
+        cb.setDataSource(&src);
+        cb.setDataField(QStringLiteral("posted"));
+        QVERIFY(!cb.isChecked());
+        ds.next();
+        QVERIFY(cb.isChecked());
+        cb.setChecked(false);
+        QCOMPARE(ds.state(), norvane::data::DataSetState::Edit);
+        QCOMPARE(ds.fieldByName(u"Posted")->asInteger(), 0);
+        ds.cancel();
+        QVERIFY(cb.isChecked());
+    }
+
     void n52LookupCombo()
     {
         QWidget form;

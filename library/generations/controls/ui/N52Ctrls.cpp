@@ -91,6 +91,72 @@ void Tk52CheckBox::keyPressEvent(QKeyEvent *e)
     QCheckBox::keyPressEvent(e);
 }
 
+Tk52DBCheckBox::Tk52DBCheckBox(QWidget *parent)
+    : Tk52CheckBox(parent)
+{
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (!m_updating)
+            WriteField(on);
+    });
+}
+
+void Tk52DBCheckBox::setDataSource(norvane::data::DataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &norvane::data::DataSource::dataSetChanged, this, &Tk52DBCheckBox::DataChange);
+        connect(source, &norvane::data::DataSource::scrolled, this, &Tk52DBCheckBox::DataChange);
+        connect(source, &norvane::data::DataSource::recordChanged, this, [this](norvane::data::Field *f) {
+            if (!f || f == field())
+                DataChange();
+        });
+    }
+    DataChange();
+}
+
+void Tk52DBCheckBox::setDataField(const QString &name)
+{
+    m_field = name;
+    DataChange();
+}
+
+norvane::data::Field *Tk52DBCheckBox::field() const
+{
+    norvane::data::DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    return ds && ds->isActive() && !m_field.isEmpty() ? ds->findField(m_field) : nullptr;
+}
+
+void Tk52DBCheckBox::DataChange()
+{
+    norvane::data::Field *f = field();
+    m_updating = true;
+    setChecked(f && !f->isNull() && f->asBoolean());
+    m_updating = false;
+}
+
+void Tk52DBCheckBox::WriteField(bool on)
+{
+    norvane::data::Field *f = field();
+    if (!f || f->isReadOnly())
+        return;
+    norvane::data::DataSet *ds = m_source->dataSet();
+    try {
+        if (ds->state() == norvane::data::DataSetState::Browse)
+            ds->edit();
+        // Flags are 0/1 numbers in the database; a Boolean field takes the Boolean.
+        if (f->dataType() == norvane::data::FieldType::Boolean)
+            f->setAsBoolean(on);
+        else
+            f->setAsInteger(on ? 1 : 0);
+    } catch (const std::exception &e) {
+        if (!norvane::ui::isSilentAbort(e))
+            n52::ShowError(QString::fromUtf8(e.what()));
+        DataChange();
+    }
+}
+
 Tk52MaskEdit::Tk52MaskEdit(QWidget *parent)
     : n47::Tk47Edit(parent)
 {

@@ -43,6 +43,27 @@ private:
     QPointer<QWidget> m_control;
 };
 
+// The data-aware check box: shows a flag field of the data source's current record and writes a
+// tick back into it. Its linked control is a plain reference (no enabling).
+class Tk52DBCheckBox : public Tk52CheckBox {
+    Q_OBJECT
+public:
+    explicit Tk52DBCheckBox(QWidget *parent = nullptr);
+    void setDataSource(norvane::data::DataSource *source);
+    norvane::data::DataSource *dataSource() const { return m_source; }
+    void setDataField(const QString &name);
+    QString dataField() const { return m_field; }
+    // Reads the field into the box.
+    void DataChange();
+
+private:
+    norvane::data::Field *field() const;
+    void WriteField(bool on);
+    QPointer<norvane::data::DataSource> m_source;
+    QString m_field;
+    bool m_updating = false;
+};
+
 // The masked edit: the kit's edit with an input mask; Enter, Up and Down move the focus.
 class Tk52MaskEdit : public n47::Tk47Edit {
     Q_OBJECT
