@@ -57,9 +57,6 @@ public:
         addUsers(db.connection());
         services::registerAdminServices(container.registry());
         services::registerUserSecurity(container.registry());
-        auto admin = container.registry().bind<TMethodAdmin>(QStringLiteral("TMethodAdmin"));
-        if (!admin.info().find(u"ErrorMessage"))
-            admin.method("ErrorMessage", [](TMethodAdmin &self) { return self.ErrorMsg; });
         container.server().setCredentialCheck(services::UserCredentialCheck());
         const db::ConnectParams params = db.params();
         container.setConnectionFactory([params] {

@@ -3,6 +3,7 @@
 #include "server/foundation/adminservices/AdminLookups.h"
 #include "server/foundation/adminservices/DocumentStore.h"
 #include "server/foundation/adminservices/ServerFacts.h"
+#include "server/foundation/sessionmodule/SessionModule.h"
 
 namespace norvane::services {
 
@@ -12,6 +13,7 @@ void registerAdminServices(rpc::Registry &registry)
     registerAdminLookups(cls);
     registerDocumentStore(cls);
     registerServerFacts(cls);
+    registerSessionModule(cls);
 }
 
 } // namespace norvane::services

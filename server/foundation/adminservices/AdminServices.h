@@ -1,6 +1,7 @@
 #pragma once
 // Registers the generic data services of TMethodAdmin: lookups, aggregates, next ids and
-// statements, the document store and the server facts.
+// statements, the document store and the server facts, and the session module (providers,
+// ErrorMessage, SetBidimode).
 //   registerAdminServices(container.registry());
 #include "platform/rpc/Registry.h"
 

@@ -3,6 +3,9 @@
 #include "platform/rpc/Registry.h"
 #include "platform/rpc/Session.h"
 #include "server/foundation/container/SessionConnection.h"
+#include "server/foundation/providers/ProviderList.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -14,6 +17,12 @@ public:
     QString ErrorMsg;
     // Error code of the last update error.
     qint32 ErrorCode = 0;
+    // The session's providers on the session connection (the predefined ones and those the
+    // client creates by name), and those on the accounting database (its own connection,
+    // opened when the first one is created).
+    n47::Tk47ProviderList Provs;
+    std::unique_ptr<norvane::db::Connection> AccountConn;
+    n47::Tk47ProviderList ProvAccount;
     // The session connection; every statement of the generic services runs on it.
     n47::Tk47AdoConnection &dmConn() { return SessionConn(*this); }
 
