@@ -4,6 +4,7 @@
 #include "platform/remotedata/RemoteDataProvider.h"
 
 #include <memory>
+#include <vector>
 
 namespace norvane::dataaccess {
 
@@ -14,6 +15,9 @@ const QString adminClass = QStringLiteral("TMethodAdmin");
 struct ProviderConnectionState {
     rpc::Client *client = nullptr;
     std::unique_ptr<remotedata::RemoteDataProvider> provider;
+    // Providers of earlier connections: data sets opened on them keep working while their
+    // client lives.
+    std::vector<std::unique_ptr<remotedata::RemoteDataProvider>> retired;
     std::function<void(const QString &)> showError;
 };
 
@@ -68,7 +72,10 @@ bool openOn(const QString &pointMethod, data::DataSet &dataSet, const QString &p
 
 void SetProviderConnection(rpc::Client *client)
 {
-    state().provider.reset();
+    if (client == state().client)
+        return;
+    if (state().provider)
+        state().retired.push_back(std::move(state().provider));
     state().client = client;
 }
 

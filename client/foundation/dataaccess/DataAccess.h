@@ -15,7 +15,7 @@
 namespace norvane::dataaccess {
 
 // The remote-call client that data sets and the services below use (not owned; null to
-// release it).
+// release it). Data sets opened on an earlier client stay on it.
 void SetProviderConnection(rpc::Client *client);
 rpc::Client *ProviderConnection();
 
