@@ -2,8 +2,10 @@
 // Shared helpers of the provider tests.
 #include "platform/data/DataTypes.h"
 #include "platform/db/Connection.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QStringList>
+#include <QTest>
 
 namespace norvane::test {
 
@@ -23,6 +25,16 @@ inline QString dumpRows(db::Connection &c, const QString &sql)
         lines << cells.join(u'|');
     }
     return lines.join(u' ');
+}
+
+// Columns engine and transport, a row for each engine over "tcp" and "http".
+inline void addEngineTransportRows()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("transport");
+    for (auto [tag, engine] : engines())
+        for (const char *t : {"tcp", "http"})
+            QTest::addRow("%s/%s", tag, t) << engine << QString::fromLatin1(t);
 }
 
 } // namespace norvane::test

@@ -146,14 +146,7 @@ private slots:
     void twoClientsSameRow();
 
 private:
-    static void addRows()
-    {
-        test::addEngineColumn();
-        QTest::addColumn<QString>("transport");
-        for (auto [tag, engine] : test::engines())
-            for (const char *t : {"tcp", "http"})
-                QTest::addRow("%s/%s", tag, t) << engine << QString::fromLatin1(t);
-    }
+    static void addRows() { test::addEngineTransportRows(); }
 };
 
 void TestProviderProtocol::openEditApply()

@@ -70,15 +70,6 @@ struct ClientSide {
     }
 };
 
-void addTransportRows()
-{
-    test::addEngineColumn();
-    QTest::addColumn<QString>("transport");
-    for (auto [tag, engine] : test::engines())
-        for (const char *t : {"tcp", "http"})
-            QTest::addRow("%s/%s", tag, t) << engine << QString::fromLatin1(t);
-}
-
 const QString provider = QStringLiteral("UUsersQUsers");
 
 } // namespace
@@ -90,13 +81,13 @@ private slots:
     void placeholders_data();
     void placeholders();
 
-    void openQueryTyped_data() { addTransportRows(); }
+    void openQueryTyped_data() { test::addEngineTransportRows(); }
     void openQueryTyped();
-    void applyAndRefresh_data() { addTransportRows(); }
+    void applyAndRefresh_data() { test::addEngineTransportRows(); }
     void applyAndRefresh();
-    void failedDelta_data() { addTransportRows(); }
+    void failedDelta_data() { test::addEngineTransportRows(); }
     void failedDelta();
-    void twoClientsSameRow_data() { addTransportRows(); }
+    void twoClientsSameRow_data() { test::addEngineTransportRows(); }
     void twoClientsSameRow();
     void paramsAndSessionState_data() { test::addEngineColumn(); test::addEngineRows(); }
     void paramsAndSessionState();
