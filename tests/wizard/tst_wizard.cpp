@@ -568,6 +568,8 @@ void tst_wizard::screenshots()
             QApplication::processEvents();
             if (page == 3)
                 w.rbMigrationAccess->setChecked(true);
+            if (page == 4)
+                w.rbNewDB_A->setChecked(true);
             const QString file = norvane::test::screenshotDir()
                                + QStringLiteral("/wizard_page%1_%2.png")
                                      .arg(page)

@@ -36,6 +36,7 @@ namespace {
 Tk47Label *label(QWidget *parent, const QString &ar, const QString &en)
 {
     auto *l = new Tk47Label(parent);
+    l->setTransparent(true);
     l->setCaptionA(ar);
     l->setCaptionE(en);
     return l;
@@ -349,7 +350,7 @@ void TSelectNewConnectionForm::buildPage3()
         auto *w = new QWidget(TabSheet3);
         w->setObjectName(QLatin1String(name));
         auto *g = new QGridLayout(w);
-        g->setContentsMargins(24, 0, 0, 4);
+        g->setContentsMargins(20, 0, 20, 4);
         g->setColumnStretch(1, 1);
         return std::pair{w, g};
     };
@@ -435,7 +436,7 @@ void TSelectNewConnectionForm::buildPage4()
         auto *w = new QWidget(TabSheet4);
         w->setObjectName(QLatin1String(name));
         auto *g = new QGridLayout(w);
-        g->setContentsMargins(24, 0, 0, 4);
+        g->setContentsMargins(20, 0, 20, 4);
         g->setColumnStretch(1, 1);
         return std::pair{w, g};
     };
