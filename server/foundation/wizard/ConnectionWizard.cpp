@@ -27,6 +27,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace norvane::server {
 
 using namespace n47;
@@ -108,6 +110,45 @@ dbcreate::DatabaseTarget newTarget(const TRvConnectionSettings &settings)
     t.server.create = true;
     return t;
 }
+
+// A database page: the description, then the options, each a radio button with the group of
+// controls under it that only the chosen option enables.
+class OptionsPage {
+public:
+    OptionsPage(QWidget *sheet, Tk47Edit *description, std::function<void()> onChoose)
+        : m_sheet(sheet), m_grid(new QGridLayout(sheet)), m_onChoose(std::move(onChoose))
+    {
+        m_grid->addWidget(label(sheet, QStringLiteral("وصف قاعدة البيانات"),
+                                QStringLiteral("Database Description")), 0, 0);
+        m_grid->addWidget(description, 0, 1);
+        m_grid->setColumnStretch(1, 1);
+    }
+    ~OptionsPage() { m_grid->setRowStretch(m_row, 1); }
+
+    // Adds the option and its (empty) group; answers the group and its layout.
+    std::pair<QWidget *, QGridLayout *> add(Tk47RadioButton *r, const char *groupName)
+    {
+        auto *w = new QWidget(m_sheet);
+        w->setObjectName(QLatin1String(groupName));
+        auto *g = new QGridLayout(w);
+        g->setContentsMargins(20, 0, 20, 4);
+        g->setColumnStretch(1, 1);
+        m_grid->addWidget(r, m_row++, 0, 1, 2);
+        m_grid->addWidget(w, m_row++, 0, 1, 2);
+        r->setControl(w);
+        QObject::connect(r, &QRadioButton::toggled, w, [choose = m_onChoose](bool on) {
+            if (on)
+                choose();
+        });
+        return {w, g};
+    }
+
+private:
+    QWidget *m_sheet;
+    QGridLayout *m_grid;
+    std::function<void()> m_onChoose;
+    int m_row = 1;
+};
 
 } // namespace
 
@@ -330,53 +371,29 @@ void TSelectNewConnectionForm::buildPage3()
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     TabSheet3->setCaptionA(QStringLiteral("من فضلك قم بتحديد قاعدة بيانات بوستجري إس كيو إل :"));
     TabSheet3->setCaptionE(QStringLiteral("Please choose the PostgreSQL Database :"));
-    auto *lay = new QGridLayout(TabSheet3);
     XDBDesc = edit<Tk47Edit>(TabSheet3, "XDBDesc");
-    lay->addWidget(label(TabSheet3, QStringLiteral("وصف قاعدة البيانات"),
-                         QStringLiteral("Database Description")), 0, 0);
-    lay->addWidget(XDBDesc, 0, 1);
-
-    int row = 1;
-    auto option = [&](Tk47RadioButton *r, QWidget *groupWidget) {
-        lay->addWidget(r, row++, 0, 1, 2);
-        lay->addWidget(groupWidget, row++, 0, 1, 2);
-        r->setControl(groupWidget);
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                choosePage3Option();
-        });
-    };
-    auto box = [this](const char *name) {
-        auto *w = new QWidget(TabSheet3);
-        w->setObjectName(QLatin1String(name));
-        auto *g = new QGridLayout(w);
-        g->setContentsMargins(20, 0, 20, 4);
-        g->setColumnStretch(1, 1);
-        return std::pair{w, g};
-    };
+    OptionsPage page(TabSheet3, XDBDesc, [this] { choosePage3Option(); });
 
     rbNewDB = radio(TabSheet3, "rbNewDB", QStringLiteral("قاعدة بيانات جديدة"),
                     QStringLiteral("Create New Database"));
-    auto [newBox, newLay] = box("gNewDB");
+    auto [newBox, newLay] = page.add(rbNewDB, "gNewDB");
     xNewDBName = edit<DatabaseNameEdit>(newBox, "xNewDBName");
     newLay->addWidget(label(newBox, QStringLiteral("اسم قاعدة البيانات"), QStringLiteral("Database Name")), 0, 0);
     newLay->addWidget(xNewDBName, 0, 1);
-    option(rbNewDB, newBox);
 
     rbExistedDB = radio(TabSheet3, "rbExistedDB", QStringLiteral("اختر قاعدة بيانات"),
                         QStringLiteral("Choose Existed Database"));
-    auto [oldBox, oldLay] = box("gExistedDB");
+    auto [oldBox, oldLay] = page.add(rbExistedDB, "gExistedDB");
     ExistingSQLDbName = new QComboBox(oldBox);
     ExistingSQLDbName->setObjectName(QStringLiteral("ExistingSQLDbName"));
     ExistingSQLDbName->setEditable(true);
     oldLay->addWidget(label(oldBox, QStringLiteral("قاعدة البيانات"), QStringLiteral("Database")), 0, 0);
     oldLay->addWidget(ExistingSQLDbName, 0, 1);
-    option(rbExistedDB, oldBox);
 
     rbMigrationAccess = radio(TabSheet3, "rbMigrationAccess",
                               QStringLiteral("تطوير قاعدة SQLite الى PostgreSQL"),
                               QStringLiteral("Migration existed SQLite DB to PostgreSQL DB"));
-    auto [migBox, migLay] = box("gMigration");
+    auto [migBox, migLay] = page.add(rbMigrationAccess, "gMigration");
     MigrationDBAccessName = pathEdit(migBox, false, QStringLiteral("SQLite DataBase (*.db)"));
     MigrationDBAccessName->setObjectName(QStringLiteral("MigrationDBAccessName"));
     MigrationAccessAdminPassword = edit<Tk47Edit>(migBox, "MigrationAccessAdminPassword");
@@ -398,18 +415,14 @@ void TSelectNewConnectionForm::buildPage3()
     migLay->addWidget(label(migBox, QStringLiteral("اسم قاعدة PostgreSQL"),
                             QStringLiteral("PostgreSQL Database Name")), 3, 0);
     migLay->addWidget(MigrationSQLDBName, 3, 1);
-    option(rbMigrationAccess, migBox);
 
     // A PostgreSQL server cannot take the files of a database from outside: the option stays
     // visible and disabled.
     rbAttachDB = radio(TabSheet3, "rbAttachDB", QStringLiteral("ربط ملفات قاعدة البيانات"),
                        QStringLiteral("Attach Existed Database Files"));
-    auto [attBox, attLay] = box("gAttach");
+    auto [attBox, attLay] = page.add(rbAttachDB, "gAttach");
     attLay->addWidget(label(attBox, QStringLiteral("غير متاح لخادم PostgreSQL"),
                             QStringLiteral("Not available on a PostgreSQL server")), 0, 0, 1, 2);
-    option(rbAttachDB, attBox);
-    lay->setRowStretch(row, 1);
-    lay->setColumnStretch(1, 1);
 }
 
 void TSelectNewConnectionForm::buildPage4()
@@ -417,34 +430,13 @@ void TSelectNewConnectionForm::buildPage4()
     TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
     TabSheet4->setCaptionA(QStringLiteral("من فضلك قم بتحديد قاعدة بيانات SQLite:"));
     TabSheet4->setCaptionE(QStringLiteral("Please choose the SQLite Database :"));
-    auto *lay = new QGridLayout(TabSheet4);
     XDBDesc_A = edit<Tk47Edit>(TabSheet4, "XDBDesc_A");
-    lay->addWidget(label(TabSheet4, QStringLiteral("وصف قاعدة البيانات"),
-                         QStringLiteral("Database Description")), 0, 0);
-    lay->addWidget(XDBDesc_A, 0, 1);
-    int row = 1;
-    auto option = [&](Tk47RadioButton *r, QWidget *groupWidget) {
-        lay->addWidget(r, row++, 0, 1, 2);
-        lay->addWidget(groupWidget, row++, 0, 1, 2);
-        r->setControl(groupWidget);
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                choosePage4Option();
-        });
-    };
-    auto box = [this](const char *name) {
-        auto *w = new QWidget(TabSheet4);
-        w->setObjectName(QLatin1String(name));
-        auto *g = new QGridLayout(w);
-        g->setContentsMargins(20, 0, 20, 4);
-        g->setColumnStretch(1, 1);
-        return std::pair{w, g};
-    };
+    OptionsPage page(TabSheet4, XDBDesc_A, [this] { choosePage4Option(); });
     const QString dbFilter = QStringLiteral("SQLite DataBase (*.db)");
 
     rbNewDB_A = radio(TabSheet4, "rbNewDB_A", QStringLiteral("قاعدة بيانات جديدة"),
                       QStringLiteral("Create New Database"));
-    auto [newBox, newLay] = box("gNewDB_A");
+    auto [newBox, newLay] = page.add(rbNewDB_A, "gNewDB_A");
     xNewDBName_A = edit<DatabaseNameEdit>(newBox, "xNewDBName_A");
     xDBPath_A = pathEdit(newBox, true, QString());
     xDBPath_A->setObjectName(QStringLiteral("xDBPath_A"));
@@ -452,21 +444,19 @@ void TSelectNewConnectionForm::buildPage4()
     newLay->addWidget(xNewDBName_A, 0, 1);
     newLay->addWidget(label(newBox, QStringLiteral("مسار قاعدة البيانات"), QStringLiteral("Database Path")), 1, 0);
     newLay->addWidget(xDBPath_A, 1, 1);
-    option(rbNewDB_A, newBox);
 
     rbExistedDB_A = radio(TabSheet4, "rbExistedDB_A", QStringLiteral("اختر قاعدة بيانات"),
                           QStringLiteral("Choose Existed Database"));
-    auto [oldBox, oldLay] = box("gExistedDB_A");
+    auto [oldBox, oldLay] = page.add(rbExistedDB_A, "gExistedDB_A");
     ExistedAccessDBName = pathEdit(oldBox, false, dbFilter);
     ExistedAccessDBName->setObjectName(QStringLiteral("ExistedAccessDBName"));
     oldLay->addWidget(label(oldBox, QStringLiteral("ملف قاعدة البيانات"), QStringLiteral("Database File")), 0, 0);
     oldLay->addWidget(ExistedAccessDBName, 0, 1);
-    option(rbExistedDB_A, oldBox);
 
     rbUpgradeAccessToAccess = radio(TabSheet4, "rbUpgradeAccessToAccess",
                                     QStringLiteral("تطوير قاعدة SQLite  قديمة"),
                                     QStringLiteral("Migration existed Old SQLite DB"));
-    auto [upBox, upLay] = box("gUpgrade_A");
+    auto [upBox, upLay] = page.add(rbUpgradeAccessToAccess, "gUpgrade_A");
     MigrationDBAccessName2 = pathEdit(upBox, false, dbFilter);
     MigrationDBAccessName2->setObjectName(QStringLiteral("MigrationDBAccessName2"));
     MigrationAccessAdminPassword2 = edit<Tk47Edit>(upBox, "MigrationAccessAdminPassword2");
@@ -482,9 +472,6 @@ void TSelectNewConnectionForm::buildPage4()
     upLay->addWidget(xNewDBName_A_2, 2, 1);
     upLay->addWidget(label(upBox, QStringLiteral("مسار قاعدة البيانات"), QStringLiteral("Database Path")), 3, 0);
     upLay->addWidget(xDBPath_A_2, 3, 1);
-    option(rbUpgradeAccessToAccess, upBox);
-    lay->setRowStretch(row, 1);
-    lay->setColumnStretch(1, 1);
 }
 
 Tk47EditButton *TSelectNewConnectionForm::pathEdit(QWidget *parent, bool folder,
