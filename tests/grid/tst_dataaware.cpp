@@ -182,8 +182,10 @@ private slots:
         ds.loadPacket(gridItemsPacket());
         QCOMPARE(edit->text(), QStringLiteral("1000.25"));
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         edit->setFocus();
+        QVERIFY(edit->hasFocus());
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("12x.5")); // x is not a price character
         QCOMPARE(ds.state(), DataSetState::Edit);

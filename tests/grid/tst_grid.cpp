@@ -29,7 +29,7 @@ struct GridForm {
     DataSet ds;
     DataSource src{&ds};
 
-    explicit GridForm(int rows = 4, bool withFooter = true)
+    explicit GridForm(int rows = 4, bool withFooter = true, bool saveLayout = false)
     {
         form.setObjectName(QStringLiteral("FormItems"));
         auto *lay = new QVBoxLayout(&form);
@@ -70,6 +70,7 @@ struct GridForm {
         notes->SetWidth(120);
 
         grid->Set_ViewRecordNo(true);
+        grid->Set_SaveLayout(saveLayout);
         if (withFooter)
             grid->Set_Footer(footer);
         grid->SetDataSource(&src);
@@ -205,10 +206,7 @@ private slots:
         QCOMPARE(ini.readInteger(section, QStringLiteral("Column_2")), 60);
         QCOMPARE(ini.readInteger(section, QStringLiteral("Column_3")), -1);
 
-        GridForm g(4, false);
-        g.grid->Set_SaveLayout(true);
-        g.ds.close();
-        g.ds.loadPacket(gridItemsPacket());
+        GridForm g(4, false, true); // the widths are read when the data set opens
         QCOMPARE(g.grid->LayoutSectionName(), section);
         QCOMPARE(g.grid->Columns()[0]->Width(), 201);
         QCOMPARE(g.grid->columnWidth(g.grid->ModelColumn(0)), 201);

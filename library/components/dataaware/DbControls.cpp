@@ -37,17 +37,18 @@ DbEditBinder::DbEditBinder(QLineEdit *edit) : QObject(edit), m_edit(edit), m_lin
     connect(edit, &QLineEdit::textEdited, this, [this] {
         if (m_showing)
             return;
+        // Marked first: entering edit mode re-reads the field, which must keep the typed text.
+        m_modified = true;
         try {
             if (!m_link.Field() || !m_link.Edit()) {
+                m_modified = false;
                 showField();
-                return;
             }
         } catch (const DataError &e) {
+            m_modified = false;
             showDataError(e, m_edit);
             showField();
-            return;
         }
-        m_modified = true;
     });
     edit->installEventFilter(this);
     showField();

@@ -1,6 +1,8 @@
 #pragma once
 // The link of one control to a data source (and, for field controls, one field of it): it
 // follows the data set's notifications and tells the control what to re-read.
+#include "platform/data/DataSource.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -107,7 +107,9 @@ public:
         p->setPen(pen);
         p->setFont(column->Font());
         const QFontMetrics fm(column->Font());
-        Qt::Alignment align = column->Alignment() & Qt::AlignHorizontal_Mask;
+        // Left and right are the reading sides: a right-to-left grid mirrors them.
+        Qt::Alignment align = QStyle::visualAlignment(m_grid->layoutDirection(),
+                                                      column->Alignment() & Qt::AlignHorizontal_Mask);
         const QStringList pieces = textPieces(index.data(Qt::DisplayRole).toString());
         int y = r.top();
         for (const QString &piece : pieces) {
@@ -116,10 +118,10 @@ public:
             if (m_grid->_TruncationMarks() && fm.horizontalAdvance(text) > r.width()) {
                 const bool numeric = f && norvane::data::isNumericType(f->dataType());
                 text = Tk47CustomDBGrid::TruncatedText(text, fm, r.width(), numeric, align);
-                a = Qt::AlignLeft;
+                a = QStyle::visualAlignment(m_grid->layoutDirection(), Qt::AlignLeft);
             }
             p->drawText(QRect(r.left(), y, r.width(), fm.height()),
-                        int(a | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+                        int(a | Qt::AlignVCenter | Qt::AlignAbsolute) | Qt::TextSingleLine, text);
             y += fm.height();
             if (y > r.bottom())
                 break;

@@ -8,6 +8,8 @@
 // titles and cells, column widths kept in the program's ini file, auto-size columns and a
 // footer with column totals (Tk47dbGridFooter).
 #include "library/components/grid/GridColumns.h"
+#include "library/components/grid/GridFooter.h"
+#include "platform/data/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -22,7 +24,6 @@ class DataSource;
 namespace n47 {
 
 class Tk47CustomDBGrid;
-class Tk47dbGridFooter;
 
 enum TDBGridOption {
     dgEditing = 0x1,

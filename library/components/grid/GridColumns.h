@@ -136,6 +136,7 @@ public:
 private:
     friend class Tk47ColumnField;
     friend class Tk47ColumnTitle;
+    friend class Tk47CustomDBGrid;
     void changed();
     Tk47DBGridColumns *m_collection;
     QString m_fieldName;

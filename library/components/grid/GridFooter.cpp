@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 
 namespace n47 {
 
@@ -130,7 +131,8 @@ void Tk47dbGridFooter::DoPaint()
         label->setFont(rtl ? c->_BiDiField()->Font_a() : c->_BiDiField()->Font_e());
         Qt::Alignment a = (rtl ? c->_BiDiField()->Align_a() : c->_BiDiField()->Align_e())
                           & Qt::AlignHorizontal_Mask;
-        label->setAlignment(a | Qt::AlignVCenter);
+        label->setAlignment(QStyle::visualAlignment(m_grid->layoutDirection(), a) | Qt::AlignVCenter
+                            | Qt::AlignAbsolute);
         label->show();
         QFrame *line = m_lines[i];
         line->setGeometry(rtl ? x + w - 2 : x - 1, 0, 4, height());

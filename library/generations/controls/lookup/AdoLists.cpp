@@ -8,6 +8,7 @@
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/data/DataSource.h"
 
+#include <QEvent>
 #include <QSet>
 
 namespace n47 {
@@ -130,7 +131,7 @@ Currency Tk52AdoQuery::CalcFieldSum(const QString &fieldName) const
 
 // ---- N52 combo box
 
-Tk52ADOComboBox::Tk52ADOComboBox(QWidget *parent) : Tk47CustomLookupCombo(parent), m_param(this)
+Tk52ADOComboBox::Tk52ADOComboBox(QWidget *parent) : n52::Tk52CustomLookupCombo(parent), m_param(this)
 {
     m_bilingualItems = false;
     setLimitToList(true);
@@ -203,7 +204,7 @@ void Tk52ADOComboBox::FillDataList()
 
 void Tk52ADOComboBox::changeEvent(QEvent *e)
 {
-    Tk47CustomLookupCombo::changeEvent(e);
+    n52::Tk52CustomLookupCombo::changeEvent(e);
     if (e->type() == QEvent::LayoutDirectionChange && m_query.Connection()
         && m_query.Connection()->Connected()) {
         const int index = currentIndex();

@@ -5,6 +5,8 @@
 // source); the library's drop lists over a table; and the guarded data set.
 #include "library/components/dataaware/FieldLink.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "library/generations/controls/ui/N52Ctrls.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -12,8 +14,6 @@
 #include <functional>
 
 namespace n47 {
-
-class Tk47AdoConnection;
 
 // A data packet of a database result: one field per column, typed by the column.
 norvane::data::DataPacket PacketFromResult(const norvane::db::Result &result);
@@ -52,7 +52,7 @@ using Tk52OnFilterEvent = std::function<void(QObject *sender, QString &filter)>;
 
 // The N52 key/value combo filled from a list statement. With a parameter source it shows only
 // the rows whose parameter field equals that source's field value.
-class Tk52ADOComboBox : public Tk47CustomLookupCombo {
+class Tk52ADOComboBox : public n52::Tk52CustomLookupCombo {
     Q_OBJECT
 public:
     explicit Tk52ADOComboBox(QWidget *parent = nullptr);
