@@ -2,6 +2,9 @@
 // TMethodAdmin: the generic data services of a client session (entry "MethodAdmin").
 #include "platform/rpc/Registry.h"
 #include "platform/rpc/Session.h"
+#include "server/foundation/container/SessionConnection.h"
+
+#include <vector>
 
 class TMethodAdmin : public norvane::rpc::ServerObject {
 public:
@@ -11,6 +14,17 @@ public:
     QString ErrorMsg;
     // Error code of the last update error.
     qint32 ErrorCode = 0;
+    // The session connection; every statement of the generic services runs on it.
+    n47::Tk47AdoConnection &dmConn() { return SessionConn(*this); }
+
+    // Documents handed out for preview in this session; an entry's index is its position.
+    // Entries are released (User_Id -1), never removed.
+    struct TFileList {
+        qint32 Doc_Id = 0;
+        qint32 User_Id = 0;
+        bool Open = false;
+    };
+    std::vector<TFileList> FList;
 
     QString GetVersion();
     // A transaction around several calls of this session. A failure raises to the client.
