@@ -1,17 +1,19 @@
 #pragma once
 // A small client data set of items with Arabic and English names, prices, flags and notes, as
 // the grid and the data-aware control tests show them.
-#include "platform/data/DataSet.h"
+#include "library/components/core/Prompt.h"
 #include "platform/data/DataSource.h"
+#include "tests/data/DataFixture.h"
 
 namespace norvane::test {
 
-using namespace norvane::data;
-using norvane::Currency;
-
-inline QVariant money(const char *text)
+// Every box and question goes into the list instead of a window; questions take their default.
+inline void capturePrompts(QStringList &prompts)
 {
-    return QVariant::fromValue(*Currency::parse(QString::fromLatin1(text)));
+    n47::SetPromptPresenter([&prompts](const n47::PromptRequest &r) {
+        prompts << r.text;
+        return r.defaultYes;
+    });
 }
 
 inline DataPacket gridItemsPacket(int rows = 4)

@@ -8,6 +8,7 @@
 #include "library/components/grid/DbGrid.h"
 #include "library/generations/controls/lookup/AdoLists.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "tests/grid/GridFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -60,10 +61,7 @@ private slots:
     void initTestCase()
     {
         initUiTest(m_home);
-        SetPromptPresenter([this](const PromptRequest &r) {
-            m_prompts << r.text;
-            return r.defaultYes;
-        });
+        capturePrompts(m_prompts);
     }
     void init()
     {

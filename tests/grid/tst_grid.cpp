@@ -98,10 +98,7 @@ private slots:
     void initTestCase()
     {
         initUiTest(m_home);
-        SetPromptPresenter([this](const PromptRequest &r) {
-            m_prompts << r.text;
-            return r.defaultYes;
-        });
+        capturePrompts(m_prompts);
     }
     void init() { m_prompts.clear(); n47::SetRightToLeft(false); }
 

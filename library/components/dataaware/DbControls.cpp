@@ -257,31 +257,35 @@ void Tk47dbRadioGroup::userPicked(int index)
     showField();
 }
 
-// ---- fixed drop list
+// ---- key/value combos
 
-Tk47dbFixedDropList::Tk47dbFixedDropList(QWidget *parent)
-    : Tk47CustomLookupCombo(parent), m_link(this)
+ComboFieldBinder::ComboFieldBinder(Tk47CustomLookupCombo *combo, QString trueKey, QString falseKey)
+    : QObject(combo), m_combo(combo), m_link(this), m_trueKey(std::move(trueKey)),
+      m_falseKey(std::move(falseKey))
 {
-    setLimitToList(true);
-    connect(&m_link, &FieldDataLink::dataChange, this, &Tk47dbFixedDropList::showField);
-    connect(this, &Tk47CustomLookupCombo::changed, this, &Tk47dbFixedDropList::userChanged);
+    connect(&m_link, &FieldDataLink::dataChange, this, &ComboFieldBinder::showField);
+    connect(combo, &Tk47CustomLookupCombo::changed, this, &ComboFieldBinder::userChanged);
 }
 
-void Tk47dbFixedDropList::showField()
+void ComboFieldBinder::showField()
 {
     if (m_updating)
         return;
     const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
+    if (!f)
+        return;
+    if (m_combo->values().isEmpty() && FillWhenEmpty)
+        FillWhenEmpty();
     QString key;
-    if (f && f->dataType() == FieldType::Boolean)
-        key = f->isNull() ? QString() : (f->asBoolean() ? QStringLiteral("-1") : QStringLiteral("0"));
-    else if (f)
+    if (f->dataType() == FieldType::Boolean)
+        key = f->isNull() ? QString() : (f->asBoolean() ? m_trueKey : m_falseKey);
+    else
         key = f->text();
-    const QSignalBlocker block(this);
-    SetData(key);
+    const QSignalBlocker block(m_combo);
+    m_combo->SetData(key);
 }
 
-void Tk47dbFixedDropList::userChanged()
+void ComboFieldBinder::userChanged()
 {
     norvane::data::Field *f = m_link.Field();
     if (!f || m_updating)
@@ -289,15 +293,23 @@ void Tk47dbFixedDropList::userChanged()
     m_updating = true;
     try {
         if (m_link.Edit()) {
+            const QString data = m_combo->Data();
             if (f->dataType() == FieldType::Boolean)
-                f->setAsBoolean(Data() == u"-1" || Data().compare(u"true", Qt::CaseInsensitive) == 0);
+                f->setAsBoolean(data.compare(m_trueKey, Qt::CaseInsensitive) == 0 || data == u"1"
+                                || data == u"-1" || data.compare(u"true", Qt::CaseInsensitive) == 0);
             else
-                f->setText(Data());
+                f->setText(data);
         }
     } catch (const DataError &e) {
-        showDataError(e, this);
+        showDataError(e, m_combo);
     }
     m_updating = false;
+}
+
+Tk47dbFixedDropList::Tk47dbFixedDropList(QWidget *parent)
+    : Tk47CustomLookupCombo(parent), m_binder(this, QStringLiteral("-1"), QStringLiteral("0"))
+{
+    setLimitToList(true);
 }
 
 } // namespace n47

@@ -7,6 +7,8 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Labels.h"
 
+#include <functional>
+
 namespace n47 {
 
 // Binds a line edit to a field: shows the field's text, enters edit mode when the user types,
@@ -128,20 +130,35 @@ private:
     bool m_setting = false;
 };
 
-// A key/value drop list bound to a field: it shows the item of the field's key and writes the
-// key of the item the user picks.
-class Tk47dbFixedDropList : public Tk47CustomLookupCombo {
+// Binds a key/value combo to a field: the combo shows the item of the field's key and writes
+// the key of the item the user picks. A Boolean field reads and writes trueKey and falseKey.
+class ComboFieldBinder : public QObject {
     Q_OBJECT
 public:
-    explicit Tk47dbFixedDropList(QWidget *parent = nullptr);
-    void Set_DataSource(norvane::data::DataSource *s) { m_link.SetDataSource(s); }
-    void Set_DataField(const QString &name) { m_link.SetFieldName(name); }
+    ComboFieldBinder(Tk47CustomLookupCombo *combo, QString trueKey, QString falseKey);
+    FieldDataLink *Link() { return &m_link; }
+    // Fills the combo's values before the field is shown, when it has none yet.
+    std::function<void()> FillWhenEmpty;
 
 private:
     void showField();
     void userChanged();
+    Tk47CustomLookupCombo *m_combo;
     FieldDataLink m_link;
+    QString m_trueKey, m_falseKey;
     bool m_updating = false;
+};
+
+// A key/value drop list bound to a field.
+class Tk47dbFixedDropList : public Tk47CustomLookupCombo {
+    Q_OBJECT
+public:
+    explicit Tk47dbFixedDropList(QWidget *parent = nullptr);
+    void Set_DataSource(norvane::data::DataSource *s) { m_binder.Link()->SetDataSource(s); }
+    void Set_DataField(const QString &name) { m_binder.Link()->SetFieldName(name); }
+
+private:
+    ComboFieldBinder m_binder;
 };
 
 } // namespace n47

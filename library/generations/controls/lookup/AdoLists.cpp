@@ -213,47 +213,10 @@ void Tk52ADOComboBox::changeEvent(QEvent *e)
     }
 }
 
-Tk52ADOLookupCombo::Tk52ADOLookupCombo(QWidget *parent) : Tk52ADOComboBox(parent), m_link(this)
+Tk52ADOLookupCombo::Tk52ADOLookupCombo(QWidget *parent)
+    : Tk52ADOComboBox(parent), m_binder(this, QStringLiteral("True"), QStringLiteral("False"))
 {
-    connect(&m_link, &FieldDataLink::dataChange, this, &Tk52ADOLookupCombo::showField);
-    connect(this, &Tk47CustomLookupCombo::changed, this, &Tk52ADOLookupCombo::userChanged);
-}
-
-void Tk52ADOLookupCombo::showField()
-{
-    if (m_updating)
-        return;
-    const auto *f = m_link.Active() ? m_link.Field() : nullptr;
-    if (!f)
-        return;
-    if (values().isEmpty())
-        FillDataList();
-    const QSignalBlocker block(this);
-    if (f->dataType() == FieldType::Boolean)
-        SetData(f->asBoolean() ? QStringLiteral("True") : QStringLiteral("False"));
-    else
-        SetData(f->asString());
-}
-
-void Tk52ADOLookupCombo::userChanged()
-{
-    auto *f = m_link.Field();
-    if (!f)
-        return;
-    m_updating = true;
-    try {
-        if (m_link.Edit()) {
-            if (f->dataType() == FieldType::Boolean)
-                f->setAsBoolean(Data().compare(u"true", Qt::CaseInsensitive) == 0 || Data() == u"-1"
-                                || Data() == u"1");
-            else
-                f->setText(Data());
-        }
-    } catch (const DataError &e) {
-        if (!e.message().isEmpty())
-            PromptError(e.message(), this);
-    }
-    m_updating = false;
+    m_binder.FillWhenEmpty = [this] { FillDataList(); };
 }
 
 // ---- drop lists
@@ -321,47 +284,11 @@ void Tk47AdoDropList::changeEvent(QEvent *e)
         Requery();
 }
 
-Tk47AdoLookupDropList::Tk47AdoLookupDropList(QWidget *parent) : Tk47AdoDropList(parent), m_link(this)
+Tk47AdoLookupDropList::Tk47AdoLookupDropList(QWidget *parent)
+    : Tk47AdoDropList(parent), m_binder(this, QStringLiteral("-1"), QStringLiteral("0"))
 {
     m_orderByKeyOnly = true;
-    connect(&m_link, &FieldDataLink::dataChange, this, &Tk47AdoLookupDropList::showField);
-    connect(this, &Tk47CustomLookupCombo::changed, this, &Tk47AdoLookupDropList::userChanged);
-}
-
-void Tk47AdoLookupDropList::showField()
-{
-    if (m_updating)
-        return;
-    const auto *f = m_link.Active() ? m_link.Field() : nullptr;
-    if (!f)
-        return;
-    if (values().isEmpty())
-        FillDataList();
-    const QSignalBlocker block(this);
-    if (f->dataType() == FieldType::Boolean)
-        SetData(f->asBoolean() ? QStringLiteral("-1") : QStringLiteral("0"));
-    else
-        SetData(f->asString());
-}
-
-void Tk47AdoLookupDropList::userChanged()
-{
-    auto *f = m_link.Field();
-    if (!f)
-        return;
-    m_updating = true;
-    try {
-        if (m_link.Edit()) {
-            if (f->dataType() == FieldType::Boolean)
-                f->setAsBoolean(Data() == u"-1" || Data() == u"1");
-            else
-                f->setText(Data());
-        }
-    } catch (const DataError &e) {
-        if (!e.message().isEmpty())
-            PromptError(e.message(), this);
-    }
-    m_updating = false;
+    m_binder.FillWhenEmpty = [this] { FillDataList(); };
 }
 
 // ---- guarded data set

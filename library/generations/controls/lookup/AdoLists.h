@@ -3,7 +3,7 @@
 // assembles its statement from a select, a where and an order part; the N52 combo boxes that
 // fill themselves from a list statement (optionally filtered by a field of another data
 // source); the library's drop lists over a table; and the guarded data set.
-#include "library/components/dataaware/FieldLink.h"
+#include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "library/generations/controls/ui/N52Ctrls.h"
@@ -79,14 +79,11 @@ class Tk52ADOLookupCombo : public Tk52ADOComboBox {
     Q_OBJECT
 public:
     explicit Tk52ADOLookupCombo(QWidget *parent = nullptr);
-    void Set_DataSource(norvane::data::DataSource *s) { m_link.SetDataSource(s); }
-    void Set_DataField(const QString &name) { m_link.SetFieldName(name); }
+    void Set_DataSource(norvane::data::DataSource *s) { m_binder.Link()->SetDataSource(s); }
+    void Set_DataField(const QString &name) { m_binder.Link()->SetFieldName(name); }
 
 private:
-    void showField();
-    void userChanged();
-    FieldDataLink m_link;
-    bool m_updating = false;
+    ComboFieldBinder m_binder;
 };
 
 // The library's drop list over a table: the key column gives the values, the Arabic or the
@@ -114,14 +111,11 @@ class Tk47AdoLookupDropList : public Tk47AdoDropList {
     Q_OBJECT
 public:
     explicit Tk47AdoLookupDropList(QWidget *parent = nullptr);
-    void Set_DataSource(norvane::data::DataSource *s) { m_link.SetDataSource(s); }
-    void Set_DataField(const QString &name) { m_link.SetFieldName(name); }
+    void Set_DataSource(norvane::data::DataSource *s) { m_binder.Link()->SetDataSource(s); }
+    void Set_DataField(const QString &name) { m_binder.Link()->SetFieldName(name); }
 
 private:
-    void showField();
-    void userChanged();
-    FieldDataLink m_link;
-    bool m_updating = false;
+    ComboFieldBinder m_binder;
 };
 
 // A client data set read through the ADO connection, with refusals of deletes and inserts,

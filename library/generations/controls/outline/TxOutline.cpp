@@ -142,40 +142,34 @@ void TxCustomOutline::attach(TxOutlineNode *parent, int position, std::unique_pt
     changed();
 }
 
-int TxCustomOutline::Add(int index, const QString &text, void *data)
+int TxCustomOutline::addNode(TxOutlineNode *parent, int position, const QString &text, void *data)
 {
-    if (index < 0)
-        outlineError("Invalid outline index");
-    TxOutlineNode *parent = index == 0 ? &m_root : Items(index)->m_parent;
     auto node = std::make_unique<TxOutlineNode>();
     node->m_text = text;
     node->m_data = data;
     TxOutlineNode *raw = node.get();
     try {
-        attach(parent, -1, std::move(node));
+        attach(parent, position, std::move(node));
     } catch (const ETxOutlineError &e) {
+        // The new node is dropped; the error is shown and the call answers 0.
         PromptError(e.message(), this);
         return 0;
     }
     return raw->Index();
 }
 
+int TxCustomOutline::Add(int index, const QString &text, void *data)
+{
+    if (index < 0)
+        outlineError("Invalid outline index");
+    return addNode(index == 0 ? &m_root : Items(index)->m_parent, -1, text, data);
+}
+
 int TxCustomOutline::AddChild(int index, const QString &text, void *data)
 {
     if (index < 0)
         outlineError("Invalid outline index");
-    TxOutlineNode *parent = index == 0 ? &m_root : Items(index);
-    auto node = std::make_unique<TxOutlineNode>();
-    node->m_text = text;
-    node->m_data = data;
-    TxOutlineNode *raw = node.get();
-    try {
-        attach(parent, -1, std::move(node));
-    } catch (const ETxOutlineError &e) {
-        PromptError(e.message(), this);
-        return 0;
-    }
-    return raw->Index();
+    return addNode(index == 0 ? &m_root : Items(index), -1, text, data);
 }
 
 int TxCustomOutline::Insert(int index, const QString &text, void *data)
@@ -192,17 +186,7 @@ int TxCustomOutline::Insert(int index, const QString &text, void *data)
                 position = i;
         }
     }
-    auto node = std::make_unique<TxOutlineNode>();
-    node->m_text = text;
-    node->m_data = data;
-    TxOutlineNode *raw = node.get();
-    try {
-        attach(parent, position, std::move(node));
-    } catch (const ETxOutlineError &e) {
-        PromptError(e.message(), this);
-        return 0;
-    }
-    return raw->Index();
+    return addNode(parent, position, text, data);
 }
 
 void TxCustomOutline::Delete(int index)

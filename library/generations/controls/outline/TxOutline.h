@@ -108,6 +108,7 @@ private:
     friend class TxOutlineNode;
     void changed();
     void attach(TxOutlineNode *parent, int position, std::unique_ptr<TxOutlineNode> node);
+    int addNode(TxOutlineNode *parent, int position, const QString &text, void *data);
     int rowHeight() const;
     void visibleItems(std::vector<TxOutlineNode *> &out) const;
     void numberFrom(std::vector<TxOutlineNode *> &out, TxOutlineNode *n) const;
