@@ -609,30 +609,43 @@ void DataSet::refresh()
 
 // ---- the shown rows
 
-bool DataSet::rowVisible(const Record &r) const
+// The detail field index and the master's value of each link; ok is false when the master
+// is closed or a link field is missing (no row shows then).
+QList<std::pair<int, QVariant>> DataSet::masterLinks(bool *ok) const
+{
+    QList<std::pair<int, QVariant>> links;
+    *ok = true;
+    if (!m_masterSource)
+        return links;
+    DataSet *master = m_masterSource->dataSet();
+    if (!master || !master->isActive()) {
+        *ok = false;
+        return links;
+    }
+    const QStringList mf = splitNames(m_masterFields);
+    QStringList df = splitNames(m_indexFieldNames);
+    if (df.size() < mf.size())
+        df = mf;
+    for (int i = 0; i < mf.size(); ++i) {
+        const Field *mfield = master->findField(mf[i]);
+        const Field *dfield = findField(df[i]);
+        if (!mfield || !dfield) {
+            *ok = false;
+            return links;
+        }
+        links.append({dfield->m_index, mfield->value()});
+    }
+    return links;
+}
+
+bool DataSet::rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const
 {
     if (r.status == UpdateStatus::Deleted)
         return false;
-    if (m_masterSource) {
-        DataSet *master = m_masterSource->dataSet();
-        const QStringList mf = splitNames(m_masterFields);
-        if (!master || !master->isActive())
+    for (const auto &[index, masterValue] : links) {
+        const QVariant &dv = r.values[index];
+        if (!masterValue.isValid() || !dv.isValid() || compareValues(masterValue, dv) != 0)
             return false;
-        if (!mf.isEmpty()) {
-            QStringList df = splitNames(m_indexFieldNames);
-            if (df.size() < mf.size())
-                df = mf;
-            for (int i = 0; i < mf.size(); ++i) {
-                const Field *mfield = master->findField(mf[i]);
-                const Field *dfield = findField(df[i]);
-                if (!mfield || !dfield)
-                    return false;
-                const QVariant mv = mfield->value();
-                const QVariant dv = r.values[dfield->m_index];
-                if (!mv.isValid() || !dv.isValid() || compareValues(mv, dv) != 0)
-                    return false;
-            }
-        }
     }
     if (m_filtered) {
         if (m_filterExpr) {
@@ -678,9 +691,13 @@ void DataSet::rebuildView(quint64 keepId, int fallbackPos)
 {
     m_view.clear();
     m_view.reserve(m_rows.size());
-    for (const auto &r : m_rows)
-        if (rowVisible(*r))
-            m_view.push_back(r.get());
+    bool linked = true;
+    const auto links = masterLinks(&linked);
+    if (linked) {
+        for (const auto &r : m_rows)
+            if (rowVisible(*r, links))
+                m_view.push_back(r.get());
+    }
     sortView();
     changed();
     int pos = keepId ? positionOf(keepId) : -1;
@@ -1441,19 +1458,27 @@ bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
 
 // ---- reading any row
 
-QVariant DataSet::valueAt(int row, const Field *field) const
+const Row *DataSet::shownRow(int row) const
 {
     if (row < 0 || row >= int(m_view.size()))
-        return QVariant();
-    return m_view[size_t(row)]->values.value(field->m_index);
+        return nullptr;
+    const Record *r = m_view[size_t(row)];
+    return m_state == DataSetState::Edit && r == m_editRecord ? &m_buffer : &r->values;
+}
+
+QVariant DataSet::valueAt(int row, const Field *field) const
+{
+    const Row *values = shownRow(row);
+    return values ? values->value(field->m_index) : QVariant();
 }
 
 void DataSet::withRow(int row, const std::function<void()> &fn) const
 {
-    if (row < 0 || row >= int(m_view.size()))
+    const Row *values = shownRow(row);
+    if (!values)
         return;
     const Row *saved = m_readOverride;
-    m_readOverride = &m_view[size_t(row)]->values;
+    m_readOverride = values;
     try {
         fn();
     } catch (...) {

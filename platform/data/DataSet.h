@@ -214,8 +214,12 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
 
-    // ---- reading any shown row (grids): row is 0-based in the shown order.
+    // ---- reading any shown row (grids): row is 0-based in the shown order; the record being
+    // edited reads its pending values.
     QVariant valueAt(int row, const Field *field) const;
+    // Where the unposted new record shows while inserting (before the row of that index; the
+    // row count when appended); -1 in other states.
+    int insertRow() const { return m_state == DataSetState::Insert ? m_insertPos : -1; }
     QString displayTextAt(int row, const Field *field) const;
     Bookmark bookmarkAt(int row) const;
     // Runs fn with the fields reading the given shown row.
@@ -248,6 +252,7 @@ private:
     void registerField(Field *field);
     void removeDefaultFields();
     const Row *readRow() const;
+    const Row *shownRow(int row) const;
     QVariant fieldValue(const Field *field) const;
     QVariant fieldOldValue(const Field *field) const;
     void setFieldValue(Field *field, const QVariant &value);
@@ -258,7 +263,8 @@ private:
     QList<Field *> mapPacket(const DataPacket &packet, bool createFields);
     void fillRows(const DataPacket &packet, const QList<Field *> &map);
     void rebuildView(quint64 keepId, int fallbackPos);
-    bool rowVisible(const Record &r) const;
+    QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;
+    bool rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const;
     void sortView();
     Record *currentRecord() const;
     int positionOf(quint64 id) const;

@@ -403,6 +403,8 @@ void setIntDateTimeRules(const IntDateTimeRules &r)
         merged.textToTime = r.textToTime;
     merged.typedDate = r.typedDate;
     merged.typedTime = r.typedTime;
+    merged.dateChar = r.dateChar;
+    merged.timeChar = r.timeChar;
     rules() = merged;
 }
 
@@ -446,6 +448,8 @@ void DateField::setText(const QString &text)
 
 bool DateField::isValidChar(QChar c) const
 {
+    if (rules().dateChar)
+        return rules().dateChar(c);
     return c.isDigit() || QStringView(u"-./:\\").contains(c);
 }
 
@@ -495,6 +499,8 @@ void TimeField::setText(const QString &text)
 
 bool TimeField::isValidChar(QChar c) const
 {
+    if (rules().timeChar)
+        return rules().timeChar(c, m_format24);
     if (c.isDigit() || c == u'.' || c == u':')
         return true;
     if (m_format24)

@@ -135,6 +135,9 @@ struct IntDateTimeRules {
     // Text typed into a control (SetText): may answer null to clear the field.
     std::function<QVariant(const QString &text)> typedDate;
     std::function<QVariant(const QString &text, bool format24)> typedTime;
+    // Characters a control lets the user type.
+    std::function<bool(QChar c)> dateChar;
+    std::function<bool(QChar c, bool format24)> timeChar;
 };
 void setIntDateTimeRules(const IntDateTimeRules &rules);
 const IntDateTimeRules &intDateTimeRules();

@@ -102,6 +102,16 @@ void Connection::rollback()
     exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
 
+Result Connection::guardedQuery(const QString &sql, const QVariantList &params)
+{
+    if (!inTransaction())
+        return query(sql, params);
+    Transaction savepoint(*this);
+    Result r = query(sql, params);
+    savepoint.commit();
+    return r;
+}
+
 QList<Column> Connection::tableColumns(const QString &table)
 {
     const Dialect sql(engine());

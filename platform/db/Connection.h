@@ -76,6 +76,11 @@ struct ConnectParams {
     QString database;
     QString user;
     QString passFile;
+    // A password held in memory only (a wizard trying a new server before it saves the secrets
+    // file); never written anywhere.
+    QString password;
+    // SQLite: create the file when it is missing; otherwise a missing file is an error.
+    bool create = true;
     int busyTimeoutMs = 10000; // SQLite: how long a writer waits for another writer
 };
 
@@ -142,6 +147,9 @@ public:
 
     // Runs a statement and reads all its rows. Throws Error.
     virtual Result query(const QString &sql, const QVariantList &params = {}) = 0;
+    // query() under a savepoint when a transaction is open, so that a failing statement leaves
+    // the transaction usable (PostgreSQL refuses every further statement of a failed one).
+    Result guardedQuery(const QString &sql, const QVariantList &params = {});
     // Runs a statement and answers the rows it changed. Without parameters the text may hold
     // several statements separated by ';'. Throws Error.
     virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;

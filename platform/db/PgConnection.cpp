@@ -109,12 +109,13 @@ PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
         keys.push_back(key);
         values.push_back(store.back().constData());
     };
-    store.reserve(8);
+    store.reserve(10);
     add("host", params.host);
     add("port", params.port > 0 ? QString::number(params.port) : QString());
     add("dbname", params.database);
     add("user", params.user);
     add("passfile", params.passFile);
+    add("password", params.password);
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", QStringLiteral("norvane"));
     add("connect_timeout", QStringLiteral("15"));

@@ -521,6 +521,10 @@ void TestDataSet::notifications()
     QCOMPARE(state.count(), 1);
     ds.fieldByName(u"Price")->setAsString(QStringLiteral("3"));
     QCOMPARE(record.count(), 2); // edit began, then the field
+    // A grid reads the pending value of the record being edited.
+    QCOMPARE(ds.valueAt(1, ds.fieldByName(u"Price")), money("3"));
+    QCOMPARE(ds.displayTextAt(1, ds.fieldByName(u"Price")), QStringLiteral("3"));
+    QCOMPARE(ds.displayTextAt(0, ds.fieldByName(u"Price")), QStringLiteral("10.5"));
     QCOMPARE(record.last().at(0).value<Field *>(), ds.fieldByName(u"Price"));
     ds.post();
     QCOMPARE(flush.count(), 1);
@@ -575,6 +579,7 @@ void TestDataSet::navigation()
     QCOMPARE(ds.fieldByName(u"Item_id")->asInteger(), 4);
     ds.insert();
     QCOMPARE(ds.recNo(), -1);
+    QCOMPARE(ds.insertRow(), 3);
     ds.fieldByName(u"Item_id")->setAsInteger(40);
     ds.post();
     // Inserted before the current record.

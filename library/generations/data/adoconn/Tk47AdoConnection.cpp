@@ -94,19 +94,6 @@ bool notAfter(const QString &key, const QString &last)
     return compareNumbers(QStringView(key).mid(k), QStringView(last).mid(l)) <= 0;
 }
 
-// Runs a read under a savepoint when a transaction is open, so that its failure does not spoil
-// the transaction (PostgreSQL refuses every further statement of a failed transaction).
-Result guardedQuery(norvane::db::Connection &conn, const QString &sql,
-                    const QVariantList &params = {})
-{
-    if (!conn.inTransaction())
-        return conn.query(sql, params);
-    Transaction savepoint(conn);
-    Result r = conn.query(sql, params);
-    savepoint.commit();
-    return r;
-}
-
 } // namespace
 
 Tk47AdoConnection::Tk47AdoConnection(QObject *owner) : QObject(owner)
@@ -121,9 +108,8 @@ Tk47AdoConnection::~Tk47AdoConnection()
     Close();
 }
 
-QString Tk47AdoConnection::ConnectionString() const
+QString Tk47AdoConnection::ConnectionStringOf(const norvane::db::ConnectParams &p)
 {
-    const norvane::db::ConnectParams &p = m_params;
     if (p.engine == norvane::db::Engine::SQLite)
         return QStringLiteral("Engine=SQLite;Data Source=") + p.path + u';';
     QString s = QStringLiteral("Engine=PostgreSQL;");
@@ -199,7 +185,7 @@ QVariant Tk47AdoConnection::DLookup(const QString &table, const QString &field,
         sql += QStringLiteral(" Where (") + criteria + u')';
     try {
         // Only the first row is read.
-        const Result r = guardedQuery(*m_conn, FixMySQLStatement(sql) + Sql().limit(1));
+        const Result r = m_conn->guardedQuery(FixMySQLStatement(sql) + Sql().limit(1));
         if (r.rowCount() > 0 && !r.value(0, 0).isNull())
             result = r.value(0, 0);
     } catch (const std::exception &e) {
@@ -271,7 +257,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
     if (!m_conn)
         return {};
     // The field's type decides the rule; an error here reaches the caller.
-    const Result probe = guardedQuery(*m_conn, FixMySQLStatement(QStringLiteral("SELECT * FROM ")
+    const Result probe = m_conn->guardedQuery(FixMySQLStatement(QStringLiteral("SELECT * FROM ")
                                                                  + table) + Sql().limit(0));
     const int column = probe.indexOf(field);
     if (column < 0)
@@ -423,7 +409,7 @@ std::unique_ptr<Tk47RecordSet> Tk47AdoConnection::OpenRecordSet(const QString &s
         return nullptr;
     try {
         return std::make_unique<Tk47RecordSet>(this, sql, readOnly,
-                                               guardedQuery(*m_conn, FixMySQLStatement(sql)));
+                                               m_conn->guardedQuery(FixMySQLStatement(sql)));
     } catch (const std::exception &e) {
         const QString message = messageOf(e);
         ErrorMessage = message + QStringLiteral("\r\n") + sql;
@@ -466,7 +452,7 @@ void Tk47AdoConnection::OpenSettingsTable()
     if (!m_conn)
         return;
     try {
-        guardedQuery(*m_conn, QStringLiteral("SELECT * FROM ") + settingsTable() + Sql().limit(0));
+        m_conn->guardedQuery(QStringLiteral("SELECT * FROM ") + settingsTable() + Sql().limit(0));
     } catch (const std::exception &e) {
         ErrorMessage = messageOf(e);
     }
@@ -477,7 +463,7 @@ QVariant Tk47AdoConnection::ReadSetting(int id, const QVariant &def)
     if (!m_conn)
         return def;
     try {
-        const Result r = guardedQuery(*m_conn, QStringLiteral("SELECT Setting_value FROM ")
+        const Result r = m_conn->guardedQuery(QStringLiteral("SELECT Setting_value FROM ")
                                                    + settingsTable()
                                                    + QStringLiteral(" WHERE Setting_id = ?")
                                                    + Sql().limit(1),

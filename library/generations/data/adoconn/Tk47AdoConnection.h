@@ -37,7 +37,8 @@ public:
     void SetConnectParams(const norvane::db::ConnectParams &params) { m_params = params; }
     const norvane::db::ConnectParams &ConnectParams() const { return m_params; }
     // A readable description of the connection parameters (never holds a password).
-    QString ConnectionString() const;
+    QString ConnectionString() const { return ConnectionStringOf(m_params); }
+    static QString ConnectionStringOf(const norvane::db::ConnectParams &params);
 
     // Opens the connection; an open connection only counts one more user. Throws
     // norvane::db::Error when the database cannot be reached.

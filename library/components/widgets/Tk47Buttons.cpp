@@ -1,0 +1,305 @@
+#include "Tk47Buttons.h"
+
+#include "platform/ui/FormKeys.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace n47 {
+
+BiButton::BiButton(const Traits &traits, QWidget *parent)
+    : QPushButton(parent)
+    , m_traits(traits)
+{
+    setFlat(traits.flat);
+    setFocusPolicy(traits.focusable ? Qt::StrongFocus : Qt::NoFocus);
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    m_texts.initFonts(font());
+    // Connected before any screen's handler, so it runs first.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_traits.takeFocusFirst)
+            TakeFocusFromFocused(this);
+        if (m_modalResult != 0) {
+            if (auto *dlg = qobject_cast<QDialog *>(window()); dlg && dlg->isModal())
+                dlg->done(m_modalResult);
+            else
+                window()->setProperty("ModalResult", m_modalResult);
+        }
+    });
+    // After the screen's handlers: the N52 buttons hand the focus on.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_traits.takeFocusAfterClick)
+            TakeFocusFromFocused(this);
+        if (!m_traits.popupInsteadOfClick && m_popup)
+            showPopup();
+        if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible())
+            m_focusControl->setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
+    hookForm();
+}
+
+BiButton::~BiButton()
+{
+    norvane::ui::removeFormKeyHandlers(this);
+}
+
+void BiButton::hookForm()
+{
+    if (!m_traits.hotKeyHook || isHooked())
+        return;
+    if (!m_traits.hookAlways && m_hotKey.isEmpty())
+        return;
+    m_hookedWindow = this;
+    norvane::ui::addFormKeyHandler(this, [this](QKeyEvent *e) {
+        if (!isEnabled() || !matchesHotKey(e))
+            return false;
+        act();
+        return true;
+    });
+}
+
+bool BiButton::matchesHotKey(const QKeyEvent *event) const
+{
+    if (m_hotKey.isEmpty() || event->key() == 0 || event->key() == Qt::Key_unknown)
+        return false;
+    return norvane::ui::keyCombination(event) == m_hotKey[0];
+}
+
+void BiButton::act()
+{
+    if (m_traits.modalResultOnHotKey && m_modalResult != 0) {
+        // A modal form closes with the result; another form only records it.
+        if (auto *dlg = qobject_cast<QDialog *>(window()); dlg && dlg->isModal() && dlg->isVisible())
+            dlg->done(m_modalResult);
+        else
+            window()->setProperty("ModalResult", m_modalResult);
+        return;
+    }
+    if (m_traits.popupInsteadOfClick && m_popup) {
+        if (m_traits.takeFocusFirst)
+            TakeFocusFromFocused(this);
+        showPopup();
+        return;
+    }
+    click();
+}
+
+void BiButton::showPopup()
+{
+    if (m_popup)
+        PopupUnderControl(this, m_popup);
+}
+
+void BiButton::setCaptionA(const QString &text)
+{
+    m_texts.captionA = text;
+    if (IsRightToLeft(this))
+        setText(text);
+}
+
+void BiButton::setCaptionE(const QString &text)
+{
+    m_texts.captionE = text;
+    if (!IsRightToLeft(this))
+        setText(text);
+}
+
+void BiButton::setHintA(const QString &text)
+{
+    m_texts.hintA = text;
+    if (IsRightToLeft(this))
+        setToolTip(text);
+}
+
+void BiButton::setHintE(const QString &text)
+{
+    m_texts.hintE = text;
+    if (!IsRightToLeft(this))
+        setToolTip(text);
+}
+
+void BiButton::setFontA(const QFont &f)
+{
+    m_texts.fontA = f;
+    if (IsRightToLeft(this))
+        setFont(f);
+}
+
+void BiButton::setFontE(const QFont &f)
+{
+    m_texts.fontE = f;
+    if (!IsRightToLeft(this))
+        setFont(f);
+}
+
+void BiButton::setHotKey(const QKeySequence &key)
+{
+    m_hotKey = key;
+    if (toolTip().trimmed().isEmpty() && !key.isEmpty())
+        setToolTip(key.toString(QKeySequence::PortableText));
+    hookForm();
+}
+
+void BiButton::applyLanguage()
+{
+    const bool rtl = IsRightToLeft(this);
+    switch (m_traits.lang) {
+    case LangRule::N47:
+        if (!m_texts.caption(rtl).isEmpty()) {
+            setText(m_texts.caption(rtl));
+            setFont(m_texts.font(rtl));
+        }
+        setToolTip(m_texts.hint(rtl));
+        break;
+    case LangRule::N52:
+        if (!m_texts.captionA.trimmed().isEmpty() && !m_texts.captionE.trimmed().isEmpty()) {
+            setText(m_texts.caption(rtl));
+            setFont(m_texts.font(rtl));
+        }
+        break;
+    case LangRule::Skinned:
+        if (!m_texts.caption(rtl).trimmed().isEmpty())
+            setText(m_texts.caption(rtl));
+        setToolTip(m_texts.hint(rtl));
+        break;
+    }
+}
+
+bool BiButton::event(QEvent *e)
+{
+    return QPushButton::event(e);
+}
+
+void BiButton::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LayoutDirectionChange) {
+        applyLanguage();
+        if (m_traits.swapGlyphOnDirection) {
+            if (m_glyph == GlyphLeft)
+                m_glyph = GlyphRight;
+            else if (m_glyph == GlyphRight)
+                m_glyph = GlyphLeft;
+        }
+    }
+    QPushButton::changeEvent(e);
+}
+
+void BiButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_traits.popupInsteadOfClick && m_popup && e->button() == Qt::LeftButton && isDown()
+        && hitButton(e->position().toPoint())) {
+        setDown(false);
+        e->accept();
+        if (m_traits.takeFocusFirst)
+            TakeFocusFromFocused(this);
+        showPopup();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(e);
+}
+
+void BiButton::keyReleaseEvent(QKeyEvent *e)
+{
+    if (m_traits.popupInsteadOfClick && m_popup && e->key() == Qt::Key_Space && isDown()
+        && !e->isAutoRepeat()) {
+        setDown(false);
+        e->accept();
+        showPopup();
+        return;
+    }
+    QPushButton::keyReleaseEvent(e);
+}
+
+QPoint PopupUnderControlPos(const QWidget *control)
+{
+    const QPoint anchor = control->mapToGlobal(QPoint(0, 0));
+    const bool rtl = IsRightToLeft(control);
+    return QPoint(rtl ? anchor.x() + control->width() - 1 : anchor.x(),
+                  anchor.y() + control->height() - 1);
+}
+
+void PopupUnderControl(QWidget *control, QMenu *menu)
+{
+    if (!control || !menu)
+        return;
+    menu->setLayoutDirection(control->layoutDirection());
+    QPoint pos = PopupUnderControlPos(control);
+    // A right-to-left menu opens to the left of its anchor: its right edge under the control's.
+    if (IsRightToLeft(control))
+        pos.rx() -= menu->sizeHint().width() - 1;
+    menu->popup(pos);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+BiButton::Traits IconTraits()
+{
+    BiButton::Traits t;
+    t.flat = true;
+    t.focusable = false;
+    return t;
+}
+BiButton::Traits SpeedTraits()
+{
+    BiButton::Traits t;
+    t.focusable = false;
+    t.takeFocusFirst = true;
+    t.hookAlways = true;
+    return t;
+}
+} // namespace
+
+Tk47IconButton::Tk47IconButton(QWidget *parent)
+    : BiButton(IconTraits(), parent)
+{
+    resize(22, 23);
+    setCursor(Qt::ArrowCursor);
+}
+
+void Tk47IconButton::setIconEnabled(const QIcon &icon)
+{
+    m_enabled = icon;
+    updateIcon();
+}
+
+void Tk47IconButton::setIconDisabled(const QIcon &icon)
+{
+    m_disabled = icon;
+    updateIcon();
+}
+
+void Tk47IconButton::updateIcon()
+{
+    QIcon icon;
+    for (const QSize &s : m_enabled.availableSizes())
+        icon.addPixmap(m_enabled.pixmap(s), QIcon::Normal);
+    const QIcon &off = m_disabled.isNull() ? m_enabled : m_disabled;
+    for (const QSize &s : off.availableSizes())
+        icon.addPixmap(off.pixmap(s), QIcon::Disabled);
+    setIcon(icon);
+}
+
+Tk47SpeedButton::Tk47SpeedButton(QWidget *parent)
+    : BiButton(SpeedTraits(), parent)
+{
+}
+
+BiButton::Traits Tk47BitBtn::DefaultTraits()
+{
+    BiButton::Traits t;
+    t.modalResultOnHotKey = true;
+    t.swapGlyphOnDirection = true;
+    return t;
+}
+
+Tk47BitBtn::Tk47BitBtn(QWidget *parent)
+    : BiButton(DefaultTraits(), parent)
+{
+}
+
+} // namespace n47

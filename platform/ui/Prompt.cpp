@@ -1,0 +1,136 @@
+#include "Prompt.h"
+
+#include <QDebug>
+#include <QMutex>
+
+namespace norvane::ui {
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    PromptHandler answerer;
+    PromptHandler presenter;
+    bool headless = false;
+    std::function<void(const QString &)> sink;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+PromptAnswer headlessAnswer(const PromptRequest &request)
+{
+    std::function<void(const QString &)> sink;
+    {
+        QMutexLocker lock(&state().mutex);
+        sink = state().sink;
+    }
+    const QString line = QStringLiteral("prompt: %1: %2 -> %3")
+                             .arg(request.origin.isEmpty() ? request.caption : request.origin,
+                                  request.text, answerName(request.defaultAnswer));
+    if (sink)
+        sink(line);
+    else
+        qInfo().noquote() << line;
+    return request.defaultAnswer;
+}
+
+} // namespace
+
+PromptAnswer present(const PromptRequest &request)
+{
+    PromptHandler presenter;
+    bool headless;
+    {
+        QMutexLocker lock(&state().mutex);
+        presenter = state().presenter;
+        headless = state().headless;
+    }
+    if (headless || !presenter)
+        return headlessAnswer(request);
+    return presenter(request);
+}
+
+PromptAnswer ask(const PromptRequest &request)
+{
+    PromptHandler answerer;
+    {
+        QMutexLocker lock(&state().mutex);
+        answerer = state().answerer;
+    }
+    if (answerer)
+        return answerer(request);
+    return present(request);
+}
+
+PromptHandler setAnswerer(PromptHandler answerer)
+{
+    QMutexLocker lock(&state().mutex);
+    return std::exchange(state().answerer, std::move(answerer));
+}
+
+PromptHandler setPresenter(PromptHandler presenter)
+{
+    QMutexLocker lock(&state().mutex);
+    return std::exchange(state().presenter, std::move(presenter));
+}
+
+void setHeadless(bool headless)
+{
+    QMutexLocker lock(&state().mutex);
+    state().headless = headless;
+}
+
+bool isHeadless()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().headless;
+}
+
+void setLogSink(std::function<void(const QString &)> sink)
+{
+    QMutexLocker lock(&state().mutex);
+    state().sink = std::move(sink);
+}
+
+QString answerName(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok: return QStringLiteral("Ok");
+    case PromptAnswer::Cancel: return QStringLiteral("Cancel");
+    case PromptAnswer::Yes: return QStringLiteral("Yes");
+    case PromptAnswer::No: return QStringLiteral("No");
+    case PromptAnswer::None: break;
+    }
+    return QStringLiteral("None");
+}
+
+QString silentAbortText()
+{
+    return QStringLiteral("Operation aborted");
+}
+
+bool isSilentAbort(const std::exception &e)
+{
+    return QString::fromUtf8(e.what()).compare(silentAbortText(), Qt::CaseInsensitive) == 0;
+}
+
+ScopedAnswerer::ScopedAnswerer()
+{
+    m_previous = setAnswerer([this](const PromptRequest &request) {
+        m_requests.append(request);
+        if (!m_queue.isEmpty())
+            return m_queue.takeFirst();
+        return request.defaultAnswer;
+    });
+}
+
+ScopedAnswerer::~ScopedAnswerer()
+{
+    setAnswerer(std::move(m_previous));
+}
+
+} // namespace norvane::ui
