@@ -4,6 +4,7 @@
 #include "library/components/core/Prompt.h"
 #include "server/foundation/backup/BackupClock.h"
 #include "server/foundation/backup/BackupFiles.h"
+#include "server/foundation/backup/DatabaseRepair.h"
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/backup/SqlServerBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
@@ -417,6 +418,41 @@ private slots:
         QVERIFY(!restore.ErrorMessage.isEmpty());
         QCOMPARE(itemCount(db.connection()), 0);
         QVERIFY(conn.Connected());
+    }
+
+    // Repair DB gives the space of deleted rows back, on the current data source's connection.
+    void repairGivesSpaceBack_data()
+    {
+        norvane::test::addEngineColumn();
+        norvane::test::addEngineRows();
+    }
+    void repairGivesSpaceBack()
+    {
+        NV_TEST_DATABASE(db);
+        n47::SetProgramHome(db.home().path());
+        createTables(db.connection(), 0);
+        auto &c = db.connection();
+        {
+            norvane::db::Transaction t(c);
+            for (int i = 1; i <= 3000; ++i)
+                c.exec(QStringLiteral("INSERT INTO Items VALUES (?, ?)"),
+                       {i, QString(40, QChar(u'x'))});
+            t.commit();
+        }
+        c.exec(QStringLiteral("DELETE FROM Items"));
+        const QString sizeSql = db.engine() == Engine::SQLite
+                                    ? QStringLiteral("SELECT page_count * page_size FROM "
+                                                     "pragma_page_count(), pragma_page_size()")
+                                    : QStringLiteral("SELECT pg_relation_size('items')");
+        const qint64 before = c.query(sizeSql).value(0, 0).toLongLong();
+        n47::Tk47AdoConnection conn;
+        openOn(conn, db);
+        conn.BeginTrans();
+        QVERIFY(!RepairDatabase(conn)); // never inside a transaction
+        conn.RollbackTrans();
+        QVERIFY2(RepairDatabase(conn), qPrintable(conn.ErrorMessage));
+        const qint64 after = c.query(sizeSql).value(0, 0).toLongLong();
+        QVERIFY2(after < before / 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
     }
 };
 

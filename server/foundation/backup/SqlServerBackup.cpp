@@ -187,6 +187,10 @@ QProcessEnvironment PgToolEnvironment(const db::ConnectParams &params, const QSt
         // The password file decides; a password left in the environment would win over it.
         env.remove(QStringLiteral("PGPASSWORD"));
         env.insert(QStringLiteral("PGPASSFILE"), params.passFile);
+    } else if (!params.password.isEmpty()) {
+        // A password held only in memory reaches the tool through its environment, never
+        // through its command line.
+        env.insert(QStringLiteral("PGPASSWORD"), params.password);
     }
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("30"));
     return env;

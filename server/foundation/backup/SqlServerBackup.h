@@ -47,8 +47,8 @@ using CloseSessionsHook = std::function<void(const QString &database)>;
 void SetCloseSessionsHook(CloseSessionsHook hook);
 
 // The environment of pg_dump and pg_restore for a connection: PGHOST, PGPORT, PGUSER,
-// PGDATABASE and PGPASSFILE (when the connection names a password file) over the current
-// environment.
+// PGDATABASE and PGPASSFILE (when the connection names a password file; else PGPASSWORD for a
+// password held in memory) over the current environment.
 QProcessEnvironment PgToolEnvironment(const db::ConnectParams &params, const QString &database);
 // The path of a PostgreSQL tool: NORVANE_PG_BINDIR/name when that is set, else the name.
 QString PgToolPath(const QString &name);
