@@ -8,6 +8,7 @@
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/backup/SqlServerBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
+#include "tests/backup/BackupTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -20,47 +21,19 @@
 using namespace norvane::server;
 using norvane::db::Engine;
 using norvane::test::TestDatabase;
+using namespace norvane::test;
 
 namespace {
 
 const QDateTime March5(QDate(2024, 3, 5), QTime(10, 0));
 
-void createTables(norvane::db::Connection &c, int rows)
+// PostgreSQL rows for the two answers to the question a test asks.
+void addAnswerRows()
 {
-    c.exec(QStringLiteral(
-        "CREATE TABLE Settings (Setting_id INTEGER NOT NULL, Setting_name VARCHAR(50), "
-        "Setting_value VARCHAR(128), Dept_ID INTEGER DEFAULT 0 NOT NULL, "
-        "User_ID INTEGER DEFAULT 0 NOT NULL, PRIMARY KEY (Setting_id, Dept_ID, User_ID))"));
-    c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, Name_a VARCHAR(50))"));
-    for (int i = 1; i <= rows; ++i)
-        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a) VALUES (?, ?)"),
-               {i, QStringLiteral(u"صنف %1").arg(i)});
-}
-
-int itemCount(norvane::db::Connection &c)
-{
-    return c.query(QStringLiteral("SELECT COUNT(*) FROM Items")).value(0, 0).toInt();
-}
-
-QStringList folderEntries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.sort();
-    return names;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// Opens a Tk47AdoConnection on the test database.
-void openOn(n47::Tk47AdoConnection &conn, const TestDatabase &db)
-{
-    conn.SetConnectParams(db.params());
-    conn.Open();
+    addEngineColumn();
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("no") << Engine::PostgreSQL << false;
+    QTest::newRow("yes") << Engine::PostgreSQL << true;
 }
 
 // "ok" from the integrity check of an SQLite file, with its number of items.
@@ -104,14 +77,13 @@ private slots:
 
     // 5 March 2024: the day's backup is written once; the next run that day changes nothing;
     // the next day adds a backup.
-    void dailyBackup_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void dailyBackup_data() { addEngineColumn(); addEngineRows(); }
     void dailyBackup()
     {
         NV_TEST_DATABASE(db);
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 25);
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+        prepareBackupDatabase(db, 25);
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         const QString folder = db.home().file(QStringLiteral("BackUp"));
 
         int last = 20240304;
@@ -179,15 +151,14 @@ private slots:
     {
         TestDatabase db(Engine::SQLite);
         QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 3);
+        prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         QDir().mkpath(folder);
         for (const char *z : {"20240304.zip", "20231201.zip", "20240301.zip", "20240101.zip",
                               "20240215.zip"})
-            writeFile(folder + u'/' + QLatin1String(z), z);
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+            QVERIFY(writeFile(folder + u'/' + QLatin1String(z), z));
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         int last = 20240304;
         const BackupRunResult run = BackupIfDue(conn, true, folder, 3, last);
         QVERIFY2(run.ok && run.newBackup, qPrintable(run.error));
@@ -199,36 +170,32 @@ private slots:
     // A backup that fails leaves every existing backup file as it was, and no temporary file.
     void failingBackupLeavesFiles_data()
     {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
+        addEngineColumn();
+        addEngineRows();
     }
     void failingBackupLeavesFiles()
     {
         NV_TEST_DATABASE(db);
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 3);
+        prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         QDir().mkpath(folder);
-        n47::Tk47AdoConnection conn;
         norvane::db::ConnectParams params = db.params();
         QStringList existing;
         if (db.engine() == Engine::SQLite) {
             // Older zips beyond a count of 1, and a source that is no database.
             existing = {"20240301.zip", "20240302.zip"};
             params.path = db.home().file(QStringLiteral("Data/broken.db"));
-            writeFile(params.path, QByteArray(8192, 'x'));
+            QVERIFY(writeFile(params.path, QByteArray(8192, 'x')));
         } else {
             // This month's file, and a database that does not exist.
             existing = {"202403.bak"};
-            openOn(conn, db);
             int last = 0;
-            QVERIFY(BackupDataSource(conn, folder, 1, last).newBackup);
-            conn.Close();
+            QVERIFY(BackupDataSource(*connectionOn(db), folder, 1, last).newBackup);
             params.database = db.databaseName() + QStringLiteral("_missing");
         }
         for (const QString &name : std::as_const(existing)) {
             if (!QFileInfo::exists(folder + u'/' + name))
-                writeFile(folder + u'/' + name, name.toLatin1());
+                QVERIFY(writeFile(folder + u'/' + name, name.toLatin1()));
         }
         QMap<QString, QByteArray> contents;
         for (const QString &name : std::as_const(existing))
@@ -248,32 +215,23 @@ private slots:
     }
 
     // A month's file that belongs to another database is replaced only when confirmed.
-    void foreignMonthFile_data()
-    {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("refused") << false;
-        QTest::newRow("confirmed") << true;
-    }
+    void foreignMonthFile_data() { addAnswerRows(); }
     void foreignMonthFile()
     {
         QFETCH(bool, confirm);
-        TestDatabase db(Engine::PostgreSQL);
-        if (db.shouldSkip())
-            QSKIP(qPrintable(db.problem()));
-        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 2);
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 2);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         QDir().mkpath(folder);
         const QString file = folder + QStringLiteral("/202403.bak");
-        writeFile(file, "not a backup of ours");
+        QVERIFY(writeFile(file, "not a backup of ours"));
         int asked = 0;
         n47::SetPromptPresenter([&](const n47::PromptRequest &r) {
             ++asked;
             return confirm;
         });
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         int last = 20240301;
         const BackupRunResult run = BackupDataSource(conn, folder, 5, last);
         QCOMPARE(asked, 1 + (confirm ? 0 : 1)); // the question, and the error box when refused
@@ -288,24 +246,15 @@ private slots:
 
     // The server's date before the last backup: No changes nothing; Yes takes a new full
     // backup and only then removes the file of the later month.
-    void clockSetBack_data()
-    {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("no") << false;
-        QTest::newRow("yes") << true;
-    }
+    void clockSetBack_data() { addAnswerRows(); }
     void clockSetBack()
     {
         QFETCH(bool, confirm);
-        TestDatabase db(Engine::PostgreSQL);
-        if (db.shouldSkip())
-            QSKIP(qPrintable(db.problem()));
-        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 2);
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 2);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         int last = 0;
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);
         QCOMPARE(last, 20240305);
@@ -330,17 +279,14 @@ private slots:
 
     // Back up, delete a row, restore: the row is back, other sessions were ended, and the
     // database serves again. The set chosen by position is the one restored.
+    void restoreSet_data() { addPostgresOnly(); }
     void restoreSet()
     {
-        TestDatabase db(Engine::PostgreSQL);
-        if (db.shouldSkip())
-            QSKIP(qPrintable(db.problem()));
-        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 3);
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         int last = 0;
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);      // set 1: 3 items
         db.connection().exec(QStringLiteral("INSERT INTO Items VALUES (4, 'four')"));
@@ -390,25 +336,22 @@ private slots:
     // Refused restores change nothing: a position the file does not hold, an unknown set type.
     void restoreRefused_data()
     {
+        addEngineColumn();
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("type");
-        QTest::newRow("position 0") << 0 << 1;
-        QTest::newRow("position 2 of 1") << 2 << 1;
-        QTest::newRow("type 2") << 1 << 2;
+        QTest::newRow("position 0") << Engine::PostgreSQL << 0 << 1;
+        QTest::newRow("position 2 of 1") << Engine::PostgreSQL << 2 << 1;
+        QTest::newRow("type 2") << Engine::PostgreSQL << 1 << 2;
     }
     void restoreRefused()
     {
         QFETCH(int, position);
         QFETCH(int, type);
-        TestDatabase db(Engine::PostgreSQL);
-        if (db.shouldSkip())
-            QSKIP(qPrintable(db.problem()));
-        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 3);
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         int last = 0;
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);
         db.connection().exec(QStringLiteral("DELETE FROM Items"));
@@ -423,14 +366,13 @@ private slots:
     // Repair DB gives the space of deleted rows back, on the current data source's connection.
     void repairGivesSpaceBack_data()
     {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
+        addEngineColumn();
+        addEngineRows();
     }
     void repairGivesSpaceBack()
     {
         NV_TEST_DATABASE(db);
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection(), 0);
+        prepareBackupDatabase(db, 0);
         auto &c = db.connection();
         {
             norvane::db::Transaction t(c);
@@ -445,8 +387,8 @@ private slots:
                                                      "pragma_page_count(), pragma_page_size()")
                                     : QStringLiteral("SELECT pg_relation_size('items')");
         const qint64 before = c.query(sizeSql).value(0, 0).toLongLong();
-        n47::Tk47AdoConnection conn;
-        openOn(conn, db);
+        auto connection = connectionOn(db);
+        n47::Tk47AdoConnection &conn = *connection;
         conn.BeginTrans();
         QVERIFY(!RepairDatabase(conn)); // never inside a transaction
         conn.RollbackTrans();

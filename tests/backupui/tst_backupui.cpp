@@ -12,6 +12,7 @@
 #include "server/foundation/backup/ZipArchive.h"
 #include "server/foundation/backupui/BackupOptions.h"
 #include "server/foundation/backupui/RestoreDataBase.h"
+#include "tests/backup/BackupTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -22,28 +23,9 @@
 using namespace norvane::server;
 using norvane::db::Engine;
 using norvane::test::TestDatabase;
+using namespace norvane::test;
 
 namespace {
-
-void createTables(norvane::db::Connection &c)
-{
-    c.exec(QStringLiteral(
-        "CREATE TABLE Settings (Setting_id INTEGER NOT NULL, Setting_name VARCHAR(50), "
-        "Setting_value VARCHAR(128), Dept_ID INTEGER DEFAULT 0 NOT NULL, "
-        "User_ID INTEGER DEFAULT 0 NOT NULL, PRIMARY KEY (Setting_id, Dept_ID, User_ID))"));
-    c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, Name_a VARCHAR(50))"));
-    for (int i = 1; i <= 3; ++i)
-        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a) VALUES (?, ?)"),
-               {i, QStringLiteral("item %1").arg(i)});
-}
-
-std::unique_ptr<n47::Tk47AdoConnection> connectionOn(const TestDatabase &db)
-{
-    auto conn = std::make_unique<n47::Tk47AdoConnection>();
-    conn->SetConnectParams(db.params());
-    conn->Open();
-    return conn;
-}
 
 QString settingByName(norvane::db::Connection &c, const QString &name)
 {
@@ -103,14 +85,13 @@ private slots:
     // OK writes DoBackup, BackupPath and BackupCount by name and clears the last backup date.
     void optionsWriteByName_data()
     {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
+        addEngineColumn();
+        addEngineRows();
     }
     void optionsWriteByName()
     {
         NV_TEST_DATABASE(db);
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection());
+        prepareBackupDatabase(db, 3);
         // A row of another user with the same name stays as it is.
         db.connection().exec(QStringLiteral("INSERT INTO Settings VALUES (40, 'BackupCount', "
                                             "'77', 0, 5)"));
@@ -161,8 +142,7 @@ private slots:
         QFETCH(int, refusal);
         TestDatabase db(Engine::SQLite);
         QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection());
+        prepareBackupDatabase(db, 3);
         TBackupOptions window(nullptr, connectionOn(db));
         window.LinkToAccounts->SetChecked(true);
         for (auto *combo : {window.AccFirm_id, window.AccYear_id, window.AccUser}) {
@@ -188,14 +168,13 @@ private slots:
     // file; wrong months, years and missing files are refused with their messages.
     void restoreWindowLists_data()
     {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
+        addEngineColumn();
+        addEngineRows();
     }
     void restoreWindowLists()
     {
         NV_TEST_DATABASE(db);
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection());
+        prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("Saved"));
         QDir().mkpath(folder);
         db.connection().exec(QStringLiteral("INSERT INTO Settings VALUES (4, 'BackupPath', ?, 0, 0)"),
@@ -232,14 +211,11 @@ private slots:
     }
 
     // Choosing a set and confirming restores it into the current database.
+    void restoreWindowRestores_data() { addPostgresOnly(); }
     void restoreWindowRestores()
     {
-        TestDatabase db(Engine::PostgreSQL);
-        if (db.shouldSkip())
-            QSKIP(qPrintable(db.problem()));
-        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection());
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 3);
         auto conn = connectionOn(db);
         int last = 0;
         QVERIFY(BackupDataSource(*conn, QString(), 5, last).newBackup);
@@ -265,8 +241,7 @@ private slots:
     {
         TestDatabase db(Engine::SQLite);
         QVERIFY2(db.isOpen(), qPrintable(db.problem()));
-        n47::SetProgramHome(db.home().path());
-        createTables(db.connection());
+        prepareBackupDatabase(db, 3);
         n47::SetRightToLeft(true);
         TBackupOptions options(nullptr, connectionOn(db));
         QCOMPARE(options.windowTitle(), QStringLiteral("خيارات النسخ الاحتياطية"));

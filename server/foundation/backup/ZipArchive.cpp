@@ -237,11 +237,8 @@ bool ZipWriter::checkName(const QString &name)
     return true;
 }
 
-bool ZipWriter::addFile(const QString &name, const QString &sourceFile, bool compress)
+bool ZipWriter::addSource(const QString &name, zip_source_t *source, bool compress)
 {
-    if (!checkName(name))
-        return false;
-    zip_source_t *source = zip_source_file(m_zip, QFile::encodeName(sourceFile).constData(), 0, 0);
     if (!source) {
         m_error = archiveError(m_zip);
         return false;
@@ -256,6 +253,14 @@ bool ZipWriter::addFile(const QString &name, const QString &sourceFile, bool com
     zip_set_file_compression(m_zip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                              0);
     return true;
+}
+
+bool ZipWriter::addFile(const QString &name, const QString &sourceFile, bool compress)
+{
+    return checkName(name)
+        && addSource(name,
+                     zip_source_file(m_zip, QFile::encodeName(sourceFile).constData(), 0, 0),
+                     compress);
 }
 
 bool ZipWriter::addData(const QString &name, const QByteArray &data, bool compress)
@@ -269,23 +274,8 @@ bool ZipWriter::addData(const QString &name, const QByteArray &data, bool compre
 
 bool ZipWriter::addBytes(const QString &name, const void *data, qint64 size, bool compress)
 {
-    if (!checkName(name))
-        return false;
-    zip_source_t *source = zip_source_buffer(m_zip, data, zip_uint64_t(size), 0);
-    if (!source) {
-        m_error = archiveError(m_zip);
-        return false;
-    }
-    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        m_error = archiveError(m_zip);
-        zip_source_free(source);
-        return false;
-    }
-    zip_set_file_compression(m_zip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                             0);
-    return true;
+    return checkName(name)
+        && addSource(name, zip_source_buffer(m_zip, data, zip_uint64_t(size), 0), compress);
 }
 
 bool ZipWriter::copyEntry(const ZipReader &from, const QString &name)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 struct zip;
+struct zip_source;
 
 namespace norvane::server {
 
@@ -76,6 +77,7 @@ public:
 
 private:
     bool checkName(const QString &name);
+    bool addSource(const QString &name, struct zip_source *source, bool compress);
 
     QString m_file;
     QString m_part;
