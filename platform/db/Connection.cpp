@@ -28,6 +28,18 @@ QVariant Result::value(qsizetype row, QStringView name) const
     return column < 0 ? QVariant() : value(row, column);
 }
 
+void Result::setColumns(QList<Column> columns)
+{
+    m_columns = std::move(columns);
+    m_cells.assign(size_t(m_columns.size()), CellColumn());
+}
+
+void Result::reserveRows(qsizetype rows)
+{
+    for (CellColumn &c : m_cells)
+        c.reserve(size_t(rows));
+}
+
 QStringList Result::texts(int column) const
 {
     QStringList list;

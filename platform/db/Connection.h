@@ -19,6 +19,7 @@
 // Parameters: QString, int/qlonglong, bool (bound as 0/1), double, Currency, QByteArray, or an
 // invalid/null QVariant for NULL.
 #include "platform/core/Currency.h"
+#include "platform/db/CellColumn.h"
 
 #include <QList>
 #include <QString>
@@ -95,29 +96,32 @@ public:
 
     qsizetype rowCount() const { return m_columns.isEmpty() ? 0 : m_rowCount; }
     bool isEmpty() const { return rowCount() == 0; }
-    const QVariant &value(qsizetype row, int column) const
-    {
-        return m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
-    }
+    // A value in the form listed at the top of this file.
+    QVariant value(qsizetype row, int column) const { return m_cells[column].value(size_t(row)); }
     // By name, ignoring case; an invalid QVariant when the column does not exist.
     QVariant value(qsizetype row, QStringView name) const;
+    bool isNull(qsizetype row, int column) const { return m_cells[column].isNull(size_t(row)); }
+    // Replaces one value (data sets editing their rows).
+    void setValue(qsizetype row, int column, const QVariant &value)
+    {
+        m_cells[column].setValue(size_t(row), value);
+    }
     // The values of one column as text, top to bottom.
     QStringList texts(int column) const;
     // Rows changed by an INSERT, UPDATE or DELETE.
     qint64 rowsAffected() const { return m_rowsAffected; }
 
-    // For drivers and data sets that take the rows over.
-    void setColumns(QList<Column> columns) { m_columns = std::move(columns); }
+    // For drivers: the columns first, then per row one add... per column and finishRow().
+    void setColumns(QList<Column> columns);
     QList<Column> &columnsRef() { return m_columns; }
-    void reserveRows(qsizetype rows) { m_cells.reserve(size_t(rows) * size_t(m_columns.size())); }
-    void appendCell(QVariant &&value) { m_cells.push_back(std::move(value)); }
+    void reserveRows(qsizetype rows);
+    CellColumn &cells(int column) { return m_cells[column]; }
     void finishRow() { ++m_rowCount; }
     void setRowsAffected(qint64 n) { m_rowsAffected = n; }
-    std::vector<QVariant> &cells() { return m_cells; }
 
 private:
     QList<Column> m_columns;
-    std::vector<QVariant> m_cells;
+    std::vector<CellColumn> m_cells;
     qsizetype m_rowCount = 0;
     qint64 m_rowsAffected = 0;
 };

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 namespace norvane::db {
@@ -60,35 +61,29 @@ QByteArray numberPlaceholders(const QByteArray &sql)
     return out;
 }
 
-inline QVariant integerValue(const char *s, int len)
+inline qint64 integerValue(const char *s, int len)
 {
     qint64 v = 0;
     std::from_chars(s, s + len, v);
-    if (v >= INT_MIN && v <= INT_MAX)
-        return QVariant(int(v));
-    return QVariant(qlonglong(v));
+    return v;
 }
 
-inline QVariant moneyValue(const char *s, int len)
+inline std::optional<Currency> moneyValue(const char *s, int len)
 {
     char16_t buffer[64];
     if (len <= 64) {
         for (int i = 0; i < len; ++i)
             buffer[i] = char16_t(uchar(s[i]));
-        if (auto c = Currency::parse(QStringView(buffer, len)))
-            return QVariant::fromValue(*c);
-        return QVariant();
+        return Currency::parse(QStringView(buffer, len));
     }
-    if (auto c = Currency::parse(QString::fromLatin1(s, len)))
-        return QVariant::fromValue(*c);
-    return QVariant();
+    return Currency::parse(QString::fromLatin1(s, len));
 }
 
-inline QVariant realValue(const char *s, int len)
+inline double realValue(const char *s, int len)
 {
     double v = 0;
     std::from_chars(s, s + len, v);
-    return QVariant(v);
+    return v;
 }
 
 QByteArray errorText(PGconn *conn)
@@ -155,6 +150,13 @@ void PgConnection::fail(PGresult *result)
 
 PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
 {
+    // A connection the server dropped (restart, idle timeout) is made again, unless a
+    // transaction was open on it: that one is lost and its owner must hear of it.
+    if (PQstatus(m_conn) == CONNECTION_BAD && !inTransaction()) {
+        PQreset(m_conn);
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    }
     PGresult *res;
     if (params.isEmpty()) {
         res = PQexec(m_conn, sql.toUtf8().constData());
@@ -319,42 +321,48 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
     }
     result.setColumns(std::move(columns));
     result.reserveRows(rows);
+    std::vector<CellColumn *> cells(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        cells[size_t(i)] = &result.cells(i);
     for (int row = 0; row < rows; ++row) {
         for (int i = 0; i < count; ++i) {
+            CellColumn &out = *cells[size_t(i)];
             if (PQgetisnull(r, row, i)) {
-                result.appendCell(QVariant());
+                out.addNull();
                 continue;
             }
             const char *s = PQgetvalue(r, row, i);
             const int len = PQgetlength(r, row, i);
             switch (oids[size_t(i)]) {
             case BoolOid:
-                result.appendCell(QVariant(s[0] == 't' ? 1 : 0));
+                out.addInteger(s[0] == 't' ? 1 : 0);
                 break;
             case Int2Oid:
             case Int4Oid:
             case Int8Oid:
             case OidOid:
-                result.appendCell(integerValue(s, len));
+                out.addInteger(integerValue(s, len));
                 break;
             case Float4Oid:
             case Float8Oid:
-                result.appendCell(realValue(s, len));
+                out.addReal(realValue(s, len));
                 break;
             case NumericOid:
-                result.appendCell(moneyValue(s, len));
+                if (const std::optional<Currency> money = moneyValue(s, len))
+                    out.addMoney(*money);
+                else
+                    out.addNull(); // NaN
                 break;
             case ByteaOid: {
                 size_t n = 0;
                 unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(s),
                                                        &n);
-                result.appendCell(QVariant(QByteArray(reinterpret_cast<char *>(bytes),
-                                                      qsizetype(n))));
+                out.addBlob(QByteArray(reinterpret_cast<char *>(bytes), qsizetype(n)));
                 PQfreemem(bytes);
                 break;
             }
             default:
-                result.appendCell(QVariant(QString::fromUtf8(s, len)));
+                out.addText(QString::fromUtf8(s, len));
                 break;
             }
         }

@@ -22,14 +22,6 @@ QString text16(const char *utf8)
     return utf8 ? QString::fromUtf8(utf8) : QString();
 }
 
-// An integer as int when it fits, so that flags, dates and ids compare as plain ints.
-inline QVariant integerValue(qint64 v)
-{
-    if (v >= INT_MIN && v <= INT_MAX)
-        return QVariant(int(v));
-    return QVariant(qlonglong(v));
-}
-
 // sum() with exact integer totals and a compensated (Neumaier) total of reals, so that the
 // sum of many money values rounds to the exact decimal sum; also usable as a window function.
 struct SumState {
@@ -336,56 +328,58 @@ Result SqliteConnection::query(const QString &sql, const QVariantList &params)
     result.setColumns(p.columns);
     const int count = int(p.columns.size());
     QList<Column> &columns = result.columnsRef();
-    std::vector<char> declared = p.declared;
+    std::vector<Type> types(static_cast<size_t>(count));
+    std::vector<CellColumn *> cells(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        types[size_t(i)] = p.declared[size_t(i)] ? columns.at(i).type : Type::Null;
+        cells[size_t(i)] = &result.cells(i);
+    }
     for (; row; row = step(p)) {
         for (int i = 0; i < count; ++i) {
+            CellColumn &out = *cells[size_t(i)];
             const int storage = sqlite3_column_type(st, i);
             if (storage == SQLITE_NULL) {
-                result.appendCell(QVariant());
+                out.addNull();
                 continue;
             }
-            Type type = columns[i].type;
-            if (!declared[size_t(i)]) {
+            Type type = types[size_t(i)];
+            if (type == Type::Null) {
                 // An expression: the stored value decides, and the first one names the column's
                 // type; a REAL is money, rounded to four decimals.
                 type = storage == SQLITE_INTEGER ? Type::Integer
                      : storage == SQLITE_FLOAT   ? Type::Money
                      : storage == SQLITE_BLOB    ? Type::Blob
                                                  : Type::Text;
-                if (columns[i].type == Type::Null)
+                if (columns.at(i).type == Type::Null)
                     columns[i].type = type;
             }
             switch (type) {
             case Type::Integer:
-                if (storage == SQLITE_INTEGER)
-                    result.appendCell(integerValue(sqlite3_column_int64(st, i)));
-                else if (storage == SQLITE_FLOAT)
-                    result.appendCell(QVariant(sqlite3_column_double(st, i)));
+                if (storage == SQLITE_FLOAT)
+                    out.addReal(sqlite3_column_double(st, i));
                 else
-                    result.appendCell(integerValue(sqlite3_column_int64(st, i)));
+                    out.addInteger(sqlite3_column_int64(st, i));
                 break;
             case Type::Money:
                 if (storage == SQLITE_INTEGER)
-                    result.appendCell(QVariant::fromValue(
-                        Currency::fromUnits(sqlite3_column_int64(st, i))));
+                    out.addMoney(Currency::fromUnits(sqlite3_column_int64(st, i)));
                 else
-                    result.appendCell(QVariant::fromValue(
-                        Currency::fromDouble(sqlite3_column_double(st, i))));
+                    out.addMoney(Currency::fromDouble(sqlite3_column_double(st, i)));
                 break;
             case Type::Real:
-                result.appendCell(QVariant(sqlite3_column_double(st, i)));
+                out.addReal(sqlite3_column_double(st, i));
                 break;
             case Type::Blob: {
                 const void *data = sqlite3_column_blob(st, i);
                 const int n = sqlite3_column_bytes(st, i);
-                result.appendCell(QVariant(QByteArray(static_cast<const char *>(data), n)));
+                out.addBlob(QByteArray(static_cast<const char *>(data), n));
                 break;
             }
             case Type::Text:
             case Type::Null: {
                 const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
                 const int n = sqlite3_column_bytes(st, i);
-                result.appendCell(QVariant(QString::fromUtf8(data, n)));
+                out.addText(QString::fromUtf8(data, n));
                 break;
             }
             }

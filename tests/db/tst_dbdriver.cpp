@@ -81,6 +81,36 @@ private slots:
         QVERIFY(table.at(0).key);
     }
 
+    void nullsAndEdits_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void nullsAndEdits()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE M (Id INTEGER, V VARCHAR(10))"));
+        c.exec(QStringLiteral("INSERT INTO M VALUES (1, NULL)"));
+        c.exec(QStringLiteral("INSERT INTO M VALUES (2, 'b')"));
+        c.exec(QStringLiteral("INSERT INTO M VALUES (3, NULL)"));
+        Result r = c.query(QStringLiteral(
+            "SELECT V, CASE WHEN Id = 2 THEN NULL ELSE Id END AS N FROM M ORDER BY Id"));
+        QVERIFY(r.isNull(0, 0));
+        QCOMPARE(r.value(1, 0), QVariant(QStringLiteral("b")));
+        QVERIFY(r.value(2, 0).isNull());
+        QCOMPARE(r.value(0, 1), QVariant(1));
+        QVERIFY(r.isNull(1, 1));
+        // Edits keep their kind, or any other value when they need to.
+        r.setValue(0, 0, QStringLiteral("a"));
+        r.setValue(1, 1, 7);
+        r.setValue(2, 1, QStringLiteral("text"));
+        r.setValue(1, 0, QVariant());
+        QCOMPARE(r.value(0, 0), QVariant(QStringLiteral("a")));
+        QVERIFY(r.isNull(1, 0));
+        QCOMPARE(r.value(1, 1), QVariant(7));
+        QCOMPARE(r.value(2, 1), QVariant(QStringLiteral("text")));
+        QCOMPARE(r.value(0, 1), QVariant(1));
+        QCOMPARE(r.texts(1), (QStringList{QStringLiteral("1"), QStringLiteral("7"),
+                                          QStringLiteral("text")}));
+    }
+
     void placeholdersAndLiterals_data()
     {
         norvane::test::addEngineColumn();
@@ -216,6 +246,21 @@ private slots:
                      .value(0, 0).toByteArray(), QByteArray("\x00\t\\", 3));
     }
 
+    void postgresReconnects()
+    {
+        norvane::test::TestDatabase db(Engine::PostgreSQL);
+        if (db.shouldSkip())
+            QSKIP(qPrintable(db.problem()));
+        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
+        Connection &c = db.connection();
+        const int pid = c.query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toInt();
+        auto admin = db.openConnection();
+        admin->query(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        // The statement that meets the dropped connection fails; the next one reconnects.
+        QVERIFY_THROWS_EXCEPTION(Error, c.query(QStringLiteral("SELECT 1")));
+        QCOMPARE(c.query(QStringLiteral("SELECT 2")).value(0, 0), QVariant(2));
+    }
+
     void sqliteFile()
     {
         norvane::test::TestDatabase db(Engine::SQLite);
@@ -230,6 +275,18 @@ private slots:
                  QFile::Permissions());
         QVERIFY_THROWS_EXCEPTION(Error, Connection::open({Engine::SQLite, db.home().file(
                                                              QStringLiteral("no/such/dir.db"))}));
+        ConnectParams existing{Engine::SQLite, db.home().file(QStringLiteral("Data/none.db"))};
+        existing.create = false;
+        QVERIFY_THROWS_EXCEPTION(Error, Connection::open(existing));
+        QVERIFY(!QFile::exists(existing.path));
+
+        // An expression whose rows hold different kinds keeps each value as it is.
+        Result r = c.query(QStringLiteral("SELECT CASE WHEN x = 1 THEN 5 WHEN x = 2 THEN 'b' "
+                                          "ELSE 2.5 END FROM (SELECT 1 AS x UNION ALL SELECT 2 "
+                                          "UNION ALL SELECT 3) ORDER BY x"));
+        QCOMPARE(r.value(0, 0), QVariant(5));
+        QCOMPARE(r.value(1, 0), QVariant(QStringLiteral("b")));
+        QCOMPARE(r.value(2, 0).value<Currency>(), Currency::fromRaw(25000));
     }
 };
 

@@ -120,14 +120,14 @@ ActualColumns readColumns(db::Connection &conn)
 {
     ActualColumns all;
     if (conn.engine() == db::Engine::PostgreSQL) {
-        const db::Result r = conn.query(
-            u"SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod),"
-            " a.attnotnull::int, pg_get_expr(d.adbin, d.adrelid), a.attidentity::text"
-            " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
-            " JOIN pg_namespace s ON s.oid = c.relnamespace"
-            " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
-            " WHERE s.nspname = 'public' AND c.relkind = 'r' AND a.attnum > 0"
-            " AND NOT a.attisdropped"_s);
+        const db::Result r
+            = conn.query(u"SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod),"
+                         " a.attnotnull::int, pg_get_expr(d.adbin, d.adrelid), a.attidentity::text"
+                         " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+                         " JOIN pg_namespace s ON s.oid = c.relnamespace"
+                         " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                         " WHERE s.nspname = 'public' AND c.relkind = 'r' AND a.attnum > 0"
+                         " AND NOT a.attisdropped"_s);
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
             ActualColumn c;
             c.type = r.value(i, 2).toString();
@@ -150,11 +150,12 @@ ActualColumns readColumns(db::Connection &conn)
             c.type = r.value(i, 1).toString();
             c.notNull = r.value(i, 2).toInt() != 0;
             c.defaultValue = normalizedDefault(r.value(i, 3).toString());
-            const QString definition =
-                u"[(,]\\s*"_s + QRegularExpression::escape(name) + u"\\s[^,]*"_s;
-            const QString own = QRegularExpression(definition, QRegularExpression::CaseInsensitiveOption)
-                                    .match(sql)
-                                    .captured(0);
+            const QString definition
+                = u"[(,]\\s*"_s + QRegularExpression::escape(name) + u"\\s[^,]*"_s;
+            const QString own
+                = QRegularExpression(definition, QRegularExpression::CaseInsensitiveOption)
+                      .match(sql)
+                      .captured(0);
             c.identity = own.contains(u"AUTOINCREMENT"_s);
             c.noCase = own.contains(u"COLLATE NOCASE"_s);
             all[table.toLower()][name.toLower()] = c;
@@ -192,10 +193,10 @@ ActualIndexes readIndexes(db::Connection &conn)
             " WHERE s.nspname = 'public'"_s);
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
             ActualIndex x;
-            x.kind = r.value(i, 3).toInt() ? u"primary"_s
-                     : r.value(i, 4).toString() == u"u" ? u"constraint"_s
-                     : r.value(i, 2).toInt()            ? u"unique"_s
-                                                        : QString();
+            x.kind = r.value(i, 3).toInt()         ? u"primary"_s
+                : r.value(i, 4).toString() == u"u" ? u"constraint"_s
+                : r.value(i, 2).toInt()            ? u"unique"_s
+                                                   : QString();
             x.columns = lowered(r.value(i, 5).toString().split(u','));
             all[r.value(i, 0).toString().toLower()][r.value(i, 1).toString().toLower()] = x;
         }
@@ -215,16 +216,16 @@ ActualIndexes readIndexes(db::Connection &conn)
             const auto m = QRegularExpression(u"CONSTRAINT (\\w+) PRIMARY KEY"_s).match(sql);
             all[table.toLower()][m.hasMatch() ? m.captured(1).toLower() : u"(primary)"_s] = x;
         }
-        const db::Result list = conn.query(
-            u"SELECT name, \"unique\", origin FROM pragma_index_list(?)"_s, {table});
+        const db::Result list
+            = conn.query(u"SELECT name, \"unique\", origin FROM pragma_index_list(?)"_s, {table});
         for (qsizetype i = 0; i < list.rowCount(); ++i) {
             const QString origin = list.value(i, 2).toString();
             if (origin == u"pk")
                 continue;
             ActualIndex x;
-            x.kind = origin == u"u" ? u"constraint"_s
-                     : list.value(i, 1).toInt() ? u"unique"_s
-                                                : QString();
+            x.kind = origin == u"u"        ? u"constraint"_s
+                : list.value(i, 1).toInt() ? u"unique"_s
+                                           : QString();
             const db::Result cols = conn.query(
                 u"SELECT name FROM pragma_index_info(?) ORDER BY seqno"_s, {list.value(i, 0)});
             for (qsizetype c = 0; c < cols.rowCount(); ++c)
@@ -252,7 +253,8 @@ QString today(int offset)
 
 } // namespace
 
-class tst_schema : public QObject {
+class tst_schema : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -270,6 +272,9 @@ private slots:
     void changeLogsReplay();
     void functions_data();
     void functions();
+    void descriptionForUpgrade();
+    void upgradeBuildingBlocks_data();
+    void upgradeBuildingBlocks();
 };
 
 void tst_schema::tablesAndColumns()
@@ -312,10 +317,10 @@ void tst_schema::tablesAndColumns()
                 problems << u"%1.%2 is no identity"_s.arg(e.table, e.name);
         } else if (a.defaultValue != e.defaultValue) {
             problems << u"%1.%2 default is '%3', not '%4'"_s.arg(e.table, e.name, a.defaultValue,
-                                                                  e.defaultValue);
+                                                                 e.defaultValue);
         }
         const bool text = type.contains(u"char"_s, Qt::CaseInsensitive)
-                          || type.contains(u"text"_s, Qt::CaseInsensitive);
+            || type.contains(u"text"_s, Qt::CaseInsensitive);
         if (!pg && text && !a.noCase)
             problems << u"%1.%2 is not COLLATE NOCASE"_s.arg(e.table, e.name);
     }
@@ -348,7 +353,8 @@ void tst_schema::keysAndIndexes()
         // The start-up upgrade adds a widened key again as PK_<table>s.
         if (stage == Stage::Current && e.kind == u"primary") {
             for (const ExpectedColumn &c : expectedColumns(stage)) {
-                if (c.table == e.table && c.flags.contains(u'W') && e.columns.contains(c.name, Qt::CaseInsensitive))
+                if (c.table == e.table && c.flags.contains(u'W')
+                    && e.columns.contains(c.name, Qt::CaseInsensitive))
                     name = (u"PK_"_s + e.table + u's').toLower();
             }
         }
@@ -384,7 +390,8 @@ void tst_schema::keysAndIndexes()
     }
     for (auto t = actual.cbegin(); t != actual.cend(); ++t) {
         for (auto i = t->cbegin(); i != t->cend(); ++i) {
-            const bool rowidKey = !pg && i->kind == u"primary" && i->columns == QStringList{u"p_id"_s};
+            const bool rowidKey
+                = !pg && i->kind == u"primary" && i->columns == QStringList{u"p_id"_s};
             if (!rowidKey)
                 problems << u"unexpected index %1 on %2"_s.arg(i.key(), t.key());
         }
@@ -400,16 +407,35 @@ void tst_schema::seedRows()
     schema::createSchema(conn, stage);
 
     const QList<std::pair<const char *, int>> counts = {
-        {"LTType", 12},         {"LVType", 9},        {"POS_LVType", 5},      {"Payment_methods", 2},
-        {"LPayMethod", 3},      {"PayMethods", 3},    {"LPurchaseTypes", 2},  {"LDealType", 3},
-        {"LCCard", 2},          {"LMonth", 12},       {"LDeliveryState", 7},  {"Custody_LTType", 5},
-        {"L00", 4},             {"L01", 4},           {"L03", 4},             {"CVoucherTypes", 11},
-        {"List_Names", 8},      {"Lists", 16},        {"DataVer", 1},         {"LCountry", 184},
-        {"LNational", 184},     {"Settings", 0},      {"secUsers", 0},        {"Items", 0},
+        {"LTType", 12},
+        {"LVType", 9},
+        {"POS_LVType", 5},
+        {"Payment_methods", 2},
+        {"LPayMethod", 3},
+        {"PayMethods", 3},
+        {"LPurchaseTypes", 2},
+        {"LDealType", 3},
+        {"LCCard", 2},
+        {"LMonth", 12},
+        {"LDeliveryState", 7},
+        {"Custody_LTType", 5},
+        {"L00", 4},
+        {"L01", 4},
+        {"L03", 4},
+        {"CVoucherTypes", 11},
+        {"List_Names", 8},
+        {"Lists", 16},
+        {"DataVer", 1},
+        {"LCountry", 184},
+        {"LNational", 184},
+        {"Settings", 0},
+        {"secUsers", 0},
+        {"Items", 0},
         {"Items_Log", 0},
     };
     for (auto [table, count] : counts) {
-        const int n = conn.query(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)).value(0, 0).toInt();
+        const int n
+            = conn.query(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)).value(0, 0).toInt();
         QVERIFY2(n == count, qPrintable(u"%1 has %2 rows"_s.arg(QLatin1String(table)).arg(n)));
     }
     const bool current = stage == Stage::Current;
@@ -465,9 +491,8 @@ void tst_schema::seedRows()
         {"LCountry", "Item_id = 3471", "Name_e", u"Balearic Island"_s},
     };
     for (const Sample &s : samples) {
-        const QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(QLatin1String(s.column),
-                                                                QLatin1String(s.table),
-                                                                QLatin1String(s.where));
+        const QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(
+            QLatin1String(s.column), QLatin1String(s.table), QLatin1String(s.where));
         const db::Result r = conn.query(sql);
         QVERIFY2(r.rowCount() == 1, qPrintable(sql));
         QCOMPARE(r.value(0, 0).toString(), s.text);
@@ -477,7 +502,8 @@ void tst_schema::seedRows()
     for (const char *table : {"LCountry", "LNational"}) {
         const QString t = QLatin1String(table);
         const int same = conn.query(u"SELECT COUNT(*) FROM "_s + t + u" WHERE Name_a = Name_e"_s)
-                             .value(0, 0).toInt();
+                             .value(0, 0)
+                             .toInt();
         QCOMPARE(same, 12);
         const db::Result names = conn.query(u"SELECT Name_a FROM "_s + t);
         for (qsizetype i = 0; i < names.rowCount(); ++i) {
@@ -498,10 +524,13 @@ void tst_schema::namesIgnoreCase()
     NV_TEST_DATABASE(db);
     db::Connection &conn = db.connection();
     schema::createSchema(conn, stage);
-    const QString insert = u"INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES (?, ?, ?, 1)"_s;
+    const QString insert
+        = u"INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES (?, ?, ?, 1)"_s;
     conn.exec(insert, {u"Ab-1"_s, u"صنف"_s, u"Green Tea"_s});
-    QCOMPARE(conn.query(u"SELECT Name_e FROM Items WHERE Item_id = ?"_s, {u"AB-1"_s}).rowCount(), 1);
-    QCOMPARE(conn.query(u"SELECT Item_id FROM Items WHERE Name_e LIKE ?"_s, {u"%TEA%"_s}).rowCount(), 1);
+    QCOMPARE(conn.query(u"SELECT Name_e FROM Items WHERE Item_id = ?"_s, {u"AB-1"_s}).rowCount(),
+             1);
+    QCOMPARE(
+        conn.query(u"SELECT Item_id FROM Items WHERE Name_e LIKE ?"_s, {u"%TEA%"_s}).rowCount(), 1);
     QCOMPARE(conn.query(u"SELECT Item_id FROM Items WHERE Name_e = 'green tea'"_s).rowCount(), 1);
     QCOMPARE(conn.query(u"SELECT Item_id FROM Items ORDER BY Name_e"_s).value(0, 0).toString(),
              u"Ab-1"_s);
@@ -517,9 +546,13 @@ void tst_schema::namesIgnoreCase()
     }
     // A salted password hash fits the password columns.
     const QString hash = u"pbkdf2$600000$"_s + QString(24, u's') + u'$' + QString(150, u'h');
-    conn.exec(u"INSERT INTO secUsers (User_id, User_name, User_pass) VALUES (1, 'admin', ?)"_s, {hash});
+    conn.exec(u"INSERT INTO secUsers (User_id, User_name, User_pass) VALUES (1, 'admin', ?)"_s,
+              {hash});
     conn.exec(u"INSERT INTO Employees (Emp_id, Emp_Code, Password) VALUES (1, 'E1', ?)"_s, {hash});
-    QCOMPARE(conn.query(u"SELECT User_pass FROM secUsers WHERE User_name = 'ADMIN'"_s).value(0, 0).toString(), hash);
+    QCOMPARE(conn.query(u"SELECT User_pass FROM secUsers WHERE User_name = 'ADMIN'"_s)
+                 .value(0, 0)
+                 .toString(),
+             hash);
 }
 
 void tst_schema::creationIsAllOrNothing_data()
@@ -550,8 +583,9 @@ void tst_schema::changeLogsReplay()
     NV_TEST_DATABASE(db);
     db::Connection &conn = db.connection();
     schema::createSchema(conn);
-    const QString insert = u"INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date,"
-                           " Country_Of_Origin_id, User_id) VALUES (?, ?, ?, ?, 1, ?, ?, 7)"_s;
+    const QString insert
+        = u"INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date,"
+          " Country_Of_Origin_id, User_id) VALUES (?, ?, ?, ?, 1, ?, ?, 7)"_s;
     conn.exec(insert, {u"A1"_s, u"شاي 'أخضر'"_s, u"Tea; green"_s, 3, 1, 966});
     conn.exec(insert, {u"A2"_s, u"قهوة"_s, u"Coffee"_s, QVariant(), 0, QVariant()});
     conn.exec(insert, {u"A3"_s, u"سكر"_s, u"Sugar"_s, 4, 0, 20});
@@ -562,7 +596,8 @@ void tst_schema::changeLogsReplay()
     conn.exec(u"INSERT INTO Items_stock (Store_id, Item_id, Qty_in) VALUES (2, 'B1', 12.5)"_s);
     conn.exec(u"UPDATE Items_stock SET Qty_out = 2 WHERE Item_id = 'b1'"_s);
 
-    const db::Result log = conn.query(u"SELECT P_Id, Ch_Date, Ch_Time, SQL_Batch FROM Items_Log ORDER BY P_Id"_s);
+    const db::Result log
+        = conn.query(u"SELECT P_Id, Ch_Date, Ch_Time, SQL_Batch FROM Items_Log ORDER BY P_Id"_s);
     QCOMPARE(log.rowCount(), 8);
     const auto batch = [&log](int row) { return log.value(row, 3).toString(); };
     const QString nullWord = db.engine() == db::Engine::PostgreSQL ? u"Null"_s : u"NULL"_s;
@@ -570,9 +605,10 @@ void tst_schema::changeLogsReplay()
              u"Insert Into Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date, Is_asm,"
              " Can_buy, Can_sell, Country_Of_Origin_id, User_Id) Values ('A1', 'شاي ''أخضر''',"
              " 'Tea; green', 3, 1, 1, 0, 1, 1, 966, -1)"_s);
-    QCOMPARE(batch(1), u"Insert Into Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date, Is_asm,"
-                       " Can_buy, Can_sell, Country_Of_Origin_id, User_Id) Values ('A2', 'قهوة',"
-                       " 'Coffee', %1, 1, 0, 0, 1, 1, %1, -1)"_s.arg(nullWord));
+    QCOMPARE(batch(1),
+             u"Insert Into Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date, Is_asm,"
+             " Can_buy, Can_sell, Country_Of_Origin_id, User_Id) Values ('A2', 'قهوة',"
+             " 'Coffee', %1, 1, 0, 0, 1, 1, %1, -1)"_s.arg(nullWord));
     QCOMPARE(batch(3),
              u"Update Items Set Name_a = 'شاي ''أخضر''', Name_e = 'Tea', Group_id = 3, Unit_id = 1,"
              " Use_date = 1, Is_asm = 0, Can_buy = 1, Can_sell = 1, Country_Of_Origin_id = 966,"
@@ -585,7 +621,8 @@ void tst_schema::changeLogsReplay()
         const int time = log.value(i, 2).toInt();
         QVERIFY(time >= 0 && time / 1000000 < 24 && time / 10000 % 100 < 60);
     }
-    const db::Result stock = conn.query(u"SELECT Store_Id, SQL_Batch FROM Items_Stock_Log ORDER BY P_Id"_s);
+    const db::Result stock
+        = conn.query(u"SELECT Store_Id, SQL_Batch FROM Items_Stock_Log ORDER BY P_Id"_s);
     QCOMPARE(stock.rowCount(), 2);
     QCOMPARE(stock.value(0, 0).toInt(), 2);
     QVERIFY2(stock.value(1, 1).toString().startsWith(u"Update Items_stock Set Qty_in = 12.5"_s),
@@ -613,7 +650,11 @@ void tst_schema::changeLogsReplay()
     }
     QCOMPARE(there.value(0, 0).toString(), u"a3"_s); // names sort without regard to case
     // Rows that arrive through the exchange are marked with user -1.
-    QCOMPARE(branch.connection().query(u"SELECT COUNT(*) FROM Items WHERE User_id = -1"_s).value(0, 0).toInt(), 2);
+    QCOMPARE(branch.connection()
+                 .query(u"SELECT COUNT(*) FROM Items WHERE User_id = -1"_s)
+                 .value(0, 0)
+                 .toInt(),
+             2);
     const QString stockSql = u"SELECT Store_id, Item_id, Qty_in, Qty_out FROM Items_stock"_s;
     QCOMPARE(branch.connection().query(stockSql).value(0, 3), conn.query(stockSql).value(0, 3));
     QCOMPARE(branch.connection().query(stockSql).value(0, 2), conn.query(stockSql).value(0, 2));
@@ -643,7 +684,7 @@ void tst_schema::functions_data()
     row("day-7-ar", "dbo.DayName(7, 1)", u"الجمعة"_s);
     row("day-2-ar", "dbo.DayName(2, 1)", u"الاحد"_s);
     row("day-out", "dbo.DayName(8, 0)", QString());
-    row("day-no", "dbo.DateDayNo(20231216, 0)", u"1"_s);   // a Saturday
+    row("day-no", "dbo.DateDayNo(20231216, 0)", u"1"_s); // a Saturday
     row("day-no-fri", "dbo.DateDayNo(20231215, 0)", u"7"_s);
     row("day-no-hijri", "dbo.DateDayNo(14450101, 1)", u"5"_s); // 19 July 2023, a Wednesday
     row("day-name", "dbo.DateDayName(20231218, 0, 0)", u"Monday"_s);
@@ -660,6 +701,111 @@ void tst_schema::functions()
     schema::createSchema(db.connection());
     const QVariant v = db.connection().query(u"SELECT "_s + expression).value(0, 0);
     QCOMPARE(v.toString(), expected);
+}
+
+// What the start-up upgrade reads from the description.
+void tst_schema::descriptionForUpgrade()
+{
+    using namespace schema;
+    const Schema &s = Schema::instance();
+    QCOMPARE(s.version(), u"3.0.51"_s);
+    const Table *items = s.table(u"ITEMS"_s);
+    QVERIFY(items && items->name == u"Items"_s);
+    QCOMPARE(items->column(u"item_ID"_s)->type.toString(), u"Varchar(15)"_s);
+    QCOMPARE(items->column(u"item_ID"_s)->currentType.toString(), u"Varchar(254)"_s);
+    QCOMPARE(items->primaryKeyName(Stage::Script), u"PK_ITEMS"_s);
+    QCOMPARE(items->primaryKeyName(Stage::Current), u"PK_Itemss"_s);
+
+    const Table *customers = s.table(u"Customers"_s);
+    QCOMPARE(customers->primaryKeyColumns(Stage::Script), QStringList{u"Cust_id"_s});
+    QVERIFY(customers->primaryKeyColumns(Stage::Current).isEmpty());
+    QCOMPARE(customers->column(u"Cust_id"_s)->currentType.base, BaseType::Money);
+    const Column *points = customers->column(u"Points"_s);
+    QCOMPARE(points->origin, Origin::Startup);
+    QCOMPARE(points->existingRowsValue, u"0"_s);
+    QCOMPARE(columnDefinition(db::Engine::PostgreSQL, *points, Stage::Current),
+             u"Points INTEGER DEFAULT 0"_s);
+    QCOMPARE(columnDefinition(db::Engine::SQLite, *customers->column(u"VAT_NO"_s), Stage::Current),
+             u"VAT_NO VARCHAR(50) COLLATE NOCASE"_s);
+    QCOMPARE(s.table(u"Trans_a"_s)->column(u"TransTime"_s)->existingRowsValue, u"1"_s);
+    QCOMPARE(s.table(u"Trans_pos_b"_s)->column(u"Trans_dateH"_s)->origin, Origin::Legacy);
+    QCOMPARE(s.table(u"GrVouchers"_s)->origin, Origin::Startup);
+
+    // The forty columns the start-up pass adds from its list.
+    int listed = 0;
+    for (const char *t : {"Trans_pos_a", "Customers", "Cust_class", "IGroups", "Items"}) {
+        for (const Column &c : s.table(QLatin1String(t))->columns) {
+            const bool einvoice = c.name.startsWith(u"Inv_"_s) || c.name == u"TransTime"_s;
+            const bool later
+                = QStringList{u"VAT_NO"_s,      u"Build_No"_s,     u"street_Name"_s,
+                              u"District"_s,    u"City"_s,         u"Country"_s,
+                              u"Postal_code"_s, u"Aditional_No"_s, u"RegistrationName"_s,
+                              u"Acc_Debits"_s,  u"Acc_Credits"_s}
+                      .contains(c.name);
+            if (c.origin == Origin::Startup && !einvoice && !later)
+                ++listed;
+        }
+    }
+    QCOMPARE(listed, 40);
+    const SeedRows *upgradeLists = s.seedRows(u"Lists"_s, Origin::UpgradeOnly);
+    QVERIFY(upgradeLists);
+    QCOMPARE(upgradeLists->rows.size(), 8);
+    QCOMPARE(s.seedRows(u"VoucherTypes"_s, Origin::Startup)->rows.size(), 11);
+}
+
+void tst_schema::upgradeBuildingBlocks_data()
+{
+    test::addEngineColumn();
+    test::addEngineRows();
+}
+
+// A database made by the creation script, given the start-up tables and columns with the SQL
+// the description generates, has the columns of a database made at the current stage.
+void tst_schema::upgradeBuildingBlocks()
+{
+    using namespace schema;
+    NV_TEST_DATABASE(db);
+    db::Connection &conn = db.connection();
+    const bool pg = engine == db::Engine::PostgreSQL;
+    createSchema(conn, Stage::Script);
+    for (const Table &t : Schema::instance().tables()) {
+        if (t.origin == Origin::Startup) {
+            conn.exec(createTableSql(engine, t, Stage::Current));
+            for (const QString &sql : createIndexesSql(engine, t, Stage::Current))
+                conn.exec(sql);
+            continue;
+        }
+        for (const Column &c : t.columns) {
+            if (c.origin == Origin::Startup)
+                conn.exec(u"ALTER TABLE "_s + t.name + u" ADD "_s
+                          + columnDefinition(engine, c, Stage::Current));
+            if (c.changesAtStartup() && pg) {
+                if (const QString sql = ensureTypeSql(engine, c.currentType); !sql.isEmpty())
+                    conn.exec(sql);
+                conn.exec(u"ALTER TABLE "_s + t.name + u" ALTER COLUMN "_s + c.name + u" TYPE "_s
+                          + sqlType(engine, c.currentType));
+            }
+        }
+    }
+    ActualColumns upgraded = readColumns(conn);
+
+    test::TestDatabase fresh(db.engine());
+    QVERIFY2(fresh.isOpen(), qPrintable(fresh.problem()));
+    createSchema(fresh.connection(), Stage::Current);
+    const ActualColumns current = readColumns(fresh.connection());
+    QCOMPARE(upgraded.keys(), current.keys());
+    for (const QString &table : current.keys()) {
+        const Table *t = Schema::instance().table(table);
+        QCOMPARE(upgraded[table].keys(), current[table].keys());
+        for (const QString &column : current[table].keys()) {
+            // SQLite cannot change a column's type; the engine does not enforce widths.
+            if (!pg && t->column(column)->changesAtStartup())
+                continue;
+            QVERIFY2(upgraded[table][column].type == current[table][column].type,
+                     qPrintable(table + u'.' + column));
+            QCOMPARE(upgraded[table][column].defaultValue, current[table][column].defaultValue);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_schema)

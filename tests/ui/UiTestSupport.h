@@ -6,6 +6,8 @@
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
@@ -45,5 +47,22 @@ inline QRect inkBox(const QImage &img, const QRect &area)
     }
     return box;
 }
+
+// Shows the window and makes it the active one, as a user's click would.
+inline bool activate(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// A form that records the keys that reach its own key handler.
+class KeyForm : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { keys << e->key(); }
+};
 
 } // namespace norvane::test

@@ -19,25 +19,13 @@
 using norvane::test::TestHome;
 using norvane::ui::ScopedAnswerer;
 
-// A form that records the keys that reach its own key handler.
-class KeyForm : public QWidget {
-public:
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override { keys << e->key(); }
-};
+using norvane::test::KeyForm;
 
 class TestUiControls : public QObject {
     Q_OBJECT
     TestHome m_home;
 
-    static void activate(QWidget *w)
-    {
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
+    static void activate(QWidget *w) { QVERIFY(norvane::test::activate(w)); }
 
 private slots:
     void initTestCase() { norvane::test::initUiTest(m_home); }
@@ -121,6 +109,30 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Incorrect number."));
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(exited.count(), 1);
+    }
+
+    void editButton()
+    {
+        QWidget form;
+        form.resize(300, 60);
+        auto *e = new n47::Tk47EditButton(&form);
+        e->setHotKey(QKeySequence(Qt::Key_F4));
+        QCOMPARE(e->button()->toolTip(), QStringLiteral("F4"));
+        QSignalSpy clicked(e, &n47::Tk47EditButton::buttonClicked);
+        activate(&form);
+        // The inner button's hot key is its hint only.
+        QTest::keyClick(&form, Qt::Key_F4);
+        QCOMPARE(clicked.count(), 0);
+        QTest::mouseClick(e->button(), Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(e->button()->geometry().right(), e->width() - 1);
+        form.setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(e->button()->x(), 0);
+        QCOMPARE(e->textMargins().left(), 20);
+        e->setEnabled(false);
+        e->ButtonClick();
+        QCOMPARE(clicked.count(), 1);
     }
 
     void conversions()

@@ -4,6 +4,8 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/ui/Prompt.h"
 
 #include <QScreen>
@@ -13,13 +15,17 @@
 using norvane::test::TestHome;
 using norvane::ui::ScopedAnswerer;
 
-// A record source that reports pending edits, registered with the forms as the data layer does.
-class EditingSource : public QObject {
-public:
-    EditingSource(const QString &name, QObject *parent) : QObject(parent) { setObjectName(name); }
-    bool editing = false;
-    int refreshed = 0;
-};
+// An open, empty data set of one integer field, owned by the form, counting its refreshes.
+static norvane::data::DataSet *MakeDataSet(const QString &name, QObject *form, int *refreshes)
+{
+    auto *ds = new norvane::data::DataSet(form);
+    ds->setObjectName(name);
+    ds->addField(norvane::data::FieldType::Int32, QStringLiteral("ID"));
+    ds->createDataSet();
+    if (refreshes)
+        ds->beforeRefresh = [refreshes](norvane::data::DataSet &) { ++*refreshes; };
+    return ds;
+}
 
 class TestUiForm : public QObject {
     Q_OBJECT
@@ -29,17 +35,6 @@ private slots:
     void initTestCase()
     {
         norvane::test::initUiTest(m_home);
-        n47::Tk47Form::AddDataProbe({
-            [](const QObject *o) {
-                auto *s = dynamic_cast<const EditingSource *>(o);
-                return s && s->editing;
-            },
-            [](const QObject *o) { return dynamic_cast<const EditingSource *>(o) != nullptr; },
-            [](QObject *o) {
-                if (auto *s = dynamic_cast<EditingSource *>(o))
-                    ++s->refreshed;
-            },
-        });
     }
     void init() { n47::SetRightToLeft(false); }
 
@@ -278,19 +273,33 @@ private slots:
     void unsavedChangesRefuseToClose_data()
     {
         QTest::addColumn<bool>("arabic");
+        QTest::addColumn<bool>("throughSource");
         QTest::addColumn<QString>("message");
-        QTest::newRow("english") << false << QStringLiteral("dsCustomers\nPlease save or cancel changes first.");
-        QTest::newRow("arabic") << true
+        QTest::newRow("english, modified data set") << false << false
+                                << QStringLiteral("dsCustomers\nPlease save or cancel changes first.");
+        QTest::newRow("arabic, modified data set") << true << false
                                 << QStringLiteral("dsCustomers\nمن فضلك قم بحفظ أو إهمال التعديلات أولاً.");
+        QTest::newRow("data source in edit") << false << true
+                                << QStringLiteral("srcCustomers\nPlease save or cancel changes first.");
     }
     void unsavedChangesRefuseToClose()
     {
         QFETCH(bool, arabic);
+        QFETCH(bool, throughSource);
         QFETCH(QString, message);
         n47::SetRightToLeft(arabic);
         SampleForm f(n47::FoAutoCenter | n47::FoCheckModified);
-        auto *ds = new EditingSource(QStringLiteral("dsCustomers"), &f);
-        ds->editing = true;
+        norvane::data::DataSet *ds = MakeDataSet(QStringLiteral("dsCustomers"), &f, nullptr);
+        if (throughSource) {
+            // The data set sits elsewhere; the form holds only its data source.
+            ds->setParent(nullptr);
+            auto *src = new norvane::data::DataSource(ds, &f);
+            src->setObjectName(QStringLiteral("srcCustomers"));
+            ds->append();
+        } else {
+            ds->append();
+            ds->fieldByName(u"ID")->setAsInteger(2);
+        }
         int ownHandler = 0;
         f.fx->OnCloseQuery = [&](bool &) { ++ownHandler; };
         f.show();
@@ -303,18 +312,25 @@ private slots:
         QCOMPARE(answers.last().text, message);
         QCOMPARE(answers.last().rightToLeft, arabic);
         QCOMPARE(ownHandler, 0);
-        ds->editing = false;
+        ds->cancel();
         QVERIFY(f.close());
         QCOMPARE(ownHandler, 1);
+        if (throughSource)
+            delete ds;
         n47::SetRightToLeft(false);
     }
 
     void firstActivationRefreshesUnmodifiedDataOnce()
     {
         SampleForm f(n47::FoAutoCenter | n47::FoRefreshData);
-        auto *clean = new EditingSource(QStringLiteral("dsClean"), &f);
-        auto *dirty = new EditingSource(QStringLiteral("dsDirty"), &f);
-        dirty->editing = true;
+        int clean = 0, dirty = 0;
+        MakeDataSet(QStringLiteral("dsClean"), &f, &clean);
+        norvane::data::DataSet *edited = MakeDataSet(QStringLiteral("dsDirty"), &f, &dirty);
+        edited->append();
+        edited->fieldByName(u"ID")->setAsInteger(5);
+        // A closed data set fails to refresh; the others go on.
+        auto *closed = new norvane::data::DataSet(&f);
+        closed->setObjectName(QStringLiteral("dsClosed"));
         int activations = 0;
         f.fx->OnActivate = [&] { ++activations; };
         f.show();
@@ -324,8 +340,24 @@ private slots:
         other.show();
         QApplication::setActiveWindow(&other);
         QApplication::setActiveWindow(&f);
-        QCOMPARE(clean->refreshed, 1);
-        QCOMPARE(dirty->refreshed, 0);
+        QCOMPARE(clean, 1);
+        QCOMPARE(dirty, 0);
+        QCOMPARE(activations, 1);
+    }
+
+    void autoCentreFormsOpenTheirGateOnce()
+    {
+        SampleForm f(n47::FoAutoCenter);
+        int opens = 0, activations = 0;
+        f.fx->BeforeOpen = [&](QObject *, bool &) { ++opens; };
+        f.fx->OnActivate = [&] { ++activations; };
+        for (int i = 0; i < 2; ++i) {
+            f.show();
+            QApplication::setActiveWindow(&f);
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            f.hide();
+        }
+        QCOMPARE(opens, 1);
         QCOMPARE(activations, 1);
     }
 

@@ -3,6 +3,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Log.h"
+#include "platform/ui/Speech.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -84,11 +85,34 @@ norvane::ui::PromptRequest ToUiRequest(const PromptRequest &r)
     return q;
 }
 
+bool g_speechN52 = false;
+bool g_speechN83 = false;
+
 } // namespace
+
+void SetBoxSpeech(PromptStyle style, bool on)
+{
+    if (style == PromptStyle::N52)
+        g_speechN52 = on;
+    else if (style == PromptStyle::N83)
+        g_speechN83 = on;
+}
+
+bool BoxSpeech(PromptStyle style)
+{
+    return style == PromptStyle::N52 ? g_speechN52 : style == PromptStyle::N83 ? g_speechN83 : false;
+}
 
 bool ShowPrompt(const PromptRequest &request)
 {
-    const norvane::ui::PromptAnswer a = norvane::ui::ask(ToUiRequest(request));
+    const norvane::ui::PromptRequest uiRequest = ToUiRequest(request);
+    if (request.style != PromptStyle::N47) {
+        if (!BoxSpeech(request.style))
+            QApplication::beep();
+        else if (!uiRequest.rightToLeft)
+            norvane::ui::Speech::speak(uiRequest.text);
+    }
+    const norvane::ui::PromptAnswer a = norvane::ui::ask(uiRequest);
     if (request.kind != n47::PromptKind::Question)
         FocusAfterBox(request.control);
     return a == norvane::ui::PromptAnswer::Yes;

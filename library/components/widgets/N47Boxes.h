@@ -34,6 +34,11 @@ void InstallWidgetPrompts();
 // the generation shows them. Shown through the prompt service; true for Yes.
 bool ShowPrompt(const PromptRequest &request);
 
+// The older generations speak their boxes once their unit's speech is on (English texts only);
+// without speech a box sounds the error beep.
+void SetBoxSpeech(PromptStyle style, bool on);
+bool BoxSpeech(PromptStyle style);
+
 // Focuses Control after a box: a widget directly, another object through its FocusControl() slot.
 void FocusAfterBox(QObject *control);
 

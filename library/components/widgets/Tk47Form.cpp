@@ -4,6 +4,8 @@
 
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -31,10 +33,17 @@ namespace n47 {
 
 namespace {
 
-std::vector<Tk47Form::DataProbe> &probes()
+// A data set with a changed field, or a data source whose data set is being edited.
+bool IsEditing(const QObject *o)
 {
-    static std::vector<Tk47Form::DataProbe> list;
-    return list;
+    using norvane::data::DataSetState;
+    if (auto *ds = qobject_cast<const norvane::data::DataSet *>(o))
+        return ds->isModified();
+    if (auto *src = qobject_cast<const norvane::data::DataSource *>(o)) {
+        const norvane::data::DataSet *ds = src->dataSet();
+        return ds && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert);
+    }
+    return false;
 }
 
 // Reads an integer setting; a value that is not a whole number counts as missing.
@@ -404,11 +413,6 @@ void Tk47Form::PlaceMirroredChildren(QWidget *parent)
     }
 }
 
-void Tk47Form::AddDataProbe(DataProbe probe)
-{
-    probes().push_back(std::move(probe));
-}
-
 void Tk47Form::MyOnShow()
 {
     AdjustFormPos();
@@ -429,18 +433,13 @@ void Tk47Form::MyOnActivate()
         return;
     m_firstStart = false;
     if (m_options & FoRefreshData) {
-        for (QObject *o : m_form->findChildren<QObject *>()) {
-            for (const DataProbe &p : probes()) {
-                if (p.isDataSet && p.isDataSet(o)) {
-                    if (!(p.isEditing && p.isEditing(o)) && p.refresh) {
-                        try {
-                            p.refresh(o);
-                        } catch (...) {
-                            // A failed refresh leaves that data set as it is.
-                        }
-                    }
-                    break;
-                }
+        for (norvane::data::DataSet *ds : m_form->findChildren<norvane::data::DataSet *>()) {
+            if (ds->isModified())
+                continue;
+            try {
+                ds->refresh();
+            } catch (...) {
+                // A failed refresh leaves that data set as it is.
             }
         }
     }
@@ -452,14 +451,12 @@ bool Tk47Form::MyOnCloseQuery()
 {
     if (m_options & FoCheckModified) {
         for (QObject *o : m_form->findChildren<QObject *>()) {
-            for (const DataProbe &p : probes()) {
-                if (p.isEditing && p.isEditing(o)) {
-                    const bool rtl = m_form->layoutDirection() == Qt::RightToLeft;
-                    ShowError(o->objectName() + QLatin1Char('\n')
-                              + (rtl ? QStringLiteral("من فضلك قم بحفظ أو إهمال التعديلات أولاً.")
-                                     : QStringLiteral("Please save or cancel changes first.")));
-                    return false;
-                }
+            if (IsEditing(o)) {
+                const bool rtl = m_form->layoutDirection() == Qt::RightToLeft;
+                ShowError(o->objectName() + QLatin1Char('\n')
+                          + (rtl ? QStringLiteral("من فضلك قم بحفظ أو إهمال التعديلات أولاً.")
+                                 : QStringLiteral("Please save or cancel changes first.")));
+                return false;
             }
         }
     }

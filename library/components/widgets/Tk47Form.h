@@ -127,16 +127,6 @@ public:
     std::function<void(bool &canClose)> OnCloseQuery;
     std::function<void()> OnClose;
 
-    // How the form learns about its data: the data layer registers a probe that says whether an
-    // object is a data set with pending changes (or a data source in edit or insert state), and
-    // refreshes a data set. Objects no probe knows are skipped.
-    struct DataProbe {
-        std::function<bool(const QObject *)> isEditing;
-        std::function<bool(const QObject *)> isDataSet;
-        std::function<void(QObject *)> refresh;
-    };
-    static void AddDataProbe(DataProbe probe);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -13,13 +13,13 @@ namespace norvane::schema {
 namespace {
 
 struct Dialect {
-    Engine engine;
+    db::Engine engine;
 
     // An SQL expression giving the literal of a row value as text.
     QString literal(const QString &row, const Column &column) const
     {
         const QString value = row + QLatin1Char('.') + column.name;
-        if (engine == Engine::Sqlite)
+        if (engine == db::Engine::SQLite)
             return QLatin1String("quote(") + value + QLatin1Char(')');
         return QLatin1String(column.type.isText() ? "dbo.log_text(" : "dbo.log_number(") + value
                + QLatin1Char(')');
@@ -28,14 +28,14 @@ struct Dialect {
     {
         const QString value = QLatin1String("COALESCE(") + row + QLatin1Char('.') + column.name
                               + QLatin1String(", '')");
-        if (engine == Engine::Sqlite)
+        if (engine == db::Engine::SQLite)
             return QLatin1String("quote(") + value + QLatin1Char(')');
         return QLatin1String("dbo.log_text(") + value + QLatin1Char(')');
     }
     // True when the value changed, case included.
     QString changed(const QString &column) const
     {
-        if (engine == Engine::Sqlite)
+        if (engine == db::Engine::SQLite)
             return QLatin1String("OLD.") + column + QLatin1String(" IS NOT NEW.") + column
                    + QLatin1String(" COLLATE BINARY");
         return QLatin1String("OLD.") + column + QLatin1String("::text IS DISTINCT FROM NEW.")
@@ -43,14 +43,14 @@ struct Dialect {
     }
     QString date() const
     {
-        if (engine == Engine::Sqlite)
+        if (engine == db::Engine::SQLite)
             return QStringLiteral("CAST(strftime('%Y%m%d', 'now', 'localtime') AS INTEGER)");
         return QStringLiteral("dbo.log_date()");
     }
     // hour * 1000000 + minute * 10000 + second * 100 + millisecond
     QString time() const
     {
-        if (engine == Engine::Sqlite)
+        if (engine == db::Engine::SQLite)
             return QStringLiteral(
                 "CAST(strftime('%H%M', 'now', 'localtime') AS INTEGER) * 10000"
                 " + CAST(strftime('%S', 'now', 'localtime') AS INTEGER) * 100"
@@ -154,13 +154,13 @@ private:
 
 } // namespace
 
-QStringList changeLogSql(Engine engine, const ChangeLog &log)
+QStringList changeLogSql(db::Engine engine, const ChangeLog &log)
 {
     const Dialect d{engine};
     const Statements s(d, log);
     const QString newRow = QStringLiteral("NEW");
     const QString oldRow = QStringLiteral("OLD");
-    if (engine == Engine::Sqlite) {
+    if (engine == db::Engine::SQLite) {
         const auto trigger = [&log](const QString &name, const char *event,
                                    const QString &body) -> QString {
             return QLatin1String("CREATE TRIGGER ") + name + QLatin1String(" AFTER ")

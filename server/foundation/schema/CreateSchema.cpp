@@ -2,16 +2,11 @@
 
 namespace norvane::schema {
 
-Engine engineOf(const db::Connection &conn)
-{
-    return conn.engine() == db::Engine::PostgreSQL ? Engine::Postgres : Engine::Sqlite;
-}
-
 void createSchema(db::Connection &conn, Stage stage)
 {
     // The statements go as one script: one round trip on PostgreSQL, one prepare-and-step loop
     // on SQLite. Both engines create tables, triggers and functions transactionally.
-    const QStringList statements = creationScript(engineOf(conn), stage);
+    const QStringList statements = creationScript(conn.engine(), stage);
     db::Transaction transaction(conn);
     conn.exec(statements.join(QLatin1String(";\n")) + QLatin1Char(';'));
     transaction.commit();

@@ -10,8 +10,6 @@
 
 namespace norvane::schema {
 
-Engine engineOf(const db::Connection &conn);
-
 // Creates every table, index, trigger, function and seed row of the stage on an empty database,
 // in one transaction (one batch on PostgreSQL). Throws db::Error; nothing is left behind then.
 void createSchema(db::Connection &conn, Stage stage = Stage::Current);

@@ -4,9 +4,9 @@
 
 namespace norvane::schema {
 
-QStringList functionsSql(Engine engine)
+QStringList functionsSql(db::Engine engine)
 {
-    if (engine != Engine::Postgres)
+    if (engine != db::Engine::PostgreSQL)
         return {};
     return {
         // Change-log helpers: literals of the logged statements and the server's clock.
@@ -17,9 +17,8 @@ QStringList functionsSql(Engine engine)
         QStringLiteral(
             "CREATE FUNCTION dbo.log_number(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$"
             " SELECT COALESCE(v::text, 'Null') $$"),
-        QStringLiteral(
-            "CREATE FUNCTION dbo.log_date() RETURNS integer LANGUAGE sql VOLATILE AS $$"
-            " SELECT to_char(clock_timestamp(), 'YYYYMMDD')::integer $$"),
+        QStringLiteral("CREATE FUNCTION dbo.log_date() RETURNS integer LANGUAGE sql VOLATILE AS $$"
+                       " SELECT to_char(clock_timestamp(), 'YYYYMMDD')::integer $$"),
         // hour * 1000000 + minute * 10000 + second * 100 + millisecond
         QStringLiteral(
             "CREATE FUNCTION dbo.log_time() RETURNS integer LANGUAGE sql VOLATILE AS $$"

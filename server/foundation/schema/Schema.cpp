@@ -31,7 +31,8 @@ bool sameName(const QString &a, const QString &b)
 
 ColumnType ColumnType::parse(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
     const auto m = re.match(text);
     if (m.hasMatch()) {
         for (const TypeName &t : typeNames) {
@@ -42,8 +43,7 @@ ColumnType ColumnType::parse(const QString &text)
             type.length = m.captured(2).toInt();
             type.scale = m.captured(3).toInt();
             const bool sized = type.base == BaseType::Varchar || type.base == BaseType::Char
-                               || type.base == BaseType::NVarchar
-                               || type.base == BaseType::Decimal;
+                || type.base == BaseType::NVarchar || type.base == BaseType::Decimal;
             if (sized == (type.length > 0))
                 return type;
         }
@@ -69,7 +69,7 @@ QString ColumnType::toString() const
 bool ColumnType::isText() const
 {
     return base == BaseType::Text || base == BaseType::Varchar || base == BaseType::Char
-           || base == BaseType::NVarchar;
+        || base == BaseType::NVarchar;
 }
 
 static bool originExistsAt(Origin origin, Stage stage)
@@ -238,8 +238,8 @@ TableBuilder &TableBuilder::ledgerBalances()
 TableBuilder &TableBuilder::eInvoiceColumns()
 {
     col("Inv_UUId", "Varchar(254)").startup();
-    for (const char *c : {"Inv_Hash", "Inv_Hash_Prev", "Inv_QRXml", "Inv_Xml", "Inv_Xml_Stamp",
-                          "Inv_QR"})
+    for (const char *c :
+         {"Inv_Hash", "Inv_Hash_Prev", "Inv_QRXml", "Inv_Xml", "Inv_Xml_Stamp", "Inv_QR"})
         col(c, "TEXT").startup();
     col("Inv_InvoiceTypeCodeSubtype", "Varchar(10)").startup();
     col("Inv_InstructionNote", "Varchar(254)").startup();
@@ -255,8 +255,10 @@ TableBuilder &TableBuilder::contactColumns()
     col("Contact", "Varchar(50)");
     for (const char *c : {"Phone_1", "Phone_2", "Fax", "Mobile"})
         col(c, "Varchar(15)");
-    return col("EMail", "Varchar(50)").col("WEB", "Varchar(100)").col("Address", "TEXT").col(
-        "Remarks", "TEXT");
+    return col("EMail", "Varchar(50)")
+        .col("WEB", "Varchar(100)")
+        .col("Address", "TEXT")
+        .col("Remarks", "TEXT");
 }
 
 TableBuilder &TableBuilder::supplierContactColumns()

@@ -8,20 +8,23 @@ namespace norvane::schema {
 void defineChangeLogs(SchemaBuilder &b)
 {
     b.table("Items_Log", "PK_Items_Log", {"P_Id"})
-        .col("P_Id", "INTEGER").identity()
+        .col("P_Id", "INTEGER")
+        .identity()
         .col("Ch_Date", "INTEGER", NotNull)
         .col("Ch_Time", "INTEGER", NotNull)
         .col("SQL_Batch", "TEXT", NotNull);
 
     b.table("Items_Stock_Log", "PK_Items_Stock_Log", {"P_Id", "Store_Id"})
-        .col("P_Id", "INTEGER").identity()
+        .col("P_Id", "INTEGER")
+        .identity()
         .col("Store_Id", "SMALLINT", NotNull)
         .col("Ch_date", "INTEGER", NotNull)
         .col("Ch_Time", "INTEGER", NotNull)
         .col("SQL_Batch", "TEXT", NotNull);
 
     b.table("Operation_Log", "PK_Operation_Log", {"P_Id", "Store_Id"})
-        .col("P_Id", "INTEGER").identity()
+        .col("P_Id", "INTEGER")
+        .identity()
         .col("Store_Id", "SMALLINT", NotNull)
         .col("Operation_date", "INTEGER", NotNull)
         .col("Operation_Time", "INTEGER", NotNull)
@@ -49,8 +52,8 @@ void defineChangeLogs(SchemaBuilder &b)
         b.changeLog(l);
     };
     const char *items = "Items_Log";
-    log("LUnit", items, {"Item_id", "Name_e", "Name_a"}, {"Item_id"},
-        "LUnit_inserted_Log", "LUnit_Delete_log", "LUnit__update_log");
+    log("LUnit", items, {"Item_id", "Name_e", "Name_a"}, {"Item_id"}, "LUnit_inserted_Log",
+        "LUnit_Delete_log", "LUnit__update_log");
     log("Items", items,
         {"Item_id", "Name_a", "Name_e", "Group_id", "Unit_id", "Use_date", "Is_asm", "Can_buy",
          "Can_sell", "Country_Of_Origin_id", "User_Id"},

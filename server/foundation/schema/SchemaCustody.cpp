@@ -77,7 +77,8 @@ void defineCustody(SchemaBuilder &b)
         .col("Custody_id", "Varchar(50)", NotNull)
         .col("BarCode", "Varchar(200)", NotNull);
 
-    b.table("Custody_ledger", "PK_Custody_LEDGER", {"Store_id", "Firm_id", "Emp_id", "Custody_id", "Year_id", "Month_id"})
+    b.table("Custody_ledger", "PK_Custody_LEDGER",
+            {"Store_id", "Firm_id", "Emp_id", "Custody_id", "Year_id", "Month_id"})
         .col("Store_id", "SMALLINT", NotNull)
         .col("Firm_id", "MONEY", Nullable, "0")
         .col("Emp_id", "MONEY", Nullable, "0")
@@ -89,7 +90,8 @@ void defineCustody(SchemaBuilder &b)
         .col("Qty_out", "MONEY", Nullable, "0")
         .col("Qty_end", "MONEY", Nullable, "0");
 
-    b.table("Custody_stock", "PK_Custody_stock", {"Store_id", "Firm_id", "Emp_id", "Custody_id", "Batch_id", "Exp_date"})
+    b.table("Custody_stock", "PK_Custody_stock",
+            {"Store_id", "Firm_id", "Emp_id", "Custody_id", "Batch_id", "Exp_date"})
         .col("Store_id", "SMALLINT", NotNull)
         .col("Firm_id", "MONEY", Nullable, "0")
         .col("Emp_id", "MONEY", Nullable, "0")
@@ -152,12 +154,14 @@ void defineCustody(SchemaBuilder &b)
         .index("CustodyStock_a_Key_2", {"User_id"})
         .index("CustodyStock_a_Key_4", {"Trans_id"});
 
-    b.table("CustodyStock_b", "PK_CustodyStock_b", {"Store_id", "Trans_id", "Item_id", "Unit_id", "Batch_id", "Exp_date"})
+    b.table("CustodyStock_b", "PK_CustodyStock_b",
+            {"Store_id", "Trans_id", "Item_id", "Unit_id", "Batch_id", "Exp_date"})
         .col("Store_id", "SMALLINT", NotNull)
         .col("Trans_id", "SMALLINT", NotNull)
         .col("Firm_id", "MONEY", Nullable, "0")
         .col("Emp_id", "MONEY", Nullable, "0")
-        .col("Item_id", "Varchar(15)", NotNull).widen()
+        .col("Item_id", "Varchar(15)", NotNull)
+        .widen()
         .col("Batch_id", "INTEGER", NotNull, "0")
         .col("Exp_date", "INTEGER", NotNull, "0")
         .col("Qty", "MONEY", Nullable, "0")
@@ -172,7 +176,8 @@ void defineCustody(SchemaBuilder &b)
         .index("CustodyStock_b_Key_1", {"Item_id"})
         .index("CustodyStock_b_Key_3", {"Trans_id"});
 
-    b.table("Custody_Trans_a", "PK_Custody_Trans_a", {"Store_id", "Firm_id", "Emp_id", "Trans_type", "Trans_ID"})
+    b.table("Custody_Trans_a", "PK_Custody_Trans_a",
+            {"Store_id", "Firm_id", "Emp_id", "Trans_type", "Trans_ID"})
         .col("Store_id", "SMALLINT", NotNull)
         .col("Trans_type", "SMALLINT", NotNull)
         .col("Trans_ID", "INTEGER", NotNull)
@@ -213,7 +218,8 @@ void defineCustody(SchemaBuilder &b)
         .col("Start_Price", "MONEY", Nullable, "0")
         .col("End_Price", "MONEY", Nullable, "0");
 
-    b.table("Custody_Trans_b", "PK_Custody_Trans_b", {"Store_id", "Firm_id", "Emp_id", "Trans_type", "Trans_id", "Row_id"})
+    b.table("Custody_Trans_b", "PK_Custody_Trans_b",
+            {"Store_id", "Firm_id", "Emp_id", "Trans_type", "Trans_id", "Row_id"})
         .col("Store_id", "SMALLINT", NotNull)
         .col("Trans_type", "SMALLINT", NotNull)
         .col("Trans_id", "INTEGER", NotNull)
@@ -243,7 +249,8 @@ void defineCustody(SchemaBuilder &b)
         .col("TaxAmount", "FLOAT", Nullable, "0")
         .col("TaxPercent", "FLOAT", Nullable, "0");
 
-    b.table("Emp_Docs", nullptr, {"Store_id", "Firm_id", "Emp_id", "Trans_type", "Trans_id", "Doc_id"})
+    b.table("Emp_Docs", nullptr,
+            {"Store_id", "Firm_id", "Emp_id", "Trans_type", "Trans_id", "Doc_id"})
         .col("Store_id", "SMALLINT", NotNull)
         .col("Trans_type", "SMALLINT", NotNull)
         .col("Trans_id", "INTEGER", NotNull)

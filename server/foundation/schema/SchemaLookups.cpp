@@ -195,7 +195,8 @@ void defineLookups(SchemaBuilder &b)
                {8, u"سحب من صندوق التأمين"_s, u"Insurance Draw"_s},
                {9, u"سحب شيك"_s, u"Cheque Draw"_s},
                {10, u"سحب كارت إئتمان"_s, u"Credit Card Draw"_s},
-           }, Origin::Startup);
+           },
+           Origin::Startup);
 
     b.seed("List_Names", {"List_Id", "Name_a", "Name_e", "Is_system", "Can_Add"},
            {
@@ -244,7 +245,8 @@ void defineLookups(SchemaBuilder &b)
                {7, 4, u"محاسب"_s, u"Accountant"_s, 1, 1},
                {7, 5, u"تاجر"_s, u"Monger"_s, 1, 1},
                {7, 6, u"آخر"_s, u"آخر"_s, 1, 1},
-           }, Origin::UpgradeOnly);
+           },
+           Origin::UpgradeOnly);
 
     defineCountries(b);
 }

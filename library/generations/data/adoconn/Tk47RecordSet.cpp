@@ -6,14 +6,6 @@
 
 namespace n47 {
 
-namespace {
-const QVariant &nothing()
-{
-    static const QVariant none;
-    return none;
-}
-} // namespace
-
 Tk47RecordSet::Tk47RecordSet(Tk47AdoConnection *connection, QString commandText, bool readOnly,
                              norvane::db::Result rows)
     : m_connection(connection), m_commandText(std::move(commandText)), m_readOnly(readOnly),
@@ -63,7 +55,7 @@ bool Tk47RecordSet::Locate(QStringView field, const QVariant &value)
         return false;
     const bool text = value.metaType().id() == QMetaType::QString;
     for (qsizetype row = 0; row < m_rows.rowCount(); ++row) {
-        const QVariant &v = m_rows.value(row, column);
+        const QVariant v = m_rows.value(row, column);
         const bool same = text ? v.toString().compare(value.toString(), Qt::CaseInsensitive) == 0
                                : QVariant::compare(v, value) == QPartialOrdering::Equivalent;
         if (same) {
@@ -75,14 +67,7 @@ bool Tk47RecordSet::Locate(QStringView field, const QVariant &value)
     return false;
 }
 
-const QVariant &Tk47RecordSet::Fields(int index) const
-{
-    if (Eof())
-        return nothing();
-    return m_rows.value(m_row, index);
-}
-
-const QVariant &Tk47RecordSet::FieldByName(QStringView name) const
+QVariant Tk47RecordSet::FieldByName(QStringView name) const
 {
     const int column = m_rows.indexOf(name);
     if (column < 0)

@@ -39,9 +39,12 @@ public:
     QString FieldName(int index) const { return m_rows.column(index).name; }
     const norvane::db::Column &FieldDef(int index) const { return m_rows.column(index); }
     // The value of a field of the current row; invalid at the end.
-    const QVariant &Fields(int index) const;
+    QVariant Fields(int index) const
+    {
+        return Eof() ? QVariant() : m_rows.value(m_row, index);
+    }
     // By name, ignoring case; throws n47::Exception "Field '<name>' not found" when missing.
-    const QVariant &FieldByName(QStringView name) const;
+    QVariant FieldByName(QStringView name) const;
     // -1 when there is no such field.
     int FindField(QStringView name) const { return m_rows.indexOf(name); }
 

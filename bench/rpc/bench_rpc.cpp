@@ -1,0 +1,195 @@
+// Calls per second of a trivial remote method over loopback TCP with 1 and 8 clients, next to a
+// raw TCP echo of the same message size (blocking sockets, a thread per connection) in the same run.
+#include "platform/rpc/Client.h"
+#include "platform/rpc/Server.h"
+#include "platform/rpc/Wire.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace norvane::rpc;
+
+namespace {
+
+class TBench : public ServerObject {
+public:
+    using ServerObject::ServerObject;
+};
+
+const QString payload = QStringLiteral("0123456789abcdef0123456789abcdef");
+constexpr int totalCalls = 40000;
+
+bool readAll(int fd, char *buf, size_t n)
+{
+    while (n > 0) {
+        const ssize_t r = ::read(fd, buf, n);
+        if (r <= 0)
+            return false;
+        buf += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char *buf, size_t n)
+{
+    while (n > 0) {
+        const ssize_t r = ::write(fd, buf, n);
+        if (r <= 0)
+            return false;
+        buf += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+// The raw baseline: a listener that echoes fixed-size messages, a thread per connection.
+class EchoServer {
+public:
+    explicit EchoServer(size_t messageSize) : m_size(messageSize)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        ::listen(m_fd, 64);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                std::thread([this, c] {
+                    int one = 1;
+                    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                    std::vector<char> buf(m_size);
+                    while (readAll(c, buf.data(), m_size) && writeAll(c, buf.data(), m_size)) {
+                    }
+                    ::close(c);
+                }).detach();
+            }
+        });
+    }
+    ~EchoServer()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    size_t m_size;
+    int m_fd;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+double rawCallsPerSecond(quint16 port, size_t size, int clients)
+{
+    std::vector<std::thread> threads;
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([=] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(port);
+            ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+            int one = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            std::vector<char> buf(size, 'x');
+            for (int i = 0; i < totalCalls / clients; ++i) {
+                if (!writeAll(fd, buf.data(), size) || !readAll(fd, buf.data(), size))
+                    break;
+            }
+            ::close(fd);
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    return totalCalls / (timer.nsecsElapsed() / 1e9);
+}
+
+double rpcCallsPerSecond(quint16 port, int clients)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, port] {
+            try {
+                TcpClient client(QStringLiteral("127.0.0.1"), port, std::chrono::seconds(5));
+                client.call("TBench", "Login_User", {});
+                for (int i = 0; i < totalCalls / clients; ++i) {
+                    if (client.call("TBench", "Echo", {payload}).at(0).toString().size() != payload.size())
+                        ++failures;
+                }
+            } catch (const Error &e) {
+                std::fprintf(stderr, "call failed: %s\n", e.what());
+                ++failures;
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    if (failures)
+        std::fprintf(stderr, "%d failures\n", int(failures));
+    return totalCalls / (timer.nsecsElapsed() / 1e9);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Registry registry;
+    registry.addClass<TBench>(QStringLiteral("TBench"))
+        .method("Login_User", [](TBench &self) {
+            self.session().bindUser(1, 0);
+            return true;
+        })
+        .method("Echo", [](TBench &, const QString &text) { return text; });
+    Server server(registry);
+    QString error;
+    if (!server.startTcp(0, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    // The raw echo moves a message of the size of the call frame.
+    wire::Writer w(wire::FrameType::Call);
+    w.string(QStringLiteral("TBench"));
+    w.string(QStringLiteral("Echo"));
+    wire::OutgoingParts parts;
+    wire::writeValues(w, {payload}, parts);
+    const size_t size = size_t(w.frame().size());
+    EchoServer echo(size);
+
+    std::printf("trivial call over loopback TCP, %zu-byte message, %d calls per run\n", size, totalCalls);
+    std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw echo/s", "ratio");
+    for (int clients : {1, 8}) {
+        rpcCallsPerSecond(server.tcpPort(), clients); // warm up
+        const double rpc = rpcCallsPerSecond(server.tcpPort(), clients);
+        const double raw = rawCallsPerSecond(echo.port(), size, clients);
+        std::printf("%-8d %14.0f %14.0f %7.2fx\n", clients, rpc, raw, raw / rpc);
+    }
+    server.stop();
+    return 0;
+}

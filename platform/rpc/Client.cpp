@@ -1,0 +1,213 @@
+#include "platform/rpc/Client.h"
+
+#include "platform/rpc/FrameSocket.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <httplib.h>
+
+namespace norvane::rpc {
+
+using namespace wire;
+
+std::unique_ptr<Client> Client::connectTcp(const QString &host, quint16 port,
+                                           std::chrono::milliseconds timeout)
+{
+    return std::make_unique<TcpClient>(host, port, timeout);
+}
+
+std::unique_ptr<Client> Client::connectHttp(const QString &host, quint16 port)
+{
+    return std::make_unique<HttpClient>(host, port);
+}
+
+TcpClient::TcpClient(const QString &host, quint16 port, std::chrono::milliseconds timeout)
+    : m_socket(std::make_unique<QTcpSocket>())
+{
+    m_socket->connectToHost(host, port);
+    if (!m_socket->waitForConnected(int(timeout.count())))
+        throw ConnectionError(QStringLiteral("Could not connect to %1:%2: %3")
+                                  .arg(host)
+                                  .arg(port)
+                                  .arg(m_socket->errorString()));
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+TcpClient::~TcpClient() { close(); }
+
+bool TcpClient::isConnected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpClient::close()
+{
+    if (m_socket) {
+        m_socket->abort();
+        if (!m_inCall) // a callback may close the client during its call
+            m_socket.reset();
+    }
+}
+
+QList<Value> TcpClient::call(const QString &className, const QString &method,
+                             const QList<Value> &args)
+{
+    if (!isConnected())
+        throw ConnectionError(QStringLiteral("Not connected"));
+    FrameSocket::Limits limits;
+    limits.idleTimeout = m_callTimeout;
+    FrameSocket io(*m_socket, limits);
+    m_inCall = true;
+    const auto done = qScopeGuard([this] { m_inCall = false; });
+    try {
+        OutgoingParts parts;
+        Writer w(FrameType::Call);
+        w.string(className);
+        w.string(method);
+        writeValues(w, args, parts);
+        io.write(streamFrames(parts));
+        io.write(w.frame());
+
+        IncomingStreams streams;
+        for (;;) {
+            const QByteArray payload = io.readFrame();
+            Reader r(payload);
+            switch (r.type()) {
+            case FrameType::StreamChunk:
+                streams.add(r, limits.maxFrameBytes * 64);
+                break;
+            case FrameType::Callback: {
+                const quint32 id = r.u32();
+                const QJsonValue argument = jsonFromBytes(r.bytes());
+                QJsonValue reply;
+                if (id < quint32(parts.callbacks.size())) {
+                    try {
+                        reply = parts.callbacks.at(id)(argument);
+                    } catch (const std::exception &e) {
+                        qWarning("rpc: callback failed: %s", e.what());
+                    }
+                }
+                Writer answer(FrameType::CallbackReply);
+                answer.bytes(jsonBytes(reply));
+                io.write(answer.frame());
+                break;
+            }
+            case FrameType::Result: {
+                QList<Value> values = readValues(r, streams, nullptr);
+                r.expectEnd();
+                return values;
+            }
+            case FrameType::Error:
+                throw RemoteError(r.string());
+            default:
+                throw ProtocolError(QStringLiteral("Unexpected frame from the server"));
+            }
+        }
+    } catch (const RemoteError &) {
+        throw;
+    } catch (const Error &e) {
+        close();
+        throw ConnectionError(e.message());
+    }
+}
+
+HttpClient::HttpClient(const QString &host, quint16 port)
+    : m_http(std::make_unique<httplib::Client>(host.toStdString(), port))
+{
+    m_http->set_keep_alive(true);
+    m_http->set_read_timeout(300, 0);
+    m_http->set_connection_timeout(10, 0);
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::close()
+{
+    m_sessionId.clear();
+    m_connected = false;
+    m_http->stop();
+}
+
+void HttpClient::setBasicAuth(const QString &user, const QString &password)
+{
+    m_authorization = "Basic " + (user + u':' + password).toUtf8().toBase64();
+}
+
+void HttpClient::setCallTimeout(std::chrono::seconds timeout)
+{
+    m_http->set_read_timeout(timeout.count(), 0);
+}
+
+QList<Value> HttpClient::call(const QString &className, const QString &method,
+                              const QList<Value> &args)
+{
+    if (!m_connected)
+        throw ConnectionError(QStringLiteral("Not connected"));
+    QJsonArray params, kinds;
+    QList<Callback> callbacks;
+    for (const Value &v : args) {
+        kinds.append(kindName(v.kind()));
+        if (v.kind() == Kind::Callback) {
+            params.append(callbacks.size());
+            callbacks.append(v.toCallback());
+        } else {
+            params.append(toJson(v));
+        }
+    }
+    const std::string body =
+        QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params}, {QStringLiteral("_kinds"), kinds}}).toJson(QJsonDocument::Compact)
+            .toStdString();
+    httplib::Headers headers;
+    if (!m_sessionId.isEmpty())
+        headers.emplace("Pragma", "dssession=" + m_sessionId.toStdString());
+    if (!m_authorization.isEmpty())
+        headers.emplace("Authorization", m_authorization.toStdString());
+    const std::string path = QStringLiteral("/datasnap/rest/%1/%2")
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(className)),
+                                      QString::fromLatin1(QUrl::toPercentEncoding(method)))
+                                 .toStdString();
+    const auto res = m_http->Post(path, headers, body, "application/json");
+    if (!res)
+        throw ConnectionError(QStringLiteral("HTTP request failed: %1")
+                                  .arg(QString::fromStdString(httplib::to_string(res.error()))));
+    const QString pragma = QString::fromStdString(res->get_header_value("Pragma"));
+    for (const QString &part : pragma.split(u',')) {
+        if (part.trimmed().startsWith(QLatin1String("dssession=")))
+            m_sessionId = part.trimmed().mid(10);
+    }
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body), &err);
+    const QJsonObject answer = doc.object();
+    if (res->status != 200) {
+        if (answer.contains(QLatin1String("error")))
+            throw RemoteError(answer.value(QLatin1String("error")).toString());
+        throw ConnectionError(QStringLiteral("HTTP status %1").arg(res->status));
+    }
+    if (err.error != QJsonParseError::NoError || !answer.value(QLatin1String("result")).isArray())
+        throw ConnectionError(QStringLiteral("Malformed answer from the server"));
+    // Callbacks of the call, in the order the server made them.
+    for (const QJsonValue &c : answer.value(QLatin1String("_callbacks")).toArray()) {
+        const int id = c.toArray().at(0).toInt(-1);
+        if (id >= 0 && id < callbacks.size())
+            callbacks.at(id)(c.toArray().at(1));
+    }
+    const QJsonArray result = answer.value(QLatin1String("result")).toArray();
+    const QJsonArray answerKinds = answer.value(QLatin1String("_kinds")).toArray();
+    QList<Value> values;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const Kind kind = kindFromName(answerKinds.at(i).toString()).value_or(Kind::Variant);
+        try {
+            values.append(fromJson(result.at(i), kind));
+        } catch (const Error &e) {
+            throw ConnectionError(QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
+        }
+    }
+    return values;
+}
+
+} // namespace norvane::rpc

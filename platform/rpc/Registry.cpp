@@ -1,0 +1,74 @@
+#include "platform/rpc/Registry.h"
+
+#include <stdexcept>
+
+namespace norvane::rpc {
+
+int MethodInfo::sentCount() const
+{
+    int n = 0;
+    for (const auto &p : params)
+        n += p.direction != Direction::Out;
+    return n;
+}
+
+const MethodInfo *ClassInfo::find(QStringView method) const
+{
+    const auto it = m_methods.find(method.toString().toLower());
+    return it == m_methods.end() ? nullptr : &it->second;
+}
+
+void ClassInfo::add(MethodInfo method)
+{
+    const QString key = method.name.toLower();
+    if (m_methods.count(key))
+        throw std::logic_error(QStringLiteral("%1.%2 is registered twice").arg(name, method.name)
+                                   .toStdString());
+    m_methods.emplace(key, std::move(method));
+}
+
+void detail::badArgument(const QString &method, int position, const Error &e)
+{
+    throw Error(QStringLiteral("Parameter %1 of %2: %3").arg(position).arg(method, e.message()));
+}
+
+Registry::Registry() = default;
+Registry::~Registry() = default;
+
+ClassInfo &Registry::addClassInfo(const QString &name, std::type_index type,
+                                  std::function<std::unique_ptr<ServerObject>(Session &)> create)
+{
+    const QString key = name.toLower();
+    if (m_classes.count(key))
+        throw std::logic_error(QStringLiteral("class %1 is registered twice").arg(name).toStdString());
+    auto cls = std::make_unique<ClassInfo>();
+    cls->name = name;
+    cls->type = type;
+    cls->create = std::move(create);
+    return *m_classes.emplace(key, std::move(cls)).first->second;
+}
+
+ClassInfo &Registry::existing(const QString &name, std::type_index type)
+{
+    const auto it = m_classes.find(name.toLower());
+    if (it == m_classes.end() || it->second->type != type)
+        throw std::logic_error(QStringLiteral("class %1 is not registered with this type").arg(name)
+                                   .toStdString());
+    return *it->second;
+}
+
+const ClassInfo *Registry::findClass(QStringView name) const
+{
+    const auto it = m_classes.find(name.toString().toLower());
+    return it == m_classes.end() ? nullptr : it->second.get();
+}
+
+QStringList Registry::classNames() const
+{
+    QStringList r;
+    for (const auto &[key, cls] : m_classes)
+        r << cls->name;
+    return r;
+}
+
+} // namespace norvane::rpc

@@ -1,0 +1,34 @@
+#pragma once
+// State shared by the transports of one server (internal to the remote-call layer).
+#include "platform/rpc/Server.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace norvane::rpc {
+
+class ServerCore {
+public:
+    ServerCore(Registry &r, ServerOptions o) : registry(r), options(std::move(o)) {}
+
+    // Finds the method a session may call: unknown class or method and calls before login
+    // throw Error with a clear message.
+    const MethodInfo &resolve(Session &session, QStringView className, QStringView method,
+                              const ClassInfo **cls) const;
+    QList<Value> dispatch(Session &session, QStringView className, QStringView method,
+                          const QList<Value> &args);
+    // A new unguessable session id.
+    static QString newSessionId();
+
+    Registry &registry;
+    ServerOptions options;
+    DatabaseFactory databaseFactory;
+    CredentialCheck credentialCheck;
+    std::atomic<int> sessions{0};
+    std::atomic<int> instances{0};
+};
+
+// Methods that answer before login.
+bool isAnonymousMethod(QStringView method);
+
+} // namespace norvane::rpc

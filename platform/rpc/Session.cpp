@@ -1,0 +1,134 @@
+#include "platform/rpc/Session.h"
+
+#include "platform/rpc/ServerCore.h"
+
+#include <QDebug>
+#include <QRandomGenerator>
+
+namespace norvane::rpc {
+
+namespace {
+const QString callSavepoint = QStringLiteral("nv_call");
+}
+
+Session::Session(ServerCore &core, QString id, Transport transport)
+    : m_core(core), m_id(std::move(id)), m_transport(transport)
+{
+    ++m_core.sessions;
+}
+
+Session::~Session()
+{
+    if (m_inTransaction && m_database) {
+        try {
+            m_database->rollback();
+        } catch (const std::exception &e) {
+            qWarning("session %s: rollback at session end failed: %s", qPrintable(m_id), e.what());
+        }
+    }
+    // Instances go first, newest first, then the connection they shared.
+    while (!m_instances.empty()) {
+        m_instances.pop_back();
+        --m_core.instances;
+    }
+    m_database.reset();
+    --m_core.sessions;
+}
+
+void Session::bindUser(int userId, qint64 rightsBits)
+{
+    m_loggedIn = true;
+    m_userId = userId;
+    m_rights = rightsBits;
+}
+
+SessionDatabase &Session::database()
+{
+    if (!m_database) {
+        if (!m_core.databaseFactory)
+            throw Error(text(QStringLiteral("لا توجد قاعدة بيانات على الخادم"),
+                             QStringLiteral("The server has no database")));
+        m_database = m_core.databaseFactory(*this);
+        if (!m_database)
+            throw Error(text(QStringLiteral("تعذر فتح قاعدة البيانات"),
+                             QStringLiteral("The database could not be opened")));
+    }
+    return *m_database;
+}
+
+void Session::beginTransaction()
+{
+    if (m_inTransaction)
+        throw Error(text(QStringLiteral("توجد معاملة مفتوحة بالفعل"),
+                         QStringLiteral("A transaction is already open")));
+    database().begin();
+    m_inTransaction = true;
+}
+
+void Session::commitTransaction()
+{
+    if (!m_inTransaction)
+        throw Error(text(QStringLiteral("لا توجد معاملة مفتوحة"),
+                         QStringLiteral("No transaction is open")));
+    m_inTransaction = false;
+    database().commit();
+}
+
+void Session::rollbackTransaction()
+{
+    if (!m_inTransaction)
+        throw Error(text(QStringLiteral("لا توجد معاملة مفتوحة"),
+                         QStringLiteral("No transaction is open")));
+    m_inTransaction = false;
+    database().rollback();
+}
+
+void Session::beginWriting()
+{
+    m_abortWrites = false;
+    m_writingInSavepoint = m_inTransaction;
+    if (m_writingInSavepoint)
+        database().savepoint(callSavepoint);
+    else
+        database().begin();
+}
+
+void Session::endWriting(bool ok)
+{
+    m_abortWrites = false;
+    if (!m_database)
+        return;
+    try {
+        if (m_writingInSavepoint) {
+            // The session's transaction may have been closed by the call itself.
+            if (!m_inTransaction)
+                return;
+            if (!ok)
+                m_database->rollbackToSavepoint(callSavepoint);
+            m_database->releaseSavepoint(callSavepoint);
+        } else if (ok) {
+            m_database->commit();
+        } else {
+            m_database->rollback();
+        }
+    } catch (...) {
+        if (ok)
+            throw; // a failed commit is the call's failure
+        qWarning("session %s: undoing a failed call failed", qPrintable(m_id));
+    }
+}
+
+ServerObject &Session::instance(const ClassInfo &cls)
+{
+    for (const auto &[info, object] : m_instances) {
+        if (info == &cls)
+            return *object;
+    }
+    auto object = cls.create(*this);
+    ServerObject &ref = *object;
+    m_instances.emplace_back(&cls, std::move(object));
+    ++m_core.instances;
+    return ref;
+}
+
+} // namespace norvane::rpc

@@ -1,0 +1,134 @@
+#pragma once
+// One client session: its user, its database connection, its transaction and its instances of
+// the server classes. Everything of a session runs on the session's own worker thread.
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace norvane::rpc {
+
+class ClassInfo;
+class ServerCore;
+class Session;
+
+// The session's database connection as the remote-call layer sees it: only transaction control.
+// The server container adapts its real connection class to this interface.
+class SessionDatabase {
+public:
+    virtual ~SessionDatabase() = default;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void savepoint(const QString &name) = 0;
+    virtual void releaseSavepoint(const QString &name) = 0;
+    virtual void rollbackToSavepoint(const QString &name) = 0;
+};
+
+// Opens a new connection for a session; called on the session's worker thread. Throws to fail.
+using DatabaseFactory = std::function<std::unique_ptr<SessionDatabase>(Session &)>;
+
+// Base of every server class: one instance per session and class.
+class ServerObject {
+public:
+    explicit ServerObject(Session &session) : m_session(session) {}
+    virtual ~ServerObject() = default;
+    ServerObject(const ServerObject &) = delete;
+    ServerObject &operator=(const ServerObject &) = delete;
+
+    Session &session() const { return m_session; }
+
+private:
+    Session &m_session;
+};
+
+enum class Transport { Tcp, Http };
+
+class Session {
+public:
+    Session(ServerCore &core, QString id, Transport transport);
+    // Ends the session: rolls back an open transaction, frees the instances, then the connection.
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    const QString &id() const { return m_id; }
+    Transport transport() const { return m_transport; }
+
+    // The logged-in user: bound by a successful login, anonymous until then.
+    void bindUser(int userId, qint64 rightsBits);
+    bool isLoggedIn() const { return m_loggedIn; }
+    int userId() const { return m_userId; }
+    qint64 userRights() const { return m_rights; }
+
+    // Language of the texts sent to this client (set by the client's language call).
+    void setClientIsArabic(bool arabic) { m_arabic = arabic; }
+    bool clientIsArabic() const { return m_arabic; }
+    QString text(const QString &arabic, const QString &english) const
+    {
+        return m_arabic ? arabic : english;
+    }
+
+    // The session's connection, opened through the server's factory on first use.
+    // Throws Error when the server has no factory or the connection cannot be opened.
+    SessionDatabase &database();
+    template<class T>
+    T &database()
+    {
+        return dynamic_cast<T &>(database());
+    }
+    bool hasOpenDatabase() const { return m_database != nullptr; }
+
+    // The transaction that brackets several calls of this session.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs a call that writes: in its own transaction, or inside a savepoint of the session's
+    // transaction; an exception or abortWrites() undoes its changes.
+    template<class F>
+    auto runWriting(F &&call);
+    // Marks the current writing call as failed: its changes are undone though it answers normally
+    // (for methods that report failures through a neutral result).
+    void abortWrites() { m_abortWrites = true; }
+
+    // The instance of a server class for this session, created on first use.
+    ServerObject &instance(const ClassInfo &cls);
+    int instanceCount() const { return int(m_instances.size()); }
+
+private:
+    void beginWriting();
+    void endWriting(bool ok);
+
+    ServerCore &m_core;
+    QString m_id;
+    Transport m_transport;
+    bool m_loggedIn = false;
+    int m_userId = 0;
+    qint64 m_rights = 0;
+    bool m_arabic = false;
+    bool m_inTransaction = false;
+    bool m_writingInSavepoint = false;
+    bool m_abortWrites = false;
+    std::unique_ptr<SessionDatabase> m_database;
+    std::vector<std::pair<const ClassInfo *, std::unique_ptr<ServerObject>>> m_instances;
+};
+
+template<class F>
+auto Session::runWriting(F &&call)
+{
+    beginWriting();
+    try {
+        auto result = call();
+        endWriting(!m_abortWrites);
+        return result;
+    } catch (...) {
+        endWriting(false);
+        throw;
+    }
+}
+
+} // namespace norvane::rpc

@@ -1,0 +1,245 @@
+#include "platform/rpc/TcpTransport.h"
+
+#include "platform/rpc/FrameSocket.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <thread>
+
+#include <unistd.h>
+
+namespace norvane::rpc {
+
+using namespace wire;
+
+namespace {
+
+class Listener : public QTcpServer {
+public:
+    explicit Listener(TcpTransport &transport) : m_transport(transport) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_transport.accept(descriptor); }
+
+private:
+    TcpTransport &m_transport;
+};
+
+QByteArray errorFrame(const QString &message)
+{
+    Writer w(FrameType::Error);
+    w.string(message);
+    return w.frame();
+}
+
+// One connection: reads frames and answers them until the peer goes away.
+class Connection {
+public:
+    Connection(ServerCore &core, QTcpSocket &socket, const std::atomic<bool> &stop)
+        : m_core(core),
+          m_io(socket, {core.options.maxFrameBytes, core.options.frameTimeout, std::chrono::milliseconds(-1)},
+               &stop),
+          m_session(core, ServerCore::newSessionId(), Transport::Tcp)
+    {
+    }
+
+    void run()
+    {
+        try {
+            while (!m_broken) {
+                const QByteArray payload = m_io.readFrame();
+                handle(payload);
+            }
+        } catch (const Disconnected &) {
+        } catch (const ProtocolError &e) {
+            // Oversized or empty frame: the stream cannot be trusted any more.
+            sendQuietly(errorFrame(e.message()));
+        } catch (const std::exception &e) {
+            qWarning("rpc: session %s ended: %s", qPrintable(m_session.id()), e.what());
+        }
+    }
+
+private:
+    void handle(const QByteArray &payload)
+    {
+        Reader r(payload);
+        FrameType type;
+        try {
+            type = r.type();
+        } catch (const ProtocolError &e) {
+            m_io.write(errorFrame(e.message()));
+            return;
+        }
+        if (type == FrameType::StreamChunk) {
+            try {
+                m_streams.add(r, m_core.options.maxStreamBytes);
+            } catch (const ProtocolError &e) {
+                // Half a stream is useless and the rest is still coming: end the connection.
+                sendQuietly(errorFrame(e.message()));
+                m_broken = true;
+            }
+            return;
+        }
+        if (type != FrameType::Call) {
+            m_streams = {};
+            m_io.write(errorFrame(QStringLiteral("Malformed frame: unexpected frame type %1")
+                                      .arg(int(type))));
+            return;
+        }
+        QString className, method;
+        QList<Value> args;
+        try {
+            className = r.string();
+            method = r.string();
+            args = readValues(r, m_streams, [this](quint32 id) {
+                return Callback([this, id](const QJsonValue &v) { return callBack(id, v); });
+            });
+            r.expectEnd();
+        } catch (const Error &e) {
+            m_streams = {};
+            m_io.write(errorFrame(e.message()));
+            return;
+        }
+        m_streams = {};
+        QList<Value> results;
+        try {
+            results = m_core.dispatch(m_session, className, method, args);
+        } catch (const Disconnected &) {
+            throw;
+        } catch (const std::exception &e) {
+            if (m_broken)
+                throw Disconnected(QStringLiteral("Connection lost during a callback"));
+            m_io.write(errorFrame(QString::fromUtf8(e.what())));
+            return;
+        } catch (...) {
+            m_io.write(errorFrame(QStringLiteral("Internal server error")));
+            return;
+        }
+        if (m_broken)
+            throw Disconnected(QStringLiteral("Connection lost during a callback"));
+        OutgoingParts parts;
+        Writer w(FrameType::Result);
+        writeValues(w, results, parts);
+        m_io.write(streamFrames(parts));
+        m_io.write(w.frame());
+    }
+
+    // A callback to the client during a call: the client answers with one reply frame.
+    QJsonValue callBack(quint32 id, const QJsonValue &argument)
+    {
+        if (m_broken)
+            throw Disconnected(QStringLiteral("Connection lost"));
+        try {
+            Writer w(FrameType::Callback);
+            w.u32(id);
+            w.bytes(jsonBytes(argument));
+            m_io.write(w.frame());
+            const QByteArray payload = m_io.readFrame();
+            Reader r(payload);
+            if (r.type() != FrameType::CallbackReply)
+                throw ProtocolError(QStringLiteral("Malformed frame: callback reply expected"));
+            const QJsonValue reply = jsonFromBytes(r.bytes());
+            r.expectEnd();
+            return reply;
+        } catch (const Error &) {
+            m_broken = true;
+            throw Disconnected(QStringLiteral("Connection lost during a callback"));
+        }
+    }
+
+    void sendQuietly(const QByteArray &frame)
+    {
+        try {
+            m_io.write(frame);
+        } catch (...) {
+        }
+    }
+
+    ServerCore &m_core;
+    FrameSocket m_io;
+    Session m_session;
+    IncomingStreams m_streams;
+    bool m_broken = false;
+};
+
+} // namespace
+
+TcpTransport::TcpTransport(ServerCore &core) : m_core(core) {}
+
+TcpTransport::~TcpTransport() { stop(); }
+
+bool TcpTransport::start(quint16 port, QString *error)
+{
+    if (m_listener)
+        return true;
+    m_stop = false;
+    m_thread.start();
+    auto *listener = new Listener(*this);
+    listener->moveToThread(&m_thread);
+    bool ok = false;
+    QString message;
+    QMetaObject::invokeMethod(
+        listener,
+        [&] {
+            ok = listener->listen(QHostAddress(m_core.options.host), port);
+            message = listener->errorString();
+            m_port = listener->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+    m_listener = listener;
+    if (!ok) {
+        if (error)
+            *error = message;
+        stop();
+    }
+    return ok;
+}
+
+void TcpTransport::accept(qintptr descriptor)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_stop) {
+        ::close(int(descriptor));
+        return;
+    }
+    ++m_workers;
+    std::thread([this, descriptor] { serve(descriptor); }).detach();
+}
+
+void TcpTransport::serve(qintptr descriptor)
+{
+    {
+        QTcpSocket socket;
+        if (socket.setSocketDescriptor(descriptor)) {
+            socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            Connection(m_core, socket, m_stop).run();
+            socket.abort();
+        } else {
+            ::close(int(descriptor));
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    --m_workers;
+    m_done.notify_all();
+}
+
+void TcpTransport::stop()
+{
+    if (!m_listener)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    QMetaObject::invokeMethod(m_listener, [l = m_listener] { l->close(); delete l; },
+                              Qt::BlockingQueuedConnection);
+    m_listener = nullptr;
+    m_thread.quit();
+    m_thread.wait();
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_workers == 0; });
+    m_port = 0;
+}
+
+} // namespace norvane::rpc

@@ -1,0 +1,352 @@
+#include "platform/rpc/Wire.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace norvane::rpc::wire {
+
+namespace {
+constexpr qint64 maxSafeJsonInteger = qint64(1) << 53;
+
+} // namespace
+
+QByteArray jsonBytes(const QJsonValue &v)
+{
+    return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+}
+
+QJsonValue jsonFromBytes(const QByteArray &text)
+{
+    QJsonParseError err;
+    const QJsonDocument d = QJsonDocument::fromJson(text, &err);
+    if (err.error != QJsonParseError::NoError || !d.isArray() || d.array().size() != 1)
+        throw ProtocolError(QStringLiteral("Malformed JSON value"));
+    return d.array().at(0);
+}
+
+Writer::Writer(FrameType type)
+{
+    m_buf.reserve(64);
+    m_buf.append(4, '\0');
+    u8(quint8(type));
+}
+
+void Writer::u16(quint16 v)
+{
+    v = qToBigEndian(v);
+    m_buf.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+void Writer::u32(quint32 v)
+{
+    v = qToBigEndian(v);
+    m_buf.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+void Writer::u64(quint64 v)
+{
+    v = qToBigEndian(v);
+    m_buf.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+void Writer::bytes(QByteArrayView v)
+{
+    u32(quint32(v.size()));
+    m_buf.append(v.data(), v.size());
+}
+void Writer::string(const QString &v) { bytes(v.toUtf8()); }
+
+QByteArray Writer::frame() const
+{
+    QByteArray f = m_buf;
+    qToBigEndian(quint32(f.size() - 4), f.data());
+    return f;
+}
+
+const char *Reader::take(qsizetype n)
+{
+    if (n < 0 || m_buf.size() - m_pos < n)
+        throw ProtocolError(QStringLiteral("Malformed frame: truncated"));
+    const char *p = m_buf.constData() + m_pos;
+    m_pos += n;
+    return p;
+}
+
+FrameType Reader::type() { return FrameType(u8()); }
+quint8 Reader::u8() { return quint8(*take(1)); }
+quint16 Reader::u16() { return qFromBigEndian<quint16>(take(2)); }
+quint32 Reader::u32() { return qFromBigEndian<quint32>(take(4)); }
+quint64 Reader::u64() { return qFromBigEndian<quint64>(take(8)); }
+QByteArray Reader::bytes()
+{
+    const quint32 n = u32();
+    return QByteArray(take(qsizetype(n)), qsizetype(n));
+}
+QString Reader::string() { return QString::fromUtf8(bytes()); }
+QByteArray Reader::rest()
+{
+    const qsizetype n = m_buf.size() - m_pos;
+    return QByteArray(take(n), n);
+}
+void Reader::expectEnd() const
+{
+    if (!atEnd())
+        throw ProtocolError(QStringLiteral("Malformed frame: trailing bytes"));
+}
+
+void writeValues(Writer &w, const QList<Value> &values, OutgoingParts &parts)
+{
+    w.u16(quint16(values.size()));
+    for (const Value &v : values) {
+        w.u8(quint8(v.kind()));
+        switch (v.kind()) {
+        case Kind::Null:
+            break;
+        case Kind::String:
+            w.string(v.toString());
+            break;
+        case Kind::Int16:
+        case Kind::Int32:
+        case Kind::Int64:
+            w.u64(quint64(v.toInt64()));
+            break;
+        case Kind::Boolean:
+            w.u8(v.toBool() ? 1 : 0);
+            break;
+        case Kind::Currency:
+            w.u64(quint64(v.toCurrency().raw()));
+            break;
+        case Kind::Double:
+        case Kind::DateTime: {
+            const double d = v.toDouble();
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            w.u64(bits);
+            break;
+        }
+        case Kind::Stream:
+            w.u32(quint32(parts.streams.size()));
+            parts.streams.append(v.toStream().data());
+            break;
+        case Kind::Json:
+            w.bytes(jsonBytes(v.toJson()));
+            break;
+        case Kind::Callback:
+            w.u32(quint32(parts.callbacks.size()));
+            parts.callbacks.append(v.toCallback());
+            break;
+        case Kind::Variant:
+            throw Error(QStringLiteral("Variant is not a value kind"));
+        }
+    }
+}
+
+QList<QByteArray> streamFrames(const OutgoingParts &parts)
+{
+    QList<QByteArray> frames;
+    for (qsizetype id = 0; id < parts.streams.size(); ++id) {
+        const QByteArray &data = parts.streams.at(id);
+        for (qint64 pos = 0; pos < data.size(); pos += chunkBytes) {
+            Writer w(FrameType::StreamChunk);
+            w.u32(quint32(id));
+            w.bytes(QByteArrayView(data).sliced(pos, qMin<qint64>(chunkBytes, data.size() - pos)));
+            frames.append(w.frame());
+        }
+    }
+    return frames;
+}
+
+void IncomingStreams::add(Reader &r, qint64 limit)
+{
+    const quint32 id = r.u32();
+    const QByteArray chunk = r.bytes();
+    r.expectEnd();
+    total += chunk.size();
+    if (total > limit)
+        throw ProtocolError(QStringLiteral("Streams too large"));
+    if (streams.size() >= 1024 && !streams.count(id))
+        throw ProtocolError(QStringLiteral("Too many streams"));
+    streams[id].append(chunk);
+}
+
+QList<Value> readValues(Reader &r, IncomingStreams &streams,
+                        const std::function<Callback(quint32)> &makeCallback)
+{
+    const quint16 n = r.u16();
+    QList<Value> values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const Kind kind = Kind(r.u8());
+        switch (kind) {
+        case Kind::Null:
+            values.append(Value());
+            break;
+        case Kind::String:
+            values.append(Value(r.string()));
+            break;
+        case Kind::Int16: {
+            const qint64 v = qint64(r.u64());
+            if (v < -32768 || v > 32767)
+                throw ProtocolError(QStringLiteral("Malformed frame: Int16 out of range"));
+            values.append(Value(qint16(v)));
+            break;
+        }
+        case Kind::Int32: {
+            const qint64 v = qint64(r.u64());
+            if (v != qint64(qint32(v)))
+                throw ProtocolError(QStringLiteral("Malformed frame: Int32 out of range"));
+            values.append(Value(qint32(v)));
+            break;
+        }
+        case Kind::Int64:
+            values.append(Value(qint64(r.u64())));
+            break;
+        case Kind::Boolean:
+            values.append(Value(r.u8() != 0));
+            break;
+        case Kind::Currency:
+            values.append(Value(Currency::fromRaw(qint64(r.u64()))));
+            break;
+        case Kind::Double:
+        case Kind::DateTime: {
+            const quint64 bits = r.u64();
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            values.append(kind == Kind::Double ? Value(d) : Value(DateTime{d}));
+            break;
+        }
+        case Kind::Stream: {
+            const auto it = streams.streams.find(r.u32());
+            values.append(Value::stream(it == streams.streams.end() ? QByteArray() : it->second));
+            break;
+        }
+        case Kind::Json:
+            values.append(Value(jsonFromBytes(r.bytes())));
+            break;
+        case Kind::Callback:
+            if (!makeCallback)
+                throw ProtocolError(QStringLiteral("Malformed frame: unexpected callback"));
+            values.append(Value(makeCallback(r.u32())));
+            break;
+        default:
+            throw ProtocolError(QStringLiteral("Malformed frame: unknown value kind %1")
+                                    .arg(int(kind)));
+        }
+    }
+    return values;
+}
+
+QJsonValue toJson(const Value &v)
+{
+    switch (v.kind()) {
+    case Kind::Int64: {
+        const qint64 i = v.toInt64();
+        if (i > maxSafeJsonInteger || i < -maxSafeJsonInteger)
+            return QString::number(i);
+        return QJsonValue(i);
+    }
+    case Kind::Double:
+    case Kind::DateTime: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? QJsonValue(d) : QJsonValue();
+    }
+    case Kind::Stream:
+        return QString::fromLatin1(v.toStream().data().toBase64());
+    case Kind::Callback:
+        throw Error(QStringLiteral("A callback has no JSON form"));
+    default:
+        return v.toJson();
+    }
+}
+
+Value fromJson(const QJsonValue &json, Kind kind)
+{
+    auto wrong = [&]() -> Value {
+        static const char *const names[] = {"null", "Boolean", "number", "text", "array", "object"};
+        const int t = json.type() == QJsonValue::Undefined ? 0 : int(json.type());
+        throw Error(QStringLiteral("expected %1, got %2")
+                        .arg(kindName(kind), QString::fromLatin1(names[qBound(0, t, 5)])));
+    };
+    auto integer = [&]() -> qint64 {
+        if (json.isString()) {
+            bool ok = false;
+            const qint64 v = json.toString().toLongLong(&ok);
+            if (!ok)
+                wrong();
+            return v;
+        }
+        if (!json.isDouble())
+            wrong();
+        return Value(json.toDouble()).toInt64();
+    };
+    switch (kind) {
+    case Kind::Null:
+        return Value();
+    case Kind::String:
+        if (json.isNull())
+            return Value(QString());
+        return json.isString() ? Value(json.toString()) : wrong();
+    case Kind::Int16: {
+        const qint64 v = integer();
+        if (v < -32768 || v > 32767)
+            throw Error(QStringLiteral("%1 is out of range").arg(v));
+        return Value(qint16(v));
+    }
+    case Kind::Int32: {
+        const qint64 v = integer();
+        if (v != qint64(qint32(v)))
+            throw Error(QStringLiteral("%1 is out of range").arg(v));
+        return Value(qint32(v));
+    }
+    case Kind::Int64:
+        return Value(integer());
+    case Kind::Boolean:
+        return json.isBool() ? Value(json.toBool()) : wrong();
+    case Kind::Currency:
+        if (json.isString())
+            return Value(Value(json.toString()).toCurrency());
+        return json.isDouble() ? Value(Currency::fromDouble(json.toDouble())) : wrong();
+    case Kind::Double:
+        return json.isDouble() ? Value(json.toDouble()) : wrong();
+    case Kind::DateTime:
+        return json.isDouble() ? Value(DateTime{json.toDouble()}) : wrong();
+    case Kind::Stream: {
+        if (json.isNull())
+            return Value();
+        if (!json.isString())
+            wrong();
+        auto decoded = QByteArray::fromBase64Encoding(json.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw Error(QStringLiteral("a stream must be base64 text"));
+        return Value::stream(*decoded);
+    }
+    case Kind::Json:
+        return Value(json);
+    case Kind::Callback:
+        return Value(); // the HTTP service supplies the callback itself
+    case Kind::Variant:
+        switch (json.type()) {
+        case QJsonValue::Bool:
+            return Value(json.toBool());
+        case QJsonValue::Double: {
+            const double d = json.toDouble();
+            if (std::trunc(d) == d && std::abs(d) <= double(maxSafeJsonInteger))
+                return d == double(qint32(d)) ? Value(qint32(d)) : Value(qint64(d));
+            return Value(d);
+        }
+        case QJsonValue::String:
+            return Value(json.toString());
+        case QJsonValue::Array:
+        case QJsonValue::Object:
+            return Value(json);
+        default:
+            return Value();
+        }
+    }
+    return wrong();
+}
+
+} // namespace norvane::rpc::wire

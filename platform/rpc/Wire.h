@@ -1,0 +1,106 @@
+#pragma once
+// The wire forms of values (internal to the remote-call layer).
+//
+// TCP: each frame is a 32-bit big-endian length, then that many bytes: a frame type byte and its
+// body. A call's streams go first as StreamChunk frames (stream id, bytes) and the call or result
+// frame refers to them by id; a callback during a call is a Callback frame (callback id, JSON)
+// that the client answers with one CallbackReply frame (JSON).
+//
+// HTTP: values are JSON; text, numbers, Booleans and null as themselves, Currency as exact decimal
+// text, Int64 beyond 2^53 as decimal text, streams as base64 text, date-times as days.
+#include "platform/rpc/Value.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+
+#include <functional>
+#include <map>
+
+namespace norvane::rpc::wire {
+
+enum class FrameType : quint8 {
+    Call = 1,          // class, method, values
+    Result = 2,        // values
+    Error = 3,         // message
+    Callback = 4,      // callback id, JSON
+    CallbackReply = 5, // JSON
+    StreamChunk = 6,   // stream id, bytes
+};
+
+constexpr qint64 chunkBytes = 64 * 1024;
+
+// A frame that cannot be read.
+class ProtocolError : public Error {
+public:
+    using Error::Error;
+};
+
+class Writer {
+public:
+    explicit Writer(FrameType type);
+    void u8(quint8 v) { m_buf.append(char(v)); }
+    void u16(quint16 v);
+    void u32(quint32 v);
+    void u64(quint64 v);
+    void bytes(QByteArrayView v);
+    void string(const QString &v);
+    // The frame with its length in front.
+    QByteArray frame() const;
+
+private:
+    QByteArray m_buf;
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray &payload) : m_buf(payload) {}
+    FrameType type();
+    quint8 u8();
+    quint16 u16();
+    quint32 u32();
+    quint64 u64();
+    QByteArray bytes();
+    QString string();
+    QByteArray rest();
+    bool atEnd() const { return m_pos == m_buf.size(); }
+    void expectEnd() const;
+
+private:
+    const char *take(qsizetype n);
+    const QByteArray &m_buf;
+    qsizetype m_pos = 0;
+};
+
+// Streams and callbacks of values being written: streams are numbered and sent before the frame,
+// callbacks are numbered for the peer to call back.
+struct OutgoingParts {
+    QList<QByteArray> streams;
+    QList<Callback> callbacks;
+};
+void writeValues(Writer &w, const QList<Value> &values, OutgoingParts &parts);
+// Frames that carry the collected streams, in chunks.
+QList<QByteArray> streamFrames(const OutgoingParts &parts);
+
+// Incoming streams by id, filled by StreamChunk frames.
+struct IncomingStreams {
+    std::map<quint32, QByteArray> streams;
+    qint64 total = 0;
+    // Adds one chunk frame's body; throws ProtocolError beyond the limit.
+    void add(Reader &r, qint64 limit);
+};
+// Reads values; a callback id becomes a Callback through makeCallback.
+QList<Value> readValues(Reader &r, IncomingStreams &streams,
+                        const std::function<Callback(quint32)> &makeCallback);
+
+// One JSON value as compact text and back (callbacks and JSON values on TCP).
+QByteArray jsonBytes(const QJsonValue &v);
+QJsonValue jsonFromBytes(const QByteArray &text);
+
+// JSON forms (HTTP).
+QJsonValue toJson(const Value &v);
+// Reads a JSON value as the declared kind; Variant infers the kind. Throws Error when the value
+// does not fit.
+Value fromJson(const QJsonValue &json, Kind kind);
+
+} // namespace norvane::rpc::wire

@@ -1,0 +1,23 @@
+#pragma once
+// TMethodAdmin: the generic data services of a client session (entry "MethodAdmin").
+#include "platform/rpc/Registry.h"
+#include "platform/rpc/Session.h"
+
+class TMethodAdmin : public norvane::rpc::ServerObject {
+public:
+    explicit TMethodAdmin(norvane::rpc::Session &session) : ServerObject(session) {}
+
+    // Text of the last failure of this session, read by the client through ErrorMessage.
+    QString ErrorMsg;
+    // Error code of the last update error.
+    qint32 ErrorCode = 0;
+
+    QString GetVersion();
+    // A transaction around several calls of this session. A failure raises to the client.
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+};
+
+// The version and the session's transaction methods.
+void registerMethodAdminCore(norvane::rpc::ClassBinding<TMethodAdmin> cls);

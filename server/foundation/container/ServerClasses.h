@@ -1,0 +1,30 @@
+#pragma once
+// The session-scoped server classes besides TMethodAdmin. Their methods are registered by the
+// services that own them, each with its own registration function on the class's binding:
+//   void registerStockDocuments(norvane::rpc::ClassBinding<TTStock> cls);
+#include "platform/rpc/Registry.h"
+#include "platform/rpc/Session.h"
+
+// Login, users and rights (entry "UserSecurity").
+class TUserSecurity : public norvane::rpc::ServerObject {
+public:
+    explicit TUserSecurity(norvane::rpc::Session &session) : ServerObject(session) {}
+};
+
+// Stock service (entry "StockAdmin").
+class TTStock : public norvane::rpc::ServerObject {
+public:
+    explicit TTStock(norvane::rpc::Session &session) : ServerObject(session) {}
+};
+
+// Cash-ledger service (entry "CashAdmin").
+class TCashLedger : public norvane::rpc::ServerObject {
+public:
+    explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
+};
+
+// Custody service (entry "CustodyAdmin").
+class TTCustody : public norvane::rpc::ServerObject {
+public:
+    explicit TTCustody(norvane::rpc::Session &session) : ServerObject(session) {}
+};

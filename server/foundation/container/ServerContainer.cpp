@@ -1,0 +1,40 @@
+#include "server/foundation/container/ServerContainer.h"
+
+using namespace norvane;
+
+void registerServerClasses(rpc::Registry &registry)
+{
+    // Entries MethodAdmin, UserSecurity, StockAdmin, CashAdmin, CustodyAdmin; clients address
+    // the classes by their class names.
+    registerMethodAdminCore(registry.addClass<TMethodAdmin>(QStringLiteral("TMethodAdmin")));
+    registry.addClass<TUserSecurity>(QStringLiteral("TUserSecurity"));
+    registry.addClass<TTStock>(QStringLiteral("TTStock"));
+    registry.addClass<TCashLedger>(QStringLiteral("TCashLedger"));
+    registry.addClass<TTCustody>(QStringLiteral("TTCustody"));
+}
+
+TServerContainer::TServerContainer(rpc::ServerOptions options)
+{
+    registerServerClasses(m_registry);
+    m_server = std::make_unique<rpc::Server>(m_registry, std::move(options));
+}
+
+TServerContainer::~TServerContainer() { stop(); }
+
+void TServerContainer::setDatabaseFactory(rpc::DatabaseFactory factory)
+{
+    m_server->setDatabaseFactory(std::move(factory));
+}
+
+bool TServerContainer::start(quint16 tcpPort, quint16 httpPort, QString *error)
+{
+    if (!m_server->startTcp(tcpPort, error))
+        return false;
+    if (!m_server->startHttp(httpPort, error)) {
+        m_server->stop();
+        return false;
+    }
+    return true;
+}
+
+void TServerContainer::stop() { m_server->stop(); }

@@ -1,0 +1,39 @@
+#pragma once
+// TServerContainer: the remote-call server of the program with its TCP transport, its HTTP
+// service and the five session-scoped server classes.
+#include "platform/rpc/Server.h"
+#include "server/foundation/container/MethodAdmin.h"
+#include "server/foundation/container/ServerClasses.h"
+
+#include <memory>
+
+class TServerContainer {
+public:
+    static inline const QString Version = QStringLiteral("3.0.51");
+    static constexpr quint16 DefaultTcpPort = 2013;
+    static constexpr quint16 DefaultHttpPort = 8081;
+
+    explicit TServerContainer(norvane::rpc::ServerOptions options = {});
+    ~TServerContainer();
+
+    // The classes, for the services that add their methods before the start:
+    //   registerStockDocuments(container.registry().bind<TTStock>("TTStock"));
+    norvane::rpc::Registry &registry() { return m_registry; }
+    norvane::rpc::Server &server() { return *m_server; }
+
+    // How each session opens its database connection (the data source in the program; a test
+    // database in tests).
+    void setDatabaseFactory(norvane::rpc::DatabaseFactory factory);
+
+    // Starts the TCP transport and the HTTP service; on failure answers false and the message.
+    // Port 0 takes a free port.
+    bool start(quint16 tcpPort, quint16 httpPort, QString *error = nullptr);
+    void stop();
+
+private:
+    norvane::rpc::Registry m_registry;
+    std::unique_ptr<norvane::rpc::Server> m_server;
+};
+
+// Registers the five classes under their wire names with the methods of this folder.
+void registerServerClasses(norvane::rpc::Registry &registry);

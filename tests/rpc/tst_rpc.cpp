@@ -1,0 +1,376 @@
+// Remote calls over TCP and HTTP: the container's classes, sessions, values, streams, callbacks,
+// login and errors.
+#include "tests/rpc/RpcFixture.h"
+
+#include <QTcpSocket>
+#include <QTest>
+#include <QtEndian>
+
+using namespace norvane;
+using namespace norvane::rpc;
+using norvane::test::RpcServer;
+
+class TestRpc : public QObject {
+    Q_OBJECT
+private:
+    void transports()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("http") << "http";
+    }
+    static QString remoteError(const std::function<void()> &call)
+    {
+        try {
+            call();
+        } catch (const RemoteError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(no error)");
+    }
+
+private slots:
+    void version_data() { transports(); }
+    void version()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        QVERIFY(server.started);
+        auto client = server.connect(transport);
+        const auto answer = client->call("TMethodAdmin", "GetVersion");
+        QCOMPARE(answer.size(), 1);
+        QCOMPARE(answer.at(0).toString(), QStringLiteral("3.0.51"));
+        // Class and method names are found without regard to case.
+        QCOMPARE(client->call("tmethodadmin", "getversion").at(0).toString(), QStringLiteral("3.0.51"));
+    }
+
+    void sessionsHaveTheirOwnInstances_data() { transports(); }
+    void sessionsHaveTheirOwnInstances()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto a = server.connect(transport);
+        auto b = server.connect(transport);
+        RpcServer::login(*a);
+        RpcServer::login(*b);
+        const qint64 a1 = a->call("TProbe", "Instance").at(0).toInt64();
+        const qint64 b1 = b->call("TProbe", "Instance").at(0).toInt64();
+        QCOMPARE(a->call("TProbe", "Instance").at(0).toInt64(), a1);
+        QCOMPARE(b->call("TProbe", "Instance").at(0).toInt64(), b1);
+        QVERIFY(a1 != b1);
+        QCOMPARE(server.container.server().sessionCount(), 2);
+        // TUserSecurity and TProbe in each session.
+        QCOMPARE(server.container.server().instanceCount(), 4);
+    }
+
+    void closingTcpClientFreesItsSession()
+    {
+        RpcServer server;
+        auto client = server.connect("tcp");
+        RpcServer::login(*client);
+        client->call("TProbe", "Instance");
+        client->call("TMethodAdmin", "GetVersion");
+        QCOMPARE(server.container.server().sessionCount(), 1);
+        QCOMPARE(server.container.server().instanceCount(), 3);
+        client->close();
+        QTRY_COMPARE(server.container.server().sessionCount(), 0);
+        QCOMPARE(server.container.server().instanceCount(), 0);
+    }
+
+    void idleHttpSessionExpires()
+    {
+        rpc::ServerOptions options;
+        options.httpSessionTimeout = std::chrono::seconds(1);
+        RpcServer server(options);
+        HttpClient client("127.0.0.1", server.container.server().httpPort());
+        RpcServer::login(client);
+        const QString id = client.sessionId();
+        QCOMPARE(id.size(), 32);
+        const qint64 first = client.call("TProbe", "Instance").at(0).toInt64();
+        QCOMPARE(client.sessionId(), id);
+        QCOMPARE(client.call("TProbe", "Instance").at(0).toInt64(), first);
+        QCOMPARE(server.container.server().sessionCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.container.server().sessionCount(), 0, 15000);
+        QCOMPARE(server.container.server().instanceCount(), 0);
+        QCOMPARE(remoteError([&] { client.call("TMethodAdmin", "GetVersion"); }),
+                 QStringLiteral("Session expired or unknown"));
+        // A request without a session starts a new one.
+        client.setSessionId(QString());
+        QCOMPARE(client.call("TMethodAdmin", "GetVersion").at(0).toString(), QStringLiteral("3.0.51"));
+        QVERIFY(client.sessionId() != id);
+    }
+
+    void uploadReportsProgress_data() { transports(); }
+    void uploadReportsProgress()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto client = server.connect(transport);
+        RpcServer::login(*client);
+        QByteArray data(40000, Qt::Uninitialized);
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = char(i * 7 + 3);
+        QList<QJsonValue> progress;
+        const auto answer = client->call("TProbe", "Upload",
+                                         {Value::stream(data), Value::callback([&](const QJsonValue &v) {
+                                              progress.append(v);
+                                              return QJsonValue();
+                                          })});
+        QCOMPARE(progress, (QList<QJsonValue>{16384, 7232, 0}));
+        QCOMPARE(answer.at(0).toStream().data(), data);
+
+        // An empty stream calls the callback never; a nil callback is allowed.
+        progress.clear();
+        client->call("TProbe", "Upload", {Value::stream({}), Value::callback([&](const QJsonValue &v) {
+                                              progress.append(v);
+                                              return QJsonValue();
+                                          })});
+        QVERIFY(progress.isEmpty());
+        QCOMPARE(client->call("TProbe", "Upload", {Value::stream(data), Value()}).at(0).toStream().size(),
+                 40000);
+    }
+
+    void largeStreamsBothWays_data() { transports(); }
+    void largeStreamsBothWays()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto client = server.connect(transport);
+        RpcServer::login(*client);
+        const int size = 3 * 1024 * 1024 + 17;
+        const QByteArray down = client->call("TProbe", "Download", {size}).at(0).toStream().data();
+        QCOMPARE(down.size(), size);
+        QCOMPARE(down.at(size - 1), char(((size - 1) * 131 + (size - 1) / 251) & 0xff));
+        const QString digest = client->call("TProbe", "Digest", {Value::stream(down)}).at(0).toString();
+        QCOMPARE(digest, QString::fromLatin1(QCryptographicHash::hash(down, QCryptographicHash::Sha256).toHex()));
+    }
+
+    void valuesRoundTripExactly_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<Value>("value");
+        const QList<std::pair<const char *, Value>> values = {
+            {"currency", Value(Currency::fromRaw(1234567891234))},
+            {"negative currency", Value(Currency::fromRaw(-9223372036854775807LL))},
+            {"int16 min", Value(qint16(-32768))},
+            {"int32 min", Value(qint32(-2147483647 - 1))},
+            {"int64 max", Value(qint64(9223372036854775807LL))},
+            {"boolean", Value(false)},
+            {"double", Value(0.1)},
+            {"date-time", Value(DateTime{45000.5})},
+            {"arabic", Value(QStringLiteral("فاتورة مبيعات رقم ١٢ \u00e9"))},
+            {"null", Value()},
+            {"json", Value(QJsonValue(QJsonObject{{"rows", QJsonArray{1, "x", QJsonValue()}}}))},
+            {"stream", Value::stream(QByteArray("\0\1\2\xff", 4))},
+        };
+        for (const char *t : {"tcp", "http"}) {
+            for (const auto &[name, value] : values)
+                QTest::addRow("%s %s", t, name) << QString::fromLatin1(t) << value;
+        }
+    }
+    void valuesRoundTripExactly()
+    {
+        QFETCH(QString, transport);
+        QFETCH(Value, value);
+        RpcServer server;
+        auto client = server.connect(transport);
+        RpcServer::login(*client);
+        const Value back = client->call("TProbe", "Echo", {value}).at(0);
+        QVERIFY2(back == value, qPrintable(back.debugText() + " != " + value.debugText()));
+    }
+
+    void typedParameters_data() { transports(); }
+    void typedParameters()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto client = server.connect(transport);
+        RpcServer::login(*client);
+        const auto r = client->call("TProbe", "Typed",
+                                    {qint16(-32768), qint32(7), qint64(1) << 60, true,
+                                     Currency::fromRaw(1234567891234), 2.5, DateTime{1.25},
+                                     QJsonValue(QStringLiteral("j"))});
+        QCOMPARE(r.at(0).toJson(), QJsonValue(QJsonArray{-32768, 7, "1152921504606846976", true,
+                                                         "123456789.1234", 2.5, 1.25, "j"}));
+    }
+
+    void varAndOutParameters_data() { transports(); }
+    void varAndOutParameters()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto client = server.connect(transport);
+        RpcServer::login(*client);
+        // Sent: text (var), amount (var), small (in); answered: text, amount, negated, wide, result.
+        const auto r = client->call("TProbe", "Exchange",
+                                    {QStringLiteral("نص"), Currency::fromRaw(1234567891234), qint16(12)});
+        QCOMPARE(r.size(), 5);
+        QCOMPARE(r.at(0).toString(), QStringLiteral("نص!"));
+        QCOMPARE(r.at(1).toCurrency(), Currency::fromRaw(1234567891235));
+        QCOMPARE(r.at(2).kind(), Kind::Int16);
+        QCOMPARE(r.at(2).toInt16(), qint16(-13));
+        QCOMPARE(r.at(3).toInt64(), qint64(12000000000000));
+        QCOMPARE(r.at(4).toInt32(), 12);
+    }
+
+    void loginGuardsDataCalls_data() { transports(); }
+    void loginGuardsDataCalls()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto client = server.connect(transport);
+        QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
+        QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "BeginTrans"); }),
+                 QStringLiteral("not logged in"));
+        // Methods that do not exist are refused the same way before login.
+        QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "NoSuchMethod"); }),
+                 QStringLiteral("not logged in"));
+        QCOMPARE(client->call("TMethodAdmin", "GetVersion").at(0).toString(), QStringLiteral("3.0.51"));
+        QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "wrong"}).at(0).toBool(), false);
+        QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
+        QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "secret"}).at(0).toBool(), true);
+        QVERIFY(client->call("TProbe", "Instance").at(0).toInt64() > 0);
+    }
+
+    void httpBasicCredentialsLogIn()
+    {
+        RpcServer server;
+        HttpClient client("127.0.0.1", server.container.server().httpPort());
+        client.setBasicAuth("admin", "wrong");
+        QCOMPARE(remoteError([&] { client.call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
+        HttpClient good("127.0.0.1", server.container.server().httpPort());
+        good.setBasicAuth("admin", "secret");
+        QVERIFY(good.call("TProbe", "Instance").at(0).toInt64() > 0);
+    }
+
+    void errorsAreCarriedBack_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QList<Value>>("args");
+        QTest::addColumn<QString>("message");
+        for (const char *t : {"tcp", "http"}) {
+            const QString tr = QString::fromLatin1(t);
+            QTest::addRow("%s server exception", t) << tr << "TProbe" << "Fail"
+                << QList<Value>{QStringLiteral("رصيد غير كاف")} << QStringLiteral("رصيد غير كاف");
+            QTest::addRow("%s unknown class", t) << tr << "TNoSuch" << "GetVersion" << QList<Value>{}
+                << QStringLiteral("Unknown class: TNoSuch");
+            QTest::addRow("%s unknown method", t) << tr << "TMethodAdmin" << "NoSuch" << QList<Value>{}
+                << QStringLiteral("Unknown method: TMethodAdmin.NoSuch");
+            QTest::addRow("%s too many arguments", t) << tr << "TMethodAdmin" << "GetVersion"
+                << QList<Value>{1} << QStringLiteral("Wrong number of parameters for TMethodAdmin.GetVersion: expected 0, got 1");
+            QTest::addRow("%s too few arguments", t) << tr << "TProbe" << "Exchange"
+                << QList<Value>{"a"} << QStringLiteral("Wrong number of parameters for TProbe.Exchange: expected 3, got 1");
+            QTest::addRow("%s wrong type", t) << tr << "TProbe" << "Download"
+                << QList<Value>{"x"} << QStringLiteral("Parameter 1 of TProbe.Download: expected Int32, got text");
+            QTest::addRow("%s out of range", t) << tr << "TProbe" << "Exchange"
+                << QList<Value>{"a", Currency(), qint32(40000)} << QStringLiteral("Parameter 3 of TProbe.Exchange: 40000 is out of range");
+        }
+    }
+    void errorsAreCarriedBack()
+    {
+        QFETCH(QString, transport);
+        QFETCH(QString, className);
+        QFETCH(QString, method);
+        QFETCH(QList<Value>, args);
+        QFETCH(QString, message);
+        RpcServer server;
+        auto client = server.connect(transport);
+        RpcServer::login(*client);
+        QString got = remoteError([&] { client->call(className, method, args); });
+        if (transport == QLatin1String("tcp"))
+            got.replace(QLatin1String("got String"), QLatin1String("got text"));
+        QCOMPARE(got, message);
+        // The session goes on.
+        QVERIFY(client->call("TProbe", "Instance").at(0).toInt64() > 0);
+    }
+
+    void badFramesAreAnsweredNotFatal()
+    {
+        RpcServer server;
+        QTcpSocket raw;
+        raw.connectToHost("127.0.0.1", server.container.server().tcpPort());
+        QVERIFY(raw.waitForConnected(5000));
+        auto frame = [](QByteArray payload) {
+            QByteArray f(4, '\0');
+            qToBigEndian(quint32(payload.size()), f.data());
+            return f + payload;
+        };
+        auto readError = [&]() -> QByteArray {
+            while (raw.bytesAvailable() < 5) {
+                if (!raw.waitForReadyRead(10000))
+                    return "(nothing)";
+            }
+            const quint32 n = qFromBigEndian<quint32>(raw.peek(4).constData());
+            while (raw.bytesAvailable() < 4 + n) {
+                if (!raw.waitForReadyRead(10000))
+                    return "(short)";
+            }
+            const QByteArray f = raw.read(4 + n);
+            return f.mid(4, 1) == QByteArray("\3") ? f.mid(9) : QByteArray("(not an error)");
+        };
+        // Unknown frame type, truncated call, unknown value kind: each answered, then a good call.
+        raw.write(frame("\x63"));
+        QCOMPARE(readError(), QByteArray("Malformed frame: unexpected frame type 99"));
+        raw.write(frame(QByteArray("\x01\0\0\0\x20TMe", 8)));
+        QCOMPARE(readError(), QByteArray("Malformed frame: truncated"));
+        raw.write(frame(QByteArray("\x01\0\0\0\x01T\0\0\0\x01M\0\x01\x7f", 15)));
+        QCOMPARE(readError(), QByteArray("Malformed frame: unknown value kind 127"));
+        // An empty frame is refused without ending the connection either... but a frame longer
+        // than the limit ends it.
+        raw.write(QByteArray("\x7f\xff\xff\xff", 4));
+        QCOMPARE(readError(), QByteArray("Frame too large: 2147483647 bytes"));
+        QTRY_COMPARE(server.container.server().sessionCount(), 0);
+        QVERIFY(raw.state() == QAbstractSocket::UnconnectedState || raw.waitForDisconnected(5000));
+    }
+
+    void clientThatVanishesMidCallFreesItsSession()
+    {
+        RpcServer server;
+        {
+            // Half a frame, then gone.
+            QTcpSocket raw;
+            raw.connectToHost("127.0.0.1", server.container.server().tcpPort());
+            QVERIFY(raw.waitForConnected(5000));
+            raw.write(QByteArray("\0\0\1\0\x01\0\0", 7));
+            QVERIFY(raw.waitForBytesWritten(5000));
+            QTRY_COMPARE(server.container.server().sessionCount(), 1);
+            raw.abort();
+        }
+        QTRY_COMPARE(server.container.server().sessionCount(), 0);
+        {
+            // Gone while the server waits for a callback's answer.
+            TcpClient client("127.0.0.1", server.container.server().tcpPort(), std::chrono::seconds(5));
+            RpcServer::login(client);
+            int calls = 0;
+            try {
+                client.call("TProbe", "Upload",
+                            {Value::stream(QByteArray(100000, 'x')), Value::callback([&](const QJsonValue &) {
+                                 if (++calls == 2)
+                                     client.close();
+                                 return QJsonValue();
+                             })});
+                QFAIL("the call should fail");
+            } catch (const ConnectionError &) {
+            }
+            QCOMPARE(calls, 2);
+        }
+        QTRY_COMPARE(server.container.server().sessionCount(), 0);
+        QCOMPARE(server.container.server().instanceCount(), 0);
+    }
+
+    void secondServerOnTakenPortFails()
+    {
+        RpcServer server;
+        TServerContainer other;
+        QString error;
+        QVERIFY(!other.start(server.container.server().tcpPort(), 0, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!other.start(0, server.container.server().httpPort(), &error));
+        QCOMPARE(error, QStringLiteral("Could not bind socket. Address and port are already in use"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRpc)
+#include "tst_rpc.moc"
