@@ -1,7 +1,9 @@
 #include "Prompt.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 
 namespace norvane::ui {
 
@@ -40,6 +42,12 @@ PromptAnswer headlessAnswer(const PromptRequest &request)
 
 } // namespace
 
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 PromptAnswer present(const PromptRequest &request)
 {
     PromptHandler presenter;
@@ -49,7 +57,9 @@ PromptAnswer present(const PromptRequest &request)
         presenter = state().presenter;
         headless = state().headless;
     }
-    if (headless || !presenter)
+    // Only the GUI thread shows windows: a question asked while serving a call on a worker
+    // thread takes its default answer and is logged.
+    if (headless || !presenter || !onGuiThread())
         return headlessAnswer(request);
     return presenter(request);
 }
@@ -115,7 +125,9 @@ QString silentAbortText()
 
 bool isSilentAbort(const std::exception &e)
 {
-    return QString::fromUtf8(e.what()).compare(silentAbortText(), Qt::CaseInsensitive) == 0;
+    // The library's abort carries its text; the data layer's abort carries none.
+    const QString text = QString::fromUtf8(e.what());
+    return text.isEmpty() || text.compare(silentAbortText(), Qt::CaseInsensitive) == 0;
 }
 
 ScopedAnswerer::ScopedAnswerer()

@@ -35,8 +35,8 @@ struct PromptRequest {
 
 using PromptHandler = std::function<PromptAnswer(const PromptRequest &)>;
 
-// Asks: through the installed answerer when there is one, else through the presenter (dialogs),
-// else the default answer is taken and the question is logged.
+// Asks: through the installed answerer when there is one, else through the presenter (dialogs,
+// on the GUI thread only), else the default answer is taken and the question is logged.
 PromptAnswer ask(const PromptRequest &request);
 
 // Shows the request through the presenter whatever answerer is installed (tests that drive the
@@ -57,9 +57,9 @@ void setLogSink(std::function<void(const QString &)> sink);
 
 QString answerName(PromptAnswer answer);
 
-// The text of the silent abort (the library's EAbort): an exception with this text ends the
-// current operation without a message; the application's event loop swallows it, and a box asked
-// to show this text (any case) shows nothing.
+// The text of the silent abort (the library's EAbort): an exception with this text, or with no
+// text at all (the data layer's abort), ends the current operation without a message; the
+// application's event loop swallows it, and a box asked to show this text shows nothing.
 QString silentAbortText();
 bool isSilentAbort(const std::exception &e);
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using norvane::test::TestHome;
@@ -167,6 +168,28 @@ private slots:
         norvane::ui::setHeadless(false);
         norvane::ui::setLogSink({});
         QCOMPARE(lines, QStringList{QStringLiteral("prompt: Wizard: Create the database? -> Yes")});
+    }
+
+    void workerThreadsNeverShowDialogs()
+    {
+        QStringList lines;
+        norvane::ui::setLogSink([&](const QString &l) { lines << l; });
+        norvane::ui::installDialogPresenter();
+        PromptAnswer answer = PromptAnswer::None;
+        QThread *worker = QThread::create([&] {
+            PromptRequest r;
+            r.kind = PromptKind::Error;
+            r.text = QStringLiteral("Lost connection");
+            r.origin = QStringLiteral("ShowError");
+            answer = norvane::ui::ask(r);
+        });
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        norvane::ui::setPresenter({});
+        norvane::ui::setLogSink({});
+        QCOMPARE(answer, PromptAnswer::Ok);
+        QCOMPARE(lines, QStringList{QStringLiteral("prompt: ShowError: Lost connection -> Ok")});
     }
 
     void enterAnswersTheDefaultButton_data()

@@ -379,6 +379,23 @@ private slots:
         delete f;
     }
 
+    void textureAndFreeOnClose()
+    {
+        auto *f = new SampleForm(n47::FoAutoCenter | n47::FoAutoFree);
+        QPixmap tile(7, 5);
+        tile.fill(QColor(200, 30, 30));
+        f->fx->SetTexture(tile);
+        f->fx->SetTile(true);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        // The form's background between its controls shows the picture.
+        const QImage img = f->grab().toImage();
+        QCOMPARE(QColor(img.pixel(5, 395)), QColor(200, 30, 30));
+        QPointer<QWidget> guard(f);
+        QVERIFY(f->close());
+        QTRY_VERIFY(guard.isNull());
+    }
+
     void missingMessageAbortsSilently()
     {
         SampleForm f;

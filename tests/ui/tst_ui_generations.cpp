@@ -7,6 +7,7 @@
 #include "library/generations/controls/ui/N52Ui.h"
 #include "library/generations/data/msgholder/Tk52DataStore.h"
 #include "library/generations/data/skins/SkinnedControls.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Speech.h"
 
@@ -213,6 +214,70 @@ private slots:
         QCOMPARE(b->toolTip(), QStringLiteral("Alt+R"));
         auto *s = new n52::Tk52SpeedButton(&form);
         QVERIFY(s->isHooked());
+    }
+
+    void dataBitButtons()
+    {
+        QWidget form;
+        norvane::data::DataSet ds;
+        ds.addField(norvane::data::FieldType::Int32, QStringLiteral("ID"));
+        ds.createDataSet();
+        norvane::data::DataSource src(&ds);
+        auto *del = new n52::Tk52DBBitBtn(&form);
+        auto *save = new n52::Tk52DBBitBtn(&form);
+        auto *add = new n52::Tk52DBBitBtn(&form);
+        del->setDataAction(n52::at_Delete);
+        save->setDataAction(n52::at_Save);
+        add->setDataAction(n52::at_Add);
+        QCOMPARE(del->enabledWhen(), n52::BrowsingNotEmpty);
+        QCOMPARE(save->enabledWhen(), n52::Editing);
+        for (auto *b : {del, save, add})
+            b->setDataSource(&src);
+        // Empty and browsing: delete is off, add is on.
+        QVERIFY(!del->isEnabled());
+        QVERIFY(!save->isEnabled());
+        QVERIFY(add->isEnabled());
+        add->click();
+        QCOMPARE(ds.state(), norvane::data::DataSetState::Insert);
+        QVERIFY(save->isEnabled());
+        QVERIFY(!add->isEnabled());
+        ds.fieldByName(u"ID")->setAsInteger(7);
+        save->click();
+        QCOMPARE(ds.state(), norvane::data::DataSetState::Browse);
+        QVERIFY(del->isEnabled());
+        // A refusing handler aborts silently: no box.
+        ds.beforeDelete = [](norvane::data::DataSet &) { norvane::data::abortOperation(); };
+        ScopedAnswerer answers;
+        del->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(ds.recordCount(), 1);
+    }
+
+    void dataCheckBoxFollowsItsField()
+    {
+        norvane::data::DataSet ds;
+        ds.addField(norvane::data::FieldType::Int32, QStringLiteral("ID"));
+        ds.addField(norvane::data::FieldType::Int16, QStringLiteral("Posted"));
+        ds.createDataSet();
+        for (int i = 1; i <= 2; ++i) {
+            ds.append();
+            ds.fieldByName(u"ID")->setAsInteger(i);
+            ds.fieldByName(u"Posted")->setAsInteger(i == 2 ? 1 : 0);
+            ds.post();
+        }
+        ds.first();
+        norvane::data::DataSource src(&ds);
+        n52::Tk52DBCheckBox cb;
+        cb.setDataSource(&src);
+        cb.setDataField(QStringLiteral("posted"));
+        QVERIFY(!cb.isChecked());
+        ds.next();
+        QVERIFY(cb.isChecked());
+        cb.setChecked(false);
+        QCOMPARE(ds.state(), norvane::data::DataSetState::Edit);
+        QCOMPARE(ds.fieldByName(u"Posted")->asInteger(), 0);
+        ds.cancel();
+        QVERIFY(cb.isChecked());
     }
 
     void n52LookupCombo()

@@ -7,11 +7,18 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <QWidget>
 
 namespace n47 {
 
 namespace {
+
+// Windows, focus and sounds belong to the GUI thread; a worker thread's box is only logged.
+bool OnGuiThread()
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
 
 bool HasArabicLetter(const QString &text)
 {
@@ -28,7 +35,7 @@ norvane::ui::PromptRequest ToUiRequest(const PromptRequest &r)
     using norvane::ui::PromptButton;
     using norvane::ui::PromptKind;
     norvane::ui::PromptRequest q;
-    q.parent = QApplication::activeWindow();
+    q.parent = OnGuiThread() ? QApplication::activeWindow() : nullptr;
     QString text = r.text;
     bool rtl;
     QString caption;
@@ -106,14 +113,14 @@ bool BoxSpeech(PromptStyle style)
 bool ShowPrompt(const PromptRequest &request)
 {
     const norvane::ui::PromptRequest uiRequest = ToUiRequest(request);
-    if (request.style != PromptStyle::N47) {
+    if (request.style != PromptStyle::N47 && OnGuiThread()) {
         if (!BoxSpeech(request.style))
             QApplication::beep();
         else if (!uiRequest.rightToLeft)
             norvane::ui::Speech::speak(uiRequest.text);
     }
     const norvane::ui::PromptAnswer a = norvane::ui::ask(uiRequest);
-    if (request.kind != n47::PromptKind::Question)
+    if (request.kind != n47::PromptKind::Question && OnGuiThread())
         FocusAfterBox(request.control);
     return a == norvane::ui::PromptAnswer::Yes;
 }

@@ -1,7 +1,10 @@
 #include "N52Ctrls.h"
 
 #include "library/generations/data/msgholder/Tk52DataStore.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Theme.h"
+#include "library/generations/controls/base/N52Base.h"
+#include "platform/data/DataSet.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -88,6 +91,72 @@ void Tk52CheckBox::keyPressEvent(QKeyEvent *e)
     QCheckBox::keyPressEvent(e);
 }
 
+Tk52DBCheckBox::Tk52DBCheckBox(QWidget *parent)
+    : Tk52CheckBox(parent)
+{
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (!m_updating)
+            WriteField(on);
+    });
+}
+
+void Tk52DBCheckBox::setDataSource(norvane::data::DataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &norvane::data::DataSource::dataSetChanged, this, &Tk52DBCheckBox::DataChange);
+        connect(source, &norvane::data::DataSource::scrolled, this, &Tk52DBCheckBox::DataChange);
+        connect(source, &norvane::data::DataSource::recordChanged, this, [this](norvane::data::Field *f) {
+            if (!f || f == field())
+                DataChange();
+        });
+    }
+    DataChange();
+}
+
+void Tk52DBCheckBox::setDataField(const QString &name)
+{
+    m_field = name;
+    DataChange();
+}
+
+norvane::data::Field *Tk52DBCheckBox::field() const
+{
+    norvane::data::DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    return ds && ds->isActive() && !m_field.isEmpty() ? ds->findField(m_field) : nullptr;
+}
+
+void Tk52DBCheckBox::DataChange()
+{
+    norvane::data::Field *f = field();
+    m_updating = true;
+    setChecked(f && !f->isNull() && f->asBoolean());
+    m_updating = false;
+}
+
+void Tk52DBCheckBox::WriteField(bool on)
+{
+    norvane::data::Field *f = field();
+    if (!f || f->isReadOnly())
+        return;
+    norvane::data::DataSet *ds = m_source->dataSet();
+    try {
+        if (ds->state() == norvane::data::DataSetState::Browse)
+            ds->edit();
+        // Flags are 0/1 numbers in the database; a Boolean field takes the Boolean.
+        if (f->dataType() == norvane::data::FieldType::Boolean)
+            f->setAsBoolean(on);
+        else
+            f->setAsInteger(on ? 1 : 0);
+    } catch (const std::exception &e) {
+        if (!norvane::ui::isSilentAbort(e))
+            n52::ShowError(QString::fromUtf8(e.what()));
+        DataChange();
+    }
+}
+
 Tk52MaskEdit::Tk52MaskEdit(QWidget *parent)
     : n47::Tk47Edit(parent)
 {
@@ -121,6 +190,92 @@ void Tk52CustomLookupCombo::setDataStore(Tk52DataStore *store)
 Tk52BitBtn::Tk52BitBtn(QWidget *parent)
     : n47::BiButton(N52Traits(false, true), parent)
 {
+}
+
+Tk52DBBitBtn::Tk52DBBitBtn(QWidget *parent)
+    : Tk52BitBtn(parent)
+{
+    setEnabled(false);
+    connect(this, &QAbstractButton::clicked, this, &Tk52DBBitBtn::DoAction);
+}
+
+void Tk52DBBitBtn::setDataSource(norvane::data::DataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &norvane::data::DataSource::stateChanged, this, &Tk52DBBitBtn::UpdateEnabled);
+        connect(source, &norvane::data::DataSource::dataSetChanged, this, &Tk52DBBitBtn::UpdateEnabled);
+    }
+    UpdateEnabled();
+}
+
+void Tk52DBBitBtn::setDataAction(TxActionType action)
+{
+    m_action = action;
+    switch (action) {
+    case at_Save:
+    case at_Cancel: m_when = Editing; break;
+    case at_Delete: m_when = BrowsingNotEmpty; break;
+    case at_UserOnClick: break;
+    default: m_when = Browsing; break;
+    }
+    UpdateEnabled();
+}
+
+void Tk52DBBitBtn::UpdateEnabled()
+{
+    using norvane::data::DataSetState;
+    const norvane::data::DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    bool on = false;
+    if (ds) {
+        const DataSetState st = ds->state();
+        switch (m_when) {
+        case Editing: on = st == DataSetState::Edit || st == DataSetState::Insert; break;
+        case Browsing: on = st == DataSetState::Browse; break;
+        case BrowsingNotEmpty: on = st == DataSetState::Browse && ds->recordCount() > 0; break;
+        }
+    }
+    setEnabled(on);
+}
+
+void Tk52DBBitBtn::DoAction()
+{
+    norvane::data::DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    if (m_action == at_UserOnClick)
+        return;
+    if (m_action == at_CloseForm) {
+        window()->close();
+        return;
+    }
+    if (!ds)
+        return;
+    try {
+        switch (m_action) {
+        case at_Save: ds->post(); break;
+        case at_Cancel:
+            try {
+                ds->cancel();
+            } catch (...) {
+                // A failed cancel is ignored.
+            }
+            break;
+        case at_Add: ds->insert(); break;
+        case at_Edit: ds->edit(); break;
+        case at_Delete: ds->deleteRecord(); break;
+        case at_First: ds->first(); break;
+        case at_Prior: ds->prior(); break;
+        case at_Next: ds->next(); break;
+        case at_Last: ds->last(); break;
+        default: break;
+        }
+    } catch (const std::exception &e) {
+        if (!norvane::ui::isSilentAbort(e))
+            n52::ShowError(QString::fromUtf8(e.what()));
+    }
+    if (QWidget *w = focusControl(); w && w->isEnabled() && w->isVisible())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 Tk52SpeedButton::Tk52SpeedButton(QWidget *parent)

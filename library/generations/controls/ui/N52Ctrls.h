@@ -6,6 +6,8 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/BiLang.h"
 
+#include "platform/data/DataSource.h"
+
 #include <QCheckBox>
 #include <QPointer>
 
@@ -41,6 +43,27 @@ private:
     QPointer<QWidget> m_control;
 };
 
+// The data-aware check box: shows a flag field of the data source's current record and writes a
+// tick back into it. Its linked control is a plain reference (no enabling).
+class Tk52DBCheckBox : public Tk52CheckBox {
+    Q_OBJECT
+public:
+    explicit Tk52DBCheckBox(QWidget *parent = nullptr);
+    void setDataSource(norvane::data::DataSource *source);
+    norvane::data::DataSource *dataSource() const { return m_source; }
+    void setDataField(const QString &name);
+    QString dataField() const { return m_field; }
+    // Reads the field into the box.
+    void DataChange();
+
+private:
+    norvane::data::Field *field() const;
+    void WriteField(bool on);
+    QPointer<norvane::data::DataSource> m_source;
+    QString m_field;
+    bool m_updating = false;
+};
+
 // The masked edit: the kit's edit with an input mask; Enter, Up and Down move the focus.
 class Tk52MaskEdit : public n47::Tk47Edit {
     Q_OBJECT
@@ -74,6 +97,36 @@ class Tk52BitBtn : public n47::BiButton {
 public:
     explicit Tk52BitBtn(QWidget *parent = nullptr);
     QString about() const { return N52About(); }
+};
+
+enum TxActionType {
+    at_UserOnClick, at_Save, at_Cancel, at_Add, at_Edit, at_Delete, at_CloseForm, at_First,
+    at_Prior, at_Next, at_Last
+};
+enum TxEnabledWhenType { Editing, Browsing, BrowsingNotEmpty };
+
+// A bit button that acts on the data set of its data source and is enabled by its state.
+class Tk52DBBitBtn : public Tk52BitBtn {
+    Q_OBJECT
+public:
+    explicit Tk52DBBitBtn(QWidget *parent = nullptr);
+    norvane::data::DataSource *dataSource() const { return m_source; }
+    void setDataSource(norvane::data::DataSource *source);
+    TxActionType dataAction() const { return m_action; }
+    // Also sets the state in which the button is enabled.
+    void setDataAction(TxActionType action);
+    TxEnabledWhenType enabledWhen() const { return m_when; }
+    void setEnabledWhen(TxEnabledWhenType when) { m_when = when; UpdateEnabled(); }
+    // Enabled by the data source's state: Editing in edit or insert, Browsing in browse,
+    // BrowsingNotEmpty in browse with records; disabled without a data source.
+    void UpdateEnabled();
+    void Refresh() { UpdateEnabled(); }
+
+private:
+    void DoAction();
+    QPointer<norvane::data::DataSource> m_source;
+    TxActionType m_action = at_UserOnClick;
+    TxEnabledWhenType m_when = Browsing;
 };
 
 class Tk52SpeedButton : public n47::BiButton {
