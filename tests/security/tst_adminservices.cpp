@@ -4,6 +4,7 @@
 #include "tests/security/SecurityFixture.h"
 
 #include "platform/db/Dialect.h"
+#include "server/foundation/adminservices/AdminLookups.h"
 #include "server/foundation/adminservices/ServerFacts.h"
 
 #include <QDir>
@@ -333,6 +334,43 @@ private slots:
                  QString());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), refusal);
         QCOMPARE(readFile(outside), QByteArray("keep"));
+    }
+
+    void plainHelpersAndLanguage_data() { addEngineColumn(); addEngineRows(); }
+    void plainHelpersAndLanguage()
+    {
+        NV_SECURITY_SERVER(server);
+        createBankTable(serverDb.connection());
+        serverDb.connection().exec(QStringLiteral(
+            "Insert Into TBank (Bank_id, Bank_name) Values (3, 'a');"
+            "Insert Into TBank (Bank_id, Bank_name) Values (8, 'b')"));
+        // The ledger methods' helpers take plain texts; the language call of the session module
+        // sets the slot that the test method below sets.
+        server.container.registry()
+            .bind<TMethodAdmin>(QStringLiteral("TMethodAdmin"))
+            .method("TestHelpers",
+                    [](TMethodAdmin &self, const QString &criteria) {
+                        const QVariant max = services::MaxValue(self, QStringLiteral("TBank"),
+                                                                QStringLiteral("Bank_id"), criteria);
+                        return QStringLiteral("%1/%2/%3").arg(
+                            services::CountRows(self, QStringLiteral("TBank"), criteria))
+                            .arg(max.toString())
+                            .arg(services::DLookup_1(self, QStringLiteral("TBank"),
+                                                     QStringLiteral("Bank_name"), criteria)
+                                     .toString());
+                    })
+            .method("TestArabic", [](TMethodAdmin &self) { self.session().setClientIsArabic(true); });
+        auto client = server.asClerk();
+        QCOMPARE(call(*client, "TestHelpers", {""}).at(0).toString(), QStringLiteral("2/8/a"));
+        QCOMPARE(call(*client, "TestHelpers", {"Bank_id > 5"}).at(0).toString(), QStringLiteral("1/8/b"));
+        QCOMPARE(call(*client, "TestHelpers", {"Bank_id > 9"}).at(0).toString(), QStringLiteral("0/0/0"));
+        call(*client, "TestArabic");
+        QVERIFY(call(*client, "DocCopyOutForPreview_2", {qint32(5), "../x"}).at(1).toStream().isNull());
+        QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
+                 QStringLiteral("اسم الملف غير مقبول: \"../x\". يجب أن يكون اسماً بدون مجلد"));
+        QCOMPARE(call(*client, "FixArabicInDB").at(0).toBool(), false);
+        QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
+                 QStringLiteral("ليس لديك صلاحية لهذه العملية"));
     }
 
     void serverFacts_data() { addEngineColumn(); addEngineRows(); }
