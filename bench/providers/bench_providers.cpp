@@ -1,8 +1,12 @@
-// Opening a 100,000-row provider into a client data set, and applying a 1,000-row delta,
-// against the raw engine library doing the same reads and writes, on both engines.
+// Opening a 100,000-row provider into a client data set over loopback TCP, and applying a
+// 1,000-row delta, against the raw engine library doing the same reads and writes, on both
+// engines.
 // Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "platform/data/DataSet.h"
 #include "platform/db/Dialect.h"
+#include "platform/remotedata/RemoteDataProvider.h"
+#include "platform/rpc/Server.h"
+#include "server/foundation/providers/ProviderMethods.h"
 #include "server/foundation/providers/ProviderPacket.h"
 #include "server/foundation/providers/SqlProvider.h"
 #include "tests/support/TestDatabase.h"
@@ -159,7 +163,102 @@ double rawApplyPg(const db::ConnectParams &p, int round)
     return ms;
 }
 
-// ---- our path: provider packet, wire bytes, client data set
+// ---- our path: a provider of a server class over loopback TCP into a client data set
+
+const test::TestDatabase *currentDb = nullptr;
+
+class TBench : public rpc::ServerObject {
+public:
+    explicit TBench(rpc::Session &s) : ServerObject(s) {}
+    providers::SqlProvider *provider(const QString &sql)
+    {
+        if (!m_conn)
+            m_conn = currentDb->openConnection();
+        if (!m_provider)
+            m_provider = std::make_unique<providers::SqlProvider>(*m_conn);
+        m_provider->setCommandText(sql);
+        return m_provider.get();
+    }
+    providers::SqlProvider *current() { return m_provider.get(); }
+
+private:
+    std::unique_ptr<db::Connection> m_conn;
+    std::unique_ptr<providers::SqlProvider> m_provider;
+};
+
+struct BenchServer {
+    rpc::Registry registry;
+    rpc::Server server{registry};
+    std::unique_ptr<rpc::Client> client;
+
+    BenchServer()
+    {
+        registry.addClass<TBench>(QStringLiteral("TBench"))
+            .method(QStringLiteral("Login_User"),
+                    [](TBench &self, const QString &, const QString &) {
+                        self.session().bindUser(1, 0);
+                        return true;
+                    })
+            .method(QStringLiteral("SetProviderSQL"), [](TBench &self, const QString &sql) {
+                self.provider(sql);
+                return true;
+            });
+        providers::registerProviderMethods(
+            registry.bind<TBench>(QStringLiteral("TBench")),
+            providers::ProviderHooks<TBench>{[](TBench &self, const QString &) { return self.current(); },
+                                             {}});
+        server.startTcp(0);
+        client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort());
+        client->call(QStringLiteral("TBench"), QStringLiteral("Login_User"), {"u", "p"});
+    }
+
+    void point(const QString &sql)
+    {
+        client->call(QStringLiteral("TBench"), QStringLiteral("SetProviderSQL"), {sql});
+    }
+};
+
+double ourReadTcp(BenchServer &s)
+{
+    s.point(QStringLiteral("SELECT * FROM Items"));
+    remotedata::RemoteDataProvider remote(*s.client, QStringLiteral("TBench"));
+    data::DataSet ds;
+    ds.setProvider(&remote);
+    ds.setProviderName(QStringLiteral("Items"));
+    QElapsedTimer t;
+    t.start();
+    ds.open();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ds.recordCount() != Rows)
+        std::fprintf(stderr, "read %d rows\n", ds.recordCount());
+    return ms;
+}
+
+double ourApplyTcp(BenchServer &s, int round)
+{
+    s.point(QStringLiteral("SELECT * FROM Items WHERE Item_id <= %1").arg(DeltaRows));
+    remotedata::RemoteDataProvider remote(*s.client, QStringLiteral("TBench"));
+    data::DataSet ds;
+    ds.setProvider(&remote);
+    ds.setProviderName(QStringLiteral("Items"));
+    ds.open();
+    ds.disableControls();
+    data::Field *price = ds.fieldByName(u"Price");
+    for (ds.first(); !ds.eof(); ds.next()) {
+        ds.edit();
+        price->setAsCurrency(Currency::fromUnits(round + 2000) + price->asCurrency());
+        ds.post();
+    }
+    QElapsedTimer t;
+    t.start();
+    const int errors = ds.applyUpdates(0);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (errors)
+        std::fprintf(stderr, "apply failed: %s\n", qPrintable(ds.lastApplyErrors().value(0).message));
+    return ms;
+}
+
+// ---- our path in process: provider packet, wire bytes, client data set
 
 double ourRead(db::Connection &c)
 {
@@ -209,18 +308,25 @@ void run(db::Engine engine)
     db::Connection &c = db.connection();
     fill(c);
     const bool pg = engine == db::Engine::PostgreSQL;
-    double raw = 1e18, ours = 1e18, rawA = 1e18, oursA = 1e18;
+    currentDb = &db;
+    BenchServer server;
+    double raw = 1e18, ours = 1e18, tcp = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
     for (int round = 0; round < 3; ++round) {
         raw = std::min(raw, pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path));
         ours = std::min(ours, ourRead(c));
+        tcp = std::min(tcp, ourReadTcp(server));
         oursA = std::min(oursA, ourApply(c, round));
+        tcpA = std::min(tcpA, ourApplyTcp(server, round));
         rawA = std::min(rawA, pg ? rawApplyPg(db.params(), round)
                                  : rawApplySqlite(db.params().path, round));
     }
-    std::printf("%-10s open %d rows: ours %.1f ms, raw %.1f ms, ratio %.2f\n",
-                qPrintable(db::Dialect::engineName(engine)), Rows, ours, raw, ours / raw);
-    std::printf("%-10s apply %d-row delta: ours %.1f ms, raw %.1f ms, ratio %.2f\n",
-                qPrintable(db::Dialect::engineName(engine)), DeltaRows, oursA, rawA, oursA / rawA);
+    const QString name = db::Dialect::engineName(engine);
+    std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
+                "(in process %.1f ms, ratio %.2f)\n",
+                qPrintable(name), Rows, tcp, raw, tcp / raw, ours, ours / raw);
+    std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
+                "(in process %.1f ms, ratio %.2f)\n",
+                qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);
 }
 
 } // namespace
