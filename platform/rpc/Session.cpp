@@ -7,10 +7,6 @@
 
 namespace norvane::rpc {
 
-namespace {
-const QString callSavepoint = QStringLiteral("nv_call");
-}
-
 Session::Session(ServerCore &core, QString id, Transport transport)
     : m_core(core), m_id(std::move(id)), m_transport(transport)
 {
@@ -86,11 +82,7 @@ void Session::rollbackTransaction()
 void Session::beginWriting()
 {
     m_abortWrites = false;
-    m_writingInSavepoint = m_inTransaction;
-    if (m_writingInSavepoint)
-        database().savepoint(callSavepoint);
-    else
-        database().begin();
+    database().begin(); // a savepoint inside the session's transaction
 }
 
 void Session::endWriting(bool ok)
@@ -98,23 +90,14 @@ void Session::endWriting(bool ok)
     m_abortWrites = false;
     if (!m_database)
         return;
+    if (ok) {
+        m_database->commit(); // a failed commit is the call's failure
+        return;
+    }
     try {
-        if (m_writingInSavepoint) {
-            // The session's transaction may have been closed by the call itself.
-            if (!m_inTransaction)
-                return;
-            if (!ok)
-                m_database->rollbackToSavepoint(callSavepoint);
-            m_database->releaseSavepoint(callSavepoint);
-        } else if (ok) {
-            m_database->commit();
-        } else {
-            m_database->rollback();
-        }
-    } catch (...) {
-        if (ok)
-            throw; // a failed commit is the call's failure
-        qWarning("session %s: undoing a failed call failed", qPrintable(m_id));
+        m_database->rollback();
+    } catch (const std::exception &e) {
+        qWarning("session %s: undoing a failed call failed: %s", qPrintable(m_id), e.what());
     }
 }
 

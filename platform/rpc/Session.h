@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace norvane::rpc {
@@ -15,16 +16,14 @@ class ServerCore;
 class Session;
 
 // The session's database connection as the remote-call layer sees it: only transaction control.
-// The server container adapts its real connection class to this interface.
+// The server container adapts its real connection class to this interface. Transactions nest:
+// an inner begin() sets a savepoint that the matching commit() releases and rollback() undoes.
 class SessionDatabase {
 public:
     virtual ~SessionDatabase() = default;
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
-    virtual void savepoint(const QString &name) = 0;
-    virtual void releaseSavepoint(const QString &name) = 0;
-    virtual void rollbackToSavepoint(const QString &name) = 0;
 };
 
 // Opens a new connection for a session; called on the session's worker thread. Throws to fail.
@@ -111,7 +110,6 @@ private:
     qint64 m_rights = 0;
     bool m_arabic = false;
     bool m_inTransaction = false;
-    bool m_writingInSavepoint = false;
     bool m_abortWrites = false;
     std::unique_ptr<SessionDatabase> m_database;
     std::vector<std::pair<const ClassInfo *, std::unique_ptr<ServerObject>>> m_instances;
@@ -121,14 +119,15 @@ template<class F>
 auto Session::runWriting(F &&call)
 {
     beginWriting();
+    std::optional<decltype(call())> result;
     try {
-        auto result = call();
-        endWriting(!m_abortWrites);
-        return result;
+        result.emplace(call());
     } catch (...) {
         endWriting(false);
         throw;
     }
+    endWriting(!m_abortWrites); // a failing commit fails the call
+    return std::move(*result);
 }
 
 } // namespace norvane::rpc

@@ -82,6 +82,17 @@ inline void registerProbe(rpc::Registry &registry)
         });
 }
 
+// The server's message when the call fails, or "(no error)".
+inline QString remoteError(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const rpc::RemoteError &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
 struct RpcServer {
     explicit RpcServer(rpc::ServerOptions options = {}) : container(std::move(options))
     {

@@ -8,6 +8,7 @@
 
 using namespace norvane;
 using namespace norvane::rpc;
+using norvane::test::remoteError;
 using norvane::test::RpcServer;
 
 class TestRpc : public QObject {
@@ -18,15 +19,6 @@ private:
         QTest::addColumn<QString>("transport");
         QTest::newRow("tcp") << "tcp";
         QTest::newRow("http") << "http";
-    }
-    static QString remoteError(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const RemoteError &e) {
-            return e.message();
-        }
-        return QStringLiteral("(no error)");
     }
 
 private slots:

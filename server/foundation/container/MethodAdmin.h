@@ -2,6 +2,7 @@
 // TMethodAdmin: the generic data services of a client session (entry "MethodAdmin").
 #include "platform/rpc/Registry.h"
 #include "platform/rpc/Session.h"
+#include "server/foundation/container/SessionConnection.h"
 
 class TMethodAdmin : public norvane::rpc::ServerObject {
 public:
@@ -11,6 +12,8 @@ public:
     QString ErrorMsg;
     // Error code of the last update error.
     qint32 ErrorCode = 0;
+    // The session connection; every statement of the generic services runs on it.
+    n47::Tk47AdoConnection &dmConn() { return SessionConn(*this); }
 
     QString GetVersion();
     // A transaction around several calls of this session. A failure raises to the client.

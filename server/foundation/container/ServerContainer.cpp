@@ -1,5 +1,7 @@
 #include "server/foundation/container/ServerContainer.h"
 
+#include "server/foundation/datasource/DataSource.h"
+
 using namespace norvane;
 
 void registerServerClasses(rpc::Registry &registry)
@@ -17,13 +19,23 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
 {
     registerServerClasses(m_registry);
     m_server = std::make_unique<rpc::Server>(m_registry, std::move(options));
+    setConnectionFactory([] {
+        std::unique_ptr<n47::Tk47AdoConnection> conn;
+        norvane::server::OpenDataSource(conn, false);
+        if (!conn) // closed: the methods answer their neutral values
+            conn = std::make_unique<n47::Tk47AdoConnection>();
+        return conn;
+    });
 }
 
 TServerContainer::~TServerContainer() { stop(); }
 
-void TServerContainer::setDatabaseFactory(rpc::DatabaseFactory factory)
+void TServerContainer::setConnectionFactory(ConnectionFactory factory)
 {
-    m_server->setDatabaseFactory(std::move(factory));
+    m_server->setDatabaseFactory([this, factory = std::move(factory)](rpc::Session &) {
+        ++m_opened;
+        return std::make_unique<SessionConnection>(factory());
+    });
 }
 
 bool TServerContainer::start(quint16 tcpPort, quint16 httpPort, QString *error)

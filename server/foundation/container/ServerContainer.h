@@ -4,7 +4,9 @@
 #include "platform/rpc/Server.h"
 #include "server/foundation/container/MethodAdmin.h"
 #include "server/foundation/container/ServerClasses.h"
+#include "server/foundation/container/SessionConnection.h"
 
+#include <atomic>
 #include <memory>
 
 class TServerContainer {
@@ -21,9 +23,11 @@ public:
     norvane::rpc::Registry &registry() { return m_registry; }
     norvane::rpc::Server &server() { return *m_server; }
 
-    // How each session opens its database connection (the data source in the program; a test
-    // database in tests).
-    void setDatabaseFactory(norvane::rpc::DatabaseFactory factory);
+    // How each session opens its database connection, on the session's thread at its first use:
+    // OpenDataSource of the current data source by default; a test database in tests.
+    void setConnectionFactory(ConnectionFactory factory);
+    // Connections the sessions have opened so far (each session opens at most one).
+    int connectionsOpened() const { return m_opened; }
 
     // Starts the TCP transport and the HTTP service; on failure answers false and the message.
     // Port 0 takes a free port.
@@ -33,6 +37,7 @@ public:
 private:
     norvane::rpc::Registry m_registry;
     std::unique_ptr<norvane::rpc::Server> m_server;
+    std::atomic<int> m_opened{0};
 };
 
 // Registers the five classes under their wire names with the methods of this folder.

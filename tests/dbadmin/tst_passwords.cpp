@@ -1,0 +1,75 @@
+// Salted password hashes: round trip, salt, refusal of malformed or clear-text stored values.
+#include "server/foundation/passwords/PasswordHash.h"
+
+#include <QtTest>
+
+using namespace norvane::passwords;
+
+class tst_Passwords : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void saltMakesHashesDiffer();
+    void malformedStoredTexts_data();
+    void malformedStoredTexts();
+};
+
+void tst_Passwords::roundTrip_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("wrong");
+    QTest::newRow("digits") << QStringLiteral("807") << QStringLiteral("808");
+    QTest::newRow("empty") << QString() << QStringLiteral(" ");
+    QTest::newRow("arabic") << QStringLiteral("كلمة سر") << QStringLiteral("كلمة سر ");
+    QTest::newRow("case") << QStringLiteral("Admin") << QStringLiteral("admin");
+    QTest::newRow("dollar") << QStringLiteral("a$b$c") << QStringLiteral("a$b");
+}
+
+void tst_Passwords::roundTrip()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, wrong);
+    const QString stored = hashPassword(password, MinIterations);
+    QVERIFY(isPasswordHash(stored));
+    QVERIFY(stored.startsWith(QLatin1String("pbkdf2$1000$")));
+    QVERIFY(stored.size() <= 128);
+    QVERIFY(!stored.contains(password) || password.size() < 3);
+    QVERIFY(verifyPassword(password, stored));
+    QVERIFY(!verifyPassword(wrong, stored));
+}
+
+void tst_Passwords::saltMakesHashesDiffer()
+{
+    const QString a = hashPassword(QStringLiteral("807"));
+    const QString b = hashPassword(QStringLiteral("807"));
+    QVERIFY(a != b);
+    QCOMPARE(a.section(QLatin1Char('$'), 1, 1), QString::number(DefaultIterations));
+    QVERIFY(verifyPassword(QStringLiteral("807"), a));
+    QVERIFY(verifyPassword(QStringLiteral("807"), b));
+}
+
+void tst_Passwords::malformedStoredTexts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("clear text equal to the password") << QStringLiteral("807") << QStringLiteral("807");
+    QTest::newRow("letter encoded") << QStringLiteral("HDADHD") << QStringLiteral("807");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("three parts") << QStringLiteral("pbkdf2$1000$AAAA") << QString();
+    QTest::newRow("other scheme") << QStringLiteral("md5$1000$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
+    QTest::newRow("too few iterations") << QStringLiteral("pbkdf2$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
+    QTest::newRow("bad base64") << QStringLiteral("pbkdf2$1000$!!!!$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
+    QTest::newRow("iterations not a number") << QStringLiteral("pbkdf2$x$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
+}
+
+void tst_Passwords::malformedStoredTexts()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, password);
+    QVERIFY(!isPasswordHash(stored));
+    QVERIFY(!verifyPassword(password, stored));
+}
+
+QTEST_GUILESS_MAIN(tst_Passwords)
+#include "tst_passwords.moc"
