@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPainter>
 
 namespace norvane::server {
 
@@ -19,6 +19,24 @@ TrayHooks &TrayWindows()
 {
     static TrayHooks hooks;
     return hooks;
+}
+
+QIcon ServerIcon()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1f, 0x5f, 0x8b));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(40);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("N"));
+    return QIcon(picture);
 }
 
 TServerMainForm::TServerMainForm(ServerProgram &program, QWidget *parent)
@@ -68,6 +86,8 @@ TServerMainForm::TServerMainForm(ServerProgram &program, QWidget *parent)
     connect(mAbout, &QAction::triggered, this,
             [this] { ShowAppAbout(TServerContainer::Version, this); });
 
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(ServerIcon());
     SysTray = new n47::Tk47SystemTray(this);
     SysTray->setObjectName(QStringLiteral("SysTray"));
     SysTray->setHintA(Fx->Caption_a());

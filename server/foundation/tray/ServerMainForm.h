@@ -3,6 +3,7 @@
 // repair, general options, restore, about).
 #include "server/foundation/startup/ServerProgram.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +57,9 @@ private:
 
     ServerProgram &m_program;
 };
+
+// The server's icon in the tray and on its windows.
+QIcon ServerIcon();
 
 // Closes every child window of the main window, processes pending events, and answers true when
 // none is left open.
