@@ -1,5 +1,8 @@
 // The pure parts of the schema upgrade and of database creation: version order, the plan of
 // versioned steps, the day's upgrade log file, and the names accepted for new databases.
+#include "library/components/core/IniFile.h"
+#include "library/components/core/ProgramPaths.h"
+#include "server/foundation/dbcreate/DatabaseAdmin.h"
 #include "server/foundation/dbcreate/DatabaseName.h"
 #include "server/foundation/upgrade/SchemaVersion.h"
 #include "server/foundation/upgrade/UpgradeLog.h"
@@ -21,6 +24,7 @@ private slots:
     void upgradeLogFile();
     void databaseNames_data();
     void databaseNames();
+    void builtInAccountsAreSettings();
 };
 
 void tst_UpgradePlan::versionOrder()
@@ -108,6 +112,34 @@ void tst_UpgradePlan::databaseNames()
     QFETCH(QString, name);
     QFETCH(bool, valid);
     QCOMPARE(isValidDatabaseName(name), valid);
+}
+
+void tst_UpgradePlan::builtInAccountsAreSettings()
+{
+    using namespace norvane::dbcreate;
+    norvane::test::TestHome home;
+    n47::SetProgramHome(home.path());
+    AdminAccount first = firstAdminAccount();
+    QCOMPARE(first.group, QStringLiteral("Administrators المديرين"));
+    QCOMPARE(first.user, QStringLiteral("Admin"));
+    QCOMPARE(first.password, QStringLiteral("807"));
+    QCOMPARE(migratedAdminAccount().user, QStringLiteral("admin"));
+    QCOMPARE(migratedFallbackPassword(), QStringLiteral("quorp"));
+
+    n47::SaveSetting(QStringLiteral("FirstAdmin"), QStringLiteral("Password"), QStringLiteral("5150"));
+    QCOMPARE(firstAdminAccount().password, QStringLiteral("5150"));
+
+    // The wizard's own values win over the settings; empty ones take the settings.
+    norvane::server::TRvConnectionSettings wizard;
+    wizard.InitConn();
+    wizard.DatabaseName = QStringLiteral("Shop");
+    wizard.EngineType = norvane::server::etAccess;
+    wizard.AdminUserName = QStringLiteral("Manager");
+    const DatabaseTarget t = DatabaseTarget::fromSettings(wizard);
+    QCOMPARE(t.admin.user, QStringLiteral("Manager"));
+    QCOMPARE(t.admin.password, QStringLiteral("5150"));
+    QCOMPARE(t.sqliteFile(), n47::ProgPath() + QStringLiteral("Data/Shop.db"));
+    QCOMPARE(t.toSettings().DatabaseName, QStringLiteral("Shop"));
 }
 
 QTEST_GUILESS_MAIN(tst_UpgradePlan)

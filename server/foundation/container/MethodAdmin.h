@@ -4,6 +4,8 @@
 #include "platform/rpc/Session.h"
 #include "server/foundation/container/SessionConnection.h"
 
+#include <vector>
+
 class TMethodAdmin : public norvane::rpc::ServerObject {
 public:
     explicit TMethodAdmin(norvane::rpc::Session &session) : ServerObject(session) {}
@@ -14,6 +16,15 @@ public:
     qint32 ErrorCode = 0;
     // The session connection; every statement of the generic services runs on it.
     n47::Tk47AdoConnection &dmConn() { return SessionConn(*this); }
+
+    // Documents handed out for preview in this session; an entry's index is its position.
+    // Entries are released (User_Id -1), never removed.
+    struct TFileList {
+        qint32 Doc_Id = 0;
+        qint32 User_Id = 0;
+        bool Open = false;
+    };
+    std::vector<TFileList> FList;
 
     QString GetVersion();
     // A transaction around several calls of this session. A failure raises to the client.

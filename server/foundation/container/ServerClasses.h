@@ -9,6 +9,9 @@
 class TUserSecurity : public norvane::rpc::ServerObject {
 public:
     explicit TUserSecurity(norvane::rpc::Session &session) : ServerObject(session) {}
+
+    // Text of the last failure of this class in the session (its own ErrorMessage).
+    QString ErrorMsg;
 };
 
 // Stock service (entry "StockAdmin").

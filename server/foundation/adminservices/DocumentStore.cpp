@@ -1,0 +1,353 @@
+#include "server/foundation/adminservices/DocumentStore.h"
+
+#include "library/components/core/IniFile.h"
+#include "library/components/core/ProgramPaths.h"
+#include "library/components/core/WireText.h"
+#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/foundation/utils/ServerUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QUuid>
+
+#include <cstring>
+
+namespace norvane::services {
+
+namespace {
+
+constexpr int StoragePathSetting = 2;
+constexpr qint64 BlockSize = 16384;
+
+QString storageSettingName() { return QStringLiteral("Storage path"); }
+
+QString withSlash(QString folder)
+{
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString refusedNameText(const rpc::Session &session, const QString &name)
+{
+    return session.text(QStringLiteral("اسم الملف غير مقبول: \"%1\". يجب أن يكون اسماً بدون مجلد"),
+                        QStringLiteral("The file name \"%1\" is not accepted: it must be a name "
+                                       "without a folder"))
+        .arg(name);
+}
+
+// Checks a client's file name; false with the refusal in ErrorMsg.
+bool acceptName(TMethodAdmin &self, const QString &name)
+{
+    if (IsBareFileName(name))
+        return true;
+    self.ErrorMsg = refusedNameText(self.session(), name);
+    return false;
+}
+
+// Stores the upload in `folder`; the stored name, or empty with the reason in ErrorMsg.
+QString storeUpload(TMethodAdmin &self, const QString &folder, const QString &name,
+                    const rpc::Stream &data, const rpc::Callback &callBack)
+{
+    if (!QDir().mkpath(folder)) {
+        self.ErrorMsg = self.session().text(QStringLiteral("تعذر إنشاء مجلد المستندات: %1"),
+                                            QStringLiteral("Cannot create the document folder: %1"))
+                            .arg(folder);
+        server::WriteLogLine(QStringLiteral("DocCheckIn:") + self.ErrorMsg);
+        return QString();
+    }
+    QString error;
+    if (!CopyStreamToFile(data, folder + name, callBack, &error)) {
+        self.ErrorMsg = error;
+        return QString();
+    }
+    return name;
+}
+
+// The store folder for an upload (the default written when the setting is empty); the default
+// folder is created in any case.
+bool uploadFolder(TMethodAdmin &self, n47::Tk47AdoConnection &conn, QString &folder)
+{
+    QDir().mkpath(n47::ProgPath() + QStringLiteral("Files"));
+    QString error;
+    const bool ok = attempt(*conn.Connection(), error, QStringLiteral("Settings"), [&] {
+        folder = DocumentStoreFolder(conn, true);
+    });
+    if (!ok) {
+        self.ErrorMsg = error;
+        server::WriteLogLine(QStringLiteral("DocCheckIn:") + error);
+    }
+    return ok;
+}
+
+rpc::Stream openForPreview(TMethodAdmin &self, n47::Tk47AdoConnection &conn, qint32 user,
+                           const QString &checkPath, rpc::Out<qint32> &index)
+{
+    QString folder;
+    QString error;
+    if (!attempt(*conn.Connection(), error, QStringLiteral("Settings"),
+                 [&] { folder = DocumentStoreFolder(conn, false); })) {
+        self.ErrorMsg = error;
+        server::WriteLogLine(QStringLiteral("DocCopyOutForPreview:") + error);
+        return rpc::Stream();
+    }
+    QFile file(folder + checkPath);
+    if (!file.exists()) {
+        server::WriteLogLine(QStringLiteral("DocCopyOutForPreview:File not found ") + checkPath);
+        return rpc::Stream();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        self.ErrorMsg = file.errorString();
+        server::WriteLogLine(QStringLiteral("DocCopyOutForPreview:") + self.ErrorMsg);
+        return rpc::Stream();
+    }
+    const QByteArray bytes = file.readAll();
+    self.FList.push_back({0, user, true});
+    index = qint32(self.FList.size() - 1);
+    return rpc::Stream(bytes);
+}
+
+} // namespace
+
+QString DefaultUploadAccessCode() { return QStringLiteral("KdoWavernFlutes48219;"); }
+
+QString UploadAccessCode()
+{
+    return n47::IniFile(n47::ConfigFile())
+        .readString(QStringLiteral("Documents"), QStringLiteral("UploadAccessCode"),
+                    DefaultUploadAccessCode());
+}
+
+bool IsBareFileName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
+QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault)
+{
+    QString folder = conn.ReadSetting(StoragePathSetting, QString()).toString().trimmed();
+    if (!folder.isEmpty())
+        return withSlash(folder);
+    folder = n47::ProgPath() + QStringLiteral("Files");
+    if (saveDefault)
+        conn.SaveSetting(StoragePathSetting, storageSettingName(), folder);
+    return withSlash(folder);
+}
+
+QString NewStoredFileName(const QString &prefix)
+{
+    // The GUID's sixteen bytes in memory order: the first three groups little-endian.
+    const QUuid id = QUuid::createUuid();
+    uchar bytes[16];
+    const quint32 d1 = id.data1;
+    const quint16 d2 = id.data2, d3 = id.data3;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = uchar(d1 >> (8 * i));
+    bytes[4] = uchar(d2);
+    bytes[5] = uchar(d2 >> 8);
+    bytes[6] = uchar(d3);
+    bytes[7] = uchar(d3 >> 8);
+    std::memcpy(bytes + 8, id.data4, 8);
+    const QString hex = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(bytes), 16).toHex().toUpper());
+    const QString p = prefix.trimmed();
+    return p.isEmpty() ? hex : p + QLatin1Char('_') + hex;
+}
+
+bool CopyStreamToFile(const rpc::Stream &source, const QString &fileName,
+                      const rpc::Callback &callBack, QString *error)
+{
+    QFile file(fileName);
+    const auto fail = [&](const QString &prefix, const QString &message) {
+        server::WriteLogLine(prefix + message);
+        if (error)
+            *error = message;
+        file.close();
+        file.remove();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("CopyStreamToFile2:"), file.errorString());
+    const QByteArray &data = source.data();
+    qint64 offset = 0;
+    const auto writeBlock = [&]() -> qint64 {
+        const qint64 n = qMin(BlockSize, qint64(data.size()) - offset);
+        if (n > 0 && file.write(data.constData() + offset, n) != n)
+            return -1;
+        offset += n;
+        return n;
+    };
+    qint64 written = writeBlock();
+    while (written > 0) {
+        written = writeBlock();
+        if (written < 0)
+            break;
+        if (!callBack.isNull())
+            callBack(QJsonValue(double(written)));
+    }
+    if (written < 0)
+        return fail(QStringLiteral("CopyStreamToFile2:"), file.errorString());
+    if (!file.flush())
+        return fail(QStringLiteral("CopyStreamToFile1:"), file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("CopyStreamToFile1:"), file.errorString());
+    return true;
+}
+
+QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
+                   const QString &pFieldName, const QString &FCRI, const QString &FilePrefix,
+                   const rpc::Stream &pFileData, const rpc::Callback &pCallBack,
+                   const QString &)
+{
+    if (!FilePrefix.trimmed().isEmpty() && !acceptName(self, FilePrefix.trimmed()))
+        return QString();
+    const QString name = NewStoredFileName(FilePrefix);
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
+    QString folder;
+    if (!uploadFolder(self, conn, folder))
+        return QString();
+    if (pTableName.isEmpty()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("اسم الجدول غير صحيح"),
+                                            QStringLiteral("Incorrect Table Name"));
+        return QString();
+    }
+    const QString sql = QStringLiteral(" Update  ") + pTableName + QStringLiteral(" set  ")
+        + pFieldName + QLatin1Char('=') + conn.Sql().quoteLiteral(name)
+        + QStringLiteral(" where ") + FCRI;
+    QString error;
+    if (!attempt(*conn.Connection(), error, sql, [&] { conn.Execute(sql); })) {
+        self.ErrorMsg = error;
+        server::WriteLogLine(QStringLiteral("DocCheckIn:") + error);
+        self.session().abortWrites();
+        return QString();
+    }
+    if (storeUpload(self, folder, name, pFileData, pCallBack).isEmpty()) {
+        self.session().abortWrites();
+        return QString();
+    }
+    return name;
+}
+
+QString DocCheckIn_2(TMethodAdmin &self, qint32, const QString &pTableName,
+                     const rpc::Stream &pFileData, const rpc::Callback &pCallBack)
+{
+    if (!self.session().isLoggedIn() || n47::DecryptStr(pTableName) != UploadAccessCode()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("رمز الدخول غير صحيح"),
+                                            QStringLiteral("Incorrect Login"));
+        return QString();
+    }
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
+    QString folder;
+    if (!uploadFolder(self, conn, folder))
+        return QString();
+    return storeUpload(self, folder, NewStoredFileName(QString()), pFileData, pCallBack);
+}
+
+QString DocCheckIn_3(TMethodAdmin &self, qint32, const QString &FileName,
+                     const rpc::Stream &pFileData, const rpc::Callback &pCallBack)
+{
+    if (!acceptName(self, FileName))
+        return QString();
+    return storeUpload(self, n47::ProgPath() + QStringLiteral("Clock-Data/"), FileName, pFileData,
+                       pCallBack);
+}
+
+rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
+                                 const QString &, const QString &FCRI,
+                                 const QString &CheckPath, rpc::Out<qint32> &FIndex)
+{
+    if (CheckPath.isEmpty())
+        return rpc::Stream();
+    if (!acceptName(self, CheckPath))
+        return rpc::Stream();
+    const QString criteria = n47::FullDecode(FCRI);
+    const QString sql = QStringLiteral("Select * From ") + n47::FullDecode(pTableName)
+        + QStringLiteral("  where ") + criteria;
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
+    const auto rows = conn.OpenRecordSet(sql);
+    if (!rows || rows->IsEmpty()) {
+        self.ErrorMsg = self.session()
+                            .text(QStringLiteral("المستند المطلوب (@) غير موجود في قاعدة البيانات!."),
+                                  QStringLiteral("The required document (@) not found in database!."))
+                            .replace(QLatin1Char('@'), criteria);
+        return rpc::Stream();
+    }
+    return openForPreview(self, conn, pUser_ID, CheckPath, FIndex);
+}
+
+rpc::Stream DocCopyOutForPreview_2(TMethodAdmin &self, qint32 pUser_ID, const QString &CheckPath,
+                                   rpc::Out<qint32> &FIndex)
+{
+    if (CheckPath.isEmpty() || !acceptName(self, CheckPath))
+        return rpc::Stream();
+    return openForPreview(self, sessionConnection(self.session()), pUser_ID, CheckPath, FIndex);
+}
+
+bool FreeFileList(TMethodAdmin &self, qint32 Index)
+{
+    if (Index < 0 || size_t(Index) >= self.FList.size())
+        return false;
+    self.FList[size_t(Index)].User_Id = -1;
+    self.FList[size_t(Index)].Open = false;
+    return true;
+}
+
+bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QString &pFieldName,
+               const QString &FCRI, const rpc::Stream &, const rpc::Callback &, const QString &)
+{
+    const QString table = n47::FullDecode(pTableName);
+    const QString field = n47::FullDecode(pFieldName);
+    const QString criteria = n47::FullDecode(FCRI);
+    n47::Tk47AdoConnection &conn = sessionConnection(self.session());
+    QStringList files;
+    QString folder;
+    const QString select = QStringLiteral(" Select * from ") + table + QStringLiteral(" where ")
+        + criteria;
+    const QString remove = QStringLiteral("Delete from ") + table + QStringLiteral(" where ")
+        + criteria;
+    QString error;
+    const bool ok = attempt(*conn.Connection(), error, select, [&] {
+        // The stored files that the selected rows name in the file column.
+        const db::Result rows = conn.Connection()->query(select);
+        const int column = field.isEmpty() ? -1 : rows.indexOf(field);
+        for (qsizetype row = 0; column >= 0 && row < rows.rowCount(); ++row) {
+            const QString name = rows.value(row, column).toString().trimmed();
+            if (IsBareFileName(name))
+                files << name;
+        }
+        conn.Execute(remove);
+        folder = DocumentStoreFolder(conn, false);
+    });
+    if (!ok) {
+        self.ErrorMsg = error;
+        server::WriteLogLine(QStringLiteral("DocDelete:") + error);
+        self.session().abortWrites();
+        return false;
+    }
+    for (const QString &name : files)
+        QFile::remove(folder + name);
+    return true;
+}
+
+void registerDocumentStore(rpc::ClassBinding<TMethodAdmin> cls)
+{
+    cls.method("DocCheckIn", Call<&DocCheckIn>{}, rpc::Writes)
+        .method("DocCheckIn_2", Call<&DocCheckIn_2>{}, rpc::Writes)
+        .method("DocCheckIn_3", Call<&DocCheckIn_3>{})
+        .method("DocCopyOutForPreview", Call<&DocCopyOutForPreview>{})
+        .method("DocCopyOutForPreview_2", Call<&DocCopyOutForPreview_2>{})
+        .method("FreeFileList", Call<&FreeFileList>{})
+        .method("DocDelete", Call<&DocDelete>{}, rpc::Writes);
+}
+
+} // namespace norvane::services

@@ -1,0 +1,61 @@
+#pragma once
+// The document store: files that users attach to records (pictures, scanned documents) kept in
+// one folder of the server, the records holding only the stored file's name. Files arrive as
+// streams with a progress callback, go back as streams for preview, and are deleted with their
+// rows.
+//
+// Client file names are bare names: a name with a folder part ("../x", "/etc/x", "a\b") is
+// refused with a message, so nothing outside the store is touched.
+#include "platform/rpc/Registry.h"
+#include "server/foundation/container/MethodAdmin.h"
+
+#include <QString>
+
+namespace n47 {
+class Tk47AdoConnection;
+}
+
+namespace norvane::services {
+
+// The built-in upload access code of DocCheckIn_2; the server's ini file may replace it
+// (section "Documents", key "UploadAccessCode").
+QString DefaultUploadAccessCode();
+QString UploadAccessCode();
+
+// True when the name is a plain file name without any folder part.
+bool IsBareFileName(const QString &name);
+
+// The store folder with a trailing "/": setting 2 ("Storage path"), or ProgPath() + "Files"
+// when it is empty (written into the setting when `saveDefault`). Database errors propagate.
+QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault);
+
+// "<prefix>_" (when the prefix is not blank) and 32 upper-case hex digits of a new GUID.
+QString NewStoredFileName(const QString &prefix);
+
+// Copies the bytes to a new file in blocks of 16384, telling the callback the size of every
+// block after the first and 0 at the end. False and the reason when the file could not be
+// written completely (a partial file is removed).
+bool CopyStreamToFile(const rpc::Stream &source, const QString &fileName,
+                      const rpc::Callback &callBack, QString *error = nullptr);
+
+QString DocCheckIn(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
+                   const QString &pFieldName, const QString &FCRI, const QString &FilePrefix,
+                   const rpc::Stream &pFileData, const rpc::Callback &pCallBack,
+                   const QString &ProvName);
+QString DocCheckIn_2(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
+                     const rpc::Stream &pFileData, const rpc::Callback &pCallBack);
+QString DocCheckIn_3(TMethodAdmin &self, qint32 pUser_ID, const QString &FileName,
+                     const rpc::Stream &pFileData, const rpc::Callback &pCallBack);
+rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
+                                 const QString &pFieldName, const QString &FCRI,
+                                 const QString &CheckPath, rpc::Out<qint32> &FIndex);
+rpc::Stream DocCopyOutForPreview_2(TMethodAdmin &self, qint32 pUser_ID, const QString &CheckPath,
+                                   rpc::Out<qint32> &FIndex);
+bool FreeFileList(TMethodAdmin &self, qint32 Index);
+bool DocDelete(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
+               const QString &pFieldName, const QString &FCRI, const rpc::Stream &pFileData,
+               const rpc::Callback &pCallBack, const QString &ProvName);
+
+void registerDocumentStore(rpc::ClassBinding<TMethodAdmin> cls);
+
+} // namespace norvane::services

@@ -1,0 +1,93 @@
+#pragma once
+// What the generic data services need of a client session: its database connection, the rights
+// of its logged-in user, and statements that fail without spoiling the session's transaction.
+#include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "platform/db/Connection.h"
+#include "platform/rpc/Session.h"
+#include "server/foundation/container/SessionConnection.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace norvane::services {
+
+// The database connection of a session (opened on first use by the container's connection
+// factory). Throws rpc::Error when it could not be opened.
+n47::Tk47AdoConnection &sessionConnection(rpc::Session &session);
+
+// The database connection of a server object's session, or null with the reason in the
+// object's ErrorMsg (for methods that answer a neutral value instead of raising).
+template<class Service>
+n47::Tk47AdoConnection *connectionOf(Service &self)
+{
+    try {
+        return &sessionConnection(self.session());
+    } catch (const std::exception &e) {
+        self.ErrorMsg = QString::fromUtf8(e.what());
+        return nullptr;
+    }
+}
+
+// User-level rights of secUsers.Features, as bound to the session at login.
+enum UserRight : qint64 {
+    CanAddGroup = 1,
+    CanDelGroup = 2,
+    CanAddUser = 4,
+    CanDelUser = 8,
+    CanEditPerm = 16,
+    CanViewUserLog = 32,
+    AllUserRights = 63,
+};
+
+// True when the session's user is logged in and holds every bit of `rights`.
+bool hasRights(const rpc::Session &session, qint64 rights);
+// An administrator holds all six user-level rights (the administrators group has them all).
+bool isAdministrator(const rpc::Session &session);
+// The refusal text in the client's language.
+QString refusalText(const rpc::Session &session);
+// The refusal for an anonymous session.
+QString notLoggedInText(const rpc::Session &session);
+
+// Runs `work` so that a database failure leaves the connection usable: inside an open
+// transaction it runs under a savepoint that is rolled back on failure. Answers false and the
+// failure's message (also written to the dated error log with the statement) when it fails.
+template<class F>
+bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work);
+
+void logFailedStatement(const QString &message, const QString &statement);
+
+// A free function whose first parameter is the server class, as a function object that
+// rpc::ClassBinding::method takes:  cls.method("DLookup", Call<&DLookup>{});
+template<auto Fn>
+struct Call;
+template<class R, class C, class... A, R (*Fn)(C &, A...)>
+struct Call<Fn> {
+    R operator()(C &self, A... args) const { return Fn(self, std::forward<A>(args)...); }
+};
+
+template<class F>
+bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work)
+{
+    const bool nested = conn.inTransaction();
+    if (nested)
+        conn.begin();
+    try {
+        work();
+        if (nested)
+            conn.commit();
+        return true;
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+        if (nested) {
+            try {
+                conn.rollback();
+            } catch (const std::exception &) {
+            }
+        }
+        logFailedStatement(error, statement);
+        return false;
+    }
+}
+
+} // namespace norvane::services

@@ -1,0 +1,122 @@
+#pragma once
+// A server container with the generic data services and the user-security service on a fresh
+// database of the test's engine, reached over TCP like a client. The database holds the full
+// schema and a few users:
+//   group 1 "Admins" (all rights), user 2 "admin" in it (all rights, password AdminPassword),
+//   user 5 "Clerk" in group 1 with only CanAddUser and CanDelUser (password ClerkPassword) and
+//   the screen rights S1 (open, add) and S2 (open),
+//   user 6 "Legend" in group 1 without rights (password LegendPassword: holds ';' and '@'),
+//   group 3 "Sellers" with user 7 "Seller" (password "seller").
+#include "library/components/core/ProgramPaths.h"
+#include "library/components/core/WireText.h"
+#include "platform/rpc/Client.h"
+#include "server/foundation/adminservices/AdminServices.h"
+#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/foundation/container/ServerContainer.h"
+#include "server/foundation/passwords/PasswordHash.h"
+#include "server/foundation/schema/CreateSchema.h"
+#include "server/foundation/usersecurity/UserSecurity.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QTest>
+
+namespace norvane::test {
+
+inline const QString AdminPassword = QStringLiteral("Adm1n-Secret");
+inline const QString ClerkPassword = QStringLiteral("clerk-pw");
+inline const QString LegendPassword = QStringLiteral("p@ss;word");
+
+// Quick hashes: the tests check behaviour, not the hash's cost.
+inline QString testHash(const QString &password)
+{
+    return passwords::hashPassword(password, passwords::MinIterations);
+}
+
+inline void addUsers(db::Connection &conn)
+{
+    const QString user = QStringLiteral("Insert Into secUsers (User_id, Parent_id, User_name,"
+                                        " User_pass, Features) Values (?, ?, ?, ?, ?)");
+    conn.exec(user, {1, 0, QStringLiteral("Admins"), QVariant(), 4095});
+    conn.exec(user, {2, 1, QStringLiteral("admin"), testHash(AdminPassword), 4095});
+    conn.exec(user, {5, 1, QStringLiteral("Clerk"), testHash(ClerkPassword), 12});
+    conn.exec(user, {6, 1, QStringLiteral("Legend"), testHash(LegendPassword), 0});
+    conn.exec(user, {3, 0, QStringLiteral("Sellers"), QVariant(), 0});
+    conn.exec(user, {7, 3, QStringLiteral("Seller"), testHash(QStringLiteral("seller")), 0});
+    const QString screen = QStringLiteral("Insert Into secUsersList (User_id, Sec_ID, Sec_name,"
+                                          " Features) Values (?, ?, ?, ?)");
+    conn.exec(screen, {5, 1, QStringLiteral("S1"), 3});
+    conn.exec(screen, {5, 2, QStringLiteral("S2"), 1});
+}
+
+class SecurityServer {
+public:
+    explicit SecurityServer(TestDatabase &database) : db(database)
+    {
+        n47::SetProgramHome(db.home().path());
+        schema::createSchema(db.connection());
+        addUsers(db.connection());
+        services::registerAdminServices(container.registry());
+        services::registerUserSecurity(container.registry());
+        auto admin = container.registry().bind<TMethodAdmin>(QStringLiteral("TMethodAdmin"));
+        if (!admin.info().find(u"ErrorMessage"))
+            admin.method("ErrorMessage", [](TMethodAdmin &self) { return self.ErrorMsg; });
+        container.server().setCredentialCheck(services::UserCredentialCheck());
+        const db::ConnectParams params = db.params();
+        container.setConnectionFactory([params] {
+            auto conn = std::make_unique<n47::Tk47AdoConnection>();
+            conn->SetConnectParams(params);
+            conn->Open();
+            return conn;
+        });
+        QString error;
+        started = container.start(0, 0, &error);
+        if (!started)
+            qWarning("server did not start: %s", qPrintable(error));
+    }
+
+    std::unique_ptr<rpc::Client> connect() const
+    {
+        return rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), container.server().tcpPort());
+    }
+
+    std::unique_ptr<rpc::HttpClient> connectHttp() const
+    {
+        return std::make_unique<rpc::HttpClient>(QStringLiteral("127.0.0.1"),
+                                                 container.server().httpPort());
+    }
+
+    // A client logged in as that user (full encoding of both texts, as the client sends them).
+    std::unique_ptr<rpc::Client> loggedIn(const QString &user, const QString &password) const
+    {
+        auto client = connect();
+        const auto answer = client->call("TUserSecurity", "Login_User",
+                                         {n47::FullEncode(user), n47::FullEncode(password)});
+        if (!answer.value(0).toBool())
+            qWarning("login of %s failed", qPrintable(user));
+        return client;
+    }
+    std::unique_ptr<rpc::Client> asAdmin() const { return loggedIn(QStringLiteral("admin"), AdminPassword); }
+    std::unique_ptr<rpc::Client> asClerk() const { return loggedIn(QStringLiteral("Clerk"), ClerkPassword); }
+
+    TestDatabase &db;
+    mutable TServerContainer container;
+    bool started = false;
+};
+
+// The message of a call that the server answers with an error; "(no error)" otherwise.
+inline QString remoteError(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const rpc::RemoteError &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace norvane::test
+
+#define NV_SECURITY_SERVER(var)                                                                \
+    NV_TEST_DATABASE(var##Db);                                                                 \
+    norvane::test::SecurityServer var(var##Db);                                                \
+    QVERIFY(var.started)
