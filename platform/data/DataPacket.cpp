@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSysInfo>
 #include <cstring>
 
 namespace norvane::data {
@@ -13,7 +14,7 @@ QString malformed()
     return biText(QStringLiteral("حزمة البيانات تالفة"), QStringLiteral("Malformed data packet"));
 }
 
-// ---- compact binary: varints (zigzag for signed), UTF-8 text, little-endian doubles
+// ---- compact binary: varints (zigzag for signed), UTF-16LE text, little-endian doubles
 
 class Writer {
 public:
@@ -41,7 +42,22 @@ public:
         varuint(quint64(b.size()));
         out.append(b);
     }
-    void text(const QString &s) { bytes(s.toUtf8()); }
+    // Text as its UTF-16 code units, little-endian: a copy on both ends.
+    void text(const QString &s)
+    {
+        varuint(quint64(s.size()));
+        const qsizetype at = out.size();
+        out.resize(at + s.size() * 2);
+        char *dst = out.data() + at;
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(dst, s.utf16(), size_t(s.size()) * 2);
+        } else {
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                dst[2 * i] = char(s[i].unicode() & 0xff);
+                dst[2 * i + 1] = char(s[i].unicode() >> 8);
+            }
+        }
+    }
 };
 
 class Reader {
@@ -91,9 +107,16 @@ public:
     QString text()
     {
         const quint64 n = varuint();
-        need(n);
-        QString s = QString::fromUtf8(m_p, qsizetype(n));
-        m_p += n;
+        if (n > quint64(m_end - m_p) / 2)
+            throw DataError(malformed());
+        QString s(qsizetype(n), Qt::Uninitialized);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(s.data(), m_p, size_t(n) * 2);
+        } else {
+            for (quint64 i = 0; i < n; ++i)
+                s[qsizetype(i)] = QChar(char16_t(quint8(m_p[2 * i]) | (quint8(m_p[2 * i + 1]) << 8)));
+        }
+        m_p += n * 2;
         return s;
     }
     int count()

@@ -414,6 +414,15 @@ void DataSet::loadPacket(const DataPacket &packet)
     openCommon();
 }
 
+void DataSet::loadPacket(DataPacket &&packet)
+{
+    close();
+    call(beforeOpen, *this);
+    fillRows(packet, mapPacket(packet, true), true);
+    packet.rows.clear();
+    openCommon();
+}
+
 QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
 {
     bool havePersistent = false;
@@ -455,7 +464,7 @@ QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
     return map;
 }
 
-void DataSet::fillRows(const DataPacket &packet, const QList<Field *> &map)
+void DataSet::fillRows(const DataPacket &packet, const QList<Field *> &map, bool takeRows)
 {
     const int n = int(m_fields.size());
     m_rows.clear();
@@ -474,6 +483,21 @@ void DataSet::fillRows(const DataPacket &packet, const QList<Field *> &map)
         const FieldType want = map[i] ? map[i]->dataType() : FieldType::Unknown;
         direct << (map[i] && storage(packet.fields[i].type) == storage(want)
                    && want != FieldType::String);
+    }
+    // Columns in field order and already in the fields' representation: the rows are taken
+    // over as they are (the caller gave them up).
+    bool asIs = takeRows && map.size() == n;
+    for (int i = 0; asIs && i < map.size(); ++i)
+        asIs = map[i] && map[i]->m_index == i && direct[i];
+    if (asIs) {
+        for (const Row &src : packet.rows) {
+            auto rec = std::make_unique<Record>();
+            rec->id = m_nextId++;
+            rec->values = std::move(const_cast<Row &>(src));
+            rec->values.resize(n);
+            m_rows.push_back(std::move(rec));
+        }
+        return;
     }
     for (const Row &src : packet.rows) {
         auto rec = std::make_unique<Record>();

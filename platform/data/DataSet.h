@@ -112,6 +112,8 @@ public:
     // of the same name (their types convert); columns without a persistent field get hidden
     // fields when persistent fields exist, visible ones otherwise.
     void loadPacket(const DataPacket &packet);
+    // The same, taking the packet's rows over instead of copying them.
+    void loadPacket(DataPacket &&packet);
     // The rows shown, or all rows (filters and ranges ignored), as a packet.
     DataPacket toPacket(bool allRows = true) const;
     void close();
@@ -261,7 +263,7 @@ private:
     void setState(DataSetState state);
     void openCommon();
     QList<Field *> mapPacket(const DataPacket &packet, bool createFields);
-    void fillRows(const DataPacket &packet, const QList<Field *> &map);
+    void fillRows(const DataPacket &packet, const QList<Field *> &map, bool takeRows = false);
     void rebuildView(quint64 keepId, int fallbackPos);
     QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;
     bool rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const;

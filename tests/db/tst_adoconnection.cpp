@@ -310,6 +310,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(norvane::db::Error,
                                  c->GetNextID(QStringLiteral("No_Table"), QStringLiteral("x"),
                                               QString()));
+
+        // Keys handed out inside a transaction that is rolled back: the table of handed-out
+        // keys goes with it, and the next call makes it again.
+        QVERIFY(c->Exec(QStringLiteral("CREATE TABLE N (Id INTEGER)")));
+        c->BeginTrans();
+        QCOMPARE(c->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(1));
+        c->RollbackTrans();
+        QCOMPARE(c->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(1));
+        QCOMPARE(c->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(2));
     }
 
     void settings_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }

@@ -1,6 +1,8 @@
 // Remote calls over TCP and HTTP: the container's classes, sessions, values, streams, callbacks,
 // login and errors.
 #include "tests/rpc/RpcFixture.h"
+#include "library/components/core/ProgramPaths.h"
+#include "tests/support/TestHome.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -350,6 +352,19 @@ private slots:
         }
         QTRY_COMPARE(server.container.server().sessionCount(), 0);
         QCOMPARE(server.container.server().instanceCount(), 0);
+    }
+
+    void containerWithoutLegacySettingsTouchesNoDatabase()
+    {
+        test::TestHome home;
+        n47::SetProgramHome(home.path());
+        TServerContainer container;
+        bool stepRan = false;
+        QVERIFY(!container.DataModuleCreate({[&](const QString &) { stepRan = true; },
+                                             [&] { stepRan = true; }}));
+        QVERIFY(!stepRan);
+        QVERIFY(!container.dmConn().Connected());
+        QCOMPARE(container.connectionsOpened(), 0);
     }
 
     void secondServerOnTakenPortFails()

@@ -1,5 +1,6 @@
 #include "server/foundation/container/ServerContainer.h"
 
+#include "client/foundation/settings/AppSettings.h"
 #include "server/foundation/datasource/DataSource.h"
 
 using namespace norvane;
@@ -29,6 +30,18 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
 }
 
 TServerContainer::~TServerContainer() { stop(); }
+
+bool TServerContainer::DataModuleCreate(const LegacyStartup &steps)
+{
+    if (!norvane::server::ConnectLegacySQLServer(*m_dmConn))
+        return false;
+    norvane::shared::LoadSettings(*m_dmConn, norvane::shared::SetupData());
+    if (steps.upgrade)
+        steps.upgrade(norvane::server::BuildConnectionString(norvane::server::ConnSettings()));
+    if (steps.backup)
+        steps.backup();
+    return true;
+}
 
 void TServerContainer::setConnectionFactory(ConnectionFactory factory)
 {

@@ -29,6 +29,18 @@ public:
     // Connections the sessions have opened so far (each session opens at most one).
     int connectionsOpened() const { return m_opened; }
 
+    // The container's own start-up on the legacy database: dmConn connects through the legacy
+    // server settings of the ini file; only when it does, the settings record is loaded from it
+    // and the upgrade and the backup run. Without legacy settings no database is touched.
+    // Answers whether dmConn connected; errors of the later steps propagate.
+    struct LegacyStartup {
+        std::function<void(const QString &connectionString)> upgrade; // not migrating
+        std::function<void()> backup;
+    };
+    bool DataModuleCreate(const LegacyStartup &steps = {});
+    // The container's own connection; open only after a legacy start-up that connected.
+    n47::Tk47AdoConnection &dmConn() { return *m_dmConn; }
+
     // Starts the TCP transport and the HTTP service; on failure answers false and the message.
     // Port 0 takes a free port.
     bool start(quint16 tcpPort, quint16 httpPort, QString *error = nullptr);
@@ -38,6 +50,7 @@ private:
     norvane::rpc::Registry m_registry;
     std::unique_ptr<norvane::rpc::Server> m_server;
     std::atomic<int> m_opened{0};
+    std::unique_ptr<n47::Tk47AdoConnection> m_dmConn = std::make_unique<n47::Tk47AdoConnection>();
 };
 
 // Registers the five classes under their wire names with the methods of this folder.

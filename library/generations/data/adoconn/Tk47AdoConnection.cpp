@@ -284,7 +284,8 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
                                        "Last_key VARCHAR(254), PRIMARY KEY (Table_name, "
                                        "Field_name, Criteria))");
             m_conn->exec(statement);
-            m_issuedTableReady = true;
+            // Made inside a caller's transaction it lasts only if that one commits: check again.
+            m_issuedTableReady = m_conn->transactionDepth() == 1;
         }
         // Take the series' row lock first, so that a second session waits and then sees both
         // the keys written and the keys handed out meanwhile.

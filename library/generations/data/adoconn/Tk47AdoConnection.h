@@ -83,7 +83,9 @@ public:
     // The next free key of a field: numbers give the maximum plus one (1 on an empty table);
     // texts give the highest key with its trailing number counted up ("A19" -> "A20", "B" ->
     // "B1", digits "19" -> "20"; "1" on an empty table). A key handed out once is never handed
-    // out again, also to another session. Other field types: the error box, invalid result.
+    // out again, also to another session: the last key of each (table, field, criteria) is kept
+    // in the table Issued_Ids, made on first use. Other field types: the error box, invalid
+    // result.
     // An error while learning the field's type propagates.
     QVariant GetNextID(const QString &table, const QString &field, const QString &criteria);
 

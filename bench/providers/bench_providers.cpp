@@ -1,0 +1,340 @@
+// Opening a 100,000-row provider into a client data set over loopback TCP, and applying a
+// 1,000-row delta, against the raw engine library doing the same reads and writes, on both
+// engines.
+// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+#include "platform/data/DataSet.h"
+#include "platform/db/Dialect.h"
+#include "platform/remotedata/RemoteDataProvider.h"
+#include "platform/rpc/Server.h"
+#include "server/foundation/providers/ProviderMethods.h"
+#include "server/foundation/providers/ProviderPacket.h"
+#include "server/foundation/providers/SqlProvider.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace norvane;
+
+namespace {
+
+constexpr int Rows = 100000;
+constexpr int DeltaRows = 1000;
+
+using Cell = std::variant<std::monostate, qint64, double, std::string>;
+
+void fill(db::Connection &c)
+{
+    const db::Dialect sql(c.engine());
+    c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER NOT NULL PRIMARY KEY, "
+                          "Name_a VARCHAR(50), Price ") + sql.moneyType()
+           + QStringLiteral(", Trans_date INTEGER, Flag SMALLINT)"));
+    auto w = c.bulkWriter(QStringLiteral("Items"),
+                          {QStringLiteral("Item_id"), QStringLiteral("Name_a"),
+                           QStringLiteral("Price"), QStringLiteral("Trans_date"),
+                           QStringLiteral("Flag")});
+    for (int i = 1; i <= Rows; ++i)
+        w->addRow({i, QStringLiteral("صنف رقم %1").arg(i),
+                   QVariant::fromValue(Currency::fromRaw(qint64(i) * 12345)), 20240101 + i % 28,
+                   i % 2});
+    w->finish();
+}
+
+// ---- the raw libraries
+
+double rawReadSqlite(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Items", -1, &st, nullptr);
+    std::vector<Cell> cells;
+    cells.reserve(size_t(Rows) * 5);
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: cells.emplace_back(qint64(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: cells.emplace_back(std::monostate()); break;
+            default:
+                cells.emplace_back(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                               size_t(sqlite3_column_bytes(st, i))));
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+PGconn *pgConnect(const db::ConnectParams &p)
+{
+    const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port ? p.port : 5432),
+                     dbname = p.database.toUtf8(), user = p.user.toUtf8(),
+                     pass = p.passFile.toUtf8();
+    const char *keys[] = {"host", "port", "dbname", "user", "passfile", nullptr};
+    const char *values[] = {host.constData(), port.constData(), dbname.constData(),
+                            user.constData(), pass.isEmpty() ? nullptr : pass.constData(), nullptr};
+    return PQconnectdbParams(keys, values, 0);
+}
+
+double rawReadPg(const db::ConnectParams &p)
+{
+    PGconn *conn = pgConnect(p);
+    QElapsedTimer t;
+    t.start();
+    PGresult *r = PQexecParams(conn, "SELECT * FROM Items", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    std::vector<Cell> cells;
+    const int rows = PQntuples(r), n = PQnfields(r);
+    cells.reserve(size_t(rows) * size_t(n));
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < n; ++i) {
+            if (PQgetisnull(r, row, i)) {
+                cells.emplace_back(std::monostate());
+                continue;
+            }
+            const char *v = PQgetvalue(r, row, i);
+            const Oid type = PQftype(r, i);
+            if (type == 20 || type == 21 || type == 23)
+                cells.emplace_back(qint64(std::strtoll(v, nullptr, 10)));
+            else if (type == 1700 || type == 701)
+                cells.emplace_back(std::strtod(v, nullptr));
+            else
+                cells.emplace_back(std::string(v, size_t(PQgetlength(r, row, i))));
+        }
+    }
+    PQclear(r);
+    const double ms = t.nsecsElapsed() / 1e6;
+    PQfinish(conn);
+    return ms;
+}
+
+// DeltaRows updates of the price by key in one transaction.
+double rawApplySqlite(const QString &path, int round)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE Items SET Price = ? WHERE Item_id = ?", -1, &st, nullptr);
+    for (int i = 1; i <= DeltaRows; ++i) {
+        sqlite3_bind_double(st, 1, i * 1.5 + round);
+        sqlite3_bind_int(st, 2, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+double rawApplyPg(const db::ConnectParams &p, int round)
+{
+    PGconn *conn = pgConnect(p);
+    QElapsedTimer t;
+    t.start();
+    PQclear(PQexec(conn, "BEGIN"));
+    PQclear(PQprepare(conn, "upd", "UPDATE Items SET Price = $1 WHERE Item_id = $2", 2, nullptr));
+    for (int i = 1; i <= DeltaRows; ++i) {
+        const QByteArray price = QByteArray::number(i * 1.5 + round), id = QByteArray::number(i);
+        const char *values[] = {price.constData(), id.constData()};
+        PQclear(PQexecPrepared(conn, "upd", 2, values, nullptr, nullptr, 0));
+    }
+    PQclear(PQexec(conn, "COMMIT"));
+    const double ms = t.nsecsElapsed() / 1e6;
+    PQfinish(conn);
+    return ms;
+}
+
+// ---- our path: a provider of a server class over loopback TCP into a client data set
+
+const test::TestDatabase *currentDb = nullptr;
+
+class TBench : public rpc::ServerObject {
+public:
+    explicit TBench(rpc::Session &s) : ServerObject(s) {}
+    providers::SqlProvider *provider(const QString &sql)
+    {
+        if (!m_conn)
+            m_conn = currentDb->openConnection();
+        if (!m_provider)
+            m_provider = std::make_unique<providers::SqlProvider>(*m_conn);
+        m_provider->setCommandText(sql);
+        return m_provider.get();
+    }
+    providers::SqlProvider *current() { return m_provider.get(); }
+
+private:
+    std::unique_ptr<db::Connection> m_conn;
+    std::unique_ptr<providers::SqlProvider> m_provider;
+};
+
+struct BenchServer {
+    rpc::Registry registry;
+    rpc::Server server{registry};
+    std::unique_ptr<rpc::Client> client;
+
+    BenchServer()
+    {
+        registry.addClass<TBench>(QStringLiteral("TBench"))
+            .method(QStringLiteral("Login_User"),
+                    [](TBench &self, const QString &, const QString &) {
+                        self.session().bindUser(1, 0);
+                        return true;
+                    })
+            .method(QStringLiteral("SetProviderSQL"), [](TBench &self, const QString &sql) {
+                self.provider(sql);
+                return true;
+            });
+        providers::registerProviderMethods(
+            registry.bind<TBench>(QStringLiteral("TBench")),
+            providers::ProviderHooks<TBench>{[](TBench &self, const QString &) { return self.current(); },
+                                             {}});
+        server.startTcp(0);
+        client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort());
+        client->call(QStringLiteral("TBench"), QStringLiteral("Login_User"), {"u", "p"});
+    }
+
+    void point(const QString &sql)
+    {
+        client->call(QStringLiteral("TBench"), QStringLiteral("SetProviderSQL"), {sql});
+    }
+};
+
+double ourReadTcp(BenchServer &s)
+{
+    s.point(QStringLiteral("SELECT * FROM Items"));
+    remotedata::RemoteDataProvider remote(*s.client, QStringLiteral("TBench"));
+    data::DataSet ds;
+    ds.setProvider(&remote);
+    ds.setProviderName(QStringLiteral("Items"));
+    QElapsedTimer t;
+    t.start();
+    ds.open();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ds.recordCount() != Rows)
+        std::fprintf(stderr, "read %d rows\n", ds.recordCount());
+    return ms;
+}
+
+double ourApplyTcp(BenchServer &s, int round)
+{
+    s.point(QStringLiteral("SELECT * FROM Items WHERE Item_id <= %1").arg(DeltaRows));
+    remotedata::RemoteDataProvider remote(*s.client, QStringLiteral("TBench"));
+    data::DataSet ds;
+    ds.setProvider(&remote);
+    ds.setProviderName(QStringLiteral("Items"));
+    ds.open();
+    ds.disableControls();
+    data::Field *price = ds.fieldByName(u"Price");
+    for (ds.first(); !ds.eof(); ds.next()) {
+        ds.edit();
+        price->setAsCurrency(Currency::fromUnits(round + 2000) + price->asCurrency());
+        ds.post();
+    }
+    QElapsedTimer t;
+    t.start();
+    const int errors = ds.applyUpdates(0);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (errors)
+        std::fprintf(stderr, "apply failed: %s\n", qPrintable(ds.lastApplyErrors().value(0).message));
+    return ms;
+}
+
+// ---- our path in process: provider packet, wire bytes, client data set
+
+double ourRead(db::Connection &c)
+{
+    providers::SqlProvider provider(c, QStringLiteral("SELECT * FROM Items"));
+    QElapsedTimer t;
+    t.start();
+    const QByteArray wire = provider.getRecords().toBinary();
+    data::DataSet ds;
+    ds.loadPacket(data::DataPacket::fromBinary(wire)); // rows taken over
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ds.recordCount() != Rows)
+        std::fprintf(stderr, "read %d rows\n", ds.recordCount());
+    return ms;
+}
+
+double ourApply(db::Connection &c, int round)
+{
+    providers::SqlProvider provider(
+        c, QStringLiteral("SELECT * FROM Items WHERE Item_id <= %1").arg(DeltaRows));
+    data::DataSet ds;
+    ds.loadPacket(provider.getRecords());
+    ds.disableControls();
+    data::Field *price = ds.fieldByName(u"Price");
+    for (ds.first(); !ds.eof(); ds.next()) {
+        ds.edit();
+        price->setAsCurrency(Currency::fromUnits(round + 1000) + price->asCurrency());
+        ds.post();
+    }
+    QElapsedTimer t;
+    t.start();
+    const QByteArray wire = ds.delta().toBinary();
+    const data::ApplyResult r = provider.applyUpdates(data::Delta::fromBinary(wire));
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (!r.applied)
+        std::fprintf(stderr, "apply failed: %s\n", qPrintable(r.errors.value(0).message));
+    return ms;
+}
+
+void run(db::Engine engine)
+{
+    test::TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: %s\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    db::Connection &c = db.connection();
+    fill(c);
+    const bool pg = engine == db::Engine::PostgreSQL;
+    currentDb = &db;
+    BenchServer server;
+    double raw = 1e18, ours = 1e18, tcp = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
+    for (int round = 0; round < 3; ++round) {
+        raw = std::min(raw, pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path));
+        ours = std::min(ours, ourRead(c));
+        tcp = std::min(tcp, ourReadTcp(server));
+        oursA = std::min(oursA, ourApply(c, round));
+        tcpA = std::min(tcpA, ourApplyTcp(server, round));
+        rawA = std::min(rawA, pg ? rawApplyPg(db.params(), round)
+                                 : rawApplySqlite(db.params().path, round));
+    }
+    const QString name = db::Dialect::engineName(engine);
+    std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
+                "(in process %.1f ms, ratio %.2f)\n",
+                qPrintable(name), Rows, tcp, raw, tcp / raw, ours, ours / raw);
+    std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
+                "(in process %.1f ms, ratio %.2f)\n",
+                qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    run(db::Engine::SQLite);
+    run(db::Engine::PostgreSQL);
+    return 0;
+}

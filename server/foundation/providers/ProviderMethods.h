@@ -1,0 +1,70 @@
+#pragma once
+// The provider methods of a server class, through which client data sets open and save:
+//   AS_GetRecords(ProviderName): the provider's rows with their field definitions
+//   AS_ApplyUpdates(ProviderName, Delta, MaxErrors; out ErrorCount): the apply result
+// Packets travel as binary streams on TCP and as JSON on HTTP.
+//
+//   registerProviderMethods(registry.bind<TMethodAdmin>("TMethodAdmin"), {
+//       [](TMethodAdmin &self, const QString &name) { return self.Provs.find(name); },
+//       [](TMethodAdmin &self, const data::ApplyResult::RowError &e) { ... ErrorMsg ... }});
+#include "platform/remotedata/ProviderWire.h"
+#include "platform/rpc/Registry.h"
+#include "server/foundation/providers/SqlProvider.h"
+
+#include <functional>
+
+namespace norvane::providers {
+
+template<class C>
+struct ProviderHooks {
+    // The provider of that name (compared without regard to case), or nullptr.
+    std::function<SqlProvider *(C &self, const QString &name)> find;
+    // Called for every row error of a refused apply: the class keeps the text and code and logs.
+    std::function<void(C &self, const data::ApplyResult::RowError &error)> onUpdateError;
+};
+
+namespace detail {
+
+template<class C>
+SqlProvider &providerOrThrow(const ProviderHooks<C> &hooks, C &self, const QString &name)
+{
+    SqlProvider *p = hooks.find ? hooks.find(self, name) : nullptr;
+    if (!p)
+        throw rpc::Error(self.session().text(QStringLiteral("المزود '%1' غير موجود").arg(name),
+                                             QStringLiteral("Provider '%1' not found").arg(name)));
+    return *p;
+}
+
+} // namespace detail
+
+template<class C>
+void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
+{
+    cls.method(QStringLiteral("AS_GetRecords"), [hooks](C &self, const QString &name) {
+        SqlProvider &p = detail::providerOrThrow(hooks, self, name);
+        try {
+            return remotedata::packetValue(p.getRecords(), self.session().transport());
+        } catch (const db::Error &e) {
+            throw rpc::Error(e.message());
+        }
+    });
+    cls.method(QStringLiteral("AS_ApplyUpdates"),
+               [hooks](C &self, const QString &name, const rpc::Value &delta, qint32 maxErrors,
+                       rpc::Out<qint32> &errorCount) {
+                   SqlProvider &p = detail::providerOrThrow(hooks, self, name);
+                   data::ApplyResult r;
+                   try {
+                       r = p.applyUpdates(remotedata::deltaFromValue(delta),
+                                          {maxErrors, self.session().clientIsArabic()});
+                   } catch (const data::DataError &e) {
+                       throw rpc::Error(e.message());
+                   }
+                   errorCount = qint32(r.errors.size());
+                   if (hooks.onUpdateError)
+                       for (const auto &e : r.errors)
+                           hooks.onUpdateError(self, e);
+                   return remotedata::applyResultValue(r, self.session().transport());
+               });
+}
+
+} // namespace norvane::providers

@@ -1,0 +1,261 @@
+#include "server/foundation/providers/Resolver.h"
+
+#include "platform/db/Dialect.h"
+
+namespace norvane::providers {
+
+using data::ApplyResult;
+using data::DeltaRow;
+using data::FieldType;
+using data::UpdateKind;
+
+namespace {
+
+QString text(bool arabic, const QString &ar, const QString &en)
+{
+    return arabic ? ar : en;
+}
+
+// One written column: where its value sits in the delta and how it is compared.
+struct Target {
+    int index;       // in the delta's rows
+    QString column;  // quoted
+    QString name;    // the field name, for answered values
+    bool key;
+    FieldType type;
+};
+
+class Plan {
+public:
+    Plan(db::Connection &conn, const QList<data::FieldDef> &source, const data::Delta &delta,
+         bool arabic)
+        : m_conn(conn), m_dialect(conn.engine()), m_arabic(arabic)
+    {
+        m_table = baseTableOf(source);
+        if (m_table.isEmpty())
+            throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
+                                 QStringLiteral("Unable to resolve records: no table to update")));
+        for (int i = 0; i < delta.fields.size(); ++i) {
+            const QString &name = delta.fields[i].name;
+            const data::FieldDef *src = nullptr;
+            for (const data::FieldDef &s : source)
+                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+                    src = &s;
+            if (!src)
+                throw db::Error(text(arabic, QStringLiteral("الحقل '%1' غير موجود").arg(name),
+                                     QStringLiteral("Field '%1' not found").arg(name)));
+            if (src->table.compare(m_table, Qt::CaseInsensitive) != 0 || src->column.isEmpty())
+                continue;
+            m_targets << Target{i, m_dialect.quoteIdentifier(src->column), src->name, src->key,
+                                src->type};
+            m_hasKey = m_hasKey || src->key;
+        }
+        if (m_targets.isEmpty())
+            throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
+                                 QStringLiteral("Unable to resolve records: no table to update")));
+        m_quotedTable = m_dialect.quoteIdentifier(m_table);
+    }
+
+    // Applies one row; answers the values the server set, if any.
+    void apply(const DeltaRow &row, int deltaRow, ApplyResult &result)
+    {
+        switch (row.kind) {
+        case UpdateKind::Insert:
+            insert(row, deltaRow, result);
+            break;
+        case UpdateKind::Modify:
+            update(row);
+            break;
+        case UpdateKind::Delete:
+            remove(row);
+            break;
+        }
+    }
+
+    QString changedMessage() const
+    {
+        return text(m_arabic, QStringLiteral("السجل غير موجود أو تم تعديله من مستخدم آخر"),
+                    QStringLiteral("Record not found or changed by another user"));
+    }
+
+private:
+    // "col = ?" with the value, "col IS NULL" without; money compares at its four decimals so
+    // that a REAL column of SQLite matches the exact value read from it.
+    void condition(const Target &t, const QVariant &value, QStringList &where, QVariantList &params)
+    {
+        if (!value.isValid()) {
+            where << t.column + QStringLiteral(" IS NULL");
+            return;
+        }
+        if (t.type == FieldType::Currency)
+            where << QStringLiteral("ROUND(") + t.column + QStringLiteral(", 4) = ?");
+        else
+            where << t.column + QStringLiteral(" = ?");
+        params << value;
+    }
+
+    // The key, plus the original values of the changed fields (all fields without a key).
+    void locate(const DeltaRow &row, QStringList &where, QVariantList &params)
+    {
+        for (const Target &t : m_targets) {
+            const bool use = m_hasKey ? (t.key || row.isChanged(t.index))
+                                      : (t.type != FieldType::Float && t.type != FieldType::Blob);
+            if (use)
+                condition(t, row.original.value(t.index), where, params);
+        }
+    }
+
+    void expectOne(qint64 affected)
+    {
+        if (affected != 1)
+            throw Conflict{changedMessage()};
+    }
+
+    void insert(const DeltaRow &row, int deltaRow, ApplyResult &result)
+    {
+        QStringList cols, marks;
+        QVariantList params;
+        const Target *generated = nullptr;
+        int keys = 0;
+        for (const Target &t : m_targets) {
+            const QVariant v = row.current.value(t.index);
+            if (t.key) {
+                ++keys;
+                if (!v.isValid() && isIntegerType(t.type))
+                    generated = &t;
+            }
+            if (!v.isValid())
+                continue;
+            cols << t.column;
+            marks << QStringLiteral("?");
+            params << v;
+        }
+        QString sql = QStringLiteral("INSERT INTO ") + m_quotedTable;
+        sql += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                              : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                                    + QStringLiteral(") VALUES (")
+                                    + marks.join(QStringLiteral(", ")) + u')';
+        if (generated && keys == 1) {
+            // The engine numbers the key: the client takes the number.
+            const db::Result r = m_conn.query(sql + QStringLiteral(" RETURNING ") + generated->column,
+                                              params);
+            if (r.rowCount() == 1)
+                result.updatedValues << ApplyResult::RowValues{deltaRow, {generated->name},
+                                                               {r.value(0, 0)}};
+            return;
+        }
+        m_conn.exec(sql, params);
+    }
+
+    void update(const DeltaRow &row)
+    {
+        QStringList sets, where;
+        QVariantList params;
+        for (const Target &t : m_targets) {
+            if (!row.isChanged(t.index))
+                continue;
+            sets << t.column + QStringLiteral(" = ?");
+            params << row.current.value(t.index);
+        }
+        if (sets.isEmpty())
+            return;
+        locate(row, where, params);
+        expectOne(m_conn.exec(QStringLiteral("UPDATE ") + m_quotedTable + QStringLiteral(" SET ")
+                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                                  + where.join(QStringLiteral(" AND ")),
+                              params));
+    }
+
+    void remove(const DeltaRow &row)
+    {
+        QStringList where;
+        QVariantList params;
+        locate(row, where, params);
+        expectOne(m_conn.exec(QStringLiteral("DELETE FROM ") + m_quotedTable
+                                  + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                              params));
+    }
+
+public:
+    struct Conflict {
+        QString message;
+    };
+
+private:
+    db::Connection &m_conn;
+    db::Dialect m_dialect;
+    bool m_arabic;
+    QString m_table;
+    QString m_quotedTable;
+    QList<Target> m_targets;
+    bool m_hasKey = false;
+};
+
+int codeOf(const db::Error &e)
+{
+    // PostgreSQL's SQLSTATE is five characters; its digits make a stable non-zero code.
+    bool ok = false;
+    const int n = QString::fromLatin1(e.sqlState()).toInt(&ok);
+    return ok && n != 0 ? n : 2;
+}
+
+} // namespace
+
+QString baseTableOf(const QList<data::FieldDef> &source)
+{
+    for (const data::FieldDef &f : source)
+        if (f.key && !f.table.isEmpty())
+            return f.table;
+    for (const data::FieldDef &f : source)
+        if (!f.table.isEmpty())
+            return f.table;
+    return QString();
+}
+
+ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
+                       const data::Delta &delta, const ResolveOptions &options)
+{
+    ApplyResult result;
+    if (delta.rows.isEmpty()) {
+        result.applied = true;
+        return result;
+    }
+    try {
+        Plan plan(conn, source, delta, options.arabic);
+        db::Transaction tx(conn);
+        // Rows get their own savepoint only when errors are collected past the first one.
+        const bool savepoints = options.maxErrors != 0;
+        for (int i = 0; i < delta.rows.size(); ++i) {
+            if (savepoints)
+                conn.begin();
+            try {
+                plan.apply(delta.rows[i], i, result);
+                if (savepoints)
+                    conn.commit();
+                continue;
+            } catch (const Plan::Conflict &c) {
+                result.errors << ApplyResult::RowError{i, RecordChangedCode, c.message};
+            } catch (const db::Error &e) {
+                result.errors << ApplyResult::RowError{i, codeOf(e), e.message()};
+            }
+            if (savepoints)
+                conn.rollback();
+            if (options.maxErrors >= 0 && result.errors.size() > options.maxErrors)
+                break;
+        }
+        if (result.errors.isEmpty()) {
+            tx.commit();
+            result.applied = true;
+        } else {
+            result.updatedValues.clear();
+        }
+    } catch (const db::Error &e) {
+        // The delta could not be planned or the transaction not committed.
+        result.errors << ApplyResult::RowError{-1, codeOf(e), e.message()};
+        result.updatedValues.clear();
+        result.applied = false;
+    }
+    return result;
+}
+
+} // namespace norvane::providers

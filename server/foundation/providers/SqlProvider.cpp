@@ -1,0 +1,35 @@
+#include "server/foundation/providers/SqlProvider.h"
+
+#include "server/foundation/providers/ProviderPacket.h"
+
+namespace norvane::providers {
+
+void SqlProvider::setCommandText(const QString &sql)
+{
+    if (sql != m_commandText)
+        m_fields.clear();
+    m_commandText = sql;
+}
+
+data::DataPacket SqlProvider::getRecords()
+{
+    data::DataPacket p = packetOf(m_conn->query(m_commandText));
+    m_fields = p.fields;
+    return p;
+}
+
+data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta, const ResolveOptions &options)
+{
+    if (m_fields.isEmpty()) {
+        try {
+            m_fields = fieldDefsOf(m_conn->query(m_commandText).columns());
+        } catch (const db::Error &e) {
+            data::ApplyResult r;
+            r.errors << data::ApplyResult::RowError{-1, 2, e.message()};
+            return r;
+        }
+    }
+    return applyDelta(*m_conn, m_fields, delta, options);
+}
+
+} // namespace norvane::providers

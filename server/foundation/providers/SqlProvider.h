@@ -1,0 +1,34 @@
+#pragma once
+// A provider on the server: a named query on a connection that clients open (getRecords) and
+// save through (applyUpdates). It keeps the field definitions of its last fetch, so that the
+// resolver writes only what the query really reads.
+#include "server/foundation/providers/Resolver.h"
+
+namespace norvane::providers {
+
+class SqlProvider {
+public:
+    SqlProvider(db::Connection &conn, QString commandText = {})
+        : m_conn(&conn), m_commandText(std::move(commandText)) {}
+
+    const QString &commandText() const { return m_commandText; }
+    // A new text forgets the definitions of the old one.
+    void setCommandText(const QString &sql);
+    db::Connection &connection() const { return *m_conn; }
+    void setConnection(db::Connection &conn) { m_conn = &conn; }
+
+    // Runs the query: every row with its field definitions. Throws db::Error.
+    data::DataPacket getRecords();
+    // Writes a delta of this provider's rows in one transaction (see applyDelta). Without an
+    // earlier fetch the query runs first to learn its columns.
+    data::ApplyResult applyUpdates(const data::Delta &delta, const ResolveOptions &options = {});
+    // The field definitions of the last fetch; empty before one.
+    const QList<data::FieldDef> &fieldDefs() const { return m_fields; }
+
+private:
+    db::Connection *m_conn;
+    QString m_commandText;
+    QList<data::FieldDef> m_fields;
+};
+
+} // namespace norvane::providers

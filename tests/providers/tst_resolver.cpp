@@ -1,0 +1,361 @@
+// Provider packets from query results and the resolver writing client deltas, on both engines.
+#include "platform/data/DataSet.h"
+#include "platform/db/Dialect.h"
+#include "server/foundation/providers/ProviderPacket.h"
+#include "server/foundation/providers/Resolver.h"
+#include "server/foundation/providers/SqlProvider.h"
+#include "tests/support/TestDatabase.h"
+#include "ProviderFixture.h"
+
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::data;
+using norvane::test::TestDatabase;
+
+namespace {
+
+const QString itemsSql = QStringLiteral("SELECT * FROM Items");
+
+void createItems(db::Connection &c)
+{
+    const db::Dialect sql(c.engine());
+    c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER NOT NULL PRIMARY KEY, "
+                          "Name_a VARCHAR(50) NOT NULL, Price ") + sql.moneyType()
+           + QStringLiteral(", Trans_date INTEGER, Flag SMALLINT, Pic ") + sql.blobType()
+           + QStringLiteral(")"));
+    c.exec(QStringLiteral("CREATE TABLE Units (Unit_id INTEGER NOT NULL PRIMARY KEY, "
+                          "Unit_name VARCHAR(20))"));
+    const QVariantList rows[] = {
+        {1, QStringLiteral("Apple"), QVariant::fromValue(Currency::fromRaw(105000)), 20240101, 1,
+         QVariant()},
+        {2, QStringLiteral("شركة النور"), QVariant::fromValue(*Currency::parse(u"123456789.1234")),
+         20240311, 0, QByteArray("\x00\xff", 2)},
+        {3, QStringLiteral("Banana"), QVariant(), QVariant(), 1, QVariant()},
+    };
+    for (const QVariantList &r : rows)
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Price, Trans_date, Flag, Pic) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"), r);
+    c.exec(QStringLiteral("INSERT INTO Units (Unit_id, Unit_name) VALUES (0, 'Box'), (1, 'Piece')"));
+}
+
+// A client data set opened on the provider's query, and the field definitions the server keeps.
+struct Client {
+    DataSet ds;
+    QList<FieldDef> source;
+
+    Client(db::Connection &c, const QString &sql)
+    {
+        const DataPacket p = providers::packetOf(c.query(sql));
+        source = p.fields;
+        // The packet travels to the client as bytes.
+        ds.loadPacket(DataPacket::fromBinary(p.toBinary()));
+    }
+
+    ApplyResult apply(db::Connection &c, int maxErrors = 0)
+    {
+        const Delta sent = Delta::fromJsonBytes(ds.delta().toJsonBytes());
+        const ApplyResult r = providers::applyDelta(c, source, sent, {maxErrors, false});
+        ds.reconcile(sent, r);
+        return r;
+    }
+
+    void edit(int id, const char *field, const QVariant &value)
+    {
+        QVERIFY(ds.locate(QStringLiteral("Item_id"), id));
+        ds.edit();
+        ds.fieldByName(QString::fromLatin1(field))->setValue(value);
+        ds.post();
+    }
+};
+
+QString dump(db::Connection &c)
+{
+    return test::dumpRows(c, QStringLiteral("SELECT Item_id, Name_a, Price, Trans_date, Flag FROM Items ORDER BY Item_id"));
+}
+
+const QString original = QStringLiteral(
+    "1|Apple|10.5|20240101|1 2|شركة النور|123456789.1234|20240311|0 3|Banana|-|-|1");
+
+// The data set's provider interface on one server provider, in process and through the wire
+// encodings.
+class OneProvider : public DataProvider {
+public:
+    explicit OneProvider(providers::SqlProvider &p) : m_provider(p) {}
+    DataPacket getRecords(const QString &) override
+    {
+        return DataPacket::fromBinary(m_provider.getRecords().toBinary());
+    }
+    ApplyResult applyUpdates(const QString &, const Delta &delta, int maxErrors) override
+    {
+        const Delta received = Delta::fromBinary(delta.toBinary());
+        return ApplyResult::fromBinary(
+            m_provider.applyUpdates(received, {maxErrors, false}).toBinary());
+    }
+
+private:
+    providers::SqlProvider &m_provider;
+};
+
+} // namespace
+
+class TestResolver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void packetTypes_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void packetTypes();
+    void editInsertDelete_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void editInsertDelete();
+    void changedByAnotherUser_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void changedByAnotherUser();
+    void failedRowRollsBackAll_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void failedRowRollsBackAll();
+    void generatedKey_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void generatedKey();
+    void onlyTheBaseTableIsWritten_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void onlyTheBaseTableIsWritten();
+    void dataSetThroughProvider_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void dataSetThroughProvider();
+};
+
+void TestResolver::packetTypes()
+{
+    NV_TEST_DATABASE(db);
+    createItems(db.connection());
+    Client client(db.connection(), itemsSql);
+    DataSet &ds = client.ds;
+    QCOMPARE(ds.fieldCount(), 6);
+    QCOMPARE(ds.fieldByName(u"ITEM_ID")->dataType(), FieldType::Int32);
+    QVERIFY(ds.fieldByName(u"item_id")->isKey());
+    QCOMPARE(ds.fieldByName(u"Price")->dataType(), FieldType::Currency);
+    QCOMPARE(ds.fieldByName(u"Flag")->dataType(), FieldType::Int16);
+    QCOMPARE(ds.fieldByName(u"Trans_date")->dataType(), FieldType::Int32);
+    QCOMPARE(ds.fieldByName(u"Name_a")->dataType(), FieldType::String);
+    QCOMPARE(ds.fieldByName(u"Name_a")->size(), 50);
+    QVERIFY(ds.fieldByName(u"Name_a")->isRequired());
+    QCOMPARE(ds.fieldByName(u"Pic")->dataType(), FieldType::Blob);
+    QCOMPARE(ds.fieldByName(u"Price")->baseTable().toLower(), QStringLiteral("items"));
+    QVERIFY(ds.locate(QStringLiteral("Item_id"), 2));
+    QCOMPARE(ds.fieldByName(u"Price")->asCurrency(), *Currency::parse(u"123456789.1234"));
+    QCOMPARE(ds.fieldByName(u"Name_a")->asString(), QStringLiteral("شركة النور"));
+    QCOMPARE(ds.fieldByName(u"Pic")->asBytes(), QByteArray("\x00\xff", 2));
+    QVERIFY(ds.locate(QStringLiteral("Item_id"), 3));
+    QVERIFY(ds.fieldByName(u"Price")->isNull());
+    QVERIFY(ds.fieldByName(u"Trans_date")->isNull());
+    // The same packet in JSON.
+    const DataPacket viaJson = DataPacket::fromJsonBytes(
+        providers::packetOf(db.connection().query(itemsSql)).toJsonBytes());
+    QCOMPARE(viaJson.rows[1][2], QVariant::fromValue(*Currency::parse(u"123456789.1234")));
+}
+
+void TestResolver::editInsertDelete()
+{
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    createItems(c);
+    Client client(c, itemsSql);
+    client.edit(1, "Name_a", QStringLiteral("تفاح"));
+    client.edit(2, "Price", QStringLiteral("0.0001"));
+    QVERIFY(client.ds.locate(QStringLiteral("Item_id"), 3));
+    client.ds.deleteRecord();
+    client.ds.append();
+    client.ds.fieldByName(u"Item_id")->setAsInteger(4);
+    client.ds.fieldByName(u"Name_a")->setAsString(QStringLiteral("Cherry"));
+    client.ds.fieldByName(u"Flag")->setAsInteger(0);
+    client.ds.post();
+    const ApplyResult r = client.apply(c);
+    QVERIFY(r.applied);
+    QVERIFY(r.errors.isEmpty());
+    QCOMPARE(dump(c), QStringLiteral("1|تفاح|10.5|20240101|1 2|شركة النور|0.0001|20240311|0 "
+                                     "4|Cherry|-|-|0"));
+    QCOMPARE(client.ds.changeCount(), 0);
+    // The blob nobody touched is still there.
+    QCOMPARE(c.query(QStringLiteral("SELECT Pic FROM Items WHERE Item_id = 2")).value(0, 0)
+                 .toByteArray(), QByteArray("\x00\xff", 2));
+    // Applying an empty log writes nothing and succeeds.
+    QVERIFY(client.apply(c).applied);
+}
+
+void TestResolver::changedByAnotherUser()
+{
+    NV_TEST_DATABASE(db);
+    auto other = db.openConnection();
+    db::Connection &c = db.connection();
+    createItems(c);
+    Client first(c, itemsSql);
+    Client second(*other, itemsSql);
+
+    first.edit(2, "Name_a", QStringLiteral("الأول"));
+    QVERIFY(first.apply(c).applied);
+
+    // The second user changes the same field from the value he read: refused, nothing written.
+    second.edit(2, "Name_a", QStringLiteral("الثاني"));
+    second.edit(1, "Flag", 0);
+    ApplyResult r = second.apply(*other);
+    QVERIFY(!r.applied);
+    QCOMPARE(r.errors.size(), 1);
+    QCOMPARE(r.errors[0].deltaRow, 0);
+    QCOMPARE(r.errors[0].code, providers::RecordChangedCode);
+    QCOMPARE(r.errors[0].message, QStringLiteral("Record not found or changed by another user"));
+    QCOMPARE(second.ds.changeCount(), 2);
+    QCOMPARE(dump(c), QStringLiteral("1|Apple|10.5|20240101|1 2|الأول|123456789.1234|20240311|0 "
+                                     "3|Banana|-|-|1"));
+
+    // Another field of the same row is no conflict: the money compares exactly.
+    second.ds.cancelUpdates();
+    second.edit(2, "Price", QStringLiteral("7"));
+    QVERIFY(second.apply(*other).applied);
+    QCOMPARE(dump(c).section(u' ', 1, 1), QStringLiteral("2|الأول|7|20240311|0"));
+
+    // A row the other user deleted is gone for an update and for a delete.
+    QVERIFY(first.ds.locate(QStringLiteral("Item_id"), 3));
+    first.ds.deleteRecord();
+    QVERIFY(first.apply(c).applied);
+    second.edit(3, "Name_a", QStringLiteral("x"));
+    QCOMPARE(second.apply(*other).errors.value(0).code, providers::RecordChangedCode);
+    second.ds.cancelUpdates();
+    QVERIFY(second.ds.locate(QStringLiteral("Item_id"), 3));
+    second.ds.deleteRecord();
+    QVERIFY(!second.apply(*other).applied);
+}
+
+void TestResolver::failedRowRollsBackAll()
+{
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    createItems(c);
+    Client client(c, itemsSql);
+    client.edit(1, "Name_a", QStringLiteral("changed"));
+    client.ds.append();
+    client.ds.fieldByName(u"Item_id")->setAsInteger(2); // the key exists
+    client.ds.fieldByName(u"Name_a")->setAsString(QStringLiteral("dup"));
+    client.ds.post();
+    client.ds.append();
+    client.ds.fieldByName(u"Item_id")->setAsInteger(3); // so does this one
+    client.ds.fieldByName(u"Name_a")->setAsString(QStringLiteral("dup"));
+    client.ds.post();
+
+    ApplyResult r = client.apply(c);
+    QVERIFY(!r.applied);
+    QCOMPARE(r.errors.size(), 1);
+    QCOMPARE(r.errors[0].deltaRow, 1);
+    QVERIFY(r.errors[0].code != 0);
+    QVERIFY(!r.errors[0].message.isEmpty());
+    QCOMPARE(dump(c), original);
+    QCOMPARE(client.ds.changeCount(), 3);
+
+    // Collecting every error still writes nothing.
+    r = client.apply(c, -1);
+    QVERIFY(!r.applied);
+    QCOMPARE(r.errors.size(), 2);
+    QCOMPARE(r.errors[1].deltaRow, 2);
+    QCOMPARE(dump(c), original);
+    // The same connection works normally afterwards.
+    client.ds.cancelUpdates();
+    client.edit(3, "Flag", 5);
+    QVERIFY(client.apply(c).applied);
+    QVERIFY(dump(c).endsWith(u"3|Banana|-|-|5"));
+}
+
+void TestResolver::generatedKey()
+{
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    c.exec(c.engine() == db::Engine::PostgreSQL
+               ? QStringLiteral("CREATE TABLE Notes (Note_id SERIAL PRIMARY KEY, Body VARCHAR(100))")
+               : QStringLiteral("CREATE TABLE Notes (Note_id INTEGER PRIMARY KEY, Body VARCHAR(100))"));
+    c.exec(QStringLiteral("INSERT INTO Notes (Body) VALUES ('first')"));
+    Client client(c, QStringLiteral("SELECT * FROM Notes"));
+    client.ds.append();
+    client.ds.fieldByName(u"Body")->setAsString(QStringLiteral("ملاحظة"));
+    client.ds.post();
+    const ApplyResult r = client.apply(c);
+    QVERIFY(r.applied);
+    QCOMPARE(r.updatedValues.size(), 1);
+    QCOMPARE(client.ds.fieldByName(u"Note_id")->asInteger(), 2);
+    QCOMPARE(c.query(QStringLiteral("SELECT Body FROM Notes WHERE Note_id = 2")).value(0, 0)
+                 .toString(), QStringLiteral("ملاحظة"));
+}
+
+void TestResolver::onlyTheBaseTableIsWritten()
+{
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    createItems(c);
+    Client client(c, QStringLiteral("SELECT Items.Item_id, Items.Name_a, Units.Unit_name "
+                                    "FROM Items INNER JOIN Units ON Units.Unit_id = Items.Flag "
+                                    "ORDER BY Items.Item_id"));
+    QCOMPARE(client.ds.recordCount(), 3);
+    client.edit(1, "Unit_name", QStringLiteral("Crate"));
+    client.edit(1, "Name_a", QStringLiteral("Apples"));
+    QVERIFY(client.apply(c).applied);
+    QVERIFY(dump(c).startsWith(u"1|Apples|"));
+    QCOMPARE(c.query(QStringLiteral("SELECT Unit_name FROM Units WHERE Unit_id = 1")).value(0, 0)
+                 .toString(), QStringLiteral("Piece"));
+
+    // The delta's own names and origins choose nothing the provider does not serve.
+    Delta forged = client.ds.delta();
+    forged.fields = client.source;
+    forged.fields[1].table = QStringLiteral("Units");
+    forged.fields[1].column = QStringLiteral("Unit_name");
+    DeltaRow row;
+    row.kind = UpdateKind::Modify;
+    row.original = {1, QStringLiteral("Apples"), QStringLiteral("Piece")};
+    row.current = {1, QStringLiteral("Hacked"), QStringLiteral("Piece")};
+    row.changed = {1};
+    forged.rows = {row};
+    QVERIFY(providers::applyDelta(c, client.source, forged).applied);
+    QVERIFY(dump(c).startsWith(u"1|Hacked|"));
+    QCOMPARE(c.query(QStringLiteral("SELECT Unit_name FROM Units WHERE Unit_id = 1")).value(0, 0)
+                 .toString(), QStringLiteral("Piece"));
+    forged.fields[1].name = QStringLiteral("Password");
+    const ApplyResult refused = providers::applyDelta(c, client.source, forged);
+    QVERIFY(!refused.applied);
+    QCOMPARE(refused.errors.value(0).message, QStringLiteral("Field 'Password' not found"));
+}
+
+void TestResolver::dataSetThroughProvider()
+{
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    createItems(c);
+    providers::SqlProvider provider(c, QStringLiteral("SELECT * FROM Items WHERE Flag = 1"));
+    // Saving before any fetch learns the columns first.
+    {
+        OneProvider direct(provider);
+        Delta d;
+        d.fields = providers::packetOf(c.query(itemsSql)).fields;
+        d.rows << DeltaRow{UpdateKind::Insert, {},
+                           {9, QStringLiteral("Fig"), QVariant(), QVariant(), 1, QVariant()}, {}, 1};
+        QVERIFY(direct.applyUpdates(QString(), d, 0).applied);
+    }
+    OneProvider remote(provider);
+    DataSet ds;
+    ds.setProvider(&remote);
+    ds.setProviderName(QStringLiteral("Items"));
+    ds.setIndexFieldNames(QStringLiteral("Item_id"));
+    ds.open();
+    QCOMPARE(ds.recordCount(), 3);
+    ds.edit();
+    ds.fieldByName(u"Name_a")->setAsString(QStringLiteral("Apricot"));
+    ds.post();
+    QCOMPARE(ds.applyUpdates(0), 0);
+    QVERIFY(dump(c).startsWith(u"1|Apricot|"));
+    // Re-pointed at another text, the provider serves only the new rows.
+    provider.setCommandText(QStringLiteral("SELECT * FROM Items WHERE Flag = 0"));
+    ds.refresh();
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.fieldByName(u"Item_id")->asInteger(), 2);
+    // A refused save leaves the data set's changes for the user to mend.
+    c.exec(QStringLiteral("UPDATE Items SET Name_a = 'other' WHERE Item_id = 2"));
+    ds.edit();
+    ds.fieldByName(u"Name_a")->setAsString(QStringLiteral("mine"));
+    ds.post();
+    QCOMPARE(ds.applyUpdates(0), 1);
+    QCOMPARE(ds.lastApplyErrors().value(0).code, providers::RecordChangedCode);
+    QCOMPARE(ds.changeCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestResolver)
+#include "tst_resolver.moc"
