@@ -1,10 +1,12 @@
 #include "ServerWiring.h"
 
 #include "library/components/core/IniFile.h"
+#include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/dbcreate/DatabaseAdmin.h"
 #include "server/foundation/startup/ServerProgram.h"
 #include "server/foundation/tray/ServerMainForm.h"
 #include "server/foundation/upgrade/DbUpgrade.h"
+#include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/foundation/utils/ServerUtils.h"
 
 #include <QFile>
@@ -53,11 +55,28 @@ void runUpgrade(n47::Tk47AdoConnection &conn)
     WriteLogLine(line);
 }
 
+// The services on the container's classes, the login check of HTTP Basic credentials, and the
+// container's own start-up on a legacy configuration (it upgrades that database).
+void setUpContainer(TServerContainer &container)
+{
+    services::registerAdminServices(container.registry());
+    services::registerUserSecurity(container.registry());
+    container.server().setCredentialCheck(services::UserCredentialCheck());
+    TServerContainer::LegacyStartup legacy;
+    legacy.upgrade = [&container](const QString &) { runUpgrade(container.dmConn()); };
+    try {
+        container.DataModuleCreate(legacy);
+    } catch (const std::exception &e) {
+        WriteLogLine(QStringLiteral("Legacy start-up: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
 void WireServerParts()
 {
     StartupHooks &hooks = Hooks();
+    hooks.setUpContainer = setUpContainer;
     hooks.createDefaultDatabase = createDefaultDatabase;
     hooks.upgrade = runUpgrade;
     TrayHooks &windows = TrayWindows();

@@ -152,6 +152,16 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
         QVERIFY(passwords::verifyPassword(QStringLiteral("807"), stored));
         QCOMPARE(admin.value(0, 1).toString(), QStringLiteral("Administrators المديرين"));
     }
+    // The administrator logs in with the default password; a wrong one is refused.
+    const auto login = [](rpc::Client &c, const QString &user, const QString &password) {
+        return c.call(QStringLiteral("TUserSecurity"), QStringLiteral("Login_User"),
+                      {n47::FullEncode(user), n47::FullEncode(password)})
+            .last()
+            .toBool();
+    };
+    QVERIFY(!login(*viaTcp, QStringLiteral("Admin"), QStringLiteral("808")));
+    QVERIFY(login(*viaTcp, QStringLiteral("Admin"), QStringLiteral("807")));
+    QVERIFY(login(*viaHttp, QStringLiteral("Admin"), QStringLiteral("807")));
     viaTcp->close();
     viaTcp.reset();
 
