@@ -56,16 +56,16 @@ void fill(n47::Tk47AdoConnection &conn)
     writer->finish();
 }
 
-// The component: a record set, then every field of every row in C++ form.
+// The component: a record set, then every field of every row in C++ form through its typed
+// reads (Fields() would make a QVariant per value).
 std::vector<Row> readComponent(n47::Tk47AdoConnection &conn)
 {
     std::vector<Row> rows;
     auto set = conn.OpenRecordSet(QString::fromLatin1(Query));
     rows.reserve(size_t(set->RecordCount()));
     for (; !set->Eof(); set->Next()) {
-        rows.push_back({set->Fields(0).toInt(), set->Fields(1).value<Currency>(),
-                        set->Fields(2).toInt(), set->Fields(3).toString(),
-                        set->Fields(4).toInt()});
+        rows.push_back({int(set->AsInteger(0)), set->AsCurrency(1), int(set->AsInteger(2)),
+                        set->AsString(3), int(set->AsInteger(4))});
     }
     return rows;
 }
@@ -162,7 +162,8 @@ bool run(Engine engine)
     const norvane::db::ConnectParams p = db.params();
     if (engine == Engine::SQLite) {
         sqlite3 *handle = nullptr;
-        sqlite3_open_v2(QFile::encodeName(p.path).constData(), &handle, SQLITE_OPEN_READONLY,
+        sqlite3_open_v2(QFile::encodeName(p.path).constData(), &handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr);
         compare([&] { return readSqlite(handle); }, [&] { return readComponent(conn); }, rawMs,
                 oursMs, raw, ours);

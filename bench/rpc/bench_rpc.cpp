@@ -167,7 +167,9 @@ int main(int argc, char *argv[])
             return true;
         })
         .method("Echo", [](TBench &, const QString &text) { return text; });
-    Server server(registry);
+    ServerOptions options;
+    options.host = QStringLiteral("127.0.0.1");
+    Server server(registry, options);
     QString error;
     if (!server.startTcp(0, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

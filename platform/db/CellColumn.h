@@ -52,6 +52,26 @@ public:
     void addVariant(QVariant &&v);
 
     QVariant value(size_t row) const;
+    // Typed reads without a QVariant; NULL gives 0 or an empty text.
+    qint64 integerAt(size_t row) const
+    {
+        if (m_kind == Kind::Integer)
+            return m_null[row] ? 0 : m_numbers[row];
+        return value(row).toLongLong();
+    }
+    Currency moneyAt(size_t row) const
+    {
+        if (m_kind == Kind::Money)
+            return Currency::fromRaw(m_null[row] ? 0 : m_numbers[row]);
+        return toMoney(value(row));
+    }
+    QString textAt(size_t row) const
+    {
+        if (m_kind == Kind::Text)
+            return m_texts[row];
+        return value(row).toString();
+    }
+    static Currency toMoney(const QVariant &v);
     // Replaces one value (the column turns into QVariants when the kind differs).
     void setValue(size_t row, const QVariant &v);
 

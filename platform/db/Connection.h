@@ -101,6 +101,16 @@ public:
     // By name, ignoring case; an invalid QVariant when the column does not exist.
     QVariant value(qsizetype row, QStringView name) const;
     bool isNull(qsizetype row, int column) const { return m_cells[column].isNull(size_t(row)); }
+    // Typed reads that make no QVariant (the fast path for many rows); NULL gives 0 or "".
+    qint64 integer(qsizetype row, int column) const
+    {
+        return m_cells[column].integerAt(size_t(row));
+    }
+    Currency money(qsizetype row, int column) const
+    {
+        return m_cells[column].moneyAt(size_t(row));
+    }
+    QString text(qsizetype row, int column) const { return m_cells[column].textAt(size_t(row)); }
     // Replaces one value (data sets editing their rows).
     void setValue(qsizetype row, int column, const QVariant &value)
     {

@@ -167,7 +167,8 @@ bool HttpService::start(quint16 port, QString *error)
             answerError(res, QStringLiteral("Internal server error"));
         });
 
-    const std::string host = m_core.options.host.toStdString();
+    const std::string host =
+        m_core.options.host.isEmpty() ? std::string("0.0.0.0") : m_core.options.host.toStdString();
     bool bound;
     if (port == 0) {
         const int p = m_server->bind_to_any_port(host);

@@ -13,8 +13,9 @@
 namespace norvane::rpc {
 
 struct ServerOptions {
-    // Address both transports listen on; the server binds loopback unless told otherwise.
-    QString host = QStringLiteral("127.0.0.1");
+    // Address both transports listen on; empty listens on every IPv4 interface (clients on the
+    // network reach the server); tests give "127.0.0.1".
+    QString host;
     // An HTTP session ends after this long without requests.
     std::chrono::milliseconds httpSessionTimeout{1200000};
     // Largest TCP frame accepted; a larger length ends the connection.

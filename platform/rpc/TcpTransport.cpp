@@ -182,7 +182,9 @@ bool TcpTransport::start(quint16 port, QString *error)
     QMetaObject::invokeMethod(
         listener,
         [&] {
-            ok = listener->listen(QHostAddress(m_core.options.host), port);
+            const QString &host = m_core.options.host;
+            ok = listener->listen(host.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(host),
+                                  port);
             message = listener->errorString();
             m_port = listener->serverPort();
         },

@@ -86,6 +86,7 @@ private slots:
         for (const Row &r : rows) {
             const bool same = set->Fields(0) == QVariant(r.id)
                               && set->Fields(1).value<Currency>() == r.price
+                              && set->AsCurrency(1) == r.price && set->AsString(3) == r.name
                               && set->Fields(2) == QVariant(r.qty)
                               && set->Fields(3).toString() == r.name
                               && set->Fields(4) == QVariant(r.active);

@@ -56,6 +56,13 @@ private slots:
         QVERIFY(r.value(1, u"Name_a").isNull());
         QVERIFY(r.value(1, u"Price").isNull());
         QVERIFY(!r.value(0, u"NoSuchColumn").isValid());
+        QCOMPARE(r.integer(0, 0), 7);
+        QCOMPARE(r.money(0, 2), Currency::fromRaw(12345678901));
+        QCOMPARE(r.money(0, 0), Currency::fromUnits(7));
+        QCOMPARE(r.text(0, 1), arabic);
+        QCOMPARE(r.text(0, 0), QStringLiteral("7"));
+        QCOMPARE(r.integer(1, 2), 0);
+        QCOMPARE(r.text(1, 1), QString());
 
         // Metadata: origins, keys, sizes; expressions have none.
         const Column &id = r.column(r.indexOf(u"item_id"));

@@ -94,7 +94,7 @@ inline QString remoteError(const std::function<void()> &call)
 }
 
 struct RpcServer {
-    explicit RpcServer(rpc::ServerOptions options = {}) : container(std::move(options))
+    explicit RpcServer(rpc::ServerOptions options = {}) : container(loopback(std::move(options)))
     {
         registerProbe(container.registry());
         container.server().setCredentialCheck(
@@ -115,6 +115,12 @@ struct RpcServer {
         if (transport == QLatin1String("http"))
             return rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), container.server().httpPort());
         return rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), container.server().tcpPort());
+    }
+
+    static rpc::ServerOptions loopback(rpc::ServerOptions options)
+    {
+        options.host = QStringLiteral("127.0.0.1");
+        return options;
     }
 
     static void login(rpc::Client &client)

@@ -370,7 +370,7 @@ private slots:
     void secondServerOnTakenPortFails()
     {
         RpcServer server;
-        TServerContainer other;
+        TServerContainer other(RpcServer::loopback({}));
         QString error;
         QVERIFY(!other.start(server.container.server().tcpPort(), 0, &error));
         QVERIFY(!error.isEmpty());

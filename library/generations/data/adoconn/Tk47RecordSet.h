@@ -43,6 +43,13 @@ public:
     {
         return Eof() ? QVariant() : m_rows.value(m_row, index);
     }
+    // Typed reads of the current row without a QVariant; 0 or "" at the end or on NULL.
+    qint64 AsInteger(int index) const { return Eof() ? 0 : m_rows.integer(m_row, index); }
+    norvane::Currency AsCurrency(int index) const
+    {
+        return Eof() ? norvane::Currency() : m_rows.money(m_row, index);
+    }
+    QString AsString(int index) const { return Eof() ? QString() : m_rows.text(m_row, index); }
     // By name, ignoring case; throws n47::Exception "Field '<name>' not found" when missing.
     QVariant FieldByName(QStringView name) const;
     // -1 when there is no such field.
