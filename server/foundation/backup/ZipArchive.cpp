@@ -1,0 +1,323 @@
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace norvane::server {
+
+namespace {
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString archiveError(zip_t *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+// Flushes a file or folder to disk; false when it cannot be opened or flushed.
+bool syncPath(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool IsSafeZipEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\'))
+        return false;
+    if (name.size() >= 2 && name.at(1) == u':')
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    const QStringList parts = name.split(u'/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        // A trailing "/" names a folder entry; any other empty part is a doubled separator.
+        if (part.isEmpty() && i == parts.size() - 1 && i > 0)
+            continue;
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+    }
+    return true;
+}
+
+QString PartFileName(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + u"/." + info.fileName() + u'.'
+         + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 36)
+         + u".part";
+}
+
+bool ReplaceFile(const QString &part, const QString &target, QString *error)
+{
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData())
+        != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    syncPath(QFileInfo(target).absolutePath(), true);
+    return true;
+}
+
+// ---- ZipReader ----
+
+ZipReader::~ZipReader()
+{
+    close();
+}
+
+bool ZipReader::open(const QString &file)
+{
+    close();
+    m_error.clear();
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!m_zip) {
+        m_error = zipErrorText(code);
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!IsSafeZipEntryName(name)) {
+            m_error = QStringLiteral("Unsafe entry name in the archive: ") + name;
+            close();
+            return false;
+        }
+        m_entries.append(name);
+    }
+    return true;
+}
+
+void ZipReader::close()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+    m_zip = nullptr;
+    m_entries.clear();
+}
+
+qint64 ZipReader::indexOf(const QString &name) const
+{
+    return m_entries.indexOf(name);
+}
+
+qint64 ZipReader::size(const QString &name) const
+{
+    const qint64 index = indexOf(name);
+    if (index < 0)
+        return -1;
+    zip_stat_t st;
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(st.size);
+}
+
+bool ZipReader::read(const QString &name, QByteArray &data, qint64 maxSize)
+{
+    data.clear();
+    const qint64 index = indexOf(name);
+    const qint64 total = size(name);
+    if (index < 0 || total < 0 || total > maxSize) {
+        m_error = QStringLiteral("Missing or oversized entry: ") + name;
+        return false;
+    }
+    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!f) {
+        m_error = archiveError(m_zip);
+        return false;
+    }
+    data.resize(total);
+    const zip_int64_t got = total ? zip_fread(f, data.data(), zip_uint64_t(total)) : 0;
+    zip_fclose(f);
+    if (got != total) {
+        m_error = QStringLiteral("Cannot read entry: ") + name;
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipReader::extract(const QString &name, const QString &destFile)
+{
+    const qint64 index = indexOf(name);
+    if (index < 0) {
+        m_error = QStringLiteral("Missing entry: ") + name;
+        return false;
+    }
+    QFile out(destFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = out.errorString();
+        return false;
+    }
+    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!f) {
+        m_error = archiveError(m_zip);
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()));
+        if (got < 0) {
+            m_error = QString::fromUtf8(zip_file_strerror(f));
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buffer.constData(), got) != got) {
+            m_error = out.errorString();
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(f);
+    out.close();
+    if (!ok)
+        QFile::remove(destFile);
+    return ok;
+}
+
+// ---- ZipWriter ----
+
+ZipWriter::ZipWriter(const QString &file) : m_file(file), m_part(PartFileName(file))
+{
+    int code = 0;
+    m_zip = zip_open(QFile::encodeName(m_part).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!m_zip)
+        m_error = zipErrorText(code);
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+    if (!m_committed)
+        QFile::remove(m_part);
+}
+
+bool ZipWriter::checkName(const QString &name)
+{
+    if (!m_zip)
+        return false;
+    if (!IsSafeZipEntryName(name)) {
+        m_error = QStringLiteral("Unsafe entry name: ") + name;
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::addSource(const QString &name, zip_source_t *source, bool compress)
+{
+    if (!source) {
+        m_error = archiveError(m_zip);
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
+                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        m_error = archiveError(m_zip);
+        zip_source_free(source);
+        return false;
+    }
+    zip_set_file_compression(m_zip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                             0);
+    return true;
+}
+
+bool ZipWriter::addFile(const QString &name, const QString &sourceFile, bool compress)
+{
+    return checkName(name)
+        && addSource(name,
+                     zip_source_file(m_zip, QFile::encodeName(sourceFile).constData(), 0, 0),
+                     compress);
+}
+
+bool ZipWriter::addData(const QString &name, const QByteArray &data, bool compress)
+{
+    if (!checkName(name))
+        return false;
+    m_buffers.append(data);
+    const QByteArray &kept = m_buffers.constLast();
+    return addBytes(name, kept.constData(), kept.size(), compress);
+}
+
+bool ZipWriter::addBytes(const QString &name, const void *data, qint64 size, bool compress)
+{
+    return checkName(name)
+        && addSource(name, zip_source_buffer(m_zip, data, zip_uint64_t(size), 0), compress);
+}
+
+bool ZipWriter::copyEntry(const ZipReader &from, const QString &name)
+{
+    if (!checkName(name))
+        return false;
+    const qint64 index = from.entries().indexOf(name);
+    if (index < 0 || !from.handle()) {
+        m_error = QStringLiteral("Missing entry: ") + name;
+        return false;
+    }
+    zip_source_t *source = zip_source_zip(m_zip, from.handle(), zip_uint64_t(index), 0, 0, -1);
+    if (!source) {
+        m_error = archiveError(m_zip);
+        return false;
+    }
+    if (zip_file_add(m_zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        m_error = archiveError(m_zip);
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::commit()
+{
+    if (!m_zip)
+        return false;
+    if (zip_close(m_zip) != 0) {
+        m_error = archiveError(m_zip);
+        return false;
+    }
+    m_zip = nullptr;
+    m_buffers.clear();
+    if (!syncPath(m_part, false)) {
+        m_error = QStringLiteral("Cannot flush ") + m_part;
+        return false;
+    }
+    if (!ReplaceFile(m_part, m_file, &m_error))
+        return false;
+    m_committed = true;
+    return true;
+}
+
+} // namespace norvane::server
