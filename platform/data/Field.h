@@ -50,6 +50,9 @@ public:
     // Display width in characters for grids (0: from the size).
     int displayWidth() const { return m_displayWidth; }
     void setDisplayWidth(int w) { m_displayWidth = w; }
+    // Number format of totals and of controls that ask for it ("#,##0.00"); empty: plain text.
+    const QString &displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &format) { m_displayFormat = format; }
 
     // The value in the data layer's representation (null is an invalid QVariant): int for
     // Int16/Int32/Date/Time, qlonglong for Int64, Currency, double, QString, bool, QByteArray.
@@ -110,6 +113,7 @@ private:
     QString m_displayLabel;
     QString m_baseTable;
     QString m_baseColumn;
+    QString m_displayFormat;
     int m_size;
     int m_index = -1;
     int m_displayWidth = 0;

@@ -1,0 +1,315 @@
+#include "library/components/dataaware/DbControls.h"
+
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Prompt.h"
+#include "library/components/widgets/BiLang.h"
+#include "platform/data/DataSet.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+namespace n47 {
+
+using norvane::data::DataError;
+using norvane::data::FieldType;
+
+namespace {
+
+void showDataError(const DataError &e, QObject *control)
+{
+    if (!e.message().isEmpty())
+        PromptError(e.message(), control);
+}
+
+} // namespace
+
+// ---- edits
+
+DbEditBinder::DbEditBinder(QLineEdit *edit) : QObject(edit), m_edit(edit), m_link(this)
+{
+    connect(&m_link, &FieldDataLink::dataChange, this, &DbEditBinder::showField);
+    connect(&m_link, &DataLink::updateData, this, [this] {
+        if (m_modified)
+            UpdateRecord();
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (m_showing)
+            return;
+        // Marked first: entering edit mode re-reads the field, which must keep the typed text.
+        m_modified = true;
+        try {
+            if (!m_link.Field() || !m_link.Edit()) {
+                m_modified = false;
+                showField();
+            }
+        } catch (const DataError &e) {
+            m_modified = false;
+            showDataError(e, m_edit);
+            showField();
+        }
+    });
+    edit->installEventFilter(this);
+    showField();
+}
+
+void DbEditBinder::showField()
+{
+    if (m_modified && m_link.Editing())
+        return; // keep what the user is typing
+    m_modified = false;
+    m_showing = true;
+    const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
+    m_edit->setText(f ? (m_edit->hasFocus() ? f->text() : f->displayText()) : QString());
+    m_edit->setReadOnly(!f || f->isReadOnly() || f->isCalculated());
+    m_showing = false;
+}
+
+bool DbEditBinder::UpdateRecord()
+{
+    norvane::data::Field *f = m_link.Field();
+    if (!m_modified || !f)
+        return true;
+    try {
+        f->setText(m_edit->text());
+    } catch (const DataError &e) {
+        showDataError(e, m_edit);
+        m_edit->setFocus();
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+bool DbEditBinder::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_edit) {
+        if (e->type() == QEvent::FocusOut) {
+            if (!UpdateRecord())
+                return false;
+            showField();
+        } else if (e->type() == QEvent::FocusIn && !m_modified) {
+            showField();
+        } else if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const norvane::data::Field *f = m_link.Field();
+            if (k->key() == Qt::Key_Escape && m_modified) {
+                m_modified = false;
+                showField();
+                return true;
+            }
+            if (f && !k->text().isEmpty() && k->text().at(0).isPrint()
+                && !f->isValidChar(k->text().at(0)))
+                return true; // not a character of this field
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+Tk47dbEdit::Tk47dbEdit(QWidget *parent) : Tk47Edit(parent), m_binder(this) {}
+
+Tk47dbEditButton::Tk47dbEditButton(QWidget *parent) : Tk47EditButton(parent), m_binder(this) {}
+
+// ---- text
+
+Tk47dbText::Tk47dbText(QWidget *parent) : Tk47Label(parent), m_link(this)
+{
+    connect(&m_link, &FieldDataLink::dataChange, this, &Tk47dbText::showField);
+}
+
+void Tk47dbText::Set_DataField_a(const QString &name)
+{
+    m_fieldA = name;
+    if (IsRightToLeft(this))
+        m_link.SetFieldName(name);
+}
+
+void Tk47dbText::Set_DataField_e(const QString &name)
+{
+    m_fieldE = name;
+    if (!IsRightToLeft(this))
+        m_link.SetFieldName(name);
+}
+
+void Tk47dbText::changeEvent(QEvent *e)
+{
+    Tk47Label::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange) {
+        const QString &name = IsRightToLeft(this) ? m_fieldA : m_fieldE;
+        if (!name.isEmpty())
+            m_link.SetFieldName(name);
+    }
+}
+
+void Tk47dbText::showField()
+{
+    const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
+    setText(f ? f->displayText() : QString());
+}
+
+// ---- check box
+
+Tk47dbCheckBox::Tk47dbCheckBox(QWidget *parent) : Tk47CheckBox(parent), m_link(this)
+{
+    connect(&m_link, &FieldDataLink::dataChange, this, &Tk47dbCheckBox::showField);
+}
+
+void Tk47dbCheckBox::showField()
+{
+    const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
+    bool on = false;
+    if (f && f->dataType() == FieldType::Boolean) {
+        on = f->asBoolean();
+    } else if (f) {
+        const QString text = f->text();
+        for (const QString &v : m_valueChecked.split(u';')) {
+            if (text.compare(v, Qt::CaseInsensitive) == 0)
+                on = true;
+        }
+    }
+    m_showing = true;
+    SetChecked(on);
+    m_showing = false;
+}
+
+void Tk47dbCheckBox::UserClick()
+{
+    norvane::data::Field *f = m_link.Field();
+    if (m_readOnly || !f || !isEnabled())
+        return;
+    try {
+        if (!m_link.Edit())
+            return;
+        const bool on = !Checked();
+        if (f->dataType() == FieldType::Boolean)
+            f->setAsBoolean(on);
+        else
+            f->setText((on ? m_valueChecked : m_valueUnchecked).section(u';', 0, 0));
+    } catch (const DataError &e) {
+        showDataError(e, this);
+    }
+    showField();
+    emit clicked();
+}
+
+void Tk47dbCheckBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        UserClick();
+}
+
+void Tk47dbCheckBox::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Space) {
+        UserClick();
+        return;
+    }
+    Tk47CheckBox::keyPressEvent(e);
+}
+
+// ---- radio group
+
+Tk47dbRadioGroup::Tk47dbRadioGroup(QWidget *parent) : Tk47RadioGroup(parent), m_link(this)
+{
+    connect(&m_link, &FieldDataLink::dataChange, this, &Tk47dbRadioGroup::showField);
+    connect(this, &Tk47RadioGroup::itemIndexChanged, this, &Tk47dbRadioGroup::userPicked);
+}
+
+QString Tk47dbRadioGroup::ButtonValue(int i) const
+{
+    if (i < m_values.size() && !m_values[i].isEmpty())
+        return m_values[i];
+    return i < items().size() ? items()[i] : QString();
+}
+
+void Tk47dbRadioGroup::showField()
+{
+    const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
+    m_value = f ? f->text() : QString();
+    int found = -1;
+    for (int i = 0; i < items().size(); ++i) {
+        if (ButtonValue(i) == m_value) {
+            found = i;
+            break;
+        }
+    }
+    m_setting = true;
+    SetItemIndex(found);
+    m_setting = false;
+}
+
+void Tk47dbRadioGroup::userPicked(int index)
+{
+    if (m_setting || index < 0)
+        return;
+    norvane::data::Field *f = m_link.Field();
+    if (!f)
+        return;
+    try {
+        if (m_link.Edit()) {
+            m_value = ButtonValue(index);
+            f->setText(m_value);
+        }
+    } catch (const DataError &e) {
+        showDataError(e, this);
+    }
+    showField();
+}
+
+// ---- key/value combos
+
+ComboFieldBinder::ComboFieldBinder(Tk47CustomLookupCombo *combo, QString trueKey, QString falseKey)
+    : QObject(combo), m_combo(combo), m_link(this), m_trueKey(std::move(trueKey)),
+      m_falseKey(std::move(falseKey))
+{
+    connect(&m_link, &FieldDataLink::dataChange, this, &ComboFieldBinder::showField);
+    connect(combo, &Tk47CustomLookupCombo::changed, this, &ComboFieldBinder::userChanged);
+}
+
+void ComboFieldBinder::showField()
+{
+    if (m_updating)
+        return;
+    const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
+    if (!f)
+        return;
+    if (m_combo->values().isEmpty() && FillWhenEmpty)
+        FillWhenEmpty();
+    QString key;
+    if (f->dataType() == FieldType::Boolean)
+        key = f->isNull() ? QString() : (f->asBoolean() ? m_trueKey : m_falseKey);
+    else
+        key = f->text();
+    const QSignalBlocker block(m_combo);
+    m_combo->SetData(key);
+}
+
+void ComboFieldBinder::userChanged()
+{
+    norvane::data::Field *f = m_link.Field();
+    if (!f || m_updating)
+        return;
+    m_updating = true;
+    try {
+        if (m_link.Edit()) {
+            const QString data = m_combo->Data();
+            if (f->dataType() == FieldType::Boolean)
+                f->setAsBoolean(data.compare(m_trueKey, Qt::CaseInsensitive) == 0 || data == u"1"
+                                || data == u"-1" || data.compare(u"true", Qt::CaseInsensitive) == 0);
+            else
+                f->setText(data);
+        }
+    } catch (const DataError &e) {
+        showDataError(e, m_combo);
+    }
+    m_updating = false;
+}
+
+Tk47dbFixedDropList::Tk47dbFixedDropList(QWidget *parent)
+    : Tk47CustomLookupCombo(parent), m_binder(this, QStringLiteral("-1"), QStringLiteral("0"))
+{
+    setLimitToList(true);
+}
+
+} // namespace n47

@@ -1,0 +1,202 @@
+#pragma once
+// The one data grid of the system: a table view over a model of a client data set. Every
+// generation's grid (Tk47dbGrid, Tk52DBGrid, TsDBGridMod) is this grid with its own defaults.
+//
+// The grid keeps the data set's current record and its own current row together, shows the
+// record being edited or inserted with its pending values, and adds bilingual columns, a
+// record-number column, striped rows, per-cell colours, check-box and memo columns, multi-line
+// titles and cells, column widths kept in the program's ini file, auto-size columns and a
+// footer with column totals (Tk47dbGridFooter).
+#include "library/components/grid/GridColumns.h"
+#include "library/components/grid/GridFooter.h"
+#include "platform/data/DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+namespace norvane::data {
+class DataSet;
+class DataSource;
+}
+
+namespace n47 {
+
+class Tk47CustomDBGrid;
+
+enum TDBGridOption {
+    dgEditing = 0x1,
+    dgTitles = 0x2,
+    dgIndicator = 0x4,
+    dgColumnResize = 0x8,
+    dgColLines = 0x10,
+    dgRowLines = 0x20,
+    dgTabs = 0x40,
+    dgRowSelect = 0x80,
+    dgAlwaysShowSelection = 0x100,
+    dgConfirmDelete = 0x200,
+    dgCancelOnExit = 0x400,
+    dgMultiSelect = 0x800,
+};
+using TDBGridOptions = int;
+
+// (grid, data column, font colour, cell colour): the handler may change both colours.
+using Tk47GridCellColorEvent =
+    std::function<void(Tk47CustomDBGrid *, int column, TColor &fontColor, TColor &cellColor)>;
+// (grid, number of files, the names joined by "|").
+using Tk47DropFileEvent = std::function<void(Tk47CustomDBGrid *, int count, const QString &)>;
+
+// The table model over the grid's data set: one row per shown record (the record being
+// inserted included), the record-number column first when the grid shows it.
+class Tk47GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit Tk47GridModel(Tk47CustomDBGrid *grid);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    // Re-reads everything (rows, columns and titles).
+    void reset();
+    void rowChanged(int row);
+
+private:
+    Tk47CustomDBGrid *m_grid;
+};
+
+class Tk47CustomDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Tk47CustomDBGrid(QWidget *parent = nullptr);
+    ~Tk47CustomDBGrid() override;
+
+    norvane::data::DataSource *DataSource() const { return m_source; }
+    void SetDataSource(norvane::data::DataSource *source);
+    norvane::data::DataSet *DataSet() const;
+    // The data source has an open data set.
+    bool LinkActive() const { return m_linkActive; }
+
+    Tk47DBGridColumns &Columns() { return m_columns; }
+    const Tk47DBGridColumns &Columns() const { return m_columns; }
+
+    TDBGridOptions Options() const { return m_options; }
+    void SetOptions(TDBGridOptions options);
+    bool Readonly() const { return m_readOnly; }
+    void SetReadonly(bool on) { m_readOnly = on; }
+    bool RightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+
+    bool _RowBiColor() const { return m_rowBiColor; }
+    void Set_RowBiColor(bool on) { m_rowBiColor = on; viewport()->update(); }
+    bool _SaveLayout() const { return m_saveLayout; }
+    void Set_SaveLayout(bool on) { m_saveLayout = on; }
+    int _TitleHeight() const { return m_titleHeight; }
+    void Set_TitleHeight(int h);
+    bool _ViewRecordNo() const { return m_viewRecordNo; }
+    void Set_ViewRecordNo(bool on);
+    int _ViewRecNoWidth() const { return m_recNoWidth; }
+    void Set_ViewRecNoWidth(int w);
+    Tk47dbGridFooter *_Footer() const { return m_footer; }
+    void Set_Footer(Tk47dbGridFooter *footer);
+    // Texts that do not fit end with "..." (all-digit numbers show one "#" per digit) instead of
+    // being clipped: the skinned grid's rule.
+    bool _TruncationMarks() const { return m_truncationMarks; }
+    void Set_TruncationMarks(bool on) { m_truncationMarks = on; viewport()->update(); }
+
+    Tk47GridCellColorEvent _OnCellColor;
+    Tk47DropFileEvent _OnDropFile;
+
+    // Column widths in the program's ini file: section form name + "." + grid name, keys
+    // "Column_" + index.
+    QString LayoutSectionName() const { return m_layoutSection; }
+    void ReadLayout();
+    void SaveLayout();
+    // Shares the free width among the auto-size columns by their fields' display widths.
+    void SetupColumnsWidths();
+    // Sum of a column's field over the shown records; 0 for a field that cannot be totalled.
+    double CalcColumnSum(int index) const;
+    // Applies the language of the grid's direction to every column and title.
+    void ApplyLanguage();
+
+    // The title of the record-number column in the grid's language.
+    QString RecordNoTitle() const;
+    // Model column of a grid column, and back (-1: the record-number column).
+    int ModelColumn(int dataColumn) const { return dataColumn + (m_viewRecordNo ? 1 : 0); }
+    int DataColumn(int modelColumn) const { return modelColumn - (m_viewRecordNo ? 1 : 0); }
+    // The data set's position of a model row: -1 for the record being inserted.
+    int DataRow(int modelRow) const;
+    // The model row that shows the data set's current record.
+    int CurrentModelRow() const;
+    // The record number shown for a model row.
+    int RecordNoOf(int modelRow) const;
+    // Text of a cell as the grid shows it (before any truncation mark).
+    QString CellText(int modelRow, int dataColumn) const;
+    // Colours of a data cell that is not selected: column colour, stripes, the colour event.
+    void CellColors(int modelRow, int dataColumn, TColor &fontColor, TColor &cellColor) const;
+    // The text that fits a width by the truncation rule.
+    static QString TruncatedText(const QString &text, const QFontMetrics &fm, int width,
+                                 bool numeric, Qt::Alignment align);
+
+    Tk47GridModel *GridModel() const { return m_model; }
+
+signals:
+    void languageApplied();
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class Tk47GridModel;
+    friend class Tk47dbGridFooter;
+    void linkChanged();
+    void onDataSetChanged();
+    void onStateChanged();
+    void onScrolled();
+    void onRecordChanged();
+    void syncCurrentRow();
+    void applyColumnWidths();
+    void buildDefaultColumns();
+    void recalcFooter();
+    void sectionResized(int logical, int oldSize, int newSize);
+
+    Tk47GridModel *m_model;
+    QPointer<norvane::data::DataSource> m_source;
+    QList<QMetaObject::Connection> m_sourceConnections;
+    Tk47DBGridColumns m_columns;
+    bool m_defaultColumns = false;
+    bool m_linkActive = false;
+    TDBGridOptions m_options;
+    bool m_readOnly = false;
+    bool m_rowBiColor = false;
+    bool m_saveLayout = false;
+    int m_titleHeight;
+    bool m_viewRecordNo = false;
+    int m_recNoWidth = 48;
+    bool m_truncationMarks = false;
+    QPointer<Tk47dbGridFooter> m_footer;
+    QString m_layoutSection;
+    bool m_busyCalc = false;
+    bool m_syncing = false;
+    bool m_applyingWidths = false;
+    int m_lastState = 0;
+};
+
+// The library's data grid with its published defaults.
+class Tk47dbGrid : public Tk47CustomDBGrid {
+    Q_OBJECT
+public:
+    explicit Tk47dbGrid(QWidget *parent = nullptr) : Tk47CustomDBGrid(parent) {}
+};
+
+} // namespace n47

@@ -1,0 +1,385 @@
+// The data grid over a real client data set: languages, record numbers, footer totals, saved
+// column widths, colours, check-box and memo columns, truncation marks, screenshots.
+#include "library/components/core/Exceptions.h"
+#include "library/components/core/IniFile.h"
+#include "library/components/core/ProgramPaths.h"
+#include "library/components/core/Prompt.h"
+#include "library/components/grid/DbGrid.h"
+#include "library/components/grid/GridFooter.h"
+#include "library/components/grid/NumberFormat.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "tests/grid/GridFixture.h"
+#include "tests/ui/UiTestSupport.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace norvane::test;
+using namespace n47;
+
+namespace {
+
+// A form with a grid bound to Name_a/Name_e and Price, and a footer under it.
+struct GridForm {
+    QWidget form;
+    Tk47dbGrid *grid;
+    Tk47dbGridFooter *footer;
+    DataSet ds;
+    DataSource src{&ds};
+
+    explicit GridForm(int rows = 4, bool withFooter = true, bool saveLayout = false)
+    {
+        form.setObjectName(QStringLiteral("FormItems"));
+        auto *lay = new QVBoxLayout(&form);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        grid = new Tk47dbGrid(&form);
+        grid->setObjectName(QStringLiteral("Grid1"));
+        footer = new Tk47dbGridFooter(&form);
+        lay->addWidget(grid);
+        lay->addWidget(footer);
+        form.resize(520, 260);
+
+        Tk47Column *name = grid->Columns().Add();
+        name->_BiDiField()->SetFieldName_a(QStringLiteral("Name_a"));
+        name->_BiDiField()->SetFieldName_e(QStringLiteral("Name_e"));
+        name->Title()->SetCaption_a(QStringLiteral("الاسم"));
+        name->Title()->SetCaption_e(QStringLiteral("Name"));
+        name->SetWidth(160);
+        Tk47Column *price = grid->Columns().Add();
+        price->_BiDiField()->SetFieldName_a(QStringLiteral("Price"));
+        price->_BiDiField()->SetFieldName_e(QStringLiteral("Price"));
+        price->_BiDiField()->SetAlign_a(Qt::AlignRight);
+        price->_BiDiField()->SetAlign_e(Qt::AlignRight);
+        price->Title()->SetCaption_a(QStringLiteral("السعر"));
+        price->Title()->SetCaption_e(QStringLiteral("Price"));
+        price->SetWidth(110);
+        Tk47Column *active = grid->Columns().Add();
+        active->_BiDiField()->SetFieldName_e(QStringLiteral("Active"));
+        active->_BiDiField()->SetFieldName_a(QStringLiteral("Active"));
+        active->Title()->SetCaption_a(QStringLiteral("فعال"));
+        active->Title()->SetCaption_e(QStringLiteral("Active"));
+        active->SetWidth(60);
+        Tk47Column *notes = grid->Columns().Add();
+        notes->_BiDiField()->SetFieldName_e(QStringLiteral("Notes"));
+        notes->_BiDiField()->SetFieldName_a(QStringLiteral("Notes"));
+        notes->Title()->SetCaption_a(QStringLiteral("ملاحظات"));
+        notes->Title()->SetCaption_e(QStringLiteral("Notes;(memo)"));
+        notes->SetWidth(120);
+
+        grid->Set_ViewRecordNo(true);
+        grid->Set_SaveLayout(saveLayout);
+        if (withFooter)
+            grid->Set_Footer(footer);
+        grid->SetDataSource(&src);
+        ds.loadPacket(gridItemsPacket(rows));
+        ds.fieldByName(u"Price")->setDisplayFormat(QStringLiteral("#,##0.00"));
+        if (withFooter)
+            price->Set_TotalValue(true);
+        footer->CalcColumnsTotal();
+    }
+    QString header(int dataColumn) const
+    {
+        return grid->GridModel()
+            ->headerData(grid->ModelColumn(dataColumn), Qt::Horizontal, Qt::DisplayRole)
+            .toString();
+    }
+};
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+    TestHome m_home;
+
+private slots:
+    void initTestCase()
+    {
+        initUiTest(m_home);
+        capturePrompts(m_prompts);
+    }
+    void init() { m_prompts.clear(); n47::SetRightToLeft(false); }
+
+    void languageSwitchBindsArabicFieldsAndCaptions()
+    {
+        GridForm f;
+        QCOMPARE(f.grid->Columns()[0]->FieldName(), QStringLiteral("Name_e"));
+        QCOMPARE(f.header(-1), QStringLiteral("No."));
+        QCOMPARE(f.header(0), QStringLiteral("Name"));
+        QCOMPARE(f.grid->CellText(0, 0), QStringLiteral("Apple"));
+
+        f.form.setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(f.grid->Columns()[0]->FieldName(), QStringLiteral("Name_a"));
+        QCOMPARE(f.header(-1), QStringLiteral("م"));
+        QCOMPARE(f.header(0), QStringLiteral("الاسم"));
+        QCOMPARE(f.grid->CellText(0, 0), QStringLiteral("تفاح"));
+        QCOMPARE(f.grid->Columns()[1]->Alignment(), Qt::AlignRight);
+
+        f.form.setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(f.grid->Columns()[0]->FieldName(), QStringLiteral("Name_e"));
+        QCOMPARE(f.header(0), QStringLiteral("Name"));
+        // A title of two pieces shows on two lines.
+        QCOMPARE(f.header(3), QStringLiteral("Notes\n(memo)"));
+    }
+
+    void emptyCaptionKeepsThePreviousOne()
+    {
+        GridForm f;
+        Tk47Column *c = f.grid->Columns().Add();
+        c->Title()->SetCaption_a(QStringLiteral("كمية"));
+        c->Title()->SetCaption_e(QStringLiteral("Qty"));
+        c->Title()->StoreCaption_e(QString());
+        f.form.setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(c->Title()->Caption(), QStringLiteral("كمية"));
+        f.form.setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(c->Title()->Caption(), QStringLiteral("كمية"));
+        // Setting the Arabic field fills an empty Arabic caption without showing it.
+        Tk47Column *d = f.grid->Columns().Add();
+        d->_BiDiField()->SetFieldName_a(QStringLiteral("Name_a"));
+        QCOMPARE(d->Title()->Caption_a(), QStringLiteral("Name_a"));
+        QCOMPARE(d->Title()->Caption(), QString());
+    }
+
+    void footerTotalsKeepTheCurrentRecord()
+    {
+        GridForm f;
+        QCOMPARE(f.footer->Label(1)->text(), QStringLiteral("1,234.50"));
+        f.ds.setRecNo(3);
+        // A change of another record's price recomputes; the cursor stays on record 3.
+        f.ds.setRecNo(2);
+        f.ds.edit();
+        f.ds.fieldByName(u"Price")->setAsCurrency(Currency::fromString(u"1200.0001"));
+        QCOMPARE(f.footer->Label(1)->text(), QStringLiteral("1,234.50")); // still editing
+        f.ds.post();
+        QCOMPARE(f.footer->Label(1)->text(), QStringLiteral("2,234.50"));
+        QCOMPARE(f.ds.recNo(), 2);
+        QCOMPARE(f.grid->currentIndex().row(), 1);
+        f.ds.setRecNo(3);
+        f.footer->CalcColumnsTotal();
+        QCOMPARE(f.ds.recNo(), 3);
+        // Without a display format: the plain conversion.
+        f.ds.fieldByName(u"Price")->setDisplayFormat(QString());
+        f.footer->CalcColumnsTotal();
+        QCOMPARE(f.footer->Label(1)->text(), QStringLiteral("2234.5"));
+        QCOMPARE(f.grid->CalcColumnSum(1), 2234.5);
+        QCOMPARE(f.grid->CalcColumnSum(0), 0.0);
+    }
+
+    void footerOfAnEmptySetShowsZero()
+    {
+        GridForm f(0);
+        QCOMPARE(f.footer->Label(1)->text(), QStringLiteral("0.00"));
+    }
+
+    void totalRefusedForText()
+    {
+        GridForm f;
+        QVERIFY_THROWS_EXCEPTION(n47::EAbort, f.grid->Columns()[0]->Set_TotalValue(true));
+        QVERIFY(!f.grid->Columns()[0]->_TotalValue());
+        QVERIFY(m_prompts.last().startsWith(QStringLiteral("Only the following field types")));
+        // Without a footer a numeric column silently stays without a total.
+        GridForm g(4, false);
+        g.grid->Columns()[1]->Set_TotalValue(true);
+        QVERIFY(!g.grid->Columns()[1]->_TotalValue());
+    }
+
+    void columnWidthsSavedAndRestored()
+    {
+        {
+            GridForm f;
+            f.form.show();
+            f.grid->setColumnWidth(f.grid->ModelColumn(0), 201);
+            f.grid->setColumnWidth(f.grid->ModelColumn(1), 99);
+            f.grid->Columns()[3]->SetVisible(false);
+            f.grid->Set_SaveLayout(true);
+            f.ds.close(); // the link goes inactive: the widths are written
+        }
+        const IniFile ini(ConfigFile());
+        const QString section = QStringLiteral("FormItems.Grid1");
+        QCOMPARE(ini.readInteger(section, QStringLiteral("Column_0")), 201);
+        QCOMPARE(ini.readInteger(section, QStringLiteral("Column_1")), 99);
+        QCOMPARE(ini.readInteger(section, QStringLiteral("Column_2")), 60);
+        QCOMPARE(ini.readInteger(section, QStringLiteral("Column_3")), -1);
+
+        GridForm g(4, false, true); // the widths are read when the data set opens
+        QCOMPARE(g.grid->LayoutSectionName(), section);
+        QCOMPARE(g.grid->Columns()[0]->Width(), 201);
+        QCOMPARE(g.grid->columnWidth(g.grid->ModelColumn(0)), 201);
+        QCOMPARE(g.grid->Columns()[1]->Width(), 99);
+        QCOMPARE(g.grid->Columns()[3]->Width(), 120); // -1 is ignored
+    }
+
+    void stripesAndCellColours()
+    {
+        GridForm f;
+        auto bg = [&](int row, int col) {
+            return f.grid->GridModel()
+                ->data(f.grid->GridModel()->index(row, f.grid->ModelColumn(col)), Qt::BackgroundRole)
+                .value<QColor>();
+        };
+        QCOMPARE(bg(0, 0), QColor(255, 255, 255));
+        QCOMPARE(bg(0, 1), QColor(236, 232, 224));
+        f.grid->Set_RowBiColor(true);
+        QCOMPARE(bg(0, 0), QColor(239, 239, 239)); // record 1 is darker by 16
+        QCOMPARE(bg(1, 0), QColor(255, 255, 255));
+        QCOMPARE(bg(0, 1), QColor(220, 216, 208));
+        QList<int> columns;
+        f.grid->_OnCellColor = [&](Tk47CustomDBGrid *, int col, TColor &, TColor &cell) {
+            columns << col;
+            cell = 0x0000FF; // red
+        };
+        QCOMPARE(bg(1, 1), QColor(255, 0, 0));
+        QCOMPARE(columns, QList<int>{1});
+        f.grid->setEnabled(false);
+        QCOMPARE(bg(1, 1), QColor(236, 232, 224));
+    }
+
+    void checkBoxAndMemoColumns()
+    {
+        GridForm f;
+        auto *m = f.grid->GridModel();
+        const QModelIndex active = m->index(1, f.grid->ModelColumn(2));
+        QCOMPARE(m->data(active, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(m->flags(active) & Qt::ItemIsUserCheckable);
+        QVERIFY(m->setData(active, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(f.ds.state(), DataSetState::Edit);
+        QCOMPARE(f.ds.recNo(), 2);
+        f.ds.post();
+        QCOMPARE(m->data(active, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(f.grid->CellText(0, 3), QStringLiteral("first line\nsecond"));
+        // Typing into a price cell edits through the field's text.
+        QVERIFY(m->setData(m->index(2, f.grid->ModelColumn(1)), QStringLiteral("12.5"), Qt::EditRole));
+        f.ds.post();
+        QCOMPARE(f.ds.fieldByName(u"Price")->asCurrency(), Currency::fromString(u"12.5"));
+        QVERIFY(!m->setData(m->index(2, f.grid->ModelColumn(1)), QStringLiteral("abc"), Qt::EditRole));
+        QVERIFY(!m_prompts.isEmpty());
+        f.ds.cancel();
+    }
+
+    void insertedRecordShowsAndIsCurrent()
+    {
+        GridForm f;
+        f.ds.setRecNo(2);
+        f.ds.append();
+        QCOMPARE(f.grid->GridModel()->rowCount(), 5);
+        QCOMPARE(f.grid->currentIndex().row(), 4);
+        QCOMPARE(f.grid->RecordNoOf(4), 5);
+        f.ds.fieldByName(u"Name_e")->setAsString(QStringLiteral("Fig"));
+        QCOMPARE(f.grid->CellText(4, 0), QStringLiteral("Fig"));
+        f.ds.cancel();
+        QCOMPARE(f.grid->GridModel()->rowCount(), 4);
+        // Selecting a row in the grid moves the data set.
+        f.grid->setCurrentIndex(f.grid->GridModel()->index(3, 1));
+        QCOMPARE(f.ds.recNo(), 4);
+    }
+
+    void movingOffAFailingRecordKeepsIt()
+    {
+        GridForm f;
+        f.ds.fieldByName(u"Name_e")->setRequired(true);
+        f.ds.setRecNo(1);
+        f.ds.edit();
+        f.ds.fieldByName(u"Name_e")->clear();
+        f.grid->setCurrentIndex(f.grid->GridModel()->index(2, 1));
+        QCOMPARE(f.ds.state(), DataSetState::Edit);
+        QCOMPARE(f.ds.recNo(), 1);
+        QCOMPARE(f.grid->currentIndex().row(), 0);
+        QVERIFY(!m_prompts.isEmpty());
+        f.ds.cancel();
+    }
+
+    void truncationMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<int>("chars"); // width in average characters
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << "abc" << false << 10 << "abc";
+        QTest::newRow("digits") << "1234567890" << true << 4 << "##########";
+        QTest::newRow("digits-as-text") << "1234567890" << false << 6 << "...";
+        QTest::newRow("number-with-point") << "1234.5678" << true << 4 << "...";
+    }
+    void truncationMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(int, chars);
+        QFETCH(QString, expected);
+        const QFontMetrics fm(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+        const QString out = Tk47CustomDBGrid::TruncatedText(text, fm, chars * fm.horizontalAdvance(u'0'),
+                                                            numeric, Qt::AlignLeft);
+        if (expected == u"...") {
+            QVERIFY(out.endsWith(expected));
+            QVERIFY(out.size() > 3);
+            QVERIFY(text.startsWith(out.chopped(3)));
+        } else {
+            QCOMPARE(out, expected);
+        }
+    }
+
+    void numberFormats_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("thousands") << "1234.5" << "#,##0.00" << "1,234.50";
+        QTest::newRow("millions") << "-1234567.005" << "#,##0.00" << "-1,234,567.01";
+        QTest::newRow("zero") << "0" << "#,##0.00" << "0.00";
+        QTest::newRow("optional") << "12.5" << "0.##" << "12.5";
+        QTest::newRow("whole") << "12.5" << "#,##0" << "13";
+        QTest::newRow("literal") << "7" << "0.000 SR" << "7.000 SR";
+        QTest::newRow("plain") << "1234.5" << "" << "1234.5";
+    }
+    void numberFormats()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatNumber(Currency::fromString(value), format), expected);
+    }
+
+    void generationAdapters()
+    {
+        Tk52DBGrid n52;
+        TsDBGridMod skinned;
+        QVERIFY(!n52._TruncationMarks());
+        QVERIFY(skinned._TruncationMarks());
+        DataSet ds;
+        DataSource src(&ds);
+        skinned.SetDataSource(&src);
+        ds.loadPacket(gridItemsPacket());
+        QCOMPARE(skinned.Columns().Count(), 6); // default columns of the visible fields
+        QCOMPARE(skinned.CellText(0, 2), QStringLiteral("Apple"));
+    }
+
+    void screenshotsInBothLanguages()
+    {
+        for (bool rtl : {false, true}) {
+            GridForm f(12);
+            f.grid->Set_RowBiColor(true);
+            f.form.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            f.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+            f.ds.setRecNo(3);
+            f.footer->DoPaint();
+            const QImage img = f.form.grab().toImage();
+            const QString file = screenshotDir()
+                                 + (rtl ? QStringLiteral("/grid_ar.png") : QStringLiteral("/grid_en.png"));
+            QVERIFY(img.save(file));
+            // The footer's total stands under the price column on both sides.
+            const QLabel *total = f.footer->Label(1);
+            const int colX = f.grid->viewport()->mapTo(&f.form, QPoint(
+                f.grid->columnViewportPosition(f.grid->ModelColumn(1)), 0)).x();
+            const int labelX = total->mapTo(&f.form, QPoint(0, 0)).x();
+            QVERIFY2(qAbs(labelX - colX) <= 4, qPrintable(QStringLiteral("%1 %2").arg(labelX).arg(colX)));
+        }
+    }
+
+private:
+    QStringList m_prompts;
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
