@@ -1,0 +1,86 @@
+#include "ServerWiring.h"
+
+#include "library/components/core/IniFile.h"
+#include "server/foundation/adminservices/AdminServices.h"
+#include "server/foundation/dbcreate/DatabaseAdmin.h"
+#include "server/foundation/startup/ServerProgram.h"
+#include "server/foundation/tray/ServerMainForm.h"
+#include "server/foundation/upgrade/DbUpgrade.h"
+#include "server/foundation/usersecurity/UserSecurity.h"
+#include "server/foundation/utils/ServerUtils.h"
+
+#include <QFile>
+
+namespace norvane::server {
+
+namespace {
+
+// The embedded database of a first start: key DatabaseName of section FirstStart (default
+// "Norvane") in the home's Data folder, with the first group and administrator of the settings
+// of section FirstAdmin. An existing file of that name is taken as it is.
+std::optional<TRvConnectionSettings> createDefaultDatabase()
+{
+    dbcreate::DatabaseTarget target;
+    target.engine = db::Engine::SQLite;
+    target.name = n47::ReadSetting(QStringLiteral("FirstStart"), QStringLiteral("DatabaseName"),
+                                   QStringLiteral("Norvane"))
+                      .toString();
+    target.description = QStringLiteral("Norvane");
+    target.initUserData = true;
+    if (QFile::exists(target.sqliteFile())) {
+        WriteLogLine(QStringLiteral("First start: taking the existing database ")
+                     + target.sqliteFile());
+        return target.toSettings();
+    }
+    const dbcreate::AdminResult result = dbcreate::CreateAccessDatabase(target);
+    if (!result) {
+        WriteLogLine(QStringLiteral("First start: the database could not be created: ")
+                     + result.message + QStringLiteral(" ") + result.detail);
+        return std::nullopt;
+    }
+    WriteLogLine(QStringLiteral("First start: created ") + target.sqliteFile()
+                 + QStringLiteral(" with administrator ") + target.admin.user);
+    return target.toSettings();
+}
+
+void runUpgrade(n47::Tk47AdoConnection &conn)
+{
+    const upgrade::UpgradeReport report = upgrade::RunDBUpgrade(conn);
+    QString line = QStringLiteral("Schema upgrade from %1: %2 statements, %3 failed")
+                       .arg(report.fromVersion)
+                       .arg(report.statements)
+                       .arg(report.failures);
+    if (!report.error.isEmpty())
+        line += QStringLiteral(": ") + report.error;
+    WriteLogLine(line);
+}
+
+// The services on the container's classes, the login check of HTTP Basic credentials, and the
+// container's own start-up on a legacy configuration (it upgrades that database).
+void setUpContainer(TServerContainer &container)
+{
+    services::registerAdminServices(container.registry());
+    services::registerUserSecurity(container.registry());
+    container.server().setCredentialCheck(services::UserCredentialCheck());
+    TServerContainer::LegacyStartup legacy;
+    legacy.upgrade = [&container](const QString &) { runUpgrade(container.dmConn()); };
+    try {
+        container.DataModuleCreate(legacy);
+    } catch (const std::exception &e) {
+        WriteLogLine(QStringLiteral("Legacy start-up: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+void WireServerParts()
+{
+    StartupHooks &hooks = Hooks();
+    hooks.setUpContainer = setUpContainer;
+    hooks.createDefaultDatabase = createDefaultDatabase;
+    hooks.upgrade = runUpgrade;
+    TrayHooks &windows = TrayWindows();
+    (void)windows;
+}
+
+} // namespace norvane::server

@@ -1,0 +1,10 @@
+#pragma once
+// Connects the start-up and the tray window to the services, the database administration and
+// the backup of the other server folders.
+
+namespace norvane::server {
+
+// Fills Hooks() and TrayWindows().
+void WireServerParts();
+
+} // namespace norvane::server

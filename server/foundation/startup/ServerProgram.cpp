@@ -1,0 +1,223 @@
+#include "ServerProgram.h"
+
+#include "client/foundation/settings/AppSettings.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/IniFile.h"
+#include "library/components/core/Log.h"
+#include "library/components/core/Prompt.h"
+#include "platform/ui/Prompt.h"
+#include "server/foundation/startup/AppRoutines.h"
+#include "server/foundation/utils/ServerUtils.h"
+
+#include <QCoreApplication>
+
+namespace norvane::server {
+
+namespace {
+
+const QString PortSection = QStringLiteral("Port");
+
+// Writes a line to the server's log and to the standard error of a console start.
+void report(const QString &text)
+{
+    WriteLogLine(text);
+    qInfo("%s", qPrintable(text));
+}
+
+} // namespace
+
+StartupHooks &Hooks()
+{
+    static StartupHooks hooks;
+    return hooks;
+}
+
+bool ReadServerPorts(ServerPorts &ports, const std::function<bool(ServerPorts &)> &askPorts)
+{
+    ports.TCPPort = n47::ReadSetting(PortSection, QStringLiteral("TCP"), 0).toInt();
+    ports.HTTPPort = n47::ReadSetting(PortSection, QStringLiteral("HTTP"), 0).toInt();
+    if (ports.TCPPort != 0)
+        return true;
+    ports.TCPPort = DefaultTCPPort;
+    ports.HTTPPort = DefaultHTTPPort;
+    return askPorts && askPorts(ports);
+}
+
+void SaveServerPorts(const ServerPorts &ports)
+{
+    n47::SaveSetting(PortSection, QStringLiteral("TCP"), ports.TCPPort);
+    n47::SaveSetting(PortSection, QStringLiteral("HTTP"), ports.HTTPPort);
+}
+
+QString PortInUseText()
+{
+    return n47::BiStr(QStringLiteral("المنفذ الخاص بالخادم مستخدم بالفعل"),
+                      QStringLiteral("Could not bind socket. Address and port are already in use"));
+}
+
+bool StartDatabase(TDM &dm)
+{
+    if (!OpenDataSource(dm.StartConn, true) || !dm.StartConn || !dm.StartConn->Connected()) {
+        report(QStringLiteral("No data source could be opened"));
+        return false;
+    }
+    n47::Tk47AdoConnection &conn = *dm.StartConn;
+    report(QStringLiteral("Database: ") + BuildConnectionString(ConnSettings()));
+    try {
+        shared::LoadSettings(conn, shared::SetupData());
+    } catch (const std::exception &e) {
+        report(QStringLiteral("LoadSettings: ") + QString::fromUtf8(e.what()));
+    }
+    const StartupHooks &hooks = Hooks();
+    if (shared::SetupData().DoBackup) {
+        if (hooks.startupBackup) {
+            if (!hooks.startupBackup(conn))
+                report(QStringLiteral("Start-up backup failed"));
+        } else {
+            report(QStringLiteral("Start-up backup: not available in this build"));
+        }
+    }
+    // The upgrade runs at every start, whether or not a backup was due or taken: a database
+    // that missed an upgrade would otherwise stay behind the program.
+    if (hooks.upgrade)
+        hooks.upgrade(conn);
+    else
+        report(QStringLiteral("Schema upgrade: not available in this build"));
+    return true;
+}
+
+bool RepairCurrentDatabase(QString *message)
+{
+    std::unique_ptr<n47::Tk47AdoConnection> conn;
+    QString text;
+    bool ok = OpenDataSource(conn, false) && conn && conn->Connected();
+    if (!ok) {
+        text = QStringLiteral("The database cannot be opened");
+    } else {
+        if (Hooks().repair)
+            ok = Hooks().repair(*conn);
+        if (!ok)
+            text = conn->ErrorMessage;
+        if (ok && conn->Engine() == db::Engine::SQLite) {
+            // The file's own consistency check: "ok", or the list of what is damaged.
+            try {
+                const db::Result r =
+                    conn->Connection()->query(QStringLiteral("PRAGMA integrity_check"));
+                QStringList lines;
+                for (qsizetype row = 0; row < r.rowCount(); ++row)
+                    lines << r.value(row, 0).toString();
+                ok = lines == QStringList{QStringLiteral("ok")};
+                text = QStringLiteral("Integrity check: ") + lines.join(QStringLiteral("; "));
+            } catch (const std::exception &e) {
+                ok = false;
+                text = QString::fromUtf8(e.what());
+            }
+        }
+    }
+    WriteLogLine(QStringLiteral("Repair DB: ") + (ok ? QStringLiteral("done ") : QStringLiteral("failed "))
+                 + text);
+    if (message)
+        *message = text;
+    return ok;
+}
+
+ServerProgram::ServerProgram(bool headless, QObject *parent)
+    : QObject(parent), m_headless(headless), m_dm(std::make_unique<TDM>())
+{
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(600000);
+    connect(Timer1, &QTimer::timeout, this, &ServerProgram::onTimer);
+
+    if (headless) {
+        // Nothing is shown: every box and question goes to the server's log with its answer.
+        norvane::ui::setHeadless(true);
+        norvane::ui::setLogSink([](const QString &line) { WriteLogLine(line); });
+        n47::SetPromptPresenter({});
+        SetLanguageQuestion([] {
+            WriteLogLine(QStringLiteral("Question: Select Language -> English (headless)"));
+            return std::optional<bool>(false);
+        });
+    }
+    // Until the connection wizard is installed by the windowed program, a first start creates
+    // the embedded database.
+    SetConnectionWizard([]() -> std::optional<TRvConnectionSettings> {
+        if (!Hooks().createDefaultDatabase) {
+            report(QStringLiteral("No database is configured and none can be created"));
+            return std::nullopt;
+        }
+        return Hooks().createDefaultDatabase();
+    });
+    SetBeforeTerminate([this] { shutdown(); });
+}
+
+ServerProgram::~ServerProgram()
+{
+    shutdown();
+    SetBeforeTerminate({});
+}
+
+void ServerProgram::createContainer()
+{
+    rpc::ServerOptions options;
+    options.host = n47::ReadSetting(PortSection, QStringLiteral("Address"),
+                                    QStringLiteral("127.0.0.1"))
+                       .toString();
+    m_container = std::make_unique<TServerContainer>(options);
+    if (Hooks().setUpContainer)
+        Hooks().setUpContainer(*m_container);
+}
+
+int ServerProgram::start(const std::function<bool(ServerPorts &)> &askPorts)
+{
+    if (!m_container)
+        createContainer();
+    if (!ReadServerPorts(m_ports, askPorts)) {
+        report(QStringLiteral("Port settings cancelled: the server ends"));
+        return 0;
+    }
+    QString error;
+    const bool started = m_container->start(quint16(m_ports.TCPPort), quint16(m_ports.HTTPPort),
+                                            &error);
+    if (started) {
+        const QString host = m_container->server().options().host;
+        report(QStringLiteral("Norvane server %1 listening on TCP %2:%3 and HTTP http://%2:%4/datasnap/rest/")
+                   .arg(TServerContainer::Version, host)
+                   .arg(m_container->server().tcpPort())
+                   .arg(m_container->server().httpPort()));
+    } else {
+        // The database start-up still runs (its upgrade and backup are useful on their own);
+        // then the program ends.
+        WriteLogLine(PortInUseText() + QStringLiteral(": ") + error);
+        n47::PromptInformation(PortInUseText());
+        n47::PromptError(error);
+    }
+    const bool database = StartDatabase(*m_dm);
+    if (!started || !database)
+        return 1;
+    Timer1->start();
+    return -1;
+}
+
+void ServerProgram::shutdown()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    Timer1->stop();
+    if (m_container) {
+        m_container->stop();
+        m_container.reset();
+    }
+    m_dm.reset();
+    WriteLogLine(QStringLiteral("Norvane server stopped"));
+}
+
+void ServerProgram::onTimer()
+{
+    if (!shared::SetupData().DoBackup)
+        return;
+    if (Hooks().scheduledBackup)
+        Hooks().scheduledBackup();
+}
+
+} // namespace norvane::server

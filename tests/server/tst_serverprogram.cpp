@@ -1,0 +1,259 @@
+// The server program as it runs: the built binary started headless in a fresh home, reached over
+// loopback on free ports.
+#include "library/components/core/IniFile.h"
+#include "library/components/core/WireText.h"
+#include "platform/db/Connection.h"
+#include "platform/rpc/Client.h"
+#include "server/foundation/passwords/PasswordHash.h"
+#include "server/foundation/schema/CreateSchema.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestHome.h"
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QtTest/QtTest>
+
+#include <csignal>
+
+using namespace norvane;
+
+namespace {
+
+// A port that nothing listens on at the moment.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// One run of norvane-server --headless in a home.
+class ServerRun {
+public:
+    explicit ServerRun(const QString &home) : m_home(home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("NORVANE_HOME"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/norvane-server"),
+                        {QStringLiteral("--headless"), QStringLiteral("--home"), home});
+    }
+    ~ServerRun() { stop(); }
+
+    QString log() const
+    {
+        return QString::fromUtf8(test::readFile(m_home + QStringLiteral("/norvane-server.LOG")));
+    }
+    // Waits (at most a minute) until the log holds the text; false when the program ended first.
+    bool waitForLog(const QString &text)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (log().contains(text))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return log().contains(text);
+            m_process.waitForFinished(100);
+        }
+        return false;
+    }
+    // Waits (at most a minute) for the program to end on its own; its exit code, -1 if not.
+    int waitForExit()
+    {
+        if (!m_process.waitForFinished(60000))
+            return -1;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
+    }
+    // SIGTERM, then the exit code (-1 when it did not end within a minute).
+    int stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
+        m_process.terminate();
+        if (!m_process.waitForFinished(60000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+            return -1;
+        }
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
+    }
+    QString output() { return QString::fromUtf8(m_process.readAll()); }
+
+private:
+    QString m_home;
+    QProcess m_process;
+};
+
+QString portsIni(quint16 tcp, quint16 http)
+{
+    return QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(tcp).arg(http);
+}
+
+const QString Ready = QStringLiteral("Schema upgrade");
+
+} // namespace
+
+class tst_serverprogram : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartServesAndStopsCleanly();
+    void portInUseEndsAfterDatabaseStartup();
+    void everyStartUpgrades();
+    void servesPostgresDataSource();
+};
+
+void tst_serverprogram::firstStartServesAndStopsCleanly()
+{
+    test::TestHome home;
+    const quint16 tcp = freePort();
+    const quint16 http = freePort();
+    writeFile(home.file(QStringLiteral("norvane-server.ini")), portsIni(tcp, http));
+    ServerRun server(home.path());
+    QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
+    QVERIFY(server.log().contains(QStringLiteral("listening on TCP 127.0.0.1:%1").arg(tcp)));
+
+    auto viaTcp = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), tcp);
+    QCOMPARE(viaTcp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
+             QStringLiteral("3.0.51"));
+    auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
+    QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
+             QStringLiteral("3.0.51"));
+
+    // The embedded database of the first start, with the default administrator whose password
+    // is kept only as a hash.
+    const QString file = home.file(QStringLiteral("Data/Norvane.db"));
+    QVERIFY(QFile::exists(file));
+    {
+        db::ConnectParams p;
+        p.engine = db::Engine::SQLite;
+        p.path = file;
+        p.create = false;
+        auto conn = db::Connection::open(p);
+        const db::Result admin = conn->query(QStringLiteral(
+            "SELECT u.User_pass, g.User_name FROM secUsers u JOIN secUsers g "
+            "ON g.User_id = u.Parent_id WHERE u.User_name = 'Admin'"));
+        QCOMPARE(admin.rowCount(), 1);
+        const QString stored = admin.value(0, 0).toString();
+        QVERIFY(stored != QStringLiteral("807"));
+        QVERIFY(passwords::verifyPassword(QStringLiteral("807"), stored));
+        QCOMPARE(admin.value(0, 1).toString(), QStringLiteral("Administrators المديرين"));
+    }
+    // The administrator logs in with the default password; a wrong one is refused.
+    const auto login = [](rpc::Client &c, const QString &user, const QString &password) {
+        return c.call(QStringLiteral("TUserSecurity"), QStringLiteral("Login_User"),
+                      {n47::FullEncode(user), n47::FullEncode(password)})
+            .last()
+            .toBool();
+    };
+    QVERIFY(!login(*viaTcp, QStringLiteral("Admin"), QStringLiteral("808")));
+    QVERIFY(login(*viaTcp, QStringLiteral("Admin"), QStringLiteral("807")));
+    QVERIFY(login(*viaHttp, QStringLiteral("Admin"), QStringLiteral("807")));
+    viaTcp->close();
+    viaTcp.reset();
+
+    // SIGTERM: a clean stop with status 0 and the stop in the log.
+    QCOMPARE(server.stop(), 0);
+    QVERIFY(server.log().contains(QStringLiteral("Norvane server stopped")));
+}
+
+void tst_serverprogram::portInUseEndsAfterDatabaseStartup()
+{
+    test::TestHome home;
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    writeFile(home.file(QStringLiteral("norvane-server.ini")), portsIni(taken.serverPort(), freePort()));
+    ServerRun server(home.path());
+    const int status = server.waitForExit();
+    const QString log = server.log();
+    QVERIFY2(status > 0, qPrintable(QString::number(status) + log));
+    QVERIFY2(log.contains(QStringLiteral("Could not bind socket. Address and port are already in use")),
+             qPrintable(log));
+    // The database start-up ran all the same, after the failed start.
+    QVERIFY(log.indexOf(QStringLiteral("Could not bind socket")) < log.indexOf(Ready));
+    QVERIFY(QFile::exists(home.file(QStringLiteral("Data/Norvane.db"))));
+}
+
+void tst_serverprogram::everyStartUpgrades()
+{
+    test::TestHome home;
+    writeFile(home.file(QStringLiteral("norvane-server.ini")), portsIni(freePort(), freePort()));
+    {
+        ServerRun first(home.path());
+        QVERIFY2(first.waitForLog(Ready), qPrintable(first.log()));
+        QCOMPARE(first.stop(), 0);
+    }
+    db::ConnectParams p;
+    p.engine = db::Engine::SQLite;
+    p.path = home.file(QStringLiteral("Data/Norvane.db"));
+    p.create = false;
+    {
+        // A column lost, and backups on with today's backup already taken: the start-up takes
+        // no backup, and still upgrades.
+        auto conn = db::Connection::open(p);
+        conn->exec(QStringLiteral("ALTER TABLE Customers DROP COLUMN Approved"));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        conn->exec(QStringLiteral("UPDATE Settings SET Setting_value = '1' WHERE Setting_id = 3"));
+        conn->exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = 5"),
+                   {today});
+        QVERIFY(!conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive));
+    }
+    // New free ports for the second start.
+    const QString ini = home.file(QStringLiteral("norvane-server.ini"));
+    n47::SaveIniSetting(ini, QStringLiteral("Port"), QStringLiteral("TCP"), freePort());
+    n47::SaveIniSetting(ini, QStringLiteral("Port"), QStringLiteral("HTTP"), freePort());
+    ServerRun second(home.path());
+    QVERIFY2(second.waitForLog(QStringLiteral("listening")), qPrintable(second.log()));
+    QTRY_VERIFY_WITH_TIMEOUT(second.log().count(Ready) == 2, 60000);
+    QCOMPARE(second.stop(), 0);
+    auto conn = db::Connection::open(p);
+    QVERIFY(conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive));
+}
+
+void tst_serverprogram::servesPostgresDataSource()
+{
+    test::TestDatabase database(db::Engine::PostgreSQL);
+    if (database.shouldSkip())
+        QSKIP(qPrintable(database.problem()));
+    QVERIFY2(database.isOpen(), qPrintable(database.problem()));
+    const test::TestHome &home = database.home();
+    const db::ConnectParams &pg = database.params();
+    const QString name = database.databaseName();
+    // A database of the system that lost a column: the start-up upgrade puts it back.
+    schema::createSchema(database.connection());
+    database.connection().exec(QStringLiteral("ALTER TABLE Customers DROP COLUMN Approved"));
+    const quint16 http = freePort();
+    writeFile(home.file(QStringLiteral("norvane-server.ini")),
+              portsIni(freePort(), http) + QStringLiteral("[Connection]\nDataSource=%1\n").arg(name));
+    writeFile(home.file(QStringLiteral("Database.ini")),
+              QStringLiteral("[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\nConnectionType=1\n"
+                             "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
+                  .arg(name, n47::EncryptStr(pg.host), QString::number(pg.port),
+                       n47::EncryptStr(pg.user), qEnvironmentVariable("PGPASSFILE")));
+    ServerRun server(home.path());
+    QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
+    QVERIFY2(server.log().contains(QStringLiteral("Engine=PostgreSQL")), qPrintable(server.log()));
+    auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
+    QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
+             QStringLiteral("3.0.51"));
+    QCOMPARE(server.stop(), 0);
+    auto conn = database.openConnection();
+    QVERIFY2(conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive),
+             qPrintable(server.log()));
+}
+
+QTEST_GUILESS_MAIN(tst_serverprogram)
+#include "tst_serverprogram.moc"
