@@ -2,6 +2,10 @@
 
 #include "library/components/core/IniFile.h"
 #include "server/foundation/adminservices/AdminServices.h"
+#include "server/foundation/backup/BackupSettings.h"
+#include "server/foundation/backup/DatabaseRepair.h"
+#include "server/foundation/backupui/BackupOptions.h"
+#include "server/foundation/backupui/RestoreDataBase.h"
 #include "server/foundation/dbcreate/DatabaseAdmin.h"
 #include "server/foundation/startup/ServerProgram.h"
 #include "server/foundation/tray/ServerMainForm.h"
@@ -79,8 +83,12 @@ void WireServerParts()
     hooks.setUpContainer = setUpContainer;
     hooks.createDefaultDatabase = createDefaultDatabase;
     hooks.upgrade = runUpgrade;
+    hooks.startupBackup = [](n47::Tk47AdoConnection &conn) { return StartupBackup(conn); };
+    hooks.scheduledBackup = [] { return BackupDatabase(); };
+    hooks.repair = [](n47::Tk47AdoConnection &conn) { return RepairDatabase(conn); };
     TrayHooks &windows = TrayWindows();
-    (void)windows;
+    windows.showBackupOptions = [](QWidget *parent) { ShowBackupOptions(parent); };
+    windows.showRestore = [](QWidget *parent) { ShowRestoreDataBase(parent); };
 }
 
 } // namespace norvane::server

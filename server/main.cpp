@@ -8,6 +8,7 @@
 #include "server/foundation/startup/ServerProgram.h"
 #include "server/foundation/startup/SignalWatcher.h"
 #include "server/foundation/tray/ServerDialogs.h"
+#include "server/foundation/wizard/ConnectionWizard.h"
 #include "server/foundation/tray/ServerMainForm.h"
 
 #include <QCommandLineParser>
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
         norvane::ui::installDialogPresenter();
         SetLanguageQuestion([] { return AskForLanguage(); });
         mainForm = std::make_unique<TServerMainForm>(program);
+        InstallConnectionWizard(mainForm.get());
     }
     program.createContainer();
     int status = program.start([&](ServerPorts &ports) {
