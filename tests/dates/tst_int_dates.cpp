@@ -197,7 +197,7 @@ private slots:
         QVERIFY(!DateIntToDateTime(0).isValid());
     }
 
-    // The N83 helpers take the parts as they stand.
+    // The N83 helpers take year, month and day as they stand.
     void n83Helpers()
     {
         QVERIFY(!n83::IntToDate(20230230).isValid());

@@ -106,11 +106,11 @@ QDate DateIntToDateTime(int date);
 
 } // namespace n47
 
-// The N83 generation's date helpers. They take the parts as they stand: no calendar is
+// The N83 generation's date helpers. They take year, month and day as they stand: no calendar is
 // recognised and no date before 1900 is refused.
 namespace n83 {
 // yyyymmdd of the day; 0 for an invalid date.
 int DateToInt(const QDate &date);
-// The day with the parts of yyyymmdd; an invalid (null) QDate when they form no valid date.
+// The day with the year, month and day of yyyymmdd; an invalid (null) QDate when they form no valid date.
 QDate IntToDate(int date);
 } // namespace n83

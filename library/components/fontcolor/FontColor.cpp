@@ -67,15 +67,15 @@ TColor ChangeColor(TColor color, int delta)
     return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }
 
-QFont ToQFont(const TxFontSpec &spec)
+QFont ToQFont(const TxFontSpec &fontRec)
 {
-    QFont f(spec.Name);
-    if (spec.Size > 0)
-        f.setPointSize(spec.Size);
-    f.setBold(spec.Bold);
-    f.setItalic(spec.Italic);
-    f.setUnderline(spec.Underline);
-    f.setStrikeOut(spec.StrikeOut);
+    QFont f(fontRec.Name);
+    if (fontRec.Size > 0)
+        f.setPointSize(fontRec.Size);
+    f.setBold(fontRec.Bold);
+    f.setItalic(fontRec.Italic);
+    f.setUnderline(fontRec.Underline);
+    f.setStrikeOut(fontRec.StrikeOut);
     return f;
 }
 

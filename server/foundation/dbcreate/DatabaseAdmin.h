@@ -2,7 +2,7 @@
 // Creation, removal and migration of the system's databases, as the connection wizard asks for
 // them. "Access" in the names is the embedded engine (SQLite, one file under the home's Data
 // folder) and "SQL Server" the multi-user engine (PostgreSQL, where the maintenance database
-// "postgres" plays the part of "Master").
+// "postgres" plays the role of "Master").
 //
 // Every operation answers an AdminResult and never shows a box itself: the caller shows
 // `message` (in the application's language) when it has a screen, and the failures are in the

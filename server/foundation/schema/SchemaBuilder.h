@@ -67,7 +67,7 @@ private:
     Schema &s;
 };
 
-// The parts of the description, one per area (each in its own file).
+// The pieces of the description, one per area (each in its own file).
 void defineSecurityAndLists(SchemaBuilder &b);
 void defineParties(SchemaBuilder &b);
 void defineItems(SchemaBuilder &b);

@@ -32,7 +32,7 @@ struct ServerPorts {
 inline constexpr int DefaultTCPPort = 2013;
 inline constexpr int DefaultHTTPPort = 8080;
 
-// The parts of the program that other folders provide; the program wires them before the
+// The pieces of the program that other folders provide; the program wires them before the
 // start. A missing part is skipped and the skip is logged.
 struct StartupHooks {
     // Registers the services' methods on the container's classes and the sessions' database.

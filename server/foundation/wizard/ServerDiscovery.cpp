@@ -46,7 +46,7 @@ PgServerAddress PgServerAddress::parse(const QString &text)
     PgServerAddress a;
     QString t = text.trimmed();
     const int colon = t.lastIndexOf(u':');
-    // "host:port" unless the part after the last colon is not a port (a bare IPv6 address).
+    // "host:port" unless the text after the last colon is not a port (a bare IPv6 address).
     if (colon >= 0 && !(t.count(u':') > 1 && !t.startsWith(u'[') && !t.startsWith(u'/'))) {
         bool ok = false;
         const int port = t.mid(colon + 1).toInt(&ok);
