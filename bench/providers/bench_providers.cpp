@@ -265,7 +265,7 @@ double ourRead(db::Connection &c)
     providers::SqlProvider provider(c, QStringLiteral("SELECT * FROM Items"));
     QElapsedTimer t;
     t.start();
-    const QByteArray wire = provider.getRecords().toBinary();
+    const QByteArray wire = provider.getRecordsBinary();
     data::DataSet ds;
     ds.loadPacket(data::DataPacket::fromBinary(wire)); // rows taken over
     const double ms = t.nsecsElapsed() / 1e6;

@@ -1,8 +1,10 @@
 #include "platform/data/DataPacket.h"
+#include "platform/data/PacketWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
+#include <QVarLengthArray>
 #include <cstring>
 
 namespace norvane::data {
@@ -18,7 +20,8 @@ QString malformed()
 
 class Writer {
 public:
-    QByteArray out;
+    explicit Writer(QByteArray &o) : out(o) {}
+    QByteArray &out;
 
     void u8(quint8 v) { out.append(char(v)); }
     void varuint(quint64 v)
@@ -199,11 +202,11 @@ QVariant readValue(Reader &r, FieldType type)
 void writeRow(Writer &w, const QList<FieldDef> &fields, const Row &row)
 {
     const int n = int(fields.size());
-    QByteArray nulls((n + 7) / 8, '\0');
+    QVarLengthArray<char, 16> nulls((n + 7) / 8, '\0');
     for (int i = 0; i < n; ++i)
         if (i >= row.size() || !row[i].isValid())
             nulls[i / 8] = char(quint8(nulls[i / 8]) | (1 << (i % 8)));
-    w.out.append(nulls);
+    w.out.append(nulls.constData(), nulls.size());
     for (int i = 0; i < n; ++i)
         if (i < row.size() && row[i].isValid())
             writeValue(w, fields[i].type, row[i]);
@@ -212,13 +215,12 @@ void writeRow(Writer &w, const QList<FieldDef> &fields, const Row &row)
 Row readRow(Reader &r, const QList<FieldDef> &fields)
 {
     const int n = int(fields.size());
-    QByteArray nulls;
-    nulls.reserve((n + 7) / 8);
-    for (int i = 0; i < (n + 7) / 8; ++i)
-        nulls.append(char(r.u8()));
+    QVarLengthArray<quint8, 16> nulls((n + 7) / 8);
+    for (auto &flags : nulls)
+        flags = r.u8();
     Row row(n);
     for (int i = 0; i < n; ++i)
-        if (!(quint8(nulls[i / 8]) & (1 << (i % 8))))
+        if (!(nulls[i / 8] & (1 << (i % 8))))
             row[i] = readValue(r, fields[i].type);
     return row;
 }
@@ -512,13 +514,88 @@ int DataPacket::indexOf(QStringView name) const
 
 QByteArray DataPacket::toBinary() const
 {
-    Writer w;
-    w.out.append("NVP1", 4);
-    writeFields(w, fields);
-    w.varuint(quint64(rows.size()));
+    PacketWriter w(fields, rows.size());
     for (const Row &row : rows)
-        writeRow(w, fields, row);
-    return w.out;
+        w.addRow(row);
+    return w.finish();
+}
+
+// ---- PacketWriter
+
+PacketWriter::PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount)
+    : m_fields(fields), m_rowCount(rowCount)
+{
+    Writer w(m_out);
+    m_out.append("NVP1", 4);
+    writeFields(w, fields);
+    w.varuint(quint64(rowCount));
+}
+
+void PacketWriter::beginRow()
+{
+    if (m_field >= 0 && m_field < m_fields.size())
+        throw DataError(malformed());
+    m_field = 0;
+    ++m_rows;
+    m_nulls = m_out.size();
+    m_out.append(qsizetype((m_fields.size() + 7) / 8), '\0');
+}
+
+FieldType PacketWriter::next()
+{
+    if (m_field < 0 || m_field >= m_fields.size())
+        throw DataError(malformed());
+    return m_fields[m_field++].type;
+}
+
+void PacketWriter::addNull()
+{
+    next();
+    const int i = m_field - 1;
+    char &flags = m_out[m_nulls + i / 8];
+    flags = char(quint8(flags) | (1 << (i % 8)));
+}
+
+void PacketWriter::addInteger(qint64 v)
+{
+    next();
+    Writer(m_out).varint(v);
+}
+
+void PacketWriter::addCurrency(Currency v)
+{
+    next();
+    Writer(m_out).varint(v.raw());
+}
+
+void PacketWriter::addText(const QString &s)
+{
+    next();
+    Writer(m_out).text(s);
+}
+
+void PacketWriter::addValue(const QVariant &v)
+{
+    if (!v.isValid()) {
+        addNull();
+        return;
+    }
+    Writer w(m_out);
+    writeValue(w, next(), v);
+}
+
+void PacketWriter::addRow(const Row &row)
+{
+    beginRow();
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        addValue(i < row.size() ? row[i] : QVariant());
+}
+
+QByteArray PacketWriter::finish()
+{
+    if (m_rows != m_rowCount || (m_field >= 0 && m_field < m_fields.size()))
+        throw DataError(malformed());
+    return std::move(m_out);
 }
 
 DataPacket DataPacket::fromBinary(const QByteArray &bytes)
@@ -575,8 +652,9 @@ int Delta::indexOf(QStringView name) const
 
 QByteArray Delta::toBinary() const
 {
-    Writer w;
-    w.out.append("NVD1", 4);
+    QByteArray out;
+    Writer w(out);
+    out.append("NVD1", 4);
     writeFields(w, fields);
     w.varuint(quint64(rows.size()));
     for (const DeltaRow &row : rows) {
@@ -592,7 +670,7 @@ QByteArray Delta::toBinary() const
         if (row.kind != UpdateKind::Delete)
             writeRow(w, fields, row.current);
     }
-    return w.out;
+    return out;
 }
 
 Delta Delta::fromBinary(const QByteArray &bytes)
@@ -602,6 +680,7 @@ Delta Delta::fromBinary(const QByteArray &bytes)
     Delta d;
     d.fields = readFields(r);
     const int n = r.count();
+    d.rows.reserve(n);
     for (int i = 0; i < n; ++i) {
         DeltaRow row;
         const quint8 kind = r.u8();
@@ -611,6 +690,7 @@ Delta Delta::fromBinary(const QByteArray &bytes)
         row.rowId = r.varuint();
         if (row.kind == UpdateKind::Modify) {
             const int c = r.count();
+            row.changed.reserve(c);
             for (int j = 0; j < c; ++j) {
                 const quint64 idx = r.varuint();
                 if (idx >= quint64(d.fields.size()))
@@ -622,7 +702,7 @@ Delta Delta::fromBinary(const QByteArray &bytes)
             row.original = readRow(r, d.fields);
         if (row.kind != UpdateKind::Delete)
             row.current = readRow(r, d.fields);
-        d.rows << row;
+        d.rows << std::move(row);
     }
     if (!r.atEnd())
         throw DataError(malformed());
@@ -701,8 +781,9 @@ Delta Delta::fromJsonBytes(const QByteArray &bytes)
 
 QByteArray ApplyResult::toBinary() const
 {
-    Writer w;
-    w.out.append("NVA1", 4);
+    QByteArray out;
+    Writer w(out);
+    out.append("NVA1", 4);
     w.u8(applied ? 1 : 0);
     w.varuint(quint64(errors.size()));
     for (const RowError &e : errors) {
@@ -719,7 +800,7 @@ QByteArray ApplyResult::toBinary() const
             writeTagged(w, rv.values.value(i));
         }
     }
-    return w.out;
+    return out;
 }
 
 ApplyResult ApplyResult::fromBinary(const QByteArray &bytes)

@@ -390,7 +390,7 @@ void DataSet::open()
         return;
     }
     call(beforeOpen, *this);
-    const DataPacket packet = m_provider->getRecords(m_providerName);
+    DataPacket packet = m_provider->getRecords(m_providerName);
     fillRows(packet, mapPacket(packet, true));
     openCommon();
 }
@@ -408,17 +408,14 @@ void DataSet::createDataSet()
 
 void DataSet::loadPacket(const DataPacket &packet)
 {
-    close();
-    call(beforeOpen, *this);
-    fillRows(packet, mapPacket(packet, true));
-    openCommon();
+    loadPacket(DataPacket(packet)); // a shallow copy: rows are shared until written
 }
 
 void DataSet::loadPacket(DataPacket &&packet)
 {
     close();
     call(beforeOpen, *this);
-    fillRows(packet, mapPacket(packet, true), true);
+    fillRows(packet, mapPacket(packet, true));
     packet.rows.clear();
     openCommon();
 }
@@ -464,7 +461,7 @@ QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
     return map;
 }
 
-void DataSet::fillRows(const DataPacket &packet, const QList<Field *> &map, bool takeRows)
+void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
 {
     const int n = int(m_fields.size());
     m_rows.clear();
@@ -477,24 +474,45 @@ void DataSet::fillRows(const DataPacket &packet, const QList<Field *> &map, bool
         default: return t;
         }
     };
-    // Values whose representation already fits the field are taken as they are.
-    QList<bool> direct;
+    // Values whose representation already fits the field are taken as they are; a text is
+    // checked one by one, as it may be longer than its field.
+    QList<bool> direct, texts;
     for (int i = 0; i < map.size(); ++i) {
         const FieldType want = map[i] ? map[i]->dataType() : FieldType::Unknown;
-        direct << (map[i] && storage(packet.fields[i].type) == storage(want)
-                   && want != FieldType::String);
+        const bool same = map[i] && storage(packet.fields[i].type) == storage(want);
+        direct << (same && want != FieldType::String);
+        texts << (same && want == FieldType::String);
     }
-    // Columns in field order and already in the fields' representation: the rows are taken
-    // over as they are (the caller gave them up).
-    bool asIs = takeRows && map.size() == n;
+    // Columns in field order and in the fields' representation: the rows are taken over, and
+    // only texts that do not fit their field are converted. A row the packet shares with
+    // another owner stays shared until one of them writes it.
+    bool asIs = map.size() == n;
     for (int i = 0; asIs && i < map.size(); ++i)
-        asIs = map[i] && map[i]->m_index == i && direct[i];
+        asIs = map[i] && map[i]->m_index == i && (direct[i] || texts[i]);
     if (asIs) {
-        for (const Row &src : packet.rows) {
+        QList<Field *> check;
+        for (int i = 0; i < map.size(); ++i)
+            check << (texts[i] ? map[i] : nullptr);
+        for (Row &src : packet.rows) { // detaches a list shared with the caller
             auto rec = std::make_unique<Record>();
             rec->id = m_nextId++;
-            rec->values = std::move(const_cast<Row &>(src));
-            rec->values.resize(n);
+            rec->values = std::move(src);
+            if (rec->values.size() != n)
+                rec->values.resize(n);
+            for (int i = 0; i < n; ++i) {
+                const Field *f = check[i];
+                const QVariant &v = std::as_const(rec->values)[i];
+                if (!f || !v.isValid())
+                    continue;
+                const bool fits = v.typeId() == QMetaType::QString
+                                  && (f->size() <= 0
+                                      || static_cast<const QString *>(v.constData())->size()
+                                             <= f->size());
+                if (!fits) {
+                    QVariant converted = f->convert(v);
+                    rec->values[i] = std::move(converted);
+                }
+            }
             m_rows.push_back(std::move(rec));
         }
         return;
@@ -608,7 +626,7 @@ void DataSet::refresh()
         for (Field *k : keys)
             keyValues << k->value();
         const int pos = std::max(m_cur, 0);
-        const DataPacket packet = m_provider->getRecords(m_providerName);
+        DataPacket packet = m_provider->getRecords(m_providerName);
         fillRows(packet, mapPacket(packet, false));
         for (auto &r : m_rows) {
             calcRow(r->values);

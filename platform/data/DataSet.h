@@ -263,7 +263,8 @@ private:
     void setState(DataSetState state);
     void openCommon();
     QList<Field *> mapPacket(const DataPacket &packet, bool createFields);
-    void fillRows(const DataPacket &packet, const QList<Field *> &map, bool takeRows = false);
+    // Makes the records from the packet's rows, taking them over.
+    void fillRows(DataPacket &packet, const QList<Field *> &map);
     void rebuildView(quint64 keepId, int fallbackPos);
     QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;
     bool rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const;

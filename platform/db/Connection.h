@@ -126,6 +126,7 @@ public:
     QList<Column> &columnsRef() { return m_columns; }
     void reserveRows(qsizetype rows);
     CellColumn &cells(int column) { return m_cells[column]; }
+    const CellColumn &cellColumn(int column) const { return m_cells[column]; }
     void finishRow() { ++m_rowCount; }
     void setRowsAffected(qint64 n) { m_rowsAffected = n; }
 

@@ -7,6 +7,7 @@
 #include "server/foundation/backup/DatabaseRepair.h"
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/backup/SqlServerBackup.h"
+#include "server/foundation/backup/SqliteBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/TestDatabase.h"
@@ -143,6 +144,42 @@ private slots:
             QCOMPARE(sets[1].Position, 2);
             QCOMPARE(sets[1].BackupFinishDate, March5.addDays(1));
         }
+    }
+
+    // The copy taken into memory and the one through a scratch file hold the same bytes: the
+    // committed rows, those still in the WAL included, and none of an open transaction.
+    void sqliteCopyInMemoryAndThroughFile()
+    {
+        TestDatabase db(Engine::SQLite);
+        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
+        prepareBackupDatabase(db, 30);
+        norvane::db::Connection &c = db.connection();
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a) VALUES (31, 'in the WAL')"));
+        auto writer = db.openConnection();
+        writer->begin();
+        writer->exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a) VALUES (32, 'open')"));
+        const QString source = db.params().path;
+        QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+
+        QByteArray copies[2];
+        const qint64 limits[2] = {SqliteInMemoryBackupLimit, 0};
+        for (int i = 0; i < 2; ++i) {
+            const QString folder = db.home().file(QStringLiteral("BackUp%1").arg(i));
+            const AccessBackupResult r = AccessBackup(source, folder, 0, limits[i]);
+            QVERIFY2(r.status == AccessBackupResult::Written, qPrintable(r.error));
+            QCOMPARE(folderEntries(folder), QStringList{"20240305.zip"});
+            ZipReader zip;
+            QVERIFY(zip.open(r.zipFile));
+            QVERIFY(zip.read(QFileInfo(source).fileName(), copies[i], qint64(1) << 30));
+            const QString copy = db.home().file(QStringLiteral("copy%1.db").arg(i));
+            QVERIFY(zip.extract(QFileInfo(source).fileName(), copy));
+            int items = 0;
+            QCOMPARE(integrity(copy, items), QStringLiteral("ok"));
+            QCOMPARE(items, 31);
+        }
+        QCOMPARE(copies[0].size(), copies[1].size());
+        QVERIFY(copies[0] == copies[1]);
+        writer->rollback();
     }
 
     // BackupCount 3 with five older zips: after today's backup the three newest by date

@@ -217,6 +217,53 @@ private slots:
         QCOMPARE(data, QByteArray(5000, 'n'));
     }
 
+    // Entries larger than the writer's blocks, stored and deflated, and one copied from
+    // another archive read back byte for byte (libzip checks each CRC); an archive with no
+    // entry is refused and leaves nothing.
+    void writerLargeEntries()
+    {
+        const QString folder = m_home->file(QStringLiteral("L"));
+        QDir().mkpath(folder);
+        QByteArray big(3 * 1024 * 1024 + 7, Qt::Uninitialized);
+        for (qsizetype i = 0; i < big.size(); ++i)
+            big[i] = char((i * 2654435761u) >> 13);
+        const QByteArray text = QByteArray("سطر من النص\n").repeated(150000);
+        {
+            ZipWriter first(folder + QStringLiteral("/first.zip"));
+            QVERIFY(first.addBytes(QStringLiteral("big.db"), big.constData(), big.size(), false));
+            QVERIFY(first.addData(QStringLiteral("notes/text.txt"), text, true));
+            QVERIFY2(first.commit(), qPrintable(first.error()));
+        }
+        ZipReader from;
+        QVERIFY(from.open(folder + QStringLiteral("/first.zip")));
+        ZipWriter second(folder + QStringLiteral("/second.zip"));
+        QVERIFY(second.copyEntry(from, QStringLiteral("big.db")));
+        QVERIFY(second.addData(QStringLiteral("small.txt"), "x", false));
+        QVERIFY2(second.commit(), qPrintable(second.error()));
+        from.close();
+
+        for (const char *file : {"/first.zip", "/second.zip"}) {
+            ZipReader reader;
+            QVERIFY(reader.open(folder + QLatin1String(file)));
+            QByteArray data;
+            QVERIFY(reader.read(QStringLiteral("big.db"), data, 1 << 24));
+            QVERIFY(data == big);
+        }
+        ZipReader reader;
+        QVERIFY(reader.open(folder + QStringLiteral("/first.zip")));
+        QByteArray data;
+        QVERIFY(reader.read(QStringLiteral("notes/text.txt"), data, 1 << 24));
+        QVERIFY(data == text);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/first.zip")).size() < big.size() + text.size() / 4);
+
+        {
+            ZipWriter empty(folder + QStringLiteral("/empty.zip"));
+            QVERIFY(!empty.commit());
+            QVERIFY(!empty.error().isEmpty());
+        }
+        QCOMPARE(folderEntries(folder), (QStringList{"first.zip", "second.zip"}));
+    }
+
 private:
     std::unique_ptr<TestHome> m_home;
 };

@@ -2,6 +2,8 @@
 // data set, and refusal of malformed input.
 #include "DataFixture.h"
 
+#include "platform/data/PacketWriter.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -70,6 +72,8 @@ private slots:
     void jsonShape();
     void loadsIntoDataSet();
     void dataSetDeltaSurvivesTheWire();
+    void takenRowsFitTheirFields();
+    void writerChecksItsRows();
     void truncatedBinaryIsRefused();
     void malformedJsonIsRefused_data();
     void malformedJsonIsRefused();
@@ -219,6 +223,47 @@ void TestDataPacket::dataSetDeltaSurvivesTheWire()
         QCOMPARE(back.rows[2].original[1].toString(), QStringLiteral("Banana"));
         QCOMPARE(back.fields, d.fields);
     }
+}
+
+void TestDataPacket::takenRowsFitTheirFields()
+{
+    // Rows handed over whole are still held to their fields: a longer text is cut to the
+    // field's size, and a value of another kind in a text column becomes text.
+    DataPacket p;
+    p.fields = {{QStringLiteral("Id"), FieldType::Int32},
+                {QStringLiteral("Name"), FieldType::String, 5}};
+    p.rows = {{1, QStringLiteral("شركة النور")}, {2, 42}, {3, QStringLiteral("Box")}, {4, QVariant()}};
+    DataSet ds;
+    ds.loadPacket(std::move(p));
+    QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("شركة "));
+    ds.next();
+    QCOMPARE(ds.fieldByName(u"Name")->value(), QVariant(QStringLiteral("42")));
+    ds.next();
+    QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("Box"));
+    ds.next();
+    QVERIFY(ds.fieldByName(u"Name")->isNull());
+}
+
+void TestDataPacket::writerChecksItsRows()
+{
+    const DataPacket p = everyType();
+    PacketWriter w(p.fields, p.rows.size());
+    for (const Row &row : p.rows)
+        w.addRow(row);
+    QCOMPARE(w.finish(), p.toBinary());
+
+    PacketWriter fewer(p.fields, 2);
+    fewer.addRow(p.rows[0]);
+    QVERIFY_THROWS_EXCEPTION(DataError, fewer.finish());
+    PacketWriter unfinishedRow(p.fields, 1);
+    unfinishedRow.beginRow();
+    unfinishedRow.addInteger(1);
+    QVERIFY_THROWS_EXCEPTION(DataError, unfinishedRow.beginRow());
+    QVERIFY_THROWS_EXCEPTION(DataError, unfinishedRow.finish());
+    PacketWriter tooMany(p.fields.mid(0, 1), 1);
+    tooMany.beginRow();
+    tooMany.addInteger(1);
+    QVERIFY_THROWS_EXCEPTION(DataError, tooMany.addInteger(2));
 }
 
 void TestDataPacket::truncatedBinaryIsRefused()

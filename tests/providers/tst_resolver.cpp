@@ -105,6 +105,8 @@ class TestResolver : public QObject {
 private slots:
     void packetTypes_data() { test::addEngineColumn(); test::addEngineRows(); }
     void packetTypes();
+    void binaryStraightFromResult_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void binaryStraightFromResult();
     void editInsertDelete_data() { test::addEngineColumn(); test::addEngineRows(); }
     void editInsertDelete();
     void changedByAnotherUser_data() { test::addEngineColumn(); test::addEngineRows(); }
@@ -147,6 +149,35 @@ void TestResolver::packetTypes()
     const DataPacket viaJson = DataPacket::fromJsonBytes(
         providers::packetOf(db.connection().query(itemsSql)).toJsonBytes());
     QCOMPARE(viaJson.rows[1][2], QVariant::fromValue(*Currency::parse(u"123456789.1234")));
+}
+
+void TestResolver::binaryStraightFromResult()
+{
+    // What TCP clients receive is written from the result's columns without QVariant rows; it
+    // must be the very packet the generic path makes, typed fast paths and fallbacks alike.
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    createItems(c);
+    if (c.engine() == db::Engine::SQLite) {
+        // SQLite keeps what was stored: a REAL in an INTEGER column, text in a money column.
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Price, Trans_date, Flag) "
+                              "VALUES (4, 'Mixed', 'n/a', 20240101.5, 1)"));
+    }
+    const QStringList queries = {
+        itemsSql,
+        QStringLiteral("SELECT Item_id * 2 AS Twice, Name_a || '*' AS Label, Price, "
+                       "CAST(Item_id AS BIGINT) AS Big FROM Items ORDER BY Item_id"),
+        QStringLiteral("SELECT * FROM Items WHERE Item_id < 0"),
+    };
+    for (const QString &sql : queries) {
+        const db::Result result = c.query(sql);
+        const QByteArray direct =
+            providers::packetBinaryOf(result, providers::fieldDefsOf(result.columns()));
+        QCOMPARE(direct, providers::packetOf(result).toBinary());
+        providers::SqlProvider provider(c, sql);
+        QCOMPARE(provider.getRecordsBinary(), direct);
+        QCOMPARE(provider.fieldDefs(), providers::fieldDefsOf(result.columns()));
+    }
 }
 
 void TestResolver::editInsertDelete()

@@ -2,6 +2,7 @@
 
 #include "BackupClock.h"
 #include "BackupFiles.h"
+#include "SqliteImage.h"
 #include "ZipArchive.h"
 
 #include "server/foundation/utils/ServerUtils.h"
@@ -25,9 +26,9 @@ QString sqliteError(sqlite3 *db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// Copies every page of the database file into the open connection dest, inside one read
-// transaction of the source: a consistent copy while other connections keep working.
-bool copyPages(const QString &sourceFile, sqlite3 *dest, QString &problem)
+} // namespace
+
+bool CopySqlitePages(const QString &sourceFile, sqlite3 *dest, QString &problem)
 {
     if (!QFileInfo(sourceFile).isFile()) {
         problem = QStringLiteral("Database file not found: ") + sourceFile;
@@ -68,6 +69,8 @@ bool copyPages(const QString &sourceFile, sqlite3 *dest, QString &problem)
     return true;
 }
 
+namespace {
+
 // The copy in a scratch file beside the zip, deleted afterwards.
 bool zipThroughFile(const QString &sourceFile, const QString &entry, const QString &zipFile,
                     QString &problem)
@@ -81,6 +84,21 @@ bool zipThroughFile(const QString &sourceFile, const QString &entry, const QStri
             problem = zip.error();
     }
     QFile::remove(copy);
+    return ok;
+}
+
+// The copy taken into memory and stored from there.
+bool zipThroughMemory(const QString &sourceFile, const QString &entry, const QString &zipFile,
+                      QString &problem)
+{
+    SqliteImage image;
+    if (!image.copyFrom(sourceFile, &problem))
+        return false;
+    ZipWriter zip(zipFile);
+    const bool ok = zip.addBytes(entry, image.data(), qint64(image.size()), CompressDatabase)
+                    && zip.commit();
+    if (!ok)
+        problem = zip.error();
     return ok;
 }
 
@@ -101,7 +119,7 @@ bool SqliteOnlineBackup(const QString &sourceFile, const QString &destFile, QStr
         if (scratch)
             sqlite3_exec(dest, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", nullptr,
                          nullptr, nullptr);
-        ok = copyPages(sourceFile, dest, problem);
+        ok = CopySqlitePages(sourceFile, dest, problem);
     }
     sqlite3_close_v2(dest);
     if (!ok) {
@@ -113,7 +131,7 @@ bool SqliteOnlineBackup(const QString &sourceFile, const QString &destFile, QStr
 }
 
 AccessBackupResult AccessBackup(const QString &sourceFile, const QString &backupFolder,
-                                int maxCount)
+                                int maxCount, qint64 inMemoryLimit)
 {
     AccessBackupResult result;
     const QString folder = WithTrailingSlash(backupFolder);
@@ -128,7 +146,11 @@ AccessBackupResult AccessBackup(const QString &sourceFile, const QString &backup
         return result;
     }
     const QString entry = QFileInfo(sourceFile).fileName();
-    const bool ok = zipThroughFile(sourceFile, entry, result.zipFile, result.error);
+    const qint64 size = QFileInfo(sourceFile).size()
+                        + QFileInfo(sourceFile + QStringLiteral("-wal")).size();
+    const bool ok = size <= inMemoryLimit
+                        ? zipThroughMemory(sourceFile, entry, result.zipFile, result.error)
+                        : zipThroughFile(sourceFile, entry, result.zipFile, result.error);
     if (!ok) {
         WriteLogLine(QStringLiteral("Backup of %1 failed: %2").arg(sourceFile, result.error));
         return result;

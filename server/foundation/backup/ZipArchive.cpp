@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +46,158 @@ bool syncPath(const QString &path, bool folder)
 }
 
 } // namespace
+
+// The archive's output: the part file, written in large blocks. libzip hands over its data in
+// small pieces; writing each one to the file on its own costs more than the copy itself.
+class ZipFileOutput {
+public:
+    explicit ZipFileOutput(QByteArray path) : m_path(std::move(path))
+    {
+        zip_error_init(&m_error);
+    }
+    ~ZipFileOutput()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        zip_error_fini(&m_error);
+    }
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t cmd)
+    {
+        return static_cast<ZipFileOutput *>(state)->command(data, length, cmd);
+    }
+
+private:
+    static constexpr size_t BlockSize = 1 << 20;
+
+    zip_int64_t fail(int zipError)
+    {
+        zip_error_set(&m_error, zipError, errno);
+        return -1;
+    }
+
+    bool writeAll(const char *p, size_t left)
+    {
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= size_t(n);
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        const bool ok = writeAll(m_block.data(), m_used);
+        m_used = 0;
+        return ok;
+    }
+
+    bool append(const char *data, size_t length)
+    {
+        if (m_used + length > m_block.size() && !flush())
+            return false;
+        if (length >= m_block.size())
+            return writeAll(data, length);
+        std::memcpy(m_block.data() + m_used, data, length);
+        m_used += length;
+        return true;
+    }
+
+    zip_int64_t command(void *data, zip_uint64_t length, zip_source_cmd_t cmd)
+    {
+        switch (cmd) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        case ZIP_SOURCE_STAT: {
+            // A new, empty archive: there is nothing to read.
+            auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = 0;
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_SEEK:
+        case ZIP_SOURCE_TELL:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_BEGIN_WRITE:
+            m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (m_fd < 0)
+                return fail(ZIP_ER_OPEN);
+            m_created = true;
+            m_block.resize(BlockSize);
+            m_used = 0;
+            m_pos = m_end = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE:
+            if (!append(static_cast<const char *>(data), size_t(length)))
+                return fail(ZIP_ER_WRITE);
+            m_pos += zip_int64_t(length);
+            m_end = std::max(m_end, m_pos);
+            return zip_int64_t(length);
+        case ZIP_SOURCE_TELL_WRITE:
+            return m_pos;
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t to =
+                zip_source_seek_compute_offset(zip_uint64_t(m_pos), zip_uint64_t(m_end), data,
+                                               length, &m_error);
+            if (to < 0)
+                return -1;
+            if (!flush() || ::lseek(m_fd, off_t(to), SEEK_SET) < 0)
+                return fail(ZIP_ER_SEEK);
+            m_pos = to;
+            return 0;
+        }
+        case ZIP_SOURCE_COMMIT_WRITE: {
+            const bool ok = flush() && ::fsync(m_fd) == 0;
+            const int saved = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            errno = saved;
+            return ok ? 0 : fail(ZIP_ER_WRITE);
+        }
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = -1;
+            m_used = 0;
+            if (m_created)
+                ::unlink(m_path.constData());
+            m_created = false;
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    QByteArray m_path;
+    std::vector<char> m_block;
+    size_t m_used = 0;
+    zip_error_t m_error;
+    int m_fd = -1;
+    bool m_created = false;
+    zip_int64_t m_pos = 0;
+    zip_int64_t m_end = 0;
+};
 
 bool IsSafeZipEntryName(const QString &name)
 {
@@ -210,12 +364,22 @@ bool ZipReader::extract(const QString &name, const QString &destFile)
 
 // ---- ZipWriter ----
 
-ZipWriter::ZipWriter(const QString &file) : m_file(file), m_part(PartFileName(file))
+ZipWriter::ZipWriter(const QString &file)
+    : m_file(file),
+      m_part(PartFileName(file)),
+      m_output(std::make_unique<ZipFileOutput>(QFile::encodeName(m_part)))
 {
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(m_part).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *out = zip_source_function_create(&ZipFileOutput::callback, m_output.get(), &error);
+    if (out) {
+        m_zip = zip_open_from_source(out, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!m_zip)
+            zip_source_free(out);
+    }
     if (!m_zip)
-        m_error = zipErrorText(code);
+        m_error = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
 }
 
 ZipWriter::~ZipWriter()
@@ -310,8 +474,10 @@ bool ZipWriter::commit()
     }
     m_zip = nullptr;
     m_buffers.clear();
-    if (!syncPath(m_part, false)) {
-        m_error = QStringLiteral("Cannot flush ") + m_part;
+    // The output flushed the file to disk when libzip finished it; an archive with no entry
+    // is never written.
+    if (!QFileInfo::exists(m_part)) {
+        m_error = QStringLiteral("Cannot write an empty archive ") + m_file;
         return false;
     }
     if (!ReplaceFile(m_part, m_file, &m_error))

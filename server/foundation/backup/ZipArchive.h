@@ -1,14 +1,19 @@
 #pragma once
 // Zip archives on libzip for the backup files. Every entry name read from an archive is checked
 // (no "..", no absolute path, no drive, no backslash), and an archive is always written under a
-// temporary name beside its final one, flushed to disk and renamed only when complete.
+// temporary name beside its final one, flushed to disk and renamed only when complete. The
+// archive is written through our own buffered output, in large blocks.
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 struct zip;
 struct zip_source;
 
 namespace norvane::server {
+
+class ZipFileOutput;
 
 // True for a plain relative entry name: not empty, no "..", "." or empty part, not absolute,
 // no drive letter, no backslash, no control character.
@@ -81,6 +86,7 @@ private:
 
     QString m_file;
     QString m_part;
+    std::unique_ptr<ZipFileOutput> m_output;
     struct zip *m_zip = nullptr;
     bool m_committed = false;
     QList<QByteArray> m_buffers; // data of addData(), kept until the archive is written

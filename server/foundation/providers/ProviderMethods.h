@@ -43,7 +43,9 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
     cls.method(QStringLiteral("AS_GetRecords"), [hooks](C &self, const QString &name) {
         SqlProvider &p = detail::providerOrThrow(hooks, self, name);
         try {
-            return remotedata::packetValue(p.getRecords(), self.session().transport());
+            if (self.session().transport() == rpc::Transport::Tcp)
+                return rpc::Value::stream(p.getRecordsBinary());
+            return remotedata::packetValue(p.getRecords(), rpc::Transport::Http);
         } catch (const db::Error &e) {
             throw rpc::Error(e.message());
         }

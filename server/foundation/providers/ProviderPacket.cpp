@@ -1,5 +1,7 @@
 #include "server/foundation/providers/ProviderPacket.h"
 
+#include "platform/data/PacketWriter.h"
+
 namespace norvane::providers {
 
 using data::FieldType;
@@ -42,56 +44,108 @@ QList<data::FieldDef> fieldDefsOf(const QList<db::Column> &columns)
     return defs;
 }
 
+namespace {
+
+// One value in the representation its field declares. The engine may hand back another one
+// (SQLite keeps what was stored).
+QVariant packetCell(FieldType type, const QVariant &v)
+{
+    if (!v.isValid())
+        return v;
+    switch (type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+        return v.typeId() == QMetaType::Int ? v : QVariant(int(v.toLongLong()));
+    case FieldType::Int64:
+        return QVariant::fromValue<qlonglong>(v.toLongLong());
+    case FieldType::Currency:
+        return data::isCurrency(v) ? v : data::currencyValue(Currency::fromDouble(v.toDouble()));
+    case FieldType::Float:
+        return data::isCurrency(v) ? QVariant(v.value<Currency>().toDouble())
+                                   : QVariant(v.toDouble());
+    case FieldType::Blob:
+        return v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8());
+    default:
+        return v.typeId() == QMetaType::QString
+                   ? v
+                   : QVariant(data::isCurrency(v) ? v.value<Currency>().toString() : v.toString());
+    }
+}
+
+} // namespace
+
 data::DataPacket packetOf(const db::Result &result)
 {
     data::DataPacket p;
     p.fields = fieldDefsOf(result.columns());
     const int n = result.columnCount();
-    QList<FieldType> types;
-    for (const data::FieldDef &d : p.fields)
-        types << d.type;
     p.rows.reserve(result.rowCount());
     for (qsizetype r = 0; r < result.rowCount(); ++r) {
         data::Row row;
         row.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            const QVariant &v = result.value(r, c);
-            // The engine may hand back another representation than the column declares
-            // (SQLite keeps what was stored); the packet carries the declared one.
-            if (!v.isValid()) {
-                row << QVariant();
-                continue;
-            }
-            switch (types[c]) {
-            case FieldType::Int16:
-            case FieldType::Int32:
-                row << (v.typeId() == QMetaType::Int ? v : QVariant(int(v.toLongLong())));
-                break;
-            case FieldType::Int64:
-                row << QVariant::fromValue<qlonglong>(v.toLongLong());
-                break;
-            case FieldType::Currency:
-                row << (data::isCurrency(v) ? v
-                                            : data::currencyValue(Currency::fromDouble(v.toDouble())));
-                break;
-            case FieldType::Float:
-                row << (data::isCurrency(v) ? QVariant(v.value<Currency>().toDouble())
-                                            : QVariant(v.toDouble()));
-                break;
-            case FieldType::Blob:
-                row << (v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8()));
-                break;
-            default:
-                row << (v.typeId() == QMetaType::QString
-                            ? v
-                            : QVariant(data::isCurrency(v) ? v.value<Currency>().toString()
-                                                           : v.toString()));
-                break;
-            }
-        }
+        for (int c = 0; c < n; ++c)
+            row << packetCell(p.fields[c].type, result.value(r, c));
         p.rows << std::move(row);
     }
     return p;
+}
+
+QByteArray packetBinaryOf(const db::Result &result, const QList<data::FieldDef> &fields)
+{
+    using Kind = db::CellColumn::Kind;
+    const int n = result.columnCount();
+    data::PacketWriter w(fields, result.rowCount());
+    // Columns whose cells are stored as the field wants them are written without a QVariant.
+    enum class Fast { No, Int, Int32, Money, Text };
+    std::vector<Fast> fast(size_t(n), Fast::No);
+    for (int c = 0; c < n; ++c) {
+        const Kind kind = result.cellColumn(c).kind();
+        switch (fields[c].type) {
+        case FieldType::Int16:
+        case FieldType::Int32:
+            fast[size_t(c)] = kind == Kind::Integer ? Fast::Int32 : Fast::No;
+            break;
+        case FieldType::Int64:
+            fast[size_t(c)] = kind == Kind::Integer ? Fast::Int : Fast::No;
+            break;
+        case FieldType::Currency:
+            fast[size_t(c)] = kind == Kind::Money ? Fast::Money : Fast::No;
+            break;
+        case FieldType::String:
+            fast[size_t(c)] = kind == Kind::Text ? Fast::Text : Fast::No;
+            break;
+        default:
+            break;
+        }
+    }
+    for (qsizetype r = 0; r < result.rowCount(); ++r) {
+        w.beginRow();
+        for (int c = 0; c < n; ++c) {
+            const db::CellColumn &cells = result.cellColumn(c);
+            if (cells.isNull(size_t(r))) {
+                w.addNull();
+                continue;
+            }
+            switch (fast[size_t(c)]) {
+            case Fast::Int:
+                w.addInteger(cells.integerAt(size_t(r)));
+                break;
+            case Fast::Int32:
+                w.addInteger(int(cells.integerAt(size_t(r))));
+                break;
+            case Fast::Money:
+                w.addCurrency(cells.moneyAt(size_t(r)));
+                break;
+            case Fast::Text:
+                w.addText(cells.textAt(size_t(r)));
+                break;
+            case Fast::No:
+                w.addValue(packetCell(fields[c].type, cells.value(size_t(r))));
+                break;
+            }
+        }
+    }
+    return w.finish();
 }
 
 } // namespace norvane::providers

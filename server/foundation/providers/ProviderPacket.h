@@ -13,5 +13,8 @@ QList<data::FieldDef> fieldDefsOf(const QList<db::Column> &columns);
 
 // The whole result as a packet.
 data::DataPacket packetOf(const db::Result &result);
+// The same packet in its compact binary form, written straight from the result's columns;
+// fields are fieldDefsOf(result.columns()).
+QByteArray packetBinaryOf(const db::Result &result, const QList<data::FieldDef> &fields);
 
 } // namespace norvane::providers

@@ -79,29 +79,37 @@ public:
     }
 
 private:
-    // "col = ?" with the value, "col IS NULL" without; money compares at its four decimals so
-    // that a REAL column of SQLite matches the exact value read from it.
-    void condition(const Target &t, const QVariant &value, QStringList &where, QVariantList &params)
+    // The key, plus the original values of the changed fields (all fields without a key).
+    bool locates(const Target &t, const DeltaRow &row) const
     {
-        if (!value.isValid()) {
-            where << t.column + QStringLiteral(" IS NULL");
-            return;
-        }
-        if (t.type == FieldType::Currency)
-            where << QStringLiteral("ROUND(") + t.column + QStringLiteral(", 4) = ?");
-        else
-            where << t.column + QStringLiteral(" = ?");
-        params << value;
+        return m_hasKey ? (t.key || row.isChanged(t.index))
+                        : (t.type != FieldType::Float && t.type != FieldType::Blob);
     }
 
-    // The key, plus the original values of the changed fields (all fields without a key).
-    void locate(const DeltaRow &row, QStringList &where, QVariantList &params)
+    // "col = ?" with the value, "col IS NULL" without; money compares at its four decimals so
+    // that a REAL column of SQLite matches the exact value read from it.
+    QString locateText(const DeltaRow &row) const
+    {
+        QStringList where;
+        for (const Target &t : m_targets) {
+            if (!locates(t, row))
+                continue;
+            if (!row.original.value(t.index).isValid())
+                where << t.column + QStringLiteral(" IS NULL");
+            else if (t.type == FieldType::Currency)
+                where << QStringLiteral("ROUND(") + t.column + QStringLiteral(", 4) = ?");
+            else
+                where << t.column + QStringLiteral(" = ?");
+        }
+        return where.join(QStringLiteral(" AND "));
+    }
+
+    void locateParams(const DeltaRow &row, QVariantList &params) const
     {
         for (const Target &t : m_targets) {
-            const bool use = m_hasKey ? (t.key || row.isChanged(t.index))
-                                      : (t.type != FieldType::Float && t.type != FieldType::Blob);
-            if (use)
-                condition(t, row.original.value(t.index), where, params);
+            const QVariant v = row.original.value(t.index);
+            if (locates(t, row) && v.isValid())
+                params << v;
         }
     }
 
@@ -149,31 +157,52 @@ private:
 
     void update(const DeltaRow &row)
     {
-        QStringList sets, where;
         QVariantList params;
-        for (const Target &t : m_targets) {
-            if (!row.isChanged(t.index))
-                continue;
-            sets << t.column + QStringLiteral(" = ?");
-            params << row.current.value(t.index);
-        }
-        if (sets.isEmpty())
+        for (const Target &t : m_targets)
+            if (row.isChanged(t.index))
+                params << row.current.value(t.index);
+        if (params.isEmpty())
             return;
-        locate(row, where, params);
-        expectOne(m_conn.exec(QStringLiteral("UPDATE ") + m_quotedTable + QStringLiteral(" SET ")
-                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                                  + where.join(QStringLiteral(" AND ")),
+        locateParams(row, params);
+        expectOne(m_conn.exec(statement(u'U', row, [&]() -> QString {
+                                  QStringList sets;
+                                  for (const Target &t : m_targets)
+                                      if (row.isChanged(t.index))
+                                          sets << t.column + QStringLiteral(" = ?");
+                                  return QStringLiteral("UPDATE ") + m_quotedTable
+                                       + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                       + QStringLiteral(" WHERE ") + locateText(row);
+                              }),
                               params));
     }
 
     void remove(const DeltaRow &row)
     {
-        QStringList where;
         QVariantList params;
-        locate(row, where, params);
-        expectOne(m_conn.exec(QStringLiteral("DELETE FROM ") + m_quotedTable
-                                  + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+        locateParams(row, params);
+        expectOne(m_conn.exec(statement(u'D', row, [&]() -> QString {
+                                  return QStringLiteral("DELETE FROM ") + m_quotedTable
+                                       + QStringLiteral(" WHERE ") + locateText(row);
+                              }),
                               params));
+    }
+
+    // The statement of a row: rows of one kind that change the same fields and have NULLs in the
+    // same places share one text, made once.
+    template<class Make>
+    const QString &statement(char16_t kind, const DeltaRow &row, Make make)
+    {
+        QString shape(m_targets.size() + 1, Qt::Uninitialized);
+        shape[0] = QChar(kind);
+        for (qsizetype i = 0; i < m_targets.size(); ++i) {
+            const int index = m_targets[i].index;
+            shape[i + 1] = QChar(u'0' + (row.isChanged(index) ? 1 : 0)
+                                 + (row.original.value(index).isValid() ? 0 : 2));
+        }
+        auto it = m_statements.find(shape);
+        if (it == m_statements.end())
+            it = m_statements.insert(shape, make());
+        return *it;
     }
 
 public:
@@ -189,6 +218,7 @@ private:
     QString m_quotedTable;
     QList<Target> m_targets;
     bool m_hasKey = false;
+    QHash<QString, QString> m_statements;
 };
 
 int codeOf(const db::Error &e)

@@ -18,6 +18,15 @@ data::DataPacket SqlProvider::getRecords()
     return p;
 }
 
+QByteArray SqlProvider::getRecordsBinary()
+{
+    const db::Result result = m_conn->query(m_commandText);
+    QList<data::FieldDef> fields = fieldDefsOf(result.columns());
+    QByteArray bytes = packetBinaryOf(result, fields);
+    m_fields = std::move(fields);
+    return bytes;
+}
+
 data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta, const ResolveOptions &options)
 {
     if (m_fields.isEmpty()) {

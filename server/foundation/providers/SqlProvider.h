@@ -19,6 +19,8 @@ public:
 
     // Runs the query: every row with its field definitions. Throws db::Error.
     data::DataPacket getRecords();
+    // The same, as the packet's compact binary form (what TCP clients receive).
+    QByteArray getRecordsBinary();
     // Writes a delta of this provider's rows in one transaction (see applyDelta). Without an
     // earlier fetch the query runs first to learn its columns.
     data::ApplyResult applyUpdates(const data::Delta &delta, const ResolveOptions &options = {});
