@@ -2,9 +2,13 @@
 
 #include "library/components/core/Prompt.h"
 
+#include <QApplication>
+#include <QIODevice>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 
 namespace n47 {
 
@@ -17,6 +21,67 @@ namespace {
 
 constexpr int MaxDepth = 255;
 constexpr int MaxLine = 4096;
+constexpr int PictureCount = 5;
+
+int pictureSlot(TOutlinePicture which)
+{
+    switch (which) {
+    case opPlus: return 0;
+    case opMinus: return 1;
+    case opOpen: return 2;
+    case opClosed: return 3;
+    case opLeaf: return 4;
+    }
+    return 0;
+}
+
+// The built-in pictures: a boxed plus and minus, an open and a closed folder, a leaf page.
+QPixmap defaultPicture(int slot)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, slot >= 2);
+    const QColor ink(64, 64, 64);
+    switch (slot) {
+    case 0:
+    case 1:
+        p.setPen(ink);
+        p.setBrush(Qt::white);
+        p.drawRect(3, 3, 9, 9);
+        p.drawLine(5, 7, 10, 7);
+        if (slot == 0)
+            p.drawLine(7, 5, 7, 10);
+        break;
+    case 2:
+    case 3: {
+        p.setPen(QColor(150, 110, 20));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawRect(QRectF(1.5, 3.5, 6, 2));
+        p.drawRect(QRectF(1.5, 5.5, 13, 8));
+        if (slot == 2) {
+            QPainterPath flap;
+            flap.moveTo(3.5, 8.5);
+            flap.lineTo(15.5, 8.5);
+            flap.lineTo(13.5, 13.5);
+            flap.lineTo(1.5, 13.5);
+            flap.closeSubpath();
+            p.setBrush(QColor(255, 225, 130));
+            p.drawPath(flap);
+        }
+        break;
+    }
+    default:
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 9, 13));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 5.5));
+        p.drawLine(QPointF(5.5, 8.5), QPointF(10.5, 8.5));
+        p.drawLine(QPointF(5.5, 11.5), QPointF(9.5, 11.5));
+        break;
+    }
+    return pm;
+}
 
 } // namespace
 
@@ -82,6 +147,8 @@ TxCustomOutline::TxCustomOutline(QWidget *parent) : QAbstractScrollArea(parent)
     m_root.m_expanded = true;
     _FontMain = font();
     _FontLeaf = font();
+    for (int i = 0; i < PictureCount; ++i)
+        m_pictures[i] = defaultPicture(i);
     resize(121, 97);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -249,6 +316,32 @@ QString TxCustomOutline::SaveToText() const
     return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+int TxCustomOutline::AddLine(const QString &line)
+{
+    if (line.size() > MaxLine)
+        outlineError("Line too long");
+    int indent = 0;
+    while (indent < line.size() && (line[indent] == u'\t' || line[indent] == u' '))
+        ++indent;
+    const int count = ItemCount();
+    TxOutlineNode *last = count ? m_order[size_t(count - 1)] : nullptr;
+    const int lastIndent = last ? last->Level() - 1 : -1;
+    if (indent > lastIndent + 1)
+        outlineError("File load error");
+    // One step deeper: a child of the last item; otherwise a sibling of the ancestor at that
+    // indentation.
+    TxOutlineNode *parent = &m_root;
+    if (last) {
+        parent = last;
+        for (int i = lastIndent; i >= indent; --i)
+            parent = parent->m_parent;
+    }
+    auto node = std::make_unique<TxOutlineNode>();
+    node->m_text = line.mid(indent);
+    attach(parent, -1, std::move(node));
+    return ItemCount();
+}
+
 void TxCustomOutline::LoadFromText(const QString &text)
 {
     QStringList lines = text.split(u'\n');
@@ -257,39 +350,115 @@ void TxCustomOutline::LoadFromText(const QString &text)
     BeginUpdate();
     Clear();
     try {
-        TxOutlineNode *last = nullptr;
-        int lastIndent = -1;
         for (QString line : std::as_const(lines)) {
             if (line.endsWith(u'\r'))
                 line.chop(1);
-            if (line.size() > MaxLine)
-                outlineError("Line too long");
-            int indent = 0;
-            while (indent < line.size() && (line[indent] == u'\t' || line[indent] == u' '))
-                ++indent;
-            if (indent > lastIndent + 1)
-                outlineError("File load error");
-            TxOutlineNode *parent = &m_root;
-            if (last) {
-                // Climb from the previous item to the parent of this line's level.
-                parent = last;
-                for (int i = lastIndent; i >= indent; --i)
-                    parent = parent->m_parent;
-                if (!parent)
-                    outlineError("File load error");
-            }
-            auto node = std::make_unique<TxOutlineNode>();
-            node->m_text = line.mid(indent);
-            TxOutlineNode *raw = node.get();
-            attach(parent, -1, std::move(node));
-            last = raw;
-            lastIndent = indent;
+            AddLine(line);
         }
     } catch (...) {
         EndUpdate();
         throw;
     }
     EndUpdate();
+}
+
+void TxCustomOutline::SaveToStream(QIODevice &stream) const
+{
+    stream.write(SaveToText().toUtf8());
+}
+
+void TxCustomOutline::LoadFromStream(QIODevice &stream)
+{
+    LoadFromText(QString::fromUtf8(stream.readAll()));
+}
+
+// ---- lines
+
+int TxOutlineStrings::Count() const
+{
+    return m_outline.ItemCount();
+}
+
+QString TxOutlineStrings::Strings(int index) const
+{
+    const TxOutlineNode *n = m_outline.Items(index + 1);
+    return QString(n->Level() - 1, u'\t') + n->Text();
+}
+
+void *TxOutlineStrings::Objects(int index) const
+{
+    return m_outline.Items(index + 1)->Data();
+}
+
+int TxOutlineStrings::Add(const QString &line)
+{
+    return m_outline.AddLine(line) - 1;
+}
+
+void TxOutlineStrings::Insert(int index, const QString &text)
+{
+    m_outline.Insert(index + 1, text);
+}
+
+void TxOutlineStrings::Delete(int index)
+{
+    m_outline.Delete(index + 1);
+}
+
+void TxOutlineStrings::Clear()
+{
+    m_outline.Clear();
+}
+
+QString TxOutlineStrings::Text() const
+{
+    return m_outline.SaveToText();
+}
+
+void TxOutlineStrings::SetText(const QString &text)
+{
+    m_outline.LoadFromText(text);
+}
+
+// ---- pictures and row height
+
+const QPixmap &TxCustomOutline::Picture(TOutlinePicture which) const
+{
+    return m_pictures[pictureSlot(which)];
+}
+
+void TxCustomOutline::SetPicture(TOutlinePicture which, const QPixmap &picture)
+{
+    m_pictures[pictureSlot(which)] = picture;
+    m_replaced |= quint8(which);
+    viewport()->update();
+}
+
+void TxCustomOutline::SetData(quint8 replaced)
+{
+    m_replaced = replaced & 0x1f;
+    for (int i = 0; i < PictureCount; ++i)
+        if (!(m_replaced & (1 << i)))
+            m_pictures[i] = defaultPicture(i);
+    viewport()->update();
+}
+
+void TxCustomOutline::SetItemHeight(int height)
+{
+    m_itemHeight = qMax(1, height);
+    changed();
+}
+
+void TxCustomOutline::changeEvent(QEvent *e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    // The standard style follows the font; a height set for owner drawing stays.
+    if (e->type() == QEvent::FontChange && Style == otStandard) {
+        m_itemHeight = 0;
+        changed();
+    } else if (e->type() == QEvent::LayoutDirectionChange) {
+        viewport()->update();
+    }
 }
 
 void TxCustomOutline::visibleItems(std::vector<TxOutlineNode *> &out) const
@@ -324,7 +493,12 @@ int TxCustomOutline::ItemOfRow(int row) const
 
 int TxCustomOutline::rowHeight() const
 {
-    return qMax(8, QFontMetrics(font()).height() * 120 / 100);
+    if (m_itemHeight > 0)
+        return m_itemHeight;
+    const QFont f = font();
+    const int pixels = f.pixelSize() > 0 ? f.pixelSize()
+                                         : qRound(f.pointSizeF() * logicalDpiY() / 72.0);
+    return qMax(8, pixels * 120 / 100);
 }
 
 void TxCustomOutline::paintEvent(QPaintEvent *)
@@ -334,43 +508,123 @@ void TxCustomOutline::paintEvent(QPaintEvent *)
     std::vector<TxOutlineNode *> rows;
     visibleItems(rows);
     const int h = rowHeight();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int w = viewport()->width();
-    auto mirror = [&](QRect r) { return rtl ? QRect(w - r.right() - 1, r.top(), r.width(), r.height()) : r; };
     const int first = verticalScrollBar()->value();
+    const bool focused = hasFocus();
     for (int row = first; row < int(rows.size()); ++row) {
         const int y = (row - first) * h;
         if (y > viewport()->height())
             break;
-        const TxOutlineNode *n = rows[size_t(row)];
-        const int indent = (n->Level() - 1) * h;
-        p.setPen(_LineColor);
-        if (OutlineStyle == osTreeText || OutlineStyle == osTreePictureText) {
-            const QRect v = mirror(QRect(indent + h / 2, y, 1, h / 2));
-            p.drawLine(v.topLeft(), v.bottomLeft());
-            const QRect hl = mirror(QRect(indent + h / 2, y + h / 2, h / 2, 1));
-            p.drawLine(hl.topLeft(), hl.topRight());
+        drawRow(p, rows[size_t(row)], QRect(0, y, viewport()->width(), h), focused);
+    }
+}
+
+void TxCustomOutline::drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row, bool focused)
+{
+    const int index = n->Index();
+    const bool selected = index == m_selected;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int w = row.width();
+    // Rectangles are laid out from the leading edge and mirrored in a right-to-left outline.
+    auto place = [&](QRect r) {
+        return rtl ? QRect(w - r.right() - 1, r.top(), r.width(), r.height()) : r;
+    };
+    if (Style == otOwnerDraw && OnDrawItem) {
+        OnDrawItem(this, index, row, (selected ? odSelected : 0) | (selected && focused ? odFocused : 0));
+    } else {
+        const int h = row.height();
+        const int y = row.top();
+        const int level = n->Level();
+        const bool tree = OutlineStyle == osTreeText || OutlineStyle == osTreePictureText;
+        const bool signs = OutlineStyle == osPlusMinusText || OutlineStyle == osPlusMinusPictureText;
+        const bool pictures = OutlineStyle == osPictureText
+                              || OutlineStyle == osPlusMinusPictureText
+                              || OutlineStyle == osTreePictureText;
+        // Without the root lines the top-level items take no line column.
+        const int skip = tree && !(Options & ooDrawTreeRoot) ? 1 : 0;
+        int x = (level - 1 - skip) * h;
+        if (tree) {
+            p.setPen(_LineColor);
+            auto vline = [&](int column, int top, int bottom) {
+                const QRect r = place(QRect(column * h + h / 2, top, 1, bottom - top));
+                p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            };
+            // Ancestors with later siblings continue their line through this row.
+            int column = level - 2 - skip;
+            for (const TxOutlineNode *a = n->m_parent; a && a->m_parent; a = a->m_parent, --column) {
+                const TxOutlineNode *parent = a->m_parent;
+                if (column >= 0 && parent->m_children.back().get() != a)
+                    vline(column, y, y + h);
+            }
+            if (level - 1 - skip >= 0) {
+                const bool later = n->m_parent->m_children.back().get() != n;
+                vline(level - 1 - skip, y, later ? y + h : y + h / 2 + 1);
+                const QFontMetrics fm(n->HasItems() ? _FontMain : _FontLeaf);
+                const QRect hl = place(QRect(x + h / 2, y + h / 2, qMax(1, fm.height() / 2), 1));
+                p.drawLine(hl.left(), hl.top(), hl.right(), hl.top());
+                x += h;
+            }
         }
-        if (n->HasItems() && OutlineStyle != osText && OutlineStyle != osTreeText) {
-            const QRect box = mirror(QRect(indent + 2, y + h / 2 - 4, 9, 9));
-            p.setPen(palette().text().color());
-            p.drawRect(box);
-            p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
-            if (!n->m_expanded)
-                p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+        auto picture = [&](const QPixmap &pm) {
+            const QRect cell = place(QRect(x, y, h, h));
+            if (Options & ooStretchBitmaps) {
+                p.drawPixmap(cell, pm);
+            } else {
+                p.save();
+                p.setClipRect(cell);
+                p.drawPixmap(cell.left() + (h - pm.width()) / 2, y + (h - pm.height()) / 2, pm);
+                p.restore();
+            }
+            x += h;
+        };
+        if (signs) {
+            if (n->HasItems())
+                picture(n->m_expanded ? PictureMinus() : PicturePlus());
+            else
+                x += h;
         }
+        if (pictures)
+            picture(!n->HasItems() ? PictureLeaf() : n->m_expanded ? PictureOpen() : PictureClosed());
         p.setFont(n->HasItems() ? _FontMain : _FontLeaf);
-        const QRect textRect = mirror(QRect(indent + h + 2, y, w - indent - h - 2, h));
-        const bool selected = n->Index() == m_selected;
+        const int tw = QFontMetrics(p.font()).horizontalAdvance(n->m_text) + 1;
+        const QRect textRect = place(QRect(x + 2, y, tw, h));
         if (selected) {
-            const int tw = QFontMetrics(p.font()).horizontalAdvance(n->m_text) + 1;
-            p.fillRect(mirror(QRect(indent + h + 2, y, tw, h)), m_selColor);
+            p.fillRect(textRect, m_selColor);
             p.setPen(Qt::white);
         } else {
             p.setPen(palette().text().color());
         }
-        p.drawText(textRect, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), n->m_text);
+        // The outline's direction orders the text, not its first letter ("12: الرياض").
+        p.drawText(textRect,
+                   int(Qt::AlignHCenter | Qt::AlignVCenter
+                       | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight)),
+                   n->m_text);
+        if (selected && focused && (Options & ooDrawFocusRect)) {
+            QStyleOptionFocusRect o;
+            o.initFrom(this);
+            o.rect = textRect;
+            o.backgroundColor = m_selColor;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+        }
+        return;
     }
+    if (selected && focused && (Options & ooDrawFocusRect)) {
+        QStyleOptionFocusRect o;
+        o.initFrom(this);
+        o.rect = row;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    }
+}
+
+TxOutlineNode *TxCustomOutline::sibling(TxOutlineNode *n, int step) const
+{
+    const auto &list = n->m_parent->m_children;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == n) {
+            const qsizetype at = qsizetype(i) + step;
+            return at >= 0 && at < qsizetype(list.size()) ? list[size_t(at)].get() : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 void TxCustomOutline::keyPressEvent(QKeyEvent *e)
@@ -385,12 +639,25 @@ void TxCustomOutline::keyPressEvent(QKeyEvent *e)
             row = int(i);
     }
     TxOutlineNode *cur = rows[size_t(row)];
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    // In a right-to-left outline the arrows point the other way.
     int key = e->key();
-    if (rtl && key == Qt::Key_Left)
+    if (layoutDirection() == Qt::RightToLeft && key == Qt::Key_Left)
         key = Qt::Key_Right;
-    else if (rtl && key == Qt::Key_Right)
+    else if (layoutDirection() == Qt::RightToLeft && key == Qt::Key_Right)
         key = Qt::Key_Left;
+    if (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (TxOutlineNode *next = sibling(cur, key == Qt::Key_Up ? -1 : 1))
+            SetSelectedItem(next->Index());
+        else
+            QApplication::beep();
+        return;
+    }
+    if (ctrl && keypad && key == Qt::Key_Asterisk) {
+        FullExpand();
+        return;
+    }
     switch (key) {
     case Qt::Key_Up: row = qMax(0, row - 1); break;
     case Qt::Key_Down: row = qMin(int(rows.size()) - 1, row + 1); break;
@@ -400,9 +667,11 @@ void TxCustomOutline::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Minus: cur->Collapse(); return;
     case Qt::Key_Asterisk: cur->FullExpand(); return;
     case Qt::Key_Right:
-        if (cur->HasItems() && !cur->Expanded())
+        if (!cur->HasItems())
+            QApplication::beep();
+        else if (!cur->Expanded())
             cur->Expand();
-        else if (cur->HasItems())
+        else
             SetSelectedItem(cur->Child(0)->Index());
         return;
     case Qt::Key_Left:
@@ -410,6 +679,8 @@ void TxCustomOutline::keyPressEvent(QKeyEvent *e)
             cur->Collapse();
         else if (cur->Parent() && cur->Parent()->Parent())
             SetSelectedItem(cur->Parent()->Index());
+        else
+            QApplication::beep();
         return;
     default:
         QAbstractScrollArea::keyPressEvent(e);
