@@ -9,6 +9,8 @@
 
 #include <QtTest/QtTest>
 
+#include <thread>
+
 using n47::Tk47AdoConnection;
 using norvane::Currency;
 using norvane::db::Engine;
@@ -319,6 +321,28 @@ private slots:
         c->RollbackTrans();
         QCOMPARE(c->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(1));
         QCOMPARE(c->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(2));
+    }
+
+    // Two sessions asking for their first key at once on a database without the table of
+    // handed-out keys: the second waits for the first one's table and gets the next key.
+    void firstNextIdsAtOnce_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void firstNextIdsAtOnce()
+    {
+        NV_TEST_DATABASE(db);
+        auto first = component(db);
+        QVERIFY(first->Exec(QStringLiteral("CREATE TABLE N (Id INTEGER)")));
+        first->BeginTrans();
+        QCOMPARE(first->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(1));
+        QVariant second;
+        std::thread other([&] {
+            auto c = component(db);
+            second = c->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString());
+        });
+        QThread::msleep(300);
+        first->CommitTrans();
+        other.join();
+        QCOMPARE(second, QVariant(2));
+        QVERIFY(errorLogLines().isEmpty());
     }
 
     void settings_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }

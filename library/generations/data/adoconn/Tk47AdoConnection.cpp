@@ -278,12 +278,28 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
     try {
         Transaction transaction(*m_conn);
         if (!m_issuedTableReady) {
-            statement = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + IssuedTable
-                      + QStringLiteral(" (Table_name VARCHAR(128) NOT NULL, Field_name "
-                                       "VARCHAR(128) NOT NULL, Criteria VARCHAR(1000) NOT NULL, "
-                                       "Last_key VARCHAR(254), PRIMARY KEY (Table_name, "
-                                       "Field_name, Criteria))");
-            m_conn->exec(statement);
+            auto exists = [this] {
+                return m_conn->tables().contains(IssuedTable, Qt::CaseInsensitive);
+            };
+            if (!exists()) {
+                statement = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + IssuedTable
+                          + QStringLiteral(" (Table_name VARCHAR(128) NOT NULL, Field_name "
+                                           "VARCHAR(128) NOT NULL, Criteria VARCHAR(1000) NOT "
+                                           "NULL, Last_key VARCHAR(254), PRIMARY KEY "
+                                           "(Table_name, Field_name, Criteria))");
+                // Another session may be making it at the same moment; PostgreSQL then refuses
+                // the second CREATE once the first commits. Under a savepoint, a refusal is fine
+                // when the table is there now.
+                m_conn->begin();
+                try {
+                    m_conn->exec(statement);
+                    m_conn->commit();
+                } catch (const norvane::db::Error &) {
+                    m_conn->rollback();
+                    if (!exists())
+                        throw;
+                }
+            }
             // Made inside a caller's transaction it lasts only if that one commits: check again.
             m_issuedTableReady = m_conn->transactionDepth() == 1;
         }
