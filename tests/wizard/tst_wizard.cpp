@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 using namespace norvane::server;
 using norvane::ui::ScopedAnswerer;
 
@@ -84,6 +86,7 @@ private slots:
     void postgresWrongPassword();
     void postgresChooseExisting();
     void postgresRefusals();
+    void postgresCreateAndMigrate();
 
     void screenshots();
 
@@ -552,6 +555,93 @@ void tst_wizard::postgresRefusals()
     w->btnFinish->click();
     QCOMPARE(answers.last().text, QStringLiteral("The Specified File doesn't Exist."));
     QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+void tst_wizard::postgresCreateAndMigrate()
+{
+    // A new database and one migrated from SQLite, made through the pages as a user would, on
+    // the test server; both dropped afterwards.
+    const norvane::db::ConnectParams server = norvane::test::postgresServerParams();
+    if (server.engine != norvane::db::Engine::PostgreSQL)
+        QSKIP("No PostgreSQL test server");
+    const QString password = testServerPassword(server.user);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString made = QStringLiteral("Wiz_") + pid, migrated = QStringLiteral("Wiz_m_") + pid;
+    norvane::dbcreate::DatabaseTarget old;
+    old.name = QStringLiteral("Old");
+    QVERIFY(norvane::dbcreate::CreateAccessDatabase(old).ok);
+    {
+        auto conn = OpenJetDatabase(old.sqliteFile());
+        QVERIFY(conn);
+        conn->Connection()->exec(QStringLiteral(
+            "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (7, 'المخزن الرئيسي', 'Main')"));
+    }
+    auto drop = [&](const QString &name) {
+        norvane::dbcreate::DatabaseTarget t;
+        t.engine = norvane::db::Engine::PostgreSQL;
+        t.name = name;
+        t.server = server;
+        norvane::dbcreate::DropSQLServerDatabase(t);
+    };
+    struct Cleanup {
+        std::function<void()> f;
+        ~Cleanup() { f(); }
+    } cleanup{[&] {
+        drop(made);
+        drop(migrated);
+    }};
+
+    for (const bool migrate : {false, true}) {
+        // The first administrator's password is typed on the first page.
+        auto w = std::make_unique<TSelectNewConnectionForm>();
+        norvane::test::activate(w.get());
+        w->rSQLServer->setChecked(true);
+        w->Password1->setText(QStringLiteral("n3w-Pass"));
+        w->Password2->setText(QStringLiteral("n3w-Pass"));
+        w->btnNext->click();
+        QVERIFY(loginToTestServer(*w, password));
+        ScopedAnswerer answers;
+        w->btnNext->click();
+        QCOMPARE(w->currentPage(), 3);
+        w->XDBDesc->setText(QStringLiteral("المكتب الرئيسي"));
+        if (migrate) {
+            w->rbMigrationAccess->setChecked(true);
+            w->MigrationDBAccessName->setText(old.sqliteFile());
+            w->cbAdimUsername->SetChecked(true);
+            w->MAccessAdminUserName->setText(QStringLiteral("Admin"));
+            w->MigrationAccessAdminPassword->setText(QStringLiteral("807"));
+            typeText(w->MigrationSQLDBName, migrated);
+        } else {
+            typeText(w->xNewDBName, made);
+        }
+        w->btnFinish->click();
+        QVERIFY2(w->result() == QDialog::Accepted,
+                 qPrintable(answers.count() ? answers.last().text : QString()));
+        if (migrate)
+            QCOMPARE(answers.last().text, QStringLiteral("Migration process completed"));
+        else
+            QCOMPARE(answers.count(), 0);
+        TRvConnectionSettings s = w->settings();
+        QCOMPARE(s.DatabaseName, migrate ? migrated : made);
+        QCOMPARE(s.EngineType, etSQLServer);
+
+        // The data source opens from the saved files, with its administrator and its rows.
+        QVERIFY(s.SaveDBSettings());
+        SetConnSettings(s);
+        std::unique_ptr<n47::Tk47AdoConnection> conn;
+        QVERIFY(ConnectDataSource(conn));
+        const norvane::db::Result admin = conn->Connection()->query(
+            QStringLiteral("SELECT User_pass FROM secUsers WHERE User_name = 'Admin'"));
+        QCOMPARE(admin.rowCount(), 1);
+        if (!migrate)
+            QVERIFY(norvane::passwords::verifyPassword(QStringLiteral("n3w-Pass"),
+                                                        admin.value(0, 0).toString()));
+        const norvane::db::Result stores = conn->Connection()->query(
+            QStringLiteral("SELECT Store_nameE FROM Stores WHERE Store_id = 7"));
+        QCOMPARE(stores.rowCount(), migrate ? 1 : 0);
+        if (migrate)
+            QCOMPARE(stores.value(0, 0).toString(), QStringLiteral("Main"));
+    }
 }
 
 void tst_wizard::screenshots()
