@@ -33,19 +33,27 @@ inline QString screenshotDir()
     return QDir(dir).canonicalPath();
 }
 
-// Bounding box of the pixels that differ from the background colour at (0, 0) of the area.
-inline QRect inkBox(const QImage &img, const QRect &area)
+// Bounding box of the pixels of the area that match.
+template<typename Match>
+QRect inkWhere(const QImage &img, const QRect &area, Match match)
 {
-    const QRgb bg = img.pixel(area.topLeft());
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            if (qAbs(qRed(c) - qRed(bg)) + qAbs(qGreen(c) - qGreen(bg)) + qAbs(qBlue(c) - qBlue(bg)) > 120)
+            if (match(img.pixel(x, y)))
                 box = box.united(QRect(x, y, 1, 1));
         }
     }
     return box;
+}
+
+// Bounding box of the pixels that differ from the background colour at (0, 0) of the area.
+inline QRect inkBox(const QImage &img, const QRect &area)
+{
+    const QRgb bg = img.pixel(area.topLeft());
+    return inkWhere(img, area, [bg](QRgb c) {
+        return qAbs(qRed(c) - qRed(bg)) + qAbs(qGreen(c) - qGreen(bg)) + qAbs(qBlue(c) - qBlue(bg)) > 120;
+    });
 }
 
 // Shows the window and makes it the active one, as a user's click would.

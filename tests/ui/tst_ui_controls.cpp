@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,35 @@ using norvane::test::TestHome;
 using norvane::ui::ScopedAnswerer;
 
 using norvane::test::KeyForm;
+
+namespace {
+
+// A 16 x 16 icon of one colour.
+QIcon SquareIcon(const QColor &color)
+{
+    QPixmap pm(16, 16);
+    pm.fill(color);
+    return QIcon(pm);
+}
+
+// A 16 x 16 picture: a rounded square of the colour with a white plus.
+QIcon PictureIcon(const QColor &color)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(8, 4), QPointF(8, 12));
+    p.drawLine(QPointF(4, 8), QPointF(12, 8));
+    p.end();
+    return QIcon(pm);
+}
+
+} // namespace
 
 class TestUiControls : public QObject {
     Q_OBJECT
@@ -361,15 +391,255 @@ private slots:
         QCOMPARE(order, (QStringList{QStringLiteral("Incorrect number."), QStringLiteral("click")}));
     }
 
+    void bitmapGlyphChangesSide_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QList<int>>("directions");
+        QTest::addColumn<int>("expected");
+        const int rtl = Qt::RightToLeft, ltr = Qt::LeftToRight;
+        const int left = n47::GlyphLeft, right = n47::GlyphRight;
+        const int top = n47::GlyphTop, bottom = n47::GlyphBottom;
+        QTest::newRow("left, arabic") << left << QList<int>{rtl} << right;
+        QTest::newRow("left, arabic, english") << left << QList<int>{rtl, ltr} << left;
+        QTest::newRow("right, arabic") << right << QList<int>{rtl} << left;
+        QTest::newRow("top stays") << top << QList<int>{rtl} << top;
+        QTest::newRow("bottom stays") << bottom << QList<int>{rtl, ltr} << bottom;
+        // Only a change of direction swaps: the same direction again leaves the glyph.
+        QTest::newRow("arabic twice") << left << QList<int>{rtl, rtl} << right;
+    }
     void bitmapGlyphChangesSide()
     {
+        QFETCH(int, layout);
+        QFETCH(QList<int>, directions);
+        QFETCH(int, expected);
         QWidget form;
         auto *b = new n47::Tk47BitBtn(&form);
         QCOMPARE(b->glyphLayout(), n47::BiButton::GlyphLeft);
-        form.setLayoutDirection(Qt::RightToLeft);
-        QCOMPARE(b->glyphLayout(), n47::BiButton::GlyphRight);
-        form.setLayoutDirection(Qt::LeftToRight);
-        QCOMPARE(b->glyphLayout(), n47::BiButton::GlyphLeft);
+        b->setGlyphLayoutInt(layout);
+        for (const int d : directions)
+            form.setLayoutDirection(Qt::LayoutDirection(d));
+        QCOMPARE(int(b->glyphLayout()), expected);
+    }
+
+    void glyphAndCaptionPlaces_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<QSize>("caption");
+        QTest::addColumn<QPoint>("glyphAt");
+        QTest::addColumn<QPoint>("captionAt");
+        // A 16 x 16 glyph and a 40 x 14 caption in a 100 x 60 client; margin -1 centres both.
+        const QSize text(40, 14);
+        const int left = n47::GlyphLeft, right = n47::GlyphRight;
+        const int top = n47::GlyphTop, bottom = n47::GlyphBottom;
+        QTest::newRow("left") << left << -1 << 4 << text << QPoint(20, 22) << QPoint(40, 23);
+        QTest::newRow("right") << right << -1 << 4 << text << QPoint(64, 22) << QPoint(20, 23);
+        QTest::newRow("top") << top << -1 << 4 << text << QPoint(42, 13) << QPoint(30, 33);
+        QTest::newRow("bottom") << bottom << -1 << 4 << text << QPoint(42, 31) << QPoint(30, 13);
+        QTest::newRow("left, margin 5")
+            << left << 5 << 4 << text << QPoint(5, 22) << QPoint(25, 23);
+        QTest::newRow("left, margin 3, caption centred beyond")
+            << left << 3 << -1 << text << QPoint(3, 22) << QPoint(39, 23);
+        QTest::newRow("top, spread evenly")
+            << top << -1 << -1 << text << QPoint(42, 10) << QPoint(30, 36);
+        QTest::newRow("bottom, margin 2, caption centred beyond")
+            << bottom << 2 << -1 << text << QPoint(42, 42) << QPoint(30, 14);
+        QTest::newRow("top, no caption")
+            << top << -1 << 4 << QSize() << QPoint(42, 22) << QPoint(50, 38);
+    }
+    void glyphAndCaptionPlaces()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, margin);
+        QFETCH(int, spacing);
+        QFETCH(QSize, caption);
+        QFETCH(QPoint, glyphAt);
+        QFETCH(QPoint, captionAt);
+        const QPoint origin(3, 2);
+        const n47::GlyphPlacement place =
+            n47::PlaceGlyphAndCaption(QRect(origin, QSize(100, 60)), QSize(16, 16), caption,
+                                      n47::GlyphLayout(layout), margin, spacing);
+        QCOMPARE(place.glyph, QRect(origin + glyphAt, QSize(16, 16)));
+        QCOMPARE(place.caption.topLeft(), origin + captionAt);
+    }
+
+    void iconButtonRefusesMarginsBelowMinusOne()
+    {
+        n47::Tk47IconButton b;
+        QCOMPARE(b.margin(), -1);
+        QCOMPARE(b.spacing(), 4);
+        b.setMargin(3);
+        b.setMargin(-2);
+        QCOMPARE(b.margin(), 3);
+        b.setMargin(-1);
+        QCOMPARE(b.margin(), -1);
+    }
+
+    void buttonsDrawGlyphAndCaptionWhereLaidOut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<int>("side"); // where the glyph ends up beside the caption
+        const int left = n47::GlyphLeft, right = n47::GlyphRight;
+        const int top = n47::GlyphTop, bottom = n47::GlyphBottom;
+        QTest::newRow("icon, left") << "icon" << left << false << left;
+        QTest::newRow("icon, right") << "icon" << right << false << right;
+        QTest::newRow("icon, top") << "icon" << top << false << top;
+        QTest::newRow("icon, bottom") << "icon" << bottom << false << bottom;
+        // Right to left the icon button lays its glyph out mirrored, as the platform's buttons do.
+        QTest::newRow("icon, left, arabic") << "icon" << left << true << right;
+        QTest::newRow("icon, top, arabic") << "icon" << top << true << top;
+        // The bitmap button has swapped its Layout when it turned right to left.
+        QTest::newRow("bitmap, left, arabic") << "bitmap" << left << true << right;
+        QTest::newRow("bitmap, bottom, arabic") << "bitmap" << bottom << true << bottom;
+    }
+    void buttonsDrawGlyphAndCaptionWhereLaidOut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, layout);
+        QFETCH(bool, rtl);
+        QFETCH(int, side);
+        QWidget form;
+        n47::BiButton *b = nullptr;
+        if (kind == QLatin1String("icon")) {
+            auto *ib = new n47::Tk47IconButton(&form);
+            ib->setIconEnabled(SquareIcon(Qt::red));
+            b = ib;
+        } else {
+            b = new n47::Tk47BitBtn(&form);
+            b->setIcon(SquareIcon(Qt::red));
+        }
+        b->resize(96, 60);
+        b->setGlyphLayoutInt(layout);
+        b->setCaptionE(QStringLiteral("Save"));
+        b->setCaptionA(QStringLiteral("حفظ"));
+        norvane::ui::setForeground(b, Qt::black);
+        form.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        const QImage img = b->grab().toImage();
+        using norvane::test::inkWhere;
+        const QRect glyph = inkWhere(img, img.rect(), [](QRgb c) {
+            return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+        });
+        const QRect text = inkWhere(img, img.rect(), [](QRgb c) {
+            return qGray(c) < 90 && qRed(c) < 120;
+        });
+        const n47::GlyphPlacement place = b->glyphPlacement();
+        QCOMPARE(glyph, place.glyph);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(place.caption.adjusted(-2, -2, 2, 2).contains(text), "caption drawn in its place");
+        switch (side) {
+        case n47::GlyphLeft: QVERIFY(glyph.right() < text.left()); break;
+        case n47::GlyphRight: QVERIFY(glyph.left() > text.right()); break;
+        case n47::GlyphTop: QVERIFY(glyph.bottom() < text.top()); break;
+        case n47::GlyphBottom: QVERIFY(glyph.top() > text.bottom()); break;
+        }
+        // Beside each other both are centred vertically, above each other horizontally.
+        const QPoint offCentre = glyph.center() - place.caption.center();
+        const bool beside = side == n47::GlyphLeft || side == n47::GlyphRight;
+        QVERIFY(qAbs(beside ? offCentre.y() : offCentre.x()) <= 1);
+    }
+
+    void screenshotsOfTheButtons()
+    {
+        struct Spec {
+            int layout;
+            const char *en;
+            QString ar;
+            QColor color;
+        };
+        const QList<Spec> specs{
+            {n47::GlyphLeft, "New", QStringLiteral("جديد"), QColor(0x2E, 0x9D, 0x4B)},
+            {n47::GlyphRight, "Save", QStringLiteral("حفظ"), QColor(0x1E, 0x6F, 0xC8)},
+            {n47::GlyphTop, "Print", QStringLiteral("طباعة"), QColor(0x8A, 0x4F, 0xC0)},
+            {n47::GlyphBottom, "Close", QStringLiteral("إغلاق"), QColor(0xC8, 0x3C, 0x2E)}};
+        for (const bool arabic : {false, true}) {
+            n47::SetRightToLeft(arabic);
+            QWidget form;
+            form.resize(420, 150);
+            form.setAutoFillBackground(true);
+            auto *fx = new n47::Tk47Form(&form);
+            fx->SetCapE(QStringLiteral("Buttons"));
+            fx->SetCapA(QStringLiteral("الأزرار"));
+            int x = 12;
+            for (const Spec &spec : specs) {
+                auto *b = new n47::Tk47IconButton(&form);
+                b->setGeometry(x, 12, 90, 56);
+                b->setGlyphLayoutInt(spec.layout);
+                b->setIconEnabled(PictureIcon(spec.color));
+                b->setCaptionE(QString::fromLatin1(spec.en));
+                b->setCaptionA(spec.ar);
+                x += 100;
+            }
+            auto *off = new n47::Tk47IconButton(&form);
+            off->setGeometry(12, 84, 90, 30);
+            off->setIconEnabled(PictureIcon(specs.first().color));
+            off->setIconDisabled(PictureIcon(Qt::gray));
+            off->setCaptionE(QStringLiteral("Post"));
+            off->setCaptionA(QStringLiteral("ترحيل"));
+            off->setEnabled(false);
+            auto *ok = new n47::Tk47BitBtn(&form);
+            ok->setGeometry(112, 84, 110, 30);
+            ok->setIcon(PictureIcon(specs.at(1).color));
+            ok->setCaptionE(QStringLiteral("OK"));
+            ok->setCaptionA(QStringLiteral("موافق"));
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCOMPARE(ok->glyphLayout(), arabic ? n47::GlyphRight : n47::GlyphLeft);
+            const QString file = norvane::test::screenshotDir()
+                                 + (arabic ? QStringLiteral("/ui_buttons_ar.png")
+                                           : QStringLiteral("/ui_buttons_en.png"));
+            QVERIFY(form.grab().save(file));
+            qInfo() << "screenshot" << file;
+        }
+        n47::SetRightToLeft(false);
+    }
+
+    void movableLabelsAndPanelsDragTheForm_data()
+    {
+        QTest::addColumn<QString>("grip");
+        QTest::addColumn<bool>("movable");
+        QTest::newRow("label") << "label" << true;
+        QTest::newRow("panel") << "panel" << true;
+        QTest::newRow("panel caption") << "caption" << true;
+        QTest::newRow("label, not movable") << "label" << false;
+        QTest::newRow("panel, not movable") << "panel" << false;
+    }
+    void movableLabelsAndPanelsDragTheForm()
+    {
+        QFETCH(QString, grip);
+        QFETCH(bool, movable);
+        QWidget form;
+        form.setGeometry(100, 100, 300, 200);
+        auto *label = new n47::Tk47Label(&form);
+        label->move(10, 10);
+        auto *panel = new n47::Tk47Panel(&form);
+        panel->setGeometry(10, 60, 185, 41);
+        panel->setBevelWidth(4);
+        label->setMovable(movable);
+        panel->setMovable(movable);
+        QWidget *w = grip == QLatin1String("label") ? static_cast<QWidget *>(label)
+                     : grip == QLatin1String("panel") ? static_cast<QWidget *>(panel)
+                                                      : panel->label();
+        // The panel itself shows only at its bevel; the caption label fills the rest.
+        const QPoint at = grip == QLatin1String("panel") ? QPoint(2, 2) : QPoint(20, 10);
+        QCOMPARE(w->childAt(at), nullptr);
+        activate(&form);
+        const QPoint start = form.pos();
+        const QPoint pressed = w->mapToGlobal(at);
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        // Each move reaches the control where the mouse now is over it.
+        for (const QPoint delta : {QPoint(30, 15), QPoint(-45, 20)}) {
+            QTest::mouseMove(w, w->mapFromGlobal(pressed + delta));
+            QTRY_COMPARE(form.pos(), movable ? start + delta : start);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(pressed + QPoint(-45, 20)));
+        const QPoint dropped = form.pos();
+        QTest::mousePress(w, Qt::RightButton, {}, at);
+        QTest::mouseMove(w, at + QPoint(25, 25));
+        QTest::mouseRelease(w, Qt::RightButton, {}, at + QPoint(25, 25));
+        QCOMPARE(form.pos(), dropped);
     }
 
     void popupMenuUnderTheButton_data()

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 namespace n47 {
@@ -178,14 +180,80 @@ void BiButton::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::LayoutDirectionChange) {
         applyLanguage();
-        if (m_traits.swapGlyphOnDirection) {
-            if (m_glyph == GlyphLeft)
-                m_glyph = GlyphRight;
-            else if (m_glyph == GlyphRight)
-                m_glyph = GlyphLeft;
-        }
+        if (m_traits.swapGlyphOnDirection)
+            setGlyphLayout(SwapSides(m_glyph));
     }
     QPushButton::changeEvent(e);
+}
+
+void BiButton::setGlyphLayout(GlyphLayout layout)
+{
+    m_glyph = layout;
+    update();
+}
+
+void BiButton::setMargin(int margin)
+{
+    if (margin < -1)
+        return;
+    m_margin = margin;
+    update();
+}
+
+void BiButton::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    update();
+}
+
+BiButton::GlyphLayout BiButton::shownGlyphLayout() const
+{
+    // The platform's buttons lay a right-to-left glyph out mirrored; a button that swaps its
+    // Layout on a change of direction has done that already.
+    if (m_traits.swapGlyphOnDirection || !IsRightToLeft(this))
+        return m_glyph;
+    return SwapSides(m_glyph);
+}
+
+GlyphPlacement BiButton::glyphPlacement() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    QRect client = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    if (opt.state & (QStyle::State_Sunken | QStyle::State_On))
+        client.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this),
+                         style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this));
+    const QSize glyph = icon().isNull() ? QSize() : icon().actualSize(iconSize());
+    QSize caption;
+    if (!text().isEmpty())
+        caption = fontMetrics().boundingRect(QRect(0, 0, client.width(), 0), Qt::TextShowMnemonic,
+                                             text()).size();
+    return PlaceGlyphAndCaption(client, glyph, caption, shownGlyphLayout(), m_margin, m_spacing);
+}
+
+void BiButton::paintEvent(QPaintEvent *e)
+{
+    if (icon().isNull()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    const GlyphPlacement place = glyphPlacement();
+    icon().paint(&p, place.glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                 isChecked() ? QIcon::On : QIcon::Off);
+    if (!place.caption.isEmpty()) {
+        DrawStyledText(p, place.caption, Qt::AlignCenter | Qt::TextShowMnemonic, text(),
+                       palette().color(QPalette::ButtonText), isEnabled(), TxNormal, QColor(), 0);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opt, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 void BiButton::mouseReleaseEvent(QMouseEvent *e)
@@ -281,6 +349,8 @@ void Tk47IconButton::updateIcon()
     const QIcon &off = m_disabled.isNull() ? m_enabled : m_disabled;
     for (const QSize &s : off.availableSizes())
         icon.addPixmap(off.pixmap(s), QIcon::Disabled);
+    // The icon is drawn at the size of its picture.
+    setIconSize(m_enabled.availableSizes().value(0, iconSize()));
     setIcon(icon);
 }
 

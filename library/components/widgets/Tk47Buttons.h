@@ -4,6 +4,7 @@
 // generation's class (Tk47SpeedButton, Tk52BitBtn, TsSpeedButtonMod...) is a thin adapter that
 // picks its rules through Traits.
 #include "BiLang.h"
+#include "ButtonLayout.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -23,6 +24,9 @@ class BiButton : public QPushButton {
     Q_PROPERTY(QFont _Font_e READ fontE WRITE setFontE)
     Q_PROPERTY(QKeySequence _HotKey READ hotKey WRITE setHotKey)
     Q_PROPERTY(int ModalResult READ modalResult WRITE setModalResult)
+    Q_PROPERTY(int Layout READ glyphLayout WRITE setGlyphLayoutInt)
+    Q_PROPERTY(int Margin READ margin WRITE setMargin)
+    Q_PROPERTY(int Spacing READ spacing WRITE setSpacing)
 public:
     // How a change of direction applies the texts.
     enum class LangRule {
@@ -30,7 +34,8 @@ public:
         N52,     // caption and font only when both captions are not blank; hints untouched
         Skinned  // caption when not blank; hint always; fonts stay
     };
-    enum GlyphLayout { GlyphLeft, GlyphRight, GlyphTop, GlyphBottom };
+    using GlyphLayout = n47::GlyphLayout;
+    using enum n47::GlyphLayout;
 
     struct Traits {
         LangRule lang = LangRule::N47;
@@ -68,8 +73,22 @@ public:
     QMenu *popupMenu() const { return m_popup; }
     int modalResult() const { return m_modalResult; }
     void setModalResult(int result) { m_modalResult = result; }
+    // The glyph (the icon) and the caption are laid out by Layout, Margin and Spacing.
     GlyphLayout glyphLayout() const { return m_glyph; }
-    void setGlyphLayout(GlyphLayout layout) { m_glyph = layout; }
+    void setGlyphLayout(GlyphLayout layout);
+    void setGlyphLayoutInt(int layout) { setGlyphLayout(GlyphLayout(layout)); }
+    int margin() const { return m_margin; }
+    // -1 centres glyph and caption; a value below -1 is refused (the margin stays).
+    void setMargin(int margin);
+    int spacing() const { return m_spacing; }
+    // -1 spaces glyph and caption automatically (see PlaceGlyphAndCaption).
+    void setSpacing(int spacing);
+    // The side the glyph is drawn on: Layout, mirrored in a right-to-left button unless the
+    // button swaps its Layout itself when its direction changes.
+    GlyphLayout shownGlyphLayout() const;
+    // Where the glyph and the caption are drawn; a button without a glyph is drawn as the
+    // platform's push button.
+    GlyphPlacement glyphPlacement() const;
     // Takes the focus after a click (N52 _FocusControl).
     void setFocusControl(QWidget *w) { m_focusControl = w; }
     QWidget *focusControl() const { return m_focusControl; }
@@ -86,6 +105,7 @@ protected:
     void changeEvent(QEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     virtual void applyLanguage();
     BiTexts m_texts;
 
@@ -100,6 +120,8 @@ private:
     QPointer<QWidget> m_hookedWindow;
     int m_modalResult = 0;
     GlyphLayout m_glyph = GlyphLeft;
+    int m_margin = -1;
+    int m_spacing = 4;
 };
 
 // Pops the menu up just below the control: its left edge under the control's left edge, or in a

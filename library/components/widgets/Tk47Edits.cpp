@@ -7,7 +7,6 @@
 #include "platform/ui/Theme.h"
 
 #include <QAbstractItemView>
-#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -408,16 +407,17 @@ Tk47CustomLookupCombo::Tk47CustomLookupCombo(QWidget *parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    if (completer()) {
-        completer()->setCompletionMode(QCompleter::InlineCompletion);
-        completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    }
+    // Typing completes the item in keyPressEvent: a completer stops completing once the open
+    // list has taken the focus from the text.
+    setCompleter(nullptr);
     setFont(VclFont(QStringLiteral("Microsoft Sans Serif"), 8));
     norvane::ui::setBackground(this, ToQColor(0xF0FFFF));
     if (lineEdit())
         norvane::ui::setBackground(lineEdit(), ToQColor(0xF0FFFF));
     ApplyFixedWidth(this, m_fixedSize);
     connect(this, &QComboBox::editTextChanged, this, &Tk47CustomLookupCombo::changed);
+    connect(this, &QComboBox::editTextChanged, this, &Tk47CustomLookupCombo::markShownItem);
+    view()->installEventFilter(this);
 }
 
 void Tk47CustomLookupCombo::setFixedSizeStep(int step)
@@ -525,13 +525,6 @@ void Tk47CustomLookupCombo::keyPressEvent(QKeyEvent *e)
         setEditText(QString());
         e->accept();
         return;
-    case Qt::Key_Space:
-        if (!listOpen) {
-            showPopup();
-            e->accept();
-            return;
-        }
-        break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (!listOpen) {
@@ -547,15 +540,91 @@ void Tk47CustomLookupCombo::keyPressEvent(QKeyEvent *e)
             return;
         }
         break;
-    default:
+    case Qt::Key_Space:
+        if (!listOpen) {
+            showPopup();
+            e->accept();
+            return;
+        }
+        [[fallthrough]]; // typed into the open list
+    default: {
+        // Typing opens the list and completes the first item that starts with the text.
+        QChar c;
+        if (TypedChar(e, c)) {
+            if (!listOpen) {
+                // Opening the list drops the selection, which the typed character replaces.
+                QLineEdit *edit = lineEdit();
+                const int start = edit->selectionStart();
+                const int length = int(edit->selectedText().size());
+                showPopup();
+                if (start >= 0)
+                    edit->setSelection(start, length);
+            }
+            if (completeItem(e->text())) {
+                e->accept();
+                return;
+            }
+        }
         break;
+    }
     }
     QComboBox::keyPressEvent(e);
 }
 
+bool Tk47CustomLookupCombo::completeItem(const QString &typed)
+{
+    // The typed text is what stands before the selection (the completed tail it replaces).
+    QLineEdit *edit = lineEdit();
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString prefix = edit->text().left(start) + typed;
+    const int i = findText(prefix, Qt::MatchStartsWith);
+    if (i < 0)
+        return false;
+    setCurrentIndex(i);
+    const QString completed = prefix + itemText(i).mid(prefix.size());
+    setEditText(completed);
+    edit->setSelection(int(prefix.size()), int(completed.size() - prefix.size()));
+    return true;
+}
+
+bool Tk47CustomLookupCombo::eventFilter(QObject *watched, QEvent *e)
+{
+    const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride;
+    if (watched != view() || !key)
+        return QComboBox::eventFilter(watched, e);
+    // The open list takes the keyboard; what is typed still belongs to the text.
+    auto *ke = static_cast<QKeyEvent *>(e);
+    QChar c;
+    if (e->type() == QEvent::KeyPress
+        && (TypedChar(ke, c) || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete
+            || (ke->key() == Qt::Key_Escape && NoModifiers(ke)))) {
+        keyPressEvent(ke);
+        return true;
+    }
+    // Enter closes the list also when the text names no item (the list takes a marked one).
+    if (e->type() == QEvent::ShortcutOverride && IsEnterKey(ke)
+        && !view()->currentIndex().isValid()) {
+        hidePopup();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+void Tk47CustomLookupCombo::markShownItem()
+{
+    // The open list marks the item the text names, so that Enter takes the typed item.
+    if (!view() || !view()->isVisible())
+        return;
+    const int i = findText(currentText(), Qt::MatchFixedString);
+    view()->setCurrentIndex(i >= 0 ? model()->index(i, modelColumn(), rootModelIndex())
+                                   : QModelIndex());
+}
+
 void Tk47CustomLookupCombo::focusInEvent(QFocusEvent *e)
 {
-    m_textOnEntry = currentText();
+    // Coming back from the own list is no new entry.
+    if (e->reason() != Qt::PopupFocusReason)
+        m_textOnEntry = currentText();
     QComboBox::focusInEvent(e);
 }
 

@@ -169,12 +169,19 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
     int m_fixedSize = 1;
     bool m_bilingualItems = true; // a change of direction shows _Items_a or _Items_e
     bool m_limitToList = false;
     QStringList m_values, m_itemsA, m_itemsE;
     QString m_textOnEntry;
+
+private:
+    // Completes the text with the first item that starts with it and the typed text; false
+    // when no item does.
+    bool completeItem(const QString &typed);
+    void markShownItem();
 };
 
 class Tk47FixedDropList : public Tk47CustomLookupCombo {

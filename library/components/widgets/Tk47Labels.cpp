@@ -1,5 +1,7 @@
 #include "Tk47Labels.h"
 
+#include "FormDrag.h"
+
 #include "library/components/core/BiDi.h"
 #include "platform/ui/Theme.h"
 
@@ -8,13 +10,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QWindow>
 
 #include <cmath>
 
 namespace n47 {
-
-
 
 // ---------------------------------------------------------------------------------------------
 // PaintGradient
@@ -96,12 +95,6 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
     p.restore();
 }
 
-void StartFormDrag(QWidget *w)
-{
-    if (QWindow *win = w->window()->windowHandle())
-        win->startSystemMove();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tk47Label
 
@@ -164,7 +157,7 @@ void Tk47Label::paintEvent(QPaintEvent *)
 void Tk47Label::mousePressEvent(QMouseEvent *e)
 {
     if (m_movable && e->button() == Qt::LeftButton) {
-        StartFormDrag(this);
+        StartFormDrag(this, e);
         e->accept();
         return;
     }
@@ -220,9 +213,15 @@ void Tk47Panel::setParentBackground(bool on)
 void Tk47Panel::resizeEvent(QResizeEvent *e)
 {
     QFrame::resizeEvent(e);
+    placeLabel();
+}
+
+void Tk47Panel::placeLabel()
+{
     const int inset = (m_bevelOuter != bvNone ? m_bevelWidth : 0)
                       + (m_bevelInner != bvNone ? m_bevelWidth : 0);
     m_label->setGeometry(rect().adjusted(inset, inset, -inset, -inset));
+    update();
 }
 
 void Tk47Panel::paintEvent(QPaintEvent *)
@@ -255,7 +254,7 @@ void Tk47Panel::paintEvent(QPaintEvent *)
 void Tk47Panel::mousePressEvent(QMouseEvent *e)
 {
     if (m_label->movable() && e->button() == Qt::LeftButton) {
-        StartFormDrag(this);
+        StartFormDrag(this, e);
         e->accept();
         return;
     }

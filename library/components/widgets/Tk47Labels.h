@@ -87,9 +87,6 @@ private:
     bool m_transparent = false;
 };
 
-// Drags the window of w with the mouse (the labels' and panels' _Movable).
-void StartFormDrag(QWidget *w);
-
 enum TxBevel { bvNone, bvLowered, bvRaised };
 
 class Tk47Panel : public QFrame {
@@ -128,9 +125,10 @@ public:
     // A request to use the parent's background is ignored while the gradient is on.
     bool parentBackground() const { return m_parentBackground; }
     void setParentBackground(bool on);
-    void setBevelOuter(TxBevel b) { m_bevelOuter = b; update(); }
-    void setBevelInner(TxBevel b) { m_bevelInner = b; update(); }
-    void setBevelWidth(int w) { m_bevelWidth = w; update(); }
+    // The bevels frame the caption label: a change places it again.
+    void setBevelOuter(TxBevel b) { m_bevelOuter = b; placeLabel(); }
+    void setBevelInner(TxBevel b) { m_bevelInner = b; placeLabel(); }
+    void setBevelWidth(int w) { m_bevelWidth = w; placeLabel(); }
     void setPanelColor(quint32 c) { m_color = c; update(); }
 
 protected:
@@ -139,6 +137,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void placeLabel();
+
     Tk47Label *m_label;
     bool m_gradFill = false;
     quint32 m_colorFrom = 0xF0FFFF;
