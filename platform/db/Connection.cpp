@@ -124,6 +124,11 @@ Result Connection::guardedQuery(const QString &sql, const QVariantList &params)
     return r;
 }
 
+Result Connection::readOnlyQuery(const QString &sql, const QVariantList &params)
+{
+    return guardedQuery(sql, params);
+}
+
 QList<Column> Connection::tableColumns(const QString &table)
 {
     const Dialect sql(engine());

@@ -165,6 +165,10 @@ public:
     // query() under a savepoint when a transaction is open, so that a failing statement leaves
     // the transaction usable (PostgreSQL refuses every further statement of a failed one).
     Result guardedQuery(const QString &sql, const QVariantList &params = {});
+    // A statement from outside that must not change anything: run so that the engine itself
+    // refuses every write (on PostgreSQL a SELECT can still write through SELECT ... INTO or a
+    // function). Leaves an open transaction as it was. Throws Error.
+    virtual Result readOnlyQuery(const QString &sql, const QVariantList &params = {});
     // Runs a statement and answers the rows it changed. Without parameters the text may hold
     // several statements separated by ';'. Throws Error.
     virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;

@@ -540,4 +540,11 @@ std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const QString &table,
     return std::make_unique<PgBulkWriter>(*this, table, columns);
 }
 
+Result PgConnection::readOnlyQuery(const QString &sql, const QVariantList &params)
+{
+    Transaction readOnly(*this); // never committed
+    exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+    return query(sql, params);
+}
+
 } // namespace norvane::db

@@ -16,6 +16,8 @@ public:
     ~PgConnection() override;
 
     Result query(const QString &sql, const QVariantList &params = {}) override;
+    // In a read-only transaction (or savepoint) that is always undone.
+    Result readOnlyQuery(const QString &sql, const QVariantList &params = {}) override;
     qint64 exec(const QString &sql, const QVariantList &params = {}) override;
     qint64 lastInsertId() override;
     QStringList tables() override;

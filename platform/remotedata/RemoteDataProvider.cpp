@@ -21,6 +21,23 @@ data::DataPacket RemoteDataProvider::getRecords(const QString &providerName)
     return packetFromValue(answer.last());
 }
 
+data::DataPacket RemoteDataProvider::getRecords(const QString &providerName,
+                                                const QString &commandText)
+{
+    const QList<rpc::Value> answer = m_client.call(
+        m_className, QStringLiteral("AS_GetCommandRecords"), {providerName, commandText});
+    if (answer.isEmpty())
+        throw data::DataError(QStringLiteral("Malformed data packet"));
+    return packetFromValue(answer.last());
+}
+
+rpc::Value RemoteDataProvider::dataRequest(const QString &providerName, const rpc::Value &data)
+{
+    const QList<rpc::Value> answer =
+        m_client.call(m_className, QStringLiteral("AS_DataRequest"), {providerName, data});
+    return answer.isEmpty() ? rpc::Value() : answer.last();
+}
+
 data::ApplyResult RemoteDataProvider::applyUpdates(const QString &providerName,
                                                    const data::Delta &delta, int maxErrors)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The client's provider: a data set opens and saves through the remote methods AS_GetRecords and
-// AS_ApplyUpdates of the server class that holds its providers.
+// AS_ApplyUpdates of the server class that holds its providers. Providers that take the
+// client's command text open through AS_GetCommandRecords, and AS_DataRequest carries a
+// client's request to a provider.
 //
 //   rpc::Client &client = ...;                       // TCP or HTTP
 //   remotedata::RemoteDataProvider remote(client);   // class "TMethodAdmin"
@@ -22,6 +24,10 @@ public:
     data::DataPacket getRecords(const QString &providerName) override;
     data::ApplyResult applyUpdates(const QString &providerName, const data::Delta &delta,
                                    int maxErrors) override;
+    // The rows of the client's command text (only providers that take one accept it).
+    data::DataPacket getRecords(const QString &providerName, const QString &commandText);
+    // The provider's answer to a data request.
+    rpc::Value dataRequest(const QString &providerName, const rpc::Value &data);
 
 private:
     rpc::Client &m_client;

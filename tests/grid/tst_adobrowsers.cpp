@@ -8,10 +8,12 @@
 #include "library/components/grid/DbGrid.h"
 #include "library/generations/controls/lookup/AdoLists.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
-#include "tests/grid/GridFixture.h"
+#include "library/components/widgets/Tk47Edits.h"
+#include "tests/grid/BrowserFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiTestSupport.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -39,6 +41,22 @@ void createCities(norvane::db::Connection &c)
         c.exec("INSERT INTO Cities VALUES (?, ?, ?, ?, ?, ?)", r);
 }
 
+// The browser over Cities: the key and the name of the window's language.
+void citiesBrowser(Tk47AdoBrowser &b, Tk47AdoConnection *conn)
+{
+    b.setObjectName(QStringLiteral("CitiesBrowser"));
+    b.Connection = conn;
+    b.SourceTables = QStringLiteral("Cities");
+    b.Caption_a = QStringLiteral("المدن");
+    b.Caption_e = QStringLiteral("Cities");
+    b.BrowserItems = {browserItem(QStringLiteral("City_id"), QStringLiteral("City_id"),
+                                  QStringLiteral("الرقم"), QStringLiteral("No.")),
+                      browserItem(QStringLiteral("Name_a"), QStringLiteral("Name_e"),
+                                  QStringLiteral("الاسم"), QStringLiteral("Name"))};
+    b.BrowserItems[1].Width = 30;
+    b.ReadDataTypes();
+}
+
 struct Fixture {
     TestDatabase &db;
     Tk47AdoConnection conn;
@@ -60,8 +78,7 @@ class TestAdoBrowsers : public QObject {
 private slots:
     void initTestCase()
     {
-        initUiTest(m_home);
-        capturePrompts(m_prompts);
+        initBrowserTest(m_home, m_prompts);
     }
     void init()
     {
@@ -299,6 +316,229 @@ private slots:
         // UNION statements take no search and no criteria.
         QVERIFY(client.SetSqlSelect(QStringLiteral("SELECT City_id, Name_e FROM Cities UNION SELECT 1, 'x'")));
         QVERIFY(!client.BuildStatement(QStringLiteral("x"), 1, false).contains(QStringLiteral("WHERE")));
+    }
+
+    // Keys and buttons of the window: title clicks sort, F7 filters, Alt+F7 clears, Down goes
+    // to the grid, Enter needs a row, and the colours follow the sort column.
+    void adoWindowKeys_data() { addEngineColumn(); addEngineRows(); }
+    void adoWindowKeys()
+    {
+        NV_TEST_DATABASE(db);
+        Fixture f(db);
+        Tk47AdoBrowser b;
+        citiesBrowser(b, &f.conn);
+        TAdoBrowserForm form(nullptr, &b);
+        QVERIFY(activate(&form));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Cities"));
+        QCOMPARE(form.Data().recordCount(), 4);
+        const auto colours = [&] {
+            QList<TColor> c;
+            for (int i = 0; i < form.Grid()->Columns().Count(); ++i) {
+                const Tk47Column *column = form.Grid()->Columns()[i];
+                c << column->Color() << column->Title()->Color();
+            }
+            return c;
+        };
+        QCOMPARE(colours(), (QList<TColor>{0xF0FFFF, 0xC8F0FA, 0xF0F0F0, 0xB4DCE6}));
+        emit form.Grid()->horizontalHeader()->sectionClicked(form.Grid()->ModelColumn(1));
+        QCOMPARE(form.SortIndex(), 1);
+        QVERIFY(form.LastStatement().contains(QStringLiteral(" ORDER BY Name_e")));
+        QCOMPARE(colours(), (QList<TColor>{0xFFFFFF, 0xC8F0FA, 0xF0FFFF, 0xB4DCE6}));
+
+        form.QuickSearch()->setFocus();
+        QTest::keyClick(form.QuickSearch(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.Grid());
+
+        // F7: the typed filter text reaches the database as a literal, quote and % included.
+        onModal<TFormAdoBrowserFilter>([](TFormAdoBrowserFilter *w) {
+            w->Entry(2)->setText(QStringLiteral("'Makkah 100%"));
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        QTest::keyClick(&form, Qt::Key_F7);
+        QCOMPARE(form.Data().recordCount(), 1);
+        QCOMPARE(form.Data().fieldByName(u"City_id")->asInteger(), 9);
+        QCOMPARE(form.focusWidget(), form.QuickSearch());
+        // Cancel in the filter window keeps the condition; Alt+F7 forgets it and the entries.
+        onModal<TFormAdoBrowserFilter>([](TFormAdoBrowserFilter *w) {
+            w->Entry(1)->setText(QStringLiteral("5"));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QTest::keyClick(&form, Qt::Key_F7);
+        QCOMPARE(form.Data().recordCount(), 1);
+        QTest::keyClick(&form, Qt::Key_F7, Qt::AltModifier);
+        QCOMPARE(form.FilterCondition(), QString());
+        QCOMPARE(form.Data().recordCount(), 4);
+        QVERIFY(form.FilterWindow()->Entry(2)->text().isEmpty());
+
+        form.QuickSearch()->setText(QStringLiteral("zzz"));
+        QTest::keyClick(&form, Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        form.QuickSearch()->setText(QStringLiteral("Jed"));
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(m_prompts.isEmpty());
+
+        // A failing statement shows the database's message and leaves the grid empty.
+        b.Criteria = QStringLiteral("NoSuchColumn = 1");
+        form.OpenData();
+        QVERIFY(!form.Data().isActive());
+        QCOMPARE(m_prompts.size(), 1);
+    }
+
+    // An item of a type the window cannot show gets the error box and no field of its own; the
+    // other columns and the values still work.
+    void adoUnsupportedType_data() { addEngineColumn(); addEngineRows(); }
+    void adoUnsupportedType()
+    {
+        NV_TEST_DATABASE(db);
+        Fixture f(db);
+        Tk47AdoBrowser b;
+        citiesBrowser(b, &f.conn);
+        b.BrowserItems[0].DataType = FieldType::Unknown;
+        TAdoBrowserForm form(nullptr, &b);
+        QCOMPARE(m_prompts, QStringList{QStringLiteral("The type specified for the field (City_id) ")
+                                        + QStringLiteral("is not supported.")});
+        form.SetSortIndex(1);
+        form.QuickSearch()->setText(QStringLiteral("Jed"));
+        QCOMPARE(form.Data().recordCount(), 1);
+        QCOMPARE(form.ItemValue(1).toString(), QStringLiteral("Jeddah"));
+    }
+
+    // The filter window: title, one label and entry per item on 24-pixel lines, the height
+    // after the last line, mirrored in Arabic; OK builds the condition of the filled fields in
+    // the window's language.
+    void adoFilterWindow_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("criteria");
+        QTest::newRow("en") << false << " Filter: Cities"
+                            << "(City_id = 7) AND (Name_e LIKE '%x''y%' ESCAPE '\\')";
+        QTest::newRow("ar") << true << " فلتر: المدن"
+                            << "(City_id = 7) AND (Name_a LIKE '%x''y%' ESCAPE '\\')";
+    }
+    void adoFilterWindow()
+    {
+        QFETCH(bool, rtl);
+        QFETCH(QString, title);
+        QFETCH(QString, criteria);
+        n47::SetRightToLeft(rtl);
+        Tk47AdoBrowser b;
+        citiesBrowser(b, nullptr);
+        b.BrowserItems[0].DataType = FieldType::Int32;
+        b.BrowserItems << browserItem(QStringLiteral("Price"), QStringLiteral("Price"),
+                                      QStringLiteral("السعر"), QStringLiteral("Price"));
+        b.BrowserItems[2].DataType = FieldType::Currency;
+        // Made by the browser window, which already shows the language.
+        QWidget owner;
+        owner.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        TFormAdoBrowserFilter w(&owner, &b);
+        w.BuildControls();
+        QVERIFY(activate(&w));
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(w.height(), 2 * 24 + 8 + 104);
+        for (int n = 1; n <= 3; ++n) {
+            auto *label = w.findChild<Tk47Label *>(QStringLiteral("L%1").arg(n));
+            QVERIFY(label && w.Entry(n));
+            const auto &item = b.BrowserItems[n - 1];
+            QCOMPARE(label->text(), rtl ? item.Caption_a : item.Caption_e);
+            QCOMPARE(label->y(), (n - 1) * 24 + 8);
+            QCOMPARE(w.Entry(n)->y(), label->y());
+            QCOMPARE(w.Entry(n)->width(), 205);
+            QCOMPARE(label->x(), rtl ? w.width() - 8 - label->width() : 8);
+            QCOMPARE(w.Entry(n)->x(), rtl ? w.width() - 116 - 205 : 116);
+        }
+        auto *ok = w.findChild<QWidget *>(QStringLiteral("BOk"));
+        QCOMPARE(ok->mapTo(&w, QPoint(0, 0)).x() > w.width() / 2, rtl);
+        w.Entry(1)->setText(QStringLiteral("7"));
+        w.Entry(2)->setText(QStringLiteral("x'y"));
+        w.Ok();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.Criteria, criteria);
+        n47::SetRightToLeft(false);
+    }
+
+    // ShowBrowser: a hidden column (width 0) still takes part in the statement and the values;
+    // an open connection stays open; no items is an error and a silent abort.
+    void adoShowBrowser_data() { addEngineColumn(); addEngineRows(); }
+    void adoShowBrowser()
+    {
+        NV_TEST_DATABASE(db);
+        Fixture f(db);
+        Tk47AdoBrowser b;
+        citiesBrowser(b, &f.conn);
+        b.BrowserItems[0].Width = 0;
+        const int users = f.conn.TotalUsers();
+        onModal<TAdoBrowserForm>([](TAdoBrowserForm *w) {
+            QVERIFY(w->Grid()->isColumnHidden(w->Grid()->ModelColumn(0)));
+            QVERIFY(w->LastStatement().startsWith(u"SELECT City_id, Name_e FROM Cities"));
+            w->SetSortIndex(1);
+            w->QuickSearch()->setText(QStringLiteral("Jed"));
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        QVERIFY(b.ShowBrowser());
+        QCOMPARE(b.BrowserItems[0].Value.toInt(), 7);
+        QCOMPARE(b.BrowserItems[1].Value.toString(), QStringLiteral("Jeddah"));
+        QVERIFY(f.conn.Connected());
+        QCOMPARE(f.conn.TotalUsers(), users);
+        onModal<TAdoBrowserForm>([](TAdoBrowserForm *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QVERIFY(!b.ShowBrowser());
+        QCOMPARE(b.BrowserItems[0].Value.toInt(), 7);
+
+        b.BrowserItems.clear();
+        QVERIFY_THROWS_EXCEPTION(n47::EAbort, b.ShowBrowser());
+        QCOMPARE(m_prompts, QStringList{QStringLiteral("CitiesBrowser\n")
+                                        + QStringLiteral("No fields has been defined in the browser.")});
+    }
+
+    // CompressedView: the columns share the grid's width by the items' widths, at once and
+    // after a resize.
+    void adoCompressedView_data() { addEngineColumn(); addEngineRows(); }
+    void adoCompressedView()
+    {
+        NV_TEST_DATABASE(db);
+        Fixture f(db);
+        Tk47AdoBrowser b;
+        citiesBrowser(b, &f.conn);
+        b.CompressedView = true;
+        TAdoBrowserForm form(nullptr, &b);
+        for (const int width : {500, 800}) {
+            form.resize(width, 400);
+            QVERIFY(activate(&form));
+            const int free = form.Grid()->viewport()->width() - (2 + 4);
+            QCOMPARE(form.Grid()->columnWidth(form.Grid()->ModelColumn(0)), free * 10 / 40);
+            QCOMPARE(form.Grid()->columnWidth(form.Grid()->ModelColumn(1)), free * 30 / 40);
+        }
+    }
+
+    // Pictures of the two windows in both languages; in Arabic the toolbar and the grid are
+    // mirrored (OK at the right, the first column at the right).
+    void adoScreenshots_data()
+    {
+        addEngineLanguageRows();
+    }
+    void adoScreenshots()
+    {
+        NV_TEST_DATABASE(db);
+        QFETCH(bool, rtl);
+        Fixture f(db);
+        n47::SetRightToLeft(rtl);
+        Tk47AdoBrowser b;
+        citiesBrowser(b, &f.conn);
+        TAdoBrowserForm form(nullptr, &b);
+        form.resize(480, 320);
+        form.SetSortIndex(1);
+        form.QuickSearch()->setText(rtl ? QStringLiteral("ال") : QStringLiteral("R"));
+        QVERIFY(!saveScreenshot(&form, QStringLiteral("browser_ado")).isNull());
+        const QWidget *ok = form.Button(QStringLiteral("BOk"));
+        QCOMPARE(ok->mapTo(&form, QPoint(0, 0)).x() > form.width() / 2, rtl);
+        const int first = form.Grid()->columnViewportPosition(form.Grid()->ModelColumn(0));
+        QCOMPARE(first > form.Grid()->viewport()->width() / 2, rtl);
+        TFormAdoBrowserFilter filter(&form, &b);
+        filter.BuildControls();
+        filter.Entry(2)->setText(rtl ? QStringLiteral("جدة") : QStringLiteral("Jeddah"));
+        QVERIFY(!saveScreenshot(&filter, QStringLiteral("browser_ado_filter")).isNull());
+        n47::SetRightToLeft(false);
     }
 
     void dateDigits_data()

@@ -275,6 +275,17 @@ private slots:
         QCOMPARE(f.ds.recNo(), 4);
     }
 
+    // With whole-row selection the record the data set moves to is selected as a whole row.
+    void rowSelectFollowsTheRecord()
+    {
+        GridForm f;
+        f.grid->SetOptions(f.grid->Options() | dgRowSelect);
+        f.ds.setRecNo(3);
+        QCOMPARE(f.grid->currentIndex().row(), 2);
+        QVERIFY(f.grid->selectionModel()->isRowSelected(2, QModelIndex()));
+        QVERIFY(!f.grid->selectionModel()->isRowSelected(0, QModelIndex()));
+    }
+
     void movingOffAFailingRecordKeepsIt()
     {
         GridForm f;

@@ -607,7 +607,11 @@ void Tk47CustomDBGrid::syncCurrentRow()
         col = 0;
     if (!cur.isValid() || cur.row() != row) {
         const QModelIndex idx = m_model->index(row, col);
-        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+        // With whole-row selection the row is selected, not only the cell.
+        selectionModel()->setCurrentIndex(
+            idx, QItemSelectionModel::ClearAndSelect
+                     | (m_options & dgRowSelect ? QItemSelectionModel::Rows
+                                                : QItemSelectionModel::NoUpdate));
         scrollTo(idx);
     }
     verticalHeader()->viewport()->update();

@@ -2,6 +2,11 @@
 // The provider methods of a server class, through which client data sets open and save:
 //   AS_GetRecords(ProviderName): the provider's rows with their field definitions
 //   AS_ApplyUpdates(ProviderName, Delta, MaxErrors; out ErrorCount): the apply result
+// and, on a class that gives the hooks (a class holding the server browser):
+//   AS_GetCommandRecords(ProviderName, CommandText): the rows of the client's command text, for
+//     the providers that take one (hook commandRecords); the others refuse it
+//   AS_DataRequest(ProviderName, Data): the provider's answer to a client's request (hook
+//     dataRequest); a provider without a handler answers null
 // Packets travel as binary streams on TCP and as JSON on HTTP.
 //
 //   registerProviderMethods(registry.bind<TMethodAdmin>("TMethodAdmin"), {
@@ -12,6 +17,7 @@
 #include "server/foundation/providers/SqlProvider.h"
 
 #include <functional>
+#include <optional>
 
 namespace norvane::providers {
 
@@ -21,6 +27,16 @@ struct ProviderHooks {
     std::function<SqlProvider *(C &self, const QString &name)> find;
     // Called for every row error of a refused apply: the class keeps the text and code and logs.
     std::function<void(C &self, const data::ApplyResult::RowError &error)> onUpdateError;
+    // Optional. The rows of a client's command text from the provider of that name that takes
+    // one; nullopt when the class has no such provider. Throws data::DataError or db::Error to
+    // refuse the text.
+    std::function<std::optional<data::DataPacket>(C &self, const QString &name,
+                                                  const QString &commandText)>
+        commandRecords{};
+    // Optional. The answer of the provider of that name to a data request; nullopt when it has
+    // no handler.
+    std::function<std::optional<rpc::Value>(C &self, const QString &name, const rpc::Value &data)>
+        dataRequest{};
 };
 
 namespace detail {
@@ -67,6 +83,36 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
                            hooks.onUpdateError(self, e);
                    return remotedata::applyResultValue(r, self.session().transport());
                });
+    if (hooks.commandRecords) {
+        cls.method(QStringLiteral("AS_GetCommandRecords"),
+                   [hooks](C &self, const QString &name, const QString &commandText) {
+                       std::optional<data::DataPacket> packet;
+                       try {
+                           packet = hooks.commandRecords(self, name, commandText);
+                       } catch (const data::DataError &e) {
+                           throw rpc::Error(e.message()); // a refused or failing statement
+                       } catch (const db::Error &e) {
+                           throw rpc::Error(e.message());
+                       }
+                       if (!packet) {
+                           detail::providerOrThrow(hooks, self, name);
+                           throw rpc::Error(self.session().text(
+                               QStringLiteral("المزود '%1' لا يقبل نص الأوامر").arg(name),
+                               QStringLiteral("Provider '%1' does not accept command text")
+                                   .arg(name)));
+                       }
+                       return remotedata::packetValue(*packet, self.session().transport());
+                   });
+    }
+    if (hooks.dataRequest) {
+        cls.method(QStringLiteral("AS_DataRequest"),
+                   [hooks](C &self, const QString &name, const rpc::Value &data) {
+                       const std::optional<rpc::Value> answer = hooks.dataRequest(self, name, data);
+                       if (!answer)
+                           detail::providerOrThrow(hooks, self, name);
+                       return answer.value_or(rpc::Value());
+                   });
+    }
 }
 
 } // namespace norvane::providers
