@@ -490,9 +490,6 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
     for (int i = 0; asIs && i < map.size(); ++i)
         asIs = map[i] && map[i]->m_index == i && (direct[i] || texts[i]);
     if (asIs) {
-        QList<Field *> check;
-        for (int i = 0; i < map.size(); ++i)
-            check << (texts[i] ? map[i] : nullptr);
         for (Row &src : packet.rows) { // detaches a list shared with the caller
             auto rec = std::make_unique<Record>();
             rec->id = m_nextId++;
@@ -500,9 +497,9 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
             if (rec->values.size() != n)
                 rec->values.resize(n);
             for (int i = 0; i < n; ++i) {
-                const Field *f = check[i];
+                const Field *f = map[i];
                 const QVariant &v = std::as_const(rec->values)[i];
-                if (!f || !v.isValid())
+                if (!texts[i] || !v.isValid())
                     continue;
                 const bool fits = v.typeId() == QMetaType::QString
                                   && (f->size() <= 0

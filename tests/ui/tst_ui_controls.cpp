@@ -543,13 +543,13 @@ private slots:
 
     void screenshotsOfTheButtons()
     {
-        struct Spec {
+        struct ButtonSample {
             int layout;
             const char *en;
             QString ar;
             QColor color;
         };
-        const QList<Spec> specs{
+        const QList<ButtonSample> samples{
             {n47::GlyphLeft, "New", QStringLiteral("جديد"), QColor(0x2E, 0x9D, 0x4B)},
             {n47::GlyphRight, "Save", QStringLiteral("حفظ"), QColor(0x1E, 0x6F, 0xC8)},
             {n47::GlyphTop, "Print", QStringLiteral("طباعة"), QColor(0x8A, 0x4F, 0xC0)},
@@ -563,25 +563,25 @@ private slots:
             fx->SetCapE(QStringLiteral("Buttons"));
             fx->SetCapA(QStringLiteral("الأزرار"));
             int x = 12;
-            for (const Spec &spec : specs) {
+            for (const ButtonSample &sample : samples) {
                 auto *b = new n47::Tk47IconButton(&form);
                 b->setGeometry(x, 12, 90, 56);
-                b->setGlyphLayoutInt(spec.layout);
-                b->setIconEnabled(PictureIcon(spec.color));
-                b->setCaptionE(QString::fromLatin1(spec.en));
-                b->setCaptionA(spec.ar);
+                b->setGlyphLayoutInt(sample.layout);
+                b->setIconEnabled(PictureIcon(sample.color));
+                b->setCaptionE(QString::fromLatin1(sample.en));
+                b->setCaptionA(sample.ar);
                 x += 100;
             }
             auto *off = new n47::Tk47IconButton(&form);
             off->setGeometry(12, 84, 90, 30);
-            off->setIconEnabled(PictureIcon(specs.first().color));
+            off->setIconEnabled(PictureIcon(samples.first().color));
             off->setIconDisabled(PictureIcon(Qt::gray));
             off->setCaptionE(QStringLiteral("Post"));
             off->setCaptionA(QStringLiteral("ترحيل"));
             off->setEnabled(false);
             auto *ok = new n47::Tk47BitBtn(&form);
             ok->setGeometry(112, 84, 110, 30);
-            ok->setIcon(PictureIcon(specs.at(1).color));
+            ok->setIcon(PictureIcon(samples.at(1).color));
             ok->setCaptionE(QStringLiteral("OK"));
             ok->setCaptionA(QStringLiteral("موافق"));
             form.show();

@@ -90,9 +90,9 @@ QString DateSearchDigits(const QString &typed)
     return QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
 }
 
-QString JoinConditions(const QStringList &parts)
+QString JoinConditions(const QStringList &conditions)
 {
-    return parts.join(QStringLiteral(" AND "));
+    return conditions.join(QStringLiteral(" AND "));
 }
 
 QString NoFieldsMessage()

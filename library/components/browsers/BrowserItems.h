@@ -52,8 +52,8 @@ QString LikeCondition(const norvane::db::Dialect &sql, const QString &column, co
                       bool anyBefore, bool anyAfter);
 // The digits a typed date is searched by: yyyymmdd with a year, mmdd with a month, else dd.
 QString DateSearchDigits(const QString &typed);
-// The parts of a condition joined with " AND ".
-QString JoinConditions(const QStringList &parts);
+// The conditions joined with " AND ".
+QString JoinConditions(const QStringList &conditions);
 
 // The messages the browsers share.
 QString NoFieldsMessage();

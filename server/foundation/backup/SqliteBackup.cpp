@@ -146,9 +146,7 @@ AccessBackupResult AccessBackup(const QString &sourceFile, const QString &backup
         return result;
     }
     const QString entry = QFileInfo(sourceFile).fileName();
-    const qint64 size = QFileInfo(sourceFile).size()
-                        + QFileInfo(sourceFile + QStringLiteral("-wal")).size();
-    const bool ok = size <= inMemoryLimit
+    const bool ok = SqliteFilesSize(sourceFile) <= inMemoryLimit
                         ? zipThroughMemory(sourceFile, entry, result.zipFile, result.error)
                         : zipThroughFile(sourceFile, entry, result.zipFile, result.error);
     if (!ok) {

@@ -165,6 +165,12 @@ void registerImageVfs()
 
 } // namespace
 
+qint64 SqliteFilesSize(const QString &databaseFile)
+{
+    return QFileInfo(databaseFile).size()
+           + QFileInfo(databaseFile + QStringLiteral("-wal")).size();
+}
+
 ImageBuffer::~ImageBuffer()
 {
     clear();
@@ -210,8 +216,7 @@ bool SqliteImage::copyFrom(const QString &sourceFile, QString *error)
 {
     registerImageVfs();
     m_bytes.clear();
-    m_bytes.reserve(size_t(QFileInfo(sourceFile).size()
-                           + QFileInfo(sourceFile + QStringLiteral("-wal")).size()));
+    m_bytes.reserve(size_t(SqliteFilesSize(sourceFile)));
     sqlite3 *dest = nullptr;
     openingImage = &m_bytes;
     const int rc = sqlite3_open_v2("image", &dest,

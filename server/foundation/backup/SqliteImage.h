@@ -8,6 +8,9 @@
 
 namespace norvane::server {
 
+// The bytes a database takes on disk: its file and its write-ahead log.
+qint64 SqliteFilesSize(const QString &databaseFile);
+
 // The bytes of the image: one anonymous mapping advised for huge pages, as a database of tens
 // of megabytes would otherwise cost a page fault per 4 KiB.
 class ImageBuffer {

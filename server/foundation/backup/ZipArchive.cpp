@@ -33,11 +33,10 @@ QString archiveError(zip_t *archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
-// Flushes a file or folder to disk; false when it cannot be opened or flushed.
-bool syncPath(const QString &path, bool folder)
+// Flushes a folder's entries to disk; false when it cannot be opened or flushed.
+bool syncFolder(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -47,7 +46,7 @@ bool syncPath(const QString &path, bool folder)
 
 } // namespace
 
-// The archive's output: the part file, written in large blocks. libzip hands over its data in
+// Where libzip writes the archive: its temporary file, in large blocks. libzip hands over its data in
 // small pieces; writing each one to the file on its own costs more than the copy itself.
 class ZipFileOutput {
 public:
@@ -237,7 +236,7 @@ bool ReplaceFile(const QString &part, const QString &target, QString *error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    syncPath(QFileInfo(target).absolutePath(), true);
+    syncFolder(QFileInfo(target).absolutePath());
     return true;
 }
 

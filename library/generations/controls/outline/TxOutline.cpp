@@ -510,109 +510,109 @@ void TxCustomOutline::paintEvent(QPaintEvent *)
     const int h = rowHeight();
     const int first = verticalScrollBar()->value();
     const bool focused = hasFocus();
+    const TxOutlineNode *selected =
+        m_selected > 0 && m_selected <= int(m_order.size()) ? m_order[size_t(m_selected - 1)]
+                                                             : nullptr;
     for (int row = first; row < int(rows.size()); ++row) {
         const int y = (row - first) * h;
         if (y > viewport()->height())
             break;
-        drawRow(p, rows[size_t(row)], QRect(0, y, viewport()->width(), h), focused);
+        const TxOutlineNode *n = rows[size_t(row)];
+        const QRect rect(0, y, viewport()->width(), h);
+        const bool ownerDrawn = Style == otOwnerDraw && OnDrawItem;
+        QRect focusRect = rect;
+        if (ownerDrawn)
+            OnDrawItem(this, n->Index(), rect,
+                       (n == selected ? odSelected : 0) | (n == selected && focused ? odFocused : 0));
+        else
+            focusRect = drawRow(p, n, rect, n == selected);
+        if (n == selected && focused && (Options & ooDrawFocusRect)) {
+            QStyleOptionFocusRect o;
+            o.initFrom(this);
+            o.rect = focusRect;
+            if (!ownerDrawn)
+                o.backgroundColor = m_selColor;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+        }
     }
 }
 
-void TxCustomOutline::drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row, bool focused)
+QRect TxCustomOutline::drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row, bool selected)
 {
-    const int index = n->Index();
-    const bool selected = index == m_selected;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int w = row.width();
     // Rectangles are laid out from the leading edge and mirrored in a right-to-left outline.
     auto place = [&](QRect r) {
         return rtl ? QRect(w - r.right() - 1, r.top(), r.width(), r.height()) : r;
     };
-    if (Style == otOwnerDraw && OnDrawItem) {
-        OnDrawItem(this, index, row, (selected ? odSelected : 0) | (selected && focused ? odFocused : 0));
-    } else {
-        const int h = row.height();
-        const int y = row.top();
-        const int level = n->Level();
-        const bool tree = OutlineStyle == osTreeText || OutlineStyle == osTreePictureText;
-        const bool signs = OutlineStyle == osPlusMinusText || OutlineStyle == osPlusMinusPictureText;
-        const bool pictures = OutlineStyle == osPictureText
-                              || OutlineStyle == osPlusMinusPictureText
-                              || OutlineStyle == osTreePictureText;
-        // Without the root lines the top-level items take no line column.
-        const int skip = tree && !(Options & ooDrawTreeRoot) ? 1 : 0;
-        int x = (level - 1 - skip) * h;
-        if (tree) {
-            p.setPen(_LineColor);
-            auto vline = [&](int column, int top, int bottom) {
-                const QRect r = place(QRect(column * h + h / 2, top, 1, bottom - top));
-                p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-            };
-            // Ancestors with later siblings continue their line through this row.
-            int column = level - 2 - skip;
-            for (const TxOutlineNode *a = n->m_parent; a && a->m_parent; a = a->m_parent, --column) {
-                const TxOutlineNode *parent = a->m_parent;
-                if (column >= 0 && parent->m_children.back().get() != a)
-                    vline(column, y, y + h);
-            }
-            if (level - 1 - skip >= 0) {
-                const bool later = n->m_parent->m_children.back().get() != n;
-                vline(level - 1 - skip, y, later ? y + h : y + h / 2 + 1);
-                const QFontMetrics fm(n->HasItems() ? _FontMain : _FontLeaf);
-                const QRect hl = place(QRect(x + h / 2, y + h / 2, qMax(1, fm.height() / 2), 1));
-                p.drawLine(hl.left(), hl.top(), hl.right(), hl.top());
-                x += h;
-            }
-        }
-        auto picture = [&](const QPixmap &pm) {
-            const QRect cell = place(QRect(x, y, h, h));
-            if (Options & ooStretchBitmaps) {
-                p.drawPixmap(cell, pm);
-            } else {
-                p.save();
-                p.setClipRect(cell);
-                p.drawPixmap(cell.left() + (h - pm.width()) / 2, y + (h - pm.height()) / 2, pm);
-                p.restore();
-            }
-            x += h;
+    const int h = row.height();
+    const int y = row.top();
+    const int level = n->Level();
+    const bool tree = OutlineStyle == osTreeText || OutlineStyle == osTreePictureText;
+    const bool signs = OutlineStyle == osPlusMinusText || OutlineStyle == osPlusMinusPictureText;
+    const bool pictures = OutlineStyle == osPictureText
+                          || OutlineStyle == osPlusMinusPictureText
+                          || OutlineStyle == osTreePictureText;
+    // Without the root lines the top-level items take no line column.
+    const int skip = tree && !(Options & ooDrawTreeRoot) ? 1 : 0;
+    int x = (level - 1 - skip) * h;
+    if (tree) {
+        p.setPen(_LineColor);
+        auto vline = [&](int column, int top, int bottom) {
+            const QRect r = place(QRect(column * h + h / 2, top, 1, bottom - top));
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
         };
-        if (signs) {
-            if (n->HasItems())
-                picture(n->m_expanded ? PictureMinus() : PicturePlus());
-            else
-                x += h;
+        // Ancestors with later siblings continue their line through this row.
+        int column = level - 2 - skip;
+        for (const TxOutlineNode *a = n->m_parent; a && a->m_parent; a = a->m_parent, --column) {
+            const TxOutlineNode *parent = a->m_parent;
+            if (column >= 0 && parent->m_children.back().get() != a)
+                vline(column, y, y + h);
         }
-        if (pictures)
-            picture(!n->HasItems() ? PictureLeaf() : n->m_expanded ? PictureOpen() : PictureClosed());
-        p.setFont(n->HasItems() ? _FontMain : _FontLeaf);
-        const int tw = QFontMetrics(p.font()).horizontalAdvance(n->m_text) + 1;
-        const QRect textRect = place(QRect(x + 2, y, tw, h));
-        if (selected) {
-            p.fillRect(textRect, m_selColor);
-            p.setPen(Qt::white);
+        if (level - 1 - skip >= 0) {
+            const bool later = n->m_parent->m_children.back().get() != n;
+            vline(level - 1 - skip, y, later ? y + h : y + h / 2 + 1);
+            const QFontMetrics fm(n->HasItems() ? _FontMain : _FontLeaf);
+            const QRect hl = place(QRect(x + h / 2, y + h / 2, qMax(1, fm.height() / 2), 1));
+            p.drawLine(hl.left(), hl.top(), hl.right(), hl.top());
+            x += h;
+        }
+    }
+    auto picture = [&](const QPixmap &pm) {
+        const QRect cell = place(QRect(x, y, h, h));
+        if (Options & ooStretchBitmaps) {
+            p.drawPixmap(cell, pm);
         } else {
-            p.setPen(palette().text().color());
+            p.save();
+            p.setClipRect(cell);
+            p.drawPixmap(cell.left() + (h - pm.width()) / 2, y + (h - pm.height()) / 2, pm);
+            p.restore();
         }
-        // The outline's direction orders the text, not its first letter ("12: الرياض").
-        p.drawText(textRect,
-                   int(Qt::AlignHCenter | Qt::AlignVCenter
-                       | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight)),
-                   n->m_text);
-        if (selected && focused && (Options & ooDrawFocusRect)) {
-            QStyleOptionFocusRect o;
-            o.initFrom(this);
-            o.rect = textRect;
-            o.backgroundColor = m_selColor;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
-        }
-        return;
+        x += h;
+    };
+    if (signs) {
+        if (n->HasItems())
+            picture(n->m_expanded ? PictureMinus() : PicturePlus());
+        else
+            x += h;
     }
-    if (selected && focused && (Options & ooDrawFocusRect)) {
-        QStyleOptionFocusRect o;
-        o.initFrom(this);
-        o.rect = row;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    if (pictures)
+        picture(!n->HasItems() ? PictureLeaf() : n->m_expanded ? PictureOpen() : PictureClosed());
+    p.setFont(n->HasItems() ? _FontMain : _FontLeaf);
+    const int tw = QFontMetrics(p.font()).horizontalAdvance(n->m_text) + 1;
+    const QRect textRect = place(QRect(x + 2, y, tw, h));
+    if (selected) {
+        p.fillRect(textRect, m_selColor);
+        p.setPen(Qt::white);
+    } else {
+        p.setPen(palette().text().color());
     }
+    // The outline's direction orders the text, not its first letter ("12: الرياض").
+    p.drawText(textRect,
+               int(Qt::AlignHCenter | Qt::AlignVCenter
+                   | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight)),
+               n->m_text);
+    return textRect;
 }
 
 TxOutlineNode *TxCustomOutline::sibling(TxOutlineNode *n, int step) const

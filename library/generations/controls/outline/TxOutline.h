@@ -164,7 +164,8 @@ protected:
 private:
     friend class TxOutlineNode;
     friend class TxOutlineStrings;
-    void drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row, bool focused);
+    // Draws a row in the standard style; answers the rectangle of its text.
+    QRect drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row, bool selected);
     TxOutlineNode *sibling(TxOutlineNode *n, int step) const;
     void changed();
     void attach(TxOutlineNode *parent, int position, std::unique_ptr<TxOutlineNode> node);
