@@ -7,7 +7,7 @@
 #include "platform/remotedata/RemoteDataProvider.h"
 #include "platform/rpc/Server.h"
 #include "server/foundation/providers/ProviderMethods.h"
-#include "server/foundation/providers/ProviderPacket.h"
+#include "platform/db/ResultPacket.h"
 #include "server/foundation/providers/SqlProvider.h"
 #include "tests/support/TestDatabase.h"
 

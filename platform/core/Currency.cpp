@@ -142,4 +142,28 @@ Currency Currency::operator/(int64_t n) const
     return fromRaw(divRound(m_raw, n));
 }
 
+Currency currencyFromVariant(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Currency::fromUnits(v.toLongLong());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return Currency::fromDouble(v.toDouble());
+    default:
+        return Currency::fromString(v.toString().trimmed());
+    }
+}
+
 } // namespace norvane

@@ -2,6 +2,7 @@
 // Exact fixed-point money and quantity: a 64-bit count of ten-thousandths.
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,11 @@ public:
 private:
     int64_t m_raw = 0;
 };
+
+// Any value as an amount, the one conversion of the system: a Currency as it is, integers as
+// whole units, doubles rounded half away from zero to four decimals, text parsed exactly
+// (invalid text gives 0); null or invalid gives 0.
+Currency currencyFromVariant(const QVariant &value);
 
 } // namespace norvane
 

@@ -115,56 +115,84 @@ QVariant Aggregate::value() const
     if (m_cacheVersion == m_dataSet->m_version)
         return m_cache;
     const Field *f = m_fieldName.isEmpty() ? nullptr : m_dataSet->fieldByName(m_fieldName);
-    qint64 count = 0;
-    QVariant best;
-    __int128 intSum = 0;
-    double dblSum = 0;
-    for (const DataSet::Record *r : m_dataSet->m_view) {
-        const QVariant v = f ? r->values[f->index()] : QVariant(true);
-        if (!v.isValid())
-            continue;
-        ++count;
-        switch (m_kind) {
-        case Kind::Count:
-            break;
-        case Kind::Min:
-        case Kind::Max:
-            if (!best.isValid() || (compareValues(v, best) < 0) == (m_kind == Kind::Min))
-                best = v;
-            break;
-        case Kind::Sum:
-        case Kind::Avg:
-            if (isCurrency(v))
-                intSum += v.value<Currency>().raw();
-            else if (f->dataType() == FieldType::Float)
-                dblSum += v.toDouble();
-            else
-                intSum += v.toLongLong();
-            break;
-        }
-    }
     QVariant result;
-    if (m_kind == Kind::Count) {
-        result = QVariant::fromValue<qlonglong>(count);
-    } else if (count > 0) {
+    if (m_kind == Kind::Sum || m_kind == Kind::Avg) {
+        const DataSet::SumParts sum = m_dataSet->sumParts(f);
         const FieldType t = f->dataType();
-        if (m_kind == Kind::Min || m_kind == Kind::Max) {
-            result = best;
+        if (sum.count == 0) {
+            // no value: null
         } else if (t == FieldType::Float) {
-            result = m_kind == Kind::Sum ? dblSum : dblSum / double(count);
+            result = m_kind == Kind::Sum ? sum.real : sum.real / double(sum.count);
         } else if (t == FieldType::Currency) {
-            const Currency sum = Currency::fromRaw(qint64(intSum));
-            result = currencyValue(m_kind == Kind::Sum ? sum : sum / qint64(count));
+            const Currency total = Currency::fromRaw(qint64(sum.units));
+            result = currencyValue(m_kind == Kind::Sum ? total : total / sum.count);
         } else if (m_kind == Kind::Sum) {
-            result = QVariant::fromValue<qlonglong>(qint64(intSum));
+            result = QVariant::fromValue<qlonglong>(qint64(sum.units));
         } else {
             // Average of integers: exact to four decimals.
-            result = currencyValue(Currency::fromUnits(qint64(intSum)) / qint64(count));
+            result = currencyValue(Currency::fromUnits(qint64(sum.units)) / sum.count);
         }
+    } else {
+        qint64 count = 0;
+        QVariant best;
+        for (const DataSet::Record *r : m_dataSet->m_view) {
+            const QVariant v = f ? r->values[f->index()] : QVariant(true);
+            if (!v.isValid())
+                continue;
+            ++count;
+            if (m_kind != Kind::Count
+                && (!best.isValid() || (compareValues(v, best) < 0) == (m_kind == Kind::Min)))
+                best = v;
+        }
+        result = m_kind == Kind::Count ? QVariant::fromValue<qlonglong>(count) : best;
     }
     m_cache = result;
     m_cacheVersion = m_dataSet->m_version;
     return result;
+}
+
+DataSet::SumParts DataSet::sumParts(const Field *f) const
+{
+    SumParts sum;
+    if (!f)
+        return sum;
+    const bool real = f->dataType() == FieldType::Float;
+    for (const Record *r : m_view) {
+        const QVariant &v = r->values[f->index()];
+        if (!v.isValid())
+            continue;
+        ++sum.count;
+        if (isCurrency(v))
+            sum.units += v.value<Currency>().raw();
+        else if (real)
+            sum.real += v.toDouble();
+        else
+            sum.units += v.toLongLong();
+    }
+    return sum;
+}
+
+Currency DataSet::total(const Field *field) const
+{
+    if (!field || !isActive())
+        return {};
+    switch (field->dataType()) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+        return Currency::fromUnits(qint64(sumParts(field).units));
+    case FieldType::Currency:
+        return Currency::fromRaw(qint64(sumParts(field).units));
+    case FieldType::Float:
+        return Currency::fromDouble(sumParts(field).real);
+    default:
+        return {};
+    }
+}
+
+Currency DataSet::total(QStringView fieldName) const
+{
+    return total(findField(fieldName));
 }
 
 // ---- DataSet: fields

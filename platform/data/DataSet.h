@@ -185,6 +185,11 @@ public:
     // ---- aggregates
     Aggregate *addAggregate(const QString &name, const QString &expression);
     Aggregate *findAggregate(QStringView name) const;
+    // The total of a field over the rows shown, as SUM(field) counts it, in Currency: money and
+    // integers exactly, a Float column's sum rounded half away from zero to four decimals. The
+    // cursor does not move. 0 for no field, a field of another type or no rows.
+    Currency total(const Field *field) const;
+    Currency total(QStringView fieldName) const;
 
     // ---- master-detail: this data set shows the rows whose detail fields equal the master
     // fields of the master's current record. The detail fields are the first fields of the
@@ -242,6 +247,14 @@ private:
     friend class Field;
     friend class DataSource;
     friend class Aggregate;
+    // The parts of a sum over the rows shown: money and integers in ten-thousandths (integers
+    // as whole units), Float values as doubles, and how many values were not null.
+    struct SumParts {
+        __int128 units = 0;
+        double real = 0;
+        qint64 count = 0;
+    };
+    SumParts sumParts(const Field *field) const;
 
     struct Record {
         quint64 id = 0;

@@ -120,16 +120,7 @@ qint64 Field::asLargeInt() const
 
 Currency Field::asCurrency() const
 {
-    const QVariant v = value();
-    if (!v.isValid())
-        return {};
-    if (isCurrency(v))
-        return v.value<Currency>();
-    if (v.typeId() == QMetaType::Double)
-        return Currency::fromDouble(v.toDouble());
-    if (v.typeId() == QMetaType::QString)
-        return Currency::fromString(v.toString());
-    return Currency::fromUnits(v.toLongLong());
+    return currencyFromVariant(value());
 }
 
 double Field::asFloat() const

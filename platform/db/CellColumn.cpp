@@ -110,21 +110,6 @@ QVariant CellColumn::value(size_t row) const
     return QVariant();
 }
 
-Currency CellColumn::toMoney(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return Currency::fromUnits(v.toLongLong());
-    case QMetaType::Double:
-        return Currency::fromDouble(v.toDouble());
-    default:
-        return Currency::fromString(v.toString());
-    }
-}
-
 void CellColumn::setValue(size_t row, const QVariant &v)
 {
     const bool null = !v.isValid() || v.isNull();

@@ -63,7 +63,7 @@ public:
     {
         if (m_kind == Kind::Money)
             return Currency::fromRaw(m_null[row] ? 0 : m_numbers[row]);
-        return toMoney(value(row));
+        return currencyFromVariant(value(row));
     }
     QString textAt(size_t row) const
     {
@@ -71,7 +71,6 @@ public:
             return m_texts[row];
         return value(row).toString();
     }
-    static Currency toMoney(const QVariant &v);
     // Replaces one value (the column turns into QVariants when the kind differs).
     void setValue(size_t row, const QVariant &v);
 

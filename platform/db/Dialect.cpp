@@ -46,7 +46,12 @@ QString Dialect::literal(const QVariant &value) const
 
 QString Dialect::quoteIdentifier(const QString &name) const
 {
-    QString n = m_engine == Engine::PostgreSQL ? name.toLower() : name;
+    return quoteName(m_engine == Engine::PostgreSQL ? name.toLower() : name);
+}
+
+QString Dialect::quoteName(const QString &name) const
+{
+    QString n = name;
     n.remove(QChar(0));
     n.replace(u'"', QStringLiteral("\"\""));
     return u'"' + n + u'"';

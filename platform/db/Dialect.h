@@ -21,6 +21,9 @@ public:
     // "name" with embedded quotes doubled. Tables and columns are created unquoted, which
     // PostgreSQL folds to lower case, so the quoted name is lower-cased there.
     QString quoteIdentifier(const QString &name) const;
+    // "Name" with embedded quotes doubled and its case kept: a name of the server itself (a
+    // database) that is created quoted.
+    QString quoteName(const QString &name) const;
     // " LIMIT n" to append to a SELECT.
     QString limit(qint64 rows) const;
     // An SQL expression of today's date as the integer yyyymmdd (server's local date).

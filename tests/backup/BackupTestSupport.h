@@ -58,11 +58,10 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// The engine column with only the PostgreSQL row, for tests of the PostgreSQL backup files.
-inline void addPostgresOnly()
-{
-    addEngineColumn();
-    QTest::newRow("postgres") << db::Engine::PostgreSQL;
-}
-
 } // namespace norvane::test
+
+// NV_TEST_DATABASE for a test of the PostgreSQL backup files: the SQLite row is skipped.
+#define NV_TEST_POSTGRES_DATABASE(var)                                                       \
+    if (norvane::test::currentEngine() != norvane::db::Engine::PostgreSQL)                   \
+        QSKIP("a test of the PostgreSQL backup files");                                     \
+    NV_TEST_DATABASE(var)

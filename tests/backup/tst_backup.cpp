@@ -11,6 +11,7 @@
 #include "server/foundation/backup/ZipArchive.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +29,12 @@ namespace {
 
 const QDateTime March5(QDate(2024, 3, 5), QTime(10, 0));
 
-// PostgreSQL rows for the two answers to the question a test asks.
+// The two answers to the question a test asks.
 void addAnswerRows()
 {
-    addEngineColumn();
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("no") << Engine::PostgreSQL << false;
-    QTest::newRow("yes") << Engine::PostgreSQL << true;
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
 }
 
 // "ok" from the integrity check of an SQLite file, with its number of items.
@@ -64,21 +64,19 @@ QString integrity(const QString &file, int &items)
 class TestBackup : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void init()
     {
         SetBackupClock(March5);
-        n47::SetPromptPresenter({});
     }
     void cleanup()
     {
         SetBackupClock({});
-        n47::SetPromptPresenter({});
         SetCloseSessionsHook({});
     }
 
     // 5 March 2024: the day's backup is written once; the next run that day changes nothing;
     // the next day adds a backup.
-    void dailyBackup_data() { addEngineColumn(); addEngineRows(); }
     void dailyBackup()
     {
         NV_TEST_DATABASE(db);
@@ -205,11 +203,6 @@ private slots:
     }
 
     // A backup that fails leaves every existing backup file as it was, and no temporary file.
-    void failingBackupLeavesFiles_data()
-    {
-        addEngineColumn();
-        addEngineRows();
-    }
     void failingBackupLeavesFiles()
     {
         NV_TEST_DATABASE(db);
@@ -256,22 +249,19 @@ private slots:
     void foreignMonthFile()
     {
         QFETCH(bool, confirm);
-        NV_TEST_DATABASE(db);
+        NV_TEST_POSTGRES_DATABASE(db);
         prepareBackupDatabase(db, 2);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         QDir().mkpath(folder);
         const QString file = folder + QStringLiteral("/202403.bak");
         QVERIFY(writeFile(file, "not a backup of ours"));
-        int asked = 0;
-        n47::SetPromptPresenter([&](const n47::PromptRequest &r) {
-            ++asked;
-            return confirm;
-        });
+        norvane::test::PromptRecorder prompts;
+        prompts.answerYes = confirm;
         auto connection = connectionOn(db);
         n47::Tk47AdoConnection &conn = *connection;
         int last = 20240301;
         const BackupRunResult run = BackupDataSource(conn, folder, 5, last);
-        QCOMPARE(asked, 1 + (confirm ? 0 : 1)); // the question, and the error box when refused
+        QCOMPARE(prompts.requests.size(), 1 + (confirm ? 0 : 1)); // the question, and the error box when refused
         QCOMPARE(run.ok, confirm);
         QCOMPARE(folderEntries(folder), QStringList{"202403.bak"});
         QList<TBackupSetHeader> sets;
@@ -287,7 +277,7 @@ private slots:
     void clockSetBack()
     {
         QFETCH(bool, confirm);
-        NV_TEST_DATABASE(db);
+        NV_TEST_POSTGRES_DATABASE(db);
         prepareBackupDatabase(db, 2);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         auto connection = connectionOn(db);
@@ -299,9 +289,8 @@ private slots:
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);
         QCOMPARE(folderEntries(folder), (QStringList{"202403.bak", "202404.bak"}));
 
-        n47::SetPromptPresenter([&](const n47::PromptRequest &r) {
-            return r.kind == n47::PromptKind::Question && confirm;
-        });
+        norvane::test::PromptRecorder prompts;
+        prompts.answerYes = confirm;
         SetBackupClock(March5.addDays(2));
         const BackupRunResult run = BackupDataSource(conn, folder, 5, last);
         QCOMPARE(run.ok, confirm);
@@ -316,10 +305,9 @@ private slots:
 
     // Back up, delete a row, restore: the row is back, other sessions were ended, and the
     // database serves again. The set chosen by position is the one restored.
-    void restoreSet_data() { addPostgresOnly(); }
     void restoreSet()
     {
-        NV_TEST_DATABASE(db);
+        NV_TEST_POSTGRES_DATABASE(db);
         prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         auto connection = connectionOn(db);
@@ -373,18 +361,17 @@ private slots:
     // Refused restores change nothing: a position the file does not hold, an unknown set type.
     void restoreRefused_data()
     {
-        addEngineColumn();
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("type");
-        QTest::newRow("position 0") << Engine::PostgreSQL << 0 << 1;
-        QTest::newRow("position 2 of 1") << Engine::PostgreSQL << 2 << 1;
-        QTest::newRow("type 2") << Engine::PostgreSQL << 1 << 2;
+        QTest::newRow("position 0") << 0 << 1;
+        QTest::newRow("position 2 of 1") << 2 << 1;
+        QTest::newRow("type 2") << 1 << 2;
     }
     void restoreRefused()
     {
         QFETCH(int, position);
         QFETCH(int, type);
-        NV_TEST_DATABASE(db);
+        NV_TEST_POSTGRES_DATABASE(db);
         prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         auto connection = connectionOn(db);
@@ -401,11 +388,6 @@ private slots:
     }
 
     // Repair DB gives the space of deleted rows back, on the current data source's connection.
-    void repairGivesSpaceBack_data()
-    {
-        addEngineColumn();
-        addEngineRows();
-    }
     void repairGivesSpaceBack()
     {
         NV_TEST_DATABASE(db);

@@ -13,7 +13,9 @@
 #include "server/foundation/backupui/BackupOptions.h"
 #include "server/foundation/backupui/RestoreDataBase.h"
 #include "tests/backup/BackupTestSupport.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,32 +64,23 @@ void writeMonthFile(const QString &file, const QString &database)
 class TestBackupUi : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void init()
     {
         n47::SetRightToLeft(false);
         SetBackupClock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        m_errors.clear();
-        n47::SetPromptPresenter([this](const n47::PromptRequest &r) {
-            if (r.kind != n47::PromptKind::Question)
-                m_errors.append(r.text);
-            return r.kind == n47::PromptKind::Question && m_answerYes;
-        });
-        m_answerYes = false;
+        m_prompts.emplace();
+        m_prompts->answerYes = false;
         norvane::shared::SetupData() = norvane::shared::TAppSetupDataRec();
     }
     void cleanup()
     {
         SetBackupClock({});
-        n47::SetPromptPresenter({});
+        m_prompts.reset();
         n47::SetRightToLeft(false);
     }
 
     // OK writes DoBackup, BackupPath and BackupCount by name and clears the last backup date.
-    void optionsWriteByName_data()
-    {
-        addEngineColumn();
-        addEngineRows();
-    }
     void optionsWriteByName()
     {
         NV_TEST_DATABASE(db);
@@ -98,7 +91,7 @@ private slots:
         norvane::shared::SetupData().BackupLastDate = 20240304;
         TBackupOptions window(nullptr, connectionOn(db));
         QCOMPARE(window.pg2->TabVisible(), false);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_prompts->boxTexts().isEmpty());
 
         window.DoBackup->SetChecked(true);
         window.BackupPath->setText(QStringLiteral(u"/srv/نسخ/"));
@@ -158,7 +151,7 @@ private slots:
         window.BackupCount->setText(QStringLiteral("9"));
         QCOMPARE(window.CheckLinks(), refusal);
         QVERIFY(!window.Save());
-        QCOMPARE(m_errors, QStringList{window.Fx->GetBiMsg(refusal)});
+        QCOMPARE(m_prompts->boxTexts(), QStringList{window.Fx->GetBiMsg(refusal)});
         QVERIFY(settingByName(db.connection(), QStringLiteral("BackupCount")) != u"9");
         QVERIFY(norvane::shared::SetupData().BackupCount != 9);
         QVERIFY(window.result() != int(QDialog::Accepted));
@@ -166,11 +159,6 @@ private slots:
 
     // The restore window opens on the current month and year and lists the sets of the month's
     // file; wrong months, years and missing files are refused with their messages.
-    void restoreWindowLists_data()
-    {
-        addEngineColumn();
-        addEngineRows();
-    }
     void restoreWindowLists()
     {
         NV_TEST_DATABASE(db);
@@ -188,9 +176,9 @@ private slots:
         QCOMPARE(window.BackupFileName(), folder + QStringLiteral("/202403.bak"));
         // Nothing listed: Enter does nothing.
         QTest::keyClick(&window, Qt::Key_Return);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_prompts->boxTexts().isEmpty());
         window.GetBackup();
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_prompts->boxTexts().isEmpty());
         QCOMPARE(window.G->model()->rowCount(), 3);
         QCOMPARE(window.G->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Backup #"));
@@ -205,16 +193,15 @@ private slots:
         window.TextYear->setText(QStringLiteral("2024"));
         window.cbMonth->SetData(QStringLiteral("4"));
         window.GetBackup();
-        QCOMPARE(m_errors, (QStringList{window.Fx->GetBiMsg(4), window.Fx->GetBiMsg(5),
+        QCOMPARE(m_prompts->boxTexts(), (QStringList{window.Fx->GetBiMsg(4), window.Fx->GetBiMsg(5),
                                         window.Fx->GetBiMsg(5)}));
         QCOMPARE(window.G->model()->rowCount(), 0);
     }
 
     // Choosing a set and confirming restores it into the current database.
-    void restoreWindowRestores_data() { addPostgresOnly(); }
     void restoreWindowRestores()
     {
-        NV_TEST_DATABASE(db);
+        NV_TEST_POSTGRES_DATABASE(db);
         prepareBackupDatabase(db, 3);
         auto conn = connectionOn(db);
         int last = 0;
@@ -228,10 +215,10 @@ private slots:
         window.G->selectRow(0);
         window.RestoreChosen(); // answered No
         QCOMPARE(window.result(), 0);
-        m_answerYes = true;
+        m_prompts->answerYes = true;
         QVERIFY(window.RestoreChosen());
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QCOMPARE(m_errors, QStringList{window.Fx->GetBiMsg(1)});
+        QCOMPARE(m_prompts->boxTexts(), QStringList{window.Fx->GetBiMsg(1)});
         auto fresh = db.openConnection();
         QCOMPARE(fresh->query(QStringLiteral("SELECT COUNT(*) FROM Items")).value(0, 0).toInt(), 3);
     }
@@ -242,7 +229,7 @@ private slots:
         TestDatabase db(Engine::SQLite);
         QVERIFY2(db.isOpen(), qPrintable(db.problem()));
         prepareBackupDatabase(db, 3);
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, true);
         TBackupOptions options(nullptr, connectionOn(db));
         QCOMPARE(options.windowTitle(), QStringLiteral("خيارات النسخ الاحتياطية"));
         QCOMPARE(options.DoBackup->shownCaption(), QStringLiteral("عمل نسخة احتياطية"));
@@ -259,8 +246,8 @@ private:
         return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text.toInt() != 0;
     }
 
-    QStringList m_errors;
-    bool m_answerYes = false;
+    // Every box of a test; questions answered No unless the test says Yes.
+    std::optional<norvane::test::PromptRecorder> m_prompts;
 };
 
 QTEST_MAIN(TestBackupUi)

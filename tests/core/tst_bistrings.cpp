@@ -2,6 +2,8 @@
 #include "library/components/core/BiStrings.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Prompt.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -10,17 +12,8 @@ using namespace n47;
 namespace {
 
 // Records what the prompt service was asked and answers questions with a fixed reply.
-struct PromptRecorder {
-    QList<PromptRequest> requests;
-    bool answer = false;
-    PromptRecorder()
-    {
-        SetPromptPresenter([this](const PromptRequest &r) {
-            requests << r;
-            return answer;
-        });
-    }
-    ~PromptRecorder() { SetPromptPresenter({}); }
+struct PromptRecorder : norvane::test::PromptRecorder {
+    PromptRecorder() { answerYes = false; }
 };
 
 QList<qint32> ids(const TxBiStrings &t)
@@ -60,9 +53,9 @@ private slots:
     void textFollowsLanguage()
     {
         const TxBiStrings t{{1, QStringLiteral(u"حفظ"), QStringLiteral("Save")}};
-        SetRightToLeft(true);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(t.GetItem(1), QStringLiteral(u"حفظ"));
-        SetRightToLeft(false);
+        language.set(false);
         QCOMPARE(t.GetItem(1), QStringLiteral("Save"));
         QCOMPARE(t.GetItem(1, true), QStringLiteral(u"حفظ"));
     }
@@ -77,15 +70,15 @@ private slots:
         QCOMPARE(t.GetBilingualItem(0).StrEnglish, QStringLiteral("b"));
         QVERIFY(prompts.requests.isEmpty());
 
-        prompts.answer = false;
+        prompts.answerYes = false;
         QCOMPARE(t.Add(2, QStringLiteral("n"), QStringLiteral("no"), RaConfirm), -1);
         QCOMPARE(prompts.requests.size(), 1);
-        QCOMPARE(prompts.requests.at(0).kind, PromptKind::Question);
-        QCOMPARE(prompts.requests.at(0).defaultYes, false);
+        QCOMPARE(prompts.requests.at(0).kind, norvane::ui::PromptKind::Question);
+        QCOMPARE(prompts.requests.at(0).defaultAnswer, norvane::ui::PromptAnswer::No);
         QCOMPARE(prompts.requests.at(0).text,
                  QStringLiteral("TxBiStrings.Add\r\nItem ID already exists. Do you want to replace existing item?"));
         QCOMPARE(t.GetBilingualItem(0).StrEnglish, QStringLiteral("b"));
-        prompts.answer = true;
+        prompts.answerYes = true;
         t.Add(2, QStringLiteral("y"), QStringLiteral("yes"), RaConfirm);
         QCOMPARE(t.GetBilingualItem(0).StrEnglish, QStringLiteral("yes"));
 
@@ -98,7 +91,7 @@ private slots:
         prompts.requests.clear();
         QVERIFY_THROWS_EXCEPTION(EAbort, t.Add(2, QString(), QString(), RaError));
         QCOMPARE(prompts.requests.size(), 1);
-        QCOMPARE(prompts.requests.at(0).kind, PromptKind::Error);
+        QCOMPARE(prompts.requests.at(0).kind, norvane::ui::PromptKind::Error);
         QCOMPARE(prompts.requests.at(0).text, QStringLiteral("TxBiStrings.Add\r\nItem ID already exists."));
     }
 

@@ -1,6 +1,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Files.h"
 #include "library/components/core/Prompt.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>
@@ -124,11 +125,10 @@ private slots:
     }
     void crc32MissingFile()
     {
-        QString shown;
-        SetPromptPresenter([&](const PromptRequest &r) { shown = r.text; return false; });
+        norvane::test::PromptRecorder prompts;
         QCOMPARE(GetFileCRC32(QStringLiteral("/no/such/file")), 0xFFFFFFFFu);
-        SetPromptPresenter({});
-        QVERIFY(!shown.isEmpty());
+        QVERIFY(!prompts.requests.isEmpty());
+        QVERIFY(!prompts.last().text.isEmpty());
     }
 
     void compressRoundTrip()

@@ -3,6 +3,7 @@
 #include "library/components/core/Prompt.h"
 #include "tests/support/TestHome.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -41,16 +42,19 @@ private slots:
         QVERIFY(AppendLogLine(home.file(QStringLiteral("x.LOG")), QStringLiteral("x")));
     }
 
+    // Without a display the library's boxes follow the prompt service's one headless policy:
+    // the default answer, logged with the routine that asked.
     void headlessPromptsAreLogged()
     {
-        TestHome home;
-        SetProgramHome(home.path());
-        SetPromptPresenter({});
+        QStringList lines;
+        norvane::ui::setLogSink([&lines](const QString &line) { lines << line; });
+        const auto restore = qScopeGuard([] { norvane::ui::setLogSink({}); });
         PromptError(QStringLiteral("disk full"));
         QCOMPARE(PromptQuestion(QStringLiteral("Replace?"), false), false);
         QCOMPARE(PromptQuestion(QStringLiteral("Go on?"), true), true);
-        QCOMPARE(readFile(LogFilename()),
-                 QByteArray("Error: disk full\r\nQuestion: Replace? -> No\r\nQuestion: Go on? -> Yes\r\n"));
+        QCOMPARE(lines, (QStringList{QStringLiteral("prompt: ShowError: disk full -> Ok"),
+                                     QStringLiteral("prompt: SelectYes: Replace? -> No"),
+                                     QStringLiteral("prompt: SelectYes: Go on? -> Yes")}));
     }
 
     void threadsNeverTearLines()

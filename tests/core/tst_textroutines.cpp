@@ -3,6 +3,7 @@
 #include "library/components/core/Prompt.h"
 #include "library/components/core/TextRoutines.h"
 #include "library/components/core/Tokens.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QTest>
 
@@ -139,11 +140,9 @@ private slots:
         QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"), rfReplaceAll | rfIgnoreCase),
                  QStringLiteral("a-b-c"));
         QCOMPARE(Replace(QStringLiteral("abc"), QStringList({"a", "b"}), QStringList({"b", "c"})), QStringLiteral("ccc"));
-        QString shown;
-        SetPromptPresenter([&](const PromptRequest &r) { shown = r.text; return false; });
+        norvane::test::PromptRecorder prompts;
         QVERIFY_THROWS_EXCEPTION(EAbort, Replace(QStringLiteral("abc"), QStringList({"a"}), QStringList()));
-        SetPromptPresenter({});
-        QCOMPARE(shown, QStringLiteral("Replace: number of patterns doesn't match number of data elements."));
+        QCOMPARE(prompts.last().text, QStringLiteral("Replace: number of patterns doesn't match number of data elements."));
     }
 
     void conversions()

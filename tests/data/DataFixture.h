@@ -1,6 +1,6 @@
 #pragma once
-// Shared rows for the data set tests: five items with text (Arabic included), money, dates,
-// flags and nulls.
+// Shared rows of the data set and grid tests: the fields of the table Items, and five items with
+// text (Arabic included), money, dates, flags and nulls.
 #include "platform/data/DataSet.h"
 
 #include <QStringList>
@@ -15,21 +15,37 @@ inline QVariant money(const char *text)
     return QVariant::fromValue(*Currency::parse(QString::fromLatin1(text)));
 }
 
+// Fields of the table Items by name, each read from and written to its own column: Item_id the
+// key, Name_a, Name_e (50 characters) and Notes as text, Price as money, Trans_date as an
+// integer date, Active as a flag.
+inline QList<FieldDef> itemsFields(std::initializer_list<const char *> names)
+{
+    QList<FieldDef> fields;
+    for (const char *name : names) {
+        const QString n = QString::fromLatin1(name);
+        FieldDef d{n, FieldType::Int32, 0, false, false, false, QStringLiteral("Items"), n};
+        if (n == u"Item_id") {
+            d.required = d.key = true;
+        } else if (n.startsWith(u"Name_")) {
+            d.type = FieldType::String;
+            d.size = 50;
+        } else if (n == u"Price") {
+            d.type = FieldType::Currency;
+        } else if (n == u"Active") {
+            d.type = FieldType::Boolean;
+        } else if (n == u"Notes") {
+            d.type = FieldType::Memo;
+        }
+        fields << d;
+    }
+    return fields;
+}
+
+// Five items with text (Arabic included), money, dates, flags and nulls.
 inline DataPacket itemsPacket()
 {
     DataPacket p;
-    p.fields = {
-        {QStringLiteral("Item_id"), FieldType::Int32, 0, true, true, false, QStringLiteral("Items"),
-         QStringLiteral("Item_id")},
-        {QStringLiteral("Name_a"), FieldType::String, 50, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Name_a")},
-        {QStringLiteral("Price"), FieldType::Currency, 0, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Price")},
-        {QStringLiteral("Trans_date"), FieldType::Int32, 0, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Trans_date")},
-        {QStringLiteral("Active"), FieldType::Boolean, 0, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Active")},
-    };
+    p.fields = itemsFields({"Item_id", "Name_a", "Price", "Trans_date", "Active"});
     p.rows = {
         {1, QStringLiteral("Apple"), money("10.5"), 20240101, true},
         {2, QStringLiteral("apricot"), money("0.0001"), 20240215, false},

@@ -294,6 +294,16 @@ void TestDataSearch::aggregates()
     ds.setFiltered(true);
     QCOMPARE(agg->value(), expected);
     QCOMPARE(ds.findAggregate(u"total"), agg);
+    // A column's total (grid, footer, lookups) is the same sum, in Currency.
+    if (expression.startsWith(u"sum", Qt::CaseInsensitive)) {
+        QString field = expression.section(u'(', 1).chopped(1);
+        field.remove(u'[').remove(u']');
+        const norvane::Currency total = !expected.isValid() ? norvane::Currency()
+                                        : norvane::data::isCurrency(expected)
+                                            ? expected.value<norvane::Currency>()
+                                            : norvane::Currency::fromUnits(expected.toLongLong());
+        QCOMPARE(ds.total(field), total);
+    }
 }
 
 void TestDataSearch::aggregatesFollowChanges()
@@ -309,6 +319,7 @@ void TestDataSearch::aggregatesFollowChanges()
         p.rows << Row{i, QStringLiteral("x"), money("0.0001"), 20240101, true};
     ds.loadPacket(p);
     QCOMPARE(sum->value(), money("1"));
+    QCOMPARE(ds.total(u"Price"), norvane::Currency::fromUnits(1));
     ds.edit();
     ds.fieldByName(u"Price")->setAsString(QStringLiteral("1000000.0001"));
     ds.post();

@@ -3,6 +3,8 @@
 #include "library/components/core/Prompt.h"
 #include "library/components/datefields/DateFields.h"
 #include "platform/data/DataSet.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QtTest>
 
@@ -21,21 +23,18 @@ private slots:
     void languageFollowsTheApplication();
 
 private:
-    QStringList m_boxes;
+    norvane::test::PromptRecorder m_prompts; // every box, questions answered No
 };
 
 void TestN47DateFields::initTestCase()
 {
     n47::InstallDateFieldRules();
-    n47::SetPromptPresenter([this](const n47::PromptRequest &r) {
-        m_boxes << r.text;
-        return false;
-    });
+    m_prompts.answerYes = false;
 }
 
 void TestN47DateFields::init()
 {
-    m_boxes.clear();
+    m_prompts.clear();
     n47::SetRightToLeft(false);
 }
 
@@ -64,7 +63,7 @@ void TestN47DateFields::typedDates()
     if (stored.isValid() || typed.isEmpty()) {
         date->setText(typed);
         QCOMPARE(date->value(), stored);
-        QCOMPARE(m_boxes, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         return;
     }
     try {
@@ -74,7 +73,7 @@ void TestN47DateFields::typedDates()
         QCOMPARE(e.message(), message);
     }
     QCOMPARE(date->asInteger(), 20000101);
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_prompts.requests.isEmpty());
 }
 
 void TestN47DateFields::typedTimes_data()
@@ -105,7 +104,7 @@ void TestN47DateFields::typedTimes()
     time->setText(typed);
     QCOMPARE(time->value(), stored);
     QCOMPARE(time->displayText(), shown);
-    QCOMPARE(m_boxes, box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(m_prompts.texts(), box.isEmpty() ? QStringList() : QStringList{box});
 }
 
 void TestN47DateFields::languageFollowsTheApplication()
@@ -122,7 +121,7 @@ void TestN47DateFields::languageFollowsTheApplication()
     } catch (const DataError &e) {
         QCOMPARE(e.message(), QStringLiteral("Invalid Time value."));
     }
-    n47::SetRightToLeft(true);
+    const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, true);
     time->setFormat24(false);
     time->setAsInteger(1435);
     QCOMPARE(time->displayText(), QStringLiteral("02:35 م"));

@@ -68,11 +68,7 @@ class tst_DataSource : public QObject {
     Q_OBJECT
 
 private slots:
-    void opensConfiguredSource_data()
-    {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
-    }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void opensConfiguredSource()
     {
         NV_TEST_DATABASE(db);
@@ -209,7 +205,6 @@ private slots:
                                   QStringLiteral("postgres"), server.port));
     }
 
-    void loadSettings_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void loadSettings()
     {
         NV_TEST_DATABASE(db);
@@ -255,7 +250,6 @@ private slots:
         QCOMPARE(conn.DCount(QStringLiteral("Settings"), QString()), 4 + 14);
     }
 
-    void selectValues_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void selectValues()
     {
         NV_TEST_DATABASE(db);

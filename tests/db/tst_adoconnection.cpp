@@ -3,9 +3,11 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
-#include "library/generations/data/adoconn/SqlScript.h"
+#include "platform/db/SqlScript.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QtTest/QtTest>
 
@@ -43,6 +45,7 @@ class tst_AdoConnection : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void init() { n47::SetRightToLeft(false); }
 
     void closedConnectionAnswersNeutral()
@@ -103,10 +106,9 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QStringList, statements);
-        QCOMPARE(n47::SplitSqlScript(script), statements);
+        QCOMPARE(norvane::db::splitSqlScript(script), statements);
     }
 
-    void lookups_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void lookups()
     {
         NV_TEST_DATABASE(db);
@@ -145,18 +147,21 @@ private slots:
         QCOMPARE(c->NameLookup(units, QStringLiteral("Unit_id=1"), false,
                                QStringLiteral("NAME_E"), QStringLiteral("NAME_E")),
                  QStringLiteral("Piece"));
-        QVERIFY_THROWS_EXCEPTION(n47::EAbort,
-                                 c->NameLookup(units, QString(), false, QStringLiteral("Name_a"),
-                                               QStringLiteral("Name_x")));
-        const QString log = QString::fromUtf8(norvane::test::readFile(n47::LogFilename()));
-        QVERIFY2(log.contains(QStringLiteral("Either [Name_a] or [Name_e] field doesn't exist.")),
-                 qPrintable(log));
-        n47::SetRightToLeft(true);
-        QVERIFY_THROWS_EXCEPTION(n47::EAbort,
-                                 c->NameLookup(units, QString(), true, QStringLiteral("Name_x"),
-                                               QStringLiteral("Name_e")));
-        QVERIFY(QString::fromUtf8(norvane::test::readFile(n47::LogFilename()))
-                    .contains(QStringLiteral("ربما أحد أو كلا الحقلين [Name_a] و [Name_e] غير موجود.")));
+        // A missing name field is reported to the caller in the language, never as a box.
+        norvane::test::PromptRecorder prompts;
+        const auto nameLookupError = [&](bool rtl, const QString &a, const QString &e) {
+            try {
+                c->NameLookup(units, QString(), rtl, a, e);
+            } catch (const n47::Exception &x) {
+                return x.message() == c->ErrorMessage ? x.message() : QString();
+            }
+            return QString();
+        };
+        QCOMPARE(nameLookupError(false, QStringLiteral("Name_a"), QStringLiteral("Name_x")),
+                 QStringLiteral("Either [Name_a] or [Name_e] field doesn't exist."));
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, true);
+        QCOMPARE(nameLookupError(true, QStringLiteral("Name_x"), QStringLiteral("Name_e")),
+                 QStringLiteral("ربما أحد أو كلا الحقلين [Name_a] و [Name_e] غير موجود."));
 
         QVariantList values{QVariant(), QVariant()};
         QVERIFY(c->DLookup(QStringLiteral("SELECT Unit_id, Name_a FROM Units WHERE Unit_id = 3"),
@@ -164,6 +169,9 @@ private slots:
         QCOMPARE(values, (QVariantList{3, QStringLiteral("كرتون")}));
         QVariantList three{QVariant(), QVariant(), QVariant()};
         QVERIFY(!c->DLookup(QStringLiteral("SELECT Unit_id, Name_a FROM Units"), three));
+        QCOMPARE(c->ErrorMessage,
+                 QStringLiteral("DLookup: number of fields not the same as output array."));
+        QVERIFY(prompts.requests.isEmpty());
         QVERIFY(!c->DLookup(QStringLiteral("SELECT Unit_id, Name_a FROM Units WHERE 1 = 0"),
                             values));
 
@@ -172,12 +180,6 @@ private slots:
         QVERIFY(c->FieldExists(QStringLiteral("units"), QStringLiteral("NAME_A")));
         QVERIFY(!c->FieldExists(QStringLiteral("units"), QStringLiteral("Name_x")));
         QVERIFY(errorLogLines().isEmpty());
-    }
-
-    void failuresAreLogged_data()
-    {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
     }
     void failuresAreLogged()
     {
@@ -210,7 +212,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(norvane::db::Error, c->Execute(QStringLiteral("bad sql")));
     }
 
-    void exec_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void exec()
     {
         NV_TEST_DATABASE(db);
@@ -241,7 +242,6 @@ private slots:
 
     void nextId_data()
     {
-        norvane::test::addEngineColumn();
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QVariant>("expected");
@@ -249,29 +249,27 @@ private slots:
         const QString text = QStringLiteral("VARCHAR(20)");
         const QString integer = QStringLiteral("INTEGER");
         const QString money = QStringLiteral("MONEY");
-        for (auto [tag, engine] : norvane::test::engines()) {
-            auto row = [&](const char *name, const QString &type, const QStringList &keys,
-                           const QVariant &expected, const QVariant &again) {
-                QTest::addRow("%s/%s", tag, name) << engine << type << keys << expected << again;
-            };
-            row("text empty", text, {}, QStringLiteral("1"), QStringLiteral("2"));
-            row("text A9", text, {QStringLiteral("A9")}, QStringLiteral("A10"),
-                QStringLiteral("A11"));
-            row("text B", text, {QStringLiteral("B")}, QStringLiteral("B1"), QStringLiteral("B2"));
-            row("text A19", text, {QStringLiteral("A19"), QStringLiteral("A5")},
-                QStringLiteral("A20"), QStringLiteral("A21"));
-            row("text digits", text, {QStringLiteral("9"), QStringLiteral("19")},
-                QStringLiteral("20"), QStringLiteral("21"));
-            row("text A9 A10", text, {QStringLiteral("A9"), QStringLiteral("A10")},
-                QStringLiteral("A11"), QStringLiteral("A12"));
-            row("text zeros", text, {QStringLiteral("007"), QStringLiteral("099")},
-                QStringLiteral("100"), QStringLiteral("101"));
-            row("integer empty", integer, {}, 1, 2);
-            row("integer 41", integer, {QStringLiteral("41"), QStringLiteral("7")}, 42, 43);
-            row("money 41", money, {QStringLiteral("41")},
-                QVariant::fromValue(Currency::fromUnits(42)),
-                QVariant::fromValue(Currency::fromUnits(43)));
-        }
+        auto row = [&](const char *name, const QString &type, const QStringList &keys,
+                       const QVariant &expected, const QVariant &again) {
+            QTest::addRow("%s", name) << type << keys << expected << again;
+        };
+        row("text empty", text, {}, QStringLiteral("1"), QStringLiteral("2"));
+        row("text A9", text, {QStringLiteral("A9")}, QStringLiteral("A10"),
+            QStringLiteral("A11"));
+        row("text B", text, {QStringLiteral("B")}, QStringLiteral("B1"), QStringLiteral("B2"));
+        row("text A19", text, {QStringLiteral("A19"), QStringLiteral("A5")},
+            QStringLiteral("A20"), QStringLiteral("A21"));
+        row("text digits", text, {QStringLiteral("9"), QStringLiteral("19")},
+            QStringLiteral("20"), QStringLiteral("21"));
+        row("text A9 A10", text, {QStringLiteral("A9"), QStringLiteral("A10")},
+            QStringLiteral("A11"), QStringLiteral("A12"));
+        row("text zeros", text, {QStringLiteral("007"), QStringLiteral("099")},
+            QStringLiteral("100"), QStringLiteral("101"));
+        row("integer empty", integer, {}, 1, 2);
+        row("integer 41", integer, {QStringLiteral("41"), QStringLiteral("7")}, 42, 43);
+        row("money 41", money, {QStringLiteral("41")},
+            QVariant::fromValue(Currency::fromUnits(42)),
+            QVariant::fromValue(Currency::fromUnits(43)));
     }
     void nextId()
     {
@@ -299,7 +297,6 @@ private slots:
         QVERIFY(errorLogLines().isEmpty());
     }
 
-    void nextIdErrors_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void nextIdErrors()
     {
         NV_TEST_DATABASE(db);
@@ -307,8 +304,8 @@ private slots:
         QVERIFY(c->Exec(QStringLiteral("CREATE TABLE P (Photo ") + c->Sql().blobType()
                         + QStringLiteral(")")));
         QVERIFY(!c->GetNextID(QStringLiteral("P"), QStringLiteral("Photo"), QString()).isValid());
-        QVERIFY(QString::fromUtf8(norvane::test::readFile(n47::LogFilename()))
-                    .contains(QStringLiteral("GetNextID error: Unsupported field data type.")));
+        QVERIFY(errorLogLines().join(u'\n').contains(
+            QStringLiteral("GetNextID error: Unsupported field data type.:P.Photo")));
         QVERIFY_THROWS_EXCEPTION(norvane::db::Error,
                                  c->GetNextID(QStringLiteral("No_Table"), QStringLiteral("x"),
                                               QString()));
@@ -325,7 +322,6 @@ private slots:
 
     // Two sessions asking for their first key at once on a database without the table of
     // handed-out keys: the second waits for the first one's table and gets the next key.
-    void firstNextIdsAtOnce_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void firstNextIdsAtOnce()
     {
         NV_TEST_DATABASE(db);
@@ -345,7 +341,6 @@ private slots:
         QVERIFY(errorLogLines().isEmpty());
     }
 
-    void settings_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void settings()
     {
         NV_TEST_DATABASE(db);
@@ -384,7 +379,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(norvane::db::Error, c->ReadSetting(1, 0));
     }
 
-    void recordSets_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void recordSets()
     {
         NV_TEST_DATABASE(db);

@@ -44,11 +44,7 @@ class tst_BigTable : public QObject {
     Q_OBJECT
 
 private slots:
-    void readsBackExactly_data()
-    {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
-    }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void readsBackExactly()
     {
         NV_TEST_DATABASE(db);

@@ -24,7 +24,7 @@ private:
     }
 
 private slots:
-    void typedValues_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void typedValues()
     {
         NV_TEST_DATABASE(db);
@@ -88,7 +88,6 @@ private slots:
         QVERIFY(table.at(0).key);
     }
 
-    void nullsAndEdits_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void nullsAndEdits()
     {
         NV_TEST_DATABASE(db);
@@ -116,12 +115,6 @@ private slots:
         QCOMPARE(r.value(0, 1), QVariant(1));
         QCOMPARE(r.texts(1), (QStringList{QStringLiteral("1"), QStringLiteral("7"),
                                           QStringLiteral("text")}));
-    }
-
-    void placeholdersAndLiterals_data()
-    {
-        norvane::test::addEngineColumn();
-        norvane::test::addEngineRows();
     }
     void placeholdersAndLiterals()
     {
@@ -162,7 +155,6 @@ private slots:
         }
     }
 
-    void transactions_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void transactions()
     {
         NV_TEST_DATABASE(db);
@@ -200,7 +192,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, c.commit());
     }
 
-    void insertIds_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void insertIds()
     {
         NV_TEST_DATABASE(db);
@@ -218,7 +209,6 @@ private slots:
         QVERIFY(c.columnNames(QStringLiteral("Nothing")).isEmpty());
     }
 
-    void bulkCopy_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }
     void bulkCopy()
     {
         NV_TEST_DATABASE(db);

@@ -92,11 +92,10 @@ private:
     }
 
 private slots:
-    void createShop_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void initTestCase_data() { test::addEngineRows(); }
     void createShop();
     void namesAreChecked_data();
     void namesAreChecked();
-    void migrate_data() { test::addEngineColumn(); test::addEngineRows(); }
     void migrate();
     void failedMigrationLeavesNothing();
     void oldUsersAreRebuilt();
@@ -104,7 +103,7 @@ private slots:
 
 void tst_DbCreate::createShop()
 {
-    QFETCH(db::Engine, engine);
+    const db::Engine engine = test::currentEngine();
     test::TestHome home;
     n47::SetProgramHome(home.path());
     const DatabaseTarget t = target(engine, QStringLiteral("Shop"));
@@ -164,18 +163,15 @@ void tst_DbCreate::createShop()
 
 void tst_DbCreate::namesAreChecked_data()
 {
-    QTest::addColumn<db::Engine>("engine");
     QTest::addColumn<QString>("name");
-    for (auto [tag, engine] : test::engines()) {
-        QTest::addRow("%s/quote", tag) << engine << QStringLiteral("x\"; DROP DATABASE postgres; --");
-        QTest::addRow("%s/path", tag) << engine << QStringLiteral("../Shop");
-        QTest::addRow("%s/maintenance", tag) << engine << QStringLiteral("postgres");
-    }
+    QTest::addRow("quote") << QStringLiteral("x\"; DROP DATABASE postgres; --");
+    QTest::addRow("path") << QStringLiteral("../Shop");
+    QTest::addRow("maintenance") << QStringLiteral("postgres");
 }
 
 void tst_DbCreate::namesAreChecked()
 {
-    QFETCH(db::Engine, engine);
+    const db::Engine engine = test::currentEngine();
     QFETCH(QString, name);
     test::TestHome home;
     n47::SetProgramHome(home.path());
@@ -194,7 +190,7 @@ void tst_DbCreate::namesAreChecked()
 
 void tst_DbCreate::migrate()
 {
-    QFETCH(db::Engine, engine);
+    const db::Engine engine = test::currentEngine();
     if (engine == db::Engine::PostgreSQL && test::postgresServerParams().engine != engine)
         QSKIP("PostgreSQL is not configured");
     test::TestHome home;

@@ -61,15 +61,11 @@ private:
     }
 
 private slots:
-    void newDatabaseReachesCurrentSchema_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void newDatabaseReachesCurrentSchema();
-    void currentDatabaseNeedsNothing_data() { test::addEngineColumn(); test::addEngineRows(); }
     void currentDatabaseNeedsNothing();
-    void olderVersionIsUpgraded_data() { test::addEngineColumn(); test::addEngineRows(); }
     void olderVersionIsUpgraded();
-    void failingStatementIsLoggedAndRunGoesOn_data() { test::addEngineColumn(); test::addEngineRows(); }
     void failingStatementIsLoggedAndRunGoesOn();
-    void statementRunner_data() { test::addEngineColumn(); test::addEngineRows(); }
     void statementRunner();
 };
 

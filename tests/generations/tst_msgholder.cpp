@@ -6,7 +6,9 @@
 #include "library/generations/controls/base/N52Base.h"
 #include "library/generations/data/msgholder/Tk52DataStore.h"
 #include "library/generations/data/msgholder/Tk52MsgHolder.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QFile>
 #include <QTest>
@@ -19,18 +21,9 @@ using norvane::test::TestHome;
 
 namespace {
 
-// Records the prompts and answers questions with a fixed reply.
-struct Prompts {
-    QList<n47::PromptRequest> seen;
-    bool answer = false;
-    Prompts()
-    {
-        n47::SetPromptPresenter([this](const n47::PromptRequest &r) {
-            seen << r;
-            return answer;
-        });
-    }
-    ~Prompts() { n47::SetPromptPresenter({}); }
+// Records the prompts and answers questions with a fixed reply (No until told otherwise).
+struct Prompts : norvane::test::PromptRecorder {
+    Prompts() { answerYes = false; }
 };
 
 QList<qint32> ids(const Tk52MsgHolder &h)
@@ -144,19 +137,19 @@ private slots:
         Tk52MsgHolder h;
         h.setObjectName(QStringLiteral("Holder"));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, h.LoadFromFile(home.file(QStringLiteral("missing.txt"))));
-        QCOMPARE(prompts.seen.last().text, QStringLiteral("Holder.LoadFromFile\r\nFile not found."));
-        QCOMPARE(prompts.seen.last().style, n47::PromptStyle::N52);
+        QCOMPARE(prompts.requests.last().text, QStringLiteral("Holder.LoadFromFile\r\nFile not found."));
+        QVERIFY(prompts.requests.last().origin.startsWith(u"N52."));
 
         const QString path = home.file(QStringLiteral("cut.txt"));
         writeFile(path, "2\r\n1\r\nA\r\n{$END$}\r\nE\r\n{$END$}\r\n2\r\nA2\r\n");
         QVERIFY(!h.LoadFromFile(path));
         QCOMPARE(h.Count(), 1); // the items read so far stay
-        QCOMPARE(prompts.seen.last().kind, n47::PromptKind::Error);
-        QCOMPARE(prompts.seen.last().text, QStringLiteral("Holder.LoadFromFile\r\nMissing line {$END$}."));
+        QCOMPARE(prompts.requests.last().kind, norvane::ui::PromptKind::Error);
+        QCOMPARE(prompts.requests.last().text, QStringLiteral("Holder.LoadFromFile\r\nMissing line {$END$}."));
 
         writeFile(path, "x\r\n");
         QVERIFY(!h.LoadFromFile(path));
-        QVERIFY(prompts.seen.last().text.startsWith(QStringLiteral("Holder.LoadFromFile\r\n'x'")));
+        QVERIFY(prompts.requests.last().text.startsWith(QStringLiteral("Holder.LoadFromFile\r\n'x'")));
     }
 
     void streamSortsAndAsksOnRepeats()
@@ -168,12 +161,12 @@ private slots:
         QCOMPARE(h.GetItemRec(0).Item_id, 2);
         QCOMPARE(h.toStreamList(), QVariantList({3, 2, "a2", "e2", 5, "a5", "e5", 9, "a9", "e9"}));
 
-        prompts.answer = false;
+        prompts.answerYes = false;
         h.fromStreamList({2, 4, "first", "first", 4, "second", "second"});
         QCOMPARE(h.GetStrE(4), QStringLiteral("first"));
-        QCOMPARE(prompts.seen.size(), 1);
-        QCOMPARE(prompts.seen[0].text, QStringLiteral("Item number 4 already exists. Do you want to replace ?"));
-        QCOMPARE(prompts.seen[0].defaultYes, false);
+        QCOMPARE(prompts.requests.size(), 1);
+        QCOMPARE(prompts.requests[0].text, QStringLiteral("Item number 4 already exists. Do you want to replace ?"));
+        QCOMPARE(prompts.requests[0].defaultAnswer, norvane::ui::PromptAnswer::No);
 
         Tk52MsgHolder enc;
         enc.setEncrypt(true);
@@ -194,10 +187,10 @@ private slots:
         h.Add(1, "a1", "e1");
         h.Add(2, "a2", "e2");
         h.Add(3, "a3", "e3");
-        prompts.answer = false;
+        prompts.answerYes = false;
         h.Add(2, "x", "x");
         QCOMPARE(h.GetStrE(2), QStringLiteral("e2"));
-        prompts.answer = true;
+        prompts.answerYes = true;
         h.Add(2, "y", "y");
         QCOMPARE(h.GetStrE(2), QStringLiteral("y"));
         QCOMPARE(h.GetIndex(2), 1); // replaced in place
@@ -212,9 +205,9 @@ private slots:
         auto *h = new Tk52MsgHolder(&owner);
         h->setObjectName(QStringLiteral("SQLDB1"));
         h->Add(1, QStringLiteral(u"عربي"), QStringLiteral("English"));
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(h->GetItem(1), QStringLiteral(u"عربي"));
-        n47::SetRightToLeft(false);
+        language.set(false);
         QCOMPARE(h->GetItem(1), QStringLiteral("English"));
         QCOMPARE(h->About(), QStringLiteral("v7.XE.2013-10-21"));
         h->setProperty("About", QStringLiteral("changed"));
@@ -230,7 +223,7 @@ private slots:
         };
         for (const Case &c : cases) {
             QVERIFY_THROWS_EXCEPTION(n47::EAbort, c.call());
-            QCOMPARE(prompts.seen.last().text, c.text);
+            QCOMPARE(prompts.requests.last().text, c.text);
         }
 
         h->Add(2, "a2", "e2");
@@ -260,13 +253,12 @@ private slots:
         QWidget form;
         Tk52MsgHolder h(&form);
         h.Add(1, QStringLiteral(u"عربي"), QStringLiteral("English"));
-        n47::SetRightToLeft(false);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, false);
         form.setLayoutDirection(Qt::RightToLeft);
         QCOMPARE(h.GetItem(1), QStringLiteral(u"عربي"));
-        n47::SetRightToLeft(true);
+        language.set(true);
         form.setLayoutDirection(Qt::LeftToRight);
         QCOMPARE(h.GetItem(1), QStringLiteral("English"));
-        n47::SetRightToLeft(false);
     }
 
     void dataStoreWritesAndReads()
@@ -293,7 +285,7 @@ private slots:
         c->mode = FakeControl::mdInsert;
         store.AddControl(c, QStringLiteral("Checked"));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, store.AddControl(c, QStringLiteral("Lines")));
-        QCOMPARE(prompts.seen.last().text,
+        QCOMPARE(prompts.requests.last().text,
                  QStringLiteral("Store1.AddControl ()\r\nchkActive.Lines: not of accepted data type."));
         store.DataWrite();
         QCOMPARE(n47::IniFile(n47::ConfigFile()).readString(QStringLiteral("FrmItems"), QStringLiteral("chkActive")),
@@ -341,9 +333,9 @@ private slots:
         store.SetData(QStringLiteral("edValue"), 7);
         QCOMPARE(others[0]->value, 7);
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, store.SetData(QStringLiteral("nope"), 1));
-        QCOMPARE(prompts.seen.last().text, QStringLiteral("Store1.SetControl\r\nThe control [nope] not found."));
+        QCOMPARE(prompts.requests.last().text, QStringLiteral("Store1.SetControl\r\nThe control [nope] not found."));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, store.ReadItemData(QStringLiteral("nope")));
-        QCOMPARE(prompts.seen.last().text, QStringLiteral("Store1.ReadItemData\r\nThe control [nope] not found."));
+        QCOMPARE(prompts.requests.last().text, QStringLiteral("Store1.ReadItemData\r\nThe control [nope] not found."));
 
         // A destroyed control is dropped; a name is removed once.
         QCOMPARE(store.registrationCount(), 5);
@@ -371,8 +363,8 @@ private slots:
         n47::SaveSetting(QStringLiteral("Frm"), QStringLiteral("ed"), 12);
         store.DataRead();
         QCOMPARE(ed.value, 12); // processed after the failing check box
-        QCOMPARE(prompts.seen.size(), 1);
-        QCOMPARE(prompts.seen[0].text,
+        QCOMPARE(prompts.requests.size(), 1);
+        QCOMPARE(prompts.requests[0].text,
                  QStringLiteral("DS.DataRead:\r\nInvalid property value \"\"\r\nProperty: chk.Checked"));
         store.DeleteControl(&chk);
         store.DeleteControl(&ed);

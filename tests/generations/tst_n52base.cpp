@@ -5,6 +5,8 @@
 #include "library/generations/controls/base/KeyNames.h"
 #include "library/generations/controls/base/N52Base.h"
 #include "library/generations/controls/base/ObjRegistry.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QRandomGenerator>
@@ -109,22 +111,20 @@ private slots:
     {
         TestHome home;
         n47::SetProgramHome(home.path());
-        QList<n47::PromptRequest> seen;
-        n47::SetPromptPresenter([&](const n47::PromptRequest &r) {
-            seen << r;
-            return true;
-        });
+        norvane::test::PromptRecorder prompts;
+        prompts.answerYes = true;
         QVERIFY(n52::Sure(QStringLiteral("Replace?"), false));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, n52::RaiseError(QStringLiteral("Bad")));
-        n52::SetLogging(true);
-        n52::ShowError(QStringLiteral("Logged"));
-        n52::SetLogging(false);
-        n47::SetPromptPresenter({});
+        {
+            const norvane::test::ScopedGlobal logging(n52::Logging, n52::SetLogging, true);
+            n52::ShowError(QStringLiteral("Logged"));
+        }
+        const auto &seen = prompts.requests;
         QCOMPARE(seen.size(), 3);
-        QCOMPARE(seen[0].kind, n47::PromptKind::Question);
-        QCOMPARE(seen[0].style, n47::PromptStyle::N52);
-        QCOMPARE(seen[0].defaultYes, false);
-        QCOMPARE(seen[1].kind, n47::PromptKind::Error);
+        QCOMPARE(seen[0].kind, norvane::ui::PromptKind::Question);
+        QCOMPARE(seen[0].origin, QStringLiteral("N52.Sure"));
+        QCOMPARE(seen[0].defaultAnswer, norvane::ui::PromptAnswer::No);
+        QCOMPARE(seen[1].kind, norvane::ui::PromptKind::Error);
         QCOMPARE(seen[1].text, QStringLiteral("Bad"));
         const QByteArray log = norvane::test::readFile(n47::LogFilename());
         QVERIFY(log.startsWith("Error ("));

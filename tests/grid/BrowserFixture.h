@@ -24,15 +24,12 @@ inline void initBrowserTest(const TestHome &home, QStringList &prompts)
     capturePrompts(prompts);
 }
 
-// Columns engine and rtl: each engine in English and in Arabic.
-inline void addEngineLanguageRows()
+// Column rtl: English and Arabic.
+inline void addLanguageRows()
 {
-    addEngineColumn();
     QTest::addColumn<bool>("rtl");
-    for (auto [tag, engine] : engines()) {
-        QTest::addRow("%s/en", tag) << engine << false;
-        QTest::addRow("%s/ar", tag) << engine << true;
-    }
+    QTest::addRow("en") << false;
+    QTest::addRow("ar") << true;
 }
 
 // An item over an Arabic and an English column, titled by its captions.

@@ -1,38 +1,26 @@
 #pragma once
 // A small client data set of items with Arabic and English names, prices, flags and notes, as
 // the grid and the data-aware control tests show them.
-#include "library/components/core/Prompt.h"
+#include "platform/ui/Prompt.h"
 #include "platform/data/DataSource.h"
 #include "tests/data/DataFixture.h"
 
 namespace norvane::test {
 
-// Every box and question goes into the list instead of a window; questions take their default.
+// For the rest of the test program every box and question goes into the list instead of a
+// window; questions take their default.
 inline void capturePrompts(QStringList &prompts)
 {
-    n47::SetPromptPresenter([&prompts](const n47::PromptRequest &r) {
+    norvane::ui::setAnswerer([&prompts](const norvane::ui::PromptRequest &r) {
         prompts << r.text;
-        return r.defaultYes;
+        return r.defaultAnswer;
     });
 }
 
 inline DataPacket gridItemsPacket(int rows = 4)
 {
     DataPacket p;
-    p.fields = {
-        {QStringLiteral("Item_id"), FieldType::Int32, 0, true, true, false, QStringLiteral("Items"),
-         QStringLiteral("Item_id")},
-        {QStringLiteral("Name_a"), FieldType::String, 50, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Name_a")},
-        {QStringLiteral("Name_e"), FieldType::String, 50, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Name_e")},
-        {QStringLiteral("Price"), FieldType::Currency, 0, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Price")},
-        {QStringLiteral("Active"), FieldType::Boolean, 0, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Active")},
-        {QStringLiteral("Notes"), FieldType::Memo, 0, false, false, false,
-         QStringLiteral("Items"), QStringLiteral("Notes")},
-    };
+    p.fields = itemsFields({"Item_id", "Name_a", "Name_e", "Price", "Active", "Notes"});
     const QList<QList<QVariant>> base = {
         {1, QStringLiteral("تفاح"), QStringLiteral("Apple"), money("1000.25"), true,
          QStringLiteral("first line\nsecond")},

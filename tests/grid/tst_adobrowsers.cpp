@@ -12,6 +12,7 @@
 #include "tests/grid/BrowserFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -45,7 +46,7 @@ void createCities(norvane::db::Connection &c)
 void citiesBrowser(Tk47AdoBrowser &b, Tk47AdoConnection *conn)
 {
     b.setObjectName(QStringLiteral("CitiesBrowser"));
-    b.Connection = conn;
+    b.Connection = conn ? conn->Connection() : nullptr;
     b.SourceTables = QStringLiteral("Cities");
     b.Caption_a = QStringLiteral("المدن");
     b.Caption_e = QStringLiteral("Cities");
@@ -76,6 +77,7 @@ class TestAdoBrowsers : public QObject {
     QStringList m_prompts;
 
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void initTestCase()
     {
         initBrowserTest(m_home, m_prompts);
@@ -86,7 +88,6 @@ private slots:
         n47::SetRightToLeft(false);
     }
 
-    void dropLists_data() { addEngineColumn(); addEngineRows(); }
     void dropLists()
     {
         NV_TEST_DATABASE(db);
@@ -105,10 +106,10 @@ private slots:
         QCOMPARE(list.itemText(0), QStringLiteral("5: Riyadh"));
         QCOMPARE(list.values(), (QStringList{"5", "7", "9"}));
         list._ShowKey = false;
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, true);
         list.FillDataList();
         QCOMPARE(list.itemText(0), QStringLiteral("الرياض"));
-        n47::SetRightToLeft(false);
+        language.set(false);
 
         // The data-aware list shows and writes the bound key.
         DataSet ds;
@@ -133,7 +134,6 @@ private slots:
         QCOMPARE(ds.state(), DataSetState::Edit);
     }
 
-    void n52ComboAndQuery_data() { addEngineColumn(); addEngineRows(); }
     void n52ComboAndQuery()
     {
         NV_TEST_DATABASE(db);
@@ -192,7 +192,6 @@ private slots:
         QCOMPARE(q.CalcFieldSum(QStringLiteral("nothing")), Currency());
     }
 
-    void guardedDataSet_data() { addEngineColumn(); addEngineRows(); }
     void guardedDataSet()
     {
         NV_TEST_DATABASE(db);
@@ -226,13 +225,12 @@ private slots:
             QCOMPARE(ds.displayTextAt(r, ds.fieldByName(u"Name_e")), QStringLiteral("Same"));
     }
 
-    void adoBrowserStatements_data() { addEngineColumn(); addEngineRows(); }
     void adoBrowserStatements()
     {
         NV_TEST_DATABASE(db);
         Fixture f(db);
         Tk47AdoBrowser b;
-        b.Connection = &f.conn;
+        b.Connection = f.conn.Connection();
         b.SourceTables = QStringLiteral("Cities");
         Tk47BrowserItem code, name;
         code.SetFieldName_e(QStringLiteral("City_id"));
@@ -277,13 +275,12 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
 
-    void serverAndClientBrowser_data() { addEngineColumn(); addEngineRows(); }
     void serverAndClientBrowser()
     {
         NV_TEST_DATABASE(db);
         Fixture f(db);
         Tk47ServerBrowser server;
-        server.Connection = &f.conn;
+        server.Connection = f.conn.Connection();
         struct Remote : BrowserRemote {
             Tk47ServerBrowser *s;
             norvane::data::DataPacket Query(const QString &sql) override { return s->Query(sql); }
@@ -320,7 +317,6 @@ private slots:
 
     // Keys and buttons of the window: title clicks sort, F7 filters, Alt+F7 clears, Down goes
     // to the grid, Enter needs a row, and the colours follow the sort column.
-    void adoWindowKeys_data() { addEngineColumn(); addEngineRows(); }
     void adoWindowKeys()
     {
         NV_TEST_DATABASE(db);
@@ -387,7 +383,6 @@ private slots:
 
     // An item of a type the window cannot show gets the error box and no field of its own; the
     // other columns and the values still work.
-    void adoUnsupportedType_data() { addEngineColumn(); addEngineRows(); }
     void adoUnsupportedType()
     {
         NV_TEST_DATABASE(db);
@@ -422,7 +417,7 @@ private slots:
         QFETCH(bool, rtl);
         QFETCH(QString, title);
         QFETCH(QString, criteria);
-        n47::SetRightToLeft(rtl);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, rtl);
         Tk47AdoBrowser b;
         citiesBrowser(b, nullptr);
         b.BrowserItems[0].DataType = FieldType::Int32;
@@ -455,12 +450,10 @@ private slots:
         w.Ok();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(w.Criteria, criteria);
-        n47::SetRightToLeft(false);
     }
 
     // ShowBrowser: a hidden column (width 0) still takes part in the statement and the values;
     // an open connection stays open; no items is an error and a silent abort.
-    void adoShowBrowser_data() { addEngineColumn(); addEngineRows(); }
     void adoShowBrowser()
     {
         NV_TEST_DATABASE(db);
@@ -493,7 +486,6 @@ private slots:
 
     // CompressedView: the columns share the grid's width by the items' widths, at once and
     // after a resize.
-    void adoCompressedView_data() { addEngineColumn(); addEngineRows(); }
     void adoCompressedView()
     {
         NV_TEST_DATABASE(db);
@@ -515,14 +507,14 @@ private slots:
     // mirrored (OK at the right, the first column at the right).
     void adoScreenshots_data()
     {
-        addEngineLanguageRows();
+        addLanguageRows();
     }
     void adoScreenshots()
     {
         NV_TEST_DATABASE(db);
         QFETCH(bool, rtl);
         Fixture f(db);
-        n47::SetRightToLeft(rtl);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, rtl);
         Tk47AdoBrowser b;
         citiesBrowser(b, &f.conn);
         TAdoBrowserForm form(nullptr, &b);
@@ -538,7 +530,6 @@ private slots:
         filter.BuildControls();
         filter.Entry(2)->setText(rtl ? QStringLiteral("جدة") : QStringLiteral("Jeddah"));
         QVERIFY(!saveScreenshot(&filter, QStringLiteral("browser_ado_filter")).isNull());
-        n47::SetRightToLeft(false);
     }
 
     void dateDigits_data()

@@ -14,6 +14,7 @@
 #include "tests/grid/BrowserFixture.h"
 #include "tests/providers/ProviderFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ public:
     {
         m_conn.SetConnectParams(currentDb->params());
         m_conn.Open();
-        Browser.Connection = &m_conn;
+        Browser.Connection = m_conn.Connection();
         m_towns = std::make_unique<providers::SqlProvider>(*m_conn.Connection(),
                                                             QStringLiteral("SELECT * FROM Towns"));
     }
@@ -202,6 +203,7 @@ class TestClientBrowsers : public QObject {
     QStringList m_prompts;
 
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void initTestCase()
     {
         initBrowserTest(m_home, m_prompts);
@@ -214,7 +216,7 @@ private slots:
 
     // The provider answers logged-in sessions only; "ShutDown" closes its data set; ordinary
     // providers never run a client's text.
-    void serverProvider_data() { addEngineTransportRows(); }
+    void serverProvider_data() { addTransportRows(); }
     void serverProvider()
     {
         NV_TEST_DATABASE(db);
@@ -269,7 +271,6 @@ private slots:
     // Anything but one read-only SELECT is refused and changes nothing.
     void statementRefused_data()
     {
-        addEngineColumn();
         QTest::addColumn<QString>("sql");
         const QList<std::pair<const char *, const char *>> statements = {
             {"delete", "DELETE FROM Towns"},
@@ -277,9 +278,8 @@ private slots:
             {"comment first", "-- SELECT\nUPDATE Towns SET Name_e = 'x'"},
             {"select into", "SELECT * INTO TownsCopy FROM Towns"},
         };
-        for (auto [tag, engine] : engines())
-            for (auto [name, sql] : statements)
-                QTest::addRow("%s/%s", tag, name) << engine << QString::fromUtf8(sql);
+        for (auto [name, sql] : statements)
+            QTest::addRow("%s", name) << QString::fromUtf8(sql);
     }
     void statementRefused()
     {
@@ -291,7 +291,7 @@ private slots:
         conn.SetConnectParams(db.params());
         conn.Open();
         Tk47ServerBrowser browser;
-        browser.Connection = &conn;
+        browser.Connection = conn.Connection();
         QVERIFY_THROWS_EXCEPTION(DataError, browser.Query(sql));
         QVERIFY(!browser.Active());
         QCOMPARE(townNames(db.connection()), before);
@@ -300,7 +300,6 @@ private slots:
 
     // Inside a transaction of its connection the browser's statement leaves the transaction
     // usable and writable.
-    void queryInsideTransaction_data() { addEngineColumn(); addEngineRows(); }
     void queryInsideTransaction()
     {
         NV_TEST_DATABASE(db);
@@ -309,7 +308,7 @@ private slots:
         conn.SetConnectParams(db.params());
         conn.Open();
         Tk47ServerBrowser browser;
-        browser.Connection = &conn;
+        browser.Connection = conn.Connection();
         conn.BeginTrans();
         QCOMPARE(browser.Query(QStringLiteral("SELECT * FROM Towns")).rows.size(), 5);
         QVERIFY_THROWS_EXCEPTION(DataError, browser.Query(QStringLiteral("SELECT * FROM Nowhere")));
@@ -323,7 +322,6 @@ private slots:
     // The window: the sort column's title turns the order, another title sorts ascending by
     // it; a date column is searched by its digits; data errors leave the grid empty without a
     // box; CompressedView sizes the columns to their content; OK without rows is Cancel.
-    void clientWindow_data() { addEngineColumn(); addEngineRows(); }
     void clientWindow()
     {
         NV_TEST_DATABASE(db);
@@ -378,7 +376,7 @@ private slots:
 
     // ShowBrowser: the types come from the server, the chosen row's values go into the items
     // (the hidden key too); no row is no choice; no items is an error and a silent abort.
-    void clientShowBrowser_data() { addEngineTransportRows(); }
+    void clientShowBrowser_data() { addTransportRows(); }
     void clientShowBrowser()
     {
         NV_TEST_DATABASE(db);
@@ -414,24 +412,20 @@ private slots:
     // the box shows the name, the message and the statement.
     void treeDataOk_data()
     {
-        addEngineColumn();
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("nodeId");
         QTest::addColumn<QString>("message"); // empty: accepted; "*": the database's own message
         const QString all = QStringLiteral("SELECT Town_id, Parent_id, Name_a, Name_e FROM Towns");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/accepted", tag) << engine << all << "TOWN_ID" << QString();
-            QTest::addRow("%s/missing column", tag)
-                << engine << QStringLiteral("SELECT Town_id, Parent_id, Name_e FROM Towns")
-                << "Town_id" << "Incorrect one or more of the specified fields.";
-            QTest::addRow("%s/no key name", tag)
-                << engine << all << "" << "Incorrect one or more of the specified fields.";
-            QTest::addRow("%s/failing", tag)
-                << engine << QStringLiteral("SELECT Town_id FROM Nowhere") << "Town_id" << "*";
-            QTest::addRow("%s/refused", tag) << engine << QStringLiteral("DELETE FROM Towns")
-                                             << "Town_id"
-                                             << "The browser accepts one SELECT statement only.";
-        }
+        QTest::addRow("accepted") << all << "TOWN_ID" << QString();
+        QTest::addRow("missing column")
+            << QStringLiteral("SELECT Town_id, Parent_id, Name_e FROM Towns") << "Town_id"
+            << "Incorrect one or more of the specified fields.";
+        QTest::addRow("no key name")
+            << all << "" << "Incorrect one or more of the specified fields.";
+        QTest::addRow("failing") << QStringLiteral("SELECT Town_id FROM Nowhere") << "Town_id"
+                                 << "*";
+        QTest::addRow("refused") << QStringLiteral("DELETE FROM Towns") << "Town_id"
+                                 << "The browser accepts one SELECT statement only.";
     }
     void treeDataOk()
     {
@@ -461,7 +455,6 @@ private slots:
 
     // The tree window opens its rows and binds the tree; the quick search finds a node by the
     // start of its text (any case); OK gives its key, Cancel nothing.
-    void treeShowBrowser_data() { addEngineColumn(); addEngineRows(); }
     void treeShowBrowser()
     {
         NV_TEST_DATABASE(db);
@@ -496,7 +489,7 @@ private slots:
     // mirrored (OK at the right, the tree's nodes from the right).
     void screenshots_data()
     {
-        addEngineLanguageRows();
+        addLanguageRows();
     }
     void screenshots()
     {
@@ -504,7 +497,7 @@ private slots:
         QFETCH(bool, rtl);
         TownsServer towns(db);
         Remote &r = towns.remote;
-        n47::SetRightToLeft(rtl);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, rtl);
         Tk47ClientBrowser b;
         townsBrowser(b, r, db.engine());
         b.CompressedView = true;
@@ -531,7 +524,6 @@ private slots:
         const QRect ink = inkBox(img, row.adjusted(1, 1, -1, -1));
         QVERIFY(!ink.isEmpty());
         QCOMPARE(ink.center().x() > row.center().x(), rtl);
-        n47::SetRightToLeft(false);
     }
 };
 

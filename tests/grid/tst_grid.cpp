@@ -163,8 +163,8 @@ private slots:
         f.ds.fieldByName(u"Price")->setDisplayFormat(QString());
         f.footer->CalcColumnsTotal();
         QCOMPARE(f.footer->Label(1)->text(), QStringLiteral("2234.5"));
-        QCOMPARE(f.grid->CalcColumnSum(1), 2234.5);
-        QCOMPARE(f.grid->CalcColumnSum(0), 0.0);
+        QCOMPARE(f.grid->CalcColumnSum(1), norvane::Currency::fromString(u"2234.5"));
+        QCOMPARE(f.grid->CalcColumnSum(0), norvane::Currency());
     }
 
     void footerOfAnEmptySetShowsZero()

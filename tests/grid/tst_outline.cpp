@@ -26,7 +26,11 @@ class TestOutline : public QObject {
 private slots:
     void initTestCase()
     {
-        SetPromptPresenter([](const PromptRequest &) { return false; });
+        // Every box is answered at once: errors with OK, questions with No.
+        norvane::ui::setAnswerer([](const norvane::ui::PromptRequest &r) {
+            return r.kind == norvane::ui::PromptKind::Question ? norvane::ui::PromptAnswer::No
+                                                               : r.defaultAnswer;
+        });
     }
 
     void numbersAndAdding()

@@ -27,14 +27,12 @@ inline QString dumpRows(db::Connection &c, const QString &sql)
     return lines.join(u' ');
 }
 
-// Columns engine and transport, a row for each engine over "tcp" and "http".
-inline void addEngineTransportRows()
+// Column transport, the rows "tcp" and "http".
+inline void addTransportRows()
 {
-    addEngineColumn();
     QTest::addColumn<QString>("transport");
-    for (auto [tag, engine] : engines())
-        for (const char *t : {"tcp", "http"})
-            QTest::addRow("%s/%s", tag, t) << engine << QString::fromLatin1(t);
+    for (const char *t : {"tcp", "http"})
+        QTest::addRow("%s", t) << QString::fromLatin1(t);
 }
 
 } // namespace norvane::test

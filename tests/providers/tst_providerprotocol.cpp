@@ -138,6 +138,7 @@ class TestProviderProtocol : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void openEditApply_data() { addRows(); }
     void openEditApply();
     void failedRowAppliesNothing_data() { addRows(); }
@@ -146,7 +147,7 @@ private slots:
     void twoClientsSameRow();
 
 private:
-    static void addRows() { test::addEngineTransportRows(); }
+    static void addRows() { test::addTransportRows(); }
 };
 
 void TestProviderProtocol::openEditApply()

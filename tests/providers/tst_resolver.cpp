@@ -1,7 +1,7 @@
 // Provider packets from query results and the resolver writing client deltas, on both engines.
 #include "platform/data/DataSet.h"
 #include "platform/db/Dialect.h"
-#include "server/foundation/providers/ProviderPacket.h"
+#include "platform/db/ResultPacket.h"
 #include "server/foundation/providers/Resolver.h"
 #include "server/foundation/providers/SqlProvider.h"
 #include "tests/support/TestDatabase.h"
@@ -46,7 +46,7 @@ struct Client {
 
     Client(db::Connection &c, const QString &sql)
     {
-        const DataPacket p = providers::packetOf(c.query(sql));
+        const DataPacket p = norvane::db::packetOf(c.query(sql));
         source = p.fields;
         // The packet travels to the client as bytes.
         ds.loadPacket(DataPacket::fromBinary(p.toBinary()));
@@ -103,21 +103,14 @@ class TestResolver : public QObject {
     Q_OBJECT
 
 private slots:
-    void packetTypes_data() { test::addEngineColumn(); test::addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void packetTypes();
-    void binaryStraightFromResult_data() { test::addEngineColumn(); test::addEngineRows(); }
     void binaryStraightFromResult();
-    void editInsertDelete_data() { test::addEngineColumn(); test::addEngineRows(); }
     void editInsertDelete();
-    void changedByAnotherUser_data() { test::addEngineColumn(); test::addEngineRows(); }
     void changedByAnotherUser();
-    void failedRowRollsBackAll_data() { test::addEngineColumn(); test::addEngineRows(); }
     void failedRowRollsBackAll();
-    void generatedKey_data() { test::addEngineColumn(); test::addEngineRows(); }
     void generatedKey();
-    void onlyTheBaseTableIsWritten_data() { test::addEngineColumn(); test::addEngineRows(); }
     void onlyTheBaseTableIsWritten();
-    void dataSetThroughProvider_data() { test::addEngineColumn(); test::addEngineRows(); }
     void dataSetThroughProvider();
 };
 
@@ -147,7 +140,7 @@ void TestResolver::packetTypes()
     QVERIFY(ds.fieldByName(u"Trans_date")->isNull());
     // The same packet in JSON.
     const DataPacket viaJson = DataPacket::fromJsonBytes(
-        providers::packetOf(db.connection().query(itemsSql)).toJsonBytes());
+        norvane::db::packetOf(db.connection().query(itemsSql)).toJsonBytes());
     QCOMPARE(viaJson.rows[1][2], QVariant::fromValue(*Currency::parse(u"123456789.1234")));
 }
 
@@ -172,11 +165,11 @@ void TestResolver::binaryStraightFromResult()
     for (const QString &sql : queries) {
         const db::Result result = c.query(sql);
         const QByteArray direct =
-            providers::packetBinaryOf(result, providers::fieldDefsOf(result.columns()));
-        QCOMPARE(direct, providers::packetOf(result).toBinary());
+            norvane::db::packetBinaryOf(result, norvane::db::fieldDefsOf(result.columns()));
+        QCOMPARE(direct, norvane::db::packetOf(result).toBinary());
         providers::SqlProvider provider(c, sql);
         QCOMPARE(provider.getRecordsBinary(), direct);
-        QCOMPARE(provider.fieldDefs(), providers::fieldDefsOf(result.columns()));
+        QCOMPARE(provider.fieldDefs(), norvane::db::fieldDefsOf(result.columns()));
     }
 }
 
@@ -356,7 +349,7 @@ void TestResolver::dataSetThroughProvider()
     {
         OneProvider direct(provider);
         Delta d;
-        d.fields = providers::packetOf(c.query(itemsSql)).fields;
+        d.fields = norvane::db::packetOf(c.query(itemsSql)).fields;
         d.rows << DeltaRow{UpdateKind::Insert, {},
                            {9, QStringLiteral("Fig"), QVariant(), QVariant(), 1, QVariant()}, {}, 1};
         QVERIFY(direct.applyUpdates(QString(), d, 0).applied);

@@ -78,18 +78,18 @@ class TestSessionModule : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void placeholders_data();
     void placeholders();
 
-    void openQueryTyped_data() { test::addEngineTransportRows(); }
+    void openQueryTyped_data() { test::addTransportRows(); }
     void openQueryTyped();
-    void applyAndRefresh_data() { test::addEngineTransportRows(); }
+    void applyAndRefresh_data() { test::addTransportRows(); }
     void applyAndRefresh();
-    void failedDelta_data() { test::addEngineTransportRows(); }
+    void failedDelta_data() { test::addTransportRows(); }
     void failedDelta();
-    void twoClientsSameRow_data() { test::addEngineTransportRows(); }
+    void twoClientsSameRow_data() { test::addTransportRows(); }
     void twoClientsSameRow();
-    void paramsAndSessionState_data() { test::addEngineColumn(); test::addEngineRows(); }
     void paramsAndSessionState();
 };
 

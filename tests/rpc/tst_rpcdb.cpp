@@ -64,15 +64,13 @@ class TestRpcDb : public QObject {
 private:
     void enginesAndTransports()
     {
-        test::addEngineColumn();
         QTest::addColumn<QString>("transport");
-        for (const auto &[tag, engine] : test::engines()) {
-            QTest::addRow("%s/tcp", tag) << engine << QStringLiteral("tcp");
-            QTest::addRow("%s/http", tag) << engine << QStringLiteral("http");
-        }
+        QTest::addRow("tcp") << QStringLiteral("tcp");
+        QTest::addRow("http") << QStringLiteral("http");
     }
 
 private slots:
+    void initTestCase_data() { test::addEngineRows(); }
     void sessionTransactions_data() { enginesAndTransports(); }
     void sessionTransactions()
     {

@@ -236,14 +236,11 @@ ActualIndexes readIndexes(db::Connection &conn)
     return all;
 }
 
-void addEngineAndStageRows()
+void addStageRows()
 {
-    QTest::addColumn<db::Engine>("engine");
     QTest::addColumn<Stage>("stage");
-    for (auto [tag, engine] : test::engines()) {
-        QTest::addRow("%s/script", tag) << engine << Stage::Script;
-        QTest::addRow("%s/current", tag) << engine << Stage::Current;
-    }
+    QTest::addRow("script") << Stage::Script;
+    QTest::addRow("current") << Stage::Current;
 }
 
 QString today(int offset)
@@ -258,22 +255,20 @@ class tst_schema : public QObject
     Q_OBJECT
 
 private slots:
-    void tablesAndColumns_data() { addEngineAndStageRows(); }
+    void initTestCase_data() { test::addEngineRows(); }
+    void tablesAndColumns_data() { addStageRows(); }
     void tablesAndColumns();
-    void keysAndIndexes_data() { addEngineAndStageRows(); }
+    void keysAndIndexes_data() { addStageRows(); }
     void keysAndIndexes();
-    void seedRows_data() { addEngineAndStageRows(); }
+    void seedRows_data() { addStageRows(); }
     void seedRows();
-    void namesIgnoreCase_data() { addEngineAndStageRows(); }
+    void namesIgnoreCase_data() { addStageRows(); }
     void namesIgnoreCase();
-    void creationIsAllOrNothing_data();
     void creationIsAllOrNothing();
-    void changeLogsReplay_data();
     void changeLogsReplay();
     void functions_data();
     void functions();
     void descriptionForUpgrade();
-    void upgradeBuildingBlocks_data();
     void upgradeBuildingBlocks();
 };
 
@@ -555,12 +550,6 @@ void tst_schema::namesIgnoreCase()
              hash);
 }
 
-void tst_schema::creationIsAllOrNothing_data()
-{
-    test::addEngineColumn();
-    test::addEngineRows();
-}
-
 void tst_schema::creationIsAllOrNothing()
 {
     NV_TEST_DATABASE(db);
@@ -568,12 +557,6 @@ void tst_schema::creationIsAllOrNothing()
     conn.exec(u"CREATE TABLE Trans_b (x INTEGER)"_s);
     QVERIFY_THROWS_EXCEPTION(db::Error, schema::createSchema(conn));
     QCOMPARE(lowered(conn.tables()), QStringList{u"trans_b"_s});
-}
-
-void tst_schema::changeLogsReplay_data()
-{
-    test::addEngineColumn();
-    test::addEngineRows();
 }
 
 // Every change of an item is logged as a statement; the statements, run in order on another
@@ -662,12 +645,10 @@ void tst_schema::changeLogsReplay()
 
 void tst_schema::functions_data()
 {
-    test::addEngineColumn();
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("expected");
     const auto row = [](const char *tag, const char *expression, const QString &expected) {
-        QTest::addRow("%s", tag) << db::Engine::PostgreSQL << QString::fromLatin1(expression)
-                                 << expected;
+        QTest::addRow("%s", tag) << QString::fromLatin1(expression) << expected;
     };
     row("int-time", "dbo.sp_IntToTimeStr(905, 0, 0)", u"09:05"_s);
     row("int-time-pm", "dbo.sp_IntToTimeStr(1830, 1, 0)", u"06:30p"_s);
@@ -697,6 +678,9 @@ void tst_schema::functions()
 {
     QFETCH(QString, expression);
     QFETCH(QString, expected);
+    // The functions of the PostgreSQL schema.
+    if (test::currentEngine() != db::Engine::PostgreSQL)
+        QSKIP("PostgreSQL functions");
     NV_TEST_DATABASE(db);
     schema::createSchema(db.connection());
     const QVariant v = db.connection().query(u"SELECT "_s + expression).value(0, 0);
@@ -751,12 +735,6 @@ void tst_schema::descriptionForUpgrade()
     QVERIFY(upgradeLists);
     QCOMPARE(upgradeLists->rows.size(), 8);
     QCOMPARE(s.seedRows(u"VoucherTypes"_s, Origin::Startup)->rows.size(), 11);
-}
-
-void tst_schema::upgradeBuildingBlocks_data()
-{
-    test::addEngineColumn();
-    test::addEngineRows();
 }
 
 // A database made by the creation script, given the start-up tables and columns with the SQL

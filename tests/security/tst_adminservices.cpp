@@ -45,7 +45,7 @@ QByteArray pattern(int size)
 class TestAdminServices : public QObject {
     Q_OBJECT
 private slots:
-    void lookups_data() { addEngineColumn(); addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void lookups()
     {
         NV_SECURITY_SERVER(server);
@@ -94,7 +94,6 @@ private slots:
         QCOMPARE(call(*client, "DCount", {banks, ""}).at(0).toInt32(), 1);
     }
 
-    void exec_data() { addEngineColumn(); addEngineRows(); }
     void exec()
     {
         NV_SECURITY_SERVER(server);
@@ -123,28 +122,25 @@ private slots:
 
     void nextIds_data()
     {
-        QTest::addColumn<db::Engine>("engine");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("next");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/text A9", tag) << engine << "GetNextID" << "Code" << QStringList{"A7", "A9"} << "A10";
-            QTest::addRow("%s/text B", tag) << engine << "GetNextID" << "Code" << QStringList{"B"} << "B1";
-            QTest::addRow("%s/text empty", tag) << engine << "GetNextID" << "Code" << QStringList{} << "1";
-            QTest::addRow("%s/text A19", tag) << engine << "GetNextID" << "Code" << QStringList{"A19"} << "A20";
-            QTest::addRow("%s/number 41", tag) << engine << "GetNextID" << "Num" << QStringList{"41", "7"} << "42";
-            QTest::addRow("%s/number empty", tag) << engine << "GetNextID" << "Num" << QStringList{} << "1";
-            QTest::addRow("%s/numeric text 1..9", tag) << engine << "Get_Next_ID" << "Code"
-                << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"} << "10";
-            QTest::addRow("%s/numeric text 7 8 12", tag) << engine << "Get_Next_ID" << "Code"
-                << QStringList{"7", "8", "12"} << "13";
-            QTest::addRow("%s/numeric text 19", tag) << engine << "Get_Next_ID" << "Code"
-                << QStringList{"19", "3"} << "20";
-            QTest::addRow("%s/numeric text empty", tag) << engine << "Get_Next_ID" << "Code" << QStringList{} << "1";
-            QTest::addRow("%s/integer 41", tag) << engine << "Get_Next_ID" << "Num" << QStringList{"41", "40"} << "42";
-            QTest::addRow("%s/integer empty", tag) << engine << "Get_Next_ID" << "Num" << QStringList{} << "1";
-        }
+        QTest::addRow("text A9") << "GetNextID" << "Code" << QStringList{"A7", "A9"} << "A10";
+        QTest::addRow("text B") << "GetNextID" << "Code" << QStringList{"B"} << "B1";
+        QTest::addRow("text empty") << "GetNextID" << "Code" << QStringList{} << "1";
+        QTest::addRow("text A19") << "GetNextID" << "Code" << QStringList{"A19"} << "A20";
+        QTest::addRow("number 41") << "GetNextID" << "Num" << QStringList{"41", "7"} << "42";
+        QTest::addRow("number empty") << "GetNextID" << "Num" << QStringList{} << "1";
+        QTest::addRow("numeric text 1..9") << "Get_Next_ID" << "Code"
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"} << "10";
+        QTest::addRow("numeric text 7 8 12") << "Get_Next_ID" << "Code"
+            << QStringList{"7", "8", "12"} << "13";
+        QTest::addRow("numeric text 19") << "Get_Next_ID" << "Code"
+            << QStringList{"19", "3"} << "20";
+        QTest::addRow("numeric text empty") << "Get_Next_ID" << "Code" << QStringList{} << "1";
+        QTest::addRow("integer 41") << "Get_Next_ID" << "Num" << QStringList{"41", "40"} << "42";
+        QTest::addRow("integer empty") << "Get_Next_ID" << "Num" << QStringList{} << "1";
     }
     void nextIds()
     {
@@ -174,7 +170,6 @@ private slots:
             QCOMPARE(QString::number(answer.at(0).toInt64()), next);
     }
 
-    void nextIdErrors_data() { addEngineColumn(); addEngineRows(); }
     void nextIdErrors()
     {
         NV_SECURITY_SERVER(server);
@@ -198,7 +193,6 @@ private slots:
                  QStringLiteral("GetNextID error: Unsupported field data type."));
     }
 
-    void documentRoundTrip_data() { addEngineColumn(); addEngineRows(); }
     void documentRoundTrip()
     {
         NV_SECURITY_SERVER(server);
@@ -253,7 +247,6 @@ private slots:
         QVERIFY(call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
     }
 
-    void uploads_data() { addEngineColumn(); addEngineRows(); }
     void uploads()
     {
         NV_SECURITY_SERVER(server);
@@ -293,14 +286,11 @@ private slots:
 
     void namesStayInTheStore_data()
     {
-        QTest::addColumn<db::Engine>("engine");
         QTest::addColumn<QString>("name");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/parent", tag) << engine << "../x";
-            QTest::addRow("%s/absolute", tag) << engine << "OUTSIDE";
-            QTest::addRow("%s/backslash", tag) << engine << "..\\x";
-            QTest::addRow("%s/dot dot", tag) << engine << "..";
-        }
+        QTest::addRow("parent") << "../x";
+        QTest::addRow("absolute") << "OUTSIDE";
+        QTest::addRow("backslash") << "..\\x";
+        QTest::addRow("dot dot") << "..";
     }
     void namesStayInTheStore()
     {
@@ -336,7 +326,6 @@ private slots:
         QCOMPARE(readFile(outside), QByteArray("keep"));
     }
 
-    void plainHelpersAndLanguage_data() { addEngineColumn(); addEngineRows(); }
     void plainHelpersAndLanguage()
     {
         NV_SECURITY_SERVER(server);
@@ -373,7 +362,6 @@ private slots:
                  QStringLiteral("ليس لديك صلاحية لهذه العملية"));
     }
 
-    void serverFacts_data() { addEngineColumn(); addEngineRows(); }
     void serverFacts()
     {
         NV_SECURITY_SERVER(server);
@@ -397,7 +385,6 @@ private slots:
         call(*client, "DoUpgrade");
     }
 
-    void fixArabicInDB_data() { addEngineColumn(); addEngineRows(); }
     void fixArabicInDB()
     {
         NV_SECURITY_SERVER(server);

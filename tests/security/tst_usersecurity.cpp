@@ -34,25 +34,23 @@ QStringList screens(db::Connection &conn, int user)
 class TestUserSecurity : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void login_data()
     {
-        QTest::addColumn<db::Engine>("engine");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/right password", tag) << engine << "Clerk" << ClerkPassword << true;
-            QTest::addRow("%s/name in other case", tag) << engine << "CLERK" << ClerkPassword << true;
-            QTest::addRow("%s/wrong password", tag) << engine << "Clerk" << "clerk-PW" << false;
-            QTest::addRow("%s/empty password", tag) << engine << "Clerk" << "" << false;
-            QTest::addRow("%s/unknown user", tag) << engine << "Nobody" << ClerkPassword << false;
-            QTest::addRow("%s/group cannot log in", tag) << engine << "Admins" << "" << false;
-            // Names and passwords are parameters, not SQL: words such as "end" or marks such
-            // as ';' and '@' are ordinary characters.
-            QTest::addRow("%s/Legend with ; and @", tag) << engine << "Legend" << LegendPassword << true;
-            QTest::addRow("%s/quote injection", tag)
-                << engine << "Clerk' Or '1'='1" << "x' Or '1'='1" << false;
-        }
+        QTest::addRow("right password") << "Clerk" << ClerkPassword << true;
+        QTest::addRow("name in other case") << "CLERK" << ClerkPassword << true;
+        QTest::addRow("wrong password") << "Clerk" << "clerk-PW" << false;
+        QTest::addRow("empty password") << "Clerk" << "" << false;
+        QTest::addRow("unknown user") << "Nobody" << ClerkPassword << false;
+        QTest::addRow("group cannot log in") << "Admins" << "" << false;
+        // Names and passwords are parameters, not SQL: words such as "end" or marks such
+        // as ';' and '@' are ordinary characters.
+        QTest::addRow("Legend with ; and @") << "Legend" << LegendPassword << true;
+        QTest::addRow("quote injection")
+            << "Clerk' Or '1'='1" << "x' Or '1'='1" << false;
     }
     void login()
     {
@@ -78,7 +76,6 @@ private slots:
         QCOMPARE(after == QStringLiteral("(no error)"), accepted);
     }
 
-    void loginOverHttp_data() { addEngineColumn(); addEngineRows(); }
     void loginOverHttp()
     {
         NV_SECURITY_SERVER(server);
@@ -101,7 +98,6 @@ private slots:
         QCOMPARE(count(*basic), QStringLiteral("(no error)"));
     }
 
-    void passwordIsStoredAsHash_data() { addEngineColumn(); addEngineRows(); }
     void passwordIsStoredAsHash()
     {
         NV_SECURITY_SERVER(server);
@@ -125,7 +121,6 @@ private slots:
         QVERIFY(!client->call("TUserSecurity", "IsAccountValid", {"Legend", "old"}).at(0).toBool());
     }
 
-    void rightsTexts_data() { addEngineColumn(); addEngineRows(); }
     void rightsTexts()
     {
         NV_SECURITY_SERVER(server);
@@ -155,7 +150,6 @@ private slots:
         QCOMPARE(info.at(0).toInt32(), 12);
     }
 
-    void updateAccountInfo_data() { addEngineColumn(); addEngineRows(); }
     void updateAccountInfo()
     {
         NV_SECURITY_SERVER(server);
@@ -180,7 +174,6 @@ private slots:
         QVERIFY(admin->call("TUserSecurity", "IsAccountValid", {"Clerk", ClerkPassword}).at(0).toBool());
     }
 
-    void failedUpdateKeepsOldRights_data() { addEngineColumn(); addEngineRows(); }
     void failedUpdateKeepsOldRights()
     {
         NV_SECURITY_SERVER(server);
@@ -215,7 +208,6 @@ private slots:
         QCOMPARE(features(conn, 5), QStringLiteral("63"));
     }
 
-    void administrationNeedsRights_data() { addEngineColumn(); addEngineRows(); }
     void administrationNeedsRights()
     {
         NV_SECURITY_SERVER(server);
@@ -278,7 +270,6 @@ private slots:
                                     "6,1,1,0,0"}));
     }
 
-    void clearUserLog_data() { addEngineColumn(); addEngineRows(); }
     void clearUserLog()
     {
         NV_SECURITY_SERVER(server);
@@ -309,7 +300,6 @@ private slots:
                  1);
     }
 
-    void namesAndDeletion_data() { addEngineColumn(); addEngineRows(); }
     void namesAndDeletion()
     {
         NV_SECURITY_SERVER(server);
@@ -327,7 +317,6 @@ private slots:
         QVERIFY(!call("CanDeleteUser", {qint32(5), false}));       // the last user stays
     }
 
-    void employeeLogin_data() { addEngineColumn(); addEngineRows(); }
     void employeeLogin()
     {
         NV_SECURITY_SERVER(server);

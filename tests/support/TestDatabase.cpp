@@ -7,15 +7,17 @@
 
 namespace norvane::test {
 
-void addEngineColumn()
-{
-    QTest::addColumn<db::Engine>("engine");
-}
-
 void addEngineRows()
 {
+    QTest::addColumn<db::Engine>("engine");
     for (const auto &[tag, engine] : engines())
         QTest::newRow(tag) << engine;
+}
+
+db::Engine currentEngine()
+{
+    QFETCH_GLOBAL(db::Engine, engine);
+    return engine;
 }
 
 const QList<std::pair<const char *, db::Engine>> &engines()

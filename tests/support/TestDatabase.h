@@ -1,20 +1,15 @@
 #pragma once
-// Every database test runs on both engines. A test takes the engine from its _data() table and
-// opens a fresh, empty database with one macro:
+// Every database test runs on both engines. A test class declares the engine rows once, and each
+// test opens a fresh, empty database with one macro:
 //
-//   void tst_x::sums_data() {
-//       norvane::test::addEngineColumn();
-//       norvane::test::addEngineRows();                 // rows "sqlite" and "postgres"
-//   }
+//   void tst_x::initTestCase_data() { norvane::test::addEngineRows(); } // "sqlite", "postgres"
 //   void tst_x::sums() {
-//       NV_TEST_DATABASE(db);                           // QFETCHes "engine", opens, or skips
+//       NV_TEST_DATABASE(db);                        // the row's engine: opens, or skips
 //       db.connection().exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Price REAL)");
 //       ...
-//   }                                                   // the database is dropped here
+//   }                                                // the database is dropped here
 //
-// Tables with more columns: add the engine column first, then one row per engine and case:
-//   for (auto [tag, engine] : norvane::test::engines())
-//       QTest::addRow("%s/empty", tag) << engine << QString() << 0;
+// A test's own _data() table holds its cases only; each case runs on both engines.
 //
 // SQLite: a new file `Data/test.db` inside a fresh temporary home (home()).
 // PostgreSQL: a new uniquely named database on the server given by the environment
@@ -31,11 +26,11 @@
 
 namespace norvane::test {
 
-// QTest::addColumn<norvane::db::Engine>("engine").
-void addEngineColumn();
-// The rows "sqlite" and "postgres" of a table whose only column is the engine.
+// The column "engine" and the rows "sqlite" and "postgres": a test class's initTestCase_data().
 void addEngineRows();
-// {"sqlite", SQLite}, {"postgres", PostgreSQL}: for tables with more columns.
+// The engine of the current row of the class's engine rows.
+db::Engine currentEngine();
+// {"sqlite", SQLite}, {"postgres", PostgreSQL}.
 const QList<std::pair<const char *, db::Engine>> &engines();
 
 class TestDatabase {
@@ -79,10 +74,10 @@ db::ConnectParams postgresServerParams();
 
 } // namespace norvane::test
 
-// Opens a fresh database on the engine of the current _data() row as `var`; skips or fails the
+// Opens a fresh database on the engine of the current engine row as `var`; skips or fails the
 // test when that engine is not available.
 #define NV_TEST_DATABASE(var)                                                                \
-    QFETCH(norvane::db::Engine, engine);                                                    \
+    [[maybe_unused]] const norvane::db::Engine engine = norvane::test::currentEngine();       \
     norvane::test::TestDatabase var(engine);                                                \
     do {                                                                                    \
         if (var.shouldSkip())                                                               \

@@ -8,9 +8,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -58,9 +60,10 @@ private slots:
     void abortTextShowsNothing()
     {
         ScopedAnswerer answers;
-        n47::SetLogging(true);
-        n47::ShowError(QStringLiteral("operation ABORTED"));
-        n47::SetLogging(false);
+        {
+            const norvane::test::ScopedGlobal logging(n47::Logging, n47::SetLogging, true);
+            n47::ShowError(QStringLiteral("operation ABORTED"));
+        }
         QCOMPARE(answers.count(), 0);
         QVERIFY(!norvane::test::readFile(n47::LogFilename()).contains("ABORTED"));
     }
@@ -81,11 +84,12 @@ private slots:
         QFETCH(QString, errorCaption);
         QFETCH(QString, infoCaption);
         QFETCH(QString, sureText);
-        n47::SetRightToLeft(arabic);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         ScopedAnswerer answers;
-        n47::SetLogging(true);
-        n47::ShowError(QStringLiteral("Disk full"));
-        n47::SetLogging(false);
+        {
+            const norvane::test::ScopedGlobal logging(n47::Logging, n47::SetLogging, true);
+            n47::ShowError(QStringLiteral("Disk full"));
+        }
         QCOMPARE(answers.last().kind, PromptKind::Error);
         QCOMPARE(answers.last().caption, errorCaption);
         QCOMPARE(answers.last().rightToLeft, arabic);
@@ -157,7 +161,9 @@ private slots:
     {
         QStringList lines;
         norvane::ui::setLogSink([&](const QString &l) { lines << l; });
-        norvane::ui::setHeadless(true);
+        const auto noSink = qScopeGuard([] { norvane::ui::setLogSink({}); });
+        const norvane::test::ScopedGlobal headless(norvane::ui::isHeadless,
+                                                   norvane::ui::setHeadless, true);
         PromptRequest r;
         r.kind = PromptKind::Question;
         r.text = QStringLiteral("Create the database?");
@@ -165,8 +171,6 @@ private slots:
         r.defaultAnswer = PromptAnswer::Yes;
         r.origin = QStringLiteral("Wizard");
         QCOMPARE(norvane::ui::ask(r), PromptAnswer::Yes);
-        norvane::ui::setHeadless(false);
-        norvane::ui::setLogSink({});
         QCOMPARE(lines, QStringList{QStringLiteral("prompt: Wizard: Create the database? -> Yes")});
     }
 

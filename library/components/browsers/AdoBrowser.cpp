@@ -4,8 +4,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/dates/IntDates.h"
-#include "library/generations/controls/lookup/AdoLists.h"
-#include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "platform/db/ResultPacket.h"
 
 #include <QRegularExpression>
 
@@ -57,7 +56,7 @@ bool isTextType(FieldType t)
 
 norvane::db::Dialect Tk47AdoBrowser::dialect() const
 {
-    return norvane::db::Dialect(Connection ? Connection->Engine() : norvane::db::Engine::SQLite);
+    return norvane::db::Dialect(Connection ? Connection->engine() : norvane::db::Engine::SQLite);
 }
 
 QString Tk47AdoBrowser::SqlSelect() const
@@ -126,10 +125,14 @@ void Tk47AdoBrowser::ReadDataTypes()
 {
     if (!Connection)
         return;
-    auto set = Connection->OpenRecordSet(SqlSelect() + QStringLiteral(" WHERE 1=2"));
-    if (!set)
+    // A statement that fails changes nothing.
+    norvane::data::DataPacket packet;
+    try {
+        packet = norvane::db::packetOf(
+            Connection->readOnlyQuery(SqlSelect() + QStringLiteral(" WHERE 1=2")));
+    } catch (const norvane::db::Error &) {
         return;
-    const auto packet = PacketFromResult(set->Rows());
+    }
     // Item i is column i of the select list, which leaves out the items without a name.
     int column = 0;
     const bool rtl = IsRightToLeft();
@@ -150,22 +153,14 @@ bool Tk47AdoBrowser::ShowBrowser()
         PromptError(ConnectionNotOpenMessage());
         return false;
     }
-    // A closed connection is opened for the window's time; an open one is shared as it is.
-    const bool opened = !Connection->Connected();
     try {
-        if (opened)
-            Connection->Open();
         ReadDataTypes();
         TAdoBrowserForm form(nullptr, this);
         const bool ok = form.exec() == QDialog::Accepted;
         if (ok)
             form.CopyValues();
-        if (opened)
-            Connection->Close();
         return ok;
     } catch (const std::exception &e) {
-        if (opened)
-            Connection->Close();
         PromptError(QString::fromUtf8(e.what()));
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Tk47AdoBrowser: a pick-a-record window over a table or a join read through the library's ADO
-// connection. The programmer lists the columns, the FROM text and an optional fixed condition;
+// Tk47AdoBrowser: a pick-a-record window over a table or a join read through an open database
+// connection (the ADO connection's Connection()). The programmer lists the columns, the FROM text and an optional fixed condition;
 // ShowBrowser shows TAdoBrowserForm and after OK every item holds its column's value in the
 // chosen row.
 #include "library/components/browsers/BrowserItems.h"
@@ -10,15 +10,13 @@
 
 namespace n47 {
 
-class Tk47AdoConnection;
-
 class Tk47AdoBrowser : public QObject {
     Q_OBJECT
 public:
     explicit Tk47AdoBrowser(QObject *owner = nullptr) : QObject(owner) {}
 
     QList<Tk47BrowserItem> BrowserItems;
-    Tk47AdoConnection *Connection = nullptr;
+    norvane::db::Connection *Connection = nullptr; // open while the browser is used
     QString SourceTables;
     QString Criteria;           // a fixed condition written by the programmer
     bool CompressedView = false;

@@ -7,8 +7,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
-#include "library/generations/controls/lookup/AdoLists.h"
-#include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "platform/db/ResultPacket.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -77,9 +76,10 @@ QString TAdoBrowserForm::Statement() const
 
 norvane::data::DataPacket TAdoBrowserForm::Fetch(const QString &statement)
 {
-    if (!m_browser->Connection || !m_browser->Connection->Connected())
+    if (!m_browser->Connection)
         throw DataError(ConnectionNotOpenMessage());
-    return PacketFromResult(m_browser->Connection->Connection()->guardedQuery(statement));
+    return norvane::db::packetOf(m_browser->Connection->guardedQuery(statement),
+                                 norvane::db::PacketFields::Local);
 }
 
 void TAdoBrowserForm::DataFailed(const QString &message)

@@ -2,9 +2,8 @@
 
 #include "library/components/browsers/BrowserItems.h"
 #include "library/components/core/BiDi.h"
-#include "library/generations/controls/lookup/AdoLists.h"
-#include "library/generations/data/adoconn/SqlScript.h"
-#include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "platform/db/ResultPacket.h"
+#include "platform/db/SqlScript.h"
 
 namespace n47 {
 
@@ -15,7 +14,7 @@ namespace {
 // The statement when it is one SELECT; otherwise the refusal.
 QString singleSelect(const QString &sql)
 {
-    const QStringList statements = SplitSqlScript(sql);
+    const QStringList statements = norvane::db::splitSqlScript(sql);
     const QString first = statements.value(0).trimmed();
     if (statements.size() != 1 || !first.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
         throw DataError(BiStr(QStringLiteral("يقبل المستعرض جملة استعلام واحدة فقط."),
@@ -29,12 +28,12 @@ norvane::data::DataPacket Tk47ServerBrowser::Query(const QString &sql)
 {
     // The statement comes from a client: one SELECT, nothing else.
     const QString statement = singleSelect(sql);
-    if (!Connection || !Connection->Connected())
+    if (!Connection)
         throw DataError(ConnectionNotOpenMessage());
-    norvane::db::Connection &conn = *Connection->Connection();
     m_active = false;
     try {
-        norvane::data::DataPacket packet = PacketFromResult(conn.readOnlyQuery(statement));
+        norvane::data::DataPacket packet = norvane::db::packetOf(
+            Connection->readOnlyQuery(statement), norvane::db::PacketFields::Local);
         m_commandText = statement;
         m_active = true;
         return packet;

@@ -4,19 +4,19 @@
 // SELECT runs; anything else is refused. A server class holds one and wires it to the provider
 // methods (AS_GetCommandRecords runs Query, AS_DataRequest runs DataRequest).
 #include "platform/data/DataPacket.h"
+#include "platform/db/Connection.h"
 
 #include <QObject>
 
 namespace n47 {
-
-class Tk47AdoConnection;
 
 class Tk47ServerBrowser : public QObject {
     Q_OBJECT
 public:
     static QString ProviderName() { return QStringLiteral("SERVER_BROWSER_PROVIDER"); }
     explicit Tk47ServerBrowser(QObject *owner = nullptr) : QObject(owner) {}
-    Tk47AdoConnection *Connection = nullptr;
+    // The server class's open connection.
+    norvane::db::Connection *Connection = nullptr;
 
     // Opens the provider's data set on the client's statement and answers its rows. Throws
     // norvane::data::DataError for a refused or failing statement.

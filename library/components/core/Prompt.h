@@ -1,8 +1,11 @@
 #pragma once
-// The one prompt service of the library: every error box, information box and yes/no question
-// of the UI-free routines goes through here. The widget kit installs a presenter that shows the
-// proper dialog; without one (the server, tests) errors and information are written to the
-// library log and a question takes its default answer, which is also logged.
+// The library's boxes and questions as requests of the one prompt service (platform/ui/Prompt.h):
+// a request here names the generation's look and is turned into the service's request (caption,
+// language, buttons, default answer) and asked there. What happens without a display is the
+// service's one headless policy: the default answer, logged. The widget kit adds only what a
+// shown box does around it on the GUI thread (owner window, beep or speech, focus afterwards).
+#include "platform/ui/Prompt.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,13 +28,19 @@ struct PromptRequest {
     QObject *control = nullptr;        // takes the focus after an error or information box
 };
 
-// Shows the request; for a question answers true when the user chose Yes.
-using PromptPresenter = std::function<bool(const PromptRequest &)>;
+// The service's request for a library request: caption and language as the generation shows
+// them ("ShowError", "N52.Sure"... as origin), Yes/No or OK, the default answer.
+norvane::ui::PromptRequest ToUiRequest(const PromptRequest &request);
 
-// Installs the presenter; an empty function restores the headless behaviour.
-void SetPromptPresenter(PromptPresenter presenter);
+// What the widget kit does around a box it shows: `before` may fill in the owner window and
+// sound the box, `after` moves the focus. Both run on the asking thread.
+struct PromptEffects {
+    std::function<void(const PromptRequest &, norvane::ui::PromptRequest &)> before;
+    std::function<void(const PromptRequest &)> after;
+};
+void SetPromptEffects(PromptEffects effects);
 
-// Presents a request through the installed presenter (or headless).
+// Asks the request through the prompt service; for a question true when the answer is Yes.
 bool Prompt(const PromptRequest &request);
 
 // Shorthands of the N47 style.

@@ -818,20 +818,14 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
     applyColumnWidths();
 }
 
-double Tk47CustomDBGrid::CalcColumnSum(int index) const
+norvane::Currency Tk47CustomDBGrid::CalcColumnSum(int index) const
 {
     if (!m_linkActive || index < 0 || index >= m_columns.Count())
-        return 0;
+        return {};
     const Field *f = m_columns.Items(index)->Field();
     if (!IsTotalFieldType(f))
-        return 0;
-    const auto *ds = DataSet();
-    double sum = 0;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        const QVariant v = ds->valueAt(r, f);
-        sum += norvane::data::isCurrency(v) ? v.value<norvane::Currency>().toDouble() : v.toDouble();
-    }
-    return sum;
+        return {};
+    return DataSet()->total(f);
 }
 
 void Tk47CustomDBGrid::dragEnterEvent(QDragEnterEvent *e)

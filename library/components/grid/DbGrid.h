@@ -117,8 +117,9 @@ public:
     void SaveLayout();
     // Shares the free width among the auto-size columns by their fields' display widths.
     void SetupColumnsWidths();
-    // Sum of a column's field over the shown records; 0 for a field that cannot be totalled.
-    double CalcColumnSum(int index) const;
+    // Sum of a column's field over the shown records, the data set's exact total; 0 for a field
+    // that cannot be totalled.
+    norvane::Currency CalcColumnSum(int index) const;
     // Applies the language of the grid's direction to every column and title.
     void ApplyLanguage();
 

@@ -70,37 +70,13 @@ void Tk47dbGridFooter::CalcColumnsTotal()
         return;
     const auto &cols = m_grid->Columns();
     const int n = qMin(int(m_labels.size()), cols.Count());
-    // Sums walk the shown rows without moving the cursor: the current record stays. Money and
-    // integers add up exactly; Float columns add as floating point.
-    struct Sum { const norvane::data::Field *field = nullptr; Currency exact; double real = 0; };
-    QList<Sum> sums(n);
+    // The data set's totals: the shown rows, the cursor stays where it is.
     for (int i = 0; i < n; ++i) {
-        if (cols.Items(i)->_TotalValue())
-            sums[i].field = ds->fieldByName(cols.Items(i)->FieldName());
-    }
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        for (Sum &s : sums) {
-            if (!s.field)
-                continue;
-            const QVariant v = ds->valueAt(r, s.field);
-            if (!v.isValid())
-                continue;
-            if (norvane::data::isCurrency(v))
-                s.exact += v.value<Currency>();
-            else if (s.field->dataType() == FieldType::Float)
-                s.real += v.toDouble();
-            else
-                s.exact += Currency::fromUnits(v.toLongLong());
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        const Sum &s = sums[i];
-        if (!s.field)
+        if (!cols.Items(i)->_TotalValue())
             continue;
-        const Currency total = s.field->dataType() == FieldType::Float
-                                   ? Currency::fromDouble(s.real) : s.exact;
-        const QString format = IsTotalFieldType(s.field) ? s.field->displayFormat() : QString();
-        m_labels[i]->setText(FormatNumber(total, format));
+        const norvane::data::Field *field = ds->fieldByName(cols.Items(i)->FieldName());
+        const QString format = IsTotalFieldType(field) ? field->displayFormat() : QString();
+        m_labels[i]->setText(FormatNumber(ds->total(field), format));
     }
     DoPaint();
 }

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <mutex>
+
 namespace n47 {
 
 namespace {
@@ -18,78 +20,6 @@ namespace {
 bool OnGuiThread()
 {
     return qApp && QThread::currentThread() == qApp->thread();
-}
-
-bool HasArabicLetter(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x0621 && c.unicode() <= 0x064A)
-            return true;
-    }
-    return false;
-}
-
-norvane::ui::PromptRequest ToUiRequest(const PromptRequest &r)
-{
-    using norvane::ui::PromptAnswer;
-    using norvane::ui::PromptButton;
-    using norvane::ui::PromptKind;
-    norvane::ui::PromptRequest q;
-    q.parent = OnGuiThread() ? QApplication::activeWindow() : nullptr;
-    QString text = r.text;
-    bool rtl;
-    QString caption;
-    if (r.style == PromptStyle::N47) {
-        rtl = IsRightToLeft();
-        switch (r.kind) {
-        case n47::PromptKind::Error: caption = BiStr(QStringLiteral("خطأ"), QStringLiteral("Error")); break;
-        case n47::PromptKind::Information:
-            caption = BiStr(QStringLiteral("معلومات"), QStringLiteral("Information"));
-            break;
-        case n47::PromptKind::Question: caption = BiStr(QStringLiteral("تنبيه"), QStringLiteral("Alert")); break;
-        }
-        if (r.appendAreYouSure)
-            text += QLatin1Char(' ') + BiStr(QStringLiteral("هل أنت متأكد؟"), QStringLiteral("Are you sure?"));
-        q.origin = r.kind == n47::PromptKind::Question
-                       ? (r.appendAreYouSure ? QStringLiteral("Sure") : QStringLiteral("SelectYes"))
-                       : (r.kind == n47::PromptKind::Error ? QStringLiteral("ShowError")
-                                                           : QStringLiteral("ShowMsg"));
-    } else {
-        // The older generations choose the language by the text itself.
-        rtl = HasArabicLetter(text);
-        const QString unit = r.style == PromptStyle::N52 ? QStringLiteral("N52.") : QStringLiteral("N83.");
-        if (r.kind == n47::PromptKind::Question) {
-            caption = rtl ? QStringLiteral(" تنبيه ") : QStringLiteral(" Alert ");
-            if (r.appendAreYouSure && r.style == PromptStyle::N83)
-                text += rtl ? QStringLiteral("\nهل أنت متأكد ؟") : QStringLiteral("\nAre you sure ?");
-            q.origin = unit + (r.appendAreYouSure || r.style == PromptStyle::N52 ? QStringLiteral("Sure")
-                                                                                 : QStringLiteral("SelectYes"));
-        } else {
-            caption = rtl ? QStringLiteral(" خطأ ") : QStringLiteral(" Error ");
-            q.origin = unit + QStringLiteral("ShowError");
-        }
-    }
-    q.caption = caption;
-    q.text = text;
-    q.rightToLeft = rtl;
-    switch (r.kind) {
-    case n47::PromptKind::Error:
-        q.kind = PromptKind::Error;
-        q.buttons = PromptButton::Ok;
-        q.defaultAnswer = PromptAnswer::Ok;
-        break;
-    case n47::PromptKind::Information:
-        q.kind = PromptKind::Information;
-        q.buttons = PromptButton::Ok;
-        q.defaultAnswer = PromptAnswer::Ok;
-        break;
-    case n47::PromptKind::Question:
-        q.kind = PromptKind::Question;
-        q.buttons = PromptButton::Yes | PromptButton::No;
-        q.defaultAnswer = r.defaultYes ? PromptAnswer::Yes : PromptAnswer::No;
-        break;
-    }
-    return q;
 }
 
 bool g_speechN52 = false;
@@ -110,28 +40,30 @@ bool BoxSpeech(PromptStyle style)
     return style == PromptStyle::N52 ? g_speechN52 : style == PromptStyle::N83 ? g_speechN83 : false;
 }
 
-bool ShowPrompt(const PromptRequest &request)
-{
-    const norvane::ui::PromptRequest uiRequest = ToUiRequest(request);
-    if (request.style != PromptStyle::N47 && OnGuiThread()) {
-        if (!BoxSpeech(request.style))
-            QApplication::beep();
-        else if (!uiRequest.rightToLeft)
-            norvane::ui::Speech::speak(uiRequest.text);
-    }
-    const norvane::ui::PromptAnswer a = norvane::ui::ask(uiRequest);
-    if (request.kind != n47::PromptKind::Question && OnGuiThread())
-        FocusAfterBox(request.control);
-    return a == norvane::ui::PromptAnswer::Yes;
-}
-
 void InstallWidgetPrompts()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    SetPromptPresenter(ShowPrompt);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PromptEffects effects;
+        // A box shown on the GUI thread belongs to the active window; the older generations
+        // sound it (their speech on, English texts spoken; otherwise the error beep).
+        effects.before = [](const PromptRequest &request, norvane::ui::PromptRequest &q) {
+            if (!OnGuiThread())
+                return;
+            q.parent = QApplication::activeWindow();
+            if (request.style == PromptStyle::N47)
+                return;
+            if (!BoxSpeech(request.style))
+                QApplication::beep();
+            else if (!q.rightToLeft)
+                norvane::ui::Speech::speak(q.text);
+        };
+        effects.after = [](const PromptRequest &request) {
+            if (request.kind != n47::PromptKind::Question && OnGuiThread())
+                FocusAfterBox(request.control);
+        };
+        SetPromptEffects(std::move(effects));
+    });
 }
 
 void FocusAfterBox(QObject *control)
@@ -157,7 +89,7 @@ void ShowMsg(const QString &msg, QObject *control)
     r.kind = n47::PromptKind::Information;
     r.text = msg;
     r.control = control;
-    ShowPrompt(r);
+    Prompt(r);
 }
 
 void ShowError(const QString &msg, QObject *control)
@@ -171,7 +103,7 @@ void ShowError(const QString &msg, QObject *control)
     r.kind = n47::PromptKind::Error;
     r.text = msg;
     r.control = control;
-    ShowPrompt(r);
+    Prompt(r);
 }
 
 void RaiseError(const QString &msg, QObject *control)
@@ -190,7 +122,7 @@ bool Sure(const QString &msg, bool defaultYes)
     r.text = msg;
     r.defaultYes = defaultYes;
     r.appendAreYouSure = true;
-    return ShowPrompt(r);
+    return Prompt(r);
 }
 
 bool SelectYes(const QString &msg, bool defaultYes)
@@ -202,7 +134,7 @@ bool SelectYes(const QString &msg, bool defaultYes)
     r.kind = n47::PromptKind::Question;
     r.text = msg;
     r.defaultYes = defaultYes;
-    return ShowPrompt(r);
+    return Prompt(r);
 }
 
 namespace {

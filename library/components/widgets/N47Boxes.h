@@ -26,13 +26,10 @@ bool Sure(const QString &msg, bool defaultYes = false);
 // Yes/No question with Msg alone; true for Yes.
 bool SelectYes(const QString &msg, bool defaultYes = false);
 
-// Routes the UI-free library's prompts (n47::Prompt) to the boxes of this kit. Idempotent;
-// programs call it at start-up, the boxes and Tk47Form make sure of it too.
+// Adds what this kit does around a library box shown on the GUI thread (owner window, the older
+// generations' beep or speech, the focus afterwards). Idempotent; programs call it at start-up,
+// the boxes and Tk47Form make sure of it too.
 void InstallWidgetPrompts();
-
-// The box of every generation for a library prompt request: caption, language and buttons as
-// the generation shows them. Shown through the prompt service; true for Yes.
-bool ShowPrompt(const PromptRequest &request);
 
 // The older generations speak their boxes once their unit's speech is on (English texts only);
 // without speech a box sounds the error beep.

@@ -13,21 +13,6 @@ namespace {
 
 bool isMoney(const QVariant &v) { return v.metaType() == QMetaType::fromType<Currency>(); }
 
-Currency toCurrency(const QVariant &v)
-{
-    if (isMoney(v))
-        return v.value<Currency>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return Currency::fromUnits(v.toLongLong());
-    case QMetaType::Double:
-        return Currency::fromDouble(v.toDouble());
-    default:
-        return Currency::fromString(v.toString().trimmed());
-    }
-}
-
 // Runs one value function of the session's connection; its failure text becomes ErrorMsg.
 template<class F>
 QVariant lookup(TMethodAdmin &self, F &&function)
@@ -155,7 +140,7 @@ Currency DSum(TMethodAdmin &self, const QString &tableName, const QString &field
         return c.DSum(n47::DecryptStr(tableName), n47::DecryptStr(fieldName),
                       n47::FullDecode(criteria));
     });
-    return sum.isValid() ? toCurrency(sum) : Currency();
+    return sum.isValid() ? currencyFromVariant(sum) : Currency();
 }
 
 bool Exec(TMethodAdmin &self, const QString &ps)

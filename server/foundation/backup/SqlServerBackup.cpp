@@ -45,9 +45,7 @@ private:
 // A database name as a quoted identifier, exactly as written (no case folding).
 QString quotedDatabase(const QString &name)
 {
-    QString quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return db::Dialect(db::Engine::PostgreSQL).quoteName(name);
 }
 
 QString literal(const QString &text)

@@ -1,6 +1,7 @@
 #include "DatabaseAdmin.h"
 
 #include "common/shared/SharedTypes.h"
+#include "platform/db/Dialect.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "server/foundation/dbcreate/DataSourceEntry.h"
@@ -59,9 +60,7 @@ AdminResult failure(const QString &message, const QString &detail = QString())
 // (checkDatabaseName), so the doubling of quotes is only a second line of defence.
 QString quoteDatabaseName(const QString &name)
 {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
+    return db::Dialect(Engine::PostgreSQL).quoteName(name);
 }
 
 std::unique_ptr<Connection> openMaintenance(const DatabaseTarget &target)

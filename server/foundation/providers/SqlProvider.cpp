@@ -1,6 +1,6 @@
 #include "server/foundation/providers/SqlProvider.h"
 
-#include "server/foundation/providers/ProviderPacket.h"
+#include "platform/db/ResultPacket.h"
 
 namespace norvane::providers {
 
@@ -13,7 +13,7 @@ void SqlProvider::setCommandText(const QString &sql)
 
 data::DataPacket SqlProvider::getRecords()
 {
-    data::DataPacket p = packetOf(m_conn->query(m_commandText));
+    data::DataPacket p = db::packetOf(m_conn->query(m_commandText));
     m_fields = p.fields;
     return p;
 }
@@ -21,8 +21,8 @@ data::DataPacket SqlProvider::getRecords()
 QByteArray SqlProvider::getRecordsBinary()
 {
     const db::Result result = m_conn->query(m_commandText);
-    QList<data::FieldDef> fields = fieldDefsOf(result.columns());
-    QByteArray bytes = packetBinaryOf(result, fields);
+    QList<data::FieldDef> fields = db::fieldDefsOf(result);
+    QByteArray bytes = db::packetBinaryOf(result, fields);
     m_fields = std::move(fields);
     return bytes;
 }
@@ -31,7 +31,7 @@ data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta, const Reso
 {
     if (m_fields.isEmpty()) {
         try {
-            m_fields = fieldDefsOf(m_conn->query(m_commandText).columns());
+            m_fields = db::fieldDefsOf(m_conn->query(m_commandText));
         } catch (const db::Error &e) {
             data::ApplyResult r;
             r.errors << data::ApplyResult::RowError{-1, 2, e.message()};

@@ -8,6 +8,8 @@
 // NULL written as Null. The statements run on SQLite and PostgreSQL alike.
 #include "server/foundation/schema/SchemaSql.h"
 
+#include "platform/db/Dialect.h"
+
 namespace norvane::schema {
 
 namespace {
@@ -59,18 +61,15 @@ struct Dialect {
     }
 };
 
-QString text(const QString &s)
-{
-    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''"))
-           + QLatin1Char('\'');
-}
-
 class Statements {
 public:
     Statements(const Dialect &d, const ChangeLog &log)
         : d(d), log(log), table(*Schema::instance().table(log.table))
     {
     }
+
+    // A fixed piece of the logged statement as an SQL literal.
+    QString text(const QString &s) const { return db::Dialect(d.engine).quoteLiteral(s); }
 
     QString value(const QString &row, const QString &name) const
     {

@@ -1,5 +1,7 @@
 #include "server/foundation/schema/SchemaSql.h"
 
+#include "platform/db/Dialect.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -50,23 +52,6 @@ QString sqlType(db::Engine engine, const ColumnType &type)
                   : QStringLiteral("CHAR(%1) COLLATE NOCASE").arg(type.length);
     }
     return {};
-}
-
-QString sqlLiteral(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return QString::number(value.toLongLong());
-    default:
-        break;
-    }
-    QString text = value.toString();
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 QString columnDefinition(db::Engine engine, const Column &column, Stage stage)
@@ -158,7 +143,7 @@ QStringList createIndexesSql(db::Engine engine, const Table &table, Stage stage)
 
 QString insertSeedSql(db::Engine engine, const SeedRows &seed)
 {
-    Q_UNUSED(engine);
+    const db::Dialect sql(engine);
     const Table *table = Schema::instance().table(seed.table);
     QList<bool> flag;
     for (const QString &c : seed.columns)
@@ -171,7 +156,7 @@ QString insertSeedSql(db::Engine engine, const SeedRows &seed)
             if (flag.at(i))
                 values << (row.at(i).toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
             else
-                values << sqlLiteral(row.at(i));
+                values << sql.literal(row.at(i));
         }
         rows << QLatin1Char('(') + values.join(QLatin1String(", ")) + QLatin1Char(')');
     }

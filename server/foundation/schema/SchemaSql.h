@@ -32,8 +32,6 @@ QString pgTextDomain(const ColumnType &type);
 // "Points INTEGER DEFAULT 0": a column as CREATE TABLE or ALTER TABLE ... ADD writes it. The
 // identity and key clauses are left to createTableSql.
 QString columnDefinition(db::Engine engine, const Column &column, Stage stage);
-// A value as an SQL literal: NULL, a number, or a quoted text (quotes doubled).
-QString sqlLiteral(const QVariant &value);
 
 QString createTableSql(db::Engine engine, const Table &table, Stage stage);
 QString createIndexSql(db::Engine engine, const Table &table, const Index &index);

@@ -132,7 +132,6 @@ ServerProgram::ServerProgram(bool headless, QObject *parent)
         // Nothing is shown: every box and question goes to the server's log with its answer.
         norvane::ui::setHeadless(true);
         norvane::ui::setLogSink([](const QString &line) { WriteLogLine(line); });
-        n47::SetPromptPresenter({});
         SetLanguageQuestion([] {
             WriteLogLine(QStringLiteral("Question: Select Language -> English (headless)"));
             return std::optional<bool>(false);

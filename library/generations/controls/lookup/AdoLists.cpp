@@ -7,6 +7,7 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/data/DataSource.h"
+#include "platform/db/ResultPacket.h"
 
 #include <QEvent>
 #include <QSet>
@@ -19,42 +20,6 @@ using norvane::data::DataPacket;
 using norvane::data::DataSet;
 using norvane::data::FieldType;
 
-DataPacket PacketFromResult(const norvane::db::Result &result)
-{
-    using norvane::db::Type;
-    DataPacket p;
-    for (int c = 0; c < result.columnCount(); ++c) {
-        const auto &col = result.column(c);
-        FieldType t = FieldType::String;
-        switch (col.type) {
-        case Type::Integer: {
-            t = FieldType::Int32;
-            for (qsizetype r = 0; r < result.rowCount(); ++r) {
-                if (result.value(r, c).typeId() == QMetaType::LongLong) {
-                    t = FieldType::Int64;
-                    break;
-                }
-            }
-            break;
-        }
-        case Type::Money: t = FieldType::Currency; break;
-        case Type::Real: t = FieldType::Float; break;
-        case Type::Blob: t = FieldType::Blob; break;
-        default: t = FieldType::String; break;
-        }
-        p.fields.append({col.name, t, col.size, false, col.key, false, col.baseTable, col.baseColumn});
-    }
-    p.rows.reserve(result.rowCount());
-    for (qsizetype r = 0; r < result.rowCount(); ++r) {
-        norvane::data::Row row;
-        row.reserve(result.columnCount());
-        for (int c = 0; c < result.columnCount(); ++c)
-            row.append(result.value(r, c));
-        p.rows.append(std::move(row));
-    }
-    return p;
-}
-
 namespace {
 
 // Runs a statement on the connection; throws the engine's error.
@@ -64,6 +29,11 @@ norvane::db::Result runQuery(Tk47AdoConnection *conn, const QString &sql)
         throw norvane::db::Error(BiStr(QStringLiteral("الاتصال غير مفتوح."),
                                        QStringLiteral("The connection is not open.")));
     return conn->Connection()->guardedQuery(sql);
+}
+
+DataPacket localPacket(const norvane::db::Result &result)
+{
+    return norvane::db::packetOf(result, norvane::db::PacketFields::Local);
 }
 
 QString errorText(const std::exception &e)
@@ -81,26 +51,6 @@ QString ownerAndName(const QWidget *w)
 {
     const QWidget *win = w->window();
     return (win && win != w ? win->objectName() : QString()) + u'.' + w->objectName();
-}
-
-Currency exactSum(const DataSet &ds, const QString &fieldName)
-{
-    const auto *f = ds.findField(fieldName);
-    if (!f)
-        return {};
-    Currency sum;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        const QVariant v = ds.valueAt(r, f);
-        if (!v.isValid())
-            continue;
-        if (norvane::data::isCurrency(v))
-            sum += v.value<Currency>();
-        else if (v.typeId() == QMetaType::Double)
-            sum += Currency::fromDouble(v.toDouble());
-        else
-            sum += Currency::fromUnits(v.toLongLong());
-    }
-    return sum;
 }
 
 } // namespace
@@ -121,12 +71,12 @@ void Tk52AdoQuery::BuildSQL()
 void Tk52AdoQuery::Open()
 {
     m_data.close();
-    m_data.loadPacket(PacketFromResult(runQuery(m_connection, SQLText())));
+    m_data.loadPacket(localPacket(runQuery(m_connection, SQLText())));
 }
 
 Currency Tk52AdoQuery::CalcFieldSum(const QString &fieldName) const
 {
-    return m_data.isActive() ? exactSum(m_data, fieldName) : Currency();
+    return m_data.total(fieldName);
 }
 
 // ---- N52 combo box
@@ -335,12 +285,12 @@ void Tk47AdoDataSet::checkLocked()
 void Tk47AdoDataSet::OpenQuery()
 {
     close();
-    loadPacket(PacketFromResult(runQuery(m_connection, CommandText)));
+    loadPacket(localPacket(runQuery(m_connection, CommandText)));
 }
 
 Currency Tk47AdoDataSet::Sum(const QString &fieldName) const
 {
-    return isActive() ? exactSum(*this, fieldName) : Currency();
+    return total(fieldName);
 }
 
 void Tk47AdoDataSet::ApplyValue(const QString &fieldName, const QVariant &value)

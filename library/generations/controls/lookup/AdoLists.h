@@ -15,9 +15,6 @@
 
 namespace n47 {
 
-// A data packet of a database result: one field per column, typed by the column.
-norvane::data::DataPacket PacketFromResult(const norvane::db::Result &result);
-
 // An ADO query whose text can be put together from three parts.
 class Tk52AdoQuery : public QObject {
     Q_OBJECT

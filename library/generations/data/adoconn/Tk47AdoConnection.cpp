@@ -1,13 +1,12 @@
 #include "Tk47AdoConnection.h"
 
-#include "SqlScript.h"
+#include "platform/db/SqlScript.h"
 
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Convert.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
-#include "library/components/core/Prompt.h"
 
 #include <QDate>
 
@@ -202,7 +201,7 @@ bool Tk47AdoConnection::DLookup(const QString &sql, QVariantList &values)
     if (!set || set->IsEmpty())
         return false;
     if (set->FieldCount() != values.size()) {
-        PromptError(QStringLiteral("DLookup: number of fields not the same as output array."));
+        ErrorMessage = QStringLiteral("DLookup: number of fields not the same as output array.");
         return false;
     }
     for (int i = 0; i < set->FieldCount(); ++i)
@@ -244,9 +243,11 @@ QString Tk47AdoConnection::NameLookup(const QString &table, const QString &crite
                                       const QString &englishField)
 {
     const QString &field = rightToLeft ? arabicField : englishField;
-    if (!FieldExists(table, field))
-        PromptErrorAndAbort(BiStr(QStringLiteral("ربما أحد أو كلا الحقلين [Name_a] و [Name_e] غير موجود."),
-                                  QStringLiteral("Either [Name_a] or [Name_e] field doesn't exist.")));
+    if (!FieldExists(table, field)) {
+        ErrorMessage = BiStr(QStringLiteral("ربما أحد أو كلا الحقلين [Name_a] و [Name_e] غير موجود."),
+                             QStringLiteral("Either [Name_a] or [Name_e] field doesn't exist."));
+        throw Exception(ErrorMessage);
+    }
     const QString name = DLookup(table, field, criteria).toString();
     return name == QLatin1String("0") ? QString() : name;
 }
@@ -265,7 +266,9 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
     const Type type = probe.column(column).type;
     const bool text = type == Type::Text;
     if (!text && type != Type::Integer && type != Type::Money && type != Type::Real) {
-        PromptError(QStringLiteral("GetNextID error: Unsupported field data type."));
+        // The caller words the refusal in its own language; the log keeps the field.
+        WriteErrorLog(QStringLiteral("GetNextID error: Unsupported field data type.:") + table
+                      + u'.' + field);
         return {};
     }
 
@@ -390,7 +393,7 @@ bool Tk47AdoConnection::Exec(const QString &script)
 {
     if (!m_conn)
         return false;
-    const QStringList statements = SplitSqlScript(script);
+    const QStringList statements = norvane::db::splitSqlScript(script);
     QString current;
     try {
         // One statement is atomic by itself (and may be one that refuses a transaction).

@@ -3,6 +3,7 @@
 // norvane::db::Connection plus single-value lookups and aggregates, next ids, statement scripts,
 // record sets, the settings table and the dated error log of failed statements.
 //
+// The component shows no boxes: it reports to its caller, whose screen shows what it must.
 // The domain functions never throw for a database error: the message goes to ErrorMessage and
 // to the error log (one line "message:statement"), and the function answers its neutral value.
 // On a closed connection they answer the neutral value at once. Inside an open transaction each
@@ -69,24 +70,24 @@ public:
     // the integer 0 when there is no row or the value is NULL; invalid when not connected.
     QVariant DLookup(const QString &table, const QString &field, const QString &criteria);
     // The first row of free SQL into `values`, whose length must equal the number of columns
-    // (the elements are cleared first). False on no row, failure or a wrong length (error box).
+    // (the elements are cleared first). False on no row, failure or a wrong length (the
+    // message in ErrorMessage).
     bool DLookup(const QString &sql, QVariantList &values);
     int DCount(const QString &table, const QString &criteria);
     QVariant DMax(const QString &table, const QString &field, const QString &criteria);
     QVariant DMin(const QString &table, const QString &field, const QString &criteria);
     // The sum, or 0 when no row matches; the text "0" when not connected.
     QVariant DSum(const QString &table, const QString &field, const QString &criteria);
-    // The Arabic or English field by the bidi mode; a missing field shows the bilingual error box
-    // and aborts silently. "" when nothing is found.
+    // The Arabic or English field by the bidi mode; a missing field throws n47::Exception with
+    // the bilingual message (also in ErrorMessage). "" when nothing is found.
     QString NameLookup(const QString &table, const QString &criteria, bool rightToLeft,
                        const QString &arabicField, const QString &englishField);
     // The next free key of a field: numbers give the maximum plus one (1 on an empty table);
     // texts give the highest key with its trailing number counted up ("A19" -> "A20", "B" ->
     // "B1", digits "19" -> "20"; "1" on an empty table). A key handed out once is never handed
     // out again, also to another session: the last key of each (table, field, criteria) is kept
-    // in the table Issued_Ids, made on first use. Other field types: the error box, invalid
-    // result.
-    // An error while learning the field's type propagates.
+    // in the table Issued_Ids, made on first use. Other field types: a line in the error log
+    // and an invalid result (the caller words the refusal). An error while learning the field's type propagates.
     QVariant GetNextID(const QString &table, const QString &field, const QString &criteria);
 
     // Runs a script of statements separated by ';' (not inside quoted text or comments) in one

@@ -1,10 +1,10 @@
-#include "SqlScript.h"
+#include "platform/db/SqlScript.h"
 
 #include "platform/db/SqlText.h"
 
-namespace n47 {
+namespace norvane::db {
 
-QStringList SplitSqlScript(const QString &script)
+QStringList splitSqlScript(const QString &script)
 {
     QStringList statements;
     auto take = [&](qsizetype from, qsizetype to) {
@@ -17,7 +17,7 @@ QStringList SplitSqlScript(const QString &script)
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype skipped = norvane::db::skipQuotedOrComment(text, n, i);
+        const qsizetype skipped = skipQuotedOrComment(text, n, i);
         if (skipped != i) {
             i = skipped;
         } else if (text[i] == u';') {
@@ -31,4 +31,4 @@ QStringList SplitSqlScript(const QString &script)
     return statements;
 }
 
-} // namespace n47
+} // namespace norvane::db

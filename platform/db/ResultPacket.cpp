@@ -1,45 +1,64 @@
-#include "server/foundation/providers/ProviderPacket.h"
+#include "platform/db/ResultPacket.h"
 
 #include "platform/data/PacketWriter.h"
 
-namespace norvane::providers {
+namespace norvane::db {
 
 using data::FieldType;
 
-QList<data::FieldDef> fieldDefsOf(const QList<db::Column> &columns)
+QList<data::FieldDef> fieldDefsOf(const QList<Column> &columns, PacketFields marks)
 {
     QList<data::FieldDef> defs;
     defs.reserve(columns.size());
-    for (const db::Column &c : columns) {
+    for (const Column &c : columns) {
         data::FieldDef d;
         d.name = c.name;
         switch (c.type) {
-        case db::Type::Integer:
+        case Type::Integer:
             d.type = c.size == 8 ? FieldType::Int64
                      : (c.size == 2 || c.size == 1) ? FieldType::Int16
                                                     : FieldType::Int32;
             break;
-        case db::Type::Money:
+        case Type::Money:
             d.type = FieldType::Currency;
             break;
-        case db::Type::Real:
+        case Type::Real:
             d.type = FieldType::Float;
             break;
-        case db::Type::Blob:
+        case Type::Blob:
             d.type = FieldType::Blob;
             break;
-        case db::Type::Text:
-        case db::Type::Null:
+        case Type::Text:
+        case Type::Null:
             d.type = FieldType::String;
             d.size = c.size;
             break;
         }
         d.key = c.key;
-        d.required = !c.nullable && !c.key;
         d.table = c.baseTable;
         d.column = c.baseColumn;
-        d.readOnly = c.baseTable.isEmpty() || c.baseColumn.isEmpty();
+        if (marks == PacketFields::Resolved) {
+            d.required = !c.nullable && !c.key;
+            d.readOnly = c.baseTable.isEmpty() || c.baseColumn.isEmpty();
+        }
         defs << d;
+    }
+    return defs;
+}
+
+QList<data::FieldDef> fieldDefsOf(const Result &result, PacketFields marks)
+{
+    QList<data::FieldDef> defs = fieldDefsOf(result.columns(), marks);
+    for (int c = 0; c < result.columnCount(); ++c) {
+        if (defs[c].type != FieldType::Int32 || result.column(c).size != 0)
+            continue;
+        for (qsizetype r = 0; r < result.rowCount(); ++r) {
+            const qint64 v = result.integer(r, c);
+            if (v < INT32_MIN || v > INT32_MAX) {
+                defs[c].type = FieldType::Int64;
+                break;
+            }
+        }
     }
     return defs;
 }
@@ -59,7 +78,7 @@ QVariant packetCell(FieldType type, const QVariant &v)
     case FieldType::Int64:
         return QVariant::fromValue<qlonglong>(v.toLongLong());
     case FieldType::Currency:
-        return data::isCurrency(v) ? v : data::currencyValue(Currency::fromDouble(v.toDouble()));
+        return data::isCurrency(v) ? v : data::currencyValue(currencyFromVariant(v));
     case FieldType::Float:
         return data::isCurrency(v) ? QVariant(v.value<Currency>().toDouble())
                                    : QVariant(v.toDouble());
@@ -74,10 +93,10 @@ QVariant packetCell(FieldType type, const QVariant &v)
 
 } // namespace
 
-data::DataPacket packetOf(const db::Result &result)
+data::DataPacket packetOf(const Result &result, PacketFields marks)
 {
     data::DataPacket p;
-    p.fields = fieldDefsOf(result.columns());
+    p.fields = fieldDefsOf(result, marks);
     const int n = result.columnCount();
     p.rows.reserve(result.rowCount());
     for (qsizetype r = 0; r < result.rowCount(); ++r) {
@@ -90,9 +109,9 @@ data::DataPacket packetOf(const db::Result &result)
     return p;
 }
 
-QByteArray packetBinaryOf(const db::Result &result, const QList<data::FieldDef> &fields)
+QByteArray packetBinaryOf(const Result &result, const QList<data::FieldDef> &fields)
 {
-    using Kind = db::CellColumn::Kind;
+    using Kind = CellColumn::Kind;
     const int n = result.columnCount();
     data::PacketWriter w(fields, result.rowCount());
     // Columns whose cells are stored as the field wants them are written without a QVariant.
@@ -121,7 +140,7 @@ QByteArray packetBinaryOf(const db::Result &result, const QList<data::FieldDef> 
     for (qsizetype r = 0; r < result.rowCount(); ++r) {
         w.beginRow();
         for (int c = 0; c < n; ++c) {
-            const db::CellColumn &cells = result.cellColumn(c);
+            const CellColumn &cells = result.cellColumn(c);
             if (cells.isNull(size_t(r))) {
                 w.addNull();
                 continue;
@@ -148,4 +167,4 @@ QByteArray packetBinaryOf(const db::Result &result, const QList<data::FieldDef> 
     return w.finish();
 }
 
-} // namespace norvane::providers
+} // namespace norvane::db

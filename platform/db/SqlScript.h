@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace n47 {
+namespace norvane::db {
 
 // The statements of a script separated by ';'. A ';' inside a quoted text ('...'), a quoted
 // name ("...") or a comment (-- to the end of the line, /* ... */) does not separate. Each
 // statement is trimmed; empty ones are left out.
-QStringList SplitSqlScript(const QString &script);
+QStringList splitSqlScript(const QString &script);
 
-} // namespace n47
+} // namespace norvane::db
