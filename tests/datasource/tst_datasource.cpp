@@ -5,6 +5,7 @@
 #include "library/components/core/WireText.h"
 #include "server/foundation/datasource/DataSource.h"
 #include "server/foundation/dbutils/DbUtils.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFileInfo>
@@ -126,11 +127,11 @@ private slots:
         QVERIFY(s.SaveDBSettings());
         n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("DataSource"),
                          QStringLiteral("Gone"));
+        norvane::test::PromptRecorder prompts;
         QVERIFY(!OpenDataSource(conn, true));
         QVERIFY(conn && !conn->Connected());
         QVERIFY(!QFile::exists(s.databaseFile()));
-        QVERIFY(QString::fromUtf8(norvane::test::readFile(n47::LogFilename()))
-                    .contains(QStringLiteral("Error in Datbase Connecttion.")));
+        QVERIFY(prompts.boxTexts().join(u'\n').contains(u"Error in Datbase Connecttion."));
     }
 
     void legacySettings()

@@ -202,6 +202,9 @@ private slots:
         ds.CommandText = QStringLiteral("Select City_id, Name_e, Price, Locked From Cities Order By Name_e");
         ds.OpenQuery();
         QCOMPARE(ds.recordCount(), 4);
+        // The types a provider would send: a SMALLINT flag is Int16 here too.
+        QCOMPARE(ds.fieldByName(u"Locked")->dataType(), FieldType::Int16);
+        QCOMPARE(ds.fieldByName(u"Price")->dataType(), FieldType::Currency);
         QCOMPARE(ds.Sum(QStringLiteral("Price")), Currency::fromString(u"11.2501"));
         QCOMPARE(ds.Sum(QStringLiteral("Missing")), Currency());
         ds.setRecNo(2);

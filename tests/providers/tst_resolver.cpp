@@ -142,6 +142,24 @@ void TestResolver::packetTypes()
     const DataPacket viaJson = DataPacket::fromJsonBytes(
         norvane::db::packetOf(db.connection().query(itemsSql)).toJsonBytes());
     QCOMPARE(viaJson.rows[1][2], QVariant::fromValue(*Currency::parse(u"123456789.1234")));
+
+    // One mapping for every reader: the library's own data sets get the same types, with every
+    // field editable and optional.
+    using norvane::db::PacketFields;
+    const auto local = norvane::db::packetOf(db.connection().query(itemsSql), PacketFields::Local);
+    const auto provided = norvane::db::packetOf(db.connection().query(itemsSql));
+    QCOMPARE(local.fields.size(), provided.fields.size());
+    for (qsizetype i = 0; i < local.fields.size(); ++i) {
+        QCOMPARE(local.fields[i].type, provided.fields[i].type);
+        QVERIFY(!local.fields[i].required && !local.fields[i].readOnly);
+    }
+    QCOMPARE(local.rows, provided.rows);
+
+    // An integer expression of unknown width that does not fit 32 bits is not cut.
+    const auto big = norvane::db::packetOf(db.connection().query(
+        QStringLiteral("SELECT MAX(Item_id) + 5000000000 AS Big FROM Items")));
+    QCOMPARE(big.fields[0].type, FieldType::Int64);
+    QCOMPARE(big.rows[0][0].toLongLong(), 5000000003LL);
 }
 
 void TestResolver::binaryStraightFromResult()

@@ -3,7 +3,6 @@
 // half-way and the test function returns early:
 //
 //   const norvane::test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, true);
-#include <functional>
 #include <utility>
 
 namespace norvane::test {
@@ -11,8 +10,7 @@ namespace norvane::test {
 template <class T>
 class ScopedGlobal {
 public:
-    template <class Get, class Set>
-    ScopedGlobal(Get get, Set set, T value) : m_set(std::move(set)), m_old(get())
+    ScopedGlobal(T (*get)(), void (*set)(T), T value) : m_set(set), m_old(get())
     {
         m_set(std::move(value));
     }
@@ -24,11 +22,8 @@ public:
     void set(T value) const { m_set(std::move(value)); }
 
 private:
-    std::function<void(T)> m_set;
+    void (*m_set)(T);
     T m_old;
 };
-
-template <class Get, class Set, class T>
-ScopedGlobal(Get, Set, T) -> ScopedGlobal<T>;
 
 } // namespace norvane::test

@@ -80,30 +80,36 @@ void FocusAfterBox(QObject *control)
     QMetaObject::invokeMethod(control, "FocusControl");
 }
 
-void ShowMsg(const QString &msg, QObject *control)
+namespace {
+
+// One box of this kit: logged by the routine's name when logging is on, then asked.
+bool kitBox(const char *routine, PromptKind kind, const QString &msg, QObject *control,
+            bool defaultYes = false, bool sure = false)
 {
     InstallWidgetPrompts();
     if (Logging())
-        LogAdd(QStringLiteral("ShowMsg: ") + msg);
+        LogAdd(QLatin1String(routine) + QStringLiteral(": ") + msg);
     PromptRequest r;
-    r.kind = n47::PromptKind::Information;
+    r.kind = kind;
     r.text = msg;
     r.control = control;
-    Prompt(r);
+    r.defaultYes = defaultYes;
+    r.appendAreYouSure = sure;
+    return Prompt(r);
+}
+
+} // namespace
+
+void ShowMsg(const QString &msg, QObject *control)
+{
+    kitBox("ShowMsg", PromptKind::Information, msg, control);
 }
 
 void ShowError(const QString &msg, QObject *control)
 {
-    InstallWidgetPrompts();
     if (msg.compare(AbortMessage(), Qt::CaseInsensitive) == 0)
         return;
-    if (Logging())
-        LogAdd(QStringLiteral("ShowError: ") + msg);
-    PromptRequest r;
-    r.kind = n47::PromptKind::Error;
-    r.text = msg;
-    r.control = control;
-    Prompt(r);
+    kitBox("ShowError", PromptKind::Error, msg, control);
 }
 
 void RaiseError(const QString &msg, QObject *control)
@@ -114,27 +120,12 @@ void RaiseError(const QString &msg, QObject *control)
 
 bool Sure(const QString &msg, bool defaultYes)
 {
-    InstallWidgetPrompts();
-    if (Logging())
-        LogAdd(QStringLiteral("Sure: ") + msg);
-    PromptRequest r;
-    r.kind = n47::PromptKind::Question;
-    r.text = msg;
-    r.defaultYes = defaultYes;
-    r.appendAreYouSure = true;
-    return Prompt(r);
+    return kitBox("Sure", PromptKind::Question, msg, nullptr, defaultYes, true);
 }
 
 bool SelectYes(const QString &msg, bool defaultYes)
 {
-    InstallWidgetPrompts();
-    if (Logging())
-        LogAdd(QStringLiteral("SelectYes: ") + msg);
-    PromptRequest r;
-    r.kind = n47::PromptKind::Question;
-    r.text = msg;
-    r.defaultYes = defaultYes;
-    return Prompt(r);
+    return kitBox("SelectYes", PromptKind::Question, msg, nullptr, defaultYes);
 }
 
 namespace {
