@@ -121,6 +121,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
+    run(10, dir.path()); // loads fonts and warms caches for both sides
     const Run small = run(100, dir.path());
     const Run large = run(1000, dir.path());
     std::printf("100 pages:   engine %.0f ms, bare QPdfWriter %.0f ms, ratio %.2f (target <= 2)\n",

@@ -340,7 +340,14 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     const double areaWidth = qMax(1.0, o.bounds.width() - 2 * kPadding);
     double y = 0;
     const QStringList paragraphs = text.split(u'\n');
+    const QFontMetricsF metrics(font, &measureDevice());
     for (const QString &para : paragraphs) {
+        // A paragraph that fits on one line needs no line breaking.
+        if (metrics.horizontalAdvance(para) <= areaWidth) {
+            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, metrics.height())});
+            y += metrics.height();
+            continue;
+        }
         QTextLayout layout(para, font, &measureDevice());
         layout.setTextOption(option);
         layout.setCacheEnabled(false);
@@ -523,6 +530,11 @@ Engine::Instance Engine::build(const Band &band)
     inst.height = band.height;
     for (const auto &o : band.objects) {
         const Compiled &c = m_objects[o.get()];
+        // The counting pass only needs heights: objects of a fixed size are skipped.
+        const bool sized = o->kind == ObjectKind::QRCode
+                        || (o->kind == ObjectKind::Text && o->autoGrow);
+        if (m_counting && !sized)
+            continue;
         if (m_report.onBeforePrint) {
             ReportObject copy = *o;
             m_report.onBeforePrint(copy);
