@@ -4,8 +4,10 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/report/ReportFiles.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/report/Units.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace norvane;
@@ -282,6 +284,53 @@ private slots:
         QCOMPARE(item.type, DrawItem::Type::Image);
         QCOMPARE(item.rect.width(), 40.0);
         QCOMPARE(item.rect.height(), 20.0);
+    }
+
+    void aggregatesOfHeaderAndFooter()
+    {
+        data::DataSet ds;
+        fill(ds, {"N:currency", "Name:string"},
+             {{QVariant::fromValue(Currency::fromString(u"2.5")), "b"},
+              {QVariant::fromValue(Currency::fromString(u"-1")), "c"},
+              {QVariant::fromValue(Currency::fromString(u"10.0001")), "a"}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &ds);
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\">"
+            "<text name=\"Row\" width=\"100\" height=\"20\" text=\"[Line]:[N]\"/>"
+            "<band kind=\"Header\" height=\"20\"><text name=\"Head\" width=\"100\" "
+            "height=\"20\" text=\"Amounts\"/></band>"
+            "<band kind=\"Footer\" height=\"20\"><text name=\"Foot\" width=\"600\" "
+            "height=\"20\" text=\"[COUNT()] [MIN(N)] [MAX(N)] [SUM(N)] [MIN(Name)] "
+            "[MAX(Name)] [N]\"/></band></band>")).toUtf8()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(r.prepared().texts(0), (QStringList{"Amounts", "1:2.5", "2:-1", "3:10.0001",
+                                                     "3 -1 10.0001 11.5001 a c 10.0001"}));
+    }
+
+    void qtResourceAndPdfPages()
+    {
+        Report r;
+        QVERIFY2(r.load(QStringLiteral(":/reports/460.fr3")), qPrintable(r.errorString()));
+        r.setVariable(QStringLiteral("_CopiesNo"), QStringLiteral("2"));
+        r.setVariableText(QStringLiteral("_ItemNo"), QStringLiteral("7"));
+        QVERIFY(r.prepare());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        QString error;
+        QVERIFY2(PdfOutput::write(r.prepared(), pdf, &error), qPrintable(error));
+        if (tool(QStringLiteral("pdfinfo")).isEmpty())
+            QFAIL("pdfinfo (poppler-utils) is not installed: run scripts/setup.sh");
+        QProcess info;
+        info.start(tool(QStringLiteral("pdfinfo")), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 qPrintable(out));
+        // 100 x 45 mm: 283.5 x 127.6 points, which the PDF writer rounds to whole points.
+        QVERIFY2(out.contains(QRegularExpression(
+                     QStringLiteral("Page size:\\s+28[34](\\.\\d+)? x 12[78](\\.\\d+)? pts"))),
+                 qPrintable(out));
     }
 
     void errorsAndUnknownNames()
