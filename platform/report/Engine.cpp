@@ -444,27 +444,32 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
         inst.items.push_back(std::move(d));
         break;
     case ObjectKind::Picture: {
-        d.type = DrawItem::Type::Image;
+        // Fill under the picture, frame over it, both at the placed bounds.
+        if (o.fill.isValid()) {
+            DrawItem f = d;
+            f.type = DrawItem::Type::Rect;
+            f.frame = false;
+            inst.items.push_back(std::move(f));
+        }
+        DrawItem picture = d;
+        picture.type = DrawItem::Type::Image;
+        picture.frame = false;
+        picture.fill = QColor();
         const QImage image = pictureFor(o, c);
         if (!image.isNull()) {
             // Keeps the picture's proportions, centred in the object.
             QSizeF size = image.size();
             size.scale(o.bounds.size(), Qt::KeepAspectRatio);
-            d.image = image;
+            picture.image = image;
             QRectF r(QPointF(), size);
             r.moveCenter(o.bounds.center());
-            d.rect = r;
+            picture.rect = r;
         }
-        inst.items.push_back(std::move(d));
-        if (o.frame || o.fill.isValid()) {
-            DrawItem f;
-            f.type = DrawItem::Type::Rect;
-            f.rect = o.bounds;
-            f.frame = o.frame;
-            f.frameWidth = o.frameWidth;
-            f.frameColor = o.frameColor;
-            inst.items.back().frame = false;
-            inst.items.push_back(std::move(f));
+        inst.items.push_back(std::move(picture));
+        if (o.frame) {
+            d.type = DrawItem::Type::Rect;
+            d.fill = QColor();
+            inst.items.push_back(std::move(d));
         }
         break;
     }

@@ -84,13 +84,14 @@ void PreparedReport::clear()
     m_file.reset();
 }
 
-void PreparedReport::store(int index, const PreparedPage &page) const
+bool PreparedReport::store(int index, const PreparedPage &page) const
 {
     if (!m_file) {
-        m_file = std::make_unique<QTemporaryFile>(QDir::tempPath()
-                                                  + QStringLiteral("/norvane-report-XXXXXX"));
-        if (!m_file->open())
-            qFatal("Cannot create a temporary file for a prepared report");
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                                     + QStringLiteral("/norvane-report-XXXXXX"));
+        if (!file->open())
+            return false;
+        m_file = std::move(file);
     }
     m_file->seek(m_file->size());
     m_offsets[size_t(index)] = m_file->pos();
@@ -98,18 +99,29 @@ void PreparedReport::store(int index, const PreparedPage &page) const
     s << page.widthMm << page.heightMm << qint32(page.items.size());
     for (const DrawItem &d : page.items)
         s << d;
+    if (s.status() != QDataStream::Ok) {
+        m_offsets[size_t(index)] = -1;
+        return false;
+    }
+    return true;
+}
+
+void PreparedReport::trimCache() const
+{
+    // Without a usable temporary file the pages simply stay in memory.
+    while (m_cache.size() > size_t(kPagesInMemory)) {
+        const auto &[index, old] = m_cache.front();
+        if (m_offsets[size_t(index)] < 0 && !store(index, *old))
+            return;
+        m_cache.pop_front();
+    }
 }
 
 void PreparedReport::addPage(PreparedPage page)
 {
     m_offsets.push_back(-1);
     m_cache.emplace_back(pageCount() - 1, std::make_shared<PreparedPage>(std::move(page)));
-    while (m_cache.size() > size_t(kPagesInMemory)) {
-        auto &[index, old] = m_cache.front();
-        if (m_offsets[size_t(index)] < 0)
-            store(index, *old);
-        m_cache.pop_front();
-    }
+    trimCache();
 }
 
 std::shared_ptr<const PreparedPage> PreparedReport::page(int index) const
@@ -129,12 +141,7 @@ std::shared_ptr<const PreparedPage> PreparedReport::page(int index) const
     for (DrawItem &d : p->items)
         s >> d;
     m_cache.emplace_back(index, p);
-    while (m_cache.size() > size_t(kPagesInMemory)) {
-        const int old = m_cache.front().first;
-        if (m_offsets[size_t(old)] < 0)
-            store(old, *m_cache.front().second);
-        m_cache.pop_front();
-    }
+    trimCache();
     return p;
 }
 

@@ -71,13 +71,14 @@ public:
     std::shared_ptr<const PreparedPage> page(int index) const;
 
     // Texts and bounds per page: {"pages":[{"width","height","items":[{"kind","name","text",
-    // "left","top","width","height"}]}]} in units.
+    // "left","top","width","height"}]}]}, pages in millimetres, items in units.
     QJsonObject toJson() const;
     // All texts of one page, in the order they were laid out.
     QStringList texts(int index) const;
 
 private:
-    void store(int index, const PreparedPage &page) const;
+    bool store(int index, const PreparedPage &page) const;
+    void trimCache() const;
 
     mutable std::deque<std::pair<int, std::shared_ptr<PreparedPage>>> m_cache;
     mutable std::unique_ptr<QTemporaryFile> m_file;

@@ -135,7 +135,7 @@ public:
             attr("margin", double(o.margin), double(d.margin));
             attr("pixelSize", double(o.pixelSize), double(d.pixelSize));
         }
-        attr("frame", o.frame || o.kind == ObjectKind::Rect, o.kind == ObjectKind::Rect);
+        attr("frame", o.frame, o.kind == ObjectKind::Rect);
         attr("frameWidth", o.frameWidth, d.frameWidth);
         color("frameColor", o.frameColor, d.frameColor);
         color("fill", o.fill, d.fill);

@@ -397,6 +397,12 @@ private slots:
         QCOMPARE(mmToUnits(80 * 0.03937007874015748 * 25.4), 302);
         r.setVariableText(QStringLiteral("_ItemNo"), QStringLiteral("O'Brien"));
         r.findObject(QStringLiteral("MNameValue"))->text = QStringLiteral("A\r\nB & <C>");
+        auto box = std::make_unique<ReportObject>();
+        box->kind = ObjectKind::Rect;
+        box->name = QStringLiteral("Box");
+        box->frame = false;
+        box->fill = QColor(QStringLiteral("#eeeeee"));
+        r.findBand(QStringLiteral("MasterData1"))->objects.push_back(std::move(box));
 
         const QString first = dir.filePath(QStringLiteral("460.fr3"));
         const QString second = dir.filePath(QStringLiteral("copy.fr3"));
@@ -410,6 +416,8 @@ private slots:
         QCOMPARE(again.findObject(QStringLiteral("MNAMEVALUE"))->text,
                  QStringLiteral("A\r\nB & <C>"));
         QCOMPARE(again.findObject(QStringLiteral("bar1"))->bounds, QRectF(87, 45, 272, 23));
+        QVERIFY(!again.findObject(QStringLiteral("box"))->frame);
+        QCOMPARE(again.findObject(QStringLiteral("box"))->fill, QColor(0xee, 0xee, 0xee));
         QCOMPARE(again.variable(QStringLiteral("_itemno")), QStringLiteral("'O''Brien'"));
         QVERIFY(again.findBand(QStringLiteral("masterdata1")));
         QCOMPARE(again.page(0)->widthMm(), 100.0);
