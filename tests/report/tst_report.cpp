@@ -7,6 +7,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/Units.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -331,6 +332,44 @@ private slots:
         QVERIFY2(out.contains(QRegularExpression(
                      QStringLiteral("Page size:\\s+28[34](\\.\\d+)? x 12[78](\\.\\d+)? pts"))),
                  qPrintable(out));
+    }
+
+    // Pictures from a blob field and from a file beside the template.
+    void picturesFromFieldAndFile()
+    {
+        QTemporaryDir dir;
+        QImage wide(40, 10, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QVERIFY(wide.save(dir.filePath(QStringLiteral("logo.png"))));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage tall(10, 20, QImage::Format_RGB32);
+        tall.fill(Qt::green);
+        QVERIFY(tall.save(&buffer, "PNG"));
+        data::DataSet ds;
+        fill(ds, {"Photo:blob"}, {{png}, {QByteArray()}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db2"), &ds);
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
+            "<picture name=\"Photo\" width=\"40\" height=\"40\" dataField=\"db2.Photo\"/>"
+            "<picture name=\"Logo\" left=\"50\" width=\"80\" height=\"40\" "
+            "file=\"logo.png\"/></band>")).toUtf8()));
+        const QString file = dir.filePath(QStringLiteral("x.fr3"));
+        QVERIFY(r.save(file));
+        QVERIFY(r.load(file));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QList<QRectF> photos, logos;
+        for (const DrawItem &d : r.prepared().page(0)->items) {
+            if (d.image.isNull())
+                continue;
+            (d.name == u"Photo" ? photos : logos) << d.rect;
+        }
+        QCOMPARE(photos.size(), 1); // the second row has no picture
+        QCOMPARE(photos[0].size(), QSizeF(20, 40));
+        QCOMPARE(logos.size(), 2);
+        QCOMPARE(logos[0].size(), QSizeF(80, 20));
     }
 
     void errorsAndUnknownNames()
