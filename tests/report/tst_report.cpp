@@ -251,6 +251,8 @@ private slots:
         QCOMPARE(textsOf(r.prepared(), QStringLiteral("MSN")),
                  (QStringList{"100", "100", "100"}));
         QCOMPARE(r.prepared().pageCount(), 3);
+        QVERIFY(ImageOutput::save(r.prepared(), 0, reviewDir() + QStringLiteral("/460_label.png"),
+                                  192));
     }
 
     void beforePrintChangesThePrintedInstance()
