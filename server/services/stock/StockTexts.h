@@ -4,6 +4,7 @@
 #include "platform/core/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace norvane::services::stock {
 
