@@ -94,6 +94,9 @@ double rawSqlite(const TestDatabase &db)
     sqlite3 *conn = nullptr;
     sqlite3_open(db.params().path.toUtf8().constData(), &conn);
     sqlite3_busy_timeout(conn, 10000);
+    // The settings our driver opens SQLite with.
+    sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr);
     const db::Dialect sql(db::Engine::SQLite);
     const auto run = [&](const QString &text) {
         sqlite3_exec(conn, text.toUtf8().constData(), nullptr, nullptr, nullptr);
