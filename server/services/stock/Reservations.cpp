@@ -9,30 +9,19 @@ namespace norvane::services {
 
 using namespace stock;
 
-namespace {
-
-bool reserve(TTStock &self, const QString &Store_id, const QString &Item_id, qint32 Batch_id,
-             qint32 Exp_date, Currency qty, IssueKind kind)
-{
-    const int store = storeNumber(self, Store_id);
-    return stockCall(self, tag::ReserveStock, [&](StockWork &w) {
-        return issue(w, {store, Item_id, Batch_id, Exp_date}, qty, kind);
-    });
-}
-
-} // namespace
-
 bool DoReserveStock(TTStock &self, const QString &Store_id, const QString &Item_id,
                     qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
                     Currency Qty)
 {
-    return reserve(self, Store_id, Item_id, Batch_id, Exp_date, Qty, IssueKind::Reserve);
+    return issueCall(self, tag::ReserveStock, Store_id, Item_id, Batch_id, Exp_date, Qty,
+                     IssueKind::Reserve);
 }
 
 bool DoReserveStock_(TTStock &self, const QString &Store_id, const QString &Item_id,
                      qint32 Batch_id, qint32 Exp_date, Currency Qty)
 {
-    return reserve(self, Store_id, Item_id, Batch_id, Exp_date, Qty, IssueKind::ReserveBase);
+    return issueCall(self, tag::ReserveStock, Store_id, Item_id, Batch_id, Exp_date, Qty,
+                     IssueKind::ReserveBase);
 }
 
 bool ReserveStock(TTStock &self, const data::Field &Store_id, const data::Field &Item_id,
@@ -40,11 +29,9 @@ bool ReserveStock(TTStock &self, const data::Field &Store_id, const data::Field 
                   const data::Field &Unit_id, Currency Unit_qty, Currency Qty,
                   bool UseOldValues)
 {
-    const bool old = UseOldValues;
-    return DoReserveStock(self, fieldValue(Store_id, old).toString(),
-                          fieldValue(Item_id, old).toString(), fieldValue(Batch_id, old).toInt(),
-                          fieldValue(Exp_date, old).toInt(),
-                          qint16(fieldValue(Unit_id, old).toInt()), Unit_qty, Qty);
+    const Line l(Item_id, Batch_id, Exp_date, Unit_id, UseOldValues);
+    return DoReserveStock(self, fieldValue(Store_id, UseOldValues).toString(), l.item, l.batch,
+                          l.expiry, l.unit, Unit_qty, Qty);
 }
 
 bool DoUpdatePurchaseOrder(TTStock &self, qint32 Store_id, qint32 Trans_id,

@@ -123,15 +123,6 @@ bool receive(TTStock &self, const QString &Store_id, const QString &Item_id, qin
     });
 }
 
-bool take(TTStock &self, const QString &Store_id, const QString &Item_id, qint32 Batch_id,
-          qint32 Exp_date, Currency qty, IssueKind kind)
-{
-    const int store = storeNumber(self, Store_id);
-    return stockCall(self, tag::OutFrxomStock, [&](StockWork &w) {
-        return issue(w, {store, Item_id, Batch_id, Exp_date}, qty, kind);
-    });
-}
-
 // Whether the movement keeps the position (or every component) non-negative; `failure` gets
 // the balance text of the first that does not.
 bool validate(StockWork &w, const Position &at, qint32 transType, Currency in, Currency out,
@@ -176,33 +167,32 @@ QString storeText(const data::Field &store, bool useOldValues)
     return fieldValue(store, useOldValues).toString();
 }
 
-// The position fields of a document line, current or as loaded.
-struct Line {
-    Line(const data::Field &item_, const data::Field &batch_, const data::Field &expiry_,
-         const data::Field &unit_, bool old)
-        : item(fieldValue(item_, old).toString()), batch(fieldValue(batch_, old).toInt()),
-          expiry(fieldValue(expiry_, old).toInt()), unit(qint16(fieldValue(unit_, old).toInt()))
-    {
-    }
-    QString item;
-    qint32 batch;
-    qint32 expiry;
-    qint16 unit;
-};
 
 } // namespace
 
 namespace stock {
 
-bool issue(StockWork &w, const Position &at, Currency qty, IssueKind kind)
+bool issueCall(TTStock &self, const QString &tag, const QString &Store_id,
+               const QString &Item_id, qint32 Batch_id, qint32 Exp_date, Currency qty,
+               IssueKind kind)
 {
-    ItemPath path;
-    return issueFrom(w, at, qty, kind, path);
+    const int store = storeNumber(self, Store_id);
+    return stockCall(self, tag, [&](StockWork &w) {
+        ItemPath path;
+        return issueFrom(w, {store, Item_id, Batch_id, Exp_date}, qty, kind, path);
+    });
 }
 
 QVariant fieldValue(const data::Field &field, bool useOldValues)
 {
     return useOldValues ? field.oldValue() : field.value();
+}
+
+Line::Line(const data::Field &item_, const data::Field &batch_, const data::Field &expiry_,
+           const data::Field &unit_, bool old)
+    : item(fieldValue(item_, old).toString()), batch(fieldValue(batch_, old).toInt()),
+      expiry(fieldValue(expiry_, old).toInt()), unit(qint16(fieldValue(unit_, old).toInt()))
+{
 }
 
 } // namespace stock
@@ -241,13 +231,15 @@ bool DoOuTfrxomStock(TTStock &self, const QString &Store_id, const QString &Item
                      qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
                      Currency Qty_out)
 {
-    return take(self, Store_id, Item_id, Batch_id, Exp_date, Qty_out, IssueKind::Remove);
+    return issueCall(self, tag::OutFrxomStock, Store_id, Item_id, Batch_id, Exp_date, Qty_out,
+                     IssueKind::Remove);
 }
 
 bool DoOuTfrxomStock_(TTStock &self, const QString &Store_id, const QString &Item_id,
                       qint32 Batch_id, qint32 Exp_date, Currency Qty_out)
 {
-    return take(self, Store_id, Item_id, Batch_id, Exp_date, Qty_out, IssueKind::RemoveBase);
+    return issueCall(self, tag::OutFrxomStock, Store_id, Item_id, Batch_id, Exp_date, Qty_out,
+                     IssueKind::RemoveBase);
 }
 
 bool ValidateItemStock(TTStock &self, const QString &Item_id, qint32 Store_id, qint32 Batch_id,

@@ -69,11 +69,24 @@ namespace stock {
 // How an issue-like posting takes stock and words its refusals.
 enum class IssueKind { Remove, RemoveBase, Reserve, ReserveBase };
 
-// Issues or reserves qty of a position (components of an assembled item instead of its own row).
-bool issue(StockWork &w, const Position &at, Currency qty, IssueKind kind);
+// A published issue or reservation of qty: the store checked, then the position's own row or,
+// for an assembled item, its components; a failed statement is reported under the tag.
+bool issueCall(TTStock &self, const QString &tag, const QString &Store_id,
+               const QString &Item_id, qint32 Batch_id, qint32 Exp_date, Currency qty,
+               IssueKind kind);
 
 // A field's current value, or its value as loaded.
 QVariant fieldValue(const data::Field &field, bool useOldValues);
+
+// The position fields of a document line, current or as loaded.
+struct Line {
+    Line(const data::Field &item, const data::Field &batch, const data::Field &expiry,
+         const data::Field &unit, bool useOldValues);
+    QString item;
+    qint32 batch;
+    qint32 expiry;
+    qint16 unit;
+};
 
 } // namespace stock
 
