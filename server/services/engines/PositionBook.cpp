@@ -28,18 +28,24 @@ std::optional<Currency> PositionBook::balance(const QVariantList &key)
     return r.money(0, 0);
 }
 
-bool PositionBook::update(const QVariantList &key, const QStringList &assignments,
-                          const QString &newBalance, Currency qty)
+std::optional<Currency> PositionBook::update(const QVariantList &key,
+                                            const QStringList &assignments,
+                                            const QString &newBalance, Currency qty)
 {
     const QString sql = QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
                       + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                       + keyCondition(m_table.keys) + QStringLiteral(" AND ")
-                      + m_sql.money(newBalance) + QStringLiteral(" >= 0");
+                      + m_sql.money(newBalance) + QStringLiteral(" >= 0 RETURNING ")
+                      + m_sql.money(column(m_table.received) + QStringLiteral(" - ")
+                                    + column(m_table.issued));
     QVariantList params;
     for (qsizetype i = 0; i < assignments.size(); ++i)
         params << QVariant::fromValue(qty);
     params << key << QVariant::fromValue(qty);
-    return m_conn.exec(sql, params) > 0;
+    const db::Result r = m_conn.query(sql, params);
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.money(0, 0);
 }
 
 PositionBook::Answer PositionBook::refusal(const QVariantList &key)
@@ -70,23 +76,24 @@ PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty)
     }
     const QString balanceAfter = column(m_table.received) + QStringLiteral(" + ? - ")
                                + column(m_table.issued);
-    if (update(key, {increase(m_table.received)}, balanceAfter, qty))
-        return {};
+    if (const auto after = update(key, {increase(m_table.received)}, balanceAfter, qty))
+        return {Outcome::Posted, *after - qty};
     // A reversal into a missing position is a balance refusal too (its balance is 0).
     return {Outcome::Balance, refusal(key).before};
 }
 
 PositionBook::Answer PositionBook::remove(const QVariantList &key, Currency qty)
 {
-    if (update(key, {increase(m_table.issued)}, issuedBalance(), qty))
-        return {};
+    if (const auto after = update(key, {increase(m_table.issued)}, issuedBalance(), qty))
+        return {Outcome::Posted, *after + qty};
     return refusal(key);
 }
 
 PositionBook::Answer PositionBook::reserve(const QVariantList &key, Currency qty)
 {
-    if (update(key, {increase(m_table.issued), increase(m_table.booked)}, issuedBalance(), qty))
-        return {};
+    const QStringList both = {increase(m_table.issued), increase(m_table.booked)};
+    if (const auto after = update(key, both, issuedBalance(), qty))
+        return {Outcome::Posted, *after + qty};
     return refusal(key);
 }
 

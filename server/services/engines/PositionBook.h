@@ -60,8 +60,9 @@ public:
 
 private:
     // Runs "UPDATE ... SET <assignments> WHERE <key> AND <new balance> >= 0" with the quantity
-    // bound once per assignment and once in the condition; true when the row changed.
-    bool update(const QVariantList &key, const QStringList &assignments,
+    // bound once per assignment and once in the condition; the balance after it, or nothing
+    // when no row changed.
+    std::optional<Currency> update(const QVariantList &key, const QStringList &assignments,
                 const QString &newBalance, Currency qty);
     Answer refusal(const QVariantList &key);
     QString column(const QString &name) const;
