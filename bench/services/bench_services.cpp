@@ -45,7 +45,9 @@ QStringList lineStatements(const db::Dialect &sql, int line, int month)
         QStringLiteral("UPDATE Items_stock SET Qty_out = ") + sql.money("COALESCE(Qty_out, 0) + 1")
             + QStringLiteral(" WHERE ") + key
             + QStringLiteral(" AND Batch_id = 0 AND Exp_date = 0 AND ")
-            + sql.money("COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0) - 1") + QStringLiteral(" >= 0"),
+            + sql.money("COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0) - 1")
+            + QStringLiteral(" >= 0 RETURNING ")
+            + sql.money("COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0)"),
         QStringLiteral("INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id,"
                        " Qty_start, Qty_in, Qty_out, Qty_end) SELECT 1, '")
             + item(line) + QStringLiteral("', 2024, ") + m
@@ -54,11 +56,12 @@ QStringList lineStatements(const db::Dialect &sql, int line, int month)
             + QStringLiteral(" AND Year_id * 100 + Month_id < 2024") + m.rightJustified(2, u'0')
             + QStringLiteral(" ORDER BY Year_id DESC, Month_id DESC LIMIT 1), 0) AS v) c"
                              " WHERE 1 = 1 ON CONFLICT DO NOTHING"),
-        QStringLiteral("UPDATE Items_ledger SET Qty_out = ") + sql.money("COALESCE(Qty_out, 0) + 1")
+        QStringLiteral("UPDATE Items_ledger SET Qty_out = ")
+            + sql.money("COALESCE(Qty_out, 0) + 1")
             + QStringLiteral(", Qty_end = ")
             + sql.money("COALESCE(Qty_start, 0) + COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0) - 1")
-            + QStringLiteral(" WHERE ") + key + QStringLiteral(" AND Year_id = 2024 AND Month_id = ")
-            + m,
+            + QStringLiteral(" WHERE ") + key
+            + QStringLiteral(" AND Year_id = 2024 AND Month_id = ") + m,
         QStringLiteral("UPDATE Items_ledger SET Qty_start = ") + sql.money("Qty_start - 1")
             + QStringLiteral(", Qty_end = ") + sql.money("Qty_end - 1") + QStringLiteral(" WHERE ")
             + key + QStringLiteral(" AND Year_id * 100 + Month_id > 2024")
@@ -123,13 +126,16 @@ double rawPostgres(const TestDatabase &db)
                                                            qEnvironmentVariable("PGPASSFILE"));
     PGconn *conn = PQconnectdb(info.toUtf8().constData());
     const db::Dialect sql(db::Engine::PostgreSQL);
-    const auto run = [&](const QString &text) { PQclear(PQexec(conn, text.toUtf8().constData())); };
+    const auto run = [&](const QString &text) {
+        PQclear(PQexec(conn, text.toUtf8().constData()));
+    };
     const double ms = timed([&] {
         for (int doc = 0; doc < Documents; ++doc) {
             run(QStringLiteral("BEGIN"));
             for (int line = 0; line < Lines; ++line) {
-                run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('items_ledger|1|")
-                    + item(line).toLower() + QStringLiteral("', 0))"));
+                run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(")
+                    + QStringLiteral("'items_ledger|1|") + item(line).toLower()
+                    + QStringLiteral("', 0))"));
                 for (const QString &s : lineStatements(sql, line, 1 + doc % 12))
                     run(s);
             }

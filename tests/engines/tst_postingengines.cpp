@@ -20,8 +20,8 @@ Currency units(qint64 n) { return Currency::fromUnits(n); }
 void createTables(db::Connection &conn)
 {
     const QString money = db::Dialect(conn.engine()).moneyType();
-    conn.exec(QStringLiteral("CREATE TABLE Held (Firm_id INTEGER NOT NULL, Emp_id INTEGER NOT NULL,"
-                             " Store_id SMALLINT NOT NULL, Item_id VARCHAR(20) NOT NULL, Qty_in ")
+    conn.exec(QStringLiteral("CREATE TABLE Held (Firm_id INTEGER NOT NULL,"
+                             " Emp_id INTEGER NOT NULL, Store_id SMALLINT NOT NULL, Item_id VARCHAR(20) NOT NULL, Qty_in ")
               + money + QStringLiteral(" DEFAULT 0, Qty_out ") + money
               + QStringLiteral(" DEFAULT 0, Qty_book ") + money
               + QStringLiteral(" DEFAULT 0, PRIMARY KEY (Firm_id, Emp_id, Store_id, Item_id))"));
@@ -80,7 +80,8 @@ private slots:
         a = book.reserve(key, units(-2));
         QVERIFY(a.posted());
         QCOMPARE(book.balance(key), units(2));
-        const db::Result r = conn.query(QStringLiteral("SELECT Qty_in, Qty_out, Qty_book FROM Held"));
+        const db::Result r =
+            conn.query(QStringLiteral("SELECT Qty_in, Qty_out, Qty_book FROM Held"));
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.money(0, 0), units(8));
         QCOMPARE(r.money(0, 1), units(6));

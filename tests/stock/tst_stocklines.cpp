@@ -112,7 +112,8 @@ private slots:
                                              line.f("Batch_id"), line.f("Exp_date"),
                                              line.f("Unit_id"), one, units(3), false);
         }));
-        QVERIFY(stock.ErrorMsg.startsWith(QStringLiteral("[OuTfrxomStock]\r\nBalance of item (A ")));
+        QVERIFY(stock.ErrorMsg.startsWith(
+            QStringLiteral("[OuTfrxomStock]\r\nBalance of item (A ")));
 
         // The ledger month comes from the date: February for the old values, March for the new.
         writing([&] {

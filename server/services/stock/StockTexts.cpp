@@ -43,7 +43,8 @@ QString balanceText(bool arabic, const QString &code, const QString &name, Curre
 
 QString outOfStockText(bool arabic)
 {
-    return pick(arabic, QStringLiteral("لايوجد رصيد للصنف."), QStringLiteral("Out of stock for item."));
+    return pick(arabic, QStringLiteral("لايوجد رصيد للصنف."),
+                QStringLiteral("Out of stock for item."));
 }
 
 QString reserveBalanceText(bool arabic, Currency balance)
