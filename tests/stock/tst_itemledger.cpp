@@ -99,6 +99,36 @@ private slots:
         QCOMPARE(months(conn).at(1), QStringLiteral("2:30/5/0/35"));
     }
 
+    // A failing statement fails the call, the shift of later months included, and nothing of
+    // the call stays: here a trigger refuses to change April.
+    void failedShift_data() { addEngineColumn(); addEngineRows(); }
+    void failedShift()
+    {
+        NV_STOCK_SERVER(server);
+        db::Connection &conn = server.db.connection();
+        addJanuaryAndMarch(conn);
+        Stock stock = server.client();
+        stock.ledger("A1", 2024, 4, units(1), Currency());
+        const QStringList before = months(conn);
+        if (conn.engine() == db::Engine::SQLite) {
+            conn.exec(QStringLiteral("CREATE TRIGGER No_April BEFORE UPDATE ON Items_ledger"
+                                     " WHEN NEW.Month_id = 4 BEGIN SELECT RAISE(ABORT,"
+                                     " 'April is closed'); END"));
+        } else {
+            conn.exec(QStringLiteral(
+                "CREATE FUNCTION no_april() RETURNS trigger AS $$ BEGIN"
+                " RAISE EXCEPTION 'April is closed'; END $$ LANGUAGE plpgsql;"
+                "CREATE TRIGGER No_April BEFORE UPDATE ON Items_ledger FOR EACH ROW"
+                " WHEN (NEW.Month_id = 4) EXECUTE FUNCTION no_april()"));
+        }
+        QVERIFY(remoteError([&] { stock.ledger("A1", 2024, 2, units(5), Currency()); })
+                    .contains(QStringLiteral("April is closed")));
+        QCOMPARE(months(conn), before);
+        // The session goes on: a posting that moves no later month passes.
+        stock.ledger("A1", 2024, 2, units(2), units(2));
+        QCOMPARE(months(conn).at(1), QStringLiteral("2:30/2/2/30"));
+    }
+
     void fillMonth_data() { addEngineColumn(); addEngineRows(); }
     void fillMonth()
     {

@@ -6,7 +6,8 @@ namespace norvane::services::engines {
 
 namespace {
 
-QString number(qint64 n) { return QString::number(n); }
+// A month key, an integer of ours.
+QString number(qint32 n) { return QString::number(n); }
 
 } // namespace
 
@@ -43,10 +44,10 @@ void MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     if (!lock.isEmpty())
         m_conn.exec(lock, {lockName(m_table.table, key)});
 
-    // Year and month are numbers of ours, written as literals: bound values in the select list
-    // of an INSERT ... SELECT would take no type on PostgreSQL.
-    const QString y = number(year);
-    const QString m = number(month);
+    // Year and month are written as integer literals: bound values in the select list of an
+    // INSERT ... SELECT would take no type on PostgreSQL.
+    const QString y = m_sql.literal(int(year));
+    const QString m = m_sql.literal(int(month));
     const QString keyText = number(monthKey(year, month));
     const QString where = keyCondition(m_table.keys);
 
@@ -118,7 +119,8 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
     m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
                     + columnsOfRow() + QStringLiteral(") SELECT ")
                     + columnList(m_table.keys, QStringLiteral("p")) + QStringLiteral(", ")
-                    + number(year) + QStringLiteral(", ") + number(month) + QStringLiteral(", ")
+                    + m_sql.literal(int(year)) + QStringLiteral(", ") + m_sql.literal(int(month))
+                    + QStringLiteral(", ")
                     + closing + QStringLiteral(", 0, 0, ") + closing + QStringLiteral(" FROM ")
                     + m_table.table + QStringLiteral(" p WHERE ") + where
                     + QStringLiteral(" ON CONFLICT DO NOTHING"),
