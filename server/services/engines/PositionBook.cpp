@@ -15,12 +15,15 @@ QString PositionBook::column(const QString &name) const
     return QStringLiteral("COALESCE(") + name + QStringLiteral(", 0)");
 }
 
+// The balance of the row, received minus issued.
+QString PositionBook::balanceNow() const
+{
+    return m_sql.money(column(m_table.received) + QStringLiteral(" - ") + column(m_table.issued));
+}
+
 std::optional<Currency> PositionBook::balance(const QVariantList &key)
 {
-    const QString sql = QStringLiteral("SELECT ") + m_sql.money(column(m_table.received)
-                                                               + QStringLiteral(" - ")
-                                                               + column(m_table.issued))
-                      + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" WHERE ")
+    const QString sql = QStringLiteral("SELECT ") + balanceNow() + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" WHERE ")
                       + keyCondition(m_table.keys);
     const db::Result r = m_conn.query(sql, key);
     if (r.isEmpty())
@@ -36,8 +39,7 @@ std::optional<Currency> PositionBook::update(const QVariantList &key,
                       + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                       + keyCondition(m_table.keys) + QStringLiteral(" AND ")
                       + m_sql.money(newBalance) + QStringLiteral(" >= 0 RETURNING ")
-                      + m_sql.money(column(m_table.received) + QStringLiteral(" - ")
-                                    + column(m_table.issued));
+                      + balanceNow();
     QVariantList params;
     for (qsizetype i = 0; i < assignments.size(); ++i)
         params << QVariant::fromValue(qty);

@@ -68,6 +68,7 @@ private:
     QString column(const QString &name) const;
     QString increase(const QString &name) const;
     QString issuedBalance() const;
+    QString balanceNow() const;
 
     db::Connection &m_conn;
     db::Dialect m_sql;
