@@ -184,6 +184,38 @@ private slots:
         QCOMPARE(stock.available("A"), units(1));
     }
 
+    // A failing statement answers false with the database's text, keeps nothing of the call and
+    // leaves the session's transaction usable: here a trigger refuses to change B's position.
+    void failedStatement_data() { addEngineColumn(); addEngineRows(); }
+    void failedStatement()
+    {
+        NV_STOCK_SERVER(server);
+        db::Connection &conn = server.db.connection();
+        Stock stock = server.client();
+        QVERIFY(stock.add("A", units(4)));
+        QVERIFY(stock.add("B", units(6)));
+        if (conn.engine() == db::Engine::SQLite) {
+            conn.exec(QStringLiteral("CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock"
+                                     " WHEN NEW.Item_id = 'B' BEGIN SELECT RAISE(ABORT,"
+                                     " 'B is counted'); END"));
+        } else {
+            conn.exec(QStringLiteral(
+                "CREATE FUNCTION no_b() RETURNS trigger AS $$ BEGIN"
+                " RAISE EXCEPTION 'B is counted'; END $$ LANGUAGE plpgsql;"
+                "CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock FOR EACH ROW"
+                " WHEN (NEW.Item_id = 'B') EXECUTE FUNCTION no_b()"));
+        }
+        stock.admin("BeginTrans");
+        QVERIFY(stock.add("A1", units(1)));
+        QVERIFY(!stock.remove("K", units(1)));
+        QVERIFY(stock.error().startsWith(QStringLiteral("[OuTfrxomStock]\r\n")));
+        QVERIFY(stock.error().contains(QStringLiteral("B is counted")));
+        QVERIFY(stock.add("A1", units(1)));
+        stock.admin("CommitTrans");
+        QCOMPARE(server.position("A").value(1), Currency());
+        QCOMPARE(server.position("A1").value(0), units(2));
+    }
+
     void reservations_data() { addEngineColumn(); addEngineRows(); }
     void reservations()
     {
