@@ -45,7 +45,7 @@ PositionTable held()
 class TestPostingEngines : public QObject {
     Q_OBJECT
 private slots:
-    void positions_data() { addEngineColumn(); addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void positions()
     {
         NV_TEST_DATABASE(db);
@@ -89,7 +89,6 @@ private slots:
         t.commit();
     }
 
-    void ledger_data() { addEngineColumn(); addEngineRows(); }
     void ledger()
     {
         NV_TEST_DATABASE(db);

@@ -122,13 +122,10 @@ public:
     norvane::test::StockServer var(var##Db);                                                   \
     QVERIFY(var.started)
 
-// Engine and transport rows: sqlite/tcp, sqlite/http, postgres/tcp, postgres/http.
-inline void addEngineTransportRows()
+// Transport rows "tcp" and "http" (each runs on both engines).
+inline void addTransportRows()
 {
-    QTest::addColumn<norvane::db::Engine>("engine");
     QTest::addColumn<bool>("http");
-    for (auto [tag, engine] : norvane::test::engines()) {
-        QTest::addRow("%s/tcp", tag) << engine << false;
-        QTest::addRow("%s/http", tag) << engine << true;
-    }
+    QTest::addRow("tcp") << false;
+    QTest::addRow("http") << true;
 }

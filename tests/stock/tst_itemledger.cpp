@@ -40,7 +40,8 @@ QStringList months(db::Connection &conn, const QString &item = QStringLiteral("A
 class TestItemLedger : public QObject {
     Q_OBJECT
 private slots:
-    void carryForward_data() { addEngineTransportRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
+    void carryForward_data() { addTransportRows(); }
     void carryForward()
     {
         QFETCH(bool, http);
@@ -77,7 +78,6 @@ private slots:
         QCOMPARE(months(conn).at(3), QStringLiteral("4:40/0/0/40"));
     }
 
-    void transaction_data() { addEngineColumn(); addEngineRows(); }
     void transaction()
     {
         NV_STOCK_SERVER(server);
@@ -101,7 +101,6 @@ private slots:
 
     // A failing statement fails the call, the shift of later months included, and nothing of
     // the call stays: here a trigger refuses to change April.
-    void failedShift_data() { addEngineColumn(); addEngineRows(); }
     void failedShift()
     {
         NV_STOCK_SERVER(server);
@@ -129,7 +128,6 @@ private slots:
         QCOMPARE(months(conn).at(1), QStringLiteral("2:30/2/2/30"));
     }
 
-    void fillMonth_data() { addEngineColumn(); addEngineRows(); }
     void fillMonth()
     {
         NV_STOCK_SERVER(server);

@@ -13,7 +13,7 @@ using namespace norvane::test;
 class TestStockConcurrency : public QObject {
     Q_OBJECT
 private slots:
-    void receipts_data() { addEngineColumn(); addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void receipts()
     {
         NV_STOCK_SERVER(server);
@@ -53,7 +53,6 @@ private slots:
         QCOMPARE(previousEnd, units(450));
     }
 
-    void overdraw_data() { addEngineColumn(); addEngineRows(); }
     void overdraw()
     {
         NV_STOCK_SERVER(server);

@@ -51,7 +51,7 @@ struct EditedLine {
 class TestStockLines : public QObject {
     Q_OBJECT
 private slots:
-    void lines_data() { addEngineColumn(); addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void lines()
     {
         NV_TEST_DATABASE(db);

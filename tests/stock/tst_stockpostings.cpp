@@ -17,7 +17,8 @@ const QString BalanceRefusal = QStringLiteral(
 class TestStockPostings : public QObject {
     Q_OBJECT
 private slots:
-    void postings_data() { addEngineTransportRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
+    void postings_data() { addTransportRows(); }
     void postings()
     {
         QFETCH(bool, http);
@@ -61,7 +62,6 @@ private slots:
         QCOMPARE(server.position("O'Q"), (QList<Currency>{units(2), units(2), units(0)}));
     }
 
-    void unitCost_data() { addEngineColumn(); addEngineRows(); }
     void unitCost()
     {
         NV_STOCK_SERVER(server);
@@ -82,7 +82,6 @@ private slots:
     }
 
     // Money is REAL on SQLite: tenths must still add up to exactly nothing.
-    void fractions_data() { addEngineColumn(); addEngineRows(); }
     void fractions()
     {
         NV_STOCK_SERVER(server);
@@ -96,14 +95,11 @@ private slots:
 
     void storeNumber_data()
     {
-        addEngineColumn();
         QTest::addColumn<QString>("store");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/or", tag) << engine << QStringLiteral("1 Or 1=1");
-            QTest::addRow("%s/empty", tag) << engine << QString();
-            QTest::addRow("%s/fraction", tag) << engine << QStringLiteral("1.5");
-            QTest::addRow("%s/range", tag) << engine << QStringLiteral("99999");
-        }
+        QTest::addRow("or") << QStringLiteral("1 Or 1=1");
+        QTest::addRow("empty") << QString();
+        QTest::addRow("fraction") << QStringLiteral("1.5");
+        QTest::addRow("range") << QStringLiteral("99999");
     }
     void storeNumber()
     {
@@ -125,7 +121,7 @@ private slots:
         QVERIFY(stock.add("A1", units(1), {}, QStringLiteral(" 1")));
     }
 
-    void assembled_data() { addEngineTransportRows(); }
+    void assembled_data() { addTransportRows(); }
     void assembled()
     {
         QFETCH(bool, http);
@@ -168,7 +164,6 @@ private slots:
     }
 
     // A refusal inside the session's transaction undoes its own call, not the earlier ones.
-    void refusalInTransaction_data() { addEngineColumn(); addEngineRows(); }
     void refusalInTransaction()
     {
         NV_STOCK_SERVER(server);
@@ -186,7 +181,6 @@ private slots:
 
     // A failing statement answers false with the database's text, keeps nothing of the call and
     // leaves the session's transaction usable: here a trigger refuses to change B's position.
-    void failedStatement_data() { addEngineColumn(); addEngineRows(); }
     void failedStatement()
     {
         NV_STOCK_SERVER(server);
@@ -216,7 +210,6 @@ private slots:
         QCOMPARE(server.position("A1").value(0), units(2));
     }
 
-    void reservations_data() { addEngineColumn(); addEngineRows(); }
     void reservations()
     {
         NV_STOCK_SERVER(server);
@@ -254,15 +247,12 @@ private slots:
 
     void deliveries_data()
     {
-        addEngineColumn();
         QTest::addColumn<QString>("delivery");
         QTest::addColumn<QString>("delivered");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/more", tag) << engine << "30" << "25";
-            QTest::addRow("%s/back", tag) << engine << "-40" << "0";
-            QTest::addRow("%s/part", tag) << engine << "2.5" << "12.5";
-            QTest::addRow("%s/exact", tag) << engine << "-10" << "0";
-        }
+        QTest::addRow("more") << "30" << "25";
+        QTest::addRow("back") << "-40" << "0";
+        QTest::addRow("part") << "2.5" << "12.5";
+        QTest::addRow("exact") << "-10" << "0";
     }
     void deliveries()
     {
@@ -298,19 +288,16 @@ private slots:
 
     void validate_data()
     {
-        addEngineColumn();
         QTest::addColumn<int>("transType");
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("out");
         QTest::addColumn<bool>("valid");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/enough", tag) << engine << 2 << "A" << 4 << true;
-            QTest::addRow("%s/short", tag) << engine << 2 << "A" << 5 << false;
-            QTest::addRow("%s/type10", tag) << engine << 10 << "A" << 1 << false;
-            QTest::addRow("%s/kit", tag) << engine << 3 << "K" << 2 << true;
-            QTest::addRow("%s/kitShort", tag) << engine << 3 << "K" << 3 << false;
-            QTest::addRow("%s/noRow", tag) << engine << 2 << "A1" << 1 << false;
-        }
+        QTest::addRow("enough") << 2 << "A" << 4 << true;
+        QTest::addRow("short") << 2 << "A" << 5 << false;
+        QTest::addRow("type10") << 10 << "A" << 1 << false;
+        QTest::addRow("kit") << 3 << "K" << 2 << true;
+        QTest::addRow("kitShort") << 3 << "K" << 3 << false;
+        QTest::addRow("noRow") << 2 << "A1" << 1 << false;
     }
     void validate()
     {
