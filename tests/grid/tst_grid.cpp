@@ -6,7 +6,7 @@
 #include "library/components/core/Prompt.h"
 #include "library/components/grid/DbGrid.h"
 #include "library/components/grid/GridFooter.h"
-#include "library/components/grid/NumberFormat.h"
+#include "library/components/core/NumberFormat.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/grid/GridFixture.h"
 #include "tests/ui/UiTestSupport.h"

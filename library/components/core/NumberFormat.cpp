@@ -1,4 +1,4 @@
-#include "library/components/grid/NumberFormat.h"
+#include "library/components/core/NumberFormat.h"
 
 #include <QRegularExpression>
 
