@@ -39,6 +39,17 @@ bool isNumberToken(const QString &token)
     return number.match(token).hasMatch();
 }
 
+// Calls take(token) for every token that is not empty, cut with GetToken at the separators.
+template <typename Take>
+void forEachToken(QString text, const n47::SeparatorSet &separators, Take take)
+{
+    while (!text.isEmpty()) {
+        const QString token = n47::GetToken(text, separators);
+        if (!token.isEmpty())
+            take(token);
+    }
+}
+
 void noNumbers()
 {
     RaiseBiError(BiText(QStringLiteral("لاتوجد أرقام."), QStringLiteral("No numbers.")));
@@ -145,13 +156,8 @@ QString NumberListCriteria(const QString &input, const QString &fieldName)
 {
     if (n47::IsEmpty(input))
         noNumbers();
-    static const n47::SeparatorSet separators(" ,");
-    QString rest = input;
     QString list;
-    while (!rest.isEmpty()) {
-        const QString token = n47::GetToken(rest, separators);
-        if (token.isEmpty())
-            continue;
+    forEachToken(input, n47::SeparatorSet(" ,"), [&](const QString &token) {
         const qsizetype dash = token.indexOf(u'-');
         if (dash < 0) {
             if (!isNumberToken(token))
@@ -166,7 +172,7 @@ QString NumberListCriteria(const QString &input, const QString &fieldName)
                             + second,
                         list);
         }
-    }
+    });
     return list;
 }
 
@@ -174,14 +180,8 @@ QString TextListCriteria(const QString &input, const QString &fieldName)
 {
     if (n47::IsEmpty(input))
         RaiseBiError(BiText(QStringLiteral("لاتوجد بيانات."), QStringLiteral("No data entered.")));
-    static const n47::SeparatorSet separators(",");
-    QString rest = input;
-    rest.remove(u' ');
     QString list;
-    while (!rest.isEmpty()) {
-        const QString token = n47::GetToken(rest, separators);
-        if (token.isEmpty())
-            continue;
+    forEachToken(QString(input).remove(u' '), n47::SeparatorSet(","), [&](const QString &token) {
         const qsizetype dash = token.indexOf(u'-');
         if (dash < 0) {
             addListTerm(fieldName + QStringLiteral(" = ") + quoted(token), list);
@@ -191,7 +191,7 @@ QString TextListCriteria(const QString &input, const QString &fieldName)
                             + quoted(token.mid(dash + 1)) + u')',
                         list);
         }
-    }
+    });
     return list;
 }
 
@@ -200,17 +200,12 @@ QString NumberInCriteria(const QString &input, const QString &fieldName)
     for (QChar c : input)
         if (c != u' ' && c != u',' && !(c >= u'0' && c <= u'9'))
             noNumbers();
-    static const n47::SeparatorSet separators(" ,");
-    QString rest = input;
     QString list;
-    while (!rest.isEmpty()) {
-        const QString token = n47::GetToken(rest, separators);
-        if (token.isEmpty())
-            continue;
+    forEachToken(input, n47::SeparatorSet(" ,"), [&](const QString &token) {
         if (!list.isEmpty())
             list += u',';
         list += token;
-    }
+    });
     if (list.isEmpty())
         return QString();
     return u'(' + fieldName + QStringLiteral(" In (") + list + QStringLiteral("))");
