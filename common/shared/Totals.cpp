@@ -1,7 +1,7 @@
 #include "Totals.h"
 
 #include "common/settings/AppSettings.h"
-#include "library/components/core/NumberFormat.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/data/Field.h"
 
 namespace norvane::shared {
