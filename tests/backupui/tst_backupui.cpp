@@ -7,7 +7,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Pages.h"
-#include "server/foundation/backup/BackupClock.h"
+#include "platform/core/Clock.h"
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
 #include "server/foundation/backupui/BackupOptions.h"
@@ -68,14 +68,14 @@ private slots:
     void init()
     {
         n47::SetRightToLeft(false);
-        SetBackupClock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        norvane::clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         m_prompts.emplace();
         m_prompts->answerYes = false;
         norvane::shared::SetupData() = norvane::shared::TAppSetupDataRec();
     }
     void cleanup()
     {
-        SetBackupClock({});
+        norvane::clock::setFixed({});
         m_prompts.reset();
         n47::SetRightToLeft(false);
     }

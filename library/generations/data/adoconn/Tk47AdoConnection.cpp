@@ -7,6 +7,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 
@@ -557,7 +558,7 @@ QString Tk47AdoConnection::FixMySQLStatement(const QString &text) const
 
 QString Tk47AdoConnection::ErrorLogFileName()
 {
-    return ProgPath() + AppName() + QDate::currentDate().toString(u"yyyyMMdd")
+    return ProgPath() + AppName() + norvane::clock::today().toString(u"yyyyMMdd")
          + QStringLiteral(".log");
 }
 
