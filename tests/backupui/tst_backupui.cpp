@@ -29,8 +29,10 @@ namespace {
 
 QString settingByName(norvane::db::Connection &c, const QString &name)
 {
+    // Names are compared without regard to case, as the settings loader finds them.
     const auto r = c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE "
-                                          "Setting_name = ? AND User_ID = 0 AND Dept_ID = 0"),
+                                          "LOWER(Setting_name) = LOWER(?) AND User_ID = 0 AND "
+                                          "Dept_ID = 0"),
                            {name});
     return r.isEmpty() ? QStringLiteral("<missing>") : r.value(0, 0).toString();
 }
