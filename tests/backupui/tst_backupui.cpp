@@ -125,6 +125,33 @@ private slots:
         QCOMPARE(again.BackupCount->AsInteger(), 4);
     }
 
+    // A settings table that cannot be read or written is reported, not passed over: the
+    // window shows the failure, and a failed save keeps the window open and the record as it
+    // was.
+    void optionsReportFailures_data()
+    {
+        addEngineColumn();
+        addEngineRows();
+    }
+    void optionsReportFailures()
+    {
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 1);
+        db.connection().exec(QStringLiteral("DROP TABLE Settings"));
+        norvane::shared::SetupData().BackupCount = 7;
+        TBackupOptions window(nullptr, connectionOn(db));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY(m_errors.first().startsWith(QStringLiteral("The settings could not be read: ")));
+        m_errors.clear();
+
+        window.BackupCount->setText(QStringLiteral("4"));
+        QVERIFY(!window.Save());
+        QCOMPARE(m_errors, QStringList{QStringLiteral(
+                               "The backup settings could not be saved; see the server log")});
+        QVERIFY(window.result() != int(QDialog::Accepted));
+        QCOMPARE(norvane::shared::SetupData().BackupCount, 7);
+    }
+
     // The link checks refuse with their message and keep the window open.
     void optionsLinkChecks_data()
     {
