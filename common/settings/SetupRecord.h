@@ -1,6 +1,8 @@
 #pragma once
 // The settings record both programs keep (SetupData) and the small records it is made of. The
-// record starts zeroed; the settings loader fills it from the Settings table (SettingsStorage.h).
+// record starts zeroed but for the date, total and barcode formats, which the formatting
+// routines may use before the first load; the settings loader fills it from the Settings table
+// (SettingsStorage.h).
 #include "common/theme/TMSStyles.h"
 #include "library/components/core/FontText.h"
 #include "platform/core/Currency.h"
@@ -119,8 +121,8 @@ struct TAppSetupDataRec {
     int IconSize = 0;
     bool UseExpireDate = false;
     int CashCustomer = 0;
-    QString DateFormat;
-    QString DateSeparator;
+    QString DateFormat = QStringLiteral("dd/mm/yyyy");
+    QString DateSeparator = QStringLiteral("-");
     bool UseDefaultStore = false;
     QString DStoreNo;
     QString DStoreName;
@@ -130,7 +132,7 @@ struct TAppSetupDataRec {
     bool UseTotalsAproxNearstInt = false;
     bool UseTotalsAproxHieghtHalf = false;
     bool UseTotalDecimalFormat = false;
-    QString TotalDecimalFormat;
+    QString TotalDecimalFormat = QStringLiteral("0.####");
     int MaxInvoiceOutlayPercent = 0;
     bool PreviewReceipt = false;
     bool LinkToAccounts = false;
@@ -198,7 +200,7 @@ struct TAppSetupDataRec {
     QString public_key;
     bool OptmizememoryTheme = false;
     bool DisableThemes = false;
-    bool UseDefaultBarcodeSetting = false;
+    bool UseDefaultBarcodeSetting = true;
     bool UseCustomBarcodeSetting = false;
     QString BarcodeSeparator;
     QString BarcodeFieldList;
@@ -216,7 +218,7 @@ struct TAppSetupDataRec {
     TMenuItemsSpec ItemSpecs;
     int ReceiptinInvCount = 0;
     int ReceiptinOrdercount = 0;
-    bool Menusortbyname = false;
+    bool Menusortbyname = true;
     bool MenusortbyId = false;
     bool Menusortbyprice = false;
 };
