@@ -128,14 +128,15 @@ private slots:
         db.connection().exec(QStringLiteral("DROP TABLE Settings"));
         norvane::shared::SetupData().BackupCount = 7;
         TBackupOptions window(nullptr, connectionOn(db));
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY(m_errors.first().startsWith(QStringLiteral("The settings could not be read: ")));
-        m_errors.clear();
+        QCOMPARE(m_prompts->boxTexts().size(), 1);
+        QVERIFY(m_prompts->boxTexts().first().startsWith(
+            QStringLiteral("The settings could not be read: ")));
+        m_prompts->clear();
 
         window.BackupCount->setText(QStringLiteral("4"));
         QVERIFY(!window.Save());
-        QCOMPARE(m_errors, QStringList{QStringLiteral(
-                               "The backup settings could not be saved; see the server log")});
+        QCOMPARE(m_prompts->boxTexts(), QStringList{QStringLiteral(
+            "The backup settings could not be saved; see the server log")});
         QVERIFY(window.result() != int(QDialog::Accepted));
         QCOMPARE(norvane::shared::SetupData().BackupCount, 7);
     }
