@@ -1,5 +1,7 @@
 #include "ServerWiring.h"
 
+#include "server/ServerServices.h"
+
 #include "library/components/core/IniFile.h"
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/backup/BackupSettings.h"
@@ -63,8 +65,7 @@ void runUpgrade(n47::Tk47AdoConnection &conn)
 // container's own start-up on a legacy configuration (it upgrades that database).
 void setUpContainer(TServerContainer &container)
 {
-    services::registerAdminServices(container.registry());
-    services::registerUserSecurity(container.registry());
+    registerServerServices(container.registry());
     container.server().setCredentialCheck(services::UserCredentialCheck());
     TServerContainer::LegacyStartup legacy;
     legacy.upgrade = [&container](const QString &) { runUpgrade(container.dmConn()); };
