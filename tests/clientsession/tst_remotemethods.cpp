@@ -1,10 +1,14 @@
 // The remote-method table, the proxies made from it and the server's registrations held to it.
+#include "client/foundation/access/DatabaseType.h"
 #include "client/foundation/access/Proxies.h"
 #include "common/remote/RemoteTable.h"
+#include "library/components/core/IniFile.h"
+#include "library/components/core/ProgramPaths.h"
 #include "platform/rpc/Server.h"
 #include "server/ServerServices.h"
 #include "server/foundation/container/ServerContainer.h"
 #include "tests/clientsession/NotServedYet.h"
+#include "tests/support/TestHome.h"
 
 #include <QMutex>
 #include <QTest>
@@ -367,6 +371,30 @@ private slots:
         QCOMPARE(isAccess, true); // the sample Boolean of position 0 + 100
         QMutexLocker lock(&receivedMutex);
         QVERIFY(received.values.isEmpty());
+    }
+
+    void unknownDatabaseTypeEndsTheProgram()
+    {
+        test::TestHome home;
+        n47::SetProgramHome(home.path());
+        rpc::Registry registry;
+        registry.addClass<TEcho>("TMethodAdmin")
+            .method("GetConnectionType", [](TEcho &, rpc::Out<bool> &isAccess) {
+                isAccess = false;
+                return false;
+            });
+        rpc::ServerOptions options;
+        options.host = QStringLiteral("127.0.0.1");
+        rpc::Server server(registry, options);
+        QVERIFY(server.startTcp(0));
+        auto client = rpc::Client::connectTcp("127.0.0.1", server.tcpPort());
+        access::TMethodAdminClient admin(*client);
+        QVERIFY(!access::TerminationRequested());
+        QVERIFY(!access::DetectDBType(admin));
+        QVERIFY(access::TerminationRequested());
+        // The steps after the question still run.
+        QCOMPARE(access::DBType(), 2);
+        QCOMPARE(n47::ReadSetting("AppDBType", "DBType").toInt(), 2);
     }
 };
 
