@@ -2,6 +2,7 @@
 
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
+#include "server/services/stock/StockServices.h"
 
 namespace norvane::server {
 
@@ -9,6 +10,7 @@ void registerServerServices(rpc::Registry &registry)
 {
     services::registerAdminServices(registry);
     services::registerUserSecurity(registry);
+    services::registerStockServices(registry);
 }
 
 } // namespace norvane::server
