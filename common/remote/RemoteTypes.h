@@ -2,6 +2,7 @@
 // The C++ types of the remote-method table's type names, their wire kinds, and the macro
 // machinery that expands the table's parameter lists (RemoteMethods.def).
 #include "platform/core/Currency.h"
+#include "platform/rpc/Registry.h"
 #include "platform/rpc/Value.h"
 
 #include <QByteArray>
@@ -19,23 +20,9 @@ using Stream = QByteArray;
 using Callback = rpc::Callback;
 using Void = void;
 
+// The rpc layer's conversions, and byte arrays for streams.
 template<class T>
-struct Wire;
-
-#define NV_REMOTE_WIRE(T, K, getter)                                                         \
-    template<>                                                                               \
-    struct Wire<T> {                                                                         \
-        static constexpr rpc::Kind kind = rpc::Kind::K;                                      \
-        static rpc::Value to(const T &v) { return rpc::Value(v); }                           \
-        static T from(const rpc::Value &v) { return v.getter(); }                            \
-    };
-NV_REMOTE_WIRE(String, String, toString)
-NV_REMOTE_WIRE(Integer, Int32, toInt32)
-NV_REMOTE_WIRE(SmallInt, Int16, toInt16)
-NV_REMOTE_WIRE(Boolean, Boolean, toBool)
-NV_REMOTE_WIRE(Currency, Currency, toCurrency)
-NV_REMOTE_WIRE(Callback, Callback, toCallback)
-#undef NV_REMOTE_WIRE
+struct Wire : rpc::detail::WireType<T> {};
 
 template<>
 struct Wire<Stream> {

@@ -54,6 +54,15 @@ bool login(const QString &user, const QString &password)
                                            remote::EncodeArgument(Encoding::UE, password));
 }
 
+// Connects through the data module and logs the user in, as the start-up does.
+bool connectAs(startup::TDM &dm, const QString &user, const QString &password)
+{
+    if (!dm.ServerConnect() || !login(user, password))
+        return false;
+    dm.UserLoggedIn();
+    return true;
+}
+
 } // namespace
 
 class tst_clientsession : public QObject {
@@ -115,9 +124,7 @@ private slots:
         pointAt(server, http);
         RightToLeft direction(rightToLeft);
         startup::TDM dm;
-        QVERIFY(dm.ServerConnect());
-        QVERIFY(login(QStringLiteral("Clerk"), ClerkPassword));
-        dm.UserLoggedIn();
+        QVERIFY(connectAs(dm, QStringLiteral("Clerk"), ClerkPassword));
         QVERIFY(!MethodAdminClient().FixArabicInDB());
         QCOMPARE(MethodAdminClient().ErrorMessage(), refusal);
         dm.CloseConnection();
@@ -153,9 +160,7 @@ private slots:
         NV_SECURITY_SERVER(server);
         pointAt(server, http);
         startup::TDM dm;
-        QVERIFY(dm.ServerConnect());
-        QVERIFY(login(QStringLiteral("admin"), AdminPassword));
-        dm.UserLoggedIn();
+        QVERIFY(connectAs(dm, QStringLiteral("admin"), AdminPassword));
         QString userText, screenText;
         UserSecurityClient().GetUserInfo(5, userText, screenText);
         userText = remote::DecodeArgument(Encoding::UE, userText);
@@ -215,9 +220,7 @@ private slots:
         NV_SECURITY_SERVER(server);
         pointAt(server, http);
         startup::TDM dm;
-        QVERIFY(dm.ServerConnect());
-        QVERIFY(login(QStringLiteral("admin"), AdminPassword));
-        dm.UserLoggedIn();
+        QVERIFY(connectAs(dm, QStringLiteral("admin"), AdminPassword));
         QByteArray bytes(40000, '\0');
         for (int i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7 + i / 256);
