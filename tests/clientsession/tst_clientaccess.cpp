@@ -11,7 +11,7 @@
 #include "tests/support/TestHome.h"
 
 #include <QJsonValue>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace norvane;
@@ -281,10 +281,11 @@ private slots:
     {
         test::TestHome home;
         n47::SetProgramHome(home.path());
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close(); // nobody listens there now
+        // A port held by a socket that does not listen: connections to it are refused, and no
+        // other test's server can take it meanwhile.
+        QTcpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0));
+        const quint16 port = holder.localPort();
         n47::SaveSetting("Connection", "TCP", port);
         n47::SaveSetting("Connection", "Type", startup::coNetwork);
         n47::SaveSetting("Connection", "Host", "127.0.0.1");
