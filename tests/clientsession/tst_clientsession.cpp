@@ -38,14 +38,12 @@ void pointAt(const SecurityServer &server, bool http)
     n47::SaveSetting("Connection", "HTTP", server.container.server().httpPort());
 }
 
+// Transport rows "tcp" and "http" (each runs on both engines).
 void addRows()
 {
-    QTest::addColumn<db::Engine>("engine");
     QTest::addColumn<bool>("http");
-    for (auto [tag, engine] : engines()) {
-        QTest::addRow("%s/tcp", tag) << engine << false;
-        QTest::addRow("%s/http", tag) << engine << true;
-    }
+    QTest::addRow("tcp") << false;
+    QTest::addRow("http") << true;
 }
 
 bool login(const QString &user, const QString &password)
@@ -69,6 +67,7 @@ class tst_clientsession : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void connectAndDetectDBType_data() { addRows(); }
     void connectAndDetectDBType()
     {
@@ -102,18 +101,15 @@ private slots:
 
     void refusalsFollowTheInterfaceLanguage_data()
     {
-        QTest::addColumn<db::Engine>("engine");
         QTest::addColumn<bool>("http");
         QTest::addColumn<bool>("rightToLeft");
         QTest::addColumn<QString>("refusal");
         const QString arabic = QStringLiteral("ليس لديك صلاحية لهذه العملية");
         const QString english = QStringLiteral("You do not have the right to do this");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/tcp/arabic", tag) << engine << false << true << arabic;
-            QTest::addRow("%s/tcp/english", tag) << engine << false << false << english;
-            QTest::addRow("%s/http/arabic", tag) << engine << true << true << arabic;
-            QTest::addRow("%s/http/english", tag) << engine << true << false << english;
-        }
+        QTest::addRow("tcp/arabic") << false << true << arabic;
+        QTest::addRow("tcp/english") << false << false << english;
+        QTest::addRow("http/arabic") << true << true << arabic;
+        QTest::addRow("http/english") << true << false << english;
     }
     void refusalsFollowTheInterfaceLanguage()
     {
