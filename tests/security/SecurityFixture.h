@@ -50,7 +50,8 @@ inline void addUsers(db::Connection &conn)
 
 class SecurityServer {
 public:
-    explicit SecurityServer(TestDatabase &database) : db(database)
+    explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {})
+        : db(database), container(std::move(options))
     {
         n47::SetProgramHome(db.home().path());
         schema::createSchema(db.connection());

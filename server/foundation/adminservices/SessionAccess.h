@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/rpc/Session.h"
 #include "server/foundation/container/SessionConnection.h"
+#include "server/foundation/container/UserRights.h"
 
 #include <QString>
 
@@ -28,17 +29,6 @@ n47::Tk47AdoConnection *connectionOf(Service &self)
         return nullptr;
     }
 }
-
-// User-level rights of secUsers.Features, as bound to the session at login.
-enum UserRight : qint64 {
-    CanAddGroup = 1,
-    CanDelGroup = 2,
-    CanAddUser = 4,
-    CanDelUser = 8,
-    CanEditPerm = 16,
-    CanViewUserLog = 32,
-    AllUserRights = 63,
-};
 
 // True when the session's user is logged in and holds every bit of `rights`.
 bool hasRights(const rpc::Session &session, qint64 rights);

@@ -1,5 +1,7 @@
 #include "server/foundation/schema/CreateSchema.h"
 
+#include "server/foundation/schema/ClientAuthority.h"
+
 namespace norvane::schema {
 
 void createSchema(db::Connection &conn, Stage stage)
@@ -10,6 +12,7 @@ void createSchema(db::Connection &conn, Stage stage)
     db::Transaction transaction(conn);
     conn.exec(statements.join(QLatin1String(";\n")) + QLatin1Char(';'));
     transaction.commit();
+    grantClientRoles(conn);
 }
 
 } // namespace norvane::schema

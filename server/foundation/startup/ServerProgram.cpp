@@ -156,12 +156,43 @@ ServerProgram::~ServerProgram()
     SetBeforeTerminate({});
 }
 
+namespace {
+
+// Ceilings and time limits of the server: section "Limits" of the ini file, each with its
+// default when missing (sizes in bytes, times in milliseconds).
+void readServerLimits(rpc::ServerOptions &o)
+{
+    const QString section = QStringLiteral("Limits");
+    const auto number = [&](const char *key, qint64 def) {
+        const qint64 v = n47::ReadSetting(section, QString::fromLatin1(key), def).toLongLong();
+        return v > 0 ? v : def;
+    };
+    const auto ms = [&](const char *key, std::chrono::milliseconds def) {
+        return std::chrono::milliseconds(number(key, def.count()));
+    };
+    o.maxFrameBytes = number("MaxFrameBytes", o.maxFrameBytes);
+    o.maxHttpBodyBytes = number("MaxHttpBodyBytes", o.maxHttpBodyBytes);
+    o.frameTimeout = ms("RequestTimeout", o.frameTimeout);
+    o.httpKeepAlive = ms("KeepAliveTimeout", o.httpKeepAlive);
+    o.httpWorkers = int(number("HttpWorkers", o.httpWorkers));
+    o.anonymousIdleTimeout = ms("LoginIdleTimeout", o.anonymousIdleTimeout);
+    o.maxAnonymousSessions = int(number("MaxAnonymousSessions", o.maxAnonymousSessions));
+    o.maxAnonymousPerAddress = int(number("MaxAnonymousPerAddress", o.maxAnonymousPerAddress));
+    o.maxSessions = int(number("MaxSessions", o.maxSessions));
+    o.maxSessionsPerAddress = int(number("MaxSessionsPerAddress", o.maxSessionsPerAddress));
+    o.transactionIdleTimeout = ms("TransactionIdleTimeout", o.transactionIdleTimeout);
+    o.callbackTimeout = ms("CallbackTimeout", o.callbackTimeout);
+}
+
+} // namespace
+
 void ServerProgram::createContainer()
 {
     rpc::ServerOptions options;
     options.host = n47::ReadSetting(PortSection, QStringLiteral("Address"),
                                     QStringLiteral("127.0.0.1"))
                        .toString();
+    readServerLimits(options);
     m_container = std::make_unique<TServerContainer>(options);
     if (Hooks().setUpContainer)
         Hooks().setUpContainer(*m_container);

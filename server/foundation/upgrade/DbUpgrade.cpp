@@ -6,6 +6,7 @@
 #include "library/components/dates/IntDates.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Dialect.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/upgrade/SchemaDdl.h"
 
@@ -204,6 +205,7 @@ UpgradeReport DbUpgrade::run()
         m_report.fromVersion = version;
         const UpgradePlan plan = planUpgrade(version);
         unconditionalPass();
+        schema::grantClientRoles(m_conn);
         if (!plan.versioned)
             return m_report;
         for (VersionedStep step : plan.steps) {
