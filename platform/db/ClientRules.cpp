@@ -119,6 +119,15 @@ bool checkClientStatement(const QString &sql, const ClientRules &rules)
     return !(first == u"select" || first == u"values") || words.contains(QLatin1String("into"));
 }
 
+bool isSchemaStatement(const QString &sql)
+{
+    bool several = false;
+    const QStringList w = wordsOf(sql, several);
+    const QString first = w.value(0);
+    return first == u"alter" || first == u"drop"
+        || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
+}
+
 ClientSqlScope::ClientSqlScope(Connection &conn, const ClientRules &rules)
     : m_conn(conn), m_previous(conn.clientRules())
 {

@@ -26,8 +26,9 @@ struct ClientRules {
     // An administrator may write the protected tables and change the schema; no one reads the
     // hidden columns.
     bool administrator = false;
-    // PostgreSQL role the statements run under.
+    // PostgreSQL role the statements run under, and the schemas their names resolve in.
     QString role;
+    QString searchPath;
     // Tables a client may read but not write (lower-case names).
     QSet<QString> protectedTables;
     // Columns no client reads: lower-case table name -> lower-case column names.
@@ -45,6 +46,10 @@ struct ClientRules {
 // Throws Error when a client statement is refused by the filter; answers whether it may write
 // (anything but a plain SELECT or VALUES).
 bool checkClientStatement(const QString &sql, const ClientRules &rules);
+
+// True for a statement that makes, changes or drops a schema object (its unqualified names
+// then resolve in the base schema, not among the client views).
+bool isSchemaStatement(const QString &sql);
 
 // Sets the rules on a connection for its lifetime and puts back what was there before.
 class ClientSqlScope {

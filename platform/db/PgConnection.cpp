@@ -374,17 +374,20 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
     return result;
 }
 
-void PgConnection::enterRole(const ClientRules *rules)
+void PgConnection::enterRole(const ClientRules *rules, bool schemaStatement)
 {
     if (rules) {
         // Again before every statement: a rolled-back savepoint also undoes an earlier SET ROLE.
-        const QString role = rules->role;
-        ResultPtr res(run(QStringLiteral("SET ROLE \"") + QString(role).remove(u'"')
-                              + QLatin1Char('"'), {}));
+        QString text = QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"')
+                     + QLatin1Char('"');
+        if (!rules->searchPath.isEmpty())
+            text += QStringLiteral("; SET search_path = ")
+                  + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
+        ResultPtr res(run(text, {}));
         m_roleSet = m_roleUsed = true;
     } else if (m_roleSet) {
         // In a failed transaction this fails too; the statement that follows fails then anyway.
-        PGresult *res = PQexec(m_conn, "RESET ROLE");
+        PGresult *res = PQexec(m_conn, "RESET ROLE; RESET search_path");
         if (res && PQresultStatus(res) == PGRES_COMMAND_OK)
             m_roleSet = false;
         PQclear(res);
@@ -394,7 +397,8 @@ void PgConnection::enterRole(const ClientRules *rules)
 void PgConnection::statementStarts(const QString &sql)
 {
     if (!ownStatement()) {
-        enterRole(rulesFor(sql));
+        const ClientRules *rules = rulesFor(sql);
+        enterRole(rules, rules && isSchemaStatement(sql));
     } else if (m_roleUsed && sql.startsWith(QLatin1String("ROLLBACK"))) {
         // Undoing to a savepoint may bring back a role set after it: leave it again before the
         // next statement of the server's own.

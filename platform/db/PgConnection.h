@@ -36,7 +36,7 @@ protected:
 private:
     PGresult *run(const QString &sql, const QVariantList &params);
     // Runs a client statement under its rules' role and the server's own under the login's.
-    void enterRole(const ClientRules *rules);
+    void enterRole(const ClientRules *rules, bool schemaStatement = false);
     void clientRulesChanged() override;
     void statementStarts(const QString &sql);
     bool m_roleSet = false;

@@ -447,20 +447,12 @@ void HttpService::setDeadline(const httplib::Request &req, bool handling)
     it->second.deadline = Clock::now() + m_core.options.httpKeepAlive + m_core.options.frameTimeout;
 }
 
-void HttpService::closeAfterAnswer(const httplib::Request &req)
-{
-    std::lock_guard lock(m_connMutex);
-    const auto it = m_connections.find(peerKey(req.remote_addr, req.remote_port));
-    if (it != m_connections.end())
-        ::shutdown(it->second.socket, SHUT_RD); // the unread body is never read
-}
-
 bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &res)
 {
     const auto refuse = [&](int status, const QString &message) {
         answerError(res, message, status);
+        // The library ends the connection after the answer; the body is never read.
         res.set_header("Connection", "close");
-        closeAfterAnswer(req);
         return true;
     };
     if (req.has_header("Transfer-Encoding"))

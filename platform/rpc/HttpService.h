@@ -49,7 +49,6 @@ private:
     void watch();
     // The connection of a request's peer: its deadline moves while a call runs and after.
     void setDeadline(const httplib::Request &req, bool handling);
-    void closeAfterAnswer(const httplib::Request &req);
 
     struct Connection {
         int socket;

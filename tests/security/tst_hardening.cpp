@@ -345,6 +345,7 @@ private slots:
         // A burst of anonymous requests: each starts a session; none keeps a thread.
         httplib::Client burst("127.0.0.1", httpPort);
         burst.set_keep_alive(true);
+        burst.set_tcp_nodelay(true);
         for (int i = 0; i < 2000; ++i) {
             const auto r = burst.Post("/datasnap/rest/TMethodAdmin/GetVersion",
                                       R"({"_parameters":[]})", "application/json");

@@ -28,6 +28,7 @@ db::ClientRules clientRules(bool administrator)
     rules.role = QString::fromLatin1(administrator ? AdminClientRole : ClientRole);
     rules.protectedTables = securityTables();
     rules.hiddenColumns = passwordColumns();
+    rules.searchPath = QString::fromLatin1(ClientViewSchema) + QStringLiteral(", public");
     return rules;
 }
 
@@ -75,7 +76,40 @@ QString createRole(const char *role)
                           " THEN NULL; END $$");
 }
 
+// The view of a table with password columns, and its grants.
+QString clientView(const db::Dialect &sql, const QString &table, const QStringList &columns,
+                   const QString &client, const QString &admin)
+{
+    const QSet<QString> hidden = passwordColumns().value(table.toLower());
+    QStringList select;
+    for (const QString &c : columns) {
+        const QString name = sql.quoteIdentifier(c);
+        // Keeps the column's type; an expression column is not writable through the view.
+        select << (hidden.contains(c.toLower())
+                       ? QStringLiteral("CASE WHEN false THEN ") + name + QStringLiteral(" END AS ")
+                             + name
+                       : name);
+    }
+    const QString view = QLatin1String(ClientViewSchema) + u'.' + sql.quoteIdentifier(table);
+    const bool security = securityTables().contains(table.toLower());
+    return QStringLiteral("CREATE VIEW ") + view + QStringLiteral(" AS SELECT ")
+         + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM public.")
+         + sql.quoteIdentifier(table) + QStringLiteral(";\n") + QStringLiteral("GRANT ")
+         + QLatin1String(security ? "SELECT" : "SELECT, INSERT, UPDATE, DELETE")
+         + QStringLiteral(" ON ") + view + QStringLiteral(" TO ") + client + QStringLiteral(";\n")
+         + QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + view
+         + QStringLiteral(" TO ") + admin + QStringLiteral(";\n");
+}
+
 } // namespace
+
+void dropClientViews(db::Connection &conn)
+{
+    if (conn.engine() != db::Engine::PostgreSQL)
+        return;
+    conn.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + QLatin1String(ClientViewSchema)
+              + QStringLiteral(" CASCADE"));
+}
 
 void grantClientRoles(db::Connection &conn)
 {
@@ -115,11 +149,16 @@ void grantClientRoles(db::Connection &conn)
                                  "USAGE, SELECT, UPDATE ON SEQUENCES TO %2, %3;\n")
                       .arg(owner, client, admin);
     }
+    script += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\nCREATE SCHEMA %1;\n"
+                             "GRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
+                  .arg(QLatin1String(ClientViewSchema), client, admin);
     for (const QString &table : conn.tables()) {
         const QStringList columns = conn.columnNames(table);
         const bool security = securityTables().contains(table.toLower());
         script += tableGrants(sql, table, columns, client, !security);
         script += tableGrants(sql, table, columns, admin, true);
+        if (passwordColumns().contains(table.toLower()))
+            script += clientView(sql, table, columns, client, admin);
     }
     try {
         conn.exec(script);

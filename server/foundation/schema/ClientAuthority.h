@@ -13,6 +13,9 @@ namespace norvane::schema {
 // Roles that client statements run under on PostgreSQL.
 inline constexpr const char *ClientRole = "norvane_client";
 inline constexpr const char *AdminClientRole = "norvane_admin";
+// Schema of the views that stand for the tables with password columns in client SQL: the same
+// rows with the passwords read as NULL (and not writable).
+inline constexpr const char *ClientViewSchema = "norvane_client_view";
 
 // The security tables (users, groups, their rights) in lower case.
 const QSet<QString> &securityTables();
@@ -22,9 +25,11 @@ const QHash<QString, QSet<QString>> &passwordColumns();
 // The rules of a client: an administrator's or anyone else's.
 db::ClientRules clientRules(bool administrator);
 
-// PostgreSQL: makes both roles when missing, lets the connection's login take them, and grants
-// them their privileges on the tables there are now. Throws db::Error naming what the login
+// PostgreSQL: makes both roles when missing, lets the connection's login take them, grants
+// them their privileges on the tables there are now, and makes the client views. Throws db::Error naming what the login
 // lacks. Does nothing on SQLite.
 void grantClientRoles(db::Connection &conn);
+// PostgreSQL: drops the client views (before an upgrade changes the tables under them).
+void dropClientViews(db::Connection &conn);
 
 } // namespace norvane::schema

@@ -204,6 +204,7 @@ UpgradeReport DbUpgrade::run()
         const QString version = readVersion();
         m_report.fromVersion = version;
         const UpgradePlan plan = planUpgrade(version);
+        schema::dropClientViews(m_conn); // they would hold the tables' column types
         unconditionalPass();
         schema::grantClientRoles(m_conn);
         if (!plan.versioned)
