@@ -13,6 +13,7 @@
 #include "server/foundation/usersecurity/LoginThrottle.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/foundation/utils/ServerUtils.h"
+#include "server/services/stock/StockServices.h"
 
 #include <QFile>
 
@@ -66,6 +67,7 @@ void setUpContainer(TServerContainer &container)
 {
     services::registerAdminServices(container.registry());
     services::registerUserSecurity(container.registry());
+    services::registerStockServices(container.registry());
     container.server().setCredentialCheck(services::UserCredentialCheck());
     // The wait after failed logins (section "Limits", milliseconds per failure beyond five).
     services::LoginThrottleSettings throttle = services::LoginThrottle::instance().settings();

@@ -1,5 +1,5 @@
 // The restore window and the backup-options window, offscreen, on both engines.
-#include "client/foundation/settings/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"

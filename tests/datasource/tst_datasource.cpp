@@ -1,5 +1,5 @@
 // Data sources, the settings record and the server's single-value routines on both engines.
-#include "client/foundation/settings/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"

@@ -1,4 +1,4 @@
-#include "client/foundation/shared/SharedTypes.h"
+#include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/TestHome.h"

@@ -4,7 +4,7 @@
 #include "server/foundation/datasource/DataSource.h"
 #include "server/foundation/utils/ServerUtils.h"
 
-#include "client/foundation/settings/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"

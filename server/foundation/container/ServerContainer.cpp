@@ -1,6 +1,6 @@
 #include "server/foundation/container/ServerContainer.h"
 
-#include "client/foundation/settings/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/datasource/DataSource.h"
 

@@ -1,6 +1,6 @@
 #include "DataSource.h"
 
-#include "client/foundation/settings/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/Log.h"

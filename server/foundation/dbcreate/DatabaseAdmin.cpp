@@ -1,6 +1,6 @@
 #include "DatabaseAdmin.h"
 
-#include "client/foundation/shared/SharedTypes.h"
+#include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "server/foundation/dbcreate/DataSourceEntry.h"

@@ -1,6 +1,6 @@
 #include "DbUpgrade.h"
 
-#include "client/foundation/shared/SharedTypes.h"
+#include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/dates/IntDates.h"

@@ -1,6 +1,6 @@
 #include "server/foundation/usersecurity/UserSecurity.h"
 
-#include "client/foundation/shared/SharedTypes.h"
+#include "common/shared/SharedTypes.h"
 #include "library/components/core/Tokens.h"
 #include "library/components/core/WireText.h"
 #include "server/foundation/adminservices/SessionAccess.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Records and pure routines of the client foundation that the server program links as well:
-// criteria building, SQL text checks, user-rights texts and flags, the daily log.
+// Records and pure routines that both programs link: criteria building, SQL text checks,
+// user-rights texts and flags, the daily log.
 #include <QString>
 #include <QVariant>
 
