@@ -56,7 +56,14 @@ void checkLiveUser(rpc::Session &session)
         db::Connection *conn = own ? own->connection().Connection() : nullptr;
         if (!conn)
             return; // no database: the call answers its neutral value anyway
-        const QHash<int, UserRow> users = readUsers(*conn);
+        QHash<int, UserRow> users;
+        try {
+            users = readUsers(*conn);
+        } catch (const db::Error &e) {
+            // No user table to hold the session against: it keeps the rights of its login.
+            qWarning("live user check: %s", e.what());
+            return;
+        }
         find(users);
         lock.lock();
         if (generation.load() == current) {

@@ -111,7 +111,7 @@ void dropClientViews(db::Connection &conn)
               + QStringLiteral(" CASCADE"));
 }
 
-void grantClientRoles(db::Connection &conn)
+void grantClientRoles(db::Connection &conn, bool withViews)
 {
     if (conn.engine() != db::Engine::PostgreSQL)
         return;
@@ -149,15 +149,17 @@ void grantClientRoles(db::Connection &conn)
                                  "USAGE, SELECT, UPDATE ON SEQUENCES TO %2, %3;\n")
                       .arg(owner, client, admin);
     }
-    script += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\nCREATE SCHEMA %1;\n"
-                             "GRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
-                  .arg(QLatin1String(ClientViewSchema), client, admin);
+    script += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\n")
+                  .arg(QLatin1String(ClientViewSchema));
+    if (withViews)
+        script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
+                      .arg(QLatin1String(ClientViewSchema), client, admin);
     for (const QString &table : conn.tables()) {
         const QStringList columns = conn.columnNames(table);
         const bool security = securityTables().contains(table.toLower());
         script += tableGrants(sql, table, columns, client, !security);
         script += tableGrants(sql, table, columns, admin, true);
-        if (passwordColumns().contains(table.toLower()))
+        if (withViews && passwordColumns().contains(table.toLower()))
             script += clientView(sql, table, columns, client, admin);
     }
     try {

@@ -12,7 +12,8 @@ void createSchema(db::Connection &conn, Stage stage)
     db::Transaction transaction(conn);
     conn.exec(statements.join(QLatin1String(";\n")) + QLatin1Char(';'));
     transaction.commit();
-    grantClientRoles(conn);
+    // The client views come with the server's start (its upgrade), not with the tables.
+    grantClientRoles(conn, false);
 }
 
 } // namespace norvane::schema

@@ -3,6 +3,7 @@
 #include "common/settings/AppSettings.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/Prompt.h"
 #include "platform/ui/Prompt.h"
@@ -238,6 +239,15 @@ void ServerProgram::shutdown()
     if (m_container) {
         m_container->stop();
         m_container.reset();
+    }
+    // The client views live while the server serves: tools that change the tables meanwhile
+    // find none (the next start's upgrade makes them again).
+    if (m_dm && m_dm->StartConn && m_dm->StartConn->Connection()) {
+        try {
+            schema::dropClientViews(*m_dm->StartConn->Connection());
+        } catch (const std::exception &e) {
+            WriteLogLine(QStringLiteral("Client views: ") + QString::fromUtf8(e.what()));
+        }
     }
     m_dm.reset();
     WriteLogLine(QStringLiteral("Norvane server stopped"));

@@ -206,9 +206,10 @@ UpgradeReport DbUpgrade::run()
         const UpgradePlan plan = planUpgrade(version);
         schema::dropClientViews(m_conn); // they would hold the tables' column types
         unconditionalPass();
-        schema::grantClientRoles(m_conn);
-        if (!plan.versioned)
+        if (!plan.versioned) {
+            schema::grantClientRoles(m_conn);
             return m_report;
+        }
         for (VersionedStep step : plan.steps) {
             switch (step) {
             case VersionedStep::RecreateItemsPhoto: recreateItemsPhoto(); break;
@@ -218,6 +219,7 @@ UpgradeReport DbUpgrade::run()
             }
         }
         saveVersion();
+        schema::grantClientRoles(m_conn);
         m_report.versioned = true;
         m_report.message = n47::BiStr(QStringLiteral("تم تحديث البرنامج الى الاصدار :"),
                                       QStringLiteral("Program upgrade completed to Version:"))
