@@ -36,6 +36,7 @@ struct TAppSetupDataRec {
     Currency AccVendor;
     Currency AccCash;
     Currency AccBank;
+    bool PurchaseAffectCashBox = false;
     QMap<QString, QString> Others;  // by setting name as stored
 };
 
