@@ -111,6 +111,12 @@ TAppSetupDataRec &SetupData()
     return record;
 }
 
+std::shared_mutex &SetupDataLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
 int FixedSettingId(const QString &name)
 {
     static const QStringList fixed = {QStringLiteral("Version"), QStringLiteral("Storage path"),

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <shared_mutex>
+
 namespace n47 {
 class Tk47AdoConnection;
 }
@@ -42,6 +44,9 @@ struct TAppSetupDataRec {
 
 // The program's one settings record.
 TAppSetupDataRec &SetupData();
+// Held while a field of the record is changed or read from a session's thread, when other
+// sessions may read or change it at the same time.
+std::shared_mutex &SetupDataLock();
 
 // Reads the shared rows (User_ID 0, Dept_ID 0) of the Settings table into the record, names
 // compared without regard to case, and writes a row with the record's default for every
