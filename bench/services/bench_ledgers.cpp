@@ -32,10 +32,10 @@ QStringList rawStatements(const db::Dialect &sql, int posting, bool postgres)
     const QString key = QString::number(year(m) * 100 + month1(m));
     const QString y = QString::number(year(m));
     const QString mo = QString::number(month1(m));
-    const QString net = sql.money(QStringLiteral("COALESCE(Start_debits, 0) - COALESCE("
-                                                 "Start_credits, 0) + 1"));
-    const QString endNet = sql.money(QStringLiteral("COALESCE(End_debits, 0) - COALESCE("
-                                                    "End_credits, 0) + 1"));
+    const QString net = u'(' + sql.money(QStringLiteral("COALESCE(Start_debits, 0) - COALESCE("
+                                                       "Start_credits, 0) + 1")) + u')';
+    const QString endNet = u'(' + sql.money(QStringLiteral("COALESCE(End_debits, 0) - COALESCE("
+                                                          "End_credits, 0) + 1")) + u')';
     QStringList list;
     if (postgres)
         list << QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('cust_ledger|7',"

@@ -219,12 +219,13 @@ private slots:
         // Anything but the client's forms fails the call and changes nothing.
         for (const QString &bad : {QStringLiteral("1=1"), QStringLiteral("(POS_ID=2) OR 1=1"),
                                    QStringLiteral("POS_ID=2;DELETE FROM Cash_ledger")}) {
-            QVERIFY(!remoteError([&] {
-                         ledger.call("POSDeleteVoucher", {0, 1, false, bad, qint16(2)});
-                     }).isEmpty());
-            QVERIFY(!remoteError([&] {
-                         ledger.money("POSCashAmount", {20240430, bad});
-                     }).isEmpty());
+            const QString refusal = QStringLiteral("Incorrect point-of-sale criteria: ") + bad;
+            QVERIFY(remoteError([&] {
+                        ledger.call("POSDeleteVoucher", {0, 1, false, bad, qint16(2)});
+                    }).contains(refusal));
+            QVERIFY(remoteError([&] {
+                        ledger.money("POSCashAmount", {20240430, bad});
+                    }).contains(refusal));
         }
         QCOMPARE(deleted(server, "POS_Vouchers", "POS_id = 2"), 0);
 

@@ -52,9 +52,10 @@ QString MonthlyLedger::zeroed(const QString &column) const
 
 QStringList MonthlyLedger::split(const QString &net) const
 {
-    return {QStringLiteral("CASE WHEN ") + net + QStringLiteral(" > 0 THEN ") + net
+    const QString n = QStringLiteral("(") + net + QStringLiteral(")");
+    return {QStringLiteral("CASE WHEN ") + n + QStringLiteral(" > 0 THEN ") + n
                 + QStringLiteral(" ELSE 0 END"),
-            QStringLiteral("CASE WHEN ") + net + QStringLiteral(" < 0 THEN 0 - ") + net
+            QStringLiteral("CASE WHEN ") + n + QStringLiteral(" < 0 THEN 0 - ") + n
                 + QStringLiteral(" ELSE 0 END")};
 }
 
@@ -88,7 +89,7 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &para
         const QVariant n = value(in - out);
         params << value(in) << value(out) << n << n << n << n;
         if (m_table.refuseNegative) {
-            guard = net + QStringLiteral(" >= 0");
+            guard = QStringLiteral("(") + net + QStringLiteral(") >= 0");
             guardParams << n;
         }
         return td + QStringLiteral(" = ") + m_sql.money(zeroed(td) + QStringLiteral(" + ?"))
@@ -248,7 +249,7 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
 void MonthlyLedger::copyLatestTo(const QVariantList &key, const QString &master,
                                  const QString &debitsColumn, const QString &creditsColumn)
 {
-    const auto latest = [&](const QString &column) {
+    const auto latest = [&](const QString &column) -> QString {
         return QStringLiteral("COALESCE((SELECT ") + column + QStringLiteral(" FROM ")
              + m_table.table + QStringLiteral(" WHERE ") + keyWhere()
              + QStringLiteral(" ORDER BY ") + m_table.year + QStringLiteral(" DESC, ")
