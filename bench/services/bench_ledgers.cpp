@@ -2,16 +2,12 @@
 // (UpdateCustLedger, one call and transaction each) against the raw engine library running a
 // month upsert and one shift UPDATE per posting in a transaction, on both engines.
 // Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+#include "bench/services/RawEngine.h"
 #include "tests/ledgers/LedgerFixture.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <functional>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -60,69 +56,15 @@ QStringList rawStatements(const db::Dialect &sql, int posting, bool postgres)
     return list;
 }
 
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
-
 double viaServer(LedgerServer &server)
 {
     Ledger ledger = server.client();
-    return timed([&] {
+    return bench::timed([&] {
         for (int p = 0; p < Postings; ++p) {
             const int m = monthOf(p);
             ledger.customer(7, year(m) * 10000 + month1(m) * 100 + 1, units(1), {});
         }
     });
-}
-
-double rawSqlite(const TestDatabase &db)
-{
-    sqlite3 *conn = nullptr;
-    sqlite3_open(db.params().path.toUtf8().constData(), &conn);
-    sqlite3_busy_timeout(conn, 10000);
-    sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
-                 nullptr);
-    const db::Dialect sql(db::Engine::SQLite);
-    const auto run = [&](const QString &text) {
-        sqlite3_exec(conn, text.toUtf8().constData(), nullptr, nullptr, nullptr);
-    };
-    const double ms = timed([&] {
-        for (int p = 0; p < Postings; ++p) {
-            run(QStringLiteral("BEGIN IMMEDIATE"));
-            for (const QString &s : rawStatements(sql, p, false))
-                run(s);
-            run(QStringLiteral("COMMIT"));
-        }
-    });
-    sqlite3_close(conn);
-    return ms;
-}
-
-double rawPostgres(const TestDatabase &db)
-{
-    const db::ConnectParams &p = db.params();
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
-                             .arg(p.host).arg(p.port).arg(p.database, p.user,
-                                                           qEnvironmentVariable("PGPASSFILE"));
-    PGconn *conn = PQconnectdb(info.toUtf8().constData());
-    const db::Dialect sql(db::Engine::PostgreSQL);
-    const auto run = [&](const QString &text) {
-        PQclear(PQexec(conn, text.toUtf8().constData()));
-    };
-    const double ms = timed([&] {
-        for (int posting = 0; posting < Postings; ++posting) {
-            run(QStringLiteral("BEGIN"));
-            for (const QString &s : rawStatements(sql, posting, true))
-                run(s);
-            run(QStringLiteral("COMMIT"));
-        }
-    });
-    PQfinish(conn);
-    return ms;
 }
 
 void benchEngine(db::Engine engine)
@@ -143,7 +85,10 @@ void benchEngine(db::Engine engine)
             ledger.customer(7, year(m) * 10000 + month1(m) * 100 + 1, units(1), {});
     }
     const double ours = viaServer(server);
-    const double raw = engine == db::Engine::SQLite ? rawSqlite(db) : rawPostgres(db);
+    const db::Dialect sql(engine);
+    const double raw = bench::rawRun(db, Postings, [&](int posting) {
+        return rawStatements(sql, posting, engine == db::Engine::PostgreSQL);
+    });
     std::printf("%s: %d back-dated postings into %d months: server over TCP %.1f ms, raw %.1f ms,"
                 " ratio %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), Postings, Months, ours, raw,
