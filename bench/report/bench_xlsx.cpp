@@ -76,6 +76,15 @@ int main(int argc, char **argv)
     for (const SheetCell &c : grid.cells)
         cells.push_back({lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8(), c.isNumber,
                          c.number});
+    QElapsedTimer gridTimer;
+    gridTimer.start();
+    SheetGrid::build(report.prepared(), false);
+    const double gridMs = gridTimer.nsecsElapsed() / 1e6;
+    QElapsedTimer pagesTimer;
+    pagesTimer.start();
+    for (int i = 0; i < report.prepared().pageCount(); ++i)
+        report.prepared().page(i);
+    const double pagesMs = pagesTimer.nsecsElapsed() / 1e6;
     QTemporaryDir dir;
     double best = 1e18;
     double bestRaw = 1e18;
@@ -94,5 +103,6 @@ int main(int argc, char **argv)
     std::printf("xlsx export of %d pages (%zu cells): %.1f ms; raw libxlsxwriter: %.1f ms; "
                 "ratio %.2f (target <= 1.5)\n",
                 report.prepared().pageCount(), cells.size(), best, bestRaw, best / bestRaw);
+    std::printf("of which: reading the pages %.1f ms, the grid %.1f ms\n", pagesMs, gridMs);
     return 0;
 }

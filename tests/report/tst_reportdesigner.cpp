@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/ReportExport.h"
+#include "platform/report/Units.h"
 #include "platform/report/ui/DesignCanvas.h"
 #include "platform/report/ui/DesignerModel.h"
 #include "platform/report/ui/ReportDesigner.h"

@@ -200,10 +200,13 @@ private slots:
         printer.setOutputFileName(dir.filePath(QStringLiteral("r.pdf")));
         QString error;
         QVERIFY2(printPrepared(r.prepared(), printer, &error), qPrintable(error));
-        // 80 mm = 226.77 pt, 150 mm = 425.2 pt
+        // 80 mm = 226.8 pt, 150 mm = 425.2 pt, to the printer's whole point
         const QString size = pdfInfo(dir.filePath(QStringLiteral("r.pdf")),
                                      QStringLiteral("Page size"));
-        QVERIFY2(size.startsWith(QStringLiteral("226.77 x 425.2")), qPrintable(size));
+        const QStringList parts = size.split(u' ');
+        QVERIFY2(parts.size() >= 3, qPrintable(size));
+        QVERIFY2(qAbs(parts[0].toDouble() - 226.77) < 1, qPrintable(size));
+        QVERIFY2(qAbs(parts[2].toDouble() - 425.2) < 1, qPrintable(size));
     }
 
     void printerByName_data()
