@@ -19,52 +19,15 @@ QString bi(bool arabic, const char *english, const char *arabicText)
     return arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english);
 }
 
-// The [expressions] of a text, with the engine's rules: quotes skipped, nested brackets
-// counted. unclosed is set when a bracket never closes.
+// The [expressions] of a text; unclosed is set when a bracket never closes.
 QStringList expressionsOf(const QString &text, bool *unclosed = nullptr)
 {
     QStringList out;
-    if (unclosed)
-        *unclosed = false;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] != u'[') {
-            ++i;
-            continue;
-        }
-        qsizetype j = i + 1;
-        int depth = 1;
-        QChar quote;
-        for (; j < text.size(); ++j) {
-            const QChar c = text[j];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'\'' || c == u'"') {
-                quote = c;
-            } else if (c == u'[') {
-                ++depth;
-            } else if (c == u']' && --depth == 0) {
-                break;
-            }
-        }
-        if (j >= text.size()) {
-            if (unclosed)
-                *unclosed = true;
-            break;
-        }
-        out << text.mid(i + 1, j - i - 1);
-        i = j + 1;
+    for (const TextPart &part : splitTemplateText(text, unclosed)) {
+        if (part.isExpression)
+            out << part.text;
     }
     return out;
-}
-
-QString stripBrackets(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.startsWith(u'[') && t.endsWith(u']'))
-        return t.mid(1, t.size() - 2);
-    return t;
 }
 
 // The names one expression reads: data-set fields as "ds.Field", others bare.

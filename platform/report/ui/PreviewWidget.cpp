@@ -259,6 +259,17 @@ void PreviewWidget::resizeEvent(QResizeEvent *event)
         updateZoom();
 }
 
+void PreviewWidget::showError(const QString &text, const QString &origin)
+{
+    ui::PromptRequest r;
+    r.kind = ui::PromptKind::Error;
+    r.text = text;
+    r.rightToLeft = isRightToLeft();
+    r.origin = origin;
+    r.parent = this;
+    ui::ask(r);
+}
+
 void PreviewWidget::printWithDialog()
 {
     if (!pageCount())
@@ -285,13 +296,7 @@ void PreviewWidget::printWithDialog()
     const int total = (to ? to : pageCount()) - (from ? from : 1) + 1;
     if (!printPrepared(*m_report, printer, &error, from, to,
                        [&](int done) { progress.set(done, total); })) {
-        ui::PromptRequest r;
-        r.kind = ui::PromptKind::Error;
-        r.text = error;
-        r.rightToLeft = isRightToLeft();
-        r.origin = QStringLiteral("Report.Print");
-        r.parent = this;
-        ui::ask(r);
+        showError(error, QStringLiteral("Report.Print"));
     }
 }
 
@@ -316,13 +321,7 @@ void PreviewWidget::exportWithDialog()
     QString error;
     if (!exportPrepared(*m_report, file, format, &error, m_title,
                         [&](int done, int total) { progress.set(done, total); })) {
-        ui::PromptRequest r;
-        r.kind = ui::PromptKind::Error;
-        r.text = error;
-        r.rightToLeft = isRightToLeft();
-        r.origin = QStringLiteral("Report.Export");
-        r.parent = this;
-        ui::ask(r);
+        showError(error, QStringLiteral("Report.Export"));
     }
 }
 

@@ -65,6 +65,7 @@ private:
     void updateZoom();
     void updateControls();
     void zoomChosen(int index);
+    void showError(const QString &text, const QString &origin);
 
     const PreparedReport *m_report = nullptr;
     QString m_title;
