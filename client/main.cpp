@@ -1,4 +1,5 @@
 // norvane-client: the desktop client.
+#include "client/foundation/startup/ClientVersion.h"
 #include "library/components/core/ProgramPaths.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norvane-client"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0.51"));
+    QApplication::setApplicationVersion(norvane::startup::ClientVersion);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Norvane 3.0.51")));
+    window.setCentralWidget(new QLabel(QStringLiteral("Norvane ") + norvane::startup::ClientVersion));
     window.resize(800, 600);
     window.show();
     return app.exec();

@@ -4,6 +4,7 @@
 #include "library/components/core/Convert.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 
@@ -17,7 +18,7 @@ QString BiText(const QString &arabic, const QString &english)
 bool WriteDailyLog(const QString &text)
 {
     return n47::AppendLogLine(n47::ProgPath() + n47::AppName()
-                                  + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                  + clock::today().toString(QStringLiteral("yyyyMMdd"))
                                   + QStringLiteral(".log"),
                               text);
 }
@@ -130,11 +131,6 @@ int UserFlagsToBits(const TzSecUserInfo &info)
 void UserFlagsToBits(const TzSecUserInfo &info, int &bits)
 {
     bits = UserFlagsToBits(info);
-}
-
-int VarAsInt(const QVariant &v)
-{
-    return n47::AsInteger(v.toString());
 }
 
 } // namespace norvane::shared

@@ -30,6 +30,22 @@ n47::Tk47AdoConnection *connectionOf(Service &self)
     }
 }
 
+// The open database connection of a server object's session, or null with the reason in the
+// object's ErrorMsg.
+template<class Service>
+db::Connection *openConnectionOf(Service &self)
+{
+    n47::Tk47AdoConnection *ado = connectionOf(self);
+    if (!ado)
+        return nullptr;
+    if (!ado->Connection()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("قاعدة البيانات غير متصلة"),
+                                            QStringLiteral("The database is not connected"));
+        return nullptr;
+    }
+    return ado->Connection();
+}
+
 // True when the session's user is logged in and holds every bit of `rights`.
 bool hasRights(const rpc::Session &session, qint64 rights);
 // An administrator holds all six user-level rights (the administrators group has them all).

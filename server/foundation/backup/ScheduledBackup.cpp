@@ -1,10 +1,11 @@
 #include "ScheduledBackup.h"
 
-#include "BackupClock.h"
+#include "platform/core/Clock.h"
 #include "BackupFiles.h"
 #include "SqlServerBackup.h"
 #include "SqliteBackup.h"
 
+#include "common/settings/FixedSettings.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/dates/IntDates.h"
@@ -56,7 +57,7 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
         result.error = access.error;
         result.deleted = access.deleted;
         if (result.newBackup)
-            lastDate = n47::DateToInt(BackupToday());
+            lastDate = n47::DateToInt(clock::today());
         otherPattern = QStringLiteral("*.bak");
     }
     if (!result.ok) {
@@ -68,7 +69,9 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
     if (result.newBackup) {
         result.deleted += DeleteLocalExtraBackupFiles(backupCount, folder, otherPattern);
         try {
-            conn.SaveSetting(5, QStringLiteral("BackupLastDate"), lastDate);
+            conn.SaveSetting(shared::SettingId(shared::TFixedSetting::BackupLastDate),
+                             shared::FixedSettingName(shared::TFixedSetting::BackupLastDate),
+                             lastDate);
         } catch (const db::Error &e) {
             WriteLogLine(QStringLiteral("Cannot store BackupLastDate: ") + e.message());
         }
@@ -79,7 +82,7 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
 BackupRunResult BackupIfDue(n47::Tk47AdoConnection &conn, bool doBackup,
                             const QString &backupPath, int backupCount, int &lastDate)
 {
-    if (!IsBackupDue(doBackup, lastDate, BackupToday())) {
+    if (!IsBackupDue(doBackup, lastDate, clock::today())) {
         BackupRunResult result;
         result.ok = true;
         return result;

@@ -1,6 +1,7 @@
 #include "RestoreDataBase.h"
 
-#include "server/foundation/backup/BackupClock.h"
+#include "common/settings/FixedSettings.h"
+#include "platform/core/Clock.h"
 #include "server/foundation/backup/BackupFiles.h"
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/datasource/DataSource.h"
@@ -89,7 +90,7 @@ TRestoreDataBase::TRestoreDataBase(QWidget *parent, std::unique_ptr<n47::Tk47Ado
         }
     }
     if (Conn && Conn->Connected()) {
-        const QDate today = BackupToday();
+        const QDate today = clock::today();
         cbMonth->SetData(QString::number(today.month()));
         TextYear->SetAsInteger(today.year());
     } else {
@@ -218,7 +219,9 @@ QString TRestoreDataBase::BackupFileName() const
     QString folder;
     if (Conn && Conn->Connected()) {
         try {
-            folder = Conn->ReadSetting(4, QString(n47::ProgPath() + QStringLiteral("BackUp/")))
+            folder = Conn->ReadSetting(shared::SettingId(shared::TFixedSetting::BackupPath),
+                                       shared::FixedSettingDefault(
+                                           shared::TFixedSetting::BackupPath))
                          .toString();
         } catch (const std::exception &e) {
             WriteLogLine(QStringLiteral("RestoreDataBase: ") + QString::fromUtf8(e.what()));

@@ -2,6 +2,7 @@
 
 #include "common/settings/AppSettings.h"
 #include "server/foundation/container/UserRights.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/foundation/datasource/DataSource.h"
 
 using namespace norvane;
@@ -37,7 +38,7 @@ bool TServerContainer::DataModuleCreate(const LegacyStartup &steps)
 {
     if (!norvane::server::ConnectLegacySQLServer(*m_dmConn))
         return false;
-    norvane::shared::LoadSettings(*m_dmConn, norvane::shared::SetupData());
+    norvane::server::LoadSettings(*m_dmConn, norvane::shared::SetupData());
     if (steps.upgrade)
         steps.upgrade(norvane::server::BuildConnectionString(norvane::server::ConnSettings()));
     if (steps.backup)

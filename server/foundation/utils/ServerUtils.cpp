@@ -1,15 +1,16 @@
 #include "ServerUtils.h"
 
+#include "common/shared/SharedText.h"
+#include "common/shared/TempFiles.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Convert.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/Clock.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <atomic>
 
@@ -34,7 +35,7 @@ QString LogLineText(const QDateTime &at, const QString &text)
 
 bool WriteLogLine(const QString &text)
 {
-    return n47::AppendLogLine(n47::LogFilename(), LogLineText(QDateTime::currentDateTime(), text));
+    return n47::AppendLogLine(n47::LogFilename(), LogLineText(clock::now(), text));
 }
 
 bool ClientIsArabic()
@@ -95,7 +96,7 @@ void NetDebitCredit(Currency &debit, Currency &credit, Currency credits, Currenc
 
 void PadNumber(int width, QString &text, qint64 value)
 {
-    text = n47::Int2Str(value, width);
+    text = shared::PadNumber(width, value);
 }
 
 int CountTextFileLines(const QString &fileName)
@@ -128,10 +129,8 @@ void GuidTempFileName(QString &name)
 {
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    name += QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex().toUpper());
-    const QString folder = n47::ProgPath() + QStringLiteral("Temp/");
-    QDir().mkpath(folder);
-    name = folder + name;
+    name = n47::ProgPath() + QStringLiteral("Temp/") + name
+           + shared::TTable_Operation::NewTempFileName(QString(), false);
 }
 
 QDateTime AddDays(int days, const QDateTime &date)
