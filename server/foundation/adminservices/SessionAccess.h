@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/rpc/Session.h"
 #include "server/foundation/container/SessionConnection.h"
+#include "server/foundation/container/UserRights.h"
 
 #include <QString>
 
@@ -29,16 +30,21 @@ n47::Tk47AdoConnection *connectionOf(Service &self)
     }
 }
 
-// User-level rights of secUsers.Features, as bound to the session at login.
-enum UserRight : qint64 {
-    CanAddGroup = 1,
-    CanDelGroup = 2,
-    CanAddUser = 4,
-    CanDelUser = 8,
-    CanEditPerm = 16,
-    CanViewUserLog = 32,
-    AllUserRights = 63,
-};
+// The open database connection of a server object's session, or null with the reason in the
+// object's ErrorMsg.
+template<class Service>
+db::Connection *openConnectionOf(Service &self)
+{
+    n47::Tk47AdoConnection *ado = connectionOf(self);
+    if (!ado)
+        return nullptr;
+    if (!ado->Connection()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("قاعدة البيانات غير متصلة"),
+                                            QStringLiteral("The database is not connected"));
+        return nullptr;
+    }
+    return ado->Connection();
+}
 
 // True when the session's user is logged in and holds every bit of `rights`.
 bool hasRights(const rpc::Session &session, qint64 rights);
