@@ -6,7 +6,6 @@
 
 #include <QHash>
 
-#include <atomic>
 #include <functional>
 
 using norvane::db::Result;
@@ -15,9 +14,6 @@ using norvane::db::Transaction;
 namespace norvane::shared {
 
 namespace {
-
-std::atomic<int> g_dbType{0};
-std::atomic<bool> g_isAccess{false};
 
 bool textToBool(const QString &text)
 {
@@ -194,16 +190,6 @@ void WriteSettingRow(n47::Tk47AdoConnection &conn, const QString &name, const QV
     transaction.commit();
 }
 
-int DBType()
-{
-    return g_dbType.load();
-}
-
-void SetDBType(int type)
-{
-    g_dbType.store(type);
-}
-
 int TrueValue()
 {
     return 1;
@@ -212,16 +198,6 @@ int TrueValue()
 int FalseValue()
 {
     return 0;
-}
-
-bool IsAccess()
-{
-    return g_isAccess.load();
-}
-
-void SetIsAccess(bool embedded)
-{
-    g_isAccess.store(embedded);
 }
 
 } // namespace norvane::shared

@@ -1,6 +1,7 @@
 #pragma once
-// The shared settings record, loaded from the Settings table, and the process-wide values that
-// say which database engine the program works on. UI-free: both programs link it.
+// The shared settings record, loaded from the Settings table, and the SQL literals of true and
+// false. UI-free: both programs link it. The engine in use is the connection's own fact
+// (db::Connection::engine()), never a process-wide value.
 #include "platform/core/Currency.h"
 
 #include <QMap>
@@ -58,15 +59,8 @@ void WriteSettingRow(n47::Tk47AdoConnection &conn, const QString &name, const QV
 // The fixed Setting_id of a setting the server reads by number; 0 for the others.
 int FixedSettingId(const QString &name);
 
-// Which engine the program works on: 1 SQLite (the embedded engine), 2 PostgreSQL. Set when the
-// data source is opened; 0 before.
-int DBType();
-void SetDBType(int type);
 // The SQL literal of true (1 on both engines) and false (0).
 int TrueValue();
 int FalseValue();
-// True when the database is the embedded one; written by the administration service.
-bool IsAccess();
-void SetIsAccess(bool embedded);
 
 } // namespace norvane::shared

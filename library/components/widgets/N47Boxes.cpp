@@ -92,6 +92,7 @@ norvane::ui::PromptRequest ToUiRequest(const PromptRequest &r)
     return q;
 }
 
+// Process-wide; boxes are shown on the user-interface thread only.
 bool g_speechN52 = false;
 bool g_speechN83 = false;
 

@@ -2,7 +2,7 @@
 
 #include "BackupClock.h"
 #include "BackupFiles.h"
-#include "SqlServerBackup.h"
+#include "PostgresBackup.h"
 #include "SqliteBackup.h"
 
 #include "library/components/core/ProgramPaths.h"
