@@ -12,6 +12,7 @@
 #include "server/foundation/upgrade/DbUpgrade.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/foundation/utils/ServerUtils.h"
+#include "server/services/stock/StockServices.h"
 
 #include <QFile>
 
@@ -65,6 +66,7 @@ void setUpContainer(TServerContainer &container)
 {
     services::registerAdminServices(container.registry());
     services::registerUserSecurity(container.registry());
+    services::registerStockServices(container.registry());
     container.server().setCredentialCheck(services::UserCredentialCheck());
     TServerContainer::LegacyStartup legacy;
     legacy.upgrade = [&container](const QString &) { runUpgrade(container.dmConn()); };

@@ -82,6 +82,20 @@ QString Dialect::blobType() const
     return m_engine == Engine::PostgreSQL ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
 }
 
+QString Dialect::money(const QString &expression) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return expression;
+    return QStringLiteral("ROUND(") + expression + QStringLiteral(", 4)");
+}
+
+QString Dialect::keyLock() const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))");
+    return {};
+}
+
 QString Dialect::engineName(Engine engine)
 {
     return engine == Engine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");

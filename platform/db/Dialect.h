@@ -30,6 +30,13 @@ public:
     // Column types for CREATE TABLE: money and quantities (exact, four decimals) and blobs.
     QString moneyType() const;
     QString blobType() const;
+    // A money or quantity expression as stored: rounded to four decimals on SQLite, whose money
+    // columns are REAL, so that sums and comparisons stay exact; unchanged on PostgreSQL.
+    QString money(const QString &expression) const;
+    // A statement that takes a lock held to the end of the current transaction on one text key
+    // (bound as its only parameter), or "" where the engine's write transaction already
+    // serialises writers (SQLite's BEGIN IMMEDIATE).
+    QString keyLock() const;
     // "SQLite" or "PostgreSQL".
     QString engineName() const { return engineName(m_engine); }
     static QString engineName(Engine engine);

@@ -66,6 +66,22 @@ struct Call<Fn> {
     R operator()(C &self, A... args) const { return Fn(self, std::forward<A>(args)...); }
 };
 
+// Call<> for a writing method that answers false on a refusal: a false answer also undoes
+// everything the call wrote (the session's abortWrites()).
+//   cls.method("DoAddToStock", Posting<&DoAddToStock>{}, rpc::Writes);
+template<auto Fn>
+struct Posting;
+template<class C, class... A, bool (*Fn)(C &, A...)>
+struct Posting<Fn> {
+    bool operator()(C &self, A... args) const
+    {
+        const bool ok = Fn(self, std::forward<A>(args)...);
+        if (!ok)
+            self.session().abortWrites();
+        return ok;
+    }
+};
+
 template<class F>
 bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work)
 {

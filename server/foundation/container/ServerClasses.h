@@ -18,6 +18,11 @@ public:
 class TTStock : public norvane::rpc::ServerObject {
 public:
     explicit TTStock(norvane::rpc::Session &session) : ServerObject(session) {}
+
+    // Text of the session's last refusal: replaced by each refusal, kept by successes.
+    QString ErrorMsg;
+    // Answered by ErrorMessageCode; nothing sets it.
+    qint32 ErrorCode = 0;
 };
 
 // Cash-ledger service (entry "CashAdmin").

@@ -1,0 +1,177 @@
+// Saving a 10-line document's stock effects through the server over TCP (10 x DoOuTfrxomStock
+// and 10 x DoUpdateItemLedger between BeginTrans and CommitTrans) against the raw engine
+// library running the same statements in one transaction, on both engines.
+// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+#include "tests/stock/StockFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Documents = 100;
+constexpr int Lines = 10;
+
+QString item(int line) { return QStringLiteral("I%1").arg(line); }
+
+void addItems(db::Connection &conn)
+{
+    for (int line = 0; line < Lines; ++line) {
+        conn.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
+                                 " VALUES (?, ?, ?, 1, 0)"),
+                  {item(line), item(line), item(line)});
+        conn.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id,"
+                                 " Exp_date, Qty_in, Qty_out) VALUES (1, ?, 0, 0, 1000000, 0)"),
+                  {item(line)});
+    }
+}
+
+// The statements one line costs, with the values written in.
+QStringList lineStatements(const db::Dialect &sql, int line, int month)
+{
+    const QString key = QStringLiteral("Store_id = 1 AND Item_id = '") + item(line) + u'\'';
+    const QString m = QString::number(month);
+    return {
+        QStringLiteral("SELECT Is_asm FROM Items WHERE Item_id = '") + item(line) + u'\'',
+        QStringLiteral("UPDATE Items_stock SET Qty_out = ") + sql.money("COALESCE(Qty_out, 0) + 1")
+            + QStringLiteral(" WHERE ") + key
+            + QStringLiteral(" AND Batch_id = 0 AND Exp_date = 0 AND ")
+            + sql.money("COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0) - 1")
+            + QStringLiteral(" >= 0 RETURNING ")
+            + sql.money("COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0)"),
+        QStringLiteral("INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id,"
+                       " Qty_start, Qty_in, Qty_out, Qty_end) SELECT 1, '")
+            + item(line) + QStringLiteral("', 2024, ") + m
+            + QStringLiteral(", c.v, 0, 0, c.v FROM (SELECT COALESCE((SELECT Qty_end FROM"
+                             " Items_ledger WHERE ") + key
+            + QStringLiteral(" AND Year_id * 100 + Month_id < 2024") + m.rightJustified(2, u'0')
+            + QStringLiteral(" ORDER BY Year_id DESC, Month_id DESC LIMIT 1), 0) AS v) c"
+                             " WHERE 1 = 1 ON CONFLICT DO NOTHING"),
+        QStringLiteral("UPDATE Items_ledger SET Qty_out = ")
+            + sql.money("COALESCE(Qty_out, 0) + 1")
+            + QStringLiteral(", Qty_end = ")
+            + sql.money("COALESCE(Qty_start, 0) + COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0) - 1")
+            + QStringLiteral(" WHERE ") + key
+            + QStringLiteral(" AND Year_id = 2024 AND Month_id = ") + m,
+        QStringLiteral("UPDATE Items_ledger SET Qty_start = ") + sql.money("Qty_start - 1")
+            + QStringLiteral(", Qty_end = ") + sql.money("Qty_end - 1") + QStringLiteral(" WHERE ")
+            + key + QStringLiteral(" AND Year_id * 100 + Month_id > 2024")
+            + m.rightJustified(2, u'0'),
+    };
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double viaServer(StockServer &server)
+{
+    Stock stock = server.client();
+    return timed([&] {
+        for (int doc = 0; doc < Documents; ++doc) {
+            stock.admin("BeginTrans");
+            for (int line = 0; line < Lines; ++line) {
+                stock.remove(item(line), units(1));
+                stock.ledger(item(line), 2024, 1 + doc % 12, Currency(), units(1));
+            }
+            stock.admin("CommitTrans");
+        }
+    });
+}
+
+double rawSqlite(const TestDatabase &db)
+{
+    sqlite3 *conn = nullptr;
+    sqlite3_open(db.params().path.toUtf8().constData(), &conn);
+    sqlite3_busy_timeout(conn, 10000);
+    // The settings our driver opens SQLite with.
+    sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr);
+    const db::Dialect sql(db::Engine::SQLite);
+    const auto run = [&](const QString &text) {
+        sqlite3_exec(conn, text.toUtf8().constData(), nullptr, nullptr, nullptr);
+    };
+    const double ms = timed([&] {
+        for (int doc = 0; doc < Documents; ++doc) {
+            run(QStringLiteral("BEGIN IMMEDIATE"));
+            for (int line = 0; line < Lines; ++line) {
+                for (const QString &s : lineStatements(sql, line, 1 + doc % 12))
+                    run(s);
+            }
+            run(QStringLiteral("COMMIT"));
+        }
+    });
+    sqlite3_close(conn);
+    return ms;
+}
+
+double rawPostgres(const TestDatabase &db)
+{
+    const db::ConnectParams &p = db.params();
+    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
+                             .arg(p.host).arg(p.port).arg(p.database, p.user,
+                                                           qEnvironmentVariable("PGPASSFILE"));
+    PGconn *conn = PQconnectdb(info.toUtf8().constData());
+    const db::Dialect sql(db::Engine::PostgreSQL);
+    const auto run = [&](const QString &text) {
+        PQclear(PQexec(conn, text.toUtf8().constData()));
+    };
+    const double ms = timed([&] {
+        for (int doc = 0; doc < Documents; ++doc) {
+            run(QStringLiteral("BEGIN"));
+            for (int line = 0; line < Lines; ++line) {
+                run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(")
+                    + QStringLiteral("'items_ledger|1|") + item(line).toLower()
+                    + QStringLiteral("', 0))"));
+                for (const QString &s : lineStatements(sql, line, 1 + doc % 12))
+                    run(s);
+            }
+            run(QStringLiteral("COMMIT"));
+        }
+    });
+    PQfinish(conn);
+    return ms;
+}
+
+void benchEngine(db::Engine engine)
+{
+    TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    StockServer server(db);
+    if (!server.started)
+        return;
+    addItems(db.connection());
+    viaServer(server); // warm up: the months' rows exist from here on
+    const double ours = viaServer(server);
+    const double raw = engine == db::Engine::SQLite ? rawSqlite(db) : rawPostgres(db);
+    std::printf("%s: %d documents of %d lines: server over TCP %.1f ms, raw %.1f ms, ratio %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), Documents, Lines, ours, raw,
+                ours / raw);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchEngine(db::Engine::SQLite);
+    benchEngine(db::Engine::PostgreSQL);
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The statements of the stock service, and the tables its engines work on. Every value is bound.
+#include "server/services/engines/MonthlyLedger.h"
+#include "server/services/engines/PositionBook.h"
+
+#include <QString>
+
+namespace norvane::services::stock::sql {
+
+// Items_stock by store, item, batch and expiry.
+engines::PositionTable itemsStock();
+// Items_ledger by store and item.
+engines::LedgerTable itemsLedger();
+
+// Is_asm of an item.                                     (Item_id)
+extern const QString ItemIsAssembled;
+// The components of an assembled item: Asm_id, Qty.      (Item_id)
+extern const QString Components;
+// Name_a, Name_e of an item.                             (Item_id)
+extern const QString ItemNames;
+// The unit cost of a receipt.                            (Cost, Item_id, Unit_id)
+extern const QString UpdateUnitCost;
+// The first line of an item on a purchase order.        (Store_id, Trans_id, Item_id)
+extern const QString FindOrderLine;
+// Adds a delivery to an order line, kept within 0 and the ordered quantity.
+// (Qty, Qty, Qty, Store_id, Trans_id, Row_id); built with the engine's money rounding.
+QString addDelivery(const db::Dialect &dialect);
+// Qty_in and Qty_out of a position.                      (Store_id, Item_id, Batch_id, Exp_date)
+extern const QString PositionRow;
+
+} // namespace norvane::services::stock::sql

@@ -1,0 +1,71 @@
+#include "server/services/stock/StockTexts.h"
+
+namespace norvane::services::stock {
+
+namespace {
+
+QString pick(bool arabic, const QString &ar, const QString &en) { return arabic ? ar : en; }
+
+// Replaces @1, @2 and @3 in one pass, so that a value holding "@2" stays as it is.
+QString fill(const QString &pattern, const QStringList &values)
+{
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'@' && i + 1 < pattern.size()) {
+            const int n = pattern.at(i + 1).digitValue();
+            if (n >= 1 && n <= values.size()) {
+                out += values.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString refusal(const QString &tag, const QString &text)
+{
+    return tag + QStringLiteral("\r\n") + text;
+}
+
+QString balanceText(bool arabic, const QString &code, const QString &name, Currency balance)
+{
+    const QString pattern =
+        pick(arabic, QStringLiteral("رصيد الصنف (@1 - @2 ) الحالى هو (@3) لا يسمح باتمام العملية"),
+             QStringLiteral("Balance of item (@1 - @2 ) is (@3) disallow operation to be "
+                            "completed. "));
+    return fill(pattern, {code, name, balance.toString()});
+}
+
+QString outOfStockText(bool arabic)
+{
+    return pick(arabic, QStringLiteral("لايوجد رصيد للصنف."),
+                QStringLiteral("Out of stock for item."));
+}
+
+QString reserveBalanceText(bool arabic, Currency balance)
+{
+    return pick(arabic, QStringLiteral("لايمكن اتمام هذه العملية رصيد الصنف الحالى: "),
+                QStringLiteral("Can't make this operation.Current item amount is : "))
+         + balance.toString();
+}
+
+QString purchaseOrderText(bool arabic)
+{
+    return pick(arabic, QStringLiteral("رقم المستودع أو رقم طلب الشراء أو رقم الصنف غير صحيح."),
+                QStringLiteral("Either store number, purchase order or item number is "
+                               "incorrect."));
+}
+
+QString notANumberText(bool arabic, const QString &value)
+{
+    return pick(arabic, QStringLiteral("'%1' ليس رقم مستودع صحيحاً"),
+                QStringLiteral("'%1' is not a valid integer value"))
+        .arg(value);
+}
+
+} // namespace norvane::services::stock

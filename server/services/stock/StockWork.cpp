@@ -1,0 +1,118 @@
+#include "server/services/stock/StockWork.h"
+
+#include "platform/rpc/Value.h"
+#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/stock/StockSql.h"
+#include "server/services/stock/StockTexts.h"
+
+#include <QRegularExpression>
+
+namespace norvane::services::stock {
+
+namespace {
+
+// Deeper than any real bill of materials; a longer chain is taken for a cycle.
+constexpr int MaxAssemblyDepth = 32;
+
+} // namespace
+
+bool ItemPath::enter(const QString &item)
+{
+    const QString key = item.toUpper();
+    if (m_items.contains(key) || m_items.size() >= MaxAssemblyDepth)
+        return false;
+    m_items.insert(key);
+    return true;
+}
+
+StockWork::StockWork(TTStock &s)
+    : self(s), conn(*stockConnection(s)), book(conn, sql::itemsStock())
+{
+}
+
+bool StockWork::isAssembled(const QString &item)
+{
+    const db::Result r = conn.query(sql::ItemIsAssembled, {item});
+    return !r.isEmpty() && r.integer(0, 0) != 0;
+}
+
+QList<Component> StockWork::components(const QString &item)
+{
+    const db::Result r = conn.query(sql::Components, {item});
+    QList<Component> list;
+    for (qsizetype row = 0; row < r.rowCount(); ++row)
+        list.append({r.text(row, 0), r.money(row, 1)});
+    return list;
+}
+
+QString StockWork::itemName(const QString &item)
+{
+    const db::Result r = conn.query(sql::ItemNames, {item});
+    if (r.isEmpty())
+        return {};
+    return r.text(0, arabic() ? 0 : 1);
+}
+
+QString StockWork::balanceText(const QString &item, Currency balance)
+{
+    return stock::balanceText(arabic(), item, itemName(item), balance);
+}
+
+Currency StockWork::available(const Position &at)
+{
+    ItemPath path;
+    return available(at, path);
+}
+
+Currency StockWork::available(const Position &at, ItemPath &path)
+{
+    if (!path.enter(at.item))
+        return {};
+    Currency result;
+    if (!isAssembled(at.item)) {
+        result = book.balance(at.key()).value_or(Currency());
+    } else {
+        bool first = true;
+        for (const Component &c : components(at.item)) {
+            Currency units = available(at.of(c.item), path) / c.qty;
+            if (units > Currency())
+                units = Currency::fromUnits(units.raw() / Currency::Scale);
+            if (first || units < result)
+                result = units;
+            first = false;
+        }
+    }
+    path.leave(at.item);
+    return result;
+}
+
+db::Connection *stockConnection(TTStock &self)
+{
+    n47::Tk47AdoConnection *ado = connectionOf(self);
+    if (!ado)
+        return nullptr;
+    if (!ado->Connection()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("قاعدة البيانات غير متصلة"),
+                                            QStringLiteral("The database is not connected"));
+        return nullptr;
+    }
+    return ado->Connection();
+}
+
+int storeNumber(TTStock &self, const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*-?[0-9]{1,5}\\s*$"));
+    bool ok = whole.match(text).hasMatch();
+    const int n = ok ? text.trimmed().toInt(&ok) : 0;
+    if (!ok || n < -32768 || n > 32767)
+        throw rpc::Error(notANumberText(self.session().clientIsArabic(), text));
+    return n;
+}
+
+void failedStatement(TTStock &self, const QString &tag, const db::Error &e)
+{
+    self.ErrorMsg = refusal(tag, e.message());
+    logFailedStatement(e.message(), tag);
+}
+
+} // namespace norvane::services::stock

@@ -1,0 +1,128 @@
+// The posting engines on a table of another shape than the item stock: a holder's positions
+// keyed by firm, employee, store and item, and a ledger keyed by firm, employee and item; their
+// answers, balances before the movement, and the month filler under a key prefix.
+#include "platform/db/Dialect.h"
+#include "server/services/engines/MonthlyLedger.h"
+#include "server/services/engines/PositionBook.h"
+#include "tests/support/TestDatabase.h"
+
+using namespace norvane;
+using namespace norvane::test;
+using namespace norvane::services::engines;
+using Outcome = PositionBook::Outcome;
+
+Q_DECLARE_METATYPE(norvane::services::engines::PositionBook::Outcome)
+
+namespace {
+
+Currency units(qint64 n) { return Currency::fromUnits(n); }
+
+void createTables(db::Connection &conn)
+{
+    const QString money = db::Dialect(conn.engine()).moneyType();
+    conn.exec(QStringLiteral("CREATE TABLE Held (Firm_id INTEGER NOT NULL,"
+                             " Emp_id INTEGER NOT NULL, Store_id SMALLINT NOT NULL, Item_id VARCHAR(20) NOT NULL, Qty_in ")
+              + money + QStringLiteral(" DEFAULT 0, Qty_out ") + money
+              + QStringLiteral(" DEFAULT 0, Qty_book ") + money
+              + QStringLiteral(" DEFAULT 0, PRIMARY KEY (Firm_id, Emp_id, Store_id, Item_id))"));
+    conn.exec(QStringLiteral("CREATE TABLE Held_ledger (Firm_id INTEGER NOT NULL, Emp_id INTEGER"
+                             " NOT NULL, Item_id VARCHAR(20) NOT NULL, Year_id SMALLINT NOT NULL,"
+                             " Month_id SMALLINT NOT NULL, Qty_start ")
+              + money + QStringLiteral(", Qty_in ") + money + QStringLiteral(", Qty_out ") + money
+              + QStringLiteral(", Qty_end ") + money
+              + QStringLiteral(", PRIMARY KEY (Firm_id, Emp_id, Item_id, Year_id, Month_id))"));
+}
+
+PositionTable held()
+{
+    return {QStringLiteral("Held"),
+            {QStringLiteral("Firm_id"), QStringLiteral("Emp_id"), QStringLiteral("Store_id"),
+             QStringLiteral("Item_id")}};
+}
+
+} // namespace
+
+class TestPostingEngines : public QObject {
+    Q_OBJECT
+private slots:
+    void positions_data() { addEngineColumn(); addEngineRows(); }
+    void positions()
+    {
+        NV_TEST_DATABASE(db);
+        db::Connection &conn = db.connection();
+        createTables(conn);
+        PositionBook book(conn, held());
+        const QVariantList key = {7, 3, 1, QStringLiteral("X")};
+        const QVariantList other = {7, 4, 1, QStringLiteral("X")};
+        db::Transaction t(conn);
+
+        QCOMPARE(book.balance(key), std::optional<Currency>());
+        QCOMPARE(int(book.remove(key, units(1)).outcome), int(Outcome::NoRow));
+        QCOMPARE(int(book.add(key, units(-1)).outcome), int(Outcome::Balance));
+        QCOMPARE(book.balance(key), std::optional<Currency>());
+
+        auto a = book.add(key, units(8));
+        QVERIFY(a.posted());
+        QCOMPARE(a.before, Currency());
+        a = book.remove(key, units(3));
+        QVERIFY(a.posted());
+        QCOMPARE(a.before, units(8));
+        a = book.reserve(key, units(5));
+        QVERIFY(a.posted());
+        QCOMPARE(a.before, units(5));
+        a = book.reserve(key, units(1));
+        QCOMPARE(int(a.outcome), int(Outcome::Balance));
+        QCOMPARE(a.before, Currency());
+        a = book.add(key, units(-1));
+        QCOMPARE(int(a.outcome), int(Outcome::Balance));
+        // Another holder's position of the same item is its own.
+        QCOMPARE(int(book.remove(other, units(1)).outcome), int(Outcome::NoRow));
+        a = book.reserve(key, units(-2));
+        QVERIFY(a.posted());
+        QCOMPARE(book.balance(key), units(2));
+        const db::Result r =
+            conn.query(QStringLiteral("SELECT Qty_in, Qty_out, Qty_book FROM Held"));
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.money(0, 0), units(8));
+        QCOMPARE(r.money(0, 1), units(6));
+        QCOMPARE(r.money(0, 2), units(3));
+        t.commit();
+    }
+
+    void ledger_data() { addEngineColumn(); addEngineRows(); }
+    void ledger()
+    {
+        NV_TEST_DATABASE(db);
+        db::Connection &conn = db.connection();
+        createTables(conn);
+        MonthlyLedger ledger(conn, {QStringLiteral("Held_ledger"),
+                                    {QStringLiteral("Firm_id"), QStringLiteral("Emp_id"),
+                                     QStringLiteral("Item_id")}});
+        QCOMPARE(MonthlyLedger::monthKey(2024, 3), 202403);
+        db::Transaction t(conn);
+        ledger.post({7, 3, QStringLiteral("X")}, 2023, 11, units(10), units(2));
+        ledger.post({7, 3, QStringLiteral("X")}, 2024, 2, units(1), Currency());
+        ledger.post({7, 4, QStringLiteral("X")}, 2023, 12, units(4), Currency());
+        ledger.post({8, 3, QStringLiteral("X")}, 2023, 12, units(9), Currency());
+        // Back-dated into December: February moves, the other holders do not.
+        ledger.post({7, 3, QStringLiteral("X")}, 2023, 12, Currency(), units(3));
+        // Firm 7's holders get January; firm 8 does not.
+        ledger.fillMonth({7}, 2024, 1);
+        t.commit();
+        const db::Result r = conn.query(QStringLiteral(
+            "SELECT Firm_id, Emp_id, Year_id * 100 + Month_id, Qty_start, Qty_end FROM"
+            " Held_ledger ORDER BY Firm_id, Emp_id, Year_id, Month_id"));
+        QStringList rows;
+        for (qsizetype i = 0; i < r.rowCount(); ++i) {
+            rows << QStringLiteral("%1/%2 %3: %4-%5")
+                        .arg(r.integer(i, 0)).arg(r.integer(i, 1)).arg(r.integer(i, 2))
+                        .arg(r.money(i, 3).toString(), r.money(i, 4).toString());
+        }
+        QCOMPARE(rows, (QStringList{"7/3 202311: 0-8", "7/3 202312: 8-5", "7/3 202401: 5-5",
+                                    "7/3 202402: 5-6", "7/4 202312: 0-4", "7/4 202401: 4-4",
+                                    "8/3 202312: 0-9"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPostingEngines)
+#include "tst_postingengines.moc"

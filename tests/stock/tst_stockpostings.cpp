@@ -1,0 +1,340 @@
+// Stock postings, assembled items and reservations through the server, on both engines and over
+// TCP and HTTP: the rows they leave, their refusal texts in both languages, and that a refusal
+// leaves nothing behind.
+#include "tests/stock/StockFixture.h"
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+const QString BalanceRefusal = QStringLiteral(
+    "[OuTfrxomStock]\r\nBalance of item (A1 - Apples ) is (0) disallow operation to be "
+    "completed. ");
+
+} // namespace
+
+class TestStockPostings : public QObject {
+    Q_OBJECT
+private slots:
+    void postings_data() { addEngineTransportRows(); }
+    void postings()
+    {
+        QFETCH(bool, http);
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client(http);
+
+        // The first receipt makes the row; issuing all of it is allowed.
+        QVERIFY(stock.add("A1", units(10)));
+        QCOMPARE(server.position("A1"), (QList<Currency>{units(10), units(0), units(0)}));
+        QVERIFY(stock.remove("A1", units(10)));
+        QCOMPARE(stock.available("A1"), Currency());
+
+        // One more is refused with the balance before the attempt, in the caller's language.
+        Stock arabic = server.client(http);
+        arabic.admin("SetBidimode", {true});
+        QVERIFY(!stock.remove("A1", units(1)));
+        QVERIFY(!arabic.remove("A1", units(1)));
+        QCOMPARE(stock.error(), BalanceRefusal);
+        QCOMPARE(arabic.error(), QStringLiteral("[OuTfrxomStock]\r\nرصيد الصنف (A1 - تفاح )"
+                                                " الحالى هو (0) لا يسمح باتمام العملية"));
+        QCOMPARE(server.position("A1"), (QList<Currency>{units(10), units(10), units(0)}));
+
+        // A missing position: its own text, and no row is made.
+        QVERIFY(!stock.remove("A", units(1)));
+        QCOMPARE(stock.error(), QStringLiteral("[OuTfromStock]\r\nOut of stock for item."));
+        QVERIFY(server.position("A").isEmpty());
+        // The base-unit twin says nothing about a missing position.
+        QVERIFY(!stock.call("DoOuTfrxomStock_", {"1", "A", qint32(0), qint32(0), units(1)})
+                     .last().toBool());
+        QCOMPARE(stock.error(), QStringLiteral("[OuTfromStock]\r\nOut of stock for item."));
+
+        // Zero posts nothing; a reversal larger than the balance is refused and makes no row.
+        QVERIFY(stock.add("B", Currency()));
+        QVERIFY(!stock.add("B", units(-1)));
+        QVERIFY(stock.error().startsWith(QStringLiteral("[AddToStock]\r\nBalance of item (B - ")));
+        QVERIFY(server.position("B").isEmpty());
+
+        // A quote in the code is a value like any other.
+        QVERIFY(stock.add("O'Q", units(2)));
+        QVERIFY(stock.remove("O'Q", units(2)));
+        QCOMPARE(server.position("O'Q"), (QList<Currency>{units(2), units(2), units(0)}));
+    }
+
+    void unitCost_data() { addEngineColumn(); addEngineRows(); }
+    void unitCost()
+    {
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client();
+        const auto cost = [&] {
+            return server.db.connection()
+                .query(QStringLiteral("SELECT Cost FROM Items_units WHERE Item_id = 'A1'"))
+                .money(0, 0);
+        };
+        QVERIFY(stock.add("A1", units(1), dec("2.5")));
+        QCOMPARE(cost(), dec("2.5"));
+        QVERIFY(stock.add("A1", units(1), units(-3)));
+        QCOMPARE(cost(), dec("2.5"));
+        QVERIFY(stock.call("DoAddToStock_", {"1", "A1", qint32(0), qint32(0), units(1), units(9)})
+                    .last().toBool());
+        QCOMPARE(cost(), dec("2.5"));
+        QCOMPARE(server.position("A1").value(0), units(3));
+    }
+
+    // Money is REAL on SQLite: tenths must still add up to exactly nothing.
+    void fractions_data() { addEngineColumn(); addEngineRows(); }
+    void fractions()
+    {
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client();
+        QVERIFY(stock.add("A1", dec("0.3")));
+        QVERIFY(stock.remove("A1", dec("0.1")));
+        QVERIFY(stock.remove("A1", dec("0.2")));
+        QCOMPARE(stock.available("A1"), Currency());
+        QVERIFY(!stock.remove("A1", dec("0.0001")));
+    }
+
+    void storeNumber_data()
+    {
+        addEngineColumn();
+        QTest::addColumn<QString>("store");
+        for (auto [tag, engine] : engines()) {
+            QTest::addRow("%s/or", tag) << engine << QStringLiteral("1 Or 1=1");
+            QTest::addRow("%s/empty", tag) << engine << QString();
+            QTest::addRow("%s/fraction", tag) << engine << QStringLiteral("1.5");
+            QTest::addRow("%s/range", tag) << engine << QStringLiteral("99999");
+        }
+    }
+    void storeNumber()
+    {
+        QFETCH(QString, store);
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client();
+        QVERIFY(stock.add("A1", units(5)));
+        QVERIFY(remoteError([&] { stock.add("A1", units(1), {}, store); })
+                    .contains(QStringLiteral("is not a valid integer value")));
+        QVERIFY(remoteError([&] { stock.remove("A1", units(5), store); })
+                    .contains(QStringLiteral("is not a valid integer value")));
+        QVERIFY(remoteError([&] {
+                    stock.call("DoUpdateItemLedger", {store, "A1", qint16(2024), qint16(1),
+                                                      units(1), Currency()});
+                }).contains(QStringLiteral("is not a valid integer value")));
+        QCOMPARE(server.position("A1"), (QList<Currency>{units(5), units(0), units(0)}));
+        QCOMPARE(server.count("Items_stock"), 1);
+        QCOMPARE(server.count("Items_ledger"), 0);
+        QVERIFY(stock.add("A1", units(1), {}, QStringLiteral(" 1")));
+    }
+
+    void assembled_data() { addEngineTransportRows(); }
+    void assembled()
+    {
+        QFETCH(bool, http);
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client(http);
+        QVERIFY(stock.add("A", units(9)));
+        QVERIFY(stock.add("B", units(10)));
+        QCOMPARE(stock.available("K"), units(3));
+
+        // Issuing 2 K takes 4 A and 6 B; K has no row of its own to touch.
+        QVERIFY(stock.remove("K", units(2)));
+        QCOMPARE(stock.available("A"), units(5));
+        QCOMPARE(stock.available("B"), units(4));
+        QVERIFY(server.position("K").isEmpty());
+
+        // Receiving 2 K raises K itself and its components.
+        QVERIFY(stock.add("K", units(2)));
+        QCOMPARE(server.position("K").value(0), units(2));
+        QCOMPARE(stock.available("A"), units(9));
+        QCOMPARE(stock.available("B"), units(10));
+
+        // A short component refuses the whole issue: B keeps what it had.
+        QVERIFY(stock.remove("A", units(6)));
+        QVERIFY(!stock.remove("K", units(2)));
+        QVERIFY(stock.error().startsWith(QStringLiteral("[OuTfrxomStock]\r\nBalance of item (A")));
+        QCOMPARE(stock.available("A"), units(3));
+        QCOMPARE(stock.available("B"), units(10));
+        // Reserving likewise.
+        QVERIFY(!stock.reserve("K", units(2)));
+        QCOMPARE(server.position("B"), (QList<Currency>{units(16), units(6), units(0)}));
+
+        QVERIFY(stock.remove("A", units(3)));
+        QCOMPARE(stock.available("K"), Currency());
+
+        // A cycle of assemblies: nothing available, and a refusal rather than endless recursion.
+        QCOMPARE(stock.available("C"), Currency());
+        QVERIFY(!stock.remove("C", units(1)));
+        QVERIFY(!stock.add("C", units(1)));
+        QVERIFY(server.position("C").isEmpty());
+    }
+
+    // A refusal inside the session's transaction undoes its own call, not the earlier ones.
+    void refusalInTransaction_data() { addEngineColumn(); addEngineRows(); }
+    void refusalInTransaction()
+    {
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client();
+        QVERIFY(stock.add("A", units(1)));
+        QVERIFY(stock.add("B", units(10)));
+        stock.admin("BeginTrans");
+        QVERIFY(stock.add("A1", units(4)));
+        QVERIFY(!stock.remove("K", units(1)));
+        stock.admin("CommitTrans");
+        QCOMPARE(stock.available("A1"), units(4));
+        QCOMPARE(stock.available("B"), units(10));
+        QCOMPARE(stock.available("A"), units(1));
+    }
+
+    // A failing statement answers false with the database's text, keeps nothing of the call and
+    // leaves the session's transaction usable: here a trigger refuses to change B's position.
+    void failedStatement_data() { addEngineColumn(); addEngineRows(); }
+    void failedStatement()
+    {
+        NV_STOCK_SERVER(server);
+        db::Connection &conn = server.db.connection();
+        Stock stock = server.client();
+        QVERIFY(stock.add("A", units(4)));
+        QVERIFY(stock.add("B", units(6)));
+        if (conn.engine() == db::Engine::SQLite) {
+            conn.exec(QStringLiteral("CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock"
+                                     " WHEN NEW.Item_id = 'B' BEGIN SELECT RAISE(ABORT,"
+                                     " 'B is counted'); END"));
+        } else {
+            conn.exec(QStringLiteral(
+                "CREATE FUNCTION no_b() RETURNS trigger AS $$ BEGIN"
+                " RAISE EXCEPTION 'B is counted'; END $$ LANGUAGE plpgsql;"
+                "CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock FOR EACH ROW"
+                " WHEN (NEW.Item_id = 'B') EXECUTE FUNCTION no_b()"));
+        }
+        stock.admin("BeginTrans");
+        QVERIFY(stock.add("A1", units(1)));
+        QVERIFY(!stock.remove("K", units(1)));
+        QVERIFY(stock.error().startsWith(QStringLiteral("[OuTfrxomStock]\r\n")));
+        QVERIFY(stock.error().contains(QStringLiteral("B is counted")));
+        QVERIFY(stock.add("A1", units(1)));
+        stock.admin("CommitTrans");
+        QCOMPARE(server.position("A").value(1), Currency());
+        QCOMPARE(server.position("A1").value(0), units(2));
+    }
+
+    void reservations_data() { addEngineColumn(); addEngineRows(); }
+    void reservations()
+    {
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client();
+        QVERIFY(stock.add("A1", units(7)));
+        QVERIFY(stock.reserve("A1", units(7)));
+        QCOMPARE(server.position("A1"), (QList<Currency>{units(7), units(7), units(7)}));
+        QCOMPARE(stock.available("A1"), Currency());
+        QVERIFY(!stock.reserve("A1", units(1)));
+        QCOMPARE(stock.error(), QStringLiteral("[ReserveStock]\r\nBalance of item (A1 - Apples ) "
+                                               "is (0) disallow operation to be completed. "));
+        QVERIFY(stock.reserve("A1", units(-3)));
+        QCOMPARE(server.position("A1"), (QList<Currency>{units(7), units(4), units(4)}));
+
+        // The base-unit twin's own texts.
+        const auto reserveBase = [&](const QString &item, Currency qty) {
+            return stock.call("DoReserveStock_", {"1", item, qint32(0), qint32(0), qty})
+                .last().toBool();
+        };
+        QVERIFY(!reserveBase("A1", units(4)));
+        QCOMPARE(stock.error(), QStringLiteral("[ReserveStock]\r\nCan't make this operation."
+                                               "Current item amount is : 3"));
+        QVERIFY(!reserveBase("B", units(1)));
+        QCOMPARE(stock.error(), QStringLiteral("[ReserveStock]\r\n"));
+        QVERIFY(!stock.reserve("B", units(1)));
+        QCOMPARE(stock.error(), QStringLiteral("[ReserveStock]\r\nOut of stock for item."));
+
+        // Reserving 2 K books 4 A and 6 B.
+        QVERIFY(stock.add("A", units(4)));
+        QVERIFY(stock.add("B", units(6)));
+        QVERIFY(stock.reserve("K", units(2)));
+        QCOMPARE(server.position("A"), (QList<Currency>{units(4), units(4), units(4)}));
+        QCOMPARE(server.position("B"), (QList<Currency>{units(6), units(6), units(6)}));
+    }
+
+    void deliveries_data()
+    {
+        addEngineColumn();
+        QTest::addColumn<QString>("delivery");
+        QTest::addColumn<QString>("delivered");
+        for (auto [tag, engine] : engines()) {
+            QTest::addRow("%s/more", tag) << engine << "30" << "25";
+            QTest::addRow("%s/back", tag) << engine << "-40" << "0";
+            QTest::addRow("%s/part", tag) << engine << "2.5" << "12.5";
+            QTest::addRow("%s/exact", tag) << engine << "-10" << "0";
+        }
+    }
+    void deliveries()
+    {
+        QFETCH(QString, delivery);
+        QFETCH(QString, delivered);
+        NV_STOCK_SERVER(server);
+        const QString line = QStringLiteral(
+            "INSERT INTO Purchase_b (Store_id, Trans_id, Trans_Type, Row_id, Item_id, Qty,"
+            " Delivered) VALUES (1, 7, ?, ?, 'A1', 25, 10)");
+        server.db.connection().exec(line, {1, 1});
+        server.db.connection().exec(line, {2, 1}); // the same item on an offer: not touched
+        Stock stock = server.client();
+        const auto deliver = [&](qint32 order, const QString &item, Currency qty) {
+            return stock.call("DoUpdatePurchaseOrder", {qint32(1), order, item, qty})
+                .last().toBool();
+        };
+        QVERIFY(deliver(7, "a1", Currency::fromString(delivery)));
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Trans_Type, Delivered FROM Purchase_b ORDER BY Trans_Type"));
+        QCOMPARE(r.money(0, 1), Currency::fromString(delivered));
+        QCOMPARE(r.money(1, 1), units(10));
+
+        Stock arabic = server.client();
+        arabic.admin("SetBidimode", {true});
+        QVERIFY(!deliver(8, "A1", units(1)));
+        QCOMPARE(stock.error(), QStringLiteral("[UpdatePurchaseOrder]\r\nEither store number, "
+                                               "purchase order or item number is incorrect."));
+        QVERIFY(!arabic.call("DoUpdatePurchaseOrder", {qint32(1), qint32(7), "B", units(1)})
+                     .last().toBool());
+        QCOMPARE(arabic.error(), QStringLiteral("[UpdatePurchaseOrder]\r\nرقم المستودع أو رقم"
+                                                " طلب الشراء أو رقم الصنف غير صحيح."));
+    }
+
+    void validate_data()
+    {
+        addEngineColumn();
+        QTest::addColumn<int>("transType");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("out");
+        QTest::addColumn<bool>("valid");
+        for (auto [tag, engine] : engines()) {
+            QTest::addRow("%s/enough", tag) << engine << 2 << "A" << 4 << true;
+            QTest::addRow("%s/short", tag) << engine << 2 << "A" << 5 << false;
+            QTest::addRow("%s/type10", tag) << engine << 10 << "A" << 1 << false;
+            QTest::addRow("%s/kit", tag) << engine << 3 << "K" << 2 << true;
+            QTest::addRow("%s/kitShort", tag) << engine << 3 << "K" << 3 << false;
+            QTest::addRow("%s/noRow", tag) << engine << 2 << "A1" << 1 << false;
+        }
+    }
+    void validate()
+    {
+        QFETCH(int, transType);
+        QFETCH(QString, item);
+        QFETCH(int, out);
+        QFETCH(bool, valid);
+        NV_STOCK_SERVER(server);
+        Stock stock = server.client();
+        QVERIFY(stock.add("A", units(4)));
+        QVERIFY(stock.add("B", units(6)));
+        const auto check = [&](bool show) {
+            return stock.call("ValidateItemStock", {item, qint32(1), qint32(0), qint32(0),
+                                                    qint32(transType), Currency(), units(out),
+                                                    show})
+                .last().toBool();
+        };
+        QCOMPARE(check(false), valid);
+        // With the message asked for, a shortage ends the call with the silent abort.
+        if (!valid && transType != 10 && item != QStringLiteral("A1")) {
+            QCOMPARE(remoteError([&] { check(true); }), QStringLiteral("Operation aborted"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockPostings)
+#include "tst_stockpostings.moc"
