@@ -30,6 +30,7 @@ const QStringList &uiFreeFolders()
         QStringLiteral("server/foundation/upgrade/"),
         QStringLiteral("server/foundation/usersecurity/"),
         QStringLiteral("server/foundation/utils/"),
+        QStringLiteral("server/services/"),
     };
     return folders;
 }

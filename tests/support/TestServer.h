@@ -39,15 +39,15 @@ public:
                                                  container.server().httpPort());
     }
 
-    mutable TServerContainer container;
-    bool started = false;
-
-private:
+    // The options with both transports on the loopback address.
     static rpc::ServerOptions loopback(rpc::ServerOptions options)
     {
         options.host = QStringLiteral("127.0.0.1");
         return options;
     }
+
+    mutable TServerContainer container;
+    bool started = false;
 };
 
 // The server's message when the call fails, or "(no error)".
