@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace n47 {
@@ -37,6 +38,24 @@ struct TAppSetupDataRec {
     Currency AccVendor;
     Currency AccCash;
     Currency AccBank;
+    bool TimeAM_PM = false;
+    bool UseHijri = false;
+    QString DateFormat = QStringLiteral("dd/mm/yyyy");
+    QString DateSeparator = QStringLiteral("-");
+    bool UseTotalsAproxNearstInt = false;
+    bool UseTotalsAproxHieghtHalf = false;
+    bool UseTotalDecimalFormat = false;
+    QString TotalDecimalFormat = QStringLiteral("0.####");
+    bool Menusortbyname = true;
+    bool MenusortbyId = false;
+    bool Menusortbyprice = false;
+    bool UseDefaultBarcodeSetting = true;
+    bool UseCustomBarcodeSetting = false;
+    QString BarcodeSeparator;
+    QString BarcodeFieldListStr;
+    QString BarcodeDegitsCountListStr;
+    QStringList Barcode_FieldList;        // built from BarcodeFieldListStr
+    QStringList Barcode_DegitsCountList;  // built from BarcodeDegitsCountListStr
     QMap<QString, QString> Others;  // by setting name as stored
 };
 

@@ -3,6 +3,7 @@
 #include "library/components/core/Convert.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 
@@ -11,7 +12,7 @@ namespace norvane::shared {
 bool WriteDailyLog(const QString &text)
 {
     return n47::AppendLogLine(n47::ProgPath() + n47::AppName()
-                                  + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                  + clock::today().toString(QStringLiteral("yyyyMMdd"))
                                   + QStringLiteral(".log"),
                               text);
 }
@@ -124,11 +125,6 @@ int UserFlagsToBits(const TzSecUserInfo &info)
 void UserFlagsToBits(const TzSecUserInfo &info, int &bits)
 {
     bits = UserFlagsToBits(info);
-}
-
-int VarAsInt(const QVariant &v)
-{
-    return n47::AsInteger(v.toString());
 }
 
 } // namespace norvane::shared

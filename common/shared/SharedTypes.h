@@ -37,8 +37,8 @@ struct TzSecUsersFormPreviliges {
     bool operator==(const TzSecUsersFormPreviliges &) const = default;
 };
 
-// Appends one line to ProgPath() + AppName() + yyyymmdd (today) + ".log". False when the file
-// could not be written.
+// Appends one line to ProgPath() + AppName() + yyyymmdd (today by the program's clock) + ".log".
+// False when the file could not be written.
 bool WriteDailyLog(const QString &text);
 
 // Nothing for a blank condition; otherwise appends "(" + condition + ")" to criteria, preceded
@@ -65,8 +65,5 @@ void UserFlagsFromBits(int bits, TzSecUserInfo &info);
 // The sum of the bits of the flags that are set (0 to 63).
 void UserFlagsToBits(const TzSecUserInfo &info, int &bits);
 int UserFlagsToBits(const TzSecUserInfo &info);
-
-// The value's text as an integer; 0 when it is not one.
-int VarAsInt(const QVariant &v);
 
 } // namespace norvane::shared

@@ -2,7 +2,7 @@
 // existing files alone, and the restore of a PostgreSQL backup set.
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
-#include "server/foundation/backup/BackupClock.h"
+#include "platform/core/Clock.h"
 #include "server/foundation/backup/BackupFiles.h"
 #include "server/foundation/backup/DatabaseRepair.h"
 #include "server/foundation/backup/ScheduledBackup.h"
@@ -66,12 +66,12 @@ class TestBackup : public QObject {
 private slots:
     void init()
     {
-        SetBackupClock(March5);
+        norvane::clock::setFixed(March5);
         n47::SetPromptPresenter({});
     }
     void cleanup()
     {
-        SetBackupClock({});
+        norvane::clock::setFixed({});
         n47::SetPromptPresenter({});
         SetCloseSessionsHook({});
     }
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(last, 20240305);
 
         // The next day.
-        SetBackupClock(March5.addDays(1));
+        norvane::clock::setFixed(March5.addDays(1));
         run = BackupIfDue(conn, true, folder, 10, last);
         QVERIFY2(run.ok && run.newBackup, qPrintable(run.error));
         QCOMPARE(last, 20240306);
@@ -240,7 +240,7 @@ private slots:
 
         n47::Tk47AdoConnection broken;
         broken.SetConnectParams(params);
-        SetBackupClock(March5.addDays(1));
+        norvane::clock::setFixed(March5.addDays(1));
         int last = 20240305;
         const BackupRunResult run = BackupDataSource(broken, folder, 1, last);
         QVERIFY(!run.ok);
@@ -295,14 +295,14 @@ private slots:
         int last = 0;
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);
         QCOMPARE(last, 20240305);
-        SetBackupClock(QDateTime(QDate(2024, 4, 20), QTime(9, 0)));
+        norvane::clock::setFixed(QDateTime(QDate(2024, 4, 20), QTime(9, 0)));
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);
         QCOMPARE(folderEntries(folder), (QStringList{"202403.bak", "202404.bak"}));
 
         n47::SetPromptPresenter([&](const n47::PromptRequest &r) {
             return r.kind == n47::PromptKind::Question && confirm;
         });
-        SetBackupClock(March5.addDays(2));
+        norvane::clock::setFixed(March5.addDays(2));
         const BackupRunResult run = BackupDataSource(conn, folder, 5, last);
         QCOMPARE(run.ok, confirm);
         QCOMPARE(last, confirm ? 20240307 : 20240420);
@@ -327,7 +327,7 @@ private slots:
         int last = 0;
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);      // set 1: 3 items
         db.connection().exec(QStringLiteral("INSERT INTO Items VALUES (4, 'four')"));
-        SetBackupClock(March5.addDays(1));
+        norvane::clock::setFixed(March5.addDays(1));
         QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);      // set 2: 4 items
         db.connection().exec(QStringLiteral("DELETE FROM Items WHERE Item_id = 2"));
         QCOMPARE(itemCount(db.connection()), 3);

@@ -7,7 +7,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Pages.h"
-#include "server/foundation/backup/BackupClock.h"
+#include "platform/core/Clock.h"
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
 #include "server/foundation/backupui/BackupOptions.h"
@@ -65,7 +65,7 @@ private slots:
     void init()
     {
         n47::SetRightToLeft(false);
-        SetBackupClock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        norvane::clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         m_errors.clear();
         n47::SetPromptPresenter([this](const n47::PromptRequest &r) {
             if (r.kind != n47::PromptKind::Question)
@@ -77,7 +77,7 @@ private slots:
     }
     void cleanup()
     {
-        SetBackupClock({});
+        norvane::clock::setFixed({});
         n47::SetPromptPresenter({});
         n47::SetRightToLeft(false);
     }

@@ -6,7 +6,7 @@
 #include "library/components/core/Prompt.h"
 #include "library/components/grid/DbGrid.h"
 #include "library/components/grid/GridFooter.h"
-#include "library/components/grid/NumberFormat.h"
+#include "platform/core/NumberFormat.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/grid/GridFixture.h"
 #include "tests/ui/UiTestSupport.h"
@@ -342,6 +342,9 @@ private slots:
         QTest::newRow("whole") << "12.5" << "#,##0" << "13";
         QTest::newRow("literal") << "7" << "0.000 SR" << "7.000 SR";
         QTest::newRow("plain") << "1234.5" << "" << "1234.5";
+        QTest::newRow("date") << "20240310" << "####-##-##" << "2024-03-10";
+        QTest::newRow("short date") << "310" << "####-##-##" << "3-10";
+        QTest::newRow("zero places") << "5" << "00-00" << "00-05";
     }
     void numberFormats()
     {

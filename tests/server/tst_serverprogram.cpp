@@ -41,9 +41,12 @@ void writeFile(const QString &path, const QString &text)
 // One run of norvane-server --headless in a home.
 class ServerRun {
 public:
-    explicit ServerRun(const QString &home) : m_home(home)
+    // fixedClock: the moment the program's clock stands at ("2024-03-05T14:30"), or empty.
+    explicit ServerRun(const QString &home, const QString &fixedClock = QString()) : m_home(home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!fixedClock.isEmpty())
+            env.insert(QStringLiteral("NORVANE_FIXED_CLOCK"), fixedClock);
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -105,6 +108,16 @@ QString portsIni(quint16 tcp, quint16 http)
 }
 
 const QString Ready = QStringLiteral("Schema upgrade");
+const QString March5 = QStringLiteral("2024-03-05T14:30:00");
+
+// The server's date and time by its clock, which the test fixed at March5.
+void checkServerClock(rpc::Client &client)
+{
+    const auto answer = client.call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetServerDateAndTime"));
+    QCOMPARE(answer.size(), 2);
+    QCOMPARE(answer.at(0).toInt32(), 20240305);
+    QCOMPARE(answer.at(1).toInt32(), 1430);
+}
 
 } // namespace
 
@@ -123,13 +136,14 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
     const quint16 tcp = freePort();
     const quint16 http = freePort();
     writeFile(home.file(QStringLiteral("norvane-server.ini")), portsIni(tcp, http));
-    ServerRun server(home.path());
+    ServerRun server(home.path(), March5);
     QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
     QVERIFY(server.log().contains(QStringLiteral("listening on TCP 127.0.0.1:%1").arg(tcp)));
 
     auto viaTcp = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), tcp);
     QCOMPARE(viaTcp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
              QLatin1String(norvane::core::ProgramVersion));
+    checkServerClock(*viaTcp);
     auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
     QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
              QLatin1String(norvane::core::ProgramVersion));
@@ -244,12 +258,13 @@ void tst_serverprogram::servesPostgresDataSource()
                              "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
                   .arg(name, n47::EncryptStr(pg.host), QString::number(pg.port),
                        n47::EncryptStr(pg.user), qEnvironmentVariable("PGPASSFILE")));
-    ServerRun server(home.path());
+    ServerRun server(home.path(), March5);
     QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
     QVERIFY2(server.log().contains(QStringLiteral("Engine=PostgreSQL")), qPrintable(server.log()));
     auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
     QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
              QLatin1String(norvane::core::ProgramVersion));
+    checkServerClock(*viaHttp);
     QCOMPARE(server.stop(), 0);
     auto conn = database.openConnection();
     QVERIFY2(conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive),

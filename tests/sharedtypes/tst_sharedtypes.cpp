@@ -1,3 +1,4 @@
+#include "common/shared/FieldConvert.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"

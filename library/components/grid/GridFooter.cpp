@@ -1,7 +1,7 @@
 #include "library/components/grid/GridFooter.h"
 
 #include "library/components/grid/DbGrid.h"
-#include "library/components/grid/NumberFormat.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/data/DataSet.h"
 
 #include <QHeaderView>

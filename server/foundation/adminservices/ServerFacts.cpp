@@ -1,5 +1,6 @@
 #include "server/foundation/adminservices/ServerFacts.h"
 
+#include "platform/core/Clock.h"
 #include "library/components/dates/IntDates.h"
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/schema/CreateSchema.h"
@@ -68,13 +69,16 @@ QStringList repairedFunctions(db::Engine engine)
 
 void GetServerDateAndTime(TMethodAdmin &, rpc::Out<qint32> &ADate, rpc::Out<qint32> &ATime)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock::now();
     ADate = qint32(n47::DateToInt(now));
     ATime = qint32(n47::TimeToInt(now));
 }
 
 rpc::DateTime GetCurrentSQLServerDateTime(TMethodAdmin &self)
 {
+    // A fixed clock (tests) stands in for the database's clock as well.
+    if (clock::isFixed())
+        return rpc::DateTime::fromQDateTime(clock::now());
     db::Connection &conn = *sessionConnection(self.session()).Connection();
     const QString sql = QStringLiteral("Select CURRENT_TIMESTAMP");
     QString text;

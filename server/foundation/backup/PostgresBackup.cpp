@@ -1,6 +1,6 @@
 #include "PostgresBackup.h"
 
-#include "BackupClock.h"
+#include "platform/core/Clock.h"
 #include "BackupFiles.h"
 #include "ZipArchive.h"
 
@@ -211,8 +211,8 @@ bool BackUpRestoreSQLServer::IsSQlFileExist(const QString &fileName)
 
 QDateTime BackUpRestoreSQLServer::GetSQLServerDate(n47::Tk47AdoConnection &conn)
 {
-    if (BackupClockIsFixed() || !conn.Connection())
-        return BackupNow();
+    if (clock::isFixed() || !conn.Connection())
+        return clock::now();
     try {
         const db::Result r = conn.Connection()->query(
             QStringLiteral("SELECT CAST(LOCALTIMESTAMP AS TEXT)"));
@@ -223,7 +223,7 @@ QDateTime BackUpRestoreSQLServer::GetSQLServerDate(n47::Tk47AdoConnection &conn)
     } catch (const db::Error &e) {
         WriteLogLine(QStringLiteral("GetSQLServerDate: ") + e.message());
     }
-    return BackupNow();
+    return clock::now();
 }
 
 bool BackUpRestoreSQLServer::fail(const QString &message)

@@ -1,6 +1,6 @@
 #include "ScheduledBackup.h"
 
-#include "BackupClock.h"
+#include "platform/core/Clock.h"
 #include "BackupFiles.h"
 #include "PostgresBackup.h"
 #include "SqliteBackup.h"
@@ -56,7 +56,7 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
         result.error = access.error;
         result.deleted = access.deleted;
         if (result.newBackup)
-            lastDate = n47::DateToInt(BackupToday());
+            lastDate = n47::DateToInt(clock::today());
         otherPattern = QStringLiteral("*.bak");
     }
     if (!result.ok) {
@@ -79,7 +79,7 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
 BackupRunResult BackupIfDue(n47::Tk47AdoConnection &conn, bool doBackup,
                             const QString &backupPath, int backupCount, int &lastDate)
 {
-    if (!IsBackupDue(doBackup, lastDate, BackupToday())) {
+    if (!IsBackupDue(doBackup, lastDate, clock::today())) {
         BackupRunResult result;
         result.ok = true;
         return result;

@@ -1,6 +1,6 @@
 #include "SqliteBackup.h"
 
-#include "BackupClock.h"
+#include "platform/core/Clock.h"
 #include "BackupFiles.h"
 #include "SqliteImage.h"
 #include "ZipArchive.h"
@@ -135,7 +135,7 @@ AccessBackupResult AccessBackup(const QString &sourceFile, const QString &backup
 {
     AccessBackupResult result;
     const QString folder = WithTrailingSlash(backupFolder);
-    result.zipFile = DayBackupFileName(folder, BackupToday());
+    result.zipFile = DayBackupFileName(folder, clock::today());
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         result.error = QStringLiteral("Cannot create the backup folder ") + backupFolder;
         WriteLogLine(QStringLiteral("Backup: ") + result.error);

@@ -1,6 +1,6 @@
 #include "RestoreDataBase.h"
 
-#include "server/foundation/backup/BackupClock.h"
+#include "platform/core/Clock.h"
 #include "server/foundation/backup/BackupFiles.h"
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/datasource/DataSource.h"
@@ -89,7 +89,7 @@ TRestoreDataBase::TRestoreDataBase(QWidget *parent, std::unique_ptr<n47::Tk47Ado
         }
     }
     if (Conn && Conn->Connected()) {
-        const QDate today = BackupToday();
+        const QDate today = clock::today();
         cbMonth->SetData(QString::number(today.month()));
         TextYear->SetAsInteger(today.year());
     } else {

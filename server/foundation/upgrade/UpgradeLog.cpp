@@ -1,6 +1,7 @@
 #include "UpgradeLog.h"
 
 #include "library/components/core/Log.h"
+#include "platform/core/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,7 @@
 namespace norvane::upgrade {
 
 UpgradeLog::UpgradeLog(QString home, QDate day)
-    : m_home(std::move(home)), m_day(day.isValid() ? day : QDate::currentDate())
+    : m_home(std::move(home)), m_day(day.isValid() ? day : clock::today())
 {
 }
 

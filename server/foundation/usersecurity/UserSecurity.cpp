@@ -1,5 +1,6 @@
 #include "server/foundation/usersecurity/UserSecurity.h"
 
+#include "common/shared/FieldConvert.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/Tokens.h"
 #include "library/components/core/WireText.h"

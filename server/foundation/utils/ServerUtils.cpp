@@ -1,14 +1,15 @@
 #include "ServerUtils.h"
 
+#include "common/shared/SharedText.h"
+#include "common/shared/TempFiles.h"
 #include "library/components/core/Convert.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/Clock.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUuid>
 
 namespace norvane::server {
 
@@ -29,7 +30,7 @@ QString LogLineText(const QDateTime &at, const QString &text)
 
 bool WriteLogLine(const QString &text)
 {
-    return n47::AppendLogLine(n47::LogFilename(), LogLineText(QDateTime::currentDateTime(), text));
+    return n47::AppendLogLine(n47::LogFilename(), LogLineText(clock::now(), text));
 }
 
 void YearMonthCriteria(qint16 year, qint16 month, const QString &alias, QString &text)
@@ -70,7 +71,7 @@ void NetDebitCredit(Currency &debit, Currency &credit, Currency credits, Currenc
 
 void PadNumber(int width, QString &text, qint64 value)
 {
-    text = n47::Int2Str(value, width);
+    text = shared::PadNumber(width, value);
 }
 
 int CountTextFileLines(const QString &fileName)
@@ -103,10 +104,8 @@ void GuidTempFileName(QString &name)
 {
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    name += QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex().toUpper());
-    const QString folder = n47::ProgPath() + QStringLiteral("Temp/");
-    QDir().mkpath(folder);
-    name = folder + name;
+    name = n47::ProgPath() + QStringLiteral("Temp/") + name
+           + shared::TTable_Operation::NewTempFileName(QString(), false);
 }
 
 QDateTime AddDays(int days, const QDateTime &date)

@@ -8,6 +8,7 @@
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 
@@ -554,7 +555,7 @@ QString Tk47AdoConnection::FixMySQLStatement(const QString &text) const
 
 QString Tk47AdoConnection::ErrorLogFileName()
 {
-    return ProgPath() + AppName() + QDate::currentDate().toString(u"yyyyMMdd")
+    return ProgPath() + AppName() + norvane::clock::today().toString(u"yyyyMMdd")
          + QStringLiteral(".log");
 }
 

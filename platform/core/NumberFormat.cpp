@@ -1,8 +1,36 @@
-#include "library/components/grid/NumberFormat.h"
+#include "platform/core/NumberFormat.h"
 
 #include <QRegularExpression>
 
 namespace n47 {
+
+namespace {
+
+// Fills the digit places of a whole-part picture from the right; a literal shows while digits
+// or '0' places remain on its left; digits beyond the places go before the first place.
+QString placeDigits(const QString &digits, const QString &pic)
+{
+    QString out;
+    qsizetype d = digits.size();
+    for (qsizetype i = pic.size() - 1; i >= 0; --i) {
+        const QChar c = pic[i];
+        if (c == u'0' || c == u'#') {
+            if (d > 0)
+                out.prepend(digits[--d]);
+            else if (c == u'0')
+                out.prepend(u'0');
+        } else if (c != u',') {
+            const bool zeroLeft = pic.left(i).contains(u'0');
+            if (d > 0 || zeroLeft)
+                out.prepend(c);
+        }
+    }
+    if (d > 0)
+        out.prepend(digits.left(d));
+    return out;
+}
+
+} // namespace
 
 QString FormatNumber(norvane::Currency value, const QString &format)
 {
@@ -24,6 +52,10 @@ QString FormatNumber(norvane::Currency value, const QString &format)
     const QString intPic = dot < 0 ? pic : pic.left(dot);
     const QString decPic = dot < 0 ? QString() : pic.mid(dot + 1);
     const bool thousands = intPic.contains(u',');
+    // Literals between the digit places of the whole part ("####-##-##").
+    bool literals = false;
+    for (QChar c : intPic)
+        literals = literals || !(isPic(c));
     const int minInt = int(intPic.count(u'0'));
     int maxDec = 0, minDec = 0;
     for (QChar c : decPic) {
@@ -48,9 +80,13 @@ QString FormatNumber(norvane::Currency value, const QString &format)
         decPart.chop(1);
     if (intPart == u"0" && minInt == 0)
         intPart.clear();
-    while (intPart.size() < minInt)
-        intPart.prepend(u'0');
-    if (thousands) {
+    if (literals) {
+        intPart = placeDigits(intPart, intPic);
+    } else {
+        while (intPart.size() < minInt)
+            intPart.prepend(u'0');
+    }
+    if (thousands && !literals) {
         for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
             intPart.insert(i, u',');
     }

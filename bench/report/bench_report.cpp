@@ -1,0 +1,135 @@
+// The report engine against a bare QPdfWriter loop drawing the same texts with the same fonts at
+// the same places; 1,000 pages against 100; the engine's memory beyond the rows' own.
+#include "platform/data/DataSet.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextOption>
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::report;
+
+namespace {
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+void fillRows(data::DataSet &ds, int pages)
+{
+    data::DataPacket packet;
+    packet.fields = {{QStringLiteral("Row_id"), data::FieldType::Int32},
+                     {QStringLiteral("Store_id"), data::FieldType::Int32},
+                     {QStringLiteral("StoreNameA"), data::FieldType::String, 100},
+                     {QStringLiteral("StoreNameE"), data::FieldType::String, 100},
+                     {QStringLiteral("Amount"), data::FieldType::Currency}};
+    for (int i = 1; i <= pages * 50; ++i) {
+        const int store = (i - 1) / 50 + 1;
+        packet.rows.append({i, store, QStringLiteral("مستودع %1").arg(store),
+                            QStringLiteral("Store %1").arg(store),
+                            QVariant::fromValue(Currency::fromRaw(i))});
+    }
+    ds.loadPacket(std::move(packet));
+}
+
+struct Run {
+    double engineMs = 0;
+    double bareMs = 0;
+    long engineKb = 0;
+    int pages = 0;
+};
+
+Run run(int pages, const QString &folder)
+{
+    Run result;
+    data::DataSet rows;
+    fillRows(rows, pages);
+    const long before = rssKb();
+
+    QElapsedTimer t;
+    t.start();
+    Report report;
+    report.bindDataSet(QStringLiteral("db1"), &rows);
+    if (!report.load(QStringLiteral(NORVANE_REPORT_SAMPLES "/600_e.fr3")) || !report.prepare()) {
+        std::fprintf(stderr, "report failed: %s\n", qPrintable(report.errorString()));
+        return result;
+    }
+    PdfOutput::write(report.prepared(), folder + QStringLiteral("/engine.pdf"));
+    result.engineMs = double(t.nsecsElapsed()) / 1e6;
+    result.engineKb = rssKb() - before;
+    result.pages = report.prepared().pageCount();
+
+    // The same texts, fonts and places, collected beforehand, drawn by a bare loop.
+    struct Text { QFont font; QRectF rect; QString text; int align; };
+    std::vector<std::vector<Text>> texts;
+    for (int i = 0; i < report.prepared().pageCount(); ++i) {
+        std::vector<Text> page;
+        for (const DrawItem &d : report.prepared().page(i)->items) {
+            if (d.type != DrawItem::Type::Text)
+                continue;
+            QFont f;
+            f.setFamilies(d.families);
+            f.setPointSizeF(d.fontSize);
+            f.setBold(d.bold);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            page.push_back({f, d.rect, d.text, int(d.align)});
+        }
+        texts.push_back(std::move(page));
+    }
+    t.restart();
+    QPdfWriter writer(folder + QStringLiteral("/bare.pdf"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double k = writer.resolution() / 96.0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const Text &x : texts[i]) {
+            painter.setFont(x.font);
+            const QRectF r(x.rect.left() * k, x.rect.top() * k, x.rect.width() * k,
+                           x.rect.height() * k);
+            painter.drawText(r, x.align, x.text);
+        }
+    }
+    painter.end();
+    result.bareMs = double(t.nsecsElapsed()) / 1e6;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    run(10, dir.path()); // loads fonts and warms caches for both sides
+    const Run small = run(100, dir.path());
+    const Run large = run(1000, dir.path());
+    std::printf("100 pages:   engine %.0f ms, bare QPdfWriter %.0f ms, ratio %.2f (target <= 2)\n",
+                small.engineMs, small.bareMs, small.engineMs / small.bareMs);
+    std::printf("1000 pages:  engine %.0f ms, bare QPdfWriter %.0f ms, ratio %.2f\n",
+                large.engineMs, large.bareMs, large.engineMs / large.bareMs);
+    std::printf("1000 / 100 pages: %.2f (target <= 11)\n", large.engineMs / small.engineMs);
+    std::printf("engine memory beyond the rows: 100 pages %ld KB, 1000 pages %ld KB\n",
+                small.engineKb, large.engineKb);
+    return small.pages == 100 && large.pages == 1000 ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+#include "Totals.h"
+
+#include "common/settings/AppSettings.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/data/Field.h"
+
+namespace norvane::shared {
+
+namespace {
+
+// The amount written in the format and read back; 0 when the text is no number.
+Currency throughFormat(Currency amount, const QString &format)
+{
+    return Currency::fromString(n47::FormatNumber(amount, format));
+}
+
+} // namespace
+
+Currency RoundTotal(Currency amount)
+{
+    const TAppSetupDataRec &setup = SetupData();
+    const Currency zero;
+    if (setup.UseTotalDecimalFormat && amount > zero)
+        amount = throughFormat(amount, setup.TotalDecimalFormat);
+    if (setup.UseTotalsAproxNearstInt && amount > zero)
+        amount = amount.rounded(0);
+    if (setup.UseTotalsAproxHieghtHalf && amount > zero) {
+        const Currency nearest = amount.rounded(0);
+        const Currency half = Currency::fromRaw(Currency::Scale / 2);
+        if (amount > nearest)
+            amount = nearest + half;
+        else if (amount != nearest - half)
+            amount = nearest;
+    }
+    return amount;
+}
+
+QString FormatTotal(const QString &format, Currency value)
+{
+    const TAppSetupDataRec &setup = SetupData();
+    return n47::FormatNumber(value, setup.UseTotalDecimalFormat ? setup.TotalDecimalFormat : format);
+}
+
+void SetTotalDisplayFormat(data::Field &field)
+{
+    if (SetupData().UseTotalDecimalFormat)
+        field.setDisplayFormat(SetupData().TotalDecimalFormat);
+}
+
+} // namespace norvane::shared

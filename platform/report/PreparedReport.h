@@ -1,0 +1,88 @@
+#pragma once
+// The prepared report: device-independent pages of draw items in units of 1/96 inch. A few
+// pages stay in memory; older ones go to a temporary file and come back on demand, so a long
+// report costs the same memory as a short one.
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QRectF>
+#include <QStringList>
+#include <QVector>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QTemporaryFile;
+
+namespace norvane::report {
+
+// One line of a text, broken and placed at layout.
+struct TextLine {
+    QString text;
+    QRectF rect; // the line's box: the text's area across, the line's height down
+};
+
+struct DrawItem {
+    enum class Type : quint8 { Text, Line, Rect, Image, Bars };
+    Type type = Type::Rect;
+    QString name;
+    QRectF rect; // page coordinates
+    // Text
+    QString text;
+    QStringList families;
+    double fontSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool rightToLeft = false;
+    quint32 align = Qt::AlignLeft;
+    QColor color = Qt::black;
+    QVector<TextLine> lines;
+    // Frame and fill (Rect, Text, Image, Bars); Line draws from rect's top left to bottom right.
+    bool frame = false;
+    double frameWidth = 1;
+    QColor frameColor = Qt::black;
+    QColor fill;
+    // Image: drawn into rect; pixelated for symbols.
+    QImage image;
+    bool smooth = true;
+    // Bars: dark rectangles in page coordinates.
+    QVector<QRectF> bars;
+};
+
+struct PreparedPage {
+    double widthMm = 210;
+    double heightMm = 297;
+    std::vector<DrawItem> items;
+};
+
+class PreparedReport {
+public:
+    PreparedReport();
+    ~PreparedReport();
+    PreparedReport(const PreparedReport &) = delete;
+    PreparedReport &operator=(const PreparedReport &) = delete;
+
+    // Pages kept in memory at most; the rest wait in the temporary file.
+    static constexpr int kPagesInMemory = 16;
+
+    void clear();
+    void addPage(PreparedPage page);
+    int pageCount() const { return int(m_offsets.size()); }
+    std::shared_ptr<const PreparedPage> page(int index) const;
+
+    // Texts and bounds per page: {"pages":[{"width","height","items":[{"kind","name","text",
+    // "left","top","width","height"}]}]}, pages in millimetres, items in units.
+    QJsonObject toJson() const;
+    // All texts of one page, in the order they were laid out.
+    QStringList texts(int index) const;
+
+private:
+    bool store(int index, const PreparedPage &page) const;
+    void trimCache() const;
+
+    mutable std::deque<std::pair<int, std::shared_ptr<PreparedPage>>> m_cache;
+    mutable std::unique_ptr<QTemporaryFile> m_file;
+    mutable std::vector<qint64> m_offsets; // -1: not written yet (still in memory)
+};
+
+} // namespace norvane::report

@@ -1,0 +1,145 @@
+#include "platform/report/ReportOutput.h"
+
+#include "platform/report/PreparedReport.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextOption>
+
+namespace norvane::report {
+
+namespace {
+
+QFont fontOf(const DrawItem &d)
+{
+    QFont f;
+    f.setFamilies(d.families);
+    f.setPointSizeF(d.fontSize);
+    f.setBold(d.bold);
+    f.setItalic(d.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+} // namespace
+
+void renderPage(QPainter &p, const PreparedPage &page, double dpi)
+{
+    const double k = dpi / 96.0;
+    auto dev = [k](const QRectF &r) {
+        return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k);
+    };
+    p.save();
+    for (const DrawItem &d : page.items) {
+        const QRectF r = dev(d.rect);
+        if (d.fill.isValid() && d.type != DrawItem::Type::Line)
+            p.fillRect(r, d.fill);
+        switch (d.type) {
+        case DrawItem::Type::Text: {
+            p.setFont(fontOf(d));
+            p.setPen(d.color);
+            QTextOption option(Qt::Alignment(d.align) | Qt::AlignTop);
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setTextDirection(d.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            for (const TextLine &l : d.lines)
+                p.drawText(dev(l.rect), l.text, option);
+            break;
+        }
+        case DrawItem::Type::Line:
+            p.setPen(QPen(d.frameColor, qMax(1.0, d.frameWidth * k)));
+            p.drawLine(QLineF(r.topLeft(), r.bottomRight()));
+            break;
+        case DrawItem::Type::Image:
+            if (!d.image.isNull()) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform, d.smooth);
+                p.drawImage(r, d.image);
+            }
+            break;
+        case DrawItem::Type::Bars:
+            for (const QRectF &bar : d.bars)
+                p.fillRect(dev(bar), Qt::black);
+            if (!d.text.isEmpty()) {
+                QFont f;
+                f.setFamilies(d.families);
+                f.setPointSizeF(d.fontSize);
+                f.setHintingPreference(QFont::PreferNoHinting);
+                p.setFont(f);
+                p.setPen(d.color);
+                p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, d.text);
+            }
+            break;
+        case DrawItem::Type::Rect:
+            break;
+        }
+        if (d.frame && d.type != DrawItem::Type::Line) {
+            p.setPen(QPen(d.frameColor, qMax(1.0, d.frameWidth * k)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+        }
+    }
+    p.restore();
+}
+
+bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QString *error,
+                      const QString &title)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QPdfWriter writer(&file);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Norvane"));
+    QPainter painter;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const auto page = report.page(i);
+        writer.setPageSize(QPageSize(QSizeF(page->widthMm, page->heightMm),
+                                     QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (i == 0) {
+            if (!painter.begin(&writer)) {
+                if (error)
+                    *error = QStringLiteral("Cannot write the PDF file");
+                return false;
+            }
+        } else {
+            writer.newPage();
+        }
+        renderPage(painter, *page, writer.resolution());
+    }
+    if (painter.isActive())
+        painter.end();
+    file.close();
+    return file.error() == QFile::NoError;
+}
+
+QImage ImageOutput::render(const PreparedReport &report, int pageIndex, double dpi)
+{
+    const auto page = report.page(pageIndex);
+    if (!page)
+        return {};
+    const int w = qRound(page->widthMm / 25.4 * dpi);
+    const int h = qRound(page->heightMm / 25.4 * dpi);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    renderPage(painter, *page, dpi);
+    return image;
+}
+
+bool ImageOutput::save(const PreparedReport &report, int pageIndex, const QString &fileName,
+                       double dpi)
+{
+    const QImage image = render(report, pageIndex, dpi);
+    return !image.isNull() && image.save(fileName);
+}
+
+} // namespace norvane::report

@@ -1,0 +1,515 @@
+// The report engine on small templates: expressions, the order names are looked up in, data
+// sets of every kind, formats, visibility, growing texts, the template file and its objects.
+#include "ReportFixture.h"
+
+#include "platform/data/DataSource.h"
+#include "platform/report/ReportFiles.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/Units.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace norvane;
+using namespace norvane::report;
+using namespace reporttest;
+
+class tst_Report : public QObject {
+    Q_OBJECT
+
+private:
+    // Prepares a one-band report printing the text; answers what it printed.
+    static QString printOne(Report &r, const QString &text, const QString &format = QString())
+    {
+        QString xml = QStringLiteral("<band kind=\"MasterData\" height=\"20\"><text name=\"T\" "
+                                     "width=\"600\" height=\"20\" text=\"%1\" "
+                                     "displayFormat=\"%2\"/></band>")
+                          .arg(text.toHtmlEscaped(), format);
+        // Loading clears the variables; the caller's ones are put back.
+        const auto saved = r.layout().variables;
+        if (!r.loadFromData(page(xml).toUtf8()))
+            return QStringLiteral("load failed: ") + r.errorString();
+        r.layout().variables = saved;
+        if (!r.prepare())
+            return QStringLiteral("prepare failed: ") + r.errorString();
+        return textsOf(r.prepared(), QStringLiteral("T")).value(0);
+    }
+
+private slots:
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("literal with quote") << "['Ali''s']" << "Ali's";
+        QTest::newRow("text around") << "a[1 + 2]b" << "a3b";
+        QTest::newRow("money stays exact") << "[0.1 + 0.2]" << "0.3";
+        QTest::newRow("precedence") << "[2 + 3 * 4]" << "14";
+        QTest::newRow("division") << "[10 / 4]" << "2.5";
+        QTest::newRow("div mod") << "[17 div 5]-[17 mod 5]" << "3-2";
+        QTest::newRow("concatenation") << "['a' + 1]" << "a1";
+        QTest::newRow("comparison") << "[IIF(2 > 1, 'yes', 'no')]" << "yes";
+        QTest::newRow("and or not") << "[IIF(not (1 = 1) or (2 <> 2), 'x', 'y')]" << "y";
+        QTest::newRow("int frac") << "[Int(-7.25)] [Frac(7.25)]" << "-7 0.25";
+        QTest::newRow("round half even") << "[Round(2.5)] [Round(3.5)] [Round(-2.5)]"
+                                         << "2 4 -2";
+        QTest::newRow("abs") << "[Abs(-1.5)]" << "1.5";
+        QTest::newRow("copy") << "[Copy('Norvane', 2, 3)]" << "orv";
+        QTest::newRow("copy past end") << "[Copy('ab', 5, 3)]" << "";
+        QTest::newRow("upper trim") << "[UpperCase(Trim('  ab '))]" << "AB";
+        QTest::newRow("format float") << "[FormatFloat('#,##0.00', 1234.5)]" << "1,234.50";
+        QTest::newRow("bracket in literal") << "['[x]']" << "[x]";
+        QTest::newRow("unclosed bracket") << "a [b" << "a [b";
+        QTest::newRow("division by zero") << "[5 / 0]" << "0";
+    }
+    void expressions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        Report r;
+        QCOMPARE(printOne(r, text), expected);
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("integer date") << "20240310" << "####-##-##" << "2024-03-10";
+        QTest::newRow("thousands") << "1234.5" << "#,##0.00" << "1,234.50";
+        QTest::newRow("four decimals") << "1250.25" << "#,##0.0000" << "1,250.2500";
+        QTest::newRow("text untouched") << "'abc'" << "#,##0.00" << "abc";
+    }
+    void formats()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        Report r;
+        QCOMPARE(printOne(r, u'[' + expression + u']', format), expected);
+    }
+
+    void variableTextStaysText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << "Ali's Store";
+        QTest::newRow("expression-like") << "' + Page + '";
+        QTest::newRow("arabic") << "مؤسسة علي";
+    }
+    void variableTextStaysText()
+    {
+        QFETCH(QString, value);
+        Report r;
+        r.setVariableText(QStringLiteral("Firm"), value);
+        QCOMPARE(printOne(r, QStringLiteral("[Firm]")), value);
+        QCOMPARE(r.variable(QStringLiteral("firm")), Report::quoted(value));
+    }
+
+    void nameOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        // The data set has the fields Page and Code; onGetValue answers Line, Code, Answered
+        // and Blank (empty); the variables are Answered, Blank and Code.
+        QTest::newRow("field beats system") << "Page" << "from field";
+        QTest::newRow("field beats answer") << "Code" << "C-1";
+        QTest::newRow("system beats answer") << "Line" << "1";
+        QTest::newRow("answer beats variable") << "Answered" << "from answer";
+        QTest::newRow("empty answer falls through") << "Blank" << "from variable";
+        QTest::newRow("qualified field") << "db1.\"Code\"" << "C-1";
+    }
+    void nameOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        data::DataSet ds;
+        fill(ds, {"Page:string", "Code:string"}, {{QStringLiteral("from field"),
+                                                   QStringLiteral("C-1")}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &ds);
+        r.onGetValue = [](const QString &n) -> QVariant {
+            if (n == u"Line" || n == u"Code" || n == u"Answered")
+                return QStringLiteral("from answer");
+            if (n == u"Blank")
+                return QString();
+            return QVariant();
+        };
+        const QString xml = page(
+            QStringLiteral("<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text "
+                           "name=\"T\" width=\"600\" height=\"20\" text=\"[%1]\"/></band>")
+                .arg(name.toHtmlEscaped()),
+            QStringLiteral("<variable name=\"Answered\" expression=\"'from variable'\"/>"
+                           "<variable name=\"Blank\" expression=\"'from variable'\"/>"
+                           "<variable name=\"Code\" expression=\"'from variable'\"/>"));
+        QVERIFY2(r.loadFromData(xml.toUtf8()), qPrintable(r.errorString()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), QStringList{expected});
+        QVERIFY(r.warnings().isEmpty());
+    }
+
+    void userDataSetStaysOnLastRow()
+    {
+        const QList<int> rows = {10, 20, 30};
+        int current = -1, firsts = 0, nexts = 0;
+        UserDataSet set;
+        set.recordCount = int(rows.size());
+        set.onFirst = [&] { ++firsts; current = 0; };
+        set.onNext = [&] { ++nexts; ++current; };
+        Report r;
+        r.bindUserDataSet(QStringLiteral("db1"), &set);
+        r.onGetValue = [&](const QString &n) -> QVariant {
+            if (n.compare(u"Amount", Qt::CaseInsensitive) == 0)
+                return QVariant::fromValue<qlonglong>(rows.value(current));
+            return QVariant();
+        };
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"Row\" "
+            "width=\"200\" height=\"20\" text=\"[db1.Amount]\"/></band>"
+            "<band kind=\"ReportSummary\" height=\"20\"><text name=\"Last\" width=\"200\" "
+            "height=\"20\" text=\"[Amount] [SUM(Amount)]\"/></band>")).toUtf8()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(firsts, 1);
+        QCOMPARE(nexts, 2);
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("Row")),
+                 (QStringList{"10", "20", "30"}));
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("Last")), QStringList{"30 60"});
+    }
+
+    // Invoices with their own lines and notes (two detail bands under one master), a deleted
+    // mark on the deleted invoice only, and a name of three lines growing its band.
+    void invoicesWithDetails()
+    {
+        data::DataSet head, lines, notes;
+        fill(head, {"Trans_id:int32", "Deleted:int16", "VendorName:string"},
+             {{1, 0, QStringLiteral("Short name")},
+              {2, 1, QStringLiteral("First line\r\nSecond line\r\nThird line")}});
+        fill(lines, {"Trans_id:int32", "Item_id:string", "Qty:currency"},
+             {{1, "A", QVariant::fromValue(Currency::fromUnits(1))},
+              {1, "B", QVariant::fromValue(Currency::fromUnits(2))},
+              {1, "C", QVariant::fromValue(Currency::fromString(u"3.5"))},
+              {2, "D", QVariant::fromValue(Currency::fromUnits(4))},
+              {2, "E", QVariant::fromValue(Currency::fromUnits(5))}});
+        fill(notes, {"Trans_id:int32", "Note:string"}, {{2, QStringLiteral("late")}});
+        data::DataSource headSource(&head);
+        for (data::DataSet *detail : {&lines, &notes}) {
+            detail->setMasterFields(QStringLiteral("Trans_id"));
+            detail->setMasterSource(&headSource);
+        }
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &head);
+        r.bindDataSet(QStringLiteral("db2"), &lines);
+        r.bindDataSet(QStringLiteral("db3"), &notes);
+        QVERIFY2(r.load(sourceDir() + QStringLiteral("/437.fr3")), qPrintable(r.errorString()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        const auto &p = r.prepared();
+        QCOMPARE(textsOf(p, QStringLiteral("LineText")),
+                 (QStringList{"1. A x 1", "2. B x 2", "3. C x 3.5", "1. D x 4", "2. E x 5"}));
+        QCOMPARE(textsOf(p, QStringLiteral("NoteText")), QStringList{"Note: late"});
+        QCOMPARE(textsOf(p, QStringLiteral("DeletedMark")), QStringList{"DELETED"});
+
+        // The mark sits beside invoice 2; the three-line name grows invoice 2's band.
+        const QJsonArray items = p.toJson()[QStringLiteral("pages")][0][QStringLiteral("items")]
+                                     .toArray();
+        double markTop = -1, secondInvoiceTop = -1, firstNameHeight = 0, secondNameHeight = 0;
+        for (const auto &v : items) {
+            const auto o = v.toObject();
+            const QString name = o[QStringLiteral("name")].toString();
+            if (name == u"DeletedMark")
+                markTop = o[QStringLiteral("top")].toDouble();
+            if (name == u"InvoiceNo" && o[QStringLiteral("text")].toString() == u"Invoice 2")
+                secondInvoiceTop = o[QStringLiteral("top")].toDouble();
+            if (name == u"VendorName") {
+                (firstNameHeight == 0 ? firstNameHeight : secondNameHeight)
+                    = o[QStringLiteral("height")].toDouble();
+            }
+        }
+        QCOMPARE(markTop, secondInvoiceTop);
+        // One line of text between paddings of 2; three lines grow the text and the band.
+        QVERIFY(firstNameHeight >= 20.0);
+        QVERIFY2(qAbs((secondNameHeight - 4) - 3 * (firstNameHeight - 4)) < 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(firstNameHeight).arg(secondNameHeight)));
+        QCOMPARE(r.prepared().page(0)->items.size(), items.size());
+        // Lines of invoice 2 start below its grown name, not on it.
+        double firstLineOfTwo = 0;
+        for (const auto &v : items) {
+            const auto o = v.toObject();
+            if (o[QStringLiteral("text")].toString() == u"1. D x 4")
+                firstLineOfTwo = o[QStringLiteral("top")].toDouble();
+        }
+        QVERIFY(firstLineOfTwo >= secondInvoiceTop + 22 + secondNameHeight);
+    }
+
+    void copiesPrintLabels()
+    {
+        Report r;
+        QVERIFY(r.load(sourceDir() + QStringLiteral("/460.fr3")));
+        r.setVariableText(QStringLiteral("_CopiesNo"), QStringLiteral("3"));
+        r.setVariableText(QStringLiteral("_ItemNo"), QStringLiteral("100"));
+        r.setVariableText(QStringLiteral("_ItemName"), QStringLiteral("Item Name"));
+        r.setVariableText(QStringLiteral("_ItemPrice"), QStringLiteral("Price"));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("MSN")),
+                 (QStringList{"100", "100", "100"}));
+        QCOMPARE(r.prepared().pageCount(), 3);
+        QVERIFY(ImageOutput::save(r.prepared(), 0, reviewDir() + QStringLiteral("/460_label.png"),
+                                  192));
+    }
+
+    void beforePrintChangesThePrintedInstance()
+    {
+        data::DataSet ds;
+        fill(ds, {"Item_id:string"}, {{"A"}, {"B"}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db2"), &ds);
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
+            "<picture name=\"Photo\" width=\"40\" height=\"40\" description=\"Item\"/>"
+            "<text name=\"T\" left=\"50\" width=\"100\" height=\"20\" text=\"[db2.Item_id]\"/>"
+            "</band>")).toUtf8()));
+        QStringList seen;
+        r.onBeforePrint = [&](ReportObject &o) {
+            if (o.description == u"Item") {
+                QImage image(8, 4, QImage::Format_RGB32);
+                image.fill(Qt::red);
+                o.picture = image;
+            }
+            if (o.name == u"T")
+                o.text = QStringLiteral("<[db2.Item_id]>");
+            seen << o.name;
+        };
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), (QStringList{"<A>", "<B>"}));
+        QCOMPARE(seen.size(), 4);
+        // The template keeps its own text and no picture; the printed picture kept its shape.
+        QCOMPARE(r.findObject(QStringLiteral("t"))->text, QStringLiteral("[db2.Item_id]"));
+        QVERIFY(r.findObject(QStringLiteral("photo"))->picture.isNull());
+        const auto &item = r.prepared().page(0)->items.front();
+        QCOMPARE(item.type, DrawItem::Type::Image);
+        QCOMPARE(item.rect.width(), 40.0);
+        QCOMPARE(item.rect.height(), 20.0);
+    }
+
+    void aggregatesOfHeaderAndFooter()
+    {
+        data::DataSet ds;
+        fill(ds, {"N:currency", "Name:string"},
+             {{QVariant::fromValue(Currency::fromString(u"2.5")), "b"},
+              {QVariant::fromValue(Currency::fromString(u"-1")), "c"},
+              {QVariant::fromValue(Currency::fromString(u"10.0001")), "a"}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &ds);
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\">"
+            "<text name=\"Row\" width=\"100\" height=\"20\" text=\"[Line]:[N]\"/>"
+            "<band kind=\"Header\" height=\"20\"><text name=\"Head\" width=\"100\" "
+            "height=\"20\" text=\"Amounts\"/></band>"
+            "<band kind=\"Footer\" height=\"20\"><text name=\"Foot\" width=\"600\" "
+            "height=\"20\" text=\"[COUNT()] [MIN(N)] [MAX(N)] [SUM(N)] [MIN(Name)] "
+            "[MAX(Name)] [N]\"/></band></band>")).toUtf8()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(r.prepared().texts(0), (QStringList{"Amounts", "1:2.5", "2:-1", "3:10.0001",
+                                                     "3 -1 10.0001 11.5001 a c 10.0001"}));
+    }
+
+    void qtResourceAndPdfPages()
+    {
+        Report r;
+        QVERIFY2(r.load(QStringLiteral(":/reports/460.fr3")), qPrintable(r.errorString()));
+        r.setVariable(QStringLiteral("_CopiesNo"), QStringLiteral("2"));
+        r.setVariableText(QStringLiteral("_ItemNo"), QStringLiteral("7"));
+        QVERIFY(r.prepare());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        QString error;
+        QVERIFY2(PdfOutput::write(r.prepared(), pdf, &error), qPrintable(error));
+        if (tool(QStringLiteral("pdfinfo")).isEmpty())
+            QFAIL("pdfinfo (poppler-utils) is not installed: run scripts/setup.sh");
+        QProcess info;
+        info.start(tool(QStringLiteral("pdfinfo")), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 qPrintable(out));
+        // 100 x 45 mm: 283.5 x 127.6 points, which the PDF writer rounds to whole points.
+        QVERIFY2(out.contains(QRegularExpression(
+                     QStringLiteral("Page size:\\s+28[34](\\.\\d+)? x 12[78](\\.\\d+)? pts"))),
+                 qPrintable(out));
+    }
+
+    // Pictures from a blob field and from a file beside the template.
+    void picturesFromFieldAndFile()
+    {
+        QTemporaryDir dir;
+        QImage wide(40, 10, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QVERIFY(wide.save(dir.filePath(QStringLiteral("logo.png"))));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage tall(10, 20, QImage::Format_RGB32);
+        tall.fill(Qt::green);
+        QVERIFY(tall.save(&buffer, "PNG"));
+        data::DataSet ds;
+        fill(ds, {"Photo:blob"}, {{png}, {QByteArray()}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db2"), &ds);
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
+            "<picture name=\"Photo\" width=\"40\" height=\"40\" dataField=\"db2.Photo\"/>"
+            "<picture name=\"Logo\" left=\"50\" width=\"80\" height=\"40\" "
+            "file=\"logo.png\"/></band>")).toUtf8()));
+        const QString file = dir.filePath(QStringLiteral("x.fr3"));
+        QVERIFY(r.save(file));
+        QVERIFY(r.load(file));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QList<QRectF> photos, logos;
+        for (const DrawItem &d : r.prepared().page(0)->items) {
+            if (d.image.isNull())
+                continue;
+            (d.name == u"Photo" ? photos : logos) << d.rect;
+        }
+        QCOMPARE(photos.size(), 1); // the second row has no picture
+        QCOMPARE(photos[0].size(), QSizeF(20, 40));
+        QCOMPARE(logos.size(), 2);
+        QCOMPARE(logos[0].size(), QSizeF(80, 20));
+    }
+
+    void errorsAndUnknownNames()
+    {
+        Report r;
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" height=\"20\" rowCount=\"2\"><text name=\"Broken\" "
+            "width=\"100\" height=\"20\" text=\"[1 + ]\"/></band>")).toUtf8()));
+        QVERIFY(!r.prepare());
+        QVERIFY2(r.errorString().startsWith(u"Broken: "), qPrintable(r.errorString()));
+        QVERIFY(r.errorString().contains(u"1 + "));
+        QCOMPARE(r.prepared().pageCount(), 0);
+
+        QVERIFY(r.loadFromData(page(QStringLiteral(
+            "<band kind=\"MasterData\" height=\"20\" rowCount=\"2\"><text name=\"T\" "
+            "width=\"100\" height=\"20\" text=\"a[Nobody]b\"/></band>")).toUtf8()));
+        QVERIFY(r.prepare());
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), (QStringList{"ab", "ab"}));
+        QCOMPARE(r.warnings().size(), 1);
+
+        QVERIFY(!r.loadFromData("<report><page><band kind=\"Nonsense\"/></page></report>"));
+        QVERIFY(r.errorString().contains(u"Nonsense"));
+        QVERIFY(!r.load(QStringLiteral("/nonexistent/x.fr3")));
+        QVERIFY(!r.errorString().isEmpty());
+    }
+
+    void loadKeepsBindingsAndEvents()
+    {
+        data::DataSet a, b;
+        fill(a, {"N:string"}, {{"first"}});
+        fill(b, {"N:string"}, {{"second"}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &a);
+        r.onGetValue = [](const QString &n) -> QVariant {
+            return n == u"X" ? QVariant(QStringLiteral("x")) : QVariant();
+        };
+        r.setVariableText(QStringLiteral("Old"), QStringLiteral("old"));
+        const QByteArray xml = page(QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"T\" "
+            "width=\"100\" height=\"20\" text=\"[N][X]\"/></band>")).toUtf8();
+        QVERIFY(r.loadFromData(xml));
+        QVERIFY(!r.hasVariable(QStringLiteral("Old")));
+        QVERIFY(r.prepare());
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), QStringList{"firstx"});
+        r.bindDataSet(QStringLiteral("DB1"), &b);
+        QVERIFY(r.prepare());
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), QStringList{"secondx"});
+    }
+
+    void templateFileAndObjects()
+    {
+        QTemporaryDir dir;
+        Report r;
+        QVERIFY(r.load(sourceDir() + QStringLiteral("/460.fr3")));
+        ReportObject *bar = r.findObject(QStringLiteral("bar1"));
+        QVERIFY(bar);
+        QCOMPARE(bar->name, QStringLiteral("Bar1"));
+        QCOMPARE(bar->kind, ObjectKind::Barcode);
+        bar->setBoundsMm(23, 12, 72, 6);
+        QCOMPARE(bar->bounds, QRectF(87, 45, 272, 23));
+        const QRectF back = bar->boundsMm();
+        QCOMPARE(QRectF(qRound(back.left()), qRound(back.top()), qRound(back.width()),
+                        qRound(back.height())), QRectF(23, 12, 72, 6));
+        QCOMPARE(mmToUnits(80 * 0.03937007874015748 * 25.4), 302);
+        r.setVariableText(QStringLiteral("_ItemNo"), QStringLiteral("O'Brien"));
+        r.findObject(QStringLiteral("MNameValue"))->text = QStringLiteral("A\r\nB & <C>");
+        auto box = std::make_unique<ReportObject>();
+        box->kind = ObjectKind::Rect;
+        box->name = QStringLiteral("Box");
+        box->frame = false;
+        box->fill = QColor(QStringLiteral("#eeeeee"));
+        r.findBand(QStringLiteral("MasterData1"))->objects.push_back(std::move(box));
+
+        const QString first = dir.filePath(QStringLiteral("460.fr3"));
+        const QString second = dir.filePath(QStringLiteral("copy.fr3"));
+        QVERIFY2(r.save(first), qPrintable(r.errorString()));
+        Report again;
+        QVERIFY2(again.load(first), qPrintable(again.errorString()));
+        QVERIFY(again.save(second));
+        QFile a(first), b(second);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+        QCOMPARE(again.findObject(QStringLiteral("MNAMEVALUE"))->text,
+                 QStringLiteral("A\r\nB & <C>"));
+        QCOMPARE(again.findObject(QStringLiteral("bar1"))->bounds, QRectF(87, 45, 272, 23));
+        QVERIFY(!again.findObject(QStringLiteral("box"))->frame);
+        QCOMPARE(again.findObject(QStringLiteral("box"))->fill, QColor(0xee, 0xee, 0xee));
+        QCOMPARE(again.variable(QStringLiteral("_itemno")), QStringLiteral("'O''Brien'"));
+        QVERIFY(again.findBand(QStringLiteral("masterdata1")));
+        QCOMPARE(again.page(0)->widthMm(), 100.0);
+
+        // A save that cannot be written leaves the file as it was.
+        QVERIFY(!again.save(dir.filePath(QStringLiteral("missing/x.fr3"))));
+        QVERIFY(!again.errorString().isEmpty());
+    }
+
+    void resolveFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected"); // relative to the folder; empty: refused
+        QTest::newRow("exact") << "422.fr3" << "422.fr3";
+        QTest::newRow("case ignored") << "422E.FR3" << "422e.fr3";
+        QTest::newRow("backslash") << "Sub\\c_400.FR3" << "sub/C_400.fr3";
+        QTest::newRow("missing") << "999.fr3" << "";
+        QTest::newRow("parent") << "..\\outside.fr3" << "";
+        QTest::newRow("inner parent") << "sub/../422.fr3" << "";
+        QTest::newRow("absolute") << "/etc/passwd" << "";
+        QTest::newRow("drive") << "C:\\x.fr3" << "";
+    }
+    void resolveFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("reports/sub"));
+        for (const char *f : {"reports/422.fr3", "reports/422e.fr3", "reports/sub/C_400.fr3",
+                              "outside.fr3"}) {
+            QFile file(dir.filePath(QLatin1String(f)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        const QString found = ReportFiles::resolve(folder, name);
+        QCOMPARE(found, expected.isEmpty() ? QString() : folder + u'/' + expected);
+    }
+
+    void templateFileByLanguage()
+    {
+        QTemporaryDir dir;
+        for (const char *f : {"422.fr3", "422e.fr3", "423.fr3", "423_e.fr3", "423e.fr3"}) {
+            QFile file(dir.filePath(QLatin1String(f)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(ReportFiles::templateFile(dir.path(), "422", false), dir.filePath("422.fr3"));
+        QCOMPARE(ReportFiles::templateFile(dir.path(), "422", true), dir.filePath("422e.fr3"));
+        QCOMPARE(ReportFiles::templateFile(dir.path(), "423", true), dir.filePath("423_e.fr3"));
+        QCOMPARE(ReportFiles::templateFile(dir.path(), "424", true), QString());
+    }
+};
+
+QTEST_MAIN(tst_Report)
+#include "tst_report.moc"
