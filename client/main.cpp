@@ -1,5 +1,6 @@
 // norvane-client: the desktop client.
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/ProgramVersion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,7 +11,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norvane-client"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0.51"));
+    const QString version = QString::fromLatin1(norvane::core::ProgramVersion);
+    QApplication::setApplicationVersion(version);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -22,7 +24,7 @@ int main(int argc, char *argv[])
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Norvane 3.0.51")));
+    window.setCentralWidget(new QLabel(QStringLiteral("Norvane ") + version));
     window.resize(800, 600);
     window.show();
     return app.exec();
