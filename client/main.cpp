@@ -1,6 +1,6 @@
 // norvane-client: the desktop client.
+#include "client/foundation/startup/ClientVersion.h"
 #include "library/components/core/ProgramPaths.h"
-#include "platform/core/ProgramVersion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,8 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norvane-client"));
-    const QString version = QString::fromLatin1(norvane::core::ProgramVersion);
-    QApplication::setApplicationVersion(version);
+    QApplication::setApplicationVersion(norvane::startup::ClientVersion);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -24,7 +23,7 @@ int main(int argc, char *argv[])
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Norvane ") + version));
+    window.setCentralWidget(new QLabel(QStringLiteral("Norvane ") + norvane::startup::ClientVersion));
     window.resize(800, 600);
     window.show();
     return app.exec();

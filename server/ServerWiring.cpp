@@ -1,5 +1,7 @@
 #include "ServerWiring.h"
 
+#include "server/ServerServices.h"
+
 #include "library/components/core/IniFile.h"
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/backup/BackupSettings.h"
@@ -12,7 +14,6 @@
 #include "server/foundation/upgrade/DbUpgrade.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/foundation/utils/ServerUtils.h"
-#include "server/services/stock/StockServices.h"
 
 #include <QFile>
 
@@ -64,9 +65,7 @@ void runUpgrade(n47::Tk47AdoConnection &conn)
 // container's own start-up on a legacy configuration (it upgrades that database).
 void setUpContainer(TServerContainer &container)
 {
-    services::registerAdminServices(container.registry());
-    services::registerUserSecurity(container.registry());
-    services::registerStockServices(container.registry());
+    registerServerServices(container.registry());
     container.server().setCredentialCheck(services::UserCredentialCheck());
     TServerContainer::LegacyStartup legacy;
     legacy.upgrade = [&container](const QString &) { runUpgrade(container.dmConn()); };

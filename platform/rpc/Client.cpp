@@ -143,6 +143,14 @@ void HttpClient::setCallTimeout(std::chrono::seconds timeout)
     m_http->set_read_timeout(timeout.count(), 0);
 }
 
+void HttpClient::setUrlPath(const QString &path)
+{
+    QStringList parts;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts))
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(part));
+    m_urlPath = parts.isEmpty() ? QString() : u'/' + parts.join(u'/');
+}
+
 QList<Value> HttpClient::call(const QString &className, const QString &method,
                               const QList<Value> &args)
 {
@@ -167,10 +175,10 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
         headers.emplace("Pragma", "dssession=" + m_sessionId.toStdString());
     if (!m_authorization.isEmpty())
         headers.emplace("Authorization", m_authorization.toStdString());
-    const std::string path = QStringLiteral("/datasnap/rest/%1/%2")
-                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(className)),
-                                      QString::fromLatin1(QUrl::toPercentEncoding(method)))
-                                 .toStdString();
+    const QString rest = QStringLiteral("/datasnap/rest/%1/%2")
+                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(className)),
+                                  QString::fromLatin1(QUrl::toPercentEncoding(method)));
+    const std::string path = QString(m_urlPath + rest).toStdString();
     const auto res = m_http->Post(path, headers, body, "application/json");
     if (!res)
         throw ConnectionError(QStringLiteral("HTTP request failed: %1")

@@ -79,9 +79,12 @@ public:
     QString sessionId() const { return m_sessionId; }
     void setSessionId(const QString &id) { m_sessionId = id; }
     void setCallTimeout(std::chrono::seconds timeout);
+    // A folder in front of "datasnap/rest/" (a server published under a path); empty for none.
+    void setUrlPath(const QString &path);
 
 private:
     std::unique_ptr<httplib::Client> m_http;
+    QString m_urlPath;
     QString m_sessionId;
     QByteArray m_authorization;
     bool m_connected = true;

@@ -231,6 +231,13 @@ public:
         return fromCallable(name, std::move(fn), flags, &F::operator());
     }
 
+    // A method described at run time: its parameters, result and a handler over values.
+    ClassBinding &method(MethodInfo method)
+    {
+        m_class->add(std::move(method));
+        return *this;
+    }
+
     const ClassInfo &info() const { return *m_class; }
 
 private:

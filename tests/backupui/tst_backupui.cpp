@@ -29,8 +29,10 @@ namespace {
 
 QString settingByName(norvane::db::Connection &c, const QString &name)
 {
+    // Names are compared without regard to case, as the settings loader finds them.
     const auto r = c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE "
-                                          "Setting_name = ? AND User_ID = 0 AND Dept_ID = 0"),
+                                          "LOWER(Setting_name) = LOWER(?) AND User_ID = 0 AND "
+                                          "Dept_ID = 0"),
                            {name});
     return r.isEmpty() ? QStringLiteral("<missing>") : r.value(0, 0).toString();
 }
@@ -121,6 +123,33 @@ private slots:
         QVERIFY(again.DoBackup->Checked());
         QCOMPARE(again.BackupPath->text(), QStringLiteral(u"/srv/نسخ/"));
         QCOMPARE(again.BackupCount->AsInteger(), 4);
+    }
+
+    // A settings table that cannot be read or written is reported, not passed over: the
+    // window shows the failure, and a failed save keeps the window open and the record as it
+    // was.
+    void optionsReportFailures_data()
+    {
+        addEngineColumn();
+        addEngineRows();
+    }
+    void optionsReportFailures()
+    {
+        NV_TEST_DATABASE(db);
+        prepareBackupDatabase(db, 1);
+        db.connection().exec(QStringLiteral("DROP TABLE Settings"));
+        norvane::shared::SetupData().BackupCount = 7;
+        TBackupOptions window(nullptr, connectionOn(db));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY(m_errors.first().startsWith(QStringLiteral("The settings could not be read: ")));
+        m_errors.clear();
+
+        window.BackupCount->setText(QStringLiteral("4"));
+        QVERIFY(!window.Save());
+        QCOMPARE(m_errors, QStringList{QStringLiteral(
+                               "The backup settings could not be saved; see the server log")});
+        QVERIFY(window.result() != int(QDialog::Accepted));
+        QCOMPARE(norvane::shared::SetupData().BackupCount, 7);
     }
 
     // The link checks refuse with their message and keep the window open.

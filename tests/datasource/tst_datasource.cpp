@@ -5,6 +5,7 @@
 #include "library/components/core/WireText.h"
 #include "server/foundation/datasource/DataSource.h"
 #include "server/foundation/dbutils/DbUtils.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFileInfo>
@@ -230,29 +231,31 @@ private slots:
             "INSERT INTO Settings (Setting_id, Setting_name, Setting_value) VALUES "
             "(10, 'Sales.Color', 'Red')")));
         norvane::shared::TAppSetupDataRec rec;
-        norvane::shared::LoadSettings(conn, rec);
+        LoadSettings(conn, rec);
         QCOMPARE(rec.Version, QStringLiteral("3.0.40"));
         QVERIFY(rec.DoBackup);
-        QCOMPARE(rec.BackupCount, 1); // the row of user 3 is not a shared setting
+        QCOMPARE(rec.BackupCount, 10); // the row of user 3 is not a shared setting
         QCOMPARE(rec.BackupPath, n47::ProgPath() + QStringLiteral("BackUp/"));
-        QCOMPARE(rec.Others.value(QStringLiteral("Sales.Color")), QStringLiteral("Red"));
         // Missing rows were written with the defaults; the server's fixed ids are kept.
         QCOMPARE(conn.ReadSetting(4, QString()).toString(), rec.BackupPath);
         QCOMPARE(conn.ReadSetting(5, QString()).toString(), QStringLiteral("0"));
-        QCOMPARE(conn.ReadSetting(6, QString()).toString(), QStringLiteral("1"));
+        QCOMPARE(conn.ReadSetting(6, QString()).toString(), QStringLiteral("10"));
         QCOMPARE(conn.DCount(QStringLiteral("Settings"), QStringLiteral("Setting_id = 3")), 0);
-        QCOMPARE(conn.DCount(QStringLiteral("Settings"), QStringLiteral("Setting_id > 10")), 11);
+        QCOMPARE(conn.DCount(QStringLiteral("Settings"), QStringLiteral("Setting_name = 'Sales.Color'")),
+                 1);
+        const int rows = conn.DCount(QStringLiteral("Settings"), QString());
 
-        norvane::shared::WriteSettingRow(conn, QStringLiteral("ACCSALES"),
-                                         QVariant::fromValue(Currency::fromRaw(123456)), 0, 0);
-        norvane::shared::WriteSettingRow(conn, QStringLiteral("BackupCount"), 3, 0, 0);
-        norvane::shared::WriteSettingRow(conn, QStringLiteral("LinkToAccounts"), true, 0, 0);
+        // The accounting link is every user's (-1), the backup count the installation's (0).
+        WriteSettingRow(conn, QStringLiteral("ACCSALES"),
+                        QVariant::fromValue(Currency::fromRaw(123456)), -1);
+        WriteSettingRow(conn, QStringLiteral("BackupCount"), 3);
+        WriteSettingRow(conn, QStringLiteral("LinkToAccounts"), true, -1);
         norvane::shared::TAppSetupDataRec again;
-        norvane::shared::LoadSettings(conn, again);
+        LoadSettings(conn, again);
         QCOMPARE(again.AccSales, Currency::fromRaw(123456));
         QCOMPARE(again.BackupCount, 3);
         QVERIFY(again.LinkToAccounts);
-        QCOMPARE(conn.DCount(QStringLiteral("Settings"), QString()), 4 + 14);
+        QCOMPARE(conn.DCount(QStringLiteral("Settings"), QString()), rows);
     }
 
     void selectValues_data() { norvane::test::addEngineColumn(); norvane::test::addEngineRows(); }

@@ -147,7 +147,7 @@ void tst_DbCreate::createShop()
         QCOMPARE(setting(*c, 3), QStringLiteral("False"));
         QCOMPARE(setting(*c, 4), n47::ProgPath() + QStringLiteral("BackUp/"));
         QCOMPARE(setting(*c, 5), QStringLiteral("0"));
-        QCOMPARE(setting(*c, 6), QStringLiteral("1"));
+        QCOMPARE(setting(*c, 6), QStringLiteral("10"));
     }
 
     // An existing database is never replaced.
@@ -244,7 +244,7 @@ void tst_DbCreate::migrate()
     if (engine == db::Engine::SQLite) {
         QCOMPARE(setting(*to, 3), QStringLiteral("False"));
         QCOMPARE(setting(*to, 4), QString());
-        QCOMPARE(setting(*to, 6), QStringLiteral("0"));
+        QCOMPARE(setting(*to, 6), QStringLiteral("10"));
     } else {
         // Change logs keep numbering after the copied rows.
         to->exec(QStringLiteral("INSERT INTO Items_Log (Ch_Date, Ch_Time, SQL_Batch) VALUES (20240101, 900, 'x')"));

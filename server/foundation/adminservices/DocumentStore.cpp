@@ -1,5 +1,6 @@
 #include "server/foundation/adminservices/DocumentStore.h"
 
+#include "common/settings/FixedSettings.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
@@ -18,10 +19,13 @@ namespace norvane::services {
 
 namespace {
 
-constexpr int StoragePathSetting = 2;
+constexpr int StoragePathSetting = int(shared::TFixedSetting::StoragePath);
 constexpr qint64 BlockSize = 16384;
 
-QString storageSettingName() { return QStringLiteral("Storage path"); }
+QString storageSettingName()
+{
+    return shared::FixedSettingName(shared::TFixedSetting::StoragePath);
+}
 
 QString withSlash(QString folder)
 {
@@ -137,7 +141,7 @@ QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault)
     QString folder = conn.ReadSetting(StoragePathSetting, QString()).toString().trimmed();
     if (!folder.isEmpty())
         return withSlash(folder);
-    folder = n47::ProgPath() + QStringLiteral("Files");
+    folder = shared::FixedSettingDefault(shared::TFixedSetting::StoragePath);
     if (saveDefault)
         conn.SaveSetting(StoragePathSetting, storageSettingName(), folder);
     return withSlash(folder);

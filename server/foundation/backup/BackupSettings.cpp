@@ -17,7 +17,7 @@ bool SaveBackupSettings(n47::Tk47AdoConnection &conn, const shared::TAppSetupDat
     bool ok = true;
     for (const auto &[name, value] : values) {
         try {
-            shared::WriteSettingRow(conn, name, value, 0, 0);
+            WriteSettingRow(conn, name, value);
         } catch (const std::exception &e) {
             WriteLogLine(QStringLiteral("SaveBackupSettings(%1): %2")
                              .arg(name, QString::fromUtf8(e.what())));

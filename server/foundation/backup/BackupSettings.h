@@ -1,7 +1,7 @@
 #pragma once
 // The backup settings of the Settings table and the scheduled backup of the current data
 // source, on the program's settings record (SetupData).
-#include "common/settings/AppSettings.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 
 namespace norvane::server {

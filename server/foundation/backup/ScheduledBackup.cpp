@@ -5,6 +5,7 @@
 #include "PostgresBackup.h"
 #include "SqliteBackup.h"
 
+#include "common/settings/FixedSettings.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/dates/IntDates.h"
@@ -68,7 +69,9 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
     if (result.newBackup) {
         result.deleted += DeleteLocalExtraBackupFiles(backupCount, folder, otherPattern);
         try {
-            conn.SaveSetting(5, QStringLiteral("BackupLastDate"), lastDate);
+            conn.SaveSetting(shared::SettingId(shared::TFixedSetting::BackupLastDate),
+                             shared::FixedSettingName(shared::TFixedSetting::BackupLastDate),
+                             lastDate);
         } catch (const db::Error &e) {
             WriteLogLine(QStringLiteral("Cannot store BackupLastDate: ") + e.message());
         }

@@ -5,6 +5,8 @@
 #include "server/foundation/utils/ServerUtils.h"
 
 #include "common/settings/AppSettings.h"
+#include "common/settings/SettingKeys.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
@@ -17,21 +19,13 @@
 
 #include <QFileDialog>
 
+#include <functional>
+
 namespace norvane::server {
 
 namespace {
 
 n47::Tk47AdoConnection *accountingConnection = nullptr;
-
-bool settingToBool(const QVariant &value)
-{
-    const QString t = value.toString().trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok && n != 0;
-}
 
 Currency accountOf(const n47::Tk47Edit *edit)
 {
@@ -229,30 +223,37 @@ void TBackupOptions::buildLayout()
 void TBackupOptions::loadValues()
 {
     Busy = true;
+    QStringList failures;
     shared::TAppSetupDataRec &setup = shared::SetupData();
     try {
-        shared::LoadSettings(*Conn, setup);
+        LoadSettings(*Conn, setup);
     } catch (const std::exception &e) {
-        WriteLogLine(QStringLiteral("BackupOptions: ") + QString::fromUtf8(e.what()));
+        failures.append(QString::fromUtf8(e.what()));
     }
     Pages->SetActivePage(pg1);
     DoBackup->SetChecked(setup.DoBackup);
     BackupPath->setText(setup.BackupPath);
     BackupCount->SetAsInteger(setup.BackupCount);
-    // The settings read by number; a failed read leaves the edit as it is.
-    try {
-        DoBackup->SetChecked(settingToBool(Conn->ReadSetting(3, false)));
-    } catch (const std::exception &) {
-    }
-    try {
-        BackupPath->setText(
-            Conn->ReadSetting(4, QString(n47::ProgPath() + QStringLiteral("BackUp/"))).toString());
-    } catch (const std::exception &) {
-    }
-    try {
-        BackupCount->SetAsInteger(Conn->ReadSetting(6, 10).toInt());
-    } catch (const std::exception &) {
-    }
+    // The settings read by number; a failed read leaves the edit as it is and is reported.
+    const auto readFixed = [this, &failures](shared::TFixedSetting setting,
+                                             const std::function<void(const QString &)> &apply) {
+        try {
+            apply(Conn->ReadSetting(shared::SettingId(setting),
+                                    shared::FixedSettingDefault(setting))
+                      .toString());
+        } catch (const std::exception &e) {
+            failures.append(QString::fromUtf8(e.what()));
+        }
+    };
+    readFixed(shared::TFixedSetting::DoBackup, [this](const QString &text) {
+        bool on = false;
+        shared::SettingToBool(text, on);
+        DoBackup->SetChecked(on);
+    });
+    readFixed(shared::TFixedSetting::BackupPath,
+              [this](const QString &text) { BackupPath->setText(text); });
+    readFixed(shared::TFixedSetting::BackupCount,
+              [this](const QString &text) { BackupCount->SetAsInteger(text.toInt()); });
     LinkToAccounts->SetChecked(setup.LinkToAccounts);
     if (setup.LinkToAccounts)
         linkClicked();
@@ -268,6 +269,12 @@ void TBackupOptions::loadValues()
     AccBank->setText(setup.AccBank.toString());
     AccUser->SetData(QString::number(setup.AccUser));
     Busy = false;
+    if (!failures.isEmpty()) {
+        WriteLogLine(QStringLiteral("BackupOptions: ") + failures.join(QStringLiteral("; ")));
+        n47::PromptError(n47::BiStr(QStringLiteral("تعذرت قراءة الإعدادات: "),
+                                    QStringLiteral("The settings could not be read: "))
+                         + failures.first());
+    }
 }
 
 void TBackupOptions::linkClicked()
@@ -353,13 +360,21 @@ bool TBackupOptions::Save()
         return false;
     }
     shared::TAppSetupDataRec &setup = shared::SetupData();
+    const shared::TAppSetupDataRec before = setup;
     setup.DoBackup = DoBackup->Checked();
     setup.BackupPath = BackupPath->text().trimmed();
     setup.BackupCount = BackupCount->AsInteger();
     // The next backup runs even on a day that already has one.
     setup.BackupLastDate = 0;
-    if (Conn && Conn->Connected())
-        SaveBackupSettings(*Conn, setup);
+    if (Conn && Conn->Connected() && !SaveBackupSettings(*Conn, setup)) {
+        // The failure is in the server log; the window stays open with what was typed.
+        setup = before;
+        n47::PromptError(
+            n47::BiStr(QStringLiteral("تعذر حفظ إعدادات النسخ الاحتياطية، راجع سجل الخادم"),
+                       QStringLiteral("The backup settings could not be saved; see the server "
+                                      "log")));
+        return false;
+    }
     accept();
     return true;
 }

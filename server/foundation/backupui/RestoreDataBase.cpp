@@ -1,5 +1,6 @@
 #include "RestoreDataBase.h"
 
+#include "common/settings/FixedSettings.h"
 #include "platform/core/Clock.h"
 #include "server/foundation/backup/BackupFiles.h"
 #include "server/foundation/backup/ScheduledBackup.h"
@@ -218,7 +219,9 @@ QString TRestoreDataBase::BackupFileName() const
     QString folder;
     if (Conn && Conn->Connected()) {
         try {
-            folder = Conn->ReadSetting(4, QString(n47::ProgPath() + QStringLiteral("BackUp/")))
+            folder = Conn->ReadSetting(shared::SettingId(shared::TFixedSetting::BackupPath),
+                                       shared::FixedSettingDefault(
+                                           shared::TFixedSetting::BackupPath))
                          .toString();
         } catch (const std::exception &e) {
             WriteLogLine(QStringLiteral("RestoreDataBase: ") + QString::fromUtf8(e.what()));

@@ -1,6 +1,7 @@
 #include "server/foundation/container/ServerContainer.h"
 
 #include "common/settings/AppSettings.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/foundation/datasource/DataSource.h"
 
 using namespace norvane;
@@ -35,7 +36,7 @@ bool TServerContainer::DataModuleCreate(const LegacyStartup &steps)
 {
     if (!norvane::server::ConnectLegacySQLServer(*m_dmConn))
         return false;
-    norvane::shared::LoadSettings(*m_dmConn, norvane::shared::SetupData());
+    norvane::server::LoadSettings(*m_dmConn, norvane::shared::SetupData());
     if (steps.upgrade)
         steps.upgrade(norvane::server::BuildConnectionString(norvane::server::ConnSettings()));
     if (steps.backup)

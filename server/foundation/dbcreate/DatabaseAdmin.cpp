@@ -1,5 +1,6 @@
 #include "DatabaseAdmin.h"
 
+#include "common/settings/FixedSettings.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
@@ -78,14 +79,28 @@ bool postgresDatabaseExists(Connection &master, const QString &name)
                 .isEmpty();
 }
 
-// Writes one settings row: found by Setting_id and changed, or added with the name.
-void writeSetting(Connection &conn, int id, const QString &name, const QString &value)
+// Writes one of the settings the server reads by number: found by Setting_id and changed, or
+// added with its name.
+void writeSetting(Connection &conn, shared::TFixedSetting setting, const QString &value)
 {
+    const int id = shared::SettingId(setting);
     if (conn.exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = ?"),
                   {value, id}) == 0)
         conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, "
                                  "Dept_ID, User_ID) VALUES (?, ?, ?, 0, 0)"),
-                  {id, name, value});
+                  {id, shared::FixedSettingName(setting), value});
+}
+
+// The backup settings of a new database, and of a copy (whose old folder belongs to the old
+// database): no backup, the default count.
+void writeInitialBackupSettings(Connection &conn, const QString &folder)
+{
+    using shared::TFixedSetting;
+    writeSetting(conn, TFixedSetting::DoBackup,
+                 shared::FixedSettingDefault(TFixedSetting::DoBackup));
+    writeSetting(conn, TFixedSetting::BackupPath, folder);
+    writeSetting(conn, TFixedSetting::BackupCount,
+                 shared::FixedSettingDefault(TFixedSetting::BackupCount));
 }
 
 void removeSqliteFiles(const QString &file)
@@ -194,11 +209,11 @@ void InsertInitialRows(Connection &conn, const QString &groupName, const QString
     conn.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass, "
                              "Features) VALUES (2, 1, ?, ?, 4095)"),
               {userName, passwords::hashPassword(password)});
-    writeSetting(conn, 1, QStringLiteral("Version"), upgrade::CurrentSchemaVersion);
-    writeSetting(conn, 3, QStringLiteral("DoBackup"), QStringLiteral("False"));
-    writeSetting(conn, 4, QStringLiteral("BackupPath"), n47::ProgPath() + QStringLiteral("BackUp/"));
-    writeSetting(conn, 6, QStringLiteral("BackupCount"), QStringLiteral("1"));
-    writeSetting(conn, 5, QStringLiteral("BackupLastDate"), QStringLiteral("0"));
+    writeSetting(conn, shared::TFixedSetting::Version, upgrade::CurrentSchemaVersion);
+    writeInitialBackupSettings(conn,
+                               shared::FixedSettingDefault(shared::TFixedSetting::BackupPath));
+    writeSetting(conn, shared::TFixedSetting::BackupLastDate,
+                 shared::FixedSettingDefault(shared::TFixedSetting::BackupLastDate));
     tr.commit();
 }
 
@@ -433,9 +448,7 @@ void MigrateUsers(Connection &source, Connection &target)
         target.exec(insertUser,
                     {2, 1, admin.user, passwords::hashPassword(migratedFallbackPassword())});
     }
-    writeSetting(target, 3, QStringLiteral("DoBackup"), QStringLiteral("False"));
-    writeSetting(target, 4, QStringLiteral("BackupPath"), QString());
-    writeSetting(target, 6, QStringLiteral("BackupCount"), QStringLiteral("0"));
+    writeInitialBackupSettings(target, QString());
 }
 
 } // namespace norvane::dbcreate

@@ -51,7 +51,8 @@ struct AdminResult {
 
 // The first group and administrator (the password stored as a salted hash) and the settings
 // rows of a new database: 1 Version "3.0.51", 3 DoBackup false, 4 BackupPath (the home's
-// "BackUp/"), 6 BackupCount 1, 5 BackupLastDate "0". One transaction; throws norvane::db::Error.
+// "BackUp/"), 6 BackupCount 10 (its default), 5 BackupLastDate "0". One transaction; throws
+// norvane::db::Error.
 void InsertInitialRows(db::Connection &conn, const QString &groupName, const QString &userName,
                        const QString &password);
 
@@ -79,8 +80,8 @@ AdminResult MigrateAccessToAccess(const QString &sourceFile, const DatabaseTarge
 
 // After a migration into `target`: users of an old database kept in table sec_Users are
 // rebuilt in secUsers beside the migration administrator; a database without any user gets
-// the migration administrator; then the backup settings are cleared (the old paths belong to
-// the old database). Runs in the caller's transaction. Throws norvane::db::Error.
+// the migration administrator; then the backup settings are reset (no backup, an empty folder,
+// the default count: the old paths belong to the old database). Runs in the caller's transaction. Throws norvane::db::Error.
 void MigrateUsers(db::Connection &source, db::Connection &target);
 
 } // namespace norvane::dbcreate

@@ -1,6 +1,7 @@
 #include "ServerProgram.h"
 
 #include "common/settings/AppSettings.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/Log.h"
@@ -65,7 +66,7 @@ bool StartDatabase(TDM &dm)
     n47::Tk47AdoConnection &conn = *dm.StartConn;
     report(QStringLiteral("Database: ") + BuildConnectionString(ConnSettings()));
     try {
-        shared::LoadSettings(conn, shared::SetupData());
+        LoadSettings(conn, shared::SetupData());
     } catch (const std::exception &e) {
         report(QStringLiteral("LoadSettings: ") + QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,6 @@
 #include "DbUpgrade.h"
 
+#include "common/settings/FixedSettings.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
@@ -178,12 +179,14 @@ bool DbUpgrade::runInTransaction(const QString &what, const std::function<void()
 
 QString DbUpgrade::readVersion()
 {
+    const int id = shared::SettingId(shared::TFixedSetting::Version);
     const db::Result r = m_conn.query(
-        QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = 1"));
+        QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = ?"), {id});
     if (r.isEmpty()) {
         exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, "
-                            "Dept_ID, User_ID) VALUES (1, ?, ?, 0, 0)"),
-             {QStringLiteral("Version"), CurrentSchemaVersion});
+                            "Dept_ID, User_ID) VALUES (?, ?, ?, 0, 0)"),
+             {id, shared::FixedSettingName(shared::TFixedSetting::Version),
+              CurrentSchemaVersion});
         return CurrentSchemaVersion;
     }
     const QString v = r.value(0, 0).toString();
@@ -192,8 +195,8 @@ QString DbUpgrade::readVersion()
 
 void DbUpgrade::saveVersion()
 {
-    exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = 1"),
-         {CurrentSchemaVersion});
+    exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = ?"),
+         {CurrentSchemaVersion, shared::SettingId(shared::TFixedSetting::Version)});
 }
 
 UpgradeReport DbUpgrade::run()

@@ -1,0 +1,22 @@
+#pragma once
+// The five proxies of the open server connection: one instance each, made anew by every
+// successful connect (TDM::ServerConnect). Each accessor throws rpc::ConnectionError while no
+// connection is open.
+#include "client/foundation/access/Proxies.h"
+
+namespace norvane::access {
+
+// Replaces the proxies by new ones on the client (in the order user security, administration,
+// stock, custody, cash ledger) and points the data sets' provider connection at it.
+void CreateProxies(rpc::Client &client);
+// Frees the proxies and releases the provider connection.
+void ReleaseProxies();
+bool HasProxies();
+
+TUserSecurityClient &UserSecurityClient();
+TMethodAdminClient &MethodAdminClient();
+TTStockClient &StockClient();
+TTCustodyClient &CustodyClient();
+TCashLedgerClient &CashLedgerClient();
+
+} // namespace norvane::access

@@ -1,0 +1,16 @@
+#include "server/ServerServices.h"
+
+#include "server/foundation/adminservices/AdminServices.h"
+#include "server/foundation/usersecurity/UserSecurity.h"
+#include "server/services/stock/StockServices.h"
+
+namespace norvane::server {
+
+void registerServerServices(rpc::Registry &registry)
+{
+    services::registerAdminServices(registry);
+    services::registerUserSecurity(registry);
+    services::registerStockServices(registry);
+}
+
+} // namespace norvane::server

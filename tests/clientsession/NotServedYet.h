@@ -1,0 +1,77 @@
+#pragma once
+// Table methods the server does not serve yet ("Class.Method"). The list may only shrink: the
+// table check fails when a listed method is served, so remove a line when its service lands.
+#include <QStringList>
+
+namespace norvane::test {
+
+inline const QStringList NotServedYet = {
+    // The administration class's cash and customer ledger methods.
+    QStringLiteral("TMethodAdmin.ValidateCashLedger"),
+    QStringLiteral("TMethodAdmin.CashAmount"),
+    QStringLiteral("TMethodAdmin.PreviousCashAmount"),
+    QStringLiteral("TMethodAdmin.PreviousCashAmountUser"),
+    QStringLiteral("TMethodAdmin.CurrentCashAmount"),
+    QStringLiteral("TMethodAdmin.CurrentCashAmountUser"),
+    QStringLiteral("TMethodAdmin.PreviousCheckAmount"),
+    QStringLiteral("TMethodAdmin.PreviousCheckAmountUser"),
+    QStringLiteral("TMethodAdmin.CurrentCheckAmount"),
+    QStringLiteral("TMethodAdmin.CurrentCheckAmountUser"),
+    QStringLiteral("TMethodAdmin.CheckAmount"),
+    QStringLiteral("TMethodAdmin.PreviousCreditCardAmount"),
+    QStringLiteral("TMethodAdmin.PreviousCreditCardAmountUser"),
+    QStringLiteral("TMethodAdmin.CurrentCreditCardAmount"),
+    QStringLiteral("TMethodAdmin.CurrentCreditCardAmountUser"),
+    QStringLiteral("TMethodAdmin.CreditCardAmount"),
+    QStringLiteral("TMethodAdmin.DeleteVoucher"),
+    QStringLiteral("TMethodAdmin.UpdateCashLedger"),
+    QStringLiteral("TMethodAdmin.UpdateCustLedger"),
+    // The stock service.
+    QStringLiteral("TTStock.SubGroups"),
+    QStringLiteral("TTStock.ItemExists"),
+    QStringLiteral("TTStock.CanBuyItem"),
+    QStringLiteral("TTStock.CanSellItem"),
+    QStringLiteral("TTStock.StockTransferTrans"),
+    QStringLiteral("TTStock.OStockTransferTrans"),
+    QStringLiteral("TTStock.DelTransaction"),
+    QStringLiteral("TTStock.DelTransaction4"),
+    QStringLiteral("TTStock.GetLastMonthItemConsumedQty"),
+    QStringLiteral("TTStock.GetCurItemQty"),
+    QStringLiteral("TTStock.GetCurrentQuantity"),
+    QStringLiteral("TTStock.GetUnitPrices"),
+    QStringLiteral("TTStock.GetItemPrices"),
+    QStringLiteral("TTStock.UpdateItemSalesPrice"),
+    QStringLiteral("TTStock.UpdateItemCost"),
+    QStringLiteral("TTStock.UpdateItemUnitQty"),
+    QStringLiteral("TTStock.FixMissedITemInItemsStock"),
+    QStringLiteral("TTStock.RecalcItemStockAndLedger"),
+    QStringLiteral("TTStock.AdaptStocktaking"),
+    QStringLiteral("TTStock.ClacItemQty"),
+    QStringLiteral("TTStock.Get_Item_Data"),
+    QStringLiteral("TTStock.GetItemData"),
+    // The cash-ledger service.
+    QStringLiteral("TCashLedger.ErrorMessage"),
+    QStringLiteral("TCashLedger.UpdateVendorLedger"),
+    QStringLiteral("TCashLedger.UpdateVendorLedgerRep"),
+    QStringLiteral("TCashLedger.VendorBalanceBefore"),
+    QStringLiteral("TCashLedger.UpdateCustLedger"),
+    QStringLiteral("TCashLedger.UpdateCustLedgerRep"),
+    QStringLiteral("TCashLedger.CustBalanceBefore"),
+    QStringLiteral("TCashLedger.CreditsAvail"),
+    QStringLiteral("TCashLedger.DeleteVoucher"),
+    QStringLiteral("TCashLedger.CashAmount"),
+    QStringLiteral("TCashLedger.ValidateCashLedger"),
+    QStringLiteral("TCashLedger.UpdateCashLedger"),
+    QStringLiteral("TCashLedger.POSCashAmount"),
+    QStringLiteral("TCashLedger.POSValidateCashLedger"),
+    QStringLiteral("TCashLedger.POSDoUpdateCashLedger"),
+    QStringLiteral("TCashLedger.POSDeleteVoucher"),
+    // The custody service.
+    QStringLiteral("TTCustody.CustodyExists"),
+    QStringLiteral("TTCustody.ErrorMessage"),
+    QStringLiteral("TTCustody.DoAddToStock"),
+    QStringLiteral("TTCustody.StockTransferTrans"),
+    QStringLiteral("TTCustody.DoUpdateCustodyLedger"),
+};
+
+} // namespace norvane::test
