@@ -2,6 +2,7 @@
 
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
+#include "server/services/ledgers/LedgerServices.h"
 #include "server/services/stock/StockServices.h"
 
 namespace norvane::server {
@@ -11,6 +12,7 @@ void registerServerServices(rpc::Registry &registry)
     services::registerAdminServices(registry);
     services::registerUserSecurity(registry);
     services::registerStockServices(registry);
+    services::registerLedgerServices(registry);
 }
 
 } // namespace norvane::server

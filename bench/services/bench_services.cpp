@@ -2,16 +2,12 @@
 // and 10 x DoUpdateItemLedger between BeginTrans and CommitTrans) against the raw engine
 // library running the same statements in one transaction, on both engines.
 // Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+#include "bench/services/RawEngine.h"
 #include "tests/stock/StockFixture.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <functional>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -69,18 +65,10 @@ QStringList lineStatements(const db::Dialect &sql, int line, int month)
     };
 }
 
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
-
 double viaServer(StockServer &server)
 {
     Stock stock = server.client();
-    return timed([&] {
+    return bench::timed([&] {
         for (int doc = 0; doc < Documents; ++doc) {
             stock.admin("BeginTrans");
             for (int line = 0; line < Lines; ++line) {
@@ -92,58 +80,19 @@ double viaServer(StockServer &server)
     });
 }
 
-double rawSqlite(const TestDatabase &db)
+// One document: its lines' statements; PostgreSQL takes each ledger key's lock first.
+QStringList documentStatements(const db::Dialect &sql, int doc)
 {
-    sqlite3 *conn = nullptr;
-    sqlite3_open(db.params().path.toUtf8().constData(), &conn);
-    sqlite3_busy_timeout(conn, 10000);
-    // The settings our driver opens SQLite with.
-    sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
-                 nullptr);
-    const db::Dialect sql(db::Engine::SQLite);
-    const auto run = [&](const QString &text) {
-        sqlite3_exec(conn, text.toUtf8().constData(), nullptr, nullptr, nullptr);
-    };
-    const double ms = timed([&] {
-        for (int doc = 0; doc < Documents; ++doc) {
-            run(QStringLiteral("BEGIN IMMEDIATE"));
-            for (int line = 0; line < Lines; ++line) {
-                for (const QString &s : lineStatements(sql, line, 1 + doc % 12))
-                    run(s);
-            }
-            run(QStringLiteral("COMMIT"));
+    QStringList list;
+    for (int line = 0; line < Lines; ++line) {
+        if (sql.engine() == db::Engine::PostgreSQL) {
+            list << QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(")
+                        + QStringLiteral("'items_ledger|1|") + item(line).toLower()
+                        + QStringLiteral("', 0))");
         }
-    });
-    sqlite3_close(conn);
-    return ms;
-}
-
-double rawPostgres(const TestDatabase &db)
-{
-    const db::ConnectParams &p = db.params();
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
-                             .arg(p.host).arg(p.port).arg(p.database, p.user,
-                                                           qEnvironmentVariable("PGPASSFILE"));
-    PGconn *conn = PQconnectdb(info.toUtf8().constData());
-    const db::Dialect sql(db::Engine::PostgreSQL);
-    const auto run = [&](const QString &text) {
-        PQclear(PQexec(conn, text.toUtf8().constData()));
-    };
-    const double ms = timed([&] {
-        for (int doc = 0; doc < Documents; ++doc) {
-            run(QStringLiteral("BEGIN"));
-            for (int line = 0; line < Lines; ++line) {
-                run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(")
-                    + QStringLiteral("'items_ledger|1|") + item(line).toLower()
-                    + QStringLiteral("', 0))"));
-                for (const QString &s : lineStatements(sql, line, 1 + doc % 12))
-                    run(s);
-            }
-            run(QStringLiteral("COMMIT"));
-        }
-    });
-    PQfinish(conn);
-    return ms;
+        list << lineStatements(sql, line, 1 + doc % 12);
+    }
+    return list;
 }
 
 void benchEngine(db::Engine engine)
@@ -160,7 +109,9 @@ void benchEngine(db::Engine engine)
     addItems(db.connection());
     viaServer(server); // warm up: the months' rows exist from here on
     const double ours = viaServer(server);
-    const double raw = engine == db::Engine::SQLite ? rawSqlite(db) : rawPostgres(db);
+    const db::Dialect sql(engine);
+    const double raw = bench::rawRun(db, Documents,
+                                     [&](int doc) { return documentStatements(sql, doc); });
     std::printf("%s: %d documents of %d lines: server over TCP %.1f ms, raw %.1f ms, ratio %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), Documents, Lines, ours, raw,
                 ours / raw);

@@ -2,6 +2,12 @@
 
 namespace norvane::shared {
 
+std::shared_mutex &SetupDataLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
 TAppSetupDataRec &SetupData()
 {
     static TAppSetupDataRec record;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <shared_mutex>
 
 namespace norvane::shared {
 
@@ -234,6 +235,8 @@ struct TCurrencyNames {
 
 // The program's one settings record and its two currency-name arrays (Arabic, English).
 TAppSetupDataRec &SetupData();
+// Guards the record where a session thread rereads one setting while others read it.
+std::shared_mutex &SetupDataLock();
 TCurrencyNames &CurrencyNamesA();
 TCurrencyNames &CurrencyNamesE();
 

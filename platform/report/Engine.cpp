@@ -50,14 +50,6 @@ const QImage &measureDevice()
     return device;
 }
 
-QString stripBrackets(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.startsWith(u'[') && t.endsWith(u']'))
-        return t.mid(1, t.size() - 2);
-    return t;
-}
-
 } // namespace
 
 Engine::Engine(Report &report) : m_report(report) {}
@@ -78,44 +70,15 @@ std::shared_ptr<Expression> Engine::compileExpression(const QString &text, const
 std::vector<Engine::Segment> Engine::compileText(const QString &text)
 {
     std::vector<Segment> out;
-    QString literal;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text[i] != u'[') {
-            literal += text[i++];
+    for (TextPart &part : splitTemplateText(text)) {
+        if (!part.isExpression) {
+            out.push_back({std::move(part.text), nullptr});
             continue;
         }
-        // Find the closing bracket outside quotes, nested brackets counted.
-        qsizetype j = i + 1;
-        int depth = 1;
-        QChar quote;
-        for (; j < text.size(); ++j) {
-            const QChar c = text[j];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'\'' || c == u'"') {
-                quote = c;
-            } else if (c == u'[') {
-                ++depth;
-            } else if (c == u']' && --depth == 0) {
-                break;
-            }
-        }
-        if (j >= text.size()) {
-            literal += text.mid(i);
-            break;
-        }
-        if (!literal.isEmpty())
-            out.push_back({literal, nullptr});
-        literal.clear();
-        auto e = Expression::parse(text.mid(i + 1, j - i - 1));
+        auto e = Expression::parse(part.text);
         m_all.push_back(e);
         out.push_back({QString(), e});
-        i = j + 1;
     }
-    if (!literal.isEmpty())
-        out.push_back({literal, nullptr});
     return out;
 }
 

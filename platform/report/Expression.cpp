@@ -654,4 +654,58 @@ bool Expression::uses(const QString &name) const
     return found;
 }
 
+std::vector<TextPart> splitTemplateText(const QString &text, bool *unclosed)
+{
+    std::vector<TextPart> out;
+    if (unclosed)
+        *unclosed = false;
+    QString literal;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] != u'[') {
+            literal += text[i++];
+            continue;
+        }
+        // Find the closing bracket outside quotes, nested brackets counted.
+        qsizetype j = i + 1;
+        int depth = 1;
+        QChar quote;
+        for (; j < text.size(); ++j) {
+            const QChar c = text[j];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (c == u'[') {
+                ++depth;
+            } else if (c == u']' && --depth == 0) {
+                break;
+            }
+        }
+        if (j >= text.size()) {
+            literal += text.mid(i);
+            if (unclosed)
+                *unclosed = true;
+            break;
+        }
+        if (!literal.isEmpty())
+            out.push_back({literal, false});
+        literal.clear();
+        out.push_back({text.mid(i + 1, j - i - 1), true});
+        i = j + 1;
+    }
+    if (!literal.isEmpty())
+        out.push_back({literal, false});
+    return out;
+}
+
+QString stripBrackets(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(u'[') && t.endsWith(u']'))
+        return t.mid(1, t.size() - 2);
+    return t;
+}
+
 } // namespace norvane::report

@@ -69,4 +69,15 @@ Currency toCurrency(const QVariant &v);
 QString valueText(const QVariant &v);
 bool valueTrue(const QVariant &v);
 
+// A text with [expressions], split into its literal runs and expression texts in order:
+// quotes inside an expression are skipped, nested brackets counted. A bracket that never closes
+// leaves the rest literal and sets unclosed.
+struct TextPart {
+    QString text;
+    bool isExpression = false;
+};
+std::vector<TextPart> splitTemplateText(const QString &text, bool *unclosed = nullptr);
+// "[expr]" or "expr" as an expression text.
+QString stripBrackets(const QString &text);
+
 } // namespace norvane::report

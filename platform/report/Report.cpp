@@ -107,6 +107,18 @@ void Report::unbind(const QString &userName)
     m_bindings.remove(userName.toLower());
 }
 
+QStringList Report::boundNames() const
+{
+    QStringList names = m_bindings.keys();
+    names.sort();
+    return names;
+}
+
+data::DataSet *Report::boundDataSet(const QString &userName) const
+{
+    return m_bindings.value(userName.toLower()).dataSet;
+}
+
 Page *Report::page(int index) const
 {
     return index >= 0 && index < pageCount() ? m_template.pages[size_t(index)].get() : nullptr;

@@ -58,6 +58,10 @@ public:
     void bindDataSet(const QString &userName, data::DataSet *dataSet);
     void bindUserDataSet(const QString &userName, UserDataSet *dataSet);
     void unbind(const QString &userName);
+    // The user names bound (in lower case, sorted) and the data set behind one (null for a
+    // user data set or an unknown name).
+    QStringList boundNames() const;
+    data::DataSet *boundDataSet(const QString &userName) const;
 
     // ---- events
     // A name the data sets and system values do not know; a non-empty answer wins over the

@@ -2,7 +2,7 @@
 
 #include "platform/report/PreparedReport.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -83,9 +83,10 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
 }
 
 bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QString *error,
-                      const QString &title)
+                      const QString &title, const std::function<void(int)> &progress)
 {
-    QFile file(fileName);
+    // Written under a temporary name and renamed at the end: a failure leaves no partial file.
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -110,11 +111,17 @@ bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QSt
             writer.newPage();
         }
         renderPage(painter, *page, writer.resolution());
+        if (progress)
+            progress(i + 1);
     }
     if (painter.isActive())
         painter.end();
-    file.close();
-    return file.error() == QFile::NoError;
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QImage ImageOutput::render(const PreparedReport &report, int pageIndex, double dpi)

@@ -3,6 +3,7 @@
 // page, so a long report never needs all its pages in memory.
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -17,9 +18,11 @@ void renderPage(QPainter &painter, const PreparedPage &page, double dpi);
 
 class PdfOutput {
 public:
-    // Writes every page; false with the reason in error.
+    // Writes every page under a temporary name, then renames it; false with the reason in error
+    // and no file left. progress gets the pages written so far.
     static bool write(const PreparedReport &report, const QString &fileName,
-                      QString *error = nullptr, const QString &title = QString());
+                      QString *error = nullptr, const QString &title = QString(),
+                      const std::function<void(int page)> &progress = {});
 };
 
 class ImageOutput {

@@ -1,6 +1,7 @@
 // The posting engines on a table of another shape than the item stock: a holder's positions
 // keyed by firm, employee, store and item, and a ledger keyed by firm, employee and item; their
-// answers, balances before the movement, and the month filler under a key prefix.
+// answers, balances before the movement, and the month filler under a key prefix. The netted
+// money layout on an account ledger and a keyless cash box.
 #include "platform/db/Dialect.h"
 #include "server/services/engines/MonthlyLedger.h"
 #include "server/services/engines/PositionBook.h"
@@ -31,6 +32,44 @@ void createTables(db::Connection &conn)
               + money + QStringLiteral(", Qty_in ") + money + QStringLiteral(", Qty_out ") + money
               + QStringLiteral(", Qty_end ") + money
               + QStringLiteral(", PRIMARY KEY (Firm_id, Emp_id, Item_id, Year_id, Month_id))"));
+}
+
+// A money ledger keyed by account, its master records and a keyless box that never goes
+// negative.
+void createMoneyTables(db::Connection &conn)
+{
+    const QString money = db::Dialect(conn.engine()).moneyType();
+    QString pairs;
+    for (const char *c : {"Start_debits", "Start_credits", "Trans_debits", "Trans_credits",
+                          "End_debits", "End_credits"})
+        pairs += QStringLiteral(", ") + QLatin1String(c) + u' ' + money;
+    conn.exec(QStringLiteral("CREATE TABLE Acc_ledger (Acc_id INTEGER NOT NULL, Year_id SMALLINT"
+                             " NOT NULL, Month_id SMALLINT NOT NULL")
+              + pairs + QStringLiteral(", PRIMARY KEY (Acc_id, Year_id, Month_id))"));
+    conn.exec(QStringLiteral("CREATE TABLE Box_ledger (Year_id SMALLINT NOT NULL, Month_id"
+                             " SMALLINT NOT NULL")
+              + pairs + QStringLiteral(", PRIMARY KEY (Year_id, Month_id))"));
+    conn.exec(QStringLiteral("CREATE TABLE Acc (Acc_id INTEGER PRIMARY KEY, Debits ") + money
+              + QStringLiteral(", Credits ") + money + QStringLiteral(")"));
+    conn.exec(QStringLiteral("INSERT INTO Acc (Acc_id, Debits, Credits) VALUES (1, 9, 9)"));
+    conn.exec(QStringLiteral("INSERT INTO Acc (Acc_id, Debits, Credits) VALUES (2, 9, 9)"));
+}
+
+QStringList moneyRows(db::Connection &conn, const QString &table)
+{
+    const db::Result r = conn.query(QStringLiteral("SELECT Year_id * 100 + Month_id,"
+                                                   " Start_debits, Start_credits, Trans_debits,"
+                                                   " Trans_credits, End_debits, End_credits FROM ")
+                                    + table + QStringLiteral(" ORDER BY 1"));
+    QStringList rows;
+    for (qsizetype i = 0; i < r.rowCount(); ++i) {
+        QStringList cells{QString::number(r.integer(i, 0))};
+        for (int c = 1; c < 7; ++c)
+            cells << r.money(i, c).toString();
+        rows << cells.join(u' ');
+    }
+    rows.sort();
+    return rows;
 }
 
 PositionTable held()
@@ -121,6 +160,48 @@ private slots:
         QCOMPARE(rows, (QStringList{"7/3 202311: 0-8", "7/3 202312: 8-5", "7/3 202401: 5-5",
                                     "7/3 202402: 5-6", "7/4 202312: 0-4", "7/4 202401: 4-4",
                                     "8/3 202312: 0-9"}));
+    }
+
+    // Netted pairs: back-dated movements that turn later months from one side to the other,
+    // the master copy of the latest month, the filler and the box's refusal.
+    void nettedLedger_data() { addEngineColumn(); addEngineRows(); }
+    void nettedLedger()
+    {
+        NV_TEST_DATABASE(db);
+        db::Connection &conn = db.connection();
+        createMoneyTables(conn);
+        MonthlyLedger acc(conn, LedgerTable::netted(QStringLiteral("Acc_ledger"),
+                                                    {QStringLiteral("Acc_id")}));
+        QVERIFY(acc.post({1}, 2024, 1, units(50), Currency()));
+        QVERIFY(acc.post({1}, 2024, 3, Currency(), units(80)));
+        QVERIFY(acc.post({1}, 2024, 1, Currency::fromString(QStringLiteral("0.1")),
+                         Currency::fromString(QStringLiteral("0.3"))));
+        // Back-dated far enough to turn March from credits to debits.
+        QVERIFY(acc.post({1}, 2023, 12, units(40), Currency()));
+        QVERIFY(acc.post({2}, 2024, 2, Currency(), units(5)));
+        acc.fillMonth({}, 2024, 2);
+        acc.copyLatestTo({1}, QStringLiteral("Acc"), QStringLiteral("Debits"),
+                         QStringLiteral("Credits"));
+        QCOMPARE(moneyRows(conn, QStringLiteral("Acc_ledger")),
+                 (QStringList{"202312 0 0 40 0 40 0", "202401 40 0 50.1 0.3 89.8 0",
+                              "202402 0 0 0 5 0 5", "202402 89.8 0 0 0 89.8 0",
+                              "202403 89.8 0 0 80 9.8 0"}));
+        const db::Result master = conn.query(
+            QStringLiteral("SELECT Debits, Credits FROM Acc ORDER BY Acc_id"));
+        QCOMPARE(master.money(0, 0), Currency::fromString(QStringLiteral("9.8")));
+        QCOMPARE(master.money(0, 1), Currency());
+        QCOMPARE(master.money(1, 0), units(9));
+
+        // The box: a month that would close below zero is refused and leaves no row.
+        MonthlyLedger box(conn, LedgerTable::netted(QStringLiteral("Box_ledger"), {}, true));
+        QVERIFY(!box.post({}, 2024, 1, Currency(), units(1)));
+        QVERIFY(moneyRows(conn, QStringLiteral("Box_ledger")).isEmpty());
+        QVERIFY(box.post({}, 2024, 2, units(10), Currency()));
+        QVERIFY(box.post({}, 2024, 3, Currency(), units(10)));
+        QVERIFY(!box.post({}, 2024, 3, Currency(), units(1)));
+        QVERIFY(box.post({}, 2024, 2, Currency(), units(4)));
+        QCOMPARE(moneyRows(conn, QStringLiteral("Box_ledger")),
+                 (QStringList{"202402 0 0 10 4 6 0", "202403 6 0 0 10 0 4"}));
     }
 };
 

@@ -29,6 +29,22 @@ n47::Tk47AdoConnection *connectionOf(Service &self)
     }
 }
 
+// The open database connection of a server object's session, or null with the reason in the
+// object's ErrorMsg.
+template<class Service>
+db::Connection *openConnectionOf(Service &self)
+{
+    n47::Tk47AdoConnection *ado = connectionOf(self);
+    if (!ado)
+        return nullptr;
+    if (!ado->Connection()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("قاعدة البيانات غير متصلة"),
+                                            QStringLiteral("The database is not connected"));
+        return nullptr;
+    }
+    return ado->Connection();
+}
+
 // User-level rights of secUsers.Features, as bound to the session at login.
 enum UserRight : qint64 {
     CanAddGroup = 1,

@@ -14,10 +14,10 @@ public:
     QString ErrorMsg;
 };
 
-// Stock service (entry "StockAdmin").
-class TTStock : public norvane::rpc::ServerObject {
+// Cash-ledger service (entry "CashAdmin").
+class TCashLedger : public norvane::rpc::ServerObject {
 public:
-    explicit TTStock(norvane::rpc::Session &session) : ServerObject(session) {}
+    explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
 
     // Text of the session's last refusal: replaced by each refusal, kept by successes.
     QString ErrorMsg;
@@ -25,10 +25,18 @@ public:
     qint32 ErrorCode = 0;
 };
 
-// Cash-ledger service (entry "CashAdmin").
-class TCashLedger : public norvane::rpc::ServerObject {
+// Stock service (entry "StockAdmin").
+class TTStock : public norvane::rpc::ServerObject {
 public:
-    explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
+    explicit TTStock(norvane::rpc::Session &session) : ServerObject(session), CashAdm(session) {}
+
+    // Text of the session's last refusal: replaced by each refusal, kept by successes.
+    QString ErrorMsg;
+    // Answered by ErrorMessageCode; nothing sets it.
+    qint32 ErrorCode = 0;
+    // The stock service's own cash-ledger object for the party reversals of a document
+    // deletion: it works on the session's connection and inside the same transaction.
+    TCashLedger CashAdm;
 };
 
 // Custody service (entry "CustodyAdmin").

@@ -9,6 +9,8 @@ namespace {
 // A month key, an integer of ours.
 QString number(qint32 n) { return QString::number(n); }
 
+QVariant value(Currency c) { return QVariant::fromValue(c); }
+
 } // namespace
 
 MonthlyLedger::MonthlyLedger(db::Connection &conn, LedgerTable table)
@@ -23,12 +25,23 @@ QString MonthlyLedger::monthKeyOf(const QString &alias) const
          + m_table.month + QStringLiteral(")");
 }
 
-// The columns of a row in insertion order: keys, year, month, opening, in, out, closing.
+QString MonthlyLedger::keyWhere(const QString &alias) const
+{
+    return m_table.keys.isEmpty() ? QStringLiteral("1 = 1") : keyCondition(m_table.keys, alias);
+}
+
+// The columns of a row in insertion order: keys, year, month, then the amounts (opening, in,
+// out, closing; or the Start, Trans and End pairs).
 QString MonthlyLedger::columnsOfRow() const
 {
     QStringList columns = m_table.keys;
-    columns << m_table.year << m_table.month << m_table.start << m_table.in << m_table.out
-            << m_table.end;
+    columns << m_table.year << m_table.month;
+    if (m_table.isNetted()) {
+        for (const QString &part : {m_table.start, m_table.in, m_table.end})
+            columns << debits(part) << credits(part);
+    } else {
+        columns << m_table.start << m_table.in << m_table.out << m_table.end;
+    }
     return columnList(columns);
 }
 
@@ -37,7 +50,95 @@ QString MonthlyLedger::zeroed(const QString &column) const
     return QStringLiteral("COALESCE(") + column + QStringLiteral(", 0)");
 }
 
-void MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Currency in,
+QStringList MonthlyLedger::split(const QString &net) const
+{
+    const QString n = QStringLiteral("(") + net + QStringLiteral(")");
+    return {QStringLiteral("CASE WHEN ") + n + QStringLiteral(" > 0 THEN ") + n
+                + QStringLiteral(" ELSE 0 END"),
+            QStringLiteral("CASE WHEN ") + n + QStringLiteral(" < 0 THEN 0 - ") + n
+                + QStringLiteral(" ELSE 0 END")};
+}
+
+QString MonthlyLedger::carryIn(const QString &keyText) const
+{
+    const QString closing =
+        m_table.isNetted()
+            ? m_sql.money(zeroed(debits(m_table.end)) + QStringLiteral(" - ")
+                          + zeroed(credits(m_table.end)))
+            : m_table.end;
+    return QStringLiteral("COALESCE((SELECT ") + closing + QStringLiteral(" FROM ")
+         + m_table.table + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
+         + monthKeyOf() + QStringLiteral(" < ") + keyText + QStringLiteral(" ORDER BY ")
+         + m_table.year + QStringLiteral(" DESC, ") + m_table.month + QStringLiteral(" DESC")
+         + m_sql.limit(1) + QStringLiteral("), 0)");
+}
+
+QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &params,
+                                   QString &guard, QVariantList &guardParams) const
+{
+    // The right-hand sides read the row before the update.
+    if (m_table.isNetted()) {
+        const QString td = debits(m_table.in);
+        const QString tc = credits(m_table.in);
+        // The closing as one signed value: opening and movements, debits minus credits.
+        const QString net = m_sql.money(
+            zeroed(debits(m_table.start)) + QStringLiteral(" + ") + zeroed(td)
+            + QStringLiteral(" - ") + zeroed(credits(m_table.start)) + QStringLiteral(" - ")
+            + zeroed(tc) + QStringLiteral(" + ?"));
+        const QStringList end = split(net);
+        const QVariant n = value(in - out);
+        params << value(in) << value(out) << n << n << n << n;
+        if (m_table.refuseNegative) {
+            guard = QStringLiteral("(") + net + QStringLiteral(") >= 0");
+            guardParams << n;
+        }
+        return td + QStringLiteral(" = ") + m_sql.money(zeroed(td) + QStringLiteral(" + ?"))
+             + QStringLiteral(", ") + tc + QStringLiteral(" = ")
+             + m_sql.money(zeroed(tc) + QStringLiteral(" + ?")) + QStringLiteral(", ")
+             + debits(m_table.end) + QStringLiteral(" = ") + end.at(0) + QStringLiteral(", ")
+             + credits(m_table.end) + QStringLiteral(" = ") + end.at(1);
+    }
+    const QString start = zeroed(m_table.start);
+    const QString oldIn = zeroed(m_table.in);
+    const QString oldOut = zeroed(m_table.out);
+    const QString closing = m_sql.money(start + QStringLiteral(" + ") + oldIn
+                                        + QStringLiteral(" + ? - ") + oldOut
+                                        + QStringLiteral(" - ?"));
+    params << value(in) << value(out) << value(in) << value(out);
+    if (m_table.refuseNegative) {
+        guard = closing + QStringLiteral(" >= 0");
+        guardParams << value(in) << value(out);
+    }
+    return m_table.in + QStringLiteral(" = ") + m_sql.money(oldIn + QStringLiteral(" + ?"))
+         + QStringLiteral(", ") + m_table.out + QStringLiteral(" = ")
+         + m_sql.money(oldOut + QStringLiteral(" + ?")) + QStringLiteral(", ") + m_table.end
+         + QStringLiteral(" = ") + closing;
+}
+
+QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
+{
+    const QVariant n = value(net);
+    if (m_table.isNetted()) {
+        // Opening and closing move by the net amount and are netted again, in SQL.
+        QStringList sets;
+        for (const QString &part : {m_table.start, m_table.end}) {
+            const QString moved = m_sql.money(zeroed(debits(part)) + QStringLiteral(" - ")
+                                              + zeroed(credits(part)) + QStringLiteral(" + ?"));
+            const QStringList sides = split(moved);
+            sets << debits(part) + QStringLiteral(" = ") + sides.at(0)
+                 << credits(part) + QStringLiteral(" = ") + sides.at(1);
+            params << n << n << n << n;
+        }
+        return sets.join(QStringLiteral(", "));
+    }
+    params << n << n;
+    return m_table.start + QStringLiteral(" = ")
+         + m_sql.money(zeroed(m_table.start) + QStringLiteral(" + ?")) + QStringLiteral(", ")
+         + m_table.end + QStringLiteral(" = ")
+         + m_sql.money(zeroed(m_table.end) + QStringLiteral(" + ?"));
+}
+
+bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Currency in,
                          Currency out)
 {
     const QString lock = m_sql.keyLock();
@@ -49,54 +150,63 @@ void MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     const QString y = m_sql.literal(int(year));
     const QString m = m_sql.literal(int(month));
     const QString keyText = number(monthKey(year, month));
-    const QString where = keyCondition(m_table.keys);
+    const QString thisMonth = keyWhere() + QStringLiteral(" AND ") + m_table.year
+                            + QStringLiteral(" = ") + y + QStringLiteral(" AND ")
+                            + m_table.month + QStringLiteral(" = ") + m;
 
     // The month's row, opened with the latest earlier closing (0 when there is none).
-    const QString carry = QStringLiteral("COALESCE((SELECT ") + m_table.end
-                        + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" WHERE ")
-                        + where + QStringLiteral(" AND ") + monthKeyOf() + QStringLiteral(" < ")
-                        + keyText + QStringLiteral(" ORDER BY ") + m_table.year
-                        + QStringLiteral(" DESC, ") + m_table.month + QStringLiteral(" DESC")
-                        + m_sql.limit(1) + QStringLiteral("), 0)");
-    m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
-                    + columnsOfRow() + QStringLiteral(") SELECT ")
-                    + placeholders(m_table.keys.size()) + QStringLiteral(", ") + y
-                    + QStringLiteral(", ") + m + QStringLiteral(", c.v, 0, 0, c.v FROM (SELECT ")
-                    + carry + QStringLiteral(" AS v) c WHERE 1 = 1 ON CONFLICT DO NOTHING"),
-                QVariantList(key) << key);
+    QStringList values;
+    if (!key.isEmpty())
+        values << placeholders(key.size());
+    values << y << m;
+    if (m_table.isNetted()) {
+        const QStringList opening = split(QStringLiteral("c.v"));
+        values << opening << QStringLiteral("0") << QStringLiteral("0") << opening;
+    } else {
+        values << QStringLiteral("c.v, 0, 0, c.v");
+    }
+    const qint64 made = m_conn.exec(
+        QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (") + columnsOfRow()
+            + QStringLiteral(") SELECT ") + values.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM (SELECT ") + carryIn(keyText)
+            + QStringLiteral(" AS v) c WHERE 1 = 1 ON CONFLICT DO NOTHING"),
+        QVariantList(key) << key);
 
-    // The month's own movements; the right-hand sides read the row before the update.
-    const QString start = zeroed(m_table.start);
-    const QString oldIn = zeroed(m_table.in);
-    const QString oldOut = zeroed(m_table.out);
-    const QString sets =
-        m_table.in + QStringLiteral(" = ") + m_sql.money(oldIn + QStringLiteral(" + ?"))
-        + QStringLiteral(", ") + m_table.out + QStringLiteral(" = ")
-        + m_sql.money(oldOut + QStringLiteral(" + ?")) + QStringLiteral(", ") + m_table.end
-        + QStringLiteral(" = ")
-        + m_sql.money(start + QStringLiteral(" + ") + oldIn + QStringLiteral(" + ? - ") + oldOut
-                      + QStringLiteral(" - ?"));
-    const QVariant vin = QVariant::fromValue(in);
-    const QVariant vout = QVariant::fromValue(out);
-    m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + sets
-                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" AND ") + m_table.year
-                    + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + m_table.month
-                    + QStringLiteral(" = ") + m,
-                QVariantList{vin, vout, vin, vout} << key);
+    // The month's own movements, refused by the guard when the closing would go negative.
+    QVariantList params;
+    QString guard;
+    QVariantList guardParams;
+    const QString sets = monthUpdate(in, out, params, guard, guardParams);
+    QString where = thisMonth;
+    params << key;
+    if (!guard.isEmpty()) {
+        where += QStringLiteral(" AND ") + guard;
+        params << guardParams;
+    }
+    if (m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + sets
+                        + QStringLiteral(" WHERE ") + where,
+                    params)
+        == 0) {
+        // Refused: the row made for this posting goes again.
+        if (made > 0) {
+            m_conn.exec(QStringLiteral("DELETE FROM ") + m_table.table + QStringLiteral(" WHERE ")
+                            + thisMonth,
+                        key);
+        }
+        return false;
+    }
 
     // Every later month moves by the net amount, in one statement.
     const Currency net = in - out;
     if (net.isZero())
-        return;
-    const QVariant vnet = QVariant::fromValue(net);
-    m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
-                    + m_table.start + QStringLiteral(" = ")
-                    + m_sql.money(start + QStringLiteral(" + ?")) + QStringLiteral(", ")
-                    + m_table.end + QStringLiteral(" = ")
-                    + m_sql.money(zeroed(m_table.end) + QStringLiteral(" + ?"))
-                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" AND ") + monthKeyOf()
-                    + QStringLiteral(" > ") + keyText,
-                QVariantList{vnet, vnet} << key);
+        return true;
+    QVariantList later;
+    const QString shift = laterUpdate(net, later);
+    m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + shift
+                    + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
+                    + monthKeyOf() + QStringLiteral(" > ") + keyText,
+                later << key);
+    return true;
 }
 
 void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 month)
@@ -107,24 +217,50 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
     QStringList sameKey;
     for (const QString &c : m_table.keys)
         sameKey << QStringLiteral("q.") + c + QStringLiteral(" = p.") + c;
+    sameKey << monthKeyOf(QStringLiteral("q")) + QStringLiteral(" < ") + keyText;
     const QString latest = QStringLiteral("(SELECT MAX") + monthKeyOf(QStringLiteral("q"))
                          + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" q WHERE ")
-                         + sameKey.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ")
-                         + monthKeyOf(QStringLiteral("q")) + QStringLiteral(" < ") + keyText
-                         + QStringLiteral(")");
-    const QString closing = zeroed(QStringLiteral("p.") + m_table.end);
+                         + sameKey.join(QStringLiteral(" AND ")) + QStringLiteral(")");
     QString where = monthKeyOf(QStringLiteral("p")) + QStringLiteral(" = ") + latest;
     if (!fixed.isEmpty())
         where = keyCondition(fixed, QStringLiteral("p")) + QStringLiteral(" AND ") + where;
+
+    // Opening and closing are the latest earlier closing; no movements.
+    QStringList values;
+    if (!m_table.keys.isEmpty())
+        values << columnList(m_table.keys, QStringLiteral("p"));
+    values << m_sql.literal(int(year)) << m_sql.literal(int(month));
+    if (m_table.isNetted()) {
+        const QString d = zeroed(QStringLiteral("p.") + debits(m_table.end));
+        const QString c = zeroed(QStringLiteral("p.") + credits(m_table.end));
+        values << d << c << QStringLiteral("0") << QStringLiteral("0") << d << c;
+    } else {
+        const QString closing = zeroed(QStringLiteral("p.") + m_table.end);
+        values << closing << QStringLiteral("0") << QStringLiteral("0") << closing;
+    }
     m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
                     + columnsOfRow() + QStringLiteral(") SELECT ")
-                    + columnList(m_table.keys, QStringLiteral("p")) + QStringLiteral(", ")
-                    + m_sql.literal(int(year)) + QStringLiteral(", ") + m_sql.literal(int(month))
-                    + QStringLiteral(", ")
-                    + closing + QStringLiteral(", 0, 0, ") + closing + QStringLiteral(" FROM ")
+                    + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                     + m_table.table + QStringLiteral(" p WHERE ") + where
                     + QStringLiteral(" ON CONFLICT DO NOTHING"),
                 fixedKey);
+}
+
+void MonthlyLedger::copyLatestTo(const QVariantList &key, const QString &master,
+                                 const QString &debitsColumn, const QString &creditsColumn)
+{
+    const auto latest = [&](const QString &column) -> QString {
+        return QStringLiteral("COALESCE((SELECT ") + column + QStringLiteral(" FROM ")
+             + m_table.table + QStringLiteral(" WHERE ") + keyWhere()
+             + QStringLiteral(" ORDER BY ") + m_table.year + QStringLiteral(" DESC, ")
+             + m_table.month + QStringLiteral(" DESC") + m_sql.limit(1)
+             + QStringLiteral("), 0)");
+    };
+    m_conn.exec(QStringLiteral("UPDATE ") + master + QStringLiteral(" SET ") + debitsColumn
+                    + QStringLiteral(" = ") + latest(debits(m_table.end)) + QStringLiteral(", ")
+                    + creditsColumn + QStringLiteral(" = ") + latest(credits(m_table.end))
+                    + QStringLiteral(" WHERE ") + keyWhere(),
+                QVariantList(key) << key << key);
 }
 
 } // namespace norvane::services::engines

@@ -7,6 +7,11 @@
 //   MonthlyLedger ledger(conn, LedgerTable{"Items_ledger", {"Store_id", "Item_id"}});
 //   ledger.post({1, "A1"}, 2024, 2, Currency::fromUnits(5), Currency());
 //
+// Two row layouts: quantities (opening, in, out, closing = opening + in - out) and netted money
+// (Start, Trans and End pairs of debits and credits). In the money layout the opening and the
+// closing are netted to one side: a pair (D, C) is kept as (D - C, 0) when D > C, else
+// (0, C - D); the month's Trans pair is the plain sum of its movements.
+//
 // Each posting takes a transaction-scoped lock on its key first (Dialect::keyLock), so that
 // postings of one key from several sessions follow one another; it belongs inside the caller's
 // transaction. The new month's row takes its opening from the latest earlier month in one
@@ -21,16 +26,37 @@
 
 namespace norvane::services::engines {
 
-// The quantity layout: opening, received, issued and closing, closing = opening + in - out.
 struct LedgerTable {
+    enum class Layout { Quantity, Netted };
+
     QString table;
     QStringList keys; // key columns before the year and month, in the order values are given
     QString year = QStringLiteral("Year_id");
     QString month = QStringLiteral("Month_id");
+    // The quantity layout: opening, received, issued and closing.
     QString start = QStringLiteral("Qty_start");
     QString in = QStringLiteral("Qty_in");
     QString out = QStringLiteral("Qty_out");
     QString end = QStringLiteral("Qty_end");
+    Layout layout = Layout::Quantity;
+    // A posting that would leave the posted month's closing below zero (credits above debits in
+    // the money layout) is refused; later months are not checked.
+    bool refuseNegative = false;
+
+    // The money layout with the columns Start_debits ... End_credits.
+    static LedgerTable netted(const QString &table, const QStringList &keys,
+                              bool refuseNegative = false)
+    {
+        LedgerTable t{table, keys};
+        t.layout = Layout::Netted;
+        t.start = QStringLiteral("Start");
+        t.in = QStringLiteral("Trans");
+        t.end = QStringLiteral("End");
+        t.out.clear();
+        t.refuseNegative = refuseNegative;
+        return t;
+    }
+    bool isNetted() const { return layout == Layout::Netted; }
 };
 
 class MonthlyLedger {
@@ -41,13 +67,19 @@ public:
     // overflow it).
     static qint32 monthKey(qint16 year, qint16 month) { return qint32(year) * 100 + month; }
 
-    // Adds in and out to the month of the key, creating the month's row from the latest earlier
-    // closing when it has none, and moves every later month by in - out.
-    void post(const QVariantList &key, qint16 year, qint16 month, Currency in, Currency out);
+    // Adds in and out (debits and credits in the money layout) to the month of the key,
+    // creating the month's row from the latest earlier closing when it has none, and moves every
+    // later month by in - out. False, with nothing changed, when the table refuses negative
+    // months and the month's closing would go below zero.
+    bool post(const QVariantList &key, qint16 year, qint16 month, Currency in, Currency out);
     // Gives the month a row for every key that starts with `fixedKey` (the first key columns)
     // and has an earlier month: opening and closing the latest earlier closing, no movements.
     // Keys that have the month already keep their row.
     void fillMonth(const QVariantList &fixedKey, qint16 year, qint16 month);
+    // Copies the closing of the key's latest month (0 and 0 without one) into the key's row of
+    // a master table whose key columns are the ledger's: one UPDATE.
+    void copyLatestTo(const QVariantList &key, const QString &master, const QString &debits,
+                      const QString &credits);
 
     const LedgerTable &table() const { return m_table; }
 
@@ -55,6 +87,21 @@ private:
     QString monthKeyOf(const QString &alias = {}) const;
     QString columnsOfRow() const;
     QString zeroed(const QString &column) const;
+    // The key condition, "1 = 1" for a ledger without key columns.
+    QString keyWhere(const QString &alias = {}) const;
+    // The money-layout column of a part ("Start", "Trans", "End") and a side.
+    QString debits(const QString &part) const { return part + QStringLiteral("_debits"); }
+    QString credits(const QString &part) const { return part + QStringLiteral("_credits"); }
+    // The side columns of a netted pair whose signed value is `net`: "CASE WHEN ..." twice.
+    QStringList split(const QString &net) const;
+    // The closing of the latest month before `keyText` as one value: the quantity, or debits
+    // minus credits.
+    QString carryIn(const QString &keyText) const;
+    // The SET list and its values for the month's own movements; the condition that refuses a
+    // negative closing goes to `guard` (with its values appended to `guardParams`).
+    QString monthUpdate(Currency in, Currency out, QVariantList &params, QString &guard,
+                        QVariantList &guardParams) const;
+    QString laterUpdate(Currency net, QVariantList &params) const;
 
     db::Connection &m_conn;
     db::Dialect m_sql;

@@ -1,5 +1,7 @@
 #include "server/services/stock/Reservations.h"
 
+#include "server/services/engines/OrderDelivery.h"
+
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockTexts.h"
@@ -38,15 +40,11 @@ bool DoUpdatePurchaseOrder(TTStock &self, qint32 Store_id, qint32 Trans_id,
                            const QString &Item_id, Currency Qty)
 {
     return stockCall(self, tag::UpdatePurchaseOrder, [&](StockWork &w) {
-        const db::Result line = w.conn.query(sql::FindOrderLine, {Store_id, Trans_id, Item_id});
-        if (line.isEmpty()) {
-            self.ErrorMsg = refusal(tag::UpdatePurchaseOrder, purchaseOrderText(w.arabic()));
-            return false;
-        }
-        const QVariant q = QVariant::fromValue(Qty);
-        w.conn.exec(sql::addDelivery(db::Dialect(w.conn.engine())),
-                    {q, q, q, Store_id, Trans_id, line.value(0, 0)});
-        return true;
+        if (engines::addOrderDelivery(w.conn, Store_id, Trans_id, Item_id, Qty))
+            return true;
+        self.ErrorMsg = refusal(tag::UpdatePurchaseOrder,
+                                engines::orderLineMissingText(w.arabic()));
+        return false;
     });
 }
 

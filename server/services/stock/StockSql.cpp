@@ -21,24 +21,8 @@ const QString Components = QStringLiteral("SELECT Asm_id, Qty FROM Items_asm WHE
 const QString ItemNames = QStringLiteral("SELECT Name_a, Name_e FROM Items WHERE Item_id = ?");
 const QString UpdateUnitCost =
     QStringLiteral("UPDATE Items_units SET Cost = ? WHERE Item_id = ? AND Unit_id = ?");
-const QString FindOrderLine = QStringLiteral(
-    "SELECT Row_id FROM Purchase_b WHERE Trans_Type = 1 AND Store_id = ? AND Trans_id = ?"
-    " AND Item_id = ? ORDER BY Row_id LIMIT 1");
 const QString PositionRow = QStringLiteral(
     "SELECT COALESCE(Qty_in, 0), COALESCE(Qty_out, 0) FROM Items_stock WHERE Store_id = ?"
     " AND Item_id = ? AND Batch_id = ? AND Exp_date = ?");
-
-QString addDelivery(const db::Dialect &dialect)
-{
-    const QString delivered = dialect.money(QStringLiteral("COALESCE(Delivered, 0) + ?"));
-    const QString ordered = QStringLiteral("COALESCE(Qty, 0)");
-    // Above the ordered quantity: the ordered quantity; then below 0: 0.
-    return QStringLiteral("UPDATE Purchase_b SET Delivered = CASE WHEN ") + delivered
-         + QStringLiteral(" > ") + ordered + QStringLiteral(" THEN (CASE WHEN ") + ordered
-         + QStringLiteral(" < 0 THEN 0 ELSE ") + ordered + QStringLiteral(" END) WHEN ")
-         + delivered + QStringLiteral(" < 0 THEN 0 ELSE ") + delivered
-         + QStringLiteral(" END WHERE Trans_Type = 1 AND Store_id = ? AND Trans_id = ?"
-                          " AND Row_id = ?");
-}
 
 } // namespace norvane::services::stock::sql

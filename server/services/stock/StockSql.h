@@ -20,11 +20,6 @@ extern const QString Components;
 extern const QString ItemNames;
 // The unit cost of a receipt.                            (Cost, Item_id, Unit_id)
 extern const QString UpdateUnitCost;
-// The first line of an item on a purchase order.        (Store_id, Trans_id, Item_id)
-extern const QString FindOrderLine;
-// Adds a delivery to an order line, kept within 0 and the ordered quantity.
-// (Qty, Qty, Qty, Store_id, Trans_id, Row_id); built with the engine's money rounding.
-QString addDelivery(const db::Dialect &dialect);
 // Qty_in and Qty_out of a position.                      (Store_id, Item_id, Batch_id, Exp_date)
 extern const QString PositionRow;
 

@@ -54,13 +54,6 @@ QString reserveBalanceText(bool arabic, Currency balance)
          + balance.toString();
 }
 
-QString purchaseOrderText(bool arabic)
-{
-    return pick(arabic, QStringLiteral("رقم المستودع أو رقم طلب الشراء أو رقم الصنف غير صحيح."),
-                QStringLiteral("Either store number, purchase order or item number is "
-                               "incorrect."));
-}
-
 QString notANumberText(bool arabic, const QString &value)
 {
     return pick(arabic, QStringLiteral("'%1' ليس رقم مستودع صحيحاً"),

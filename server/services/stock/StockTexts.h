@@ -25,7 +25,6 @@ QString balanceText(bool arabic, const QString &code, const QString &name, Curre
 QString outOfStockText(bool arabic);
 // The balance refusal of the base-unit reservation, followed by the balance.
 QString reserveBalanceText(bool arabic, Currency balance);
-QString purchaseOrderText(bool arabic);
 // A store number that is not a whole number.
 QString notANumberText(bool arabic, const QString &value);
 

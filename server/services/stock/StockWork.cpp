@@ -88,15 +88,7 @@ Currency StockWork::available(const Position &at, ItemPath &path)
 
 db::Connection *stockConnection(TTStock &self)
 {
-    n47::Tk47AdoConnection *ado = connectionOf(self);
-    if (!ado)
-        return nullptr;
-    if (!ado->Connection()) {
-        self.ErrorMsg = self.session().text(QStringLiteral("قاعدة البيانات غير متصلة"),
-                                            QStringLiteral("The database is not connected"));
-        return nullptr;
-    }
-    return ado->Connection();
+    return openConnectionOf(self);
 }
 
 int storeNumber(TTStock &self, const QString &text)

@@ -1,0 +1,106 @@
+// 1,000 back-dated postings into a customer ledger of five years through the server over TCP
+// (UpdateCustLedger, one call and transaction each) against the raw engine library running a
+// month upsert and one shift UPDATE per posting in a transaction, on both engines.
+// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+#include "bench/services/RawEngine.h"
+#include "tests/ledgers/LedgerFixture.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Postings = 1000;
+constexpr int Months = 60;
+
+// Back-dated: the months jump around the five years.
+int monthOf(int posting) { return posting * 37 % Months; }
+int year(int month) { return 2020 + month / 12; }
+int month1(int month) { return month % 12 + 1; }
+
+QStringList rawStatements(const db::Dialect &sql, int posting, bool postgres)
+{
+    const int m = monthOf(posting);
+    const QString key = QString::number(year(m) * 100 + month1(m));
+    const QString y = QString::number(year(m));
+    const QString mo = QString::number(month1(m));
+    const QString net = u'(' + sql.money(QStringLiteral("COALESCE(Start_debits, 0) - COALESCE("
+                                                       "Start_credits, 0) + 1")) + u')';
+    const QString endNet = u'(' + sql.money(QStringLiteral("COALESCE(End_debits, 0) - COALESCE("
+                                                          "End_credits, 0) + 1")) + u')';
+    QStringList list;
+    if (postgres)
+        list << QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('cust_ledger|7',"
+                               " 0))");
+    list << QStringLiteral("INSERT INTO Cust_ledger (Cust_id, Year_id, Month_id, Start_debits,"
+                           " Start_credits, Trans_debits, Trans_credits, End_debits,"
+                           " End_credits) VALUES (7, ")
+                + y + QStringLiteral(", ") + mo
+                + QStringLiteral(", 0, 0, 1, 0, 1, 0) ON CONFLICT (Cust_id, Year_id, Month_id)"
+                                 " DO UPDATE SET Trans_debits = Cust_ledger.Trans_debits + 1,"
+                                 " End_debits = Cust_ledger.End_debits + 1");
+    list << QStringLiteral("UPDATE Cust_ledger SET Start_debits = CASE WHEN ") + net
+                + QStringLiteral(" > 0 THEN ") + net + QStringLiteral(" ELSE 0 END, Start_credits ="
+                                                                      " CASE WHEN ")
+                + net + QStringLiteral(" < 0 THEN 0 - ") + net
+                + QStringLiteral(" ELSE 0 END, End_debits = CASE WHEN ") + endNet
+                + QStringLiteral(" > 0 THEN ") + endNet
+                + QStringLiteral(" ELSE 0 END, End_credits = CASE WHEN ") + endNet
+                + QStringLiteral(" < 0 THEN 0 - ") + endNet
+                + QStringLiteral(" ELSE 0 END WHERE Cust_id = 7 AND Year_id * 100 + Month_id > ")
+                + key;
+    return list;
+}
+
+double viaServer(LedgerServer &server)
+{
+    Ledger ledger = server.client();
+    return bench::timed([&] {
+        for (int p = 0; p < Postings; ++p) {
+            const int m = monthOf(p);
+            ledger.customer(7, year(m) * 10000 + month1(m) * 100 + 1, units(1), {});
+        }
+    });
+}
+
+void benchEngine(db::Engine engine)
+{
+    TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    LedgerServer server(db);
+    if (!server.started)
+        return;
+    // Five years of months exist before the run.
+    {
+        Ledger ledger = server.client();
+        for (int m = 0; m < Months; ++m)
+            ledger.customer(7, year(m) * 10000 + month1(m) * 100 + 1, units(1), {});
+    }
+    const double ours = viaServer(server);
+    const db::Dialect sql(engine);
+    const double raw = bench::rawRun(db, Postings, [&](int posting) {
+        return rawStatements(sql, posting, engine == db::Engine::PostgreSQL);
+    });
+    std::printf("%s: %d back-dated postings into %d months: server over TCP %.1f ms, raw %.1f ms,"
+                " ratio %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), Postings, Months, ours, raw,
+                ours / raw);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchEngine(db::Engine::SQLite);
+    benchEngine(db::Engine::PostgreSQL);
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "server/services/ledgers/AccountLedgers.h"
+
+#include "platform/rpc/Value.h"
+#include "server/services/ledgers/LedgerSql.h"
+#include "server/services/ledgers/LedgerTexts.h"
+#include "server/services/ledgers/LedgerWork.h"
+
+namespace norvane::services {
+
+using namespace ledgers;
+
+namespace {
+
+const QString AccFailure = QStringLiteral("UpdateAccLedger: ");
+
+// A vendor number is whole; customers are numbered in money columns.
+QVariant vendorKey(Currency id) { return int(id.raw() / Currency::Scale); }
+QVariant customerKey(Currency id) { return QVariant::fromValue(id); }
+
+bool postParty(TCashLedger &self, const engines::LedgerTable &table, const QVariant &key,
+               qint16 year, qint16 month, Currency debits, Currency credits,
+               const QString &master)
+{
+    return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
+        engines::MonthlyLedger ledger(conn, table);
+        ledger.post({key}, year, month, debits, credits);
+        if (!master.isEmpty())
+            ledger.copyLatestTo({key}, master, QStringLiteral("Debits"), QStringLiteral("Credits"));
+        return true;
+    });
+}
+
+void fill(TCashLedger &self, const engines::LedgerTable &table, qint16 year, qint16 month)
+{
+    db::Connection *conn = openConnectionOf(self);
+    if (!conn)
+        throw rpc::Error(self.ErrorMsg);
+    try {
+        engines::MonthlyLedger(*conn, table).fillMonth({}, year, month);
+    } catch (const db::Error &e) {
+        failedStatement(self, AccFailure, e);
+        throw rpc::Error(self.ErrorMsg);
+    }
+}
+
+} // namespace
+
+QString ErrorMessage(TCashLedger &self)
+{
+    return self.ErrorMsg;
+}
+
+qint32 ErrorMessageCode(TCashLedger &self)
+{
+    return self.ErrorCode;
+}
+
+bool UpdateAccLedger(TCashLedger &self, qint16 Acc_type, Currency Acc_id, qint16 Year_id,
+                     qint16 Month_id, Currency Debits, Currency Credits)
+{
+    if (Acc_type == 0)
+        return postParty(self, sql::vendorsLedger(), vendorKey(Acc_id), Year_id, Month_id, Debits,
+                         Credits, {});
+    if (Acc_type == 1)
+        return postParty(self, sql::custLedger(), customerKey(Acc_id), Year_id, Month_id, Debits,
+                         Credits, {});
+    self.ErrorMsg = AccFailure + accountTypeText(self.session().clientIsArabic(), Acc_type);
+    return false;
+}
+
+bool UpdateVendorLedger(TCashLedger &self, qint32 Vendor_id, qint32 Vendor_idOldValue,
+                        qint32 Trans_date, qint32 Trans_dateoldVale, Currency Debits,
+                        Currency Credits, bool UseOldValues)
+{
+    const Month m = monthOf(UseOldValues ? Trans_dateoldVale : Trans_date);
+    return postParty(self, sql::vendorsLedger(), UseOldValues ? Vendor_idOldValue : Vendor_id,
+                     m.year, m.month, Debits, Credits, QStringLiteral("Vendors"));
+}
+
+bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldvalue,
+                      qint32 Trans_date, qint32 Trans_dateOldValue, Currency Debits,
+                      Currency Credits, bool UseOldValues)
+{
+    const Month m = monthOf(UseOldValues ? Trans_dateOldValue : Trans_date);
+    return postParty(self, sql::custLedger(), customerKey(UseOldValues ? Cust_idoldvalue : Cust_id),
+                     m.year, m.month, Debits, Credits, QStringLiteral("Customers"));
+}
+
+bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOldValue,
+                      Currency Debits, Currency Credits, bool IsRight, bool UseOldValues)
+{
+    const Month m = monthOf(UseOldValues ? Trans_dateOldValue : Trans_date);
+    return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
+        if (engines::MonthlyLedger(conn, sql::cashLedger()).post({}, m.year, m.month, Debits,
+                                                                  Credits))
+            return true;
+        self.ErrorMsg = negativeCashText(IsRight);
+        return false;
+    });
+}
+
+void UpdateVendorLedgerRep(TCashLedger &self, qint16 Year_id, qint16 Month_id)
+{
+    fill(self, sql::vendorsLedger(), Year_id, Month_id);
+}
+
+void UpdateCustLedgerRep(TCashLedger &self, qint16 Year_id, qint16 Month_id)
+{
+    fill(self, sql::custLedger(), Year_id, Month_id);
+}
+
+} // namespace norvane::services

@@ -1,0 +1,35 @@
+#pragma once
+// The monthly money ledgers of vendors, customers and the cash box. A movement of debits and
+// credits goes to the month of its date and moves every later month of the account; a vendor's
+// or customer's master record then mirrors the account's latest month. The box refuses a
+// movement that would leave its month with less than nothing (later months are not checked).
+// Failures answer false with the reason in ErrorMsg.
+#include "platform/core/Currency.h"
+#include "server/foundation/container/ServerClasses.h"
+
+#include <QString>
+
+namespace norvane::services {
+
+QString ErrorMessage(TCashLedger &self);
+qint32 ErrorMessageCode(TCashLedger &self);
+
+// Acc_type 0 posts to a vendor, 1 to a customer; the master record is not refreshed.
+bool UpdateAccLedger(TCashLedger &self, qint16 Acc_type, Currency Acc_id, qint16 Year_id,
+                     qint16 Month_id, Currency Debits, Currency Credits);
+// UseOldValues posts to the old account and date instead of the new ones.
+bool UpdateVendorLedger(TCashLedger &self, qint32 Vendor_id, qint32 Vendor_idOldValue,
+                        qint32 Trans_date, qint32 Trans_dateoldVale, Currency Debits,
+                        Currency Credits, bool UseOldValues);
+bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldvalue,
+                      qint32 Trans_date, qint32 Trans_dateOldValue, Currency Debits,
+                      Currency Credits, bool UseOldValues);
+// IsRight chooses the language of the negative-cash refusal.
+bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOldValue,
+                      Currency Debits, Currency Credits, bool IsRight, bool UseOldValues);
+// Give the month a row for every vendor (customer) with an earlier month: start and end the
+// latest earlier end. Accounts that have the month keep it.
+void UpdateVendorLedgerRep(TCashLedger &self, qint16 Year_id, qint16 Month_id);
+void UpdateCustLedgerRep(TCashLedger &self, qint16 Year_id, qint16 Month_id);
+
+} // namespace norvane::services

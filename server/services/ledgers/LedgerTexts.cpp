@@ -1,0 +1,47 @@
+#include "server/services/ledgers/LedgerTexts.h"
+
+namespace norvane::services::ledgers {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString pick(bool arabic, const QString &a, const QString &e) { return arabic ? a : e; }
+
+} // namespace
+
+QString negativeCashText(bool arabic)
+{
+    return pick(arabic, QStringLiteral("سيصبح رصيد الصندوق مكشوفاً ، لايمكن الاستمرار."),
+                QStringLiteral("Cash becomes negative amount. Can' T Continue this process."));
+}
+
+QString periodText(bool arabic, const QString &tag)
+{
+    return tag + CrLf
+         + pick(arabic, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
+                QStringLiteral("You can igonre both year and month or specify both of them."));
+}
+
+QString voucherNotFoundText(bool arabic, const QString &tag)
+{
+    return tag + CrLf
+         + pick(arabic, QStringLiteral("بيانات السند غير صحيحة."),
+                QStringLiteral("Incorrect voucher information."));
+}
+
+QString stationCriteriaText(bool arabic, const QString &criteria)
+{
+    return pick(arabic, QStringLiteral("شرط نقطة البيع غير صحيح: %1"),
+                QStringLiteral("Incorrect point-of-sale criteria: %1"))
+        .arg(criteria);
+}
+
+QString accountTypeText(bool arabic, int type)
+{
+    return pick(arabic, QStringLiteral("نوع الحساب %1 غير معروف."),
+                QStringLiteral("Unknown account type %1."))
+        .arg(type);
+}
+
+} // namespace norvane::services::ledgers

@@ -1,0 +1,18 @@
+#pragma once
+// The refusal texts of the cash-ledger service, in Arabic and English.
+#include <QString>
+
+namespace norvane::services::ledgers {
+
+// The box (or a station's box) would hold less than nothing.
+QString negativeCashText(bool arabic);
+// tag + CR LF + "You can igonre both year and month or specify both of them."
+QString periodText(bool arabic, const QString &tag);
+// tag + CR LF + "Incorrect voucher information."
+QString voucherNotFoundText(bool arabic, const QString &tag);
+// A station criteria that is not one of the forms the client builds.
+QString stationCriteriaText(bool arabic, const QString &criteria);
+// An account type other than 0 (vendor) and 1 (customer).
+QString accountTypeText(bool arabic, int type);
+
+} // namespace norvane::services::ledgers

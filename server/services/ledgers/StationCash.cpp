@@ -1,0 +1,123 @@
+#include "server/services/ledgers/StationCash.h"
+
+#include "server/services/ledgers/Balances.h"
+#include "server/services/ledgers/LedgerSql.h"
+#include "server/services/ledgers/LedgerTexts.h"
+#include "server/services/ledgers/LedgerWork.h"
+
+namespace norvane::services {
+
+using namespace ledgers;
+
+namespace {
+
+// Station voucher types (POSVoucherType).
+enum : qint32 { Receipt = 0, Refund = 1, Adjustment = 2, Deposit = 3, Draw = 4 };
+
+qint16 stationFor(const TCashLedger &self, const QString &criteria, qint16 fallback)
+{
+    return stationOf(self, criteria).value_or(fallback);
+}
+
+bool postStation(TCashLedger &self, db::Connection &conn, qint16 station, qint16 year,
+                 qint16 month, Currency debits, Currency credits, bool arabic)
+{
+    if (engines::MonthlyLedger(conn, sql::posCashLedger())
+            .post({int(station)}, year, month, debits, credits))
+        return true;
+    self.ErrorMsg = negativeCashText(arabic);
+    return false;
+}
+
+} // namespace
+
+Currency POSCashAmount(TCashLedger &self, qint32 ADate, const QString &POS_Cri)
+{
+    const std::optional<qint16> station = stationOf(self, POS_Cri);
+    return ledgerCall(self, QString(), Currency(), [&](db::Connection &conn) {
+        QVariantList params{ADate, ADate};
+        if (station)
+            params = {ADate, int(*station), ADate, int(*station)};
+        const db::Result sums = conn.query(sql::stationVouchers(station.has_value()), params);
+        return moneyOf(sums, 0) - moneyOf(sums, 1);
+    });
+}
+
+bool POSValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits, Currency Cold,
+                           Currency DOld, qint32 Trans_date, bool UseOld, qint32 Transtype,
+                           const QString &POS_Cri)
+{
+    const std::optional<qint16> station = stationOf(self, POS_Cri);
+    if (Transtype == Adjustment && Debits > Currency())
+        Transtype = Refund;
+    const bool leaving = Transtype == Refund || Transtype == Draw;
+    const Month m = monthOf(Trans_date);
+    const qint32 key = qint32(m.year) * 100 + m.month;
+    return ledgerCall(self, QString(), false, [&](db::Connection &conn) {
+        const db::Result closing =
+            station ? conn.query(sql::StationUpTo, {int(*station), key})
+                    : conn.query(sql::StationsUpTo, {key});
+        return cashHolds(closing, leaving, Credits, Debits, Cold, DOld, UseOld);
+    });
+}
+
+bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, Currency Debits,
+                           Currency Credits, bool Isright, const QString &POS_Cri,
+                           qint16 gPOS_id)
+{
+    const qint16 station = stationFor(self, POS_Cri, gPOS_id);
+    return ledgerCall(self, QStringLiteral("POS UpdateAccLedger: "), false,
+                      [&](db::Connection &conn) {
+                          return postStation(self, conn, station, Year_id, Month_id, Debits,
+                                             Credits, Isright);
+                      });
+}
+
+bool POSUpdateCashLedgerByDate(TCashLedger &self, const data::Field &DateField, bool IsRight,
+                               Currency Debits, Currency Credits, qint16 gPOS_id,
+                               const QString &POS_Cri, bool UseOldValues)
+{
+    const Month m =
+        monthOf((UseOldValues ? DateField.oldValue() : DateField.value()).toInt());
+    return POSDoUpdateCashLedger(self, m.year, m.month, Debits, Credits, IsRight, POS_Cri,
+                                 gPOS_id);
+}
+
+bool POSDeleteVoucher(TCashLedger &self, qint32 Voucher_type, qint32 Trans_id, bool IsRight,
+                      const QString &POS_CRi, qint16 gPOS_id)
+{
+    const QString tag = QStringLiteral("POS DeleteVoucher");
+    // Numbers run per station: the voucher is the one of the caller's station.
+    const int station = stationFor(self, POS_CRi, gPOS_id);
+    return ledgerCall(self, tag + QStringLiteral(": "), false, [&](db::Connection &conn) {
+        db::Transaction unit(conn);
+        if (conn.exec(sql::MarkStationVoucherDeleted, {station, Voucher_type, Trans_id}) == 0) {
+            self.ErrorMsg = voucherNotFoundText(IsRight, tag);
+            return false;
+        }
+        const db::Result v = conn.query(sql::StationVoucherRow, {station, Voucher_type, Trans_id});
+        const Month m = monthOf(v.value(0, 0).toInt());
+        const Currency d = v.money(0, 1);
+        const Currency c = v.money(0, 2);
+        const QVariant payMode = v.value(0, 3);
+        const QVariant sourceType = v.value(0, 4);
+        const QVariant sourceId = v.value(0, 5);
+        const bool cash = payMode.isNull() || payMode.toInt() == 0;
+        const bool throughBox = Voucher_type == Receipt || Voucher_type == Refund
+                             || Voucher_type == Deposit || Voucher_type == Draw;
+        // The voucher's credits come out of the station's debits and the other way round.
+        if (cash && throughBox
+            && !postStation(self, conn, qint16(station), m.year, m.month, -c, -d, IsRight))
+            return false;
+        const bool hasInvoice = !sourceId.isNull() && !sourceId.toString().trimmed().isEmpty();
+        if (Voucher_type == Receipt && hasInvoice
+            && conn.query(sql::CountStationPaidBy, {sourceType, sourceId, Trans_id, station})
+                       .integer(0, 0)
+                   > 0)
+            conn.exec(sql::UnlinkStationPaidBy, {sourceId, Trans_id, station});
+        unit.commit();
+        return true;
+    });
+}
+
+} // namespace norvane::services

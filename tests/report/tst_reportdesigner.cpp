@@ -1,0 +1,280 @@
+// The designer on the sample label: bounds in millimetres saved as units, undo and redo, fields
+// and variables inserted as texts, expressions refused while typed, objects and bands of every
+// kind, the names a template uses when opened without data, preview with the bound rows, and
+// saves only to the file the template came from. Screenshots in both languages.
+#include "ReportFixture.h"
+
+#include "platform/report/ReportExport.h"
+#include "platform/report/Units.h"
+#include "platform/report/ui/DesignCanvas.h"
+#include "platform/report/ui/DesignerModel.h"
+#include "platform/report/ui/ReportDesigner.h"
+#include "platform/ui/Prompt.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace norvane;
+using namespace norvane::report;
+using namespace reporttest;
+
+class tst_ReportDesigner : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    // A fresh copy of the sample label in the temporary folder.
+    QString labelCopy(const QString &name)
+    {
+        const QString file = m_dir.filePath(name + QStringLiteral(".fr3"));
+        QFile::remove(file);
+        if (!QFile::copy(sourceDir() + QStringLiteral("/460.fr3"), file))
+            return {};
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return file;
+    }
+
+private slots:
+    void boundsUndoAndSave()
+    {
+        const QString file = labelCopy(QStringLiteral("460"));
+        Report r;
+        QVERIFY(r.load(file));
+        DesignerModel model(r);
+        QVERIFY(model.select(QStringLiteral("Bar1")));
+        QCOMPARE(model.selectedObject()->bounds.left(), 87.0);
+        QCOMPARE(qRound(model.property(QStringLiteral("left")).toDouble()), 23);
+
+        QVERIFY(model.setProperty(QStringLiteral("left"), 30));
+        QCOMPARE(model.selectedObject()->bounds.left(), 113.0);
+        QVERIFY(model.isModified());
+        model.undo();
+        QCOMPARE(r.findObject(QStringLiteral("Bar1"))->bounds.left(), 87.0);
+        QCOMPARE(model.selectedObject(), r.findObject(QStringLiteral("Bar1")));
+        model.redo();
+        QCOMPARE(r.findObject(QStringLiteral("Bar1"))->bounds.left(), 113.0);
+
+        // Arrow keys move by whole millimetres; the mouse snaps edges to them.
+        QVERIFY(model.moveSelected(1, 0));
+        QCOMPARE(model.selectedObject()->bounds.left(), double(mmToUnits(31)));
+        model.undo();
+        QVERIFY(model.setSelectedBoundsMm(QRectF(30.4, 11.6, 72.2, 15.9)));
+        QCOMPARE(model.selectedObject()->boundsMm().topLeft().toPoint(), QPoint(30, 12));
+        model.undo();
+
+        QVERIFY2(model.save(), qPrintable(model.errorString()));
+        QVERIFY(model.saved());
+        Report back;
+        QVERIFY(back.load(file));
+        QCOMPARE(back.findObject(QStringLiteral("Bar1"))->bounds.left(), 113.0);
+        QCOMPARE(back.findObject(QStringLiteral("Bar1"))->bounds.top(), 45.0);
+    }
+
+    void refusedEdits_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("unclosed bracket") << "text" << "Item: [db.\"Item_id\"";
+        QTest::newRow("bad expression") << "text" << "[1 +]";
+        QTest::newRow("bad visible") << "visible" << "[(]";
+        QTest::newRow("negative width") << "width" << "-4";
+        QTest::newRow("not a number") << "left" << "abc";
+        QTest::newRow("name in use") << "name" << "MSN";
+        QTest::newRow("empty name") << "name" << " ";
+    }
+    void refusedEdits()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        Report r;
+        QVERIFY(r.load(labelCopy(QStringLiteral("refused"))));
+        DesignerModel model(r);
+        QVERIFY(model.select(QStringLiteral("MName")));
+        const QByteArray before = r.layout().write();
+        QVERIFY(!model.setProperty(property, value));
+        QVERIFY(!model.errorString().isEmpty());
+        QCOMPARE(r.layout().write(), before);
+        QVERIFY(!model.canUndo());
+    }
+
+    void textCheckedAsTyped()
+    {
+        Report r;
+        QVERIFY(r.load(labelCopy(QStringLiteral("typed"))));
+        ui::ScopedAnswerer answers;
+        ReportDesigner designer(r);
+        designer.model().select(QStringLiteral("MName"));
+        QLineEdit *edit = designer.textEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("[_ItemNo"));
+        QVERIFY(!designer.checkLabel()->text().isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(answers.count(), 1); // refused with a message
+        QCOMPARE(answers.last().kind, ui::PromptKind::Error);
+        QCOMPARE(r.findObject(QStringLiteral("MName"))->text, QStringLiteral("Item:"));
+        QTest::keyClicks(edit, QStringLiteral("]"));
+        QVERIFY(designer.checkLabel()->text().isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(r.findObject(QStringLiteral("MName"))->text, QStringLiteral("[_ItemNo]"));
+        designer.model().revert();
+    }
+
+    void fieldsAndPreviewWithData()
+    {
+        const QString file = labelCopy(QStringLiteral("withdata"));
+        data::DataSet ds;
+        fill(ds, {"Item_id:string", "Name_a:string"},
+             {{QStringLiteral("A-1"), QStringLiteral("قلم")},
+              {QStringLiteral("A-2"), QStringLiteral("دفتر")}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db"), &ds);
+        QVERIFY(r.load(file));
+        DesignerModel model(r);
+        const auto fields = model.dataFields();
+        QCOMPARE(fields.size(), 1);
+        QCOMPARE(fields[0].dataSet, QStringLiteral("db"));
+        QCOMPARE(fields[0].fields, (QStringList{"Item_id", "Name_a"}));
+
+        QVERIFY(model.select(QStringLiteral("MasterData1")));
+        QVERIFY(model.setProperty(QStringLiteral("dataSet"), QStringLiteral("db")));
+        QVERIFY(model.setProperty(QStringLiteral("rowCount"), QString()));
+        ReportObject *o = model.insertField(QStringLiteral("db"), QStringLiteral("Item_id"),
+                                            nullptr);
+        QVERIFY(o);
+        QCOMPARE(o->text, QStringLiteral("[db.\"Item_id\"]"));
+        QCOMPARE(model.bandOf(o)->name, QStringLiteral("MasterData1"));
+        QVERIFY(model.insertVariable(QStringLiteral("_ItemName"), nullptr));
+
+        // Preview with the data bound now: one label per row, the field printed.
+        QTemporaryDir sink;
+        setOutputSink(sink.path());
+        ReportDesigner designer(r);
+        designer.preview();
+        setOutputSink(QString());
+        QFile json(sink.filePath(QStringLiteral("withdata-1.json")));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QByteArray text = json.readAll();
+        QCOMPARE(QJsonDocument::fromJson(text).object().value("pages").toArray().size(), 2);
+        QVERIFY(text.contains("A-1"));
+        QVERIFY(text.contains("A-2"));
+        model.revert();
+    }
+
+    void everyKindAndBand()
+    {
+        Report r;
+        QVERIFY(r.load(labelCopy(QStringLiteral("kinds"))));
+        DesignerModel model(r);
+        QVERIFY(model.select(QStringLiteral("MasterData1")));
+        for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Line, ObjectKind::Rect,
+                                ObjectKind::Picture, ObjectKind::Barcode, ObjectKind::QRCode}) {
+            ReportObject *o = model.addObject(kind, r.findBand(QStringLiteral("MasterData1")));
+            QVERIFY(o);
+            QCOMPARE(o->kind, kind);
+        }
+        ReportObject *qr = model.selectedObject();
+        QCOMPARE(qr->description, QStringLiteral("QR code"));
+        QVERIFY(model.setProperty(QStringLiteral("margin"), 2));
+        QVERIFY(model.setProperty(QStringLiteral("pixelSize"), 5));
+        QCOMPARE(qr->margin, 2);
+        QCOMPARE(qr->pixelSize, 5);
+
+        // A footer belongs under the selected data band; a page header on the page.
+        QVERIFY(model.select(QStringLiteral("MasterData1")));
+        Band *footer = model.addBand(BandKind::Footer);
+        QVERIFY(footer);
+        QCOMPARE(r.findBand(QStringLiteral("MasterData1"))->child(BandKind::Footer), footer);
+        QVERIFY(model.addBand(BandKind::PageHeader));
+        QCOMPARE(model.page()->bands.size(), size_t(2));
+        QVERIFY(model.setProperty(QStringLiteral("height"), 10));
+        QCOMPARE(model.selectedBand()->height, double(mmToUnits(10)));
+
+        // Delete the band and the barcode; the template still prepares.
+        QVERIFY(model.deleteSelected());
+        QCOMPARE(model.page()->bands.size(), size_t(1));
+        QVERIFY(model.select(QStringLiteral("Bar1")));
+        QVERIFY(model.deleteSelected());
+        QVERIFY(!r.findObject(QStringLiteral("Bar1")));
+        r.setVariable(QStringLiteral("_CopiesNo"), QStringLiteral("1"));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        // Everything undone gives the template as it was opened.
+        while (model.canUndo())
+            model.undo();
+        QVERIFY(!model.isModified());
+    }
+
+    void withoutDataListsUsedNames()
+    {
+        Report r;
+        QVERIFY(r.load(labelCopy(QStringLiteral("nodata"))));
+        DesignerModel model(r);
+        QCOMPARE(model.usedNames(),
+                 (QStringList{"_CopiesNo", "_ItemName", "_ItemNo", "_ItemPrice"}));
+        ui::ScopedAnswerer answers;
+        ReportDesigner designer(r);
+        const auto found = designer.names()->findItems(QStringLiteral("_ItemPrice"),
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+    }
+
+    void savesOnlyItsOwnFile()
+    {
+        // A template that came from no file (a built-in layout) is never saved anywhere.
+        QFile sample(sourceDir() + QStringLiteral("/460.fr3"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        Report r;
+        QVERIFY(r.loadFromData(sample.readAll()));
+        DesignerModel model(r);
+        QVERIFY(model.select(QStringLiteral("Bar1")));
+        QVERIFY(model.setProperty(QStringLiteral("left"), 30));
+        QVERIFY(!model.save());
+        QVERIFY(!model.errorString().isEmpty());
+        QVERIFY(!model.saved());
+    }
+
+    void closingUnsavedKeepsTheSavedTemplate()
+    {
+        const QString file = labelCopy(QStringLiteral("close"));
+        Report r;
+        QVERIFY(r.load(file));
+        ui::ScopedAnswerer answers;
+        answers.push(ui::PromptAnswer::No);
+        {
+            ReportDesigner designer(r);
+            designer.model().select(QStringLiteral("Bar1"));
+            designer.model().setProperty(QStringLiteral("left"), 40);
+            designer.reject();
+            QVERIFY(!designer.saved());
+        }
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(r.findObject(QStringLiteral("Bar1"))->bounds.left(), 87.0);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("arabic") << true;
+        QTest::newRow("english") << false;
+    }
+    void screenshots()
+    {
+        QFETCH(bool, arabic);
+        Report r;
+        QVERIFY(r.load(labelCopy(QStringLiteral("shot"))));
+        ReportDesigner designer(r);
+        designer.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        designer.model().select(QStringLiteral("Bar1"));
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        QVERIFY(designer.grab().save(reviewDir() + QStringLiteral("/designer_%1.png")
+                                                       .arg(arabic ? "ar" : "en")));
+    }
+};
+
+QTEST_MAIN(tst_ReportDesigner)
+#include "tst_reportdesigner.moc"
