@@ -12,6 +12,7 @@
 #include "server/foundation/startup/ServerProgram.h"
 #include "server/foundation/tray/ServerMainForm.h"
 #include "server/foundation/upgrade/DbUpgrade.h"
+#include "server/foundation/usersecurity/LoginThrottle.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -67,6 +68,13 @@ void setUpContainer(TServerContainer &container)
 {
     registerServerServices(container.registry());
     container.server().setCredentialCheck(services::UserCredentialCheck());
+    // The wait after failed logins (section "Limits", milliseconds per failure beyond five).
+    services::LoginThrottleSettings throttle = services::LoginThrottle::instance().settings();
+    const qint64 step = n47::ReadSetting(QStringLiteral("Limits"), QStringLiteral("LoginDelayStep"),
+                                         qint64(throttle.step.count())).toLongLong();
+    if (step >= 0)
+        throttle.step = std::chrono::milliseconds(step);
+    services::LoginThrottle::instance().setSettings(throttle);
     TServerContainer::LegacyStartup legacy;
     legacy.upgrade = [&container](const QString &) { runUpgrade(container.dmConn()); };
     try {

@@ -77,8 +77,26 @@ static QString savepointName(int level)
     return QStringLiteral("nv_sp") + QString::number(level);
 }
 
+void Connection::setClientRules(const ClientRules *rules)
+{
+    if (rules == m_rules)
+        return;
+    m_rules = rules;
+    clientRulesChanged();
+}
+
+const ClientRules *Connection::rulesFor(const QString &sql) const
+{
+    if (!m_rules || m_own > 0)
+        return nullptr;
+    if (checkClientStatement(sql, *m_rules) && m_rules->administrator)
+        m_rules->wroteProtected = true;
+    return m_rules;
+}
+
 void Connection::begin()
 {
+    OwnStatements own(*this);
     if (m_depth == 0)
         exec(beginStatement());
     else
@@ -88,6 +106,7 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    OwnStatements own(*this);
     if (m_depth <= 0)
         throw Error(QStringLiteral("commit without a transaction"));
     if (m_depth == 1) {
@@ -102,6 +121,7 @@ void Connection::commit()
 
 void Connection::rollback()
 {
+    OwnStatements own(*this);
     if (m_depth <= 0)
         return;
     --m_depth;

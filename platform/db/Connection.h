@@ -22,6 +22,7 @@
 // invalid/null QVariant for NULL.
 #include "platform/core/Currency.h"
 #include "platform/db/CellColumn.h"
+#include "platform/db/ClientRules.h"
 
 #include <QList>
 #include <QString>
@@ -197,8 +198,28 @@ public:
     virtual std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
                                                    const QStringList &columns) = 0;
 
+    // The rules client SQL runs under, or null for the server's own statements (see
+    // ClientSqlScope). The rules must outlive their time on the connection.
+    void setClientRules(const ClientRules *rules);
+    const ClientRules *clientRules() const { return m_rules; }
+
 protected:
     explicit Connection(const ConnectParams &params) : m_params(params) {}
+    // The rules that apply to the statement about to run: null for the server's own and for
+    // the connection's transaction statements. Throws Error when the filter refuses it.
+    const ClientRules *rulesFor(const QString &sql) const;
+    bool ownStatement() const { return m_own > 0; }
+    // Called when the rules change (PostgreSQL leaves the client role).
+    virtual void clientRulesChanged() {}
+    // Marks the connection's own statements (transactions, savepoints) while it lives.
+    class OwnStatements {
+    public:
+        explicit OwnStatements(Connection &c) : m_c(c) { ++m_c.m_own; }
+        ~OwnStatements() { --m_c.m_own; }
+
+    private:
+        Connection &m_c;
+    };
     virtual QString beginStatement() const = 0;
     // Runs COMMIT; throws when the engine rolled back instead.
     virtual void commitTop() = 0;
@@ -206,6 +227,8 @@ protected:
 private:
     ConnectParams m_params;
     int m_depth = 0;
+    const ClientRules *m_rules = nullptr;
+    int m_own = 0;
 };
 
 // Lets QVariant convert a Currency to text (its exact decimal form) and to double; done by

@@ -240,6 +240,7 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
 
 Result PgConnection::query(const QString &sql, const QVariantList &params)
 {
+    statementStarts(sql);
     ResultPtr res(run(sql, params));
     PGresult *r = res.get();
     const int count = PQnfields(r);
@@ -373,8 +374,47 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
     return result;
 }
 
+void PgConnection::enterRole(const ClientRules *rules, bool schemaStatement)
+{
+    if (rules) {
+        // Again before every statement: a rolled-back savepoint also undoes an earlier SET ROLE.
+        QString text = QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"')
+                     + QLatin1Char('"');
+        if (!rules->searchPath.isEmpty())
+            text += QStringLiteral("; SET search_path = ")
+                  + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
+        ResultPtr res(run(text, {}));
+        m_roleSet = m_roleUsed = true;
+    } else if (m_roleSet) {
+        // In a failed transaction this fails too; the statement that follows fails then anyway.
+        PGresult *res = PQexec(m_conn, "RESET ROLE; RESET search_path");
+        if (res && PQresultStatus(res) == PGRES_COMMAND_OK)
+            m_roleSet = false;
+        PQclear(res);
+    }
+}
+
+void PgConnection::statementStarts(const QString &sql)
+{
+    if (!ownStatement()) {
+        const ClientRules *rules = rulesFor(sql);
+        enterRole(rules, rules && isSchemaStatement(sql));
+    } else if (m_roleUsed && sql.startsWith(QLatin1String("ROLLBACK"))) {
+        // Undoing to a savepoint may bring back a role set after it: leave it again before the
+        // next statement of the server's own.
+        m_roleSet = true;
+    }
+}
+
+void PgConnection::clientRulesChanged()
+{
+    if (!clientRules())
+        enterRole(nullptr);
+}
+
 qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
 {
+    statementStarts(sql);
     ResultPtr res(run(sql, params));
     const char *affected = PQcmdTuples(res.get());
     return affected && *affected ? atoll(affected) : 0;
@@ -543,7 +583,10 @@ std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const QString &table,
 Result PgConnection::readOnlyQuery(const QString &sql, const QVariantList &params)
 {
     Transaction readOnly(*this); // never committed
-    exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+    {
+        OwnStatements own(*this);
+        exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+    }
     return query(sql, params);
 }
 

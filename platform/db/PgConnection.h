@@ -35,6 +35,12 @@ protected:
 
 private:
     PGresult *run(const QString &sql, const QVariantList &params);
+    // Runs a client statement under its rules' role and the server's own under the login's.
+    void enterRole(const ClientRules *rules, bool schemaStatement = false);
+    void clientRulesChanged() override;
+    void statementStarts(const QString &sql);
+    bool m_roleSet = false;
+    bool m_roleUsed = false;
 
     // Names, nullability and keys of one table's columns, by attribute number.
     struct TableInfo {

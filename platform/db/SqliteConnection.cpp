@@ -165,6 +165,7 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
         throw Error(message + QStringLiteral(": ") + params.path);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_set_authorizer(m_db, &SqliteConnection::authorize, this);
     sqlite3_busy_timeout(m_db, params.busyTimeoutMs);
     sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
@@ -193,9 +194,62 @@ void SqliteConnection::fail(const QString &context)
     throw Error(message);
 }
 
+int SqliteConnection::authorize(void *self, int action, const char *a, const char *b,
+                                const char *, const char *trigger)
+{
+    const ClientRules *rules = static_cast<SqliteConnection *>(self)->m_authRules;
+    if (!rules)
+        return SQLITE_OK;
+    const auto name = [](const char *s) { return s ? QString::fromUtf8(s) : QString(); };
+    const bool admin = rules->administrator;
+    switch (action) {
+    case SQLITE_READ:
+        return rules->isHidden(name(a), name(b)) ? SQLITE_IGNORE : SQLITE_OK;
+    case SQLITE_UPDATE:
+        if (rules->isHidden(name(a), name(b)))
+            return SQLITE_DENY;
+        [[fallthrough]];
+    case SQLITE_INSERT:
+    case SQLITE_DELETE:
+        // sqlite_master rows are written by the schema statements, which are judged apart;
+        // a trigger's own statements were judged when the trigger was made.
+        if (trigger || QByteArray(a).startsWith("sqlite_"))
+            return SQLITE_OK;
+        return !admin && rules->isProtected(name(a)) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+        return SQLITE_OK;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_ALTER_TABLE:
+        return admin ? SQLITE_OK : SQLITE_DENY;
+    default:
+        // Temporary triggers and views (they would run later with the server's authority),
+        // PRAGMA, ATTACH, DETACH, ANALYZE, virtual tables.
+        return SQLITE_DENY;
+    }
+}
+
 SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
 {
-    auto it = m_cache.find(sql);
+    // A statement prepared under client rules carries them: it is cached apart.
+    const QString key = m_authRules
+        ? QString(QChar(m_authRules->administrator ? u'\x2' : u'\x1')) + sql
+        : sql;
+    auto it = m_cache.find(key);
     if (it != m_cache.end())
         return *it;
     if (m_cache.size() >= MaxCachedStatements) {
@@ -217,7 +271,7 @@ SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
         sqlite3_finalize(p.stmt);
         throw Error(QStringLiteral("More than one statement given with parameters"));
     }
-    return *m_cache.insert(sql, p);
+    return *m_cache.insert(key, p);
 }
 
 void SqliteConnection::bind(Prepared &p, const QVariantList &params)
@@ -315,6 +369,7 @@ void SqliteConnection::describe(Prepared &p)
 
 Result SqliteConnection::query(const QString &sql, const QVariantList &params)
 {
+    Authorizing authorizing(*this, rulesFor(sql));
     Prepared &p = prepare(sql);
     sqlite3_stmt *st = p.stmt;
     struct Reset {
@@ -422,6 +477,7 @@ qint64 SqliteConnection::execScript(const QString &sql)
 
 qint64 SqliteConnection::exec(const QString &sql, const QVariantList &params)
 {
+    Authorizing authorizing(*this, rulesFor(sql));
     if (params.isEmpty() && sql.contains(u';'))
         return execScript(sql);
     Prepared &p = prepare(sql);

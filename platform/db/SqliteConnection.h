@@ -40,6 +40,19 @@ protected:
 
 private:
     void describe(Prepared &p);
+    static int authorize(void *self, int action, const char *a, const char *b, const char *db,
+                         const char *trigger);
+    // Sets the rules the authorizer applies while one statement is prepared and run.
+    struct Authorizing {
+        Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)
+        {
+            c.m_authRules = rules;
+        }
+        ~Authorizing() { c.m_authRules = previous; }
+        SqliteConnection &c;
+        const ClientRules *previous;
+    };
+    const ClientRules *m_authRules = nullptr;
     qint64 execScript(const QString &sql);
 
     sqlite3 *m_db = nullptr;

@@ -11,7 +11,7 @@ constexpr int pollMs = 100;
 
 void FrameSocket::checkAlive(const QDeadlineTimer &deadline) const
 {
-    if (m_stop && m_stop->load())
+    if ((m_stop && m_stop->load()) || (m_drop && m_drop->load()))
         throw Disconnected(QStringLiteral("Server stopping"));
     if (m_socket.state() != QAbstractSocket::ConnectedState)
         throw Disconnected(QStringLiteral("Connection closed"));
@@ -19,11 +19,8 @@ void FrameSocket::checkAlive(const QDeadlineTimer &deadline) const
         throw Disconnected(QStringLiteral("Connection timed out"));
 }
 
-void FrameSocket::waitForBytes(qint64 wanted, bool frameStarted)
+void FrameSocket::waitForBytes(qint64 wanted, const QDeadlineTimer &deadline)
 {
-    const auto limit = frameStarted ? m_limits.frameTimeout : m_limits.idleTimeout;
-    QDeadlineTimer deadline(limit.count() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                              : QDeadlineTimer(limit));
     while (m_socket.bytesAvailable() < wanted) {
         checkAlive(deadline);
         m_socket.waitForReadyRead(pollMs);
@@ -32,7 +29,18 @@ void FrameSocket::waitForBytes(qint64 wanted, bool frameStarted)
 
 QByteArray FrameSocket::readFrame()
 {
-    waitForBytes(4, false);
+    const auto idle = m_limits.idleTimeout;
+    const QDeadlineTimer idleDeadline(idle.count() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                       : QDeadlineTimer(idle));
+    while (m_socket.bytesAvailable() < 1) {
+        if (idleDeadline.hasExpired())
+            throw IdleTimeout(QStringLiteral("No call within the idle time"));
+        checkAlive(QDeadlineTimer(QDeadlineTimer::Forever));
+        m_socket.waitForReadyRead(pollMs);
+    }
+    // One deadline for the whole frame: a peer sending a byte now and then gains nothing.
+    const QDeadlineTimer deadline(m_limits.frameTimeout);
+    waitForBytes(4, deadline);
     char header[4];
     m_socket.read(header, 4);
     const quint32 length = qFromBigEndian<quint32>(header);
@@ -43,7 +51,7 @@ QByteArray FrameSocket::readFrame()
     // Read as the bytes arrive, so a false length costs no memory beyond what was sent.
     QByteArray payload;
     while (payload.size() < qsizetype(length)) {
-        waitForBytes(1, true);
+        waitForBytes(1, deadline);
         payload.append(m_socket.read(qint64(length) - payload.size()));
     }
     return payload;

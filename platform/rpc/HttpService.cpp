@@ -11,35 +11,79 @@
 #include <deque>
 #include <future>
 
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace norvane::rpc {
 
-// An HTTP session: its own worker thread, on which the session lives and every call runs.
+// An HTTP session: while logged in it has its own worker thread, on which the session lives and
+// every call runs. A session that has not logged in gets a thread for one call at a time and
+// keeps no database connection between calls.
 class HttpSession {
 public:
-    HttpSession(ServerCore &core, QString id) : m_id(std::move(id))
+    HttpSession(ServerCore &core, QString id)
+        : m_id(id), m_session(std::make_unique<Session>(core, std::move(id), Transport::Http))
     {
-        m_thread = std::thread([this, &core] { work(core); });
     }
     ~HttpSession() { shutdown(); }
 
     const QString &id() const { return m_id; }
+    const Session *session() const { return m_session.get(); }
 
     // Runs f(session) on the worker thread and waits for it.
     template<class F>
     auto run(F &&f)
     {
-        std::packaged_task<decltype(f(std::declval<Session &>()))()> task(
-            [&] { return f(*m_session); });
+        std::lock_guard call(m_callMutex);
+        std::packaged_task<decltype(f(std::declval<Session &>()))()> task([&] {
+            auto result = f(*m_session);
+            if (!m_session->isLoggedIn())
+                m_session->releaseResources();
+            loggedIn = m_session->isLoggedIn();
+            inTransaction = m_session->inTransaction();
+            return result;
+        });
         auto result = task.get_future();
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.emplace_back([&task] { task(); });
-        }
-        m_wake.notify_one();
-        return result.get();
+        startWorker();
+        post([&task] { task(); });
+        auto value = result.get();
+        if (!loggedIn)
+            stopWorker(); // a stranger holds no thread between calls
+        return value;
     }
 
+    // Ends the session on its own thread.
     void shutdown()
+    {
+        std::lock_guard call(m_callMutex);
+        if (m_thread.joinable()) {
+            post([this] { m_session.reset(); });
+            stopWorker();
+        }
+        m_session.reset();
+    }
+
+    // Guarded by the service's mutex.
+    int busy = 0;
+    std::chrono::steady_clock::time_point lastUsed = std::chrono::steady_clock::now();
+    // As after the last call.
+    std::atomic<bool> loggedIn{false};
+    std::atomic<bool> inTransaction{false};
+
+private:
+    void startWorker()
+    {
+        if (m_thread.joinable())
+            return;
+        m_stop = false;
+        m_thread = std::thread([this] { work(); });
+    }
+
+    void stopWorker()
     {
         {
             std::lock_guard lock(m_mutex);
@@ -50,14 +94,17 @@ public:
             m_thread.join();
     }
 
-    // Guarded by the service's mutex.
-    int busy = 0;
-    std::chrono::steady_clock::time_point lastUsed = std::chrono::steady_clock::now();
-
-private:
-    void work(ServerCore &core)
+    void post(std::function<void()> task)
     {
-        m_session = std::make_unique<Session>(core, m_id, Transport::Http);
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+    }
+
+    void work()
+    {
         for (;;) {
             std::function<void()> task;
             {
@@ -70,16 +117,35 @@ private:
             }
             task();
         }
-        m_session.reset(); // ends the session on its own thread
     }
 
     QString m_id;
     std::unique_ptr<Session> m_session;
     std::thread m_thread;
+    std::mutex m_callMutex; // one call of the session at a time
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     bool m_stop = false;
+};
+
+// The library serves one accepted connection in process_and_close_socket, which it keeps
+// private. An explicit instantiation may name a private member (the language allows it there),
+// which gives the service that entry point without changing the library.
+namespace {
+using ServeSocket = bool (httplib::Server::*)(socket_t);
+ServeSocket serveSocketEntry();
+template<ServeSocket Entry>
+struct ServeSocketAccess {
+    friend ServeSocket serveSocketEntry() { return Entry; }
+};
+template struct ServeSocketAccess<&httplib::Server::process_and_close_socket>;
+} // namespace
+
+// The library's server, fed with connections the service accepts itself.
+class GuardedHttpServer : public httplib::Server {
+public:
+    void serve(int socket) { (this->*serveSocketEntry())(socket); }
 };
 
 namespace {
@@ -130,26 +196,90 @@ HttpService::HttpService(ServerCore &core) : m_core(core) {}
 
 HttpService::~HttpService() { stop(); }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string peerKey(const std::string &address, int port)
+{
+    return address + ':' + std::to_string(port);
+}
+
+std::string peerKeyOf(int socket)
+{
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (getpeername(socket, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+        return {};
+    char host[NI_MAXHOST];
+    char port[NI_MAXSERV];
+    if (getnameinfo(reinterpret_cast<sockaddr *>(&addr), len, host, sizeof host, port,
+                    sizeof port, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+        return {};
+    return peerKey(host, std::atoi(port));
+}
+
+// The listening socket the library bound on that port.
+int listeningSocket(quint16 port)
+{
+    for (int fd = 3; fd < 65536; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)
+            continue;
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+            continue;
+        const int family = addr.ss_family;
+        const quint16 bound =
+            family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in *>(&addr)->sin_port)
+            : family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&addr)->sin6_port)
+                                 : 0;
+        if (bound == port)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool HttpService::start(quint16 port, QString *error)
 {
     if (m_server)
         return true;
-    m_server = std::make_unique<httplib::Server>();
-    m_server->set_payload_max_length(size_t(m_core.options.maxHttpBodyBytes));
-    m_server->set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(m_core.options.frameTimeout).count(), 0);
+    const ServerOptions &o = m_core.options;
+    m_server = std::make_unique<GuardedHttpServer>();
+    m_server->set_payload_max_length(size_t(o.maxHttpBodyBytes));
+    const auto seconds = [](std::chrono::milliseconds ms) {
+        return std::max<time_t>(1, time_t((ms.count() + 999) / 1000));
+    };
+    // Each read and the wait for a kept-alive connection's next request; the whole request's
+    // deadline is the watchdog's.
+    m_server->set_read_timeout(seconds(o.frameTimeout), 0);
+    m_server->set_write_timeout(seconds(o.frameTimeout), 0);
+    m_server->set_keep_alive_timeout(seconds(o.httpKeepAlive));
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server bind the same port.
     m_server->set_socket_options([](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        return refuseEarly(req, res) ? httplib::Server::HandlerResponse::Handled
+                                     : httplib::Server::HandlerResponse::Unhandled;
+    });
     const char *restPath = R"(/datasnap/rest/([^/]+)/([^/]+)/?)";
-    auto route = [this](const httplib::Request &req, httplib::Response &res) {
+    m_server->Post(restPath, [this](const httplib::Request &req, httplib::Response &res) {
+        setDeadline(req, true);
         handle(req, res, QString::fromStdString(req.matches[1]),
                QString::fromStdString(req.matches[2]));
-    };
-    m_server->Post(restPath, route);
-    m_server->Get(restPath, route);
+        setDeadline(req, false);
+    });
+    m_server->Get(restPath, [](const httplib::Request &, httplib::Response &res) {
+        answerError(res, QStringLiteral("Methods answer POST only"), 405);
+        res.set_header("Allow", "POST");
+    });
     m_server->Get(R"(/datasnap/cache/.*)", [](const httplib::Request &, httplib::Response &res) {
         answerError(res, QStringLiteral("No cached item"), 404);
     });
@@ -162,8 +292,7 @@ bool HttpService::start(quint16 port, QString *error)
             answerError(res, QStringLiteral("Internal server error"));
         });
 
-    const std::string host =
-        m_core.options.host.isEmpty() ? std::string("0.0.0.0") : m_core.options.host.toStdString();
+    const std::string host = o.host.isEmpty() ? std::string("0.0.0.0") : o.host.toStdString();
     bool bound;
     if (port == 0) {
         const int p = m_server->bind_to_any_port(host);
@@ -173,17 +302,21 @@ bool HttpService::start(quint16 port, QString *error)
         bound = m_server->bind_to_port(host, port);
         m_port = bound ? port : 0;
     }
-    if (!bound) {
+    m_listener = bound ? listeningSocket(m_port) : -1;
+    if (!bound || m_listener < 0) {
         if (error)
             *error = QStringLiteral("Could not bind socket. Address and port are already in use");
         m_server.reset();
+        m_port = 0;
         return false;
     }
+    // The service accepts by itself, with a backlog that a burst of clients does not overflow.
+    ::listen(m_listener, 1024);
     m_stopping = false;
-    m_listenThread = std::thread([this] { m_server->listen_after_bind(); });
-    // stop() only ends a server that has entered its accept loop.
-    for (int i = 0; i < 5000 && !m_server->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_acceptThread = std::thread([this] { acceptLoop(); });
+    for (int i = 0; i < std::max(2, o.httpWorkers); ++i)
+        m_workers.emplace_back([this] { work(); });
+    m_watchdog = std::thread([this] { watch(); });
     m_reaper = std::thread([this] { reap(); });
     return true;
 }
@@ -192,16 +325,29 @@ void HttpService::stop()
 {
     if (!m_server)
         return;
-    m_server->stop();
-    if (m_listenThread.joinable())
-        m_listenThread.join();
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
+    {
+        std::lock_guard lock(m_connMutex);
+        for (int sock : m_queue)
+            ::close(sock);
+        m_queue.clear();
+        for (const auto &[key, c] : m_connections)
+            ::shutdown(c.socket, SHUT_RDWR);
+    }
+    m_server->stop(); // closes the listening socket; kept-alive connections end
+    m_connWake.notify_all();
     m_wake.notify_all();
-    if (m_reaper.joinable())
-        m_reaper.join();
+    for (std::thread *t : {&m_acceptThread, &m_watchdog, &m_reaper}) {
+        if (t->joinable())
+            t->join();
+    }
+    for (std::thread &t : m_workers)
+        t.join();
+    m_workers.clear();
+    m_listener = -1;
     std::map<QString, std::shared_ptr<HttpSession>> sessions;
     {
         std::lock_guard lock(m_mutex);
@@ -212,26 +358,164 @@ void HttpService::stop()
     m_port = 0;
 }
 
+void HttpService::acceptLoop()
+{
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+        }
+        pollfd p{m_listener, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready <= 0)
+            continue;
+        if (p.revents & (POLLERR | POLLNVAL))
+            return;
+        const int sock = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (sock < 0)
+            continue;
+        int yes = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        std::lock_guard lock(m_connMutex);
+        // Connections beyond what the workers can take soon are turned away at once.
+        if (m_queue.size() >= size_t(std::max(64, m_core.options.httpWorkers * 16))) {
+            ::close(sock);
+            continue;
+        }
+        m_queue.push_back(sock);
+        m_connWake.notify_one();
+    }
+}
+
+void HttpService::work()
+{
+    for (;;) {
+        int sock;
+        std::string key;
+        {
+            std::unique_lock lock(m_connMutex);
+            m_connWake.wait(lock, [this] {
+                std::lock_guard stopping(m_mutex);
+                return m_stopping || !m_queue.empty();
+            });
+            if (m_queue.empty())
+                return;
+            sock = m_queue.front();
+            m_queue.pop_front();
+            key = peerKeyOf(sock);
+            m_connections[key] = Connection{sock, Clock::now() + m_core.options.frameTimeout};
+        }
+        m_server->serve(sock); // closes the socket
+        std::lock_guard lock(m_connMutex);
+        m_connections.erase(key);
+    }
+}
+
+void HttpService::watch()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stopping; }))
+                return;
+        }
+        const auto now = Clock::now();
+        std::lock_guard lock(m_connMutex);
+        for (auto &[key, c] : m_connections) {
+            if (!c.handling && now > c.deadline) {
+                ::shutdown(c.socket, SHUT_RDWR); // the library's read fails; its worker is free
+                c.handling = true;               // once is enough
+            }
+        }
+    }
+}
+
+void HttpService::setDeadline(const httplib::Request &req, bool handling)
+{
+    std::lock_guard lock(m_connMutex);
+    const auto it = m_connections.find(peerKey(req.remote_addr, req.remote_port));
+    if (it == m_connections.end())
+        return;
+    it->second.handling = handling;
+    // The next request on a kept-alive connection: its wait and then the whole of it.
+    it->second.deadline = Clock::now() + m_core.options.httpKeepAlive + m_core.options.frameTimeout;
+}
+
+bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &res)
+{
+    const auto refuse = [&](int status, const QString &message) {
+        answerError(res, message, status);
+        // The library ends the connection after the answer; the body is never read.
+        res.set_header("Connection", "close");
+        return true;
+    };
+    if (req.has_header("Transfer-Encoding"))
+        return refuse(411, QStringLiteral("A request body needs a Content-Length"));
+    if (req.get_header_value_count("Content-Length") > 1)
+        return refuse(400, QStringLiteral("Bad Content-Length"));
+    qint64 length = 0;
+    if (req.has_header("Content-Length")) {
+        const QByteArray text = QByteArray::fromStdString(req.get_header_value("Content-Length"))
+                                    .trimmed();
+        bool ok = !text.isEmpty() && text.size() <= 18;
+        for (char c : text)
+            ok = ok && c >= '0' && c <= '9';
+        if (!ok)
+            return refuse(400, QStringLiteral("Bad Content-Length"));
+        length = text.toLongLong();
+    }
+    if (length > m_core.options.maxHttpBodyBytes)
+        return refuse(413, QStringLiteral("Request body too large"));
+    if (length > m_core.options.anonymousMaxBytes) {
+        bool loggedIn = false;
+        const QString id = sessionIdOf(req);
+        if (!id.isEmpty()) {
+            std::lock_guard lock(m_mutex);
+            const auto it = m_sessions.find(id);
+            loggedIn = it != m_sessions.end() && it->second->loggedIn;
+        }
+        if (!loggedIn)
+            return refuse(413, QStringLiteral("Request body too large before login"));
+    }
+    return false;
+}
+
 void HttpService::reap()
 {
-    const auto timeout = m_core.options.httpSessionTimeout;
-    const auto period = std::clamp<std::chrono::milliseconds>(timeout / 4, std::chrono::milliseconds(20),
-                                                              std::chrono::milliseconds(1000));
+    const ServerOptions &o = m_core.options;
+    const auto shortest = std::min({o.httpSessionTimeout, o.anonymousIdleTimeout,
+                                    o.transactionIdleTimeout});
+    const auto period = std::clamp<std::chrono::milliseconds>(
+        shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         m_wake.wait_for(lock, period);
-        const auto now = std::chrono::steady_clock::now();
-        std::vector<std::shared_ptr<HttpSession>> expired;
+        if (m_stopping)
+            break;
+        const auto now = Clock::now();
+        std::vector<std::shared_ptr<HttpSession>> expired, idleTransactions;
         for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-            if (it->second->busy == 0 && now - it->second->lastUsed > timeout) {
+            HttpSession &s = *it->second;
+            const auto idle = now - s.lastUsed;
+            const auto limit = s.loggedIn ? o.httpSessionTimeout : o.anonymousIdleTimeout;
+            if (s.busy == 0 && idle > limit) {
                 expired.push_back(it->second);
                 it = m_sessions.erase(it);
-            } else {
-                ++it;
+                continue;
             }
+            if (s.busy == 0 && s.inTransaction && idle > o.transactionIdleTimeout)
+                idleTransactions.push_back(it->second);
+            ++it;
         }
         lock.unlock();
         expired.clear(); // ends the sessions outside the lock
+        for (const auto &s : idleTransactions)
+            s->run([](Session &session) {
+                session.expireTransaction();
+                return 0;
+            });
+        idleTransactions.clear();
         lock.lock();
     }
 }
@@ -246,15 +530,35 @@ std::shared_ptr<HttpSession> HttpService::acquire(const QString &id)
     return it->second;
 }
 
-std::shared_ptr<HttpSession> HttpService::create()
+std::shared_ptr<HttpSession> HttpService::create(const QString &address)
 {
-    std::lock_guard lock(m_mutex);
-    if (int(m_sessions.size()) >= m_core.options.maxHttpSessions || m_stopping)
-        return nullptr;
     auto s = std::make_shared<HttpSession>(m_core, ServerCore::newSessionId());
     s->busy = 1;
-    m_sessions.emplace(s->id(), s);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return nullptr;
+        m_sessions.emplace(s->id(), s);
+    }
+    // Room for the newcomer: the oldest strangers go (outside the service's lock).
+    m_core.limits.addAnonymous(s->session(), address, [this, id = s->id()] {
+        std::shared_ptr<HttpSession> dropped;
+        std::lock_guard lock(m_mutex);
+        const auto it = m_sessions.find(id);
+        if (it != m_sessions.end()) {
+            dropped = it->second;
+            m_sessions.erase(it);
+        }
+        // `dropped` ends here or when its running call lets go of it.
+    });
     return s;
+}
+
+void HttpService::release(const std::shared_ptr<HttpSession> &session)
+{
+    std::lock_guard lock(m_mutex);
+    --session->busy;
+    session->lastUsed = Clock::now();
 }
 
 void HttpService::handle(const httplib::Request &req, httplib::Response &res,
@@ -279,7 +583,9 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
         return answerError(res, QStringLiteral("Unknown class: %1").arg(className));
 
     const QString requestedId = sessionIdOf(req);
-    std::shared_ptr<HttpSession> session = requestedId.isEmpty() ? create() : acquire(requestedId);
+    const QString peer = QString::fromStdString(req.remote_addr);
+    std::shared_ptr<HttpSession> session =
+        requestedId.isEmpty() ? create(peer) : acquire(requestedId);
     if (!session) {
         return answerError(res, requestedId.isEmpty()
                                     ? QStringLiteral("Too many sessions")
@@ -298,10 +604,14 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
     };
     const Outcome outcome = session->run([&](Session &s) {
         Outcome o;
+        s.setPeerAddress(peer);
         try {
             if (credentials && !s.isLoggedIn() && m_core.credentialCheck) {
-                if (const auto user = m_core.credentialCheck(s, credentials->first, credentials->second))
+                if (const auto user = m_core.credentialCheck(s, credentials->first, credentials->second)) {
                     s.bindUser(user->userId, user->rightsBits);
+                    if (!m_core.limits.promote(&s))
+                        s.unbindUser();
+                }
             }
             const MethodInfo &m = m_core.resolve(s, className, method, nullptr);
             QList<Value> args;
@@ -348,11 +658,7 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
         }
         return o;
     });
-    {
-        std::lock_guard lock(m_mutex);
-        --session->busy;
-        session->lastUsed = std::chrono::steady_clock::now();
-    }
+    release(session);
     if (!outcome.error.isNull())
         return answerError(res, outcome.error);
     QJsonArray result, kinds;

@@ -60,10 +60,23 @@ QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStri
                         .arg(cls->name, m.name)
                         .arg(m.sentCount())
                         .arg(args.size()));
+    session.reportExpiredTransaction();
     ServerObject &self = session.instance(*cls);
-    if (!m.flags.writes)
-        return m.invoke(self, args);
-    return session.runWriting([&] { return m.invoke(self, args); });
+    const bool wasLoggedIn = session.isLoggedIn();
+    if (wasLoggedIn && callCheck)
+        callCheck(session);
+    QList<Value> results;
+    {
+        Session::CallScope scope(session, *cls);
+        results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
+                                 : m.invoke(self, args);
+    }
+    if (!wasLoggedIn && session.isLoggedIn() && !limits.promote(&session)) {
+        session.unbindUser();
+        throw Error(session.text(QStringLiteral("عدد الجلسات المفتوحة بلغ الحد الأقصى"),
+                                 QStringLiteral("Too many sessions are open")));
+    }
+    return results;
 }
 
 Server::Server(Registry &registry, ServerOptions options)
@@ -76,6 +89,7 @@ Server::~Server() { stop(); }
 ServerOptions &Server::options() { return m_core->options; }
 void Server::setDatabaseFactory(DatabaseFactory factory) { m_core->databaseFactory = std::move(factory); }
 void Server::setCredentialCheck(CredentialCheck check) { m_core->credentialCheck = std::move(check); }
+void Server::setCallCheck(CallCheck check) { m_core->callCheck = std::move(check); }
 
 bool Server::startTcp(quint16 port, QString *error)
 {
@@ -102,6 +116,7 @@ void Server::stop()
 quint16 Server::tcpPort() const { return m_tcp ? m_tcp->port() : 0; }
 quint16 Server::httpPort() const { return m_http ? m_http->port() : 0; }
 int Server::sessionCount() const { return m_core->sessions; }
+int Server::anonymousSessionCount() const { return m_core->limits.anonymousCount(); }
 int Server::instanceCount() const { return m_core->instances; }
 
 } // namespace norvane::rpc

@@ -18,16 +18,36 @@ struct ServerOptions {
     QString host;
     // An HTTP session ends after this long without requests.
     std::chrono::milliseconds httpSessionTimeout{1200000};
-    // Largest TCP frame accepted; a larger length ends the connection.
+    // Largest TCP frame accepted of a logged-in session; a larger length ends the connection.
     qint64 maxFrameBytes = 64 * 1024 * 1024;
     // Largest total of the streams of one call, either way.
     qint64 maxStreamBytes = 512 * 1024 * 1024;
-    // Largest HTTP request body.
-    qint64 maxHttpBodyBytes = 700 * 1024 * 1024;
-    // Once a frame has begun, the rest must arrive within this time or the connection ends.
+    // Largest HTTP request body of a logged-in session.
+    qint64 maxHttpBodyBytes = 64 * 1024 * 1024;
+    // Before login: the largest TCP frame (no stream chunks at all) and HTTP body.
+    qint64 anonymousMaxBytes = 64 * 1024;
+    // Once a frame (or an HTTP request) has begun, the whole of it must arrive within this time
+    // or the connection ends; the time does not restart with each byte.
     std::chrono::milliseconds frameTimeout{60000};
-    // Sessions open at once over HTTP; more are refused until some expire.
-    int maxHttpSessions = 1000;
+    // An HTTP connection kept alive waits this long for its next request.
+    std::chrono::milliseconds httpKeepAlive{5000};
+    // Threads serving HTTP connections; a slow client holds one only until its deadline.
+    int httpWorkers = 64;
+    // A session that has not logged in ends after this long without a call.
+    std::chrono::milliseconds anonymousIdleTimeout{600000};
+    // Sessions that have not logged in: at most this many, and this many per client address;
+    // the oldest is dropped to make room for a new one.
+    int maxAnonymousSessions = 1000;
+    int maxAnonymousPerAddress = 200;
+    // Logged-in sessions: at most this many, and this many per client address; a login beyond
+    // them is refused.
+    int maxSessions = 1000;
+    int maxSessionsPerAddress = 500;
+    // A session transaction left without a call this long is rolled back; the session's next
+    // call is told so.
+    std::chrono::milliseconds transactionIdleTimeout{60000};
+    // A callback (progress report) the client does not answer within this time fails its call.
+    std::chrono::milliseconds callbackTimeout{60000};
 };
 
 // Who an HTTP request's Basic credentials name, when they are valid.
@@ -38,6 +58,10 @@ struct UserBinding {
 // Checks a user name and password on the session's worker thread (its database is at hand).
 using CredentialCheck =
     std::function<std::optional<UserBinding>(Session &, const QString &user, const QString &password)>;
+
+// Runs before every call of a logged-in session; throws Error to refuse the call (a user
+// deleted or deactivated since login) and may rebind the user's current rights.
+using CallCheck = std::function<void(Session &)>;
 
 class ServerCore;
 class TcpTransport;
@@ -53,6 +77,7 @@ public:
     ServerOptions &options();
     void setDatabaseFactory(DatabaseFactory factory);
     void setCredentialCheck(CredentialCheck check);
+    void setCallCheck(CallCheck check);
 
     // Port 0 picks a free port; the port in use is answered by tcpPort()/httpPort().
     // Each returns false with a message when the port cannot be bound.
@@ -64,6 +89,8 @@ public:
 
     // Open sessions and live server-class instances over all transports.
     int sessionCount() const;
+    // Sessions that have not logged in.
+    int anonymousSessionCount() const;
     int instanceCount() const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // State shared by the transports of one server (internal to the remote-call layer).
 #include "platform/rpc/Server.h"
+#include "platform/rpc/SessionLimits.h"
 
 #include <atomic>
 #include <mutex>
@@ -22,8 +23,10 @@ public:
 
     Registry &registry;
     ServerOptions options;
+    SessionLimits limits{options};
     DatabaseFactory databaseFactory;
     CredentialCheck credentialCheck;
+    CallCheck callCheck;
     std::atomic<int> sessions{0};
     std::atomic<int> instances{0};
 };

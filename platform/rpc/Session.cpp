@@ -28,6 +28,7 @@ Session::~Session()
         --m_core.instances;
     }
     m_database.reset();
+    m_core.limits.remove(this);
     --m_core.sessions;
 }
 
@@ -36,6 +37,38 @@ void Session::bindUser(int userId, qint64 rightsBits)
     m_loggedIn = true;
     m_userId = userId;
     m_rights = rightsBits;
+}
+
+void Session::unbindUser()
+{
+    m_loggedIn = false;
+    m_userId = 0;
+    m_rights = 0;
+}
+
+void Session::expireTransaction()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    m_transactionExpired = true;
+    try {
+        if (m_database)
+            m_database->rollback();
+    } catch (const std::exception &e) {
+        qWarning("session %s: rolling back an idle transaction failed: %s", qPrintable(m_id),
+                 e.what());
+    }
+}
+
+void Session::reportExpiredTransaction()
+{
+    if (!m_transactionExpired)
+        return;
+    m_transactionExpired = false;
+    throw Error(text(QStringLiteral("أُلغيت المعاملة المفتوحة لطول مدة عدم النشاط"),
+                     QStringLiteral("The open transaction was rolled back after a time without"
+                                    " calls")));
 }
 
 SessionDatabase &Session::database()
@@ -48,6 +81,10 @@ SessionDatabase &Session::database()
         if (!m_database)
             throw Error(text(QStringLiteral("تعذر فتح قاعدة البيانات"),
                              QStringLiteral("The database could not be opened")));
+        if (m_call) {
+            m_database->callStarted(*this, *m_call);
+            m_callStarted = true;
+        }
     }
     return *m_database;
 }
@@ -99,6 +136,34 @@ void Session::endWriting(bool ok)
     } catch (const std::exception &e) {
         qWarning("session %s: undoing a failed call failed: %s", qPrintable(m_id), e.what());
     }
+}
+
+Session::CallScope::CallScope(Session &session, const ClassInfo &cls) : m_session(session)
+{
+    m_session.m_call = &cls;
+    if (m_session.m_database) {
+        m_session.m_database->callStarted(m_session, cls);
+        m_session.m_callStarted = true;
+    }
+}
+
+Session::CallScope::~CallScope()
+{
+    if (m_session.m_callStarted && m_session.m_database)
+        m_session.m_database->callEnded();
+    m_session.m_callStarted = false;
+    m_session.m_call = nullptr;
+}
+
+void Session::releaseResources()
+{
+    if (m_loggedIn || m_inTransaction)
+        return;
+    while (!m_instances.empty()) {
+        m_instances.pop_back();
+        --m_core.instances;
+    }
+    m_database.reset();
 }
 
 ServerObject &Session::instance(const ClassInfo &cls)

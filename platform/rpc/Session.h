@@ -24,6 +24,10 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // A call of a server class begins or ends on this connection (the server narrows what
+    // client SQL may do for the length of a call).
+    virtual void callStarted(Session &, const ClassInfo &) {}
+    virtual void callEnded() {}
 };
 
 // Opens a new connection for a session; called on the session's worker thread. Throws to fail.
@@ -55,9 +59,13 @@ public:
 
     const QString &id() const { return m_id; }
     Transport transport() const { return m_transport; }
+    // The client's address as the transport saw it ("127.0.0.1").
+    const QString &peerAddress() const { return m_peer; }
+    void setPeerAddress(const QString &address) { m_peer = address; }
 
     // The logged-in user: bound by a successful login, anonymous until then.
     void bindUser(int userId, qint64 rightsBits);
+    void unbindUser();
     bool isLoggedIn() const { return m_loggedIn; }
     int userId() const { return m_userId; }
     qint64 userRights() const { return m_rights; }
@@ -88,6 +96,10 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_inTransaction; }
+    // Rolls back a transaction left idle too long; the session's next call hears of it.
+    void expireTransaction();
+    // Throws Error once after expireTransaction (the dispatcher calls it before each call).
+    void reportExpiredTransaction();
 
     // Runs a call that writes: in its own transaction, or inside a savepoint of the session's
     // transaction; an exception or abortWrites() undoes its changes.
@@ -96,6 +108,23 @@ public:
     // Marks the current writing call as failed: its changes are undone though it answers normally
     // (for methods that report failures through a neutral result).
     void abortWrites() { m_abortWrites = true; }
+
+    // Brackets one call: the session's connection hears when it starts and ends, also when it is
+    // opened during the call.
+    class CallScope {
+    public:
+        CallScope(Session &session, const ClassInfo &cls);
+        ~CallScope();
+        CallScope(const CallScope &) = delete;
+        CallScope &operator=(const CallScope &) = delete;
+
+    private:
+        Session &m_session;
+    };
+
+    // A session that has not logged in keeps nothing between calls: its instances and its
+    // database connection go (the client's language stays).
+    void releaseResources();
 
     // The instance of a server class for this session, created on first use.
     ServerObject &instance(const ClassInfo &cls);
@@ -108,12 +137,16 @@ private:
     ServerCore &m_core;
     QString m_id;
     Transport m_transport;
+    QString m_peer;
     bool m_loggedIn = false;
     int m_userId = 0;
     qint64 m_rights = 0;
     bool m_arabic = false;
     bool m_inTransaction = false;
+    bool m_transactionExpired = false;
     bool m_abortWrites = false;
+    const ClassInfo *m_call = nullptr;
+    bool m_callStarted = false;
     std::unique_ptr<SessionDatabase> m_database;
     std::vector<std::pair<const ClassInfo *, std::unique_ptr<ServerObject>>> m_instances;
 };

@@ -39,16 +39,30 @@ public:
     Connection(ServerCore &core, QTcpSocket &socket, const std::atomic<bool> &stop)
         : m_core(core),
           m_io(socket, {core.options.maxFrameBytes, core.options.frameTimeout, std::chrono::milliseconds(-1)},
-               &stop),
+               &stop, m_drop.get()),
           m_session(core, ServerCore::newSessionId(), Transport::Tcp)
     {
+        QHostAddress peer = socket.peerAddress();
+        if (const auto v4 = peer.toIPv4Address(); v4 != 0)
+            peer = QHostAddress(v4);
+        m_session.setPeerAddress(peer.toString());
+        // A stranger's connection may be dropped to make room for a newer one.
+        m_core.limits.addAnonymous(&m_session, m_session.peerAddress(), [drop = m_drop] { *drop = true; });
     }
 
     void run()
     {
         try {
             while (!m_broken) {
-                const QByteArray payload = m_io.readFrame();
+                QByteArray payload;
+                try {
+                    payload = readNext();
+                } catch (const IdleTimeout &) {
+                    if (!m_session.isLoggedIn())
+                        return; // a stranger's time is up
+                    m_session.expireTransaction();
+                    continue;
+                }
                 handle(payload);
             }
         } catch (const Disconnected &) {
@@ -61,6 +75,20 @@ public:
     }
 
 private:
+    // The next frame, under the limits of the session's state: a stranger sends small frames
+    // and ends when idle; an idle transaction is rolled back after its time.
+    QByteArray readNext()
+    {
+        const ServerOptions &o = m_core.options;
+        FrameSocket::Limits &limits = m_io.limits();
+        const bool in = m_session.isLoggedIn();
+        limits.maxFrameBytes = in ? o.maxFrameBytes : o.anonymousMaxBytes;
+        limits.idleTimeout = !in ? o.anonymousIdleTimeout
+                           : m_session.inTransaction() ? o.transactionIdleTimeout
+                                                       : std::chrono::milliseconds(-1);
+        return m_io.readFrame();
+    }
+
     void handle(const QByteArray &payload)
     {
         Reader r(payload);
@@ -72,6 +100,12 @@ private:
             return;
         }
         if (type == FrameType::StreamChunk) {
+            if (!m_session.isLoggedIn()) {
+                sendQuietly(errorFrame(m_session.text(QStringLiteral("لم يتم تسجيل الدخول"),
+                                                      QStringLiteral("not logged in"))));
+                m_broken = true;
+                return;
+            }
             try {
                 m_streams.add(r, m_core.options.maxStreamBytes);
             } catch (const ProtocolError &e) {
@@ -110,6 +144,7 @@ private:
         } catch (const std::exception &e) {
             if (m_broken)
                 throw Disconnected(QStringLiteral("Connection lost during a callback"));
+            m_session.releaseResources();
             m_io.write(errorFrame(QString::fromUtf8(e.what())));
             return;
         } catch (...) {
@@ -118,6 +153,7 @@ private:
         }
         if (m_broken)
             throw Disconnected(QStringLiteral("Connection lost during a callback"));
+        m_session.releaseResources(); // a stranger holds no database connection
         OutgoingParts parts;
         Writer w(FrameType::Result);
         writeValues(w, results, parts);
@@ -135,6 +171,10 @@ private:
             w.u32(id);
             w.bytes(jsonBytes(argument));
             m_io.write(w.frame());
+            // An unanswered callback fails its call (the connection ends, the call's changes
+            // are undone).
+            m_io.limits().idleTimeout = m_core.options.callbackTimeout;
+            m_io.limits().maxFrameBytes = m_core.options.maxFrameBytes;
             const QByteArray payload = m_io.readFrame();
             Reader r(payload);
             if (r.type() != FrameType::CallbackReply)
@@ -157,10 +197,13 @@ private:
     }
 
     ServerCore &m_core;
+    // Shared with the drop callback, which may run on another thread after this ends.
+    std::shared_ptr<std::atomic<bool>> m_drop = std::make_shared<std::atomic<bool>>(false);
     FrameSocket m_io;
     Session m_session;
     IncomingStreams m_streams;
     bool m_broken = false;
+
 };
 
 } // namespace

@@ -217,9 +217,10 @@ private slots:
         QMap<QString, int> perClass;
         for (const remote::RemoteMethod &m : remote::RemoteMethods())
             ++perClass[m.className];
-        // The published methods the client calls, plus the language and transaction calls.
+        // The published methods the client calls, plus the language, transaction and password
+        // calls.
         QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4);
-        QCOMPARE(perClass.value("TUserSecurity"), 8);
+        QCOMPARE(perClass.value("TUserSecurity"), 8 + 1); // and the password change
         QCOMPARE(perClass.value("TTStock"), 29);
         QCOMPARE(perClass.value("TCashLedger"), 16);
         QCOMPARE(perClass.value("TTCustody"), 5);

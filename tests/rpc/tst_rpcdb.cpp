@@ -1,5 +1,6 @@
 // Sessions and their database connection: one connection per session, transactions that bracket
 // several calls, writing calls in one transaction, rollback when the client goes away.
+#include "server/foundation/schema/ClientAuthority.h"
 #include "tests/rpc/RpcFixture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -23,6 +24,7 @@ struct DbServer {
     DbServer(test::TestDatabase &db, ServerOptions options = {}) : server(options)
     {
         db.connection().exec(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY)"));
+        schema::grantClientRoles(db.connection()); // client SQL runs under the client roles
         server.container.registry()
             .bind<TProbe>(QStringLiteral("TProbe"))
             .method("AddRow", [](TProbe &self, qint32 id) { return addRow(self, id) == 1; }, Writes)

@@ -13,6 +13,7 @@
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/container/ServerContainer.h"
 #include "server/foundation/passwords/PasswordHash.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "tests/support/TestDatabase.h"
@@ -50,11 +51,13 @@ inline void addUsers(db::Connection &conn)
 
 class SecurityServer : public TestServer {
 public:
-    explicit SecurityServer(TestDatabase &database) : db(database)
+    explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {})
+        : db(database), container(std::move(options))
     {
         n47::SetProgramHome(db.home().path());
         schema::createSchema(db.connection());
         addUsers(db.connection());
+        schema::grantClientRoles(db.connection()); // as the server's start-up upgrade does
         services::registerAdminServices(container.registry());
         services::registerUserSecurity(container.registry());
         container.server().setCredentialCheck(services::UserCredentialCheck());

@@ -48,10 +48,15 @@ bool LogAdd(const QString &text)
 
 bool AppendLogLine(const QString &fileName, const QString &text)
 {
-    const QByteArray line = text.toUtf8() + "\r\n";
+    // A line (often a failed statement a client sent) is cut, so that no client fills the disk.
+    const QByteArray line = (text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text)
+                                .toUtf8()
+                          + "\r\n";
     QMutexLocker lock(&g_fileMutex);
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // Logs may hold names and statements: only the server's own account reads them.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     // One write on a file opened for appending: other processes' lines stay whole as well.
     const bool ok = file.write(line) == line.size();

@@ -67,6 +67,9 @@ QVariant nextKey(TMethodAdmin &self, n47::Tk47AdoConnection &conn, const QString
         throw rpc::Error(QString::fromUtf8(e.what()));
     }
     self.ErrorMsg = conn.ErrorMessage;
+    // A database failure (a lock that timed out among them) is an error, never a key of 0.
+    if (!next.isValid() && !self.ErrorMsg.isEmpty())
+        throw rpc::Error(self.ErrorMsg);
     if (!next.isValid() && self.ErrorMsg.isEmpty()) {
         self.ErrorMsg = self.session().text(
             QStringLiteral("خطأ في GetNextID: نوع بيانات الحقل غير مدعوم."),

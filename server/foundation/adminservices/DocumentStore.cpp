@@ -1,5 +1,6 @@
 #include "server/foundation/adminservices/DocumentStore.h"
 
+#include "library/components/core/BiDi.h"
 #include "common/settings/FixedSettings.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
@@ -136,11 +137,58 @@ bool IsBareFileName(const QString &name)
     return true;
 }
 
+namespace {
+
+// The path with every link of its existing part resolved.
+QString resolvedPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(path);
+        rest = existing.mid(slash) + rest;
+        existing = existing.left(slash);
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}
+
+bool isInside(const QString &path, const QString &root)
+{
+    return !root.isEmpty() && (path == root || path.startsWith(withSlash(root)));
+}
+
+} // namespace
+
+bool IsAllowedDocumentFolder(const QString &folder)
+{
+    QString unix = folder;
+    unix.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = resolvedPath(unix);
+    if (isInside(path, resolvedPath(n47::ProgPath())))
+        return true;
+    const QString roots = n47::IniFile(n47::ConfigFile())
+                              .readString(QStringLiteral("Documents"), QStringLiteral("Roots"));
+    for (const QString &root : roots.split(u';', Qt::SkipEmptyParts)) {
+        if (!root.trimmed().isEmpty() && QDir::isAbsolutePath(root.trimmed())
+            && isInside(path, resolvedPath(root.trimmed())))
+            return true;
+    }
+    return false;
+}
+
 QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault)
 {
     QString folder = conn.ReadSetting(StoragePathSetting, QString()).toString().trimmed();
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
+        if (!IsAllowedDocumentFolder(folder))
+            throw rpc::Error(n47::BiStr(
+                QStringLiteral("مجلد المستندات خارج المجلدات المسموح بها للخادم: ") + folder,
+                QStringLiteral("The document folder is outside the folders the server may use: ")
+                    + folder));
         return withSlash(folder);
+    }
     folder = shared::FixedSettingDefault(shared::TFixedSetting::StoragePath);
     if (saveDefault)
         conn.SaveSetting(StoragePathSetting, storageSettingName(), folder);

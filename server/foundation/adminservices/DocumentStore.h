@@ -25,8 +25,13 @@ QString UploadAccessCode();
 // True when the name is a plain file name without any folder part.
 bool IsBareFileName(const QString &name);
 
+// True when the folder resolves (links followed) inside the program's home or under one of the
+// roots the server's ini file lists (section "Documents", key "Roots", separated by ';').
+bool IsAllowedDocumentFolder(const QString &folder);
+
 // The store folder with a trailing "/": setting 2 ("Storage path"), or ProgPath() + "Files"
-// when it is empty (written into the setting when `saveDefault`). Database errors propagate.
+// when it is empty (written into the setting when `saveDefault`). Database errors propagate;
+// a folder outside the allowed ones throws rpc::Error, so that no document method touches it.
 QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault);
 
 // "<prefix>_" (when the prefix is not blank) and 32 upper-case hex digits of a new GUID.

@@ -127,6 +127,7 @@ bool FixArabicInDB(TMethodAdmin &self)
     const schema::Schema &definition = schema::Schema::instance();
     QString statement;
     QString error;
+    db::ServerAuthorityScope own(conn); // the server's own texts, after the check above
     const bool ok = attempt(conn, error, QStringLiteral("FixArabicInDB"), [&] {
         for (const QString &table : lookupTables()) {
             statement = QStringLiteral("Delete From ") + table;

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/rpc/Session.h"
 #include "server/foundation/container/SessionConnection.h"
+#include "server/foundation/container/UserRights.h"
 
 #include <QString>
 
@@ -44,17 +45,6 @@ db::Connection *openConnectionOf(Service &self)
     }
     return ado->Connection();
 }
-
-// User-level rights of secUsers.Features, as bound to the session at login.
-enum UserRight : qint64 {
-    CanAddGroup = 1,
-    CanDelGroup = 2,
-    CanAddUser = 4,
-    CanDelUser = 8,
-    CanEditPerm = 16,
-    CanViewUserLog = 32,
-    AllUserRights = 63,
-};
 
 // True when the session's user is logged in and holds every bit of `rights`.
 bool hasRights(const rpc::Session &session, qint64 rights);

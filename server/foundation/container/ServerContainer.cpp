@@ -1,6 +1,7 @@
 #include "server/foundation/container/ServerContainer.h"
 
 #include "common/settings/AppSettings.h"
+#include "server/foundation/container/UserRights.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/foundation/datasource/DataSource.h"
 
@@ -21,6 +22,7 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
 {
     registerServerClasses(m_registry);
     m_server = std::make_unique<rpc::Server>(m_registry, std::move(options));
+    m_server->setCallCheck(&services::checkLiveUser);
     setConnectionFactory([] {
         std::unique_ptr<n47::Tk47AdoConnection> conn;
         norvane::server::OpenDataSource(conn, false);

@@ -1,5 +1,9 @@
 #include "server/foundation/container/SessionConnection.h"
 
+#include "platform/rpc/Registry.h"
+#include "server/foundation/container/UserRights.h"
+#include "server/foundation/schema/ClientAuthority.h"
+
 using norvane::rpc::Error;
 
 namespace {
@@ -30,6 +34,33 @@ void SessionConnection::commit()
 void SessionConnection::rollback()
 {
     transactionStep([this] { m_connection->RollbackTrans(); });
+}
+
+void SessionConnection::callStarted(norvane::rpc::Session &session,
+                                    const norvane::rpc::ClassInfo &cls)
+{
+    m_scope.reset();
+    norvane::db::Connection *conn = m_connection->Connection();
+    m_securityCall = cls.name.compare(QLatin1String("TUserSecurity"), Qt::CaseInsensitive) == 0;
+    if (!conn || m_securityCall)
+        return;
+    using norvane::services::AllUserRights;
+    const bool admin = session.isLoggedIn() && (session.userRights() & AllUserRights) == AllUserRights;
+    if (m_rules.role.isEmpty() || m_rules.administrator != admin)
+        m_rules = norvane::schema::clientRules(admin);
+    m_rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),
+                                   QStringLiteral("The statement is not allowed for this user"));
+    m_scope.emplace(*conn, m_rules);
+}
+
+void SessionConnection::callEnded()
+{
+    // Users or rights may have changed: every session reads its user again.
+    if ((m_scope && m_rules.wroteProtected) || m_securityCall)
+        norvane::services::securityTablesChanged();
+    m_securityCall = false;
+    m_rules.wroteProtected = false;
+    m_scope.reset();
 }
 
 n47::Tk47AdoConnection &SessionConn(norvane::rpc::ServerObject &object)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SessionConnection : public norvane::rpc::SessionDatabase {
 public:
@@ -19,9 +20,17 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
+    // Every class but TUserSecurity takes SQL from its client: its calls run under the client
+    // rules of the session's user.
+    void callStarted(norvane::rpc::Session &session,
+                     const norvane::rpc::ClassInfo &cls) override;
+    void callEnded() override;
 
 private:
     std::unique_ptr<n47::Tk47AdoConnection> m_connection;
+    norvane::db::ClientRules m_rules;
+    std::optional<norvane::db::ClientSqlScope> m_scope;
+    bool m_securityCall = false; // a call of the user-security service, which writes users
 };
 
 // Opens a session's connection; answers a closed connection when the database cannot be reached.

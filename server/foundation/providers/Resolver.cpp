@@ -23,6 +23,7 @@ struct Target {
     QString name;    // the field name, for answered values
     bool key;
     FieldType type;
+    bool hidden; // a column the client's rules keep from it (a password)
 };
 
 class Plan {
@@ -46,8 +47,9 @@ public:
                                      QStringLiteral("Field '%1' not found").arg(name)));
             if (src->table.compare(m_table, Qt::CaseInsensitive) != 0 || src->column.isEmpty())
                 continue;
+            const db::ClientRules *rules = conn.clientRules();
             m_targets << Target{i, m_dialect.quoteIdentifier(src->column), src->name, src->key,
-                                src->type};
+                                src->type, rules && rules->isHidden(m_table, src->column)};
             m_hasKey = m_hasKey || src->key;
         }
         if (m_targets.isEmpty())
@@ -59,6 +61,13 @@ public:
     // Applies one row; answers the values the server set, if any.
     void apply(const DeltaRow &row, int deltaRow, ApplyResult &result)
     {
+        for (const Target &t : m_targets) {
+            const bool writes = row.kind == UpdateKind::Insert
+                ? row.current.value(t.index).isValid()
+                : row.kind == UpdateKind::Modify && row.isChanged(t.index);
+            if (t.hidden && writes)
+                throw db::Error(m_conn.clientRules()->refusal, "42501");
+        }
         switch (row.kind) {
         case UpdateKind::Insert:
             insert(row, deltaRow, result);

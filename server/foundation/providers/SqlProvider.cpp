@@ -38,7 +38,18 @@ data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta, const Reso
             return r;
         }
     }
-    return applyDelta(*m_conn, m_fields, delta, options);
+    if (!m_deltaCheck)
+        return applyDelta(*m_conn, m_fields, delta, options);
+    data::Delta checked = delta;
+    try {
+        m_deltaCheck(baseTableOf(m_fields), checked);
+    } catch (const db::Error &e) {
+        data::ApplyResult r;
+        r.errors << data::ApplyResult::RowError{-1, 2, e.message()};
+        return r;
+    }
+    db::ServerAuthorityScope own(*m_conn);
+    return applyDelta(*m_conn, m_fields, checked, options);
 }
 
 } // namespace norvane::providers

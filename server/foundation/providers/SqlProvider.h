@@ -4,6 +4,8 @@
 // resolver writes only what the query really reads.
 #include "server/foundation/providers/Resolver.h"
 
+#include <functional>
+
 namespace norvane::providers {
 
 class SqlProvider {
@@ -27,7 +29,14 @@ public:
     // The field definitions of the last fetch; empty before one.
     const QList<data::FieldDef> &fieldDefs() const { return m_fields; }
 
+    // A provider whose deltas the server checks row by row itself: the check sees the base
+    // table and the delta (and may fill values the caller left empty); it throws db::Error to
+    // refuse the whole delta. A delta it passes is written with the server's own authority.
+    using DeltaCheck = std::function<void(const QString &table, data::Delta &delta)>;
+    void setDeltaCheck(DeltaCheck check) { m_deltaCheck = std::move(check); }
+
 private:
+    DeltaCheck m_deltaCheck;
     db::Connection *m_conn;
     QString m_commandText;
     QList<data::FieldDef> m_fields;

@@ -1,5 +1,7 @@
 #include "server/foundation/schema/CreateSchema.h"
 
+#include "server/foundation/schema/ClientAuthority.h"
+
 namespace norvane::schema {
 
 void createSchema(db::Connection &conn, Stage stage)
@@ -10,6 +12,8 @@ void createSchema(db::Connection &conn, Stage stage)
     db::Transaction transaction(conn);
     conn.exec(statements.join(QLatin1String(";\n")) + QLatin1Char(';'));
     transaction.commit();
+    // The client views come with the server's start (its upgrade), not with the tables.
+    grantClientRoles(conn, false);
 }
 
 } // namespace norvane::schema

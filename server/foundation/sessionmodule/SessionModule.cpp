@@ -4,6 +4,7 @@
 #include "library/components/core/WireText.h"
 #include "platform/data/DataTypes.h"
 #include "server/foundation/providers/ProviderMethods.h"
+#include "server/foundation/sessionmodule/SecUserCheck.h"
 #include "server/foundation/utils/ServerUtils.h"
 
 #include <mutex>
@@ -24,7 +25,10 @@ void addPredefined(Tk47ProviderList &list)
 {
     list.Add(QStringLiteral("Cust"), QStringLiteral("Select * From Customers"));
     list.Add(QStringLiteral("CommonDS"));
-    list.Add(QStringLiteral("SecUser"), QStringLiteral("Select * From secUsers"),
+    // The password column is named out: no client reads it.
+    list.Add(QStringLiteral("SecUser"),
+             QStringLiteral("Select User_id, Parent_id, User_name, Features, Expires, Expire_date,"
+                            " Expired, Phone, Email From secUsers"),
              QStringLiteral("1"));
     list.Add(QStringLiteral("User_log"),
              QStringLiteral("Select \r\n"
@@ -114,6 +118,16 @@ Tk47ProviderList &sessionProviders(TMethodAdmin &self)
         if (self.Provs.Count() == 0)
             addPredefined(self.Provs);
         self.Provs.SetConnection(conn);
+        // Users and rights are written with the server's authority after its own checks.
+        if (Tk47ProviderItem *secUser = self.Provs.Find(QStringLiteral("SecUser"))) {
+            rpc::Session *session = &self.session();
+            secUser->Provider()->setDeltaCheck(
+                [session, conn](const QString &table, data::Delta &d) {
+                    checkSecUserDelta(*session, table, d);
+                    if (const db::ClientRules *rules = conn->clientRules())
+                        rules->wroteProtected = true; // told to every session after the call
+                });
+        }
     }
     return self.Provs;
 }

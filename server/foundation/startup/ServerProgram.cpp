@@ -4,6 +4,7 @@
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/Prompt.h"
 #include "platform/ui/Prompt.h"
@@ -158,12 +159,43 @@ ServerProgram::~ServerProgram()
     SetBeforeTerminate({});
 }
 
+namespace {
+
+// Ceilings and time limits of the server: section "Limits" of the ini file, each with its
+// default when missing (sizes in bytes, times in milliseconds).
+void readServerLimits(rpc::ServerOptions &o)
+{
+    const QString section = QStringLiteral("Limits");
+    const auto number = [&](const char *key, qint64 def) {
+        const qint64 v = n47::ReadSetting(section, QString::fromLatin1(key), def).toLongLong();
+        return v > 0 ? v : def;
+    };
+    const auto ms = [&](const char *key, std::chrono::milliseconds def) {
+        return std::chrono::milliseconds(number(key, def.count()));
+    };
+    o.maxFrameBytes = number("MaxFrameBytes", o.maxFrameBytes);
+    o.maxHttpBodyBytes = number("MaxHttpBodyBytes", o.maxHttpBodyBytes);
+    o.frameTimeout = ms("RequestTimeout", o.frameTimeout);
+    o.httpKeepAlive = ms("KeepAliveTimeout", o.httpKeepAlive);
+    o.httpWorkers = int(number("HttpWorkers", o.httpWorkers));
+    o.anonymousIdleTimeout = ms("LoginIdleTimeout", o.anonymousIdleTimeout);
+    o.maxAnonymousSessions = int(number("MaxAnonymousSessions", o.maxAnonymousSessions));
+    o.maxAnonymousPerAddress = int(number("MaxAnonymousPerAddress", o.maxAnonymousPerAddress));
+    o.maxSessions = int(number("MaxSessions", o.maxSessions));
+    o.maxSessionsPerAddress = int(number("MaxSessionsPerAddress", o.maxSessionsPerAddress));
+    o.transactionIdleTimeout = ms("TransactionIdleTimeout", o.transactionIdleTimeout);
+    o.callbackTimeout = ms("CallbackTimeout", o.callbackTimeout);
+}
+
+} // namespace
+
 void ServerProgram::createContainer()
 {
     rpc::ServerOptions options;
     options.host = n47::ReadSetting(PortSection, QStringLiteral("Address"),
                                     QStringLiteral("127.0.0.1"))
                        .toString();
+    readServerLimits(options);
     m_container = std::make_unique<TServerContainer>(options);
     if (Hooks().setUpContainer)
         Hooks().setUpContainer(*m_container);
@@ -209,6 +241,15 @@ void ServerProgram::shutdown()
     if (m_container) {
         m_container->stop();
         m_container.reset();
+    }
+    // The client views live while the server serves: tools that change the tables meanwhile
+    // find none (the next start's upgrade makes them again).
+    if (m_dm && m_dm->StartConn && m_dm->StartConn->Connection()) {
+        try {
+            schema::dropClientViews(*m_dm->StartConn->Connection());
+        } catch (const std::exception &e) {
+            WriteLogLine(QStringLiteral("Client views: ") + QString::fromUtf8(e.what()));
+        }
     }
     m_dm.reset();
     WriteLogLine(QStringLiteral("Norvane server stopped"));

@@ -7,6 +7,7 @@
 #include "library/components/dates/IntDates.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Dialect.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/upgrade/SchemaDdl.h"
 
@@ -206,9 +207,12 @@ UpgradeReport DbUpgrade::run()
         const QString version = readVersion();
         m_report.fromVersion = version;
         const UpgradePlan plan = planUpgrade(version);
+        schema::dropClientViews(m_conn); // they would hold the tables' column types
         unconditionalPass();
-        if (!plan.versioned)
+        if (!plan.versioned) {
+            schema::grantClientRoles(m_conn);
             return m_report;
+        }
         for (VersionedStep step : plan.steps) {
             switch (step) {
             case VersionedStep::RecreateItemsPhoto: recreateItemsPhoto(); break;
@@ -218,6 +222,7 @@ UpgradeReport DbUpgrade::run()
             }
         }
         saveVersion();
+        schema::grantClientRoles(m_conn);
         m_report.versioned = true;
         m_report.message = n47::BiStr(QStringLiteral("تم تحديث البرنامج الى الاصدار :"),
                                       QStringLiteral("Program upgrade completed to Version:"))

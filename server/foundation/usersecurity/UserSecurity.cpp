@@ -7,9 +7,12 @@
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/dbutils/DbUtils.h"
 #include "server/foundation/passwords/PasswordHash.h"
+#include "server/foundation/usersecurity/LoginThrottle.h"
+#include "server/foundation/utils/ServerUtils.h"
 
 #include <QSet>
 
+#include <thread>
 #include <vector>
 
 namespace norvane::services {
@@ -65,7 +68,32 @@ std::optional<Account> checkAccount(db::Connection &conn, QString &error, const 
                 return;
             }
         }
+        // An unknown name costs the same time as a known one: no one learns names by timing.
+        if (r.isEmpty()) {
+            static const QString unknown = passwords::hashPassword(QStringLiteral("-"));
+            passwords::verifyPassword(password, unknown);
+        }
     });
+    return account;
+}
+
+// A login attempt: waits as long as earlier failures of the name or the address ask, checks,
+// and logs a failure with the name and the address (never the password).
+std::optional<Account> loginAttempt(db::Connection &conn, QString &error, const QString &name,
+                                    const QString &password, const QString &address)
+{
+    LoginThrottle &throttle = LoginThrottle::instance();
+    const auto wait = throttle.delayFor(name, address);
+    if (wait.count() > 0)
+        std::this_thread::sleep_for(wait);
+    const auto account = checkAccount(conn, error, name, password);
+    if (account) {
+        throttle.succeeded(name, address);
+    } else {
+        throttle.failed(name, address);
+        server::WriteLogLine(QStringLiteral("Failed login of user name \"%1\" from %2")
+                                 .arg(name.left(100), address));
+    }
     return account;
 }
 
@@ -121,7 +149,8 @@ bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pP
     if (!conn)
         return false;
     const QString name = n47::FullDecode(pUserName);
-    const auto account = checkAccount(*conn, self.ErrorMsg, name, n47::FullDecode(pPassword));
+    const auto account = loginAttempt(*conn, self.ErrorMsg, name, n47::FullDecode(pPassword),
+                                      self.session().peerAddress());
     server::AddUserLog(sessionConnection(self.session()), account ? account->id : 0, 0,
                        (account ? QStringLiteral("Log in  success of User Name :")
                                 : QStringLiteral("Log in Failed of User Name :"))
@@ -135,7 +164,9 @@ bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pP
 bool IsAccountValid(TUserSecurity &self, const QString &pUserName, const QString &pPassword)
 {
     db::Connection *conn = driverOf(self);
-    return conn && checkAccount(*conn, self.ErrorMsg, pUserName, pPassword).has_value();
+    return conn
+        && loginAttempt(*conn, self.ErrorMsg, pUserName, pPassword, self.session().peerAddress())
+               .has_value();
 }
 
 void GetAccountInfo(TUserSecurity &self, const QString &pUserName, rpc::Out<QString> &UserGrPerm,
@@ -394,12 +425,30 @@ rpc::CredentialCheck UserCredentialCheck()
     return [](rpc::Session &session, const QString &user,
               const QString &password) -> std::optional<rpc::UserBinding> {
         QString error;
-        const auto account = checkAccount(*sessionConnection(session).Connection(), error, user,
-                                          password);
+        const auto account = loginAttempt(*sessionConnection(session).Connection(), error, user,
+                                          password, session.peerAddress());
         if (!account)
             return std::nullopt;
         return rpc::UserBinding{account->id, account->features};
     };
+}
+
+bool SetUserPassword(TUserSecurity &self, qint32 pUser_Id, const QString &pPassword)
+{
+    const rpc::Session &session = self.session();
+    if (!(session.isLoggedIn() && session.userId() == pUser_Id) && !allowed(self, CanEditPerm))
+        return false;
+    db::Connection *conn = driverOf(self);
+    if (!conn)
+        return false;
+    const QString hash = passwords::hashPassword(n47::FullDecode(pPassword));
+    if (hash.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("Update secUsers Set User_pass = ? Where User_id = ?");
+    qint64 changed = 0;
+    if (!attempt(*conn, self.ErrorMsg, sql, [&] { changed = conn->exec(sql, {hash, pUser_Id}); }))
+        self.session().abortWrites();
+    return changed == 1;
 }
 
 void registerUserSecurity(rpc::Registry &registry)
@@ -419,6 +468,7 @@ void registerUserSecurity(rpc::Registry &registry)
         .method("CopyUserPermitions", Call<&CopyUserPermitions>{}, rpc::Writes)
         .method("OverrideChildrenPremissions", Call<&OverrideChildrenPremissions>{}, rpc::Writes)
         .method("ErrorMessage", Call<&ErrorMessage>{})
+        .method("SetUserPassword", Call<&SetUserPassword>{}, rpc::Writes)
         // Firm details and voucher footers are kept elsewhere: these answer empty texts and
         // store nothing.
         .method("GetFirmInfo",

@@ -39,6 +39,9 @@ void GetUserMainPerm(TUserSecurity &self, qint32 pUser_Id, qint32 &pFeatures);
 bool CopyUserPermitions(TUserSecurity &self, qint32 pSourceUser_ID, qint32 pDestUser_ID);
 bool OverrideChildrenPremissions(TUserSecurity &self, qint32 pParent_Id, qint32 pFeatures);
 QString ErrorMessage(TUserSecurity &self);
+// Stores the hash of a new password (sent encoded like Login_User's) for a user; needs
+// CanEditPerm, or the user himself. False when refused or there is no such user.
+bool SetUserPassword(TUserSecurity &self, qint32 pUser_Id, const QString &pPassword);
 
 // The department list of a department: its number followed by those of its sub-departments
 // in the Firms tree, depth first, separated by commas ("4,7,9"). A cycle in the tree is cut.

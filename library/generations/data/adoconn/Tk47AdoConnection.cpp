@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 using norvane::Currency;
 using norvane::db::Result;
 using norvane::db::Transaction;
@@ -278,6 +280,8 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
     QString statement;
     try {
         Transaction transaction(*m_conn);
+        // The ledger of issued keys is the server's own: client rules do not reach it.
+        std::optional<norvane::db::ServerAuthorityScope> own(std::in_place, *m_conn);
         if (!m_issuedTableReady) {
             auto exists = [this] {
                 return m_conn->tables().contains(IssuedTable, Qt::CaseInsensitive);
@@ -315,6 +319,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
         m_conn->exec(statement, issuedKey);
         statement = QStringLiteral("SELECT Last_key FROM ") + IssuedTable + issuedWhere;
         const QString last = m_conn->query(statement, issuedKey).value(0, 0).toString();
+        own.reset();
 
         QString where = QStringLiteral(" WHERE ");
         if (!scope.isEmpty())
@@ -378,6 +383,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
         }
         statement = QStringLiteral("UPDATE ") + IssuedTable + QStringLiteral(" SET Last_key = ?")
                   + issuedWhere;
+        own.emplace(*m_conn);
         m_conn->exec(statement, QVariantList{nextText} + issuedKey);
         transaction.commit();
         return next;

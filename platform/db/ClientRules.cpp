@@ -1,0 +1,147 @@
+#include "platform/db/ClientRules.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+#include <QStringList>
+
+namespace norvane::db {
+
+bool ClientRules::isHidden(const QString &table, const QString &column) const
+{
+    const auto it = hiddenColumns.constFind(table.toLower());
+    return it != hiddenColumns.constEnd() && it->contains(column.toLower());
+}
+
+namespace {
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// Where a PostgreSQL dollar-quoted text ($$...$$ or $tag$...$tag$) starting at i ends; i when
+// none starts there.
+qsizetype skipDollarQuote(const QString &s, qsizetype i)
+{
+    if (s.at(i) != u'$' || (i > 0 && isWordChar(s.at(i - 1))))
+        return i;
+    qsizetype k = i + 1;
+    while (k < s.size() && (s.at(k).isLetterOrNumber() || s.at(k) == u'_'))
+        ++k;
+    if (k >= s.size() || s.at(k) != u'$')
+        return i;
+    const QString tag = s.mid(i, k - i + 1);
+    const qsizetype end = s.indexOf(tag, k + 1);
+    return end < 0 ? s.size() : end + tag.size();
+}
+
+// The words of a statement in lower case, outside quoted texts and comments; `several` tells
+// whether a ';' is followed by more text.
+QStringList wordsOf(const QString &sql, bool &several)
+{
+    QStringList words;
+    several = false;
+    bool ended = false;
+    const QChar *s = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype next = skipQuotedOrComment(s, n, i);
+        if (next == i)
+            next = skipDollarQuote(sql, i);
+        if (next != i) {
+            if (ended && s[i] != u'-' && s[i] != u'/')
+                several = true;
+            i = next;
+            continue;
+        }
+        const QChar c = s[i];
+        if (c == u';') {
+            ended = true;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (ended)
+            several = true;
+        if (isWordChar(c)) {
+            qsizetype k = i;
+            while (k < n && isWordChar(s[k]))
+                ++k;
+            words.append(sql.mid(i, k - i).toLower());
+            i = k;
+            continue;
+        }
+        ++i;
+    }
+    return words;
+}
+
+bool allowedStatement(const QStringList &w, bool admin)
+{
+    if (w.isEmpty())
+        return true;
+    static const QStringList data = {QStringLiteral("select"), QStringLiteral("insert"),
+                                     QStringLiteral("update"), QStringLiteral("delete"),
+                                     QStringLiteral("with"), QStringLiteral("values")};
+    static const QStringList schemaObjects = {QStringLiteral("table"), QStringLiteral("index"),
+                                              QStringLiteral("unique"), QStringLiteral("view"),
+                                              QStringLiteral("trigger"),
+                                              QStringLiteral("sequence")};
+    const QString first = w.at(0);
+    const QString second = w.value(1);
+    if (data.contains(first))
+        return true;
+    if (first == u"create") {
+        if ((second == u"temp" || second == u"temporary") && w.value(2) == u"table")
+            return true;
+        return admin && schemaObjects.contains(second);
+    }
+    if (first == u"drop") // a temporary table of the session; the engine refuses any other
+        return second == u"table" || (admin && schemaObjects.contains(second));
+    if (first == u"alter" || first == u"truncate")
+        return admin && (first == u"truncate" || second == u"table");
+    return false;
+}
+
+} // namespace
+
+bool checkClientStatement(const QString &sql, const ClientRules &rules)
+{
+    bool several = false;
+    const QStringList words = wordsOf(sql, several);
+    // set_config() changes the role or any setting from inside an ordinary SELECT.
+    if (several || !allowedStatement(words, rules.administrator)
+        || words.contains(QLatin1String("set_config")))
+        throw Error(rules.refusal, "42501");
+    const QString first = words.value(0);
+    return !(first == u"select" || first == u"values") || words.contains(QLatin1String("into"));
+}
+
+bool isSchemaStatement(const QString &sql)
+{
+    bool several = false;
+    const QStringList w = wordsOf(sql, several);
+    const QString first = w.value(0);
+    return first == u"alter" || first == u"drop"
+        || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
+}
+
+ClientSqlScope::ClientSqlScope(Connection &conn, const ClientRules &rules)
+    : m_conn(conn), m_previous(conn.clientRules())
+{
+    m_conn.setClientRules(&rules);
+}
+
+ClientSqlScope::~ClientSqlScope() { m_conn.setClientRules(m_previous); }
+
+ServerAuthorityScope::ServerAuthorityScope(Connection &conn)
+    : m_conn(conn), m_previous(conn.clientRules())
+{
+    m_conn.setClientRules(nullptr);
+}
+
+ServerAuthorityScope::~ServerAuthorityScope() { m_conn.setClientRules(m_previous); }
+
+} // namespace norvane::db

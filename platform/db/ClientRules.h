@@ -1,0 +1,80 @@
+#pragma once
+// The narrower authority under which SQL that comes from a client runs.
+//
+//   db::ClientRules rules = ...;                  // what the application protects
+//   {
+//       db::ClientSqlScope scope(conn, rules);    // client text from here on
+//       conn.query(clientText);                   // hidden columns read as NULL (SQLite) or
+//   }                                             // are refused (PostgreSQL)
+//
+// While rules are set on a connection, every statement passes the statement filter (one
+// statement at a time, only data statements and temporary tables, nothing that changes the
+// engine's settings or the session's authority). SQLite adds its authorizer callback: hidden
+// columns read as NULL, protected tables and schema objects cannot be written. PostgreSQL
+// runs each statement under the rules' role (SET ROLE before each one), whose table and
+// column privileges do the same. The connection's own transaction statements are not
+// filtered.
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace norvane::db {
+
+class Connection;
+
+struct ClientRules {
+    // An administrator may write the protected tables and change the schema; no one reads the
+    // hidden columns.
+    bool administrator = false;
+    // PostgreSQL role the statements run under, and the schemas their names resolve in.
+    QString role;
+    QString searchPath;
+    // Tables a client may read but not write (lower-case names).
+    QSet<QString> protectedTables;
+    // Columns no client reads: lower-case table name -> lower-case column names.
+    QHash<QString, QSet<QString>> hiddenColumns;
+    // Set when the protected tables may have been written under these rules: by a writing
+    // statement of an administrator, or by the server for the client. The owner resets it.
+    mutable bool wroteProtected = false;
+    // The text of a refusal, in the client's language.
+    QString refusal = QStringLiteral("The statement is not allowed for this user");
+
+    bool isProtected(const QString &table) const { return protectedTables.contains(table.toLower()); }
+    bool isHidden(const QString &table, const QString &column) const;
+};
+
+// Throws Error when a client statement is refused by the filter; answers whether it may write
+// (anything but a plain SELECT or VALUES).
+bool checkClientStatement(const QString &sql, const ClientRules &rules);
+
+// True for a statement that makes, changes or drops a schema object (its unqualified names
+// then resolve in the base schema, not among the client views).
+bool isSchemaStatement(const QString &sql);
+
+// Sets the rules on a connection for its lifetime and puts back what was there before.
+class ClientSqlScope {
+public:
+    ClientSqlScope(Connection &conn, const ClientRules &rules);
+    ~ClientSqlScope();
+    ClientSqlScope(const ClientSqlScope &) = delete;
+    ClientSqlScope &operator=(const ClientSqlScope &) = delete;
+
+private:
+    Connection &m_conn;
+    const ClientRules *m_previous;
+};
+
+// Lifts the rules for the server's own statements inside a client call (after its own checks).
+class ServerAuthorityScope {
+public:
+    explicit ServerAuthorityScope(Connection &conn);
+    ~ServerAuthorityScope();
+    ServerAuthorityScope(const ServerAuthorityScope &) = delete;
+    ServerAuthorityScope &operator=(const ServerAuthorityScope &) = delete;
+
+private:
+    Connection &m_conn;
+    const ClientRules *m_previous;
+};
+
+} // namespace norvane::db

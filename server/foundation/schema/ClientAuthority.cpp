@@ -1,0 +1,175 @@
+#include "server/foundation/schema/ClientAuthority.h"
+
+#include "platform/db/Dialect.h"
+
+namespace norvane::schema {
+
+const QSet<QString> &securityTables()
+{
+    static const QSet<QString> tables = {
+        QStringLiteral("secusers"), QStringLiteral("secuserslist"), QStringLiteral("sec_perm"),
+        QStringLiteral("sec_functions"), QStringLiteral("secfolderdoc")};
+    return tables;
+}
+
+const QHash<QString, QSet<QString>> &passwordColumns()
+{
+    static const QHash<QString, QSet<QString>> columns = {
+        {QStringLiteral("secusers"), {QStringLiteral("user_pass")}},
+        {QStringLiteral("employees"), {QStringLiteral("password")}},
+        {QStringLiteral("customers"), {QStringLiteral("user_pass")}}};
+    return columns;
+}
+
+db::ClientRules clientRules(bool administrator)
+{
+    db::ClientRules rules;
+    rules.administrator = administrator;
+    rules.role = QString::fromLatin1(administrator ? AdminClientRole : ClientRole);
+    rules.protectedTables = securityTables();
+    rules.hiddenColumns = passwordColumns();
+    rules.searchPath = QString::fromLatin1(ClientViewSchema) + QStringLiteral(", public");
+    return rules;
+}
+
+namespace {
+
+// The grants of one role on one table.
+QString tableGrants(const db::Dialect &sql, const QString &table, const QStringList &columns,
+                    const QString &role, bool mayWrite)
+{
+    const QString name = sql.quoteIdentifier(table);
+    const QSet<QString> hidden = passwordColumns().value(table.toLower());
+    QString text = QStringLiteral("REVOKE ALL ON TABLE ") + name + QStringLiteral(" FROM ")
+                 + role + QStringLiteral(";\n");
+    if (hidden.isEmpty()) {
+        text += QStringLiteral("GRANT ")
+              + QLatin1String(mayWrite ? "SELECT, INSERT, UPDATE, DELETE" : "SELECT")
+              + QStringLiteral(" ON TABLE ") + name + QStringLiteral(" TO ") + role
+              + QStringLiteral(";\n");
+        return text;
+    }
+    QStringList visible;
+    for (const QString &c : columns) {
+        if (!hidden.contains(c.toLower()))
+            visible << sql.quoteIdentifier(c);
+    }
+    const QString list = u'(' + visible.join(QStringLiteral(", ")) + u')';
+    text += QStringLiteral("GRANT SELECT ") + list;
+    if (mayWrite)
+        text += QStringLiteral(", INSERT ") + list + QStringLiteral(", UPDATE ") + list;
+    text += QStringLiteral(" ON TABLE ") + name + QStringLiteral(" TO ") + role
+          + QStringLiteral(";\n");
+    if (mayWrite)
+        text += QStringLiteral("GRANT DELETE ON TABLE ") + name + QStringLiteral(" TO ") + role
+              + QStringLiteral(";\n");
+    return text;
+}
+
+QString createRole(const char *role)
+{
+    // Several databases of one cluster share the roles; another start may make them meanwhile.
+    return QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '")
+         + QLatin1String(role)
+         + QStringLiteral("') THEN CREATE ROLE ") + QLatin1String(role)
+         + QStringLiteral(" NOLOGIN; END IF; EXCEPTION WHEN duplicate_object OR unique_violation"
+                          " THEN NULL; END $$");
+}
+
+// The view of a table with password columns, and its grants.
+QString clientView(const db::Dialect &sql, const QString &table, const QStringList &columns,
+                   const QString &client, const QString &admin)
+{
+    const QSet<QString> hidden = passwordColumns().value(table.toLower());
+    QStringList select;
+    for (const QString &c : columns) {
+        const QString name = sql.quoteIdentifier(c);
+        // Keeps the column's type; an expression column is not writable through the view.
+        select << (hidden.contains(c.toLower())
+                       ? QStringLiteral("CASE WHEN false THEN ") + name + QStringLiteral(" END AS ")
+                             + name
+                       : name);
+    }
+    const QString view = QLatin1String(ClientViewSchema) + u'.' + sql.quoteIdentifier(table);
+    const bool security = securityTables().contains(table.toLower());
+    return QStringLiteral("CREATE VIEW ") + view + QStringLiteral(" AS SELECT ")
+         + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM public.")
+         + sql.quoteIdentifier(table) + QStringLiteral(";\n") + QStringLiteral("GRANT ")
+         + QLatin1String(security ? "SELECT" : "SELECT, INSERT, UPDATE, DELETE")
+         + QStringLiteral(" ON ") + view + QStringLiteral(" TO ") + client + QStringLiteral(";\n")
+         + QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + view
+         + QStringLiteral(" TO ") + admin + QStringLiteral(";\n");
+}
+
+} // namespace
+
+void dropClientViews(db::Connection &conn)
+{
+    if (conn.engine() != db::Engine::PostgreSQL)
+        return;
+    conn.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + QLatin1String(ClientViewSchema)
+              + QStringLiteral(" CASCADE"));
+}
+
+void grantClientRoles(db::Connection &conn, bool withViews)
+{
+    if (conn.engine() != db::Engine::PostgreSQL)
+        return;
+    const db::Dialect sql(conn.engine());
+    const QString client = QString::fromLatin1(ClientRole);
+    const QString admin = QString::fromLatin1(AdminClientRole);
+    try {
+        conn.exec(createRole(ClientRole));
+        conn.exec(createRole(AdminClientRole));
+    } catch (const db::Error &e) {
+        throw db::Error(QStringLiteral("The database login may not create the roles %1 and %2 "
+                                       "(it needs CREATEROLE, or an administrator makes them): ")
+                                .arg(client, admin)
+                            + e.message(),
+                        e.sqlState());
+    }
+    QString script;
+    script += QStringLiteral("GRANT %1, %2 TO CURRENT_USER;\n").arg(client, admin);
+    script += QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2;\n").arg(client, admin);
+    script += QStringLiteral("REVOKE CREATE ON SCHEMA public FROM %1;\n").arg(client);
+    script += QStringLiteral("GRANT CREATE ON SCHEMA public TO %1;\n").arg(admin);
+    script += QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = "
+                             "'dbo') THEN GRANT USAGE ON SCHEMA dbo TO %1, %2; END IF; END $$;\n")
+                  .arg(client, admin);
+    script += QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO "
+                             "%1, %2;\n")
+                  .arg(client, admin);
+    // Tables made later (by the server's login or an administrator's client) are open to both
+    // roles like the others; a later upgrade settles their password columns.
+    for (const QString &owner : {QStringLiteral("CURRENT_USER"), admin}) {
+        script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
+                                 "SELECT, INSERT, UPDATE, DELETE ON TABLES TO %2, %3;\n")
+                      .arg(owner, client, admin);
+        script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
+                                 "USAGE, SELECT, UPDATE ON SEQUENCES TO %2, %3;\n")
+                      .arg(owner, client, admin);
+    }
+    script += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\n")
+                  .arg(QLatin1String(ClientViewSchema));
+    if (withViews)
+        script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
+                      .arg(QLatin1String(ClientViewSchema), client, admin);
+    for (const QString &table : conn.tables()) {
+        const QStringList columns = conn.columnNames(table);
+        const bool security = securityTables().contains(table.toLower());
+        script += tableGrants(sql, table, columns, client, !security);
+        script += tableGrants(sql, table, columns, admin, true);
+        if (withViews && passwordColumns().contains(table.toLower()))
+            script += clientView(sql, table, columns, client, admin);
+    }
+    try {
+        conn.exec(script);
+    } catch (const db::Error &e) {
+        throw db::Error(QStringLiteral("The database login may not grant the client roles their "
+                                       "privileges (it must own the tables and hold the roles): ")
+                            + e.message(),
+                        e.sqlState());
+    }
+}
+
+} // namespace norvane::schema

@@ -1,0 +1,417 @@
+// What a logged-in user without rights (and a stranger) can no longer do through a real server:
+// client SQL kept from the password columns and the security tables, rights checked per row of
+// the "SecUser" provider, the document folder confined, rights that follow the security tables
+// at once, throttled logins, idle transactions rolled back, and strangers kept small.
+#include "tests/security/SecurityFixture.h"
+
+#include "library/components/core/IniFile.h"
+#include "library/components/core/Log.h"
+#include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/adminservices/DocumentStore.h"
+#include "server/foundation/usersecurity/LoginThrottle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+
+#include <httplib.h>
+
+using namespace norvane;
+using namespace norvane::test;
+using rpc::Value;
+
+namespace {
+
+QString enc(const QString &s) { return n47::FullEncode(s); }
+
+bool exec(rpc::Client &client, const QString &sql)
+{
+    return client.call("TMethodAdmin", "Exec", {enc(sql)}).value(0).toBool();
+}
+
+qint64 features(db::Connection &conn, int user)
+{
+    return conn.query(QStringLiteral("Select Features From secUsers Where User_id = ?"), {user})
+        .value(0, 0).toLongLong();
+}
+
+int count(db::Connection &conn, const QString &sql)
+{
+    return conn.query(sql).value(0, 0).toInt();
+}
+
+// The rows of the "SecUser" provider, as the client's data set opens them.
+data::DataPacket secUsers(rpc::Client &client)
+{
+    return remotedata::packetFromValue(
+        client.call("TMethodAdmin", "AS_GetRecords", {QStringLiteral("SecUser")}).value(0));
+}
+
+// Applies a delta to "SecUser"; answers the error count.
+int apply(rpc::Client &client, const data::Delta &delta)
+{
+    const QList<Value> r = client.call("TMethodAdmin", "AS_ApplyUpdates",
+                                       {QStringLiteral("SecUser"),
+                                        remotedata::deltaValue(delta, rpc::Transport::Tcp), -1});
+    return r.value(0).toInt32();
+}
+
+// One changed value of a user's row.
+data::Delta modifyUser(const data::DataPacket &p, int user, const char *field, const QVariant &v)
+{
+    data::Delta d;
+    d.fields = p.fields;
+    const int id = p.indexOf(u"User_id");
+    const int f = p.indexOf(QString::fromLatin1(field));
+    for (const data::Row &row : p.rows) {
+        if (row.value(id).toInt() != user)
+            continue;
+        data::DeltaRow r;
+        r.kind = data::UpdateKind::Modify;
+        r.original = row;
+        r.current = row;
+        r.current[f] = v;
+        r.changed = {f};
+        d.rows << r;
+    }
+    return d;
+}
+
+data::Delta newUser(const data::DataPacket &p, int id, const QString &name, qint64 rights)
+{
+    data::Delta d;
+    d.fields = p.fields;
+    data::DeltaRow r;
+    r.kind = data::UpdateKind::Insert;
+    r.current = data::Row(p.fields.size());
+    r.current[p.indexOf(u"User_id")] = id;
+    r.current[p.indexOf(u"Parent_id")] = 1;
+    r.current[p.indexOf(u"User_name")] = name;
+    r.current[p.indexOf(u"Features")] = rights;
+    d.rows << r;
+    return d;
+}
+
+std::unique_ptr<rpc::Client> asLegend(const SecurityServer &server)
+{
+    return server.loggedIn(QStringLiteral("Legend"), LegendPassword);
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestHardening : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { services::LoginThrottle::instance().clear(); }
+
+    void clientSqlKeptFromTheKeys_data() { addEngineColumn(); addEngineRows(); }
+    void clientSqlKeptFromTheKeys()
+    {
+        NV_SECURITY_SERVER(server);
+        db::Connection &conn = serverDb.connection();
+        conn.exec(QStringLiteral("Create Table THard (Id INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+        auto legend = asLegend(server);
+
+        // Each of these would make Legend an administrator or leave his authority.
+        const QStringList refused = {
+            QStringLiteral("UPDATE secUsers SET Features = 4095 WHERE User_id = 6"),
+            QStringLiteral("RESET ROLE; UPDATE secUsers SET Features = 4095 WHERE User_id = 6"),
+            QStringLiteral("SELECT set_config('role', 'postgres', false)"),
+            QStringLiteral("CREATE TRIGGER Grab AFTER INSERT ON THard BEGIN UPDATE secUsers"
+                           " SET Features = 4095; END"),
+            QStringLiteral("CREATE TEMP TRIGGER Grab AFTER INSERT ON THard BEGIN UPDATE secUsers"
+                           " SET Features = 4095; END"),
+            QStringLiteral("INSERT INTO secUsersList (User_id, Sec_ID, Sec_name, Features)"
+                           " VALUES (6, 1, 'S1', 15)"),
+            QStringLiteral("DROP TABLE Items"),
+            QStringLiteral("ALTER TABLE Items ADD Grab INTEGER"),
+            QStringLiteral("PRAGMA writable_schema = 1"),
+            QStringLiteral("ATTACH DATABASE '/etc/passwd' AS x"),
+            QStringLiteral("SET ROLE NONE"),
+            QStringLiteral("COPY secUsers TO '/tmp/x'"),
+            QStringLiteral("DO $$ BEGIN RESET ROLE; END $$"),
+        };
+        for (const QString &sql : refused)
+            QVERIFY2(!exec(*legend, sql), qPrintable(sql));
+        QCOMPARE(features(conn, 6), 0);
+        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From secUsersList Where User_id = 6")), 0);
+
+        // Ordinary work still runs: data statements and temporary tables.
+        QVERIFY(exec(*legend, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'a')")));
+        QVERIFY(exec(*legend, QStringLiteral("CREATE TEMP TABLE Scratch (A INTEGER)")));
+        QVERIFY(exec(*legend, QStringLiteral("INSERT INTO Scratch (A) VALUES (1)")));
+        QVERIFY(exec(*legend, QStringLiteral("DROP TABLE Scratch")));
+        QCOMPARE(features(conn, 6), 0);
+
+        // No client reads a password hash, not even an administrator.
+        auto admin = server.asAdmin();
+        for (rpc::Client *client : {legend.get(), admin.get()}) {
+            const QString hash = client->call("TMethodAdmin", "DLookup",
+                                              {n47::EncryptStr("secUsers"),
+                                               n47::EncryptStr("User_pass"),
+                                               enc("User_id = 2")}).value(0).toString();
+            QVERIFY2(!hash.contains(QLatin1String("pbkdf2")), qPrintable(hash));
+            const int matches = client->call("TMethodAdmin", "DCount",
+                                             {n47::EncryptStr("secUsers"),
+                                              enc("User_pass Like 'pbkdf2%'")}).value(0).toInt32();
+            QCOMPARE(matches, 0);
+        }
+        // The administrator keeps his authority over users, but not over the passwords.
+        QVERIFY(exec(*admin, QStringLiteral("UPDATE secUsers SET Phone = '555' WHERE User_id = 7")));
+        QVERIFY(!exec(*admin, QStringLiteral("UPDATE secUsers SET User_pass = 'x' WHERE User_id = 7")));
+        QVERIFY(exec(*admin, QStringLiteral("CREATE TABLE TAdmin (Id INTEGER)")));
+        QVERIFY(conn.query(QStringLiteral("Select User_pass From secUsers Where User_id = 7"))
+                    .value(0, 0).toString().startsWith(QLatin1String("pbkdf2$")));
+        // The server's own login path still reads the hashes.
+        QVERIFY(server.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"))
+                    ->call("TMethodAdmin", "GetVersion", {}).size() == 1);
+    }
+
+    void secUserRowsChecked_data() { addEngineColumn(); addEngineRows(); }
+    void secUserRowsChecked()
+    {
+        NV_SECURITY_SERVER(server);
+        db::Connection &conn = serverDb.connection();
+
+        // Legend cannot raise his own rights through the provider.
+        auto legend = asLegend(server);
+        const data::DataPacket rows = secUsers(*legend);
+        QVERIFY(rows.indexOf(u"User_pass") < 0);
+        QVERIFY(apply(*legend, modifyUser(rows, 6, "Features", 4095)) > 0);
+        QCOMPARE(features(conn, 6), 0);
+
+        // Clerk (CanAddUser, CanDelUser) adds a user with a right he holds, not with one he lacks.
+        auto clerk = server.asClerk();
+        const data::DataPacket clerkRows = secUsers(*clerk);
+        QVERIFY(apply(*clerk, newUser(clerkRows, 20, QStringLiteral("Helper"), 16)) > 0);
+        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From secUsers Where User_id = 20")), 0);
+        QCOMPARE(apply(*clerk, newUser(clerkRows, 21, QStringLiteral("Helper"), 4)), 0);
+        QCOMPARE(features(conn, 21), 4);
+        // Changing a row needs CanEditPerm, which Clerk lacks.
+        QVERIFY(apply(*clerk, modifyUser(clerkRows, 7, "User_name", QStringLiteral("X"))) > 0);
+
+        // The administrator edits users through it; a password is never written through it.
+        auto admin = server.asAdmin();
+        const data::DataPacket adminRows = secUsers(*admin);
+        QCOMPARE(apply(*admin, modifyUser(adminRows, 7, "Features", 16)), 0);
+        QCOMPARE(features(conn, 7), 16);
+
+        // SetUserPassword stores a hash, for the user himself or with CanEditPerm.
+        QVERIFY(!legend->call("TUserSecurity", "SetUserPassword", {7, enc("new-pw")})
+                     .value(0).toBool());
+        QVERIFY(legend->call("TUserSecurity", "SetUserPassword", {6, enc("legend-2")})
+                    .value(0).toBool());
+        const QString stored = conn.query(QStringLiteral("Select User_pass From secUsers"
+                                                         " Where User_id = 6")).value(0, 0).toString();
+        QVERIFY(passwords::isPasswordHash(stored));
+        QVERIFY(server.loggedIn(QStringLiteral("Legend"), QStringLiteral("legend-2"))
+                    ->call("TMethodAdmin", "GetVersion", {}).size() == 1);
+    }
+
+    void documentFolderConfined_data() { addEngineColumn(); addEngineRows(); }
+    void documentFolderConfined()
+    {
+        NV_SECURITY_SERVER(server);
+        QTemporaryDir outside;
+        QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("not for clients");
+        secret.close();
+
+        auto admin = server.asAdmin();
+        auto preview = [&] {
+            return admin->call("TMethodAdmin", "DocCopyOutForPreview_2",
+                               {2, QStringLiteral("secret.txt")}).value(1).toStream().data();
+        };
+        serverDb.connection().exec(QStringLiteral("DELETE FROM Settings WHERE Setting_id = 2"));
+        serverDb.connection().exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
+                                                  " Setting_value) VALUES (2, 'Storage path', ?)"),
+                                   {outside.path()});
+        QVERIFY(preview().isEmpty());
+        QVERIFY(!admin->call("TMethodAdmin", "ErrorMessage", {}).value(0).toString().isEmpty());
+        QVERIFY(!services::IsAllowedDocumentFolder(outside.path()));
+        QVERIFY(!services::IsAllowedDocumentFolder(serverDb.home().path() + QStringLiteral("/../")));
+
+        // A root listed in the server's ini file opens it.
+        n47::SaveSetting(QStringLiteral("Documents"), QStringLiteral("Roots"), outside.path());
+        QVERIFY(services::IsAllowedDocumentFolder(outside.path()));
+        QCOMPARE(preview(), QByteArray("not for clients"));
+    }
+
+    void rightsFollowTheTables_data() { addEngineColumn(); addEngineRows(); }
+    void rightsFollowTheTables()
+    {
+        NV_SECURITY_SERVER(server);
+        auto legend = asLegend(server);
+        auto admin = server.asAdmin();
+        // Rights given now apply at Legend's next call.
+        QVERIFY(!exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
+        QVERIFY(exec(*admin, QStringLiteral("UPDATE secUsers SET Features = 63 WHERE User_id = 6")));
+        QVERIFY(exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
+        // A deleted user's open session is refused at its next call.
+        QVERIFY(exec(*admin, QStringLiteral("DELETE FROM secUsers WHERE User_id = 6")));
+        QVERIFY(remoteError([&] { legend->call("TMethodAdmin", "GetVersion", {}); })
+                    .contains(QLatin1String("no longer exists")));
+        auto http = server.connectHttp();
+        http->setBasicAuth(QStringLiteral("Clerk"), ClerkPassword);
+        QCOMPARE(http->call("TMethodAdmin", "GetVersion", {}).size(), 1);
+        QVERIFY(exec(*admin, QStringLiteral("UPDATE secUsers SET Expired = 1 WHERE User_id = 5")));
+        QVERIFY(remoteError([&] { http->call("TMethodAdmin", "GetVersion", {}); })
+                    .contains(QLatin1String("disabled")));
+    }
+
+    void loginsThrottledAndLogged_data() { addEngineColumn(); addEngineRows(); }
+    void loginsThrottledAndLogged()
+    {
+        NV_SECURITY_SERVER(server);
+        auto &throttle = services::LoginThrottle::instance();
+        const auto saved = throttle.settings();
+        auto restore = qScopeGuard([&] { throttle.setSettings(saved); });
+        auto quick = saved;
+        quick.step = std::chrono::milliseconds(5);
+        throttle.setSettings(quick);
+
+        auto client = server.connect();
+        const QString wrong = QStringLiteral("Wrong-Guess-%1");
+        for (int i = 0; i < 30; ++i) {
+            QVERIFY(!client->call("TUserSecurity", "Login_User",
+                                  {enc(QStringLiteral("Clerk")), enc(wrong.arg(i))})
+                         .value(0).toBool());
+        }
+        QVERIFY(throttle.delayFor(QStringLiteral("Clerk"), QStringLiteral("127.0.0.1")).count() > 0);
+        QVERIFY(throttle.delayFor(QStringLiteral("nobody"), QStringLiteral("127.0.0.1")).count() > 0);
+        QVERIFY(client->call("TUserSecurity", "Login_User",
+                             {enc(QStringLiteral("Clerk")), enc(ClerkPassword)}).value(0).toBool());
+        QCOMPARE(throttle.delayFor(QStringLiteral("Clerk"), QStringLiteral("127.0.0.1")).count(), 0);
+
+        QFile log(n47::LogFilename());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QCOMPARE(text.count(QLatin1String("Failed login of user name \"Clerk\" from 127.0.0.1")), 30);
+        QVERIFY(!text.contains(QLatin1String("Wrong-Guess")));
+        QCOMPARE(QFileInfo(log).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+
+    void idleTransactionRolledBack_data() { addEngineColumn(); addEngineRows(); }
+    void idleTransactionRolledBack()
+    {
+        NV_SECURITY_SERVER(server);
+        server.container.server().options().transactionIdleTimeout = std::chrono::milliseconds(300);
+        serverDb.connection().exec(
+            QStringLiteral("Create Table THard (Id INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+        auto silent = server.connectHttp();
+        silent->setBasicAuth(QStringLiteral("Legend"), LegendPassword);
+        silent->call("TMethodAdmin", "BeginTrans", {});
+        QVERIFY(exec(*silent, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'silent')")));
+
+        // The other session waits on the same key until the silent one is rolled back.
+        auto other = server.asClerk();
+        QVERIFY(exec(*other, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'other')")));
+        QCOMPARE(serverDb.connection().query(QStringLiteral("Select Note From THard"))
+                     .texts(0), QStringList{QStringLiteral("other")});
+        QVERIFY(remoteError([&] { silent->call("TMethodAdmin", "CommitTrans", {}); })
+                    .contains(QLatin1String("rolled back")));
+    }
+
+    void strangersKeptSmall_data() { addEngineColumn(); addEngineRows(); }
+    void strangersKeptSmall()
+    {
+        NV_TEST_DATABASE(db);
+        rpc::ServerOptions options;
+        options.host = QStringLiteral("127.0.0.1");
+        options.httpWorkers = 8; // fewer workers than half-sent requests
+        options.frameTimeout = std::chrono::milliseconds(1500);
+        options.maxAnonymousSessions = 300;
+        options.maxAnonymousPerAddress = 100;
+        SecurityServer server(db, options);
+        QVERIFY(server.started);
+        const rpc::ServerOptions &o = server.container.server().options();
+        const quint16 httpPort = server.container.server().httpPort();
+        const quint16 tcpPort = server.container.server().tcpPort();
+
+        // A burst of anonymous requests: each starts a session; none keeps a thread.
+        httplib::Client burst("127.0.0.1", httpPort);
+        burst.set_keep_alive(true);
+        burst.set_tcp_nodelay(true);
+        for (int i = 0; i < 2000; ++i) {
+            const auto r = burst.Post("/datasnap/rest/TMethodAdmin/GetVersion",
+                                      R"({"_parameters":[]})", "application/json");
+            QVERIFY(r && r->status == 200);
+        }
+        QVERIFY(server.container.server().anonymousSessionCount() <= o.maxAnonymousSessions);
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 50; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QStringLiteral("127.0.0.1"), tcpPort);
+            QVERIFY(idle.back()->waitForConnected(5000));
+        }
+        // Admin gets in at once over both transports.
+        QCOMPARE(server.asAdmin()->call("TMethodAdmin", "GetVersion", {}).size(), 1);
+        auto http = server.connectHttp();
+        QVERIFY(http->call("TUserSecurity", "Login_User",
+                           {enc(QStringLiteral("admin")), enc(AdminPassword)}).value(0).toBool());
+
+        // Half-sent requests are cut at their deadline; a new client is still served.
+        std::vector<std::unique_ptr<QTcpSocket>> half;
+        for (int i = 0; i < 16; ++i) {
+            half.push_back(std::make_unique<QTcpSocket>());
+            half.back()->connectToHost(QStringLiteral("127.0.0.1"), httpPort);
+            QVERIFY(half.back()->waitForConnected(5000));
+            half.back()->write("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n");
+            half.back()->flush();
+        }
+        httplib::Client late("127.0.0.1", httpPort);
+        const auto answered = late.Post("/datasnap/rest/TMethodAdmin/GetVersion",
+                                        R"({"_parameters":[]})", "application/json");
+        QVERIFY(answered && answered->status == 200);
+
+        // Large bodies of strangers are refused before they are read; bad lengths are 400.
+        for (int i = 0; i < 8; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), httpPort);
+            QVERIFY(s.waitForConnected(5000));
+            s.write("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n"
+                    "Content-Length: 83886080\r\n\r\n");
+            s.write(QByteArray(64 * 1024, 'x'));
+            QVERIFY(s.waitForReadyRead(10000));
+            QVERIFY(s.readAll().startsWith("HTTP/1.1 413"));
+        }
+        for (const char *length : {"abc", "-5", "1 2"}) {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), httpPort);
+            QVERIFY(s.waitForConnected(5000));
+            s.write(QByteArray("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n"
+                               "Content-Length: ") + length + "\r\n\r\n");
+            QVERIFY(s.waitForReadyRead(10000));
+            QVERIFY2(s.readAll().startsWith("HTTP/1.1 400"), length);
+        }
+        const auto get = late.Get("/datasnap/rest/TMethodAdmin/GetVersion");
+        QVERIFY(get && get->status == 405);
+        // Before login a TCP frame is small.
+        {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), tcpPort);
+            QVERIFY(s.waitForConnected(5000));
+            s.write(QByteArray::fromHex("00100000")); // a frame of 1 MB announced
+            s.write(QByteArray(1024, 'x'));
+            QVERIFY(s.waitForDisconnected(10000) || s.state() == QAbstractSocket::UnconnectedState);
+        }
+        QVERIFY2(residentKilobytes() < 200 * 1024, qPrintable(QString::number(residentKilobytes())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHardening)
+#include "tst_hardening.moc"
