@@ -52,7 +52,7 @@ inline void addUsers(db::Connection &conn)
 class SecurityServer : public TestServer {
 public:
     explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {})
-        : db(database), container(std::move(options))
+        : TestServer(std::move(options)), db(database)
     {
         n47::SetProgramHome(db.home().path());
         schema::createSchema(db.connection());
