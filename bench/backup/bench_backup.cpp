@@ -2,7 +2,7 @@
 // run: SQLite's online backup API into a file, and pg_dump -Fc into a file. Prints the ratios
 // (ours / raw; the target is at most 1.2). PostgreSQL runs when NORVANE_PG_HOST is set.
 #include "library/components/core/ProgramPaths.h"
-#include "server/foundation/backup/SqlServerBackup.h"
+#include "server/foundation/backup/PostgresBackup.h"
 #include "server/foundation/backup/SqliteBackup.h"
 #include "platform/db/Connection.h"
 

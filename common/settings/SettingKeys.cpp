@@ -1,6 +1,7 @@
 #include "SettingKeys.h"
 
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/ProgramVersion.h"
 
 namespace norvane::shared {
 
@@ -93,7 +94,7 @@ QList<TSettingKey> buildKeys()
 {
     QList<TSettingKey> k;
     k += {
-        {"Version", S::Installation, "3.0.51", T::Text, NV_FIELD(Version)},
+        {"Version", S::Installation, core::ProgramVersion, T::Text, NV_FIELD(Version)},
         {"DoBackup", S::Installation, kFalse, T::Boolean, NV_FIELD(DoBackup), false, true},
         {"BackupPath", S::Installation, "BackUp/", T::Text, NV_FIELD(BackupPath), true, true},
         {"BackupLastDate", S::Installation, "0", T::Integer, NV_FIELD(BackupLastDate), false,

@@ -1,9 +1,9 @@
 #include "Criteria.h"
 
-#include "common/settings/AppSettings.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/FieldConvert.h"
 #include "common/shared/SharedText.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/core/Convert.h"
 #include "library/components/core/Tokens.h"
 #include "platform/db/Dialect.h"
@@ -14,10 +14,10 @@ namespace norvane::shared {
 
 namespace {
 
+// A text literal is written alike on both engines, so no engine is asked for.
 QString quoted(const QString &text)
 {
-    const db::Engine engine = DBType() == 2 ? db::Engine::PostgreSQL : db::Engine::SQLite;
-    return db::Dialect(engine).quoteLiteral(text);
+    return db::Dialect(db::Engine::SQLite).quoteLiteral(text);
 }
 
 QString withAlias(const QString &alias, const char *column)
@@ -52,21 +52,21 @@ void forEachToken(QString text, const n47::SeparatorSet &separators, Take take)
 
 void noNumbers()
 {
-    RaiseBiError(BiText(QStringLiteral("لاتوجد أرقام."), QStringLiteral("No numbers.")));
+    RaiseBiError(n47::BiStr(QStringLiteral("لاتوجد أرقام."), QStringLiteral("No numbers.")));
 }
 
 // The blank-separated date tokens of a date range (one or two).
 QStringList dateTokens(const QString &input)
 {
     if (n47::IsEmpty(input))
-        RaiseBiError(BiText(QStringLiteral("لم يتم إدخال التاريخ."),
+        RaiseBiError(n47::BiStr(QStringLiteral("لم يتم إدخال التاريخ."),
                             QStringLiteral("No date(s) enetered.")));
     QString text = input.trimmed();
     while (text.contains(QStringLiteral("  ")))
         text.replace(QStringLiteral("  "), QStringLiteral(" "));
     const QStringList tokens = text.split(u' ');
     if (tokens.size() != 1 && tokens.size() != 2)
-        RaiseBiError(BiText(
+        RaiseBiError(n47::BiStr(
             QStringLiteral("مجال التاريخ غير صحيح. يمكن فقط كتابة تاريخ واحد أو تاريخين يفصل "
                            "بينهما مسافة."),
             QStringLiteral("Incorrect date range. You can only enter one date or two dates "
@@ -179,7 +179,8 @@ QString NumberListCriteria(const QString &input, const QString &fieldName)
 QString TextListCriteria(const QString &input, const QString &fieldName)
 {
     if (n47::IsEmpty(input))
-        RaiseBiError(BiText(QStringLiteral("لاتوجد بيانات."), QStringLiteral("No data entered.")));
+        RaiseBiError(
+            n47::BiStr(QStringLiteral("لاتوجد بيانات."), QStringLiteral("No data entered.")));
     QString list;
     forEachToken(QString(input).remove(u' '), n47::SeparatorSet(","), [&](const QString &token) {
         const qsizetype dash = token.indexOf(u'-');

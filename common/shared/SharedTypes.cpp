@@ -1,6 +1,5 @@
 #include "SharedTypes.h"
 
-#include "library/components/core/BiDi.h"
 #include "library/components/core/Convert.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
@@ -9,11 +8,6 @@
 #include <QDate>
 
 namespace norvane::shared {
-
-QString BiText(const QString &arabic, const QString &english)
-{
-    return n47::BiStr(arabic, english);
-}
 
 bool WriteDailyLog(const QString &text)
 {

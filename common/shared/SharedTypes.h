@@ -37,9 +37,6 @@ struct TzSecUsersFormPreviliges {
     bool operator==(const TzSecUsersFormPreviliges &) const = default;
 };
 
-// The Arabic text when the application is right-to-left, else the English text.
-QString BiText(const QString &arabic, const QString &english);
-
 // Appends one line to ProgPath() + AppName() + yyyymmdd (today by the program's clock) + ".log".
 // False when the file could not be written.
 bool WriteDailyLog(const QString &text);

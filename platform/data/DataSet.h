@@ -3,6 +3,7 @@
 // a change log that gives a delta, filters, sorting, aggregates and master-detail links. It
 // opens from a data packet (usually fetched from a named provider on the server) and saves by
 // sending its delta back.
+// Threads: a data set, its fields and its links belong to one thread at a time; no locks.
 #include "platform/data/DataPacket.h"
 #include "platform/data/Field.h"
 

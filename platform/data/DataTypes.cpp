@@ -1,5 +1,7 @@
 #include "platform/data/DataTypes.h"
 
+#include "platform/core/TextLanguage.h"
+
 #include <cstring>
 
 namespace norvane::data {
@@ -8,6 +10,7 @@ namespace {
 
 std::function<bool()> &rtlProbe()
 {
+    // Process-wide; installed once at start-up, before other threads read it.
     static std::function<bool()> probe;
     return probe;
 }
@@ -123,6 +126,8 @@ void setRightToLeftProbe(std::function<bool()> probe)
 
 QString biText(const QString &arabic, const QString &english)
 {
+    if (const std::optional<bool> arabicThread = core::threadLanguageIsArabic())
+        return *arabicThread ? arabic : english;
     const auto &probe = rtlProbe();
     return probe && probe() ? arabic : english;
 }

@@ -54,8 +54,9 @@ public:
 };
 [[noreturn]] void abortOperation();
 
-// The language of the data layer's messages. The component library installs its own probe of
-// the application's direction; without one the messages are English.
+// The language of the data layer's messages: the thread's language where one is set
+// (core::ThreadLanguageScope: a server session's), else the application's direction through the
+// probe the component library installs; without one the messages are English.
 void setRightToLeftProbe(std::function<bool()> probe);
 QString biText(const QString &arabic, const QString &english);
 

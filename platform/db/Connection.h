@@ -1,6 +1,8 @@
 #pragma once
 // The database driver interface: one Connection class with an SQLite and a PostgreSQL
 // implementation. Everything above this layer reaches a database through it.
+// Threads: a connection is used by one thread at a time (a server session's worker thread owns
+// its session's); open one per thread, never share one without a lock.
 //
 //   auto conn = norvane::db::Connection::open(params);          // throws norvane::db::Error
 //   conn->exec("UPDATE Items SET Price = ? WHERE Item_id = ?", {price, id});

@@ -190,11 +190,6 @@ std::optional<std::pair<QString, QString>> basicCredentials(const httplib::Reque
     return std::make_pair(text.left(colon), text.mid(colon + 1));
 }
 
-QString text(Session *s, const char *arabic, const char *english)
-{
-    return s && s->clientIsArabic() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
-
 } // namespace
 
 HttpService::HttpService(ServerCore &core) : m_core(core) {}
@@ -658,7 +653,8 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
         } catch (const std::exception &e) {
             o.error = QString::fromUtf8(e.what());
         } catch (...) {
-            o.error = text(&s, "خطأ داخلي في الخادم", "Internal server error");
+            o.error = s.text(QStringLiteral("خطأ داخلي في الخادم"),
+                                 QStringLiteral("Internal server error"));
         }
         return o;
     });

@@ -1,5 +1,6 @@
 #include "platform/rpc/Server.h"
 
+#include "platform/core/TextLanguage.h"
 #include "platform/rpc/HttpService.h"
 #include "platform/rpc/ServerCore.h"
 #include "platform/rpc/TcpTransport.h"
@@ -49,6 +50,8 @@ const MethodInfo &ServerCore::resolve(Session &session, QStringView className, Q
 QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStringView method,
                                   const QList<Value> &args)
 {
+    // Texts made while the call runs (data-set errors included) speak the session's language.
+    const core::ThreadLanguageScope language(session.languageFlag());
     const ClassInfo *cls = nullptr;
     const MethodInfo &m = resolve(session, className, method, &cls);
     if (args.size() != m.sentCount())

@@ -70,9 +70,12 @@ public:
     int userId() const { return m_userId; }
     qint64 userRights() const { return m_rights; }
 
-    // Language of the texts sent to this client (set by the client's language call).
+    // Language of the texts sent to this client (set by the client's language call). Every
+    // text the server makes for the session is chosen by it: text() here, and n47::BiStr and
+    // the data layer's messages on the session's thread while it serves a call.
     void setClientIsArabic(bool arabic) { m_arabic = arabic; }
     bool clientIsArabic() const { return m_arabic; }
+    const bool &languageFlag() const { return m_arabic; }
     QString text(const QString &arabic, const QString &english) const
     {
         return m_arabic ? arabic : english;

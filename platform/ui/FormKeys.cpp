@@ -50,6 +50,7 @@ public:
 
 Dispatcher *dispatcher()
 {
+    // Process-wide; made and used on the user-interface thread only.
     static QPointer<Dispatcher> d;
     if (!d) {
         d = new Dispatcher;

@@ -8,6 +8,7 @@ namespace norvane::ui {
 
 namespace {
 
+// Process-wide speech state; every thread reads and writes it under g_mutex.
 QMutex g_mutex;
 bool g_enabled = false;
 Speech::Output g_output = Speech::Output::Playback;

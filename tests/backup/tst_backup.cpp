@@ -6,7 +6,7 @@
 #include "server/foundation/backup/BackupFiles.h"
 #include "server/foundation/backup/DatabaseRepair.h"
 #include "server/foundation/backup/ScheduledBackup.h"
-#include "server/foundation/backup/SqlServerBackup.h"
+#include "server/foundation/backup/PostgresBackup.h"
 #include "server/foundation/backup/SqliteBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
 #include "tests/backup/BackupTestSupport.h"

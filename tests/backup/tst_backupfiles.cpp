@@ -1,7 +1,7 @@
 // Backup file names, retention by date and the zip archive checks.
 #include "library/components/core/ProgramPaths.h"
 #include "server/foundation/backup/BackupFiles.h"
-#include "server/foundation/backup/SqlServerBackup.h"
+#include "server/foundation/backup/PostgresBackup.h"
 #include "server/foundation/backup/ZipArchive.h"
 #include "tests/support/TestHome.h"
 

@@ -84,7 +84,7 @@ private slots:
         std::unique_ptr<n47::Tk47AdoConnection> conn;
         QVERIFY(OpenDataSource(conn, true));
         QVERIFY(conn && conn->Connected());
-        QCOMPARE(norvane::shared::DBType(), int(db.engine()));
+        QCOMPARE(conn->Connection()->engine(), db.engine());
         QCOMPARE(norvane::shared::TrueValue(), 1);
         QCOMPARE(ConnSettings().DatabaseName, db.databaseName());
         QVERIFY(!ConnSettings().ConnectionString.isEmpty());

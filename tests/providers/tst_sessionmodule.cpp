@@ -23,16 +23,7 @@ const QString Admin = QStringLiteral("TMethodAdmin");
 
 std::unique_ptr<rpc::Client> login(const test::SecurityServer &s, const QString &transport)
 {
-    std::unique_ptr<rpc::Client> c;
-    if (transport == u"http")
-        c = s.connectHttp();
-    else
-        c = s.connect();
-    const auto answer = c->call("TUserSecurity", "Login_User",
-                                {FullEncode(QStringLiteral("admin")), FullEncode(test::AdminPassword)});
-    if (!answer.value(0).toBool())
-        qWarning("login failed");
-    return c;
+    return s.loggedIn(QStringLiteral("admin"), test::AdminPassword, transport);
 }
 
 rpc::Value callOne(rpc::Client &c, const char *method, const QList<rpc::Value> &args = {})

@@ -1,8 +1,7 @@
 #pragma once
 // A server container on free loopback ports with a probe class and a test login, for the
 // remote-call tests.
-#include "platform/rpc/Client.h"
-#include "server/foundation/container/ServerContainer.h"
+#include "tests/support/TestServer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -82,19 +81,8 @@ inline void registerProbe(rpc::Registry &registry)
         });
 }
 
-// The server's message when the call fails, or "(no error)".
-inline QString remoteError(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const rpc::RemoteError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
-}
-
-struct RpcServer {
-    explicit RpcServer(rpc::ServerOptions options = {}) : container(loopback(std::move(options)))
+struct RpcServer : TestServer {
+    explicit RpcServer(rpc::ServerOptions options = {}) : TestServer(std::move(options))
     {
         registerProbe(container.registry());
         container.server().setCredentialCheck(
@@ -104,32 +92,13 @@ struct RpcServer {
                     return rpc::UserBinding{1, 0x0F};
                 return std::nullopt;
             });
-        QString error;
-        started = container.start(0, 0, &error);
-        if (!started)
-            qWarning("server did not start: %s", qPrintable(error));
-    }
-
-    std::unique_ptr<rpc::Client> connect(const QString &transport) const
-    {
-        if (transport == QLatin1String("http"))
-            return rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), container.server().httpPort());
-        return rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), container.server().tcpPort());
-    }
-
-    static rpc::ServerOptions loopback(rpc::ServerOptions options)
-    {
-        options.host = QStringLiteral("127.0.0.1");
-        return options;
+        start();
     }
 
     static void login(rpc::Client &client)
     {
         client.call("TUserSecurity", "Login_User", {"admin", "secret"});
     }
-
-    mutable TServerContainer container;
-    bool started = false;
 };
 
 } // namespace norvane::test

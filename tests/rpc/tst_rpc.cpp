@@ -1,6 +1,7 @@
 // Remote calls over TCP and HTTP: the container's classes, sessions, values, streams, callbacks,
 // login and errors.
 #include "tests/rpc/RpcFixture.h"
+#include "platform/core/ProgramVersion.h"
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/TestHome.h"
 
@@ -33,9 +34,10 @@ private slots:
         auto client = server.connect(transport);
         const auto answer = client->call("TMethodAdmin", "GetVersion");
         QCOMPARE(answer.size(), 1);
-        QCOMPARE(answer.at(0).toString(), QStringLiteral("3.0.51"));
+        QCOMPARE(answer.at(0).toString(), QLatin1String(norvane::core::ProgramVersion));
         // Class and method names are found without regard to case.
-        QCOMPARE(client->call("tmethodadmin", "getversion").at(0).toString(), QStringLiteral("3.0.51"));
+        QCOMPARE(client->call("tmethodadmin", "getversion").at(0).toString(),
+                 QLatin1String(norvane::core::ProgramVersion));
     }
 
     void sessionsHaveTheirOwnInstances_data() { transports(); }
@@ -90,7 +92,8 @@ private slots:
                  QStringLiteral("Session expired or unknown"));
         // A request without a session starts a new one.
         client.setSessionId(QString());
-        QCOMPARE(client.call("TMethodAdmin", "GetVersion").at(0).toString(), QStringLiteral("3.0.51"));
+        QCOMPARE(client.call("TMethodAdmin", "GetVersion").at(0).toString(),
+                 QLatin1String(norvane::core::ProgramVersion));
         QVERIFY(client.sessionId() != id);
     }
 
@@ -219,7 +222,8 @@ private slots:
         // Methods that do not exist are refused the same way before login.
         QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "NoSuchMethod"); }),
                  QStringLiteral("not logged in"));
-        QCOMPARE(client->call("TMethodAdmin", "GetVersion").at(0).toString(), QStringLiteral("3.0.51"));
+        QCOMPARE(client->call("TMethodAdmin", "GetVersion").at(0).toString(),
+                 QLatin1String(norvane::core::ProgramVersion));
         QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "wrong"}).at(0).toBool(), false);
         QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
         QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "secret"}).at(0).toBool(), true);

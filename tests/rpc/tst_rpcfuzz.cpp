@@ -1,5 +1,6 @@
 // Random and broken input at both ports while a well-behaved client keeps being served.
 #include "tests/rpc/RpcFixture.h"
+#include "platform/core/ProgramVersion.h"
 
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -76,7 +77,8 @@ private:
         const QString text = QStringLiteral("round %1 جولة").arg(round);
         QCOMPARE(tcp.call("TProbe", "Echo", {text}).at(0).toString(), text);
         QCOMPARE(http.call("TProbe", "Echo", {text}).at(0).toString(), text);
-        QCOMPARE(tcp.call("TMethodAdmin", "GetVersion").at(0).toString(), QStringLiteral("3.0.51"));
+        QCOMPARE(tcp.call("TMethodAdmin", "GetVersion").at(0).toString(),
+                 QLatin1String(norvane::core::ProgramVersion));
     }
 
 private slots:

@@ -9,7 +9,6 @@
 //   group 3 "Sellers" with user 7 "Seller" (password "seller").
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
-#include "platform/rpc/Client.h"
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/container/ServerContainer.h"
@@ -18,6 +17,7 @@
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QTest>
 
@@ -49,10 +49,10 @@ inline void addUsers(db::Connection &conn)
     conn.exec(screen, {5, 2, QStringLiteral("S2"), 1});
 }
 
-class SecurityServer {
+class SecurityServer : public TestServer {
 public:
     explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {})
-        : db(database), container(std::move(options))
+        : TestServer(std::move(options)), db(database)
     {
         n47::SetProgramHome(db.home().path());
         schema::createSchema(db.connection());
@@ -68,27 +68,15 @@ public:
             conn->Open();
             return conn;
         });
-        QString error;
-        started = container.start(0, 0, &error);
-        if (!started)
-            qWarning("server did not start: %s", qPrintable(error));
+        start();
     }
 
-    std::unique_ptr<rpc::Client> connect() const
+    // A client logged in as that user over "tcp" or "http" (full encoding of both texts, as the
+    // client sends them).
+    std::unique_ptr<rpc::Client> loggedIn(const QString &user, const QString &password,
+                                          const QString &transport = QStringLiteral("tcp")) const
     {
-        return rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), container.server().tcpPort());
-    }
-
-    std::unique_ptr<rpc::HttpClient> connectHttp() const
-    {
-        return std::make_unique<rpc::HttpClient>(QStringLiteral("127.0.0.1"),
-                                                 container.server().httpPort());
-    }
-
-    // A client logged in as that user (full encoding of both texts, as the client sends them).
-    std::unique_ptr<rpc::Client> loggedIn(const QString &user, const QString &password) const
-    {
-        auto client = connect();
+        auto client = connect(transport);
         const auto answer = client->call("TUserSecurity", "Login_User",
                                          {n47::FullEncode(user), n47::FullEncode(password)});
         if (!answer.value(0).toBool())
@@ -99,20 +87,7 @@ public:
     std::unique_ptr<rpc::Client> asClerk() const { return loggedIn(QStringLiteral("Clerk"), ClerkPassword); }
 
     TestDatabase &db;
-    mutable TServerContainer container;
-    bool started = false;
 };
-
-// The message of a call that the server answers with an error; "(no error)" otherwise.
-inline QString remoteError(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const rpc::RemoteError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 } // namespace norvane::test
 

@@ -378,7 +378,6 @@ private slots:
         QCOMPARE(type.at(0).toBool(), serverDb.engine() == db::Engine::SQLite);
         auto client = server.asClerk();
         QVERIFY(call(*client, "GetConnectionType2").at(0).toBool());
-        QCOMPARE(services::IsAccess(), serverDb.engine() == db::Engine::SQLite);
         // The database's clock, read as local time, is today's date (or a day off at midnight).
         const QDateTime db = call(*client, "GetCurrentSQLServerDateTime").at(0).toDateTime().toQDateTime();
         QVERIFY(qAbs(db.date().daysTo(QDate::currentDate())) <= 1);

@@ -1,6 +1,7 @@
 // The server program as it runs: the built binary started headless in a fresh home, reached over
 // loopback on free ports.
 #include "library/components/core/IniFile.h"
+#include "platform/core/ProgramVersion.h"
 #include "library/components/core/WireText.h"
 #include "platform/db/Connection.h"
 #include "platform/rpc/Client.h"
@@ -141,11 +142,11 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
 
     auto viaTcp = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), tcp);
     QCOMPARE(viaTcp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
-             QStringLiteral("3.0.51"));
+             QLatin1String(norvane::core::ProgramVersion));
     checkServerClock(*viaTcp);
     auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
     QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
-             QStringLiteral("3.0.51"));
+             QLatin1String(norvane::core::ProgramVersion));
 
     // The embedded database of the first start, with the default administrator whose password
     // is kept only as a hash.
@@ -262,7 +263,7 @@ void tst_serverprogram::servesPostgresDataSource()
     QVERIFY2(server.log().contains(QStringLiteral("Engine=PostgreSQL")), qPrintable(server.log()));
     auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
     QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
-             QStringLiteral("3.0.51"));
+             QLatin1String(norvane::core::ProgramVersion));
     checkServerClock(*viaHttp);
     QCOMPARE(server.stop(), 0);
     auto conn = database.openConnection();

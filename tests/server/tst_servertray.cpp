@@ -1,6 +1,7 @@
 // The server's windows: the tray window and its menu, the port dialog with its screenshots, the
 // language question, the about box, the progress window and the Temp folder.
 #include "library/components/core/BiDi.h"
+#include "platform/core/ProgramVersion.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -195,8 +196,9 @@ void tst_servertray::aboutBox_data()
 {
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<QString>("text");
-    QTest::newRow("english") << false << QStringLiteral("Ver: 3.0.51");
-    QTest::newRow("arabic") << true << QStringLiteral("الإصدار: 3.0.51");
+    const QString version = QLatin1String(norvane::core::ProgramVersion);
+    QTest::newRow("english") << false << QStringLiteral("Ver: ") + version;
+    QTest::newRow("arabic") << true << QStringLiteral("الإصدار: ") + version;
 }
 
 void tst_servertray::aboutBox()

@@ -2,7 +2,9 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/TextLanguage.h"
 #include "server/foundation/utils/ServerUtils.h"
+#include "tests/support/GlobalGuard.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>
@@ -14,10 +16,12 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace norvane::server;
 using norvane::Currency;
+using norvane::test::restoreOnExit;
 using norvane::test::TestHome;
 
 class TestServerUtils : public QObject {
@@ -77,17 +81,49 @@ private slots:
         QCOMPARE(seen.size(), threadCount * perThread);
     }
 
-    void biTexts()
+    // A text follows the application on a plain thread and the language of the scope in force
+    // on a session's thread; two threads at once keep their own languages.
+    void biTextsFollowTheThreadsLanguage()
     {
+        const auto direction = restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
+        const QString arabicYes = QStringLiteral(u"نعم");
+        const QString yes = QStringLiteral("Yes");
         n47::SetRightToLeft(true);
-        SetClientIsArabic(false);
-        QCOMPARE(AppBiText(QStringLiteral(u"نعم"), QStringLiteral("Yes")), QStringLiteral(u"نعم"));
-        QCOMPARE(ClientBiText(QStringLiteral(u"نعم"), QStringLiteral("Yes")), QStringLiteral("Yes"));
+        QCOMPARE(n47::BiStr(arabicYes, yes), arabicYes);
+        bool arabic = false;
+        {
+            const norvane::core::ThreadLanguageScope scope(arabic);
+            QCOMPARE(n47::BiStr(arabicYes, yes), yes);
+            arabic = true; // the session's language call, within the call's scope
+            QCOMPARE(n47::BiStr(arabicYes, yes), arabicYes);
+            {
+                const bool english = false;
+                const norvane::core::ThreadLanguageScope inner(english);
+                QCOMPARE(n47::BiStr(arabicYes, yes), yes);
+            }
+            QCOMPARE(n47::BiStr(arabicYes, yes), arabicYes);
+        }
         n47::SetRightToLeft(false);
-        SetClientIsArabic(true);
-        QCOMPARE(AppBiText(QStringLiteral(u"نعم"), QStringLiteral("Yes")), QStringLiteral("Yes"));
-        QCOMPARE(ClientBiText(QStringLiteral(u"نعم"), QStringLiteral("Yes")), QStringLiteral(u"نعم"));
-        SetClientIsArabic(false);
+        QCOMPARE(n47::BiStr(arabicYes, yes), yes);
+        QVERIFY(!norvane::core::threadLanguageIsArabic());
+
+        std::atomic<int> wrong{0};
+        std::atomic<int> ready{0};
+        auto speak = [&](bool inArabic) {
+            const norvane::core::ThreadLanguageScope scope(inArabic);
+            ++ready;
+            while (ready < 2) {
+            }
+            for (int i = 0; i < 2000; ++i) {
+                if (n47::BiStr(arabicYes, yes) != (inArabic ? arabicYes : yes))
+                    ++wrong;
+            }
+        };
+        std::thread first(speak, true);
+        std::thread second(speak, false);
+        first.join();
+        second.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     void criteria()

@@ -2,12 +2,14 @@
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
+#include "tests/support/GlobalGuard.h"
 #include "tests/support/TestHome.h"
 
 #include <QDate>
 #include <QTest>
 
 using namespace norvane::shared;
+using norvane::test::restoreOnExit;
 using norvane::test::TestHome;
 
 class TestSharedTypes : public QObject {
@@ -155,10 +157,11 @@ private slots:
 
     void biTextAndDailyLog()
     {
+        const auto direction = restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
         n47::SetRightToLeft(true);
-        QCOMPARE(BiText(QStringLiteral(u"خطأ"), QStringLiteral("Error")), QStringLiteral(u"خطأ"));
+        QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")), QStringLiteral(u"خطأ"));
         n47::SetRightToLeft(false);
-        QCOMPARE(BiText(QStringLiteral(u"خطأ"), QStringLiteral("Error")), QStringLiteral("Error"));
+        QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")), QStringLiteral("Error"));
 
         TestHome home;
         n47::SetProgramHome(home.path());

@@ -276,7 +276,7 @@ void tst_wizard::sqliteRefusals_data()
                                             << "The Specified File doesn't Exist."
                                             << "ExistedAccessDBName";
     QTest::newRow("migration: blank old file") << "rbUpgradeAccessToAccess" << "Shop" << "New"
-                                               << "<data>" << "Please Fill The Access Database Name."
+                                               << "<data>" << "Please Fill The SQLite Database Name."
                                                << "MigrationDBAccessName2";
 }
 
@@ -522,7 +522,7 @@ void tst_wizard::postgresRefusals()
     ScopedAnswerer answers;
     w->CbSqlServersList->setEditText(QString());
     w->btnNext->click();
-    QCOMPARE(answers.last().text, QStringLiteral("Please Select SQL Server."));
+    QCOMPARE(answers.last().text, QStringLiteral("Please Select PostgreSQL Server."));
     w->CbSqlServersList->setEditText(QStringLiteral("127.0.0.1:1"));
     w->rbUserLogin->setChecked(true);
     w->eUserName->clear();
@@ -550,7 +550,7 @@ void tst_wizard::postgresRefusals()
     QCOMPARE(answers.last().text, QStringLiteral("Please Specify the Database."));
     w->rbMigrationAccess->setChecked(true);
     w->btnFinish->click();
-    QCOMPARE(answers.last().text, QStringLiteral("Please Fill The Access Database Name."));
+    QCOMPARE(answers.last().text, QStringLiteral("Please Fill The SQLite Database Name."));
     w->MigrationDBAccessName->setText(m_home->file(QStringLiteral("none.db")));
     w->btnFinish->click();
     QCOMPARE(answers.last().text, QStringLiteral("The Specified File doesn't Exist."));

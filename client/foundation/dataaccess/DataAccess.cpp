@@ -23,6 +23,7 @@ struct ProviderConnectionState {
 
 ProviderConnectionState &state()
 {
+    // Process-wide; the client's user-interface thread only.
     static ProviderConnectionState s;
     return s;
 }

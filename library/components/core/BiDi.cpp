@@ -1,10 +1,14 @@
 #include "BiDi.h"
 
+#include "platform/core/TextLanguage.h"
+
 #include <atomic>
 
 namespace n47 {
 
 namespace {
+// The application's direction, process-wide and atomic; a thread with a language of its own
+// (norvane::core::ThreadLanguageScope) does not read it.
 std::atomic<bool> g_rightToLeft{false};
 }
 
@@ -20,6 +24,8 @@ void SetRightToLeft(bool rightToLeft)
 
 QString BiStr(const QString &arabic, const QString &english)
 {
+    if (const std::optional<bool> arabicThread = norvane::core::threadLanguageIsArabic())
+        return *arabicThread ? arabic : english;
     return IsRightToLeft() ? arabic : english;
 }
 

@@ -11,6 +11,7 @@
 namespace n47 {
 
 namespace {
+// Process-wide log switches, atomic for any thread; appends to a file under g_fileMutex.
 std::atomic<bool> g_logging{false};
 std::atomic<int> g_indent{0};
 QMutex g_fileMutex;

@@ -14,6 +14,7 @@ struct Paths {
     QString appName;
 };
 
+// The program's home and folders, process-wide; any thread, under g_lock.
 QReadWriteLock g_lock;
 Paths g_paths;
 bool g_initialised = false;

@@ -28,14 +28,12 @@ QString DecryptStr(const QString &s)
 
 QString CryptStr(const QString &s)
 {
-    // 31 printable ASCII characters, the same in every build.
-    static const char key[] = "N0rvane&Wire~Key:3.0.51/Salt#77";
-    static_assert(sizeof key - 1 == 31);
+    static_assert(sizeof WireTextKey - 1 == 31);
     QString r(s.size(), Qt::Uninitialized);
     int j = 0;
     for (int i = 0; i < s.size(); ++i) {
         const char16_t c = s.at(i).unicode();
-        const char16_t k = char16_t(key[j]);
+        const char16_t k = char16_t(WireTextKey[j]);
         r[i] = QChar(char16_t((c & 0xF0) + ((c ^ k) & 0x0F)));
         j = (j + 1) % 31;
     }

@@ -11,8 +11,12 @@ namespace n47 {
 
 QString EncryptStr(const QString &s);
 QString DecryptStr(const QString &s);
-// A nibble scrambler with a fixed key: the low four bits of each character exclusive-or the key's,
-// bits 4-7 kept, bits 8-15 cleared. Applied twice it gives back every character below 256.
+// The key of CryptStr: 31 printable ASCII characters, fixed for good. The "3.0.51" in it is part
+// of the key, not the program's version: peers of every version must scramble alike.
+inline constexpr char WireTextKey[] = "N0rvane&Wire~Key:3.0.51/Salt#77";
+// A nibble scrambler with a fixed key (WireTextKey): the low four bits of each character
+// exclusive-or the key's, bits 4-7 kept, bits 8-15 cleared. Applied twice it gives back every
+// character below 256.
 QString CryptStr(const QString &s);
 
 // URL encoding of the text's UTF-8 bytes: letters, digits and * @ . _ - $ ! ' ( ) stay, a blank

@@ -1,6 +1,8 @@
+#include "platform/core/ProgramVersion.h"
+
 // The shared library holds the component library's static parts whole; this file only gives the
 // target a source of its own.
 extern "C" const char *N47_RuntimeVersion()
 {
-    return "3.0.51";
+    return norvane::core::ProgramVersion;
 }

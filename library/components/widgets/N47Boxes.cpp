@@ -22,6 +22,7 @@ bool OnGuiThread()
     return qApp && QThread::currentThread() == qApp->thread();
 }
 
+// Process-wide; boxes are shown on the user-interface thread only.
 bool g_speechN52 = false;
 bool g_speechN83 = false;
 

@@ -10,13 +10,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include <atomic>
-
 namespace norvane::services {
 
 namespace {
-
-std::atomic<bool> g_isAccess{false};
 
 // A timestamp as the engine writes it ("2026-12-13 09:05:00", "... 09:05:00.123+01"); a text
 // without a zone is UTC (SQLite's CURRENT_TIMESTAMP).
@@ -71,9 +67,6 @@ QStringList repairedFunctions(db::Engine engine)
 
 } // namespace
 
-bool IsAccess() { return g_isAccess; }
-void SetIsAccess(bool access) { g_isAccess = access; }
-
 void GetServerDateAndTime(TMethodAdmin &, rpc::Out<qint32> &ADate, rpc::Out<qint32> &ATime)
 {
     const QDateTime now = clock::now();
@@ -118,7 +111,6 @@ bool GetConnectionType2(TMethodAdmin &self)
         server::WriteLogLine(QStringLiteral("GetConnectionType2:") + self.ErrorMsg);
         return false;
     }
-    SetIsAccess(access.value);
     return true;
 }
 

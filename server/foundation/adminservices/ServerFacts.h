@@ -7,14 +7,11 @@
 
 namespace norvane::services {
 
-// True when the server's database is the embedded one (SQLite, the "Access" kind of the
-// client); written by GetConnectionType2, read by the custody ledger methods.
-bool IsAccess();
-void SetIsAccess(bool access);
-
 void GetServerDateAndTime(TMethodAdmin &self, rpc::Out<qint32> &ADate, rpc::Out<qint32> &ATime);
 rpc::DateTime GetCurrentSQLServerDateTime(TMethodAdmin &self);
 bool GetConnectionType(TMethodAdmin &self, rpc::Out<bool> &ISAccess);
+// Checks that the session's data source answers its engine; the engine itself is always read
+// from the session's connection (engine()), never kept process-wide.
 bool GetConnectionType2(TMethodAdmin &self);
 void DoUpgrade(TMethodAdmin &self);
 // Administrators only. Refills LCCard, LDealType, LMonth, LPayMethod, LPurchaseTypes, LTType,

@@ -2,7 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "BackupFiles.h"
-#include "SqlServerBackup.h"
+#include "PostgresBackup.h"
 #include "SqliteBackup.h"
 
 #include "common/settings/FixedSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The server's regular backup of the current data source, once a day: at start-up and from
 // the tray window's 10-minute timer while backups are on. A PostgreSQL data source goes into the
-// month's backup file (SqlServerBackup.h), an SQLite data source into the day's zip
+// month's backup file (PostgresBackup.h), an SQLite data source into the day's zip
 // (SqliteBackup.h); after a new backup the backup folder keeps the BackupCount newest files
 // and the day is stored as setting 5, BackupLastDate.
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"

@@ -2,7 +2,7 @@
 // The restore window: lists the backup sets of one month's backup file and replaces the
 // database of the current data source with the chosen set.
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
-#include "server/foundation/backup/SqlServerBackup.h"
+#include "server/foundation/backup/PostgresBackup.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

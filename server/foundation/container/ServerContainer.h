@@ -1,6 +1,7 @@
 #pragma once
 // TServerContainer: the remote-call server of the program with its TCP transport, its HTTP
 // service and the five session-scoped server classes.
+#include "platform/core/ProgramVersion.h"
 #include "platform/rpc/Server.h"
 #include "server/foundation/container/MethodAdmin.h"
 #include "server/foundation/container/ServerClasses.h"
@@ -11,7 +12,7 @@
 
 class TServerContainer {
 public:
-    static inline const QString Version = QStringLiteral("3.0.51");
+    static inline const QString Version = QString::fromLatin1(norvane::core::ProgramVersion);
     static constexpr quint16 DefaultTcpPort = 2013;
     static constexpr quint16 DefaultHttpPort = 8081;
 

@@ -1,6 +1,5 @@
 #include "DataSource.h"
 
-#include "common/settings/AppSettings.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/Log.h"
@@ -21,6 +20,8 @@ const QString ConnectionSection = QStringLiteral("Connection");
 const QString DataSourceKey = QStringLiteral("DataSource");
 const QString NoLegacyHost = QStringLiteral("***");
 
+// The process-wide connection settings: any thread, under g_settingsMutex. The two questions
+// are set once at start-up and asked on the main thread only.
 QMutex g_settingsMutex;
 TRvConnectionSettings g_connSettings;
 QMutex g_openMutex;
@@ -344,7 +345,6 @@ bool ConnectDataSource(std::unique_ptr<n47::Tk47AdoConnection> &conn, bool write
     auto c = std::make_unique<n47::Tk47AdoConnection>();
     const db::ConnectParams params = settings.connectParams();
     c->SetConnectParams(params);
-    shared::SetDBType(int(params.engine));
     try {
         c->Open();
     } catch (const std::exception &e) {

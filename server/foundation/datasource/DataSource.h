@@ -96,8 +96,8 @@ std::optional<TRvConnectionSettings> RunConnectionWizard();
 // language question and the wizard, and the ini files are brought up to date; without it
 // (sessions) nothing is asked and no file is written.
 bool OpenDataSource(std::unique_ptr<n47::Tk47AdoConnection> &conn, bool interactive = false);
-// Connects ConnSettings on a new connection put into conn and sets DBType, TrueValue and
-// FalseValue. A failure shows "Error in Datbase Connecttion." (the engine's message goes to the
+// Connects ConnSettings on a new connection put into conn (its engine is the connection's own
+// fact, engine()). A failure shows "Error in Datbase Connecttion." (the engine's message goes to the
 // library log). With writeIni the data source and DataSource are saved when they changed.
 bool ConnectDataSource(std::unique_ptr<n47::Tk47AdoConnection> &conn, bool writeIni = false);
 

@@ -40,9 +40,9 @@ QString convertError()
 
 QString dropError()
 {
-    return BiStr(QStringLiteral("لا توجد صلاحية لحذف قاعدة بيانات الإس كيو إل.برجاء إخبار مدير "
-                                "النظام لحذفها."),
-                 QStringLiteral("No Authority to Delete the MS SQL Server Database,Please tell "
+    return BiStr(QStringLiteral("لا توجد صلاحية لحذف قاعدة بيانات بوستجري إس كيو إل.برجاء "
+                                "إخبار مدير النظام لحذفها."),
+                 QStringLiteral("No Authority to Delete the PostgreSQL Database,Please tell "
                                 "Administrator to delete it Manualy."));
 }
 
@@ -283,7 +283,7 @@ AdminResult DropSQLServerDatabase(const DatabaseTarget &target)
         master->exec(QStringLiteral("DROP DATABASE ") + quoteDatabaseName(target.name));
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
-        WriteDailyLog(QStringLiteral("No Authority to Delete the MS SQL Server Database,Please tell "
+        WriteDailyLog(QStringLiteral("No Authority to Delete the PostgreSQL Database,Please tell "
                                       "Administrator to delete it Manualy."));
         WriteDailyLog(e.message());
         return failure(dropError(), e.message());
@@ -312,9 +312,9 @@ AdminResult migrate(const QString &sourceFile, const DatabaseTarget &target, boo
 
     const QString temp = temporaryCopyFile();
     const auto deleteTemp = [&] {
-        WriteDailyLog(QStringLiteral("Deleting Temp Access file started"));
+        WriteDailyLog(QStringLiteral("Deleting Temp SQLite file started"));
         removeSqliteFiles(temp);
-        WriteDailyLog(QStringLiteral("Deleting Temp Access file Completed"));
+        WriteDailyLog(QStringLiteral("Deleting Temp SQLite file Completed"));
     };
 
     std::unique_ptr<Connection> source;

@@ -7,6 +7,8 @@
 // database starts). The start-up upgrade then adds columns and tables, widens the item codes and
 // turns the customer numbers into MONEY; the result is the "Current" stage, the schema that the
 // rest of the system works on. Every element says in which stage it appears.
+#include "platform/core/ProgramVersion.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -137,7 +139,7 @@ class Schema {
 public:
     static const Schema &instance();
 
-    QString version() const { return QStringLiteral("3.0.51"); }
+    QString version() const { return QString::fromLatin1(core::ProgramVersion); }
     const QList<Table> &tables() const { return m_tables; }
     QList<const Table *> tablesAt(Stage stage) const;
     // Case-insensitive lookup; nullptr when there is no such table.

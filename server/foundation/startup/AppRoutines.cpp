@@ -11,6 +11,7 @@
 namespace norvane::server {
 
 namespace {
+// Process-wide; set and run on the main thread only.
 std::function<void()> g_beforeTerminate;
 }
 

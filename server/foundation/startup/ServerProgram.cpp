@@ -30,6 +30,7 @@ void report(const QString &text)
 
 StartupHooks &Hooks()
 {
+    // Process-wide; set before the start and read on the main thread only.
     static StartupHooks hooks;
     return hooks;
 }

@@ -12,6 +12,7 @@ namespace norvane::server {
 
 namespace {
 
+// Process-wide; written from the signal handler, read by the main thread's notifier.
 int g_pipe[2] = {-1, -1};
 
 extern "C" void onSignal(int signal)

@@ -17,6 +17,7 @@ namespace norvane::server {
 
 TrayHooks &TrayWindows()
 {
+    // Process-wide; the tray's windows, on the user-interface thread only.
     static TrayHooks hooks;
     return hooks;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Schema version texts ("3.0.51") and the plan of versioned upgrade steps that brings an older
 // database to the current version.
+#include "platform/core/ProgramVersion.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,8 +10,8 @@
 
 namespace norvane::upgrade {
 
-// The version every database is brought to, kept in setting 1 ("Version").
-inline const QString CurrentSchemaVersion = QStringLiteral("3.0.51");
+// The version every database is brought to, kept in setting 1 ("Version"): the program's.
+inline const QString CurrentSchemaVersion = QString::fromLatin1(core::ProgramVersion);
 
 // A version "major.minor.patch" compared part by part as numbers ("3.0.10" is after "3.0.8").
 struct SchemaVersion {

@@ -2,7 +2,6 @@
 
 #include "common/shared/SharedText.h"
 #include "common/shared/TempFiles.h"
-#include "library/components/core/BiDi.h"
 #include "library/components/core/Convert.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
@@ -12,13 +11,9 @@
 
 #include <QFile>
 
-#include <atomic>
-
 namespace norvane::server {
 
 namespace {
-std::atomic<bool> g_clientIsArabic{false};
-
 QString sqlConn()
 {
     return QStringLiteral("SQLConn");
@@ -36,26 +31,6 @@ QString LogLineText(const QDateTime &at, const QString &text)
 bool WriteLogLine(const QString &text)
 {
     return n47::AppendLogLine(n47::LogFilename(), LogLineText(clock::now(), text));
-}
-
-bool ClientIsArabic()
-{
-    return g_clientIsArabic.load(std::memory_order_relaxed);
-}
-
-void SetClientIsArabic(bool arabic)
-{
-    g_clientIsArabic.store(arabic, std::memory_order_relaxed);
-}
-
-QString AppBiText(const QString &arabic, const QString &english)
-{
-    return n47::BiStr(arabic, english);
-}
-
-QString ClientBiText(const QString &arabic, const QString &english)
-{
-    return ClientIsArabic() ? arabic : english;
 }
 
 void YearMonthCriteria(qint16 year, qint16 month, const QString &alias, QString &text)

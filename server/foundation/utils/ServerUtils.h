@@ -16,15 +16,6 @@ bool WriteLogLine(const QString &text);
 // The line WriteLogLine writes for that moment (without the line break).
 QString LogLineText(const QDateTime &at, const QString &text);
 
-// The language of the client that last declared it (one value for the whole process).
-bool ClientIsArabic();
-void SetClientIsArabic(bool arabic);
-
-// The Arabic text when the application is right-to-left, else the English text.
-QString AppBiText(const QString &arabic, const QString &english);
-// The Arabic text when ClientIsArabic(), else the English text.
-QString ClientBiText(const QString &arabic, const QString &english);
-
 // "(prefix.Year_id=year) And (prefix.Month_id=month)", the prefix "alias." only when the alias is
 // not blank.
 void YearMonthCriteria(qint16 year, qint16 month, const QString &alias, QString &text);

@@ -208,10 +208,12 @@ TSelectNewConnectionForm::~TSelectNewConnectionForm() = default;
 void TSelectNewConnectionForm::buildMessages()
 {
     TxBiStrings &m = Fx->BiStrings();
-    m.Add(1, QStringLiteral(" من فضلك قم بتحديد الخادم :"), QStringLiteral("Please choose the SQL Server :"));
+    m.Add(1, QStringLiteral(" من فضلك قم بتحديد الخادم :"),
+          QStringLiteral("Please choose the PostgreSQL Server :"));
     m.Add(2, QStringLiteral("لا يوجد اى خادم قاعدة بيانات متاح على الجهاز. "),
-          QStringLiteral("There is no available Local SQL server."));
-    m.Add(3, QStringLiteral("من فضلك قم بتحديد خادم قاعدة البيانات."), QStringLiteral("Please Select SQL Server."));
+          QStringLiteral("There is no available Local PostgreSQL server."));
+    m.Add(3, QStringLiteral("من فضلك قم بتحديد خادم قاعدة البيانات."),
+          QStringLiteral("Please Select PostgreSQL Server."));
     m.Add(4, QStringLiteral("اسم المستخدم غير صحيح. "), QStringLiteral("Invalid user name."));
     m.Add(5, QStringLiteral("لا توجد صلاحية للاتصال بالخادم."),
           QStringLiteral("No connection authority to the server."));
@@ -234,8 +236,8 @@ void TSelectNewConnectionForm::buildMessages()
     m.Add(18, QStringLiteral("قاعدة البيانات المحددة غير موجودة."),
           QStringLiteral("The Specified Database doesn't Exist."));
     m.Add(19, QStringLiteral("خطأ عند ربط قاعدة البيانات."), QStringLiteral("Error While Attaching Database."));
-    m.Add(20, QStringLiteral("من فضلك قم بإدخال اسم قاعدة بيانات Access."),
-          QStringLiteral("Please Fill The Access Database Name."));
+    m.Add(20, QStringLiteral("من فضلك قم بإدخال اسم قاعدة بيانات SQLite."),
+          QStringLiteral("Please Fill The SQLite Database Name."));
     m.Add(21, QStringLiteral("خطأ فى كلمة مرور مدير النظام."), QStringLiteral("Invalid Admin Password."));
     m.Add(22, QStringLiteral("اسم مستخدم مرور النظام غير صحيح"), QStringLiteral("Invalid admin User Name"));
     m.Add(23, QStringLiteral("كلمتا المرور غير متطابقتين."), QStringLiteral("The two passwords differ."));

@@ -14,6 +14,7 @@
 namespace n52 {
 
 namespace {
+// Process-wide switch, atomic: any thread may read or set it.
 std::atomic<bool> g_logging{false};
 } // namespace
 

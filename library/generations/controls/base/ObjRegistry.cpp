@@ -6,6 +6,7 @@
 namespace n83 {
 
 namespace {
+// The process-wide object registry; any thread, under g_mutex.
 QMutex g_mutex;
 std::vector<TxObjRec> g_records;
 

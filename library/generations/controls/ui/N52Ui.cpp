@@ -251,6 +251,7 @@ bool SendKeys(const QString &keys, bool wait)
 namespace n83 {
 
 namespace {
+// Process-wide switch, atomic: any thread may read or set it.
 std::atomic<bool> g_logging{false};
 
 void Box(n47::PromptKind kind, const QString &text, bool yesDefault, bool appendSure, QObject *control)

@@ -8,6 +8,7 @@
 // to the error log (one line "message:statement"), and the function answers its neutral value.
 // On a closed connection they answer the neutral value at once. Inside an open transaction each
 // of them runs under a savepoint, so a failing lookup leaves the caller's transaction usable.
+// Threads: like its db::Connection, one thread at a time (a session's worker on the server).
 #include "library/generations/data/adoconn/Tk47RecordSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"

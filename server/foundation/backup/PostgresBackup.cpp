@@ -1,9 +1,10 @@
-#include "SqlServerBackup.h"
+#include "PostgresBackup.h"
 
 #include "platform/core/Clock.h"
 #include "BackupFiles.h"
 #include "ZipArchive.h"
 
+#include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/db/Dialect.h"
@@ -326,10 +327,11 @@ bool BackUpRestoreSQLServer::SQLServerDBBackup(const QString &name, const QStrin
             // only when confirmed, and only once the new backup is complete.
             WriteLogLine(QStringLiteral("Backup file %1 is not usable: %2").arg(fileName, error));
             if (!n47::PromptQuestion(
-                    AppBiText(QStringLiteral(" يوجد نسخة اخرى بنفس التاريخ تخص قاعدة بيانات "
-                                             "اخرىفى نفس المسار سيتم حذفها   "),
-                              QStringLiteral("There is another backup file belong to the another "
-                                             "database in the same path will be deleted ")),
+                    n47::BiStr(QStringLiteral(" يوجد نسخة اخرى بنفس التاريخ تخص قاعدة بيانات "
+                                              "اخرىفى نفس المسار سيتم حذفها   "),
+                               QStringLiteral("There is another backup file belong to the "
+                                              "another database in the same path will be "
+                                              "deleted ")),
                     false))
                 return fail(QStringLiteral("Backup file belongs to another database: ")
                             + fileName);
@@ -354,10 +356,10 @@ bool BackUpRestoreSQLServer::BackUpSQLDataBase(const QString &name, const QStrin
             return true;
         // The server's clock was set back below the last backup.
         if (!n47::PromptQuestion(
-                AppBiText(QStringLiteral("تم تعديل تاريخ النظام .لعمل نسخة إحتياطية جديدة  سيتم "
-                                         "حذف النسخ الاحتياطية فى التواريخ المتقدمة "),
-                          QStringLiteral("System date has been changed, To make a new backup "
-                                         "every backups with future dates will be deleted")),
+                n47::BiStr(QStringLiteral("تم تعديل تاريخ النظام .لعمل نسخة إحتياطية جديدة  سيتم "
+                                          "حذف النسخ الاحتياطية فى التواريخ المتقدمة "),
+                           QStringLiteral("System date has been changed, To make a new backup "
+                                          "every backups with future dates will be deleted")),
                 false))
             return fail(QStringLiteral("Backup refused: the date is before the last backup"));
         const QString lastFile = MonthBackupFileName(path, n47::IntToDate(lastDate));

@@ -1,0 +1,74 @@
+#include "tests/layers/IncludeCheck.h"
+
+namespace norvane::test {
+
+namespace {
+
+// Folders whose targets have no user interface: they link neither Qt Widgets nor a widget folder.
+const QStringList &uiFreeFolders()
+{
+    static const QStringList folders = {
+        QStringLiteral("platform/core/"),
+        QStringLiteral("platform/data/"),
+        QStringLiteral("platform/db/"),
+        QStringLiteral("platform/remotedata/"),
+        QStringLiteral("platform/rpc/"),
+        QStringLiteral("library/components/core/"),
+        QStringLiteral("library/components/dates/"),
+        QStringLiteral("library/generations/data/adoconn/"),
+        QStringLiteral("common/"),
+        QStringLiteral("server/foundation/adminservices/"),
+        QStringLiteral("server/foundation/backup/"),
+        QStringLiteral("server/foundation/container/"),
+        QStringLiteral("server/foundation/datasource/"),
+        QStringLiteral("server/foundation/dbcreate/"),
+        QStringLiteral("server/foundation/dbutils/"),
+        QStringLiteral("server/foundation/passwords/"),
+        QStringLiteral("server/foundation/providers/"),
+        QStringLiteral("server/foundation/schema/"),
+        QStringLiteral("server/foundation/sessionmodule/"),
+        QStringLiteral("server/foundation/upgrade/"),
+        QStringLiteral("server/foundation/usersecurity/"),
+        QStringLiteral("server/foundation/utils/"),
+        QStringLiteral("server/services/"),
+    };
+    return folders;
+}
+
+// Folders that hold widgets.
+const QStringList &widgetFolders()
+{
+    static const QStringList folders = {
+        WidgetsHeaders,
+        QStringLiteral("platform/ui/"),
+        QStringLiteral("library/components/browsers/"),
+        QStringLiteral("library/components/dataaware/"),
+        QStringLiteral("library/components/grid/"),
+        QStringLiteral("library/components/widgets/"),
+        QStringLiteral("library/generations/controls/"),
+        QStringLiteral("library/generations/data/grid/"),
+        QStringLiteral("library/generations/data/skins/"),
+        QStringLiteral("server/foundation/backupui/"),
+        QStringLiteral("server/foundation/tray/"),
+        QStringLiteral("server/foundation/wizard/"),
+    };
+    return folders;
+}
+
+} // namespace
+
+const QList<LayerRule> &layerRules()
+{
+    static const QList<LayerRule> rules = {
+        {QStringLiteral("server -> client"), {QStringLiteral("server/")},
+         {QStringLiteral("client/")}},
+        {QStringLiteral("platform -> library"), {QStringLiteral("platform/")},
+         {QStringLiteral("library/")}},
+        {QStringLiteral("common -> server or client"), {QStringLiteral("common/")},
+         {QStringLiteral("server/"), QStringLiteral("client/")}},
+        {QStringLiteral("UI-free -> Widgets"), uiFreeFolders(), widgetFolders()},
+    };
+    return rules;
+}
+
+} // namespace norvane::test

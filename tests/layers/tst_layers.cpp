@@ -1,0 +1,116 @@
+// The layers of the tree: no include points the wrong way, and the checker finds one that does.
+#include "tests/layers/IncludeCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace norvane::test;
+
+class TestLayers : public QObject {
+    Q_OBJECT
+private slots:
+    void widgetsHeadersAreKnown();
+    void plantedInclude_data();
+    void plantedInclude();
+    void realTreeKeepsItsLayers();
+};
+
+namespace {
+
+void writeFile(const QDir &root, const QString &path, const QByteArray &text)
+{
+    QVERIFY(root.mkpath(QFileInfo(path).path()));
+    QFile file(root.filePath(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+void TestLayers::widgetsHeadersAreKnown()
+{
+    QVERIFY(qtWidgetsHeaders().contains(QStringLiteral("QWidget")));
+    QVERIFY(qtWidgetsHeaders().contains(QStringLiteral("QDialog")));
+    QVERIFY(!qtWidgetsHeaders().contains(QStringLiteral("QString")));
+}
+
+void TestLayers::plantedInclude_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("include");
+    QTest::addColumn<QString>("offence"); // the rule broken, empty when the include is allowed
+
+    QTest::newRow("server includes client")
+        << "server/foundation/x/A.cpp" << QByteArray("#include \"client/foundation/B.h\"")
+        << "server -> client";
+    QTest::newRow("server includes client beside it")
+        << "server/foundation/x/A.cpp" << QByteArray("#include \"../../../client/B.h\"")
+        << "server -> client";
+    QTest::newRow("server includes common")
+        << "server/foundation/x/A.cpp" << QByteArray("#include \"common/shared/B.h\"") << "";
+    QTest::newRow("client includes common")
+        << "client/foundation/x/A.cpp" << QByteArray("#include \"common/shared/B.h\"") << "";
+    QTest::newRow("platform includes library")
+        << "platform/db/A.h" << QByteArray("  #  include \"library/components/core/B.h\"")
+        << "platform -> library";
+    QTest::newRow("library includes platform")
+        << "library/components/core/A.h" << QByteArray("#include \"platform/db/B.h\"") << "";
+    QTest::newRow("common includes server")
+        << "common/shared/A.h" << QByteArray("#include \"server/foundation/utils/B.h\"")
+        << "common -> server or client";
+    QTest::newRow("common includes client")
+        << "common/settings/A.cpp" << QByteArray("#include \"client/foundation/B.h\"")
+        << "common -> server or client";
+    QTest::newRow("UI-free server code includes Qt Widgets")
+        << "server/foundation/utils/A.cpp" << QByteArray("#include <QDialog>")
+        << "UI-free -> Widgets";
+    QTest::newRow("UI-free platform code includes a widget folder")
+        << "platform/rpc/A.cpp" << QByteArray("#include \"platform/ui/B.h\"")
+        << "UI-free -> Widgets";
+    QTest::newRow("UI-free code includes Qt Core")
+        << "platform/rpc/A.cpp" << QByteArray("#include <QString>") << "";
+    QTest::newRow("server window includes Qt Widgets")
+        << "server/foundation/tray/A.cpp" << QByteArray("#include <QDialog>") << "";
+    QTest::newRow("commented include")
+        << "server/foundation/x/A.cpp" << QByteArray("// #include \"client/foundation/B.h\"")
+        << "";
+}
+
+void TestLayers::plantedInclude()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, include);
+    QFETCH(QString, offence);
+
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QDir root(tree.path());
+    writeFile(root, file, "#pragma once\n#include <QObject>\n" + include + "\nint x;\n");
+    // The included files exist, as in a real tree.
+    for (const char *path : {"client/foundation/B.h", "common/shared/B.h", "platform/ui/B.h",
+                             "library/components/core/B.h", "platform/db/B.h",
+                             "server/foundation/utils/B.h"})
+        writeFile(root, QString::fromLatin1(path), "#pragma once\n");
+
+    const QStringList found = checkIncludes(tree.path(), layerRules());
+    if (offence.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().startsWith(file + QStringLiteral(":3: ") + offence + QLatin1Char(':')),
+             qPrintable(found.first()));
+}
+
+void TestLayers::realTreeKeepsItsLayers()
+{
+    const QString source = qEnvironmentVariable("NORVANE_SOURCE_DIR");
+    QVERIFY(QFileInfo::exists(source + QStringLiteral("/server/main.cpp")));
+    const QStringList found = checkIncludes(source, layerRules());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(TestLayers)
+#include "tst_layers.moc"
