@@ -163,7 +163,6 @@ private slots:
 
     // Netted pairs: back-dated movements that turn later months from one side to the other,
     // the master copy of the latest month, the filler and the box's refusal.
-    void nettedLedger_data() { addEngineColumn(); addEngineRows(); }
     void nettedLedger()
     {
         NV_TEST_DATABASE(db);

@@ -31,6 +31,8 @@ QString resolveQuoted(const QDir &root, const QString &file, const QString &incl
 
 bool forbids(const LayerRule &rule, const QString &target, bool angled)
 {
+    if (!angled && rule.allowed.contains(target))
+        return false;
     for (const QString &entry : rule.forbidden) {
         if (entry == WidgetsHeaders) {
             if (angled && (target.startsWith(QLatin1String("QtWidgets/"))

@@ -9,12 +9,14 @@ namespace norvane::test {
 
 // A file under one of `from` (folders relative to the tree's root, "server/"), and not under one
 // of `except`, must not include a file under one of `forbidden`. The forbidden entry
-// WidgetsHeaders stands for every header of Qt Widgets.
+// WidgetsHeaders stands for every header of Qt Widgets. Files listed in `allowed` may be included
+// although their folder is forbidden (a UI-free header inside a widget folder).
 struct LayerRule {
     QString name;
     QStringList from;
     QStringList forbidden;
     QStringList except = {};
+    QStringList allowed = {};
 };
 
 inline const QString WidgetsHeaders = QStringLiteral("<Qt Widgets>");

@@ -64,9 +64,13 @@ const QList<LayerRule> &layerRules()
          {QStringLiteral("client/")}},
         {QStringLiteral("platform -> library"), {QStringLiteral("platform/")},
          {QStringLiteral("library/")}},
+        {QStringLiteral("components -> generations"), {QStringLiteral("library/components/")},
+         {QStringLiteral("library/generations/")}},
         {QStringLiteral("common -> server or client"), {QStringLiteral("common/")},
          {QStringLiteral("server/"), QStringLiteral("client/")}},
-        {QStringLiteral("UI-free -> Widgets"), uiFreeFolders(), widgetFolders()},
+        // The prompt service (nv_prompt) has no widgets although it sits beside them.
+        {QStringLiteral("UI-free -> Widgets"), uiFreeFolders(), widgetFolders(), {},
+         {QStringLiteral("platform/ui/Prompt.h")}},
     };
     return rules;
 }

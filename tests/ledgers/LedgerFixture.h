@@ -129,13 +129,10 @@ public:
     norvane::test::LedgerServer var(var##Db);                                                  \
     QVERIFY(var.started)
 
-// Engine and transport rows: sqlite/tcp, sqlite/http, postgres/tcp, postgres/http.
+// Transport rows, run on each engine row of the class: tcp, http.
 inline void addLedgerRows()
 {
-    QTest::addColumn<norvane::db::Engine>("engine");
     QTest::addColumn<bool>("http");
-    for (auto [tag, engine] : norvane::test::engines()) {
-        QTest::addRow("%s/tcp", tag) << engine << false;
-        QTest::addRow("%s/http", tag) << engine << true;
-    }
+    QTest::newRow("tcp") << false;
+    QTest::newRow("http") << true;
 }

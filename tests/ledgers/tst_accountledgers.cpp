@@ -9,6 +9,7 @@ using namespace norvane::test;
 class TestAccountLedgers : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void customer_data() { addLedgerRows(); }
     void customer()
     {
@@ -136,16 +137,13 @@ private slots:
 
     void cashAmount_data()
     {
-        addEngineColumn();
         QTest::addColumn<QString>("setting");
         QTest::addColumn<qint64>("expected");
-        for (auto [tag, engine] : engines()) {
-            // Cash in: receipt 100, deposit 50 (vendor receipt 30); out: outlay 20, vendor 40.
-            QTest::addRow("%s/on", tag) << engine << QStringLiteral("True") << qint64(120);
-            QTest::addRow("%s/off", tag) << engine << QStringLiteral("False") << qint64(130);
-            QTest::addRow("%s/zero", tag) << engine << QStringLiteral("0") << qint64(130);
-            QTest::addRow("%s/missing", tag) << engine << QString() << qint64(120);
-        }
+        // Cash in: receipt 100, deposit 50 (vendor receipt 30); out: outlay 20, vendor 40.
+        QTest::addRow("on") << QStringLiteral("True") << qint64(120);
+        QTest::addRow("off") << QStringLiteral("False") << qint64(130);
+        QTest::addRow("zero") << QStringLiteral("0") << qint64(130);
+        QTest::addRow("missing") << QString() << qint64(120);
     }
     void cashAmount()
     {
@@ -179,7 +177,6 @@ private slots:
         QCOMPARE(ledger.money("CashAmount", {20240430}), units(expected));
     }
 
-    void balanceBefore_data() { addEngineColumn(); addEngineRows(); }
     void balanceBefore()
     {
         NV_LEDGER_SERVER(server);

@@ -44,7 +44,7 @@ qint32 dateOf(int month)
 class TestLedgerConcurrency : public QObject {
     Q_OBJECT
 private slots:
-    void replay_data() { addEngineColumn(); addEngineRows(); }
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void replay()
     {
         NV_LEDGER_SERVER(server);

@@ -67,6 +67,7 @@ bool deleteDocument(TTStock &self, bool keep)
 class TestVoucherDeletion : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void receipt_data() { addLedgerRows(); }
     void receipt()
     {
@@ -112,7 +113,6 @@ private slots:
     }
 
     // Without a source the party and the box are reversed and no invoice is touched.
-    void noSource_data() { addEngineColumn(); addEngineRows(); }
     void noSource()
     {
         NV_LEDGER_SERVER(server);
@@ -128,26 +128,17 @@ private slots:
     // reversal leaves the party's master at 0/0 and a wrong one moves it.
     void reversals_data()
     {
-        addEngineColumn();
         QTest::addColumn<int>("type");
         QTest::addColumn<QVariant>("payMode");
         QTest::addColumn<bool>("purchaseAffectsCash");
         QTest::addColumn<int>("debits");
         QTest::addColumn<QString>("box");
-        for (auto [tag, engine] : engines()) {
-            QTest::addRow("%s/cash receipt", tag) << engine << 0 << QVariant(0) << false << 0
-                                                  << "970/0";
-            QTest::addRow("%s/cheque receipt", tag) << engine << 0 << QVariant(1) << false << 0
-                                                    << "1000/0";
-            QTest::addRow("%s/deposit", tag) << engine << 3 << QVariant(0) << false << 0
-                                             << "970/0";
-            QTest::addRow("%s/sales return", tag) << engine << 8 << QVariant() << false << 30
-                                                  << "1030/0";
-            QTest::addRow("%s/vendor outlay off", tag) << engine << 6 << QVariant(0) << false
-                                                       << 30 << "1000/0";
-            QTest::addRow("%s/vendor outlay on", tag) << engine << 6 << QVariant(0) << true
-                                                      << 30 << "1030/0";
-        }
+        QTest::addRow("cash receipt") << 0 << QVariant(0) << false << 0 << "970/0";
+        QTest::addRow("cheque receipt") << 0 << QVariant(1) << false << 0 << "1000/0";
+        QTest::addRow("deposit") << 3 << QVariant(0) << false << 0 << "970/0";
+        QTest::addRow("sales return") << 8 << QVariant() << false << 30 << "1030/0";
+        QTest::addRow("vendor outlay off") << 6 << QVariant(0) << false << 30 << "1000/0";
+        QTest::addRow("vendor outlay on") << 6 << QVariant(0) << true << 30 << "1030/0";
     }
     void reversals()
     {
@@ -271,7 +262,6 @@ private slots:
 
     // The stock service's own cash-ledger object writes on the session's connection inside
     // the call's transaction: a document change and its party reversal stand or fall together.
-    void stockCashAdm_data() { addEngineColumn(); addEngineRows(); }
     void stockCashAdm()
     {
         NV_LEDGER_SERVER(server);

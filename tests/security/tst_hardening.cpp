@@ -114,9 +114,9 @@ qint64 residentKilobytes()
 class TestHardening : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void init() { services::LoginThrottle::instance().clear(); }
 
-    void clientSqlKeptFromTheKeys_data() { addEngineColumn(); addEngineRows(); }
     void clientSqlKeptFromTheKeys()
     {
         NV_SECURITY_SERVER(server);
@@ -179,7 +179,6 @@ private slots:
                     ->call("TMethodAdmin", "GetVersion", {}).size() == 1);
     }
 
-    void secUserRowsChecked_data() { addEngineColumn(); addEngineRows(); }
     void secUserRowsChecked()
     {
         NV_SECURITY_SERVER(server);
@@ -220,7 +219,6 @@ private slots:
                     ->call("TMethodAdmin", "GetVersion", {}).size() == 1);
     }
 
-    void documentFolderConfined_data() { addEngineColumn(); addEngineRows(); }
     void documentFolderConfined()
     {
         NV_SECURITY_SERVER(server);
@@ -250,7 +248,6 @@ private slots:
         QCOMPARE(preview(), QByteArray("not for clients"));
     }
 
-    void rightsFollowTheTables_data() { addEngineColumn(); addEngineRows(); }
     void rightsFollowTheTables()
     {
         NV_SECURITY_SERVER(server);
@@ -272,7 +269,6 @@ private slots:
                     .contains(QLatin1String("disabled")));
     }
 
-    void loginsThrottledAndLogged_data() { addEngineColumn(); addEngineRows(); }
     void loginsThrottledAndLogged()
     {
         NV_SECURITY_SERVER(server);
@@ -305,7 +301,6 @@ private slots:
                  QFileDevice::Permissions());
     }
 
-    void idleTransactionRolledBack_data() { addEngineColumn(); addEngineRows(); }
     void idleTransactionRolledBack()
     {
         NV_SECURITY_SERVER(server);
@@ -326,7 +321,6 @@ private slots:
                     .contains(QLatin1String("rolled back")));
     }
 
-    void strangersKeptSmall_data() { addEngineColumn(); addEngineRows(); }
     void strangersKeptSmall()
     {
         NV_TEST_DATABASE(db);

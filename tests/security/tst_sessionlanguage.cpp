@@ -9,6 +9,7 @@ using rpc::Value;
 class TestSessionLanguage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
     void eachSessionSpeaksItsOwnLanguage_data();
     void eachSessionSpeaksItsOwnLanguage();
 };
@@ -40,12 +41,9 @@ Spoken spoken(rpc::Client &client)
 
 void TestSessionLanguage::eachSessionSpeaksItsOwnLanguage_data()
 {
-    addEngineColumn();
     QTest::addColumn<QString>("transport");
-    for (auto [tag, engine] : engines()) {
-        for (const char *transport : {"tcp", "http"})
-            QTest::addRow("%s/%s", tag, transport) << engine << QString::fromLatin1(transport);
-    }
+    for (const char *transport : {"tcp", "http"})
+        QTest::addRow("%s", transport) << QString::fromLatin1(transport);
 }
 
 void TestSessionLanguage::eachSessionSpeaksItsOwnLanguage()
