@@ -163,9 +163,10 @@ void tst_clientroutines::gridColumns()
     data::DataSource source;
     source.setDataSet(&ds);
     n47::TsDBGridMod grid;
-    grid.SetDataSource(&source);
     for (const char *name : {"Name", "TotalSales", "Qty", "Gone"})
         grid.Columns().Add()->SetFieldName(QString::fromLatin1(name));
+    grid.SetDataSource(&source);
+    QCOMPARE(grid.Columns().Count(), 4);
 
     QCOMPARE(GridColumnIndex(grid, QStringLiteral("TotalSales")), 1);
     QCOMPARE(GridColumnIndex(grid, QStringLiteral("totalsales")), -1);

@@ -89,7 +89,7 @@ void tst_clientsettings::firstLogins()
     QCOMPARE(ids.value(0, 0).toInt(), 901);
     QCOMPARE(SetupData().IconSize, 32);
     QCOMPARE(SetupData().MaxInvoiceOutlayPercent, 99);
-    QCOMPARE(SetupData().ReceiptPrinter, QStringLiteral("Receipts"));
+    QCOMPARE(rows(c, QStringLiteral("User_ID = 2 AND Setting_name = 'RECEIPTPRINTER'")), 1);
     QCOMPARE(CurrencyNamesE()[5], QStringLiteral("SAR"));
     QVERIFY(prompts.requests.isEmpty());
 

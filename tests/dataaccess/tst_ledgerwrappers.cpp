@@ -117,11 +117,14 @@ void tst_ledgerwrappers::postingsMoveTheLedger()
     QVERIFY(PostCustLedger(v.f("Cust_id"), v.f("Trans_date"), false, units(100), Currency()));
     QCOMPARE(server.master(QStringLiteral("Customers"), QStringLiteral("Cust_id"), 7),
              QStringLiteral("100/0"));
-    // Edited to customer 8 in April: the old amount leaves customer 7's March.
+    // Edited to customer 8 in April: the old amount leaves customer 7's March under the old
+    // values, then the new one is posted.
     v.ds.edit();
     v.set(8, 20240405);
     v.ds.post();
-    QVERIFY(PostCustLedger(v.f("Cust_id"), v.f("Trans_date"), true, units(100), Currency()));
+    QVERIFY(PostCustLedger(v.f("Cust_id"), v.f("Trans_date"), true, units(-100), Currency()));
+    QVERIFY(PostCustLedger(v.f("Cust_id"), v.f("Trans_date"), false, units(100), Currency()));
+    QCOMPARE(CustBalance(2024, 3, units(7)), Currency());
     QCOMPARE(server.master(QStringLiteral("Customers"), QStringLiteral("Cust_id"), 7),
              QStringLiteral("0/0"));
     QCOMPARE(server.master(QStringLiteral("Customers"), QStringLiteral("Cust_id"), 8),

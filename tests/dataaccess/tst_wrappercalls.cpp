@@ -35,13 +35,15 @@ public:
     using ServerObject::ServerObject;
 };
 
-// Every method of the stock and cash-ledger classes records its in values and answers
+// Every method of the stock and cash-ledger classes (and the login, which binds a user as the
+// real server does) records its in values and answers
 // `answer`, 0 or "refused" by its result's kind.
 void registerRecorder(rpc::Registry &registry)
 {
     std::map<QString, rpc::ClassBinding<TRecorder>> classes;
     for (const remote::RemoteMethod &m : remote::RemoteMethods()) {
-        if (m.className != u"TTStock" && m.className != u"TCashLedger")
+        if (m.className != u"TTStock" && m.className != u"TCashLedger"
+            && m.name != u"Login_User")
             continue;
         if (!classes.count(m.className))
             classes.emplace(m.className, registry.addClass<TRecorder>(m.className));
@@ -51,7 +53,8 @@ void registerRecorder(rpc::Registry &registry)
             info.params.append({p.kind, p.direction});
         info.result = m.result;
         info.invoke = [m](rpc::ServerObject &self, const QList<Value> &in) {
-            self.session().bindUser(1, 63);
+            if (m.name == u"Login_User")
+                self.session().bindUser(1, 63);
             QList<Value> out;
             for (const remote::RemoteParam &p : m.params) {
                 if (p.direction != rpc::Direction::In)
@@ -143,6 +146,8 @@ void tst_wrappercalls::initTestCase()
     QVERIFY(m_server->startTcp(0));
     m_client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), m_server->tcpPort());
     access::CreateProxies(*m_client);
+    QVERIFY(access::UserSecurityClient().Login_User(QString(), QString()));
+    takeCalls();
 }
 
 void tst_wrappercalls::newRowSendsNoOldValues()
