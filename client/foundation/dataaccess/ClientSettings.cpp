@@ -127,24 +127,30 @@ void TClientSettingsStore::Flush()
     }
 }
 
-void LoadSettings(int userId, int /*deptId*/)
+namespace {
+
+// Runs one of the shared loader's operations on a fresh store, its writes in one apply.
+void onStore(int userId,
+             void (*operation)(shared::TSettingsStore &, int, shared::TAppSetupDataRec &))
 {
     TClientSettingsStore store;
     store.Open();
     store.HoldWrites();
-    shared::LoadSettings(store, userId);
+    operation(store, userId, shared::SetupData());
     store.Flush();
     store.DataSet().close();
 }
 
+} // namespace
+
+void LoadSettings(int userId, int /*deptId*/)
+{
+    onStore(userId, &shared::LoadSettings);
+}
+
 void SaveSettings(int userId, int /*deptId*/)
 {
-    TClientSettingsStore store;
-    store.Open();
-    store.HoldWrites();
-    shared::SaveSettings(store, userId);
-    store.Flush();
-    store.DataSet().close();
+    onStore(userId, &shared::SaveSettings);
 }
 
 } // namespace norvane::dataaccess
