@@ -224,6 +224,8 @@ void tst_remotedatapath::singleValues()
 
 void tst_remotedatapath::noConnection()
 {
+    test::TestHome home;
+    n47::SetProgramHome(home.path());
     access::ReleaseProxies();
     test::PromptRecorder prompts;
     DataSet ds;
@@ -231,6 +233,21 @@ void tst_remotedatapath::noConnection()
     QCOMPARE(prompts.requests.size(), 1);
     QVERIFY(prompts.last().text.startsWith(u"Error: "));
     QVERIFY(!ProviderConnection());
+
+    // A save that cannot reach a provider: the local text, one box, one log line, no changes.
+    DataSet local;
+    local.addField(data::FieldType::Int32, QStringLiteral("Id"));
+    local.createDataSet();
+    local.append();
+    local.fieldByName(u"Id")->setAsInteger(1);
+    const int logged = int(test::dailyLog().size());
+    QVERIFY(!PostDataSet(local, Provider, true));
+    QCOMPARE(prompts.requests.size(), 2);
+    QVERIFY(prompts.last().text.startsWith(u"Error: "));
+    QCOMPARE(test::dailyLog().size(), logged + 1);
+    QCOMPARE(test::dailyLog().last(), prompts.last().text);
+    QCOMPARE(local.changeCount(), 0);
+    QCOMPARE(local.recordCount(), 0);
     // The single-value services pass the failure to the caller.
     QVERIFY_THROWS_EXCEPTION(rpc::ConnectionError,
                              RemoteDLookup(QStringLiteral("T"), QStringLiteral("F"), {}));

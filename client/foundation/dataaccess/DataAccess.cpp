@@ -92,7 +92,7 @@ bool openAccountQuery(data::DataSet &ds, const QString &providerName, const QStr
                   });
 }
 
-// The server's text of the last failure; the text of the local failure when it cannot be asked.
+// The server's text of the refused apply; the apply's own text when it cannot be asked.
 QString serverError(const QString &fallback)
 {
     try {
@@ -164,7 +164,9 @@ bool PostDataSet(data::DataSet &dataSet, const QString &providerName, bool showE
         }
         failure = serverError(dataSet.lastApplyErrors().value(0).message);
     } catch (const std::exception &e) {
-        failure = serverError(messageOf(e));
+        // A failure of the call or of the data set itself: the server's last error text would
+        // belong to an earlier call.
+        failure = messageOf(e);
     }
     const QString text = QStringLiteral("Error: ") + failure;
     if (showErrors)
