@@ -18,8 +18,9 @@ QPixmap GlyphPixmap(const QString &fileName)
         return QPixmap();
     QPixmap pixmap = QPixmap::fromImage(image);
     if (!image.hasAlphaChannel()) {
-        const QRgb transparent = image.pixel(0, image.height() - 1);
-        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent, Qt::MaskOutColor)));
+        // The bottom-left pixel's colour is the transparent one.
+        const QColor transparent = image.pixelColor(0, image.height() - 1);
+        pixmap.setMask(pixmap.createMaskFromColor(transparent, Qt::MaskInColor));
     }
     return pixmap;
 }

@@ -161,6 +161,14 @@ void restylePanelMod(ts::TsPanelMod *p)
     if (isCaptionBar(p)) {
         raiseCaptionBar(p);
         captionBarFonts(p, SetupData().DisableThemes ? clBlack : clWhite);
+        if (!SetupData().DisableThemes) {
+            // The skin draws a caption bar in its own caption colour under the white text.
+            const TColor bar = n47::FromQColor(
+                ui::lookPalette(ui::currentLook()).color(QPalette::Highlight));
+            p->setColorFrom(bar);
+            p->setColorTo(bar);
+            p->setGradFill(true);
+        }
     }
 }
 
@@ -190,6 +198,7 @@ void restyleSkinnedGrid(n47::TsDBGridMod *g)
 
 void restyleN52Grid(n47::Tk52DBGrid *g)
 {
+    ui::setBackground(g, n47::ToQColor(0xE1EEDD));
     paint(g->viewport(), 0xE1EEDD);
     for (int i = 0; i < g->Columns().Count(); ++i) {
         n47::Tk47Column *c = g->Columns()[i];
