@@ -226,6 +226,25 @@ private slots:
         QVERIFY(f.form.findChild<ts::TsSpeedButtonMod *>(QStringLiteral("btnColour")));
     }
 
+    void replacementFollowsLanguageSwitches()
+    {
+        n47::SetRightToLeft(true);
+        SampleThemeForm f;
+        f.fx->SetLang(Qt::RightToLeft);
+        f.btnSave->setHotKey(QKeySequence(Qt::Key_F2));
+        theme::RestyleForm(&f.form, true);
+        auto *fresh = f.form.findChild<n47::TsDBSpeedButtonMod *>(QStringLiteral("btnSave"));
+        QVERIFY(fresh);
+        QCOMPARE(fresh->x(), 720 - 120 - 100);
+        QCOMPARE(fresh->text(), QStringLiteral(u"حفظ"));
+        QCOMPARE(fresh->hotKey(), QKeySequence(Qt::Key_F2));
+        QVERIFY(f.btnSave->hotKey().isEmpty());
+        n47::SetRightToLeft(false);
+        f.fx->SetLang(Qt::LeftToRight);
+        QCOMPARE(fresh->x(), 120);
+        QCOMPARE(fresh->text(), QStringLiteral("Save"));
+    }
+
     void glassButtonsReplaceWhenChosen()
     {
         setGlass(true);

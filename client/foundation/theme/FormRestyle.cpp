@@ -382,11 +382,14 @@ void hideHints(n47::BiButton *b)
     b->installEventFilter(new NoHints(b));
 }
 
-// The new button takes the old one's parent and place: its slot in a layout, or its geometry.
+// The new button takes the old one's parent and place (and with the parent its direction, which
+// the form's language switches keep changing): its slot in a layout, or its geometry.
 void takePlace(n47::BiButton *b, n47::BiButton *old)
 {
     b->setParent(old->parentWidget());
     b->setGeometry(old->geometry());
+    // Where the old one sits when the form is left to right (the form mirrors by it).
+    b->setProperty("n47LtrX", old->property("n47LtrX"));
     b->setPopupMenu(old->popupMenu());
     if (QWidget *parent = old->parentWidget(); parent && parent->layout())
         delete parent->layout()->replaceWidget(old, b);
@@ -404,6 +407,8 @@ void hideOld(n47::BiButton *old, bool dataButton)
 {
     old->hide();
     old->setProperty(kReplaced, true);
+    // The hot key now belongs to the new button alone.
+    old->setHotKey(QKeySequence());
     if (dataButton)
         detachDataSource(old);
 }
@@ -535,7 +540,6 @@ n47::BiButton *ReplaceWithDBSpeedButton(n47::BiButton *old, const QString &name,
                                         const TarrButtonImgs &rules)
 {
     auto *b = new n47::TsDBSpeedButtonMod(old->parentWidget());
-    b->setLayoutDirection(appDirection());
     b->setHotKey(old->hotKey());
     b->setObjectName(name);
     setRoundedFont(b, clBlue);
@@ -555,7 +559,6 @@ n47::BiButton *ReplaceWithDBSpeedButton(n47::BiButton *old, const QString &name,
     b->setGlyphLayout(old->glyphLayout());
     b->setVisible(!old->isHidden());
     hideHints(b);
-    b->setLayoutDirection(appDirection());
     dataSide(b, old);
     TxActionType action = TxActionType(b->_DataAction());
     const QString file = FindButtonGlyph(rules, name, action, true);
@@ -570,7 +573,6 @@ n47::BiButton *ReplaceWithDBButton(n47::BiButton *old, const QString &name,
                                    const QString &captionA, const QString &captionE)
 {
     auto *b = new n47::TsDBButtonMod(old->parentWidget());
-    b->setLayoutDirection(appDirection());
     b->setHotKey(old->hotKey());
     b->setObjectName(name);
     const auto [hintA, hintE] = oldHints(old);
@@ -582,7 +584,6 @@ n47::BiButton *ReplaceWithDBButton(n47::BiButton *old, const QString &name,
     b->setText(biStr(captionA, captionE));
     b->setVisible(!old->isHidden());
     hideHints(b);
-    b->setLayoutDirection(appDirection());
     dataSide(b, old);
     hugeButton(b);
     takeClick(b, old);
@@ -597,7 +598,6 @@ Button *replacePlain(n47::BiButton *old, const QString &name, const QString &cap
                      const QString &captionE)
 {
     auto *b = new Button(old->parentWidget());
-    b->setLayoutDirection(appDirection());
     b->setHotKey(old->hotKey());
     b->setObjectName(name);
     b->setProperty("Tag", old->property("Tag"));
@@ -622,7 +622,6 @@ n47::BiButton *ReplaceWithSpeedButton(n47::BiButton *old, const QString &name,
 {
     auto *b = replacePlain<ts::TsSpeedButtonMod>(old, name, captionA, captionE);
     setSettingsButtonFont(b);
-    b->setLayoutDirection(appDirection());
     b->setEnabled(old->isEnabled());
     const QString file = FindButtonGlyph(rules, name, atUserOnClick, false);
     if (!LoadButtonGlyph(b, file) && !qobject_cast<n52::Tk52ColorButton *>(old))
@@ -636,7 +635,6 @@ n47::BiButton *ReplaceWithButton(n47::BiButton *old, const QString &name,
                                  const QString &captionA, const QString &captionE)
 {
     auto *b = replacePlain<ts::TsButtonMod>(old, name, captionA, captionE);
-    b->setLayoutDirection(appDirection());
     b->setEnabled(old->isEnabled());
     hugeButton(b);
     takeClick(b, old);
