@@ -3,6 +3,7 @@
 #include "ThemeFixture.h"
 
 #include "client/foundation/theme/FormRestyle.h"
+#include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -107,6 +108,20 @@ private slots:
         QCOMPARE(f.capBar->height(), 25);
         QCOMPARE(f.btnClose->text(), QStringLiteral("Close"));
         QCOMPARE(componentNames(&f.form), before);
+    }
+
+    void brokenThemeKeyStopsBeforeAnyComponent()
+    {
+        SampleThemeForm f;
+        norvane::shared::SetupData().UseCurvey = true;
+        n47::SaveSetting(QStringLiteral("MainTheme"), QStringLiteral("SetupData.Flat"),
+                         QStringLiteral("perhaps"));
+        QVERIFY_THROWS_EXCEPTION(n47::Exception, theme::RestyleForm(&f.form, true));
+        n47::SaveSetting(QStringLiteral("MainTheme"), QStringLiteral("SetupData.Flat"),
+                         QStringLiteral("True"));
+        QVERIFY(!norvane::shared::SetupData().UseCurvey);
+        QCOMPARE(f.capBar->height(), 25);
+        QCOMPARE(f.btnSave->objectName(), QStringLiteral("btnSave"));
     }
 
     void passOne_data()

@@ -558,6 +558,7 @@ n47::BiButton *ReplaceWithDBSpeedButton(n47::BiButton *old, const QString &name,
     b->setCaptionE(captionE);
     b->setGlyphLayout(old->glyphLayout());
     b->setVisible(!old->isHidden());
+    b->setToolTip(name);
     hideHints(b);
     dataSide(b, old);
     TxActionType action = TxActionType(b->_DataAction());
@@ -583,6 +584,7 @@ n47::BiButton *ReplaceWithDBButton(n47::BiButton *old, const QString &name,
     b->setCaptionE(captionE);
     b->setText(biStr(captionA, captionE));
     b->setVisible(!old->isHidden());
+    b->setToolTip(name);
     hideHints(b);
     dataSide(b, old);
     hugeButton(b);

@@ -31,6 +31,14 @@ QString styleName(TTMSStyle style)
     return QString();
 }
 
+// Stores the hint of one language and shows it when the control shows that language.
+void setBiHint(QWidget *control, QString &store, const QString &text, bool arabic)
+{
+    store = text;
+    if (n47::IsRightToLeft(control) == arabic)
+        control->setToolTip(text);
+}
+
 } // namespace
 
 void ApplyTmsLook(QWidget *control, TTMSStyle style, const QString &role, int radius)
@@ -76,16 +84,12 @@ TMyAdvSmoothLabel::TMyAdvSmoothLabel(QWidget *parent)
 
 void TMyAdvSmoothLabel::setHintA(const QString &text)
 {
-    m_hintA = text;
-    if (n47::IsRightToLeft(this))
-        setToolTip(text);
+    setBiHint(this, m_hintA, text, true);
 }
 
 void TMyAdvSmoothLabel::setHintE(const QString &text)
 {
-    m_hintE = text;
-    if (!n47::IsRightToLeft(this))
-        setToolTip(text);
+    setBiHint(this, m_hintE, text, false);
 }
 
 void TMyAdvSmoothLabel::changeEvent(QEvent *e)
@@ -131,7 +135,6 @@ void TMYCurvyPanelSmooth::placeCaptionLabel()
 {
     n47::Tk47Label *l = label();
     const bool rtl = n47::IsRightToLeft(this);
-    l->resize(l->width(), height() - 5);
     if (rtl) {
         const int shown = CaptionTextWidth(l->text(), l->font());
         l->setGeometry(width() - (shown + 10) - 20, 1,
@@ -178,16 +181,12 @@ void TMYCurvyPanelSmooth::setFontE(const QFont &font)
 
 void TMYCurvyPanelSmooth::setHintA(const QString &text)
 {
-    m_hintA = text;
-    if (n47::IsRightToLeft(this))
-        setToolTip(text);
+    setBiHint(this, m_hintA, text, true);
 }
 
 void TMYCurvyPanelSmooth::setHintE(const QString &text)
 {
-    m_hintE = text;
-    if (!n47::IsRightToLeft(this))
-        setToolTip(text);
+    setBiHint(this, m_hintE, text, false);
 }
 
 void TMYCurvyPanelSmooth::changeEvent(QEvent *e)
