@@ -33,6 +33,17 @@ W *place(QWidget *parent, const QString &name, int x, int y, int w, int h)
     return widget;
 }
 
+// The same with its Arabic and English captions.
+template <class W>
+W *placeBi(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+           const QString &english)
+{
+    auto *widget = place<W>(parent, name, r.x(), r.y(), r.width(), r.height());
+    widget->setCaptionA(arabic);
+    widget->setCaptionE(english);
+    return widget;
+}
+
 // A glyph bitmap: a coloured sign on a magenta ground that the bottom-left pixel makes
 // transparent.
 inline void writeGlyph(const QString &file, const QColor &color, const QString &sign)
@@ -111,15 +122,18 @@ struct SampleThemeForm {
         source = new norvane::data::DataSource(data, &form);
         source->setObjectName(QStringLiteral("srcItems"));
 
-        capBar = place<ts::TsGradientPanelMod>(&form, QStringLiteral("FormCapTitle"), 0, 0, 720, 25);
-        capBar->setCaptionA(QStringLiteral(u"شاشة العينة"));
-        capBar->setCaptionE(QStringLiteral("Sample screen"));
-        cap40 = place<ts::TsPanelMod>(&form, QStringLiteral("PFPanelTall"), 10, 40, 160, 40);
-        cap40->setCaptionA(QStringLiteral(u"لوحة"));
-        cap40->setCaptionE(QStringLiteral("Panel 40"));
-        plain25 = place<ts::TsPanelMod>(&form, QStringLiteral("pnlPlain"), 180, 40, 160, 25);
-        plain25->setCaptionA(QStringLiteral(u"عادية"));
-        plain25->setCaptionE(QStringLiteral("Plain 25"));
+        capBar = placeBi<ts::TsGradientPanelMod>(
+            &form, QStringLiteral("FormCapTitle"), QRect(0, 0, 720, 25),
+            QStringLiteral(u"شاشة العينة"),
+            QStringLiteral("Sample screen"));
+        cap40 = placeBi<ts::TsPanelMod>(
+            &form, QStringLiteral("PFPanelTall"), QRect(10, 40, 160, 40),
+            QStringLiteral(u"لوحة"),
+            QStringLiteral("Panel 40"));
+        plain25 = placeBi<ts::TsPanelMod>(
+            &form, QStringLiteral("pnlPlain"), QRect(180, 40, 160, 25),
+            QStringLiteral(u"عادية"),
+            QStringLiteral("Plain 25"));
         gradWhite = place<ts::TsGradientPanelMod>(&form, QStringLiteral("gpWhite"), 350, 40, 170,
                                                   25);
         gradWhite->setColorFrom(0xFFFFFF);
@@ -158,10 +172,10 @@ struct SampleThemeForm {
                                                   100, 30);
         btnClose->setCaptionA(QStringLiteral(u"إغلاق"));
         btnClose->setCaptionE(QStringLiteral("Close"));
-        btnSave = place<n47::Tk47dbSpeedButton>(&form, QStringLiteral("btnSave"), 120, 220, 100,
-                                                30);
-        btnSave->setCaptionA(QStringLiteral(u"حفظ"));
-        btnSave->setCaptionE(QStringLiteral("Save"));
+        btnSave = placeBi<n47::Tk47dbSpeedButton>(
+            &form, QStringLiteral("btnSave"), QRect(120, 220, 100, 30),
+            QStringLiteral(u"حفظ"),
+            QStringLiteral("Save"));
         btnSave->setHintA(QStringLiteral(u"حفظ السجل"));
         btnSave->setHintE(QStringLiteral("Save the record"));
         btnSave->Set_DataSource(source);
@@ -173,54 +187,60 @@ struct SampleThemeForm {
         btnEdit->setCaptionE(QStringLiteral("Edit"));
         btnEdit->Set_DataSource(source);
         btnEdit->Set_DataAction(n47::atEdit);
-        btnFind = place<n47::Tk47SpeedButton>(&form, QStringLiteral("btnFindItem"), 340, 220, 100,
-                                              30);
-        btnFind->setCaptionA(QStringLiteral(u"بحث"));
-        btnFind->setCaptionE(QStringLiteral("Find"));
-        btnColour = place<n52::Tk52ColorButton>(&form, QStringLiteral("btnColour"), 450, 220, 100,
-                                                30);
-        btnColour->setCaptionA(QStringLiteral(u"لون"));
-        btnColour->setCaptionE(QStringLiteral("Colour"));
+        btnFind = placeBi<n47::Tk47SpeedButton>(
+            &form, QStringLiteral("btnFindItem"), QRect(340, 220, 100, 30),
+            QStringLiteral(u"بحث"),
+            QStringLiteral("Find"));
+        btnColour = placeBi<n52::Tk52ColorButton>(
+            &form, QStringLiteral("btnColour"), QRect(450, 220, 100, 30),
+            QStringLiteral(u"لون"),
+            QStringLiteral("Colour"));
 
-        panel = place<n47::Tk47Panel>(&form, QStringLiteral("pnlGradient"), 10, 260, 200, 40);
-        panel->setCaptionA(QStringLiteral(u"لوحة متدرجة"));
-        panel->setCaptionE(QStringLiteral("Gradient panel"));
-        label = place<n47::Tk47Label>(&form, QStringLiteral("lblName"), 220, 260, 120, 22);
-        label->setCaptionA(QStringLiteral(u"الاسم:"));
-        label->setCaptionE(QStringLiteral("Name:"));
+        panel = placeBi<n47::Tk47Panel>(
+            &form, QStringLiteral("pnlGradient"), QRect(10, 260, 200, 40),
+            QStringLiteral(u"لوحة متدرجة"),
+            QStringLiteral("Gradient panel"));
+        label = placeBi<n47::Tk47Label>(
+            &form, QStringLiteral("lblName"), QRect(220, 260, 120, 22),
+            QStringLiteral(u"الاسم:"),
+            QStringLiteral("Name:"));
         dbText = place<n47::Tk47dbText>(&form, QStringLiteral("txtName"), 350, 260, 120, 22);
         dbEdit = place<n47::Tk47dbEdit>(&form, QStringLiteral("edtName"), 480, 260, 120, 22);
-        check = place<n52::Tk52CheckBox>(&form, QStringLiteral("chkActive"), 220, 285, 120, 22);
-        check->setCaptionA(QStringLiteral(u"فعال"));
-        check->setCaptionE(QStringLiteral("Active"));
-        group = place<n47::Tk47GroupBox>(&form, QStringLiteral("grpOptions"), 10, 310, 200, 80);
-        group->setCaptionA(QStringLiteral(u"خيارات"));
-        group->setCaptionE(QStringLiteral("Options"));
+        check = placeBi<n52::Tk52CheckBox>(
+            &form, QStringLiteral("chkActive"), QRect(220, 285, 120, 22),
+            QStringLiteral(u"فعال"),
+            QStringLiteral("Active"));
+        group = placeBi<n47::Tk47GroupBox>(
+            &form, QStringLiteral("grpOptions"), QRect(10, 310, 200, 80),
+            QStringLiteral(u"خيارات"),
+            QStringLiteral("Options"));
         scroll = place<QScrollArea>(&form, QStringLiteral("sbItems"), 220, 315, 120, 75);
         frame = place<QFrame>(&form, QStringLiteral("pnlPlainFrame"), 350, 315, 120, 75);
         frame->setFrameShape(QFrame::Box);
         dropList = place<n47::Tk47dbFixedDropList>(&form, QStringLiteral("dlKind"), 480, 290, 120,
                                                    24);
         lookup = place<n52::Tk52LookupCombo>(&form, QStringLiteral("lcStore"), 480, 320, 120, 24);
-        dbButton = place<n47::TsDBButtonMod>(&form, QStringLiteral("sbtnPost"), 610, 260, 100,
-                                             30);
-        dbButton->setCaptionA(QStringLiteral(u"ترحيل"));
-        dbButton->setCaptionE(QStringLiteral("Post"));
-        skinButton = place<ts::TsButtonMod>(&form, QStringLiteral("sbtnHelp"), 610, 300, 100, 30);
-        skinButton->setCaptionA(QStringLiteral(u"مساعدة"));
-        skinButton->setCaptionE(QStringLiteral("Help"));
+        dbButton = placeBi<n47::TsDBButtonMod>(
+            &form, QStringLiteral("sbtnPost"), QRect(610, 260, 100, 30),
+            QStringLiteral(u"ترحيل"),
+            QStringLiteral("Post"));
+        skinButton = placeBi<ts::TsButtonMod>(
+            &form, QStringLiteral("sbtnHelp"), QRect(610, 300, 100, 30),
+            QStringLiteral(u"مساعدة"),
+            QStringLiteral("Help"));
 
-        glass = place<theme::TMyAdvGlassButton>(&form, QStringLiteral("gbOk"), 10, 400, 120, 32);
-        glass->setCaptionA(QStringLiteral(u"موافق"));
-        glass->setCaptionE(QStringLiteral("OK"));
-        smooth = place<theme::TMyAdvSmoothLabel>(&form, QStringLiteral("slTitle"), 140, 405, 180,
-                                                 24);
-        smooth->setCaptionA(QStringLiteral(u"عنوان ناعم"));
-        smooth->setCaptionE(QStringLiteral("Smooth title"));
-        curvy = place<theme::TMYCurvyPanelSmooth>(&form, QStringLiteral("cpInfo"), 330, 400, 300,
-                                                  50);
-        curvy->setCaptionA(QStringLiteral(u"لوحة منحنية"));
-        curvy->setCaptionE(QStringLiteral("Curvy panel"));
+        glass = placeBi<theme::TMyAdvGlassButton>(
+            &form, QStringLiteral("gbOk"), QRect(10, 400, 120, 32),
+            QStringLiteral(u"موافق"),
+            QStringLiteral("OK"));
+        smooth = placeBi<theme::TMyAdvSmoothLabel>(
+            &form, QStringLiteral("slTitle"), QRect(140, 405, 180, 24),
+            QStringLiteral(u"عنوان ناعم"),
+            QStringLiteral("Smooth title"));
+        curvy = placeBi<theme::TMYCurvyPanelSmooth>(
+            &form, QStringLiteral("cpInfo"), QRect(330, 400, 300, 50),
+            QStringLiteral(u"لوحة منحنية"),
+            QStringLiteral("Curvy panel"));
 
         fx = new n47::Tk47Form(&form);
         fx->SetCapA(QStringLiteral(u"نموذج العينة"));

@@ -62,7 +62,8 @@ private slots:
         png.write("not a picture");
         png.close();
         n47::Tk47IconButton button;
-        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("5"), QStringLiteral("Item"),
+        theme::LoadMenuButtonPicture(&button, m_folder,
+                                     QStringLiteral("5"), QStringLiteral("Item"),
                                      QStringLiteral(".bmp"), false);
         QVERIFY(button.property("PictureFile").toString().endsWith(QLatin1String("Item_5.bmp")));
         QVERIFY(!button.iconEnabled().isNull());
@@ -74,7 +75,8 @@ private slots:
     {
         writePicture(m_folder + QStringLiteral("ITEM_7.JPG"), "JPEG");
         n47::BiButton button(n47::BiButton::Traits{});
-        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("7"), QStringLiteral("Item"),
+        theme::LoadMenuButtonPicture(&button, m_folder,
+                                     QStringLiteral("7"), QStringLiteral("Item"),
                                      QStringLiteral(".bmp"), false);
         const QString bmp = m_folder + QStringLiteral("Item_7.bmp");
         QImageReader reader(bmp);
@@ -102,7 +104,8 @@ private slots:
     {
         writePicture(m_folder + QStringLiteral("Item_9.png"), "PNG");
         n47::Tk47IconButton button;
-        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("9"), QStringLiteral("Item"),
+        theme::LoadMenuButtonPicture(&button, m_folder,
+                                     QStringLiteral("9"), QStringLiteral("Item"),
                                      QStringLiteral(".bmp"), true);
         const QString ico = m_folder + QStringLiteral("Item_9.ico");
         QImageReader reader(ico);
@@ -115,7 +118,8 @@ private slots:
     void noFileAndOtherControls()
     {
         n47::Tk47IconButton button;
-        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("404"),
+        theme::LoadMenuButtonPicture(&button, m_folder,
+                                     QStringLiteral("404"),
                                      QStringLiteral("Item"), QStringLiteral(".bmp"), false);
         QVERIFY(button.iconEnabled().isNull());
         // A control outside the button family is left alone.

@@ -314,9 +314,9 @@ private slots:
         const char *names[] = {"before", "after", "after-glass"};
         for (int stage = 0; stage < 3; ++stage) {
             for (bool rtl : {false, true}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(
-                    QLatin1String(names[stage]), rtl ? QStringLiteral("ar") : QStringLiteral("en"))))
-                    << rtl << stage;
+                const QString tag = QLatin1String(names[stage])
+                                    + (rtl ? QStringLiteral("-ar") : QStringLiteral("-en"));
+                QTest::newRow(qPrintable(tag)) << rtl << stage;
             }
         }
     }
@@ -334,10 +334,11 @@ private slots:
         f.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
         const QImage img = f.form.grab().toImage();
-        const QString dir = qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/../review/theme");
+        const QString dir =
+            qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/../review/theme");
         QDir().mkpath(dir);
-        const QString file = QDir(dir).absoluteFilePath(QStringLiteral("sample-%1.png")
-                                                            .arg(QLatin1String(QTest::currentDataTag())));
+        const QString file = QDir(dir).absoluteFilePath(
+            QStringLiteral("sample-%1.png").arg(QLatin1String(QTest::currentDataTag())));
         QVERIFY(img.save(file));
         // Right to left, the caption bar's caption sits at the right and the save button on the
         // right half.
