@@ -192,6 +192,29 @@ private slots:
         QCOMPARE(f.form.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
     }
 
+    void captionBarsWithThemesDisabled_data()
+    {
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("themes on: white on the caption colour") << false;
+        QTest::newRow("themes off: black text, panel as designed") << true;
+    }
+
+    void captionBarsWithThemesDisabled()
+    {
+        QFETCH(bool, disabled);
+        norvane::shared::SetupData().DisableThemes = disabled;
+        SampleThemeForm f;
+        const bool wasGradient = f.cap40->gradFill();
+        theme::RestyleForm(&f.form, false);
+        norvane::shared::SetupData().DisableThemes = false;
+        QCOMPARE(f.cap40->label()->palette().color(QPalette::WindowText),
+                 disabled ? QColor(Qt::black) : QColor(Qt::white));
+        QCOMPARE(f.cap40->label()->font().pointSize(), 14);
+        QCOMPARE(f.cap40->gradFill(), disabled ? wasGradient : true);
+        QCOMPARE(f.capBar->label()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(f.capBar->colorTo(), 0xFA0000u);
+    }
+
     void replacesDataButton()
     {
         SampleThemeForm f;
