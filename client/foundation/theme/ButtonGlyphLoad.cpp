@@ -3,7 +3,6 @@
 #include "common/theme/ButtonGlyphs.h"
 #include "library/components/widgets/Tk47Buttons.h"
 
-#include <QBitmap>
 #include <QImage>
 
 namespace norvane::theme {

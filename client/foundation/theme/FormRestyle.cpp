@@ -34,7 +34,6 @@ namespace {
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clBlack = 0;
-constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;
 constexpr TColor kCaptionBlue = 0xFA0000;
 constexpr TColor kPale = 0xFBF0E6;
