@@ -178,8 +178,10 @@ public:
     explicit TBench(rpc::Session &s) : ServerObject(s) {}
     providers::SqlProvider *provider(const QString &sql)
     {
-        if (!m_provider)
-            m_provider = std::make_unique<providers::SqlProvider>(*SessionConn(*this).Connection());
+        if (!m_provider) {
+            db::Connection *conn = SessionConn(*this).Connection();
+            m_provider = std::make_unique<providers::SqlProvider>(*conn);
+        }
         m_provider->setCommandText(sql);
         return m_provider.get();
     }

@@ -180,6 +180,7 @@ public:
     RawHttpServer(std::string answer) : m_answer(std::move(answer))
     {
         m_server.set_tcp_nodelay(true);
+        m_server.set_keep_alive_max_count(1000000);
         m_server.Post("/echo", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content(m_answer, "application/json");
         });
@@ -202,20 +203,27 @@ private:
     std::thread m_thread;
 };
 
-double rawHttpCallsPerSecond(int port, const std::string &body, int calls)
+double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int calls)
 {
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
+    std::vector<std::thread> threads;
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < calls; ++i) {
-        const auto res = client.Post("/echo", body, "application/json");
-        if (!res || res->status != 200) {
-            std::fprintf(stderr, "raw HTTP call failed\n");
-            break;
-        }
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([=, &body] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            for (int i = 0; i < calls / clients; ++i) {
+                const auto res = client.Post("/echo", body, "application/json");
+                if (!res || res->status != 200) {
+                    std::fprintf(stderr, "raw HTTP call failed\n");
+                    break;
+                }
+            }
+        });
     }
+    for (auto &t : threads)
+        t.join();
     return calls / (timer.nsecsElapsed() / 1e9);
 }
 
@@ -233,6 +241,11 @@ double best(F &&f)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // One part only (for a profiler): "tcp", "http" or "many"; all without an argument.
+    const QString only = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    const auto runs = [&](const char *part) {
+        return only.isEmpty() || only == QLatin1String(part);
+    };
     Registry registry;
     registry.addClass<TBench>(QStringLiteral("TBench"))
         .method("Login_User", [](TBench &self) {
@@ -261,6 +274,8 @@ int main(int argc, char *argv[])
                 "best of %d rounds\n", size, totalCalls, rounds);
     std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw echo/s", "ratio");
     for (int clients : {1, 8}) {
+        if (!runs("tcp"))
+            break;
         rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls); // warm up
         const double rpc = best([&] {
             return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls);
@@ -270,27 +285,34 @@ int main(int argc, char *argv[])
     }
 
     // The raw HTTP exchange carries bodies of the sizes of our request and answer.
+    const QJsonArray kinds{QStringLiteral("String")};
     const std::string request =
         QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{payload}},
-                                  {QStringLiteral("_kinds"), QJsonArray{QStringLiteral("String")}}})
+                                  {QStringLiteral("_kinds"), kinds}})
             .toJson(QJsonDocument::Compact).toStdString();
     const std::string answer =
         QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray{payload}},
-                                  {QStringLiteral("_kinds"), QJsonArray{QStringLiteral("String")}}})
+                                  {QStringLiteral("_kinds"), kinds}})
             .toJson(QJsonDocument::Compact).toStdString();
     RawHttpServer rawHttp(answer);
-    std::printf("\ntrivial call over HTTP on a kept-alive connection, %zu-byte request, "
-                "%zu-byte answer body, %d calls per round\n", request.size(), answer.size(),
-                httpCalls);
-    rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls / 10); // warm up
-    const double http = best([&] {
-        return rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls);
-    });
-    const double rawH = best([&] {
-        return rawHttpCallsPerSecond(rawHttp.port(), request, httpCalls);
-    });
-    std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
-    std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
+    if (runs("http")) {
+        std::printf("\ntrivial call over HTTP on a kept-alive connection, %zu-byte request, "
+                    "%zu-byte answer body, %d calls per round\n", request.size(), answer.size(),
+                    httpCalls);
+        rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls / 10); // warm up
+        const double http = best([&] {
+            return rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls);
+        });
+        const double rawH = best([&] {
+            return rawHttpCallsPerSecond(rawHttp.port(), request, 1, httpCalls);
+        });
+        std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
+        std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
+    }
+    if (!runs("many")) {
+        server.stop();
+        return 0;
+    }
 
     constexpr int many = 50;
     std::printf("\n%d concurrent clients, %d calls per round\n", many, httpCalls);
@@ -300,8 +322,14 @@ int main(int argc, char *argv[])
     const double manyTcp = best([&] {
         return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls);
     });
-    std::printf("%-8s %14s %14s %8s\n", "clients", "http calls/s", "tcp calls/s", "share");
-    std::printf("%-8d %14.0f %14.0f %7.2fx\n", many, manyHttp, manyTcp, manyHttp / manyTcp);
+    // What the HTTP library itself does with as many clients, for scale.
+    const double manyRaw = best([&] {
+        return rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls);
+    });
+    std::printf("%-8s %14s %14s %8s %14s\n", "clients", "http calls/s", "tcp calls/s", "share",
+                "raw http/s");
+    std::printf("%-8d %14.0f %14.0f %7.2fx %14.0f\n", many, manyHttp, manyTcp, manyHttp / manyTcp,
+                manyRaw);
     server.stop();
     return 0;
 }

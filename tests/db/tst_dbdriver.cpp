@@ -280,10 +280,10 @@ private slots:
         c.exec(QStringLiteral("CREATE TABLE nv_alt.T (Id INTEGER)"));
         c.exec(QStringLiteral("GRANT USAGE ON SCHEMA nv_alt TO nv_test_client"));
         c.exec(QStringLiteral("GRANT SELECT, INSERT ON T, nv_alt.T TO nv_test_client"));
-        const QString login = c.query(QStringLiteral("SELECT current_user")).value(0, 0).toString();
         const auto user = [&] {
             return c.query(QStringLiteral("SELECT current_user")).value(0, 0).toString();
         };
+        const QString login = user();
         const auto count = [&](const char *table) {
             ServerAuthorityScope own(c);
             return c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
@@ -325,7 +325,8 @@ private slots:
             }
             c.begin();
             QCOMPARE(user(), client);
-            QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("INSERT INTO T (Id) VALUES ('x')")));
+            QVERIFY_THROWS_EXCEPTION(Error,
+                                     c.exec(QStringLiteral("INSERT INTO T (Id) VALUES ('x')")));
             QVERIFY_THROWS_EXCEPTION(Error, c.commit());
             QCOMPARE(user(), client);
 
