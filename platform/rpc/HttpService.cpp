@@ -251,8 +251,6 @@ bool HttpService::start(quint16 port, QString *error)
     const ServerOptions &o = m_core.options;
     m_server = std::make_unique<GuardedHttpServer>();
     m_server->set_payload_max_length(size_t(o.maxHttpBodyBytes));
-    // Headers and body go out in separate writes: no wait for the peer's delayed ACK between.
-    m_server->set_tcp_nodelay(true);
     const auto seconds = [](std::chrono::milliseconds ms) {
         return std::max<time_t>(1, time_t((ms.count() + 999) / 1000));
     };
