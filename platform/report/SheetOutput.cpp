@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -19,22 +20,45 @@ namespace {
 // Edges closer than this (units) are one edge: objects placed a pixel apart share a column.
 constexpr double kEdgeTolerance = 3.0;
 
-struct RawText {
+// Where a text stands on the stacked pages (units), then on the grid, and how it looks.
+struct TextPlace {
     double left;
     double right;
     double top;
-    QString text;
-    bool bold;
+    int row;
+    int column;
+    int span;
     int align;
+    bool bold;
+};
+
+// The distinct values seen, kept sorted. Texts share their edges, so the values are few next
+// to the texts, and they mostly come in order.
+class DistinctValues {
+public:
+    void add(double v)
+    {
+        if (!m_values.empty() && v >= m_values.back()) {
+            if (v != m_values.back())
+                m_values.push_back(v);
+            return;
+        }
+        const auto it = std::lower_bound(m_values.begin(), m_values.end(), v);
+        if (it == m_values.end() || *it != v)
+            m_values.insert(it, v);
+    }
+    std::vector<double> take() { return std::move(m_values); }
+
+private:
+    std::vector<double> m_values;
 };
 
 // Sorted edge values grouped into clusters; a value maps to the cluster that holds it.
 class Edges {
 public:
-    explicit Edges(std::vector<double> values)
+    explicit Edges(const std::vector<double> &sortedValues)
     {
-        std::sort(values.begin(), values.end());
-        for (double v : values) {
+        for (double v : sortedValues) {
             if (m_starts.empty() || v - m_last > kEdgeTolerance)
                 m_starts.push_back(v);
             m_last = v;
@@ -67,10 +91,12 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
     int digits = 0;
     int sinceComma = -1; // digits since the last comma; -1 before any comma
     bool grouped = false;
+    qint64 mantissa = 0; // the digits without the point, while they are few enough
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (c >= u'0' && c <= u'9') {
             ++digits;
+            mantissa = mantissa * 10 + (c.unicode() - u'0');
             if (sinceComma >= 0)
                 ++sinceComma;
         } else if (c == u',') {
@@ -89,27 +115,52 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
         return false;
     int decimals = 0;
     if (i < n && text[i] == u'.') {
-        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
             ++decimals;
+            if (digits + decimals <= 15)
+                mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+        }
         if (decimals == 0)
             return false;
     }
     if (i != n)
         return false;
-    QString plain = text;
-    plain.remove(u',');
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok)
-        return false;
+    double v = 0;
+    if (digits + decimals <= 15) {
+        // Both numbers are exact doubles, so the one division rounds as reading the text does.
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        v = double(mantissa) / kPowers[decimals];
+        if (intStart > 0)
+            v = -v;
+    } else {
+        QString plain = text;
+        plain.remove(u',');
+        bool ok = false;
+        v = plain.toDouble(&ok);
+        if (!ok)
+            return false;
+    }
     if (value)
         *value = v;
     if (format) {
-        if (!grouped && decimals == 0)
-            format->clear();
+        // The few formats in use, made once.
+        static const auto formats = [] {
+            std::array<std::array<QString, 8>, 2> f;
+            for (int g = 0; g < 2; ++g) {
+                for (int d = 0; d < 8; ++d) {
+                    f[g][d] = (g ? QStringLiteral("#,##0") : QStringLiteral("0"))
+                        + (d ? QStringLiteral(".") + QString(d, u'0') : QString());
+                }
+            }
+            f[0][0].clear();
+            return f;
+        }();
+        if (decimals < 8)
+            *format = formats[grouped][decimals];
         else
             *format = (grouped ? QStringLiteral("#,##0") : QStringLiteral("0"))
-                + (decimals ? QStringLiteral(".") + QString(decimals, u'0') : QString());
+                + QStringLiteral(".") + QString(decimals, u'0');
     }
     return true;
 }
@@ -119,13 +170,12 @@ bool isRightToLeftReport(const PreparedReport &report)
     int rtl = 0;
     int all = 0;
     for (int p = 0; p < report.pageCount() && p < 3; ++p) {
-        const auto page = report.page(p);
-        for (const DrawItem &d : page->items) {
-            if (d.type != DrawItem::Type::Text || d.text.isEmpty())
-                continue;
+        report.forEachText(p, [&](const PageText &t) {
+            if (t.text.isEmpty())
+                return;
             ++all;
-            rtl += d.rightToLeft;
-        }
+            rtl += t.rightToLeft;
+        });
     }
     return all > 0 && rtl * 2 > all;
 }
@@ -135,76 +185,106 @@ SheetGrid SheetGrid::build(const PreparedReport &report, bool rightToLeft,
 {
     SheetGrid grid;
     grid.rightToLeft = rightToLeft;
-    std::vector<RawText> raw;
-    std::vector<double> xs;
-    std::vector<double> ys;
+    // The texts in layout order and, beside them, where each stands and how it looks.
+    std::vector<QString> texts;
+    std::vector<TextPlace> places;
+    DistinctValues xs;
+    DistinctValues ys;
     double offset = 0;
     for (int p = 0; p < report.pageCount(); ++p) {
-        const auto page = report.page(p);
-        const double width = page->widthMm / 25.4 * 96.0;
-        for (const DrawItem &d : page->items) {
-            if (d.type != DrawItem::Type::Text || d.text.isEmpty())
-                continue;
-            double left = d.rect.left();
-            double right = d.rect.right();
+        const QSizeF size = report.pageSizeMm(p);
+        const double width = size.width() / 25.4 * 96.0;
+        report.forEachText(p, [&](const PageText &t) {
+            if (t.text.isEmpty())
+                return;
+            double left = t.rect.left();
+            double right = t.rect.right();
             if (rightToLeft) {
-                left = width - d.rect.right();
-                right = width - d.rect.left();
+                left = width - t.rect.right();
+                right = width - t.rect.left();
             }
-            raw.push_back({left, right, offset + d.rect.top(), d.text, d.bold, int(d.align)});
-            xs.push_back(left);
-            xs.push_back(right);
-            ys.push_back(offset + d.rect.top());
+            const double top = offset + t.rect.top();
+            places.push_back({left, right, top, 0, 0, 0, int(t.align), t.bold});
+            texts.push_back(t.text);
+            xs.add(left);
+            xs.add(right);
+            ys.add(top);
+        });
+        offset += size.height() / 25.4 * 96.0;
+        if (p == 0) {
+            // Pages of a report are much alike: room for as many texts on each as on the first.
+            const size_t guess = places.size() * size_t(report.pageCount());
+            places.reserve(guess);
+            texts.reserve(guess);
         }
-        offset += page->heightMm / 25.4 * 96.0;
         if (progress)
             progress(p + 1);
     }
-    const Edges columns(std::move(xs));
-    const Edges rows(std::move(ys));
+    const Edges columns(xs.take());
+    const Edges rows(ys.take());
     grid.columnCount = qMax(0, columns.count() - 1);
     grid.rowCount = rows.count();
     for (int c = 0; c < grid.columnCount; ++c)
         grid.columnWidths.push_back(columns.at(c + 1) - columns.at(c));
-    if (grid.columnCount == 0 && !raw.empty()) {
+    if (grid.columnCount == 0 && !places.empty()) {
         grid.columnCount = 1;
-        grid.columnWidths.push_back(raw.front().right - raw.front().left);
+        grid.columnWidths.push_back(places.front().right - places.front().left);
     }
 
-    grid.cells.reserve(raw.size());
-    for (const RawText &t : raw) {
-        SheetCell cell;
-        cell.row = rows.indexOf(t.top);
-        cell.column = qBound(0, columns.indexOf(t.left), grid.columnCount - 1);
-        const int end = qBound(cell.column + 1, columns.indexOf(t.right), grid.columnCount);
-        cell.columnSpan = end - cell.column;
-        cell.text = t.text;
-        cell.bold = t.bold;
-        cell.align = t.align;
-        cell.isNumber = parseNumber(cell.text.trimmed(), &cell.number, &cell.numberFormat);
-        grid.cells.push_back(std::move(cell));
+    // Each text's place on the grid; then the cells by row and column, ties in layout order:
+    // counted into their rows (in layout order), each row's few cells sorted by column.
+    std::vector<int> rowStart(size_t(grid.rowCount) + 1, 0);
+    for (TextPlace &t : places) {
+        t.row = rows.indexOf(t.top);
+        t.column = qBound(0, columns.indexOf(t.left), grid.columnCount - 1);
+        const int end = qBound(t.column + 1, columns.indexOf(t.right), grid.columnCount);
+        t.span = end - t.column;
+        ++rowStart[size_t(t.row) + 1];
     }
-    std::stable_sort(grid.cells.begin(), grid.cells.end(),
-                     [](const SheetCell &a, const SheetCell &b) {
-                         return a.row != b.row ? a.row < b.row : a.column < b.column;
-                     });
+    for (size_t r = 1; r < rowStart.size(); ++r)
+        rowStart[r] += rowStart[r - 1];
+    std::vector<int> order(places.size());
+    {
+        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+        for (size_t i = 0; i < places.size(); ++i)
+            order[size_t(next[size_t(places[i].row)]++)] = int(i);
+    }
+    for (size_t r = 0; r + 1 < rowStart.size(); ++r) {
+        // A row holds a few cells: an insertion sort, stable and without a buffer.
+        for (int i = rowStart[r] + 1; i < rowStart[r + 1]; ++i) {
+            const int moving = order[size_t(i)];
+            const int column = places[size_t(moving)].column;
+            int j = i;
+            for (; j > rowStart[r] && places[size_t(order[size_t(j - 1)])].column > column; --j)
+                order[size_t(j)] = order[size_t(j - 1)];
+            order[size_t(j)] = moving;
+        }
+    }
     // Two texts in one cell: the second joins the first; a span never covers the next text.
-    std::vector<SheetCell> merged;
-    merged.reserve(grid.cells.size());
-    for (SheetCell &c : grid.cells) {
-        if (!merged.empty() && merged.back().row == c.row) {
-            SheetCell &prev = merged.back();
-            if (prev.column == c.column) {
-                prev.text += u' ' + c.text;
+    grid.cells.reserve(order.size());
+    for (const int i : order) {
+        const TextPlace &t = places[size_t(i)];
+        if (!grid.cells.empty() && grid.cells.back().row == t.row) {
+            SheetCell &prev = grid.cells.back();
+            if (prev.column == t.column) {
+                prev.text += u' ' + texts[size_t(i)];
                 prev.isNumber = false;
-                prev.columnSpan = qMax(prev.columnSpan, c.columnSpan);
+                prev.columnSpan = qMax(prev.columnSpan, t.span);
                 continue;
             }
-            prev.columnSpan = qMin(prev.columnSpan, c.column - prev.column);
+            prev.columnSpan = qMin(prev.columnSpan, t.column - prev.column);
         }
-        merged.push_back(std::move(c));
+        SheetCell &cell = grid.cells.emplace_back();
+        cell.row = t.row;
+        cell.column = t.column;
+        cell.columnSpan = t.span;
+        cell.text = std::move(texts[size_t(i)]);
+        cell.bold = t.bold;
+        cell.align = t.align;
+        const bool padded = cell.text.front().isSpace() || cell.text.back().isSpace();
+        cell.isNumber = parseNumber(padded ? cell.text.trimmed() : cell.text, &cell.number,
+                                    &cell.numberFormat);
     }
-    grid.cells = std::move(merged);
     return grid;
 }
 
@@ -225,12 +305,27 @@ QString temporaryBeside(const QString &fileName, QString *error)
     return name;
 }
 
-lxw_format *formatFor(lxw_workbook *book, QHash<QString, lxw_format *> &cache,
+// A cell's look: number format, bold and horizontal alignment.
+struct FormatKey {
+    QString numberFormat;
+    bool bold;
+    int h;
+    bool operator==(const FormatKey &o) const
+    {
+        return bold == o.bold && h == o.h && numberFormat == o.numberFormat;
+    }
+};
+
+size_t qHash(const FormatKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.numberFormat, k.bold, k.h);
+}
+
+lxw_format *formatFor(lxw_workbook *book, QHash<FormatKey, lxw_format *> &cache,
                       const SheetCell &cell)
 {
     const int h = cell.align & Qt::AlignHorizontal_Mask;
-    const QString key = cell.numberFormat + u'|' + QString::number(cell.bold) + u'|'
-        + QString::number(h);
+    const FormatKey key{cell.numberFormat, cell.bold, h};
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
@@ -277,7 +372,7 @@ bool XlsxOutput::write(const SheetGrid &grid, const QString &fileName, QString *
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                              qMax(0.5, grid.columnWidths[size_t(c)] / 7.0), nullptr);
     }
-    QHash<QString, lxw_format *> formats;
+    QHash<FormatKey, lxw_format *> formats;
     lxw_error result = LXW_NO_ERROR;
     for (const SheetCell &cell : grid.cells) {
         lxw_format *f = formatFor(book, formats, cell);
