@@ -74,10 +74,12 @@ public:
         std::memcpy(s.data(), m_p - size_t(n) * 2, size_t(n) * 2);
         return s;
     }
-    void skipText()
+    // Answers the length of the text passed over.
+    qsizetype skipText()
     {
         const quint32 n = raw<quint32>();
         take(size_t(n) * 2);
+        return qsizetype(n);
     }
     QStringList texts()
     {
@@ -267,7 +269,8 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
     return r.ok();
 }
 
-bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit)
+bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit,
+                    bool withText)
 {
     PageReader r(bytes);
     r.skip(2 * sizeof(double));
@@ -280,7 +283,12 @@ bool visitPageTexts(const QByteArray &bytes, const std::function<void(const Page
         switch (type) {
         case DrawItem::Type::Text: {
             t.rect = rect;
-            t.text = r.text();
+            if (withText) {
+                t.text = r.text();
+                t.length = t.text.size();
+            } else {
+                t.length = r.skipText();
+            }
             r.skipTexts();
             r.skip(sizeof(double));
             t.bold = r.u8();

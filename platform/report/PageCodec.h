@@ -12,7 +12,9 @@ namespace norvane::report {
 QByteArray encodePage(const PreparedPage &page);
 // False when the bytes are cut short or do not hold a page.
 bool decodePage(const QByteArray &bytes, PreparedPage *page);
-// Each text item of the encoded page, in layout order; false as decodePage.
-bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit);
+// Each text item of the encoded page, in layout order (without the text itself unless
+// withText); false as decodePage.
+bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit,
+                    bool withText = true);
 
 } // namespace norvane::report

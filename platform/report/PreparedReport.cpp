@@ -112,7 +112,8 @@ QStringList PreparedReport::texts(int index) const
 }
 
 void PreparedReport::forEachText(int index,
-                                 const std::function<void(const PageText &)> &visit) const
+                                 const std::function<void(const PageText &)> &visit,
+                                 bool withText) const
 {
     if (index < 0 || index >= pageCount())
         return;
@@ -124,7 +125,9 @@ void PreparedReport::forEachText(int index,
             if (d.type != DrawItem::Type::Text)
                 continue;
             t.rect = d.rect;
-            t.text = d.text;
+            t.length = d.text.size();
+            if (withText)
+                t.text = d.text;
             t.bold = d.bold;
             t.rightToLeft = d.rightToLeft;
             t.align = d.align;
@@ -132,7 +135,7 @@ void PreparedReport::forEachText(int index,
         }
         return;
     }
-    if (!visitPageTexts(storedBytes(index), visit))
+    if (!visitPageTexts(storedBytes(index), visit, withText))
         qWarning("report: page %d could not be read back", index + 1);
 }
 

@@ -54,7 +54,8 @@ struct DrawItem {
 // What the spreadsheet exports read of a text item.
 struct PageText {
     QRectF rect;
-    QString text;
+    QString text;     // left empty when the visit asked for places only
+    qsizetype length = 0;
     bool bold = false;
     bool rightToLeft = false;
     quint32 align = Qt::AlignLeft;
@@ -90,7 +91,8 @@ public:
     QStringList texts(int index) const;
     // The text items of one page in layout order. A page waiting in the file is read without
     // being built or cached, so a pass over every page stays cheap.
-    void forEachText(int index, const std::function<void(const PageText &)> &visit) const;
+    void forEachText(int index, const std::function<void(const PageText &)> &visit,
+                     bool withText = true) const;
 
 private:
     bool store(int index, const PreparedPage &page) const;

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -19,18 +20,6 @@ namespace {
 
 // Edges closer than this (units) are one edge: objects placed a pixel apart share a column.
 constexpr double kEdgeTolerance = 3.0;
-
-// Where a text stands on the stacked pages (units), then on the grid, and how it looks.
-struct TextPlace {
-    double left;
-    double right;
-    double top;
-    int row;
-    int column;
-    int span;
-    int align;
-    bool bold;
-};
 
 // The distinct values seen, kept sorted. Texts share their edges, so the values are few next
 // to the texts, and they mostly come in order.
@@ -180,111 +169,154 @@ bool isRightToLeftReport(const PreparedReport &report)
     return all > 0 && rtl * 2 > all;
 }
 
-SheetGrid SheetGrid::build(const PreparedReport &report, bool rightToLeft,
-                           const std::function<void(int)> &progress)
+namespace {
+
+// Where a page's text stands across the stacked pages, in units.
+struct Edge {
+    double left;
+    double right;
+    double top;
+};
+
+Edge edgeOf(const PageText &t, double pageWidth, double offset, bool rightToLeft)
 {
-    SheetGrid grid;
-    grid.rightToLeft = rightToLeft;
-    // The texts in layout order and, beside them, where each stands and how it looks.
-    std::vector<QString> texts;
-    std::vector<TextPlace> places;
+    if (rightToLeft)
+        return {pageWidth - t.rect.right(), pageWidth - t.rect.left(), offset + t.rect.top()};
+    return {t.rect.left(), t.rect.right(), offset + t.rect.top()};
+}
+
+// A cell on its way: its place and the order it was laid out in.
+struct RawCell {
+    SheetCell cell;
+    qint64 index;
+};
+
+// Complete rows of raw cells, sorted, into cells: two texts in one cell join, and a span never
+// covers the next text of its row.
+void mergeRows(std::vector<RawCell>::iterator from, std::vector<RawCell>::iterator to,
+               std::vector<SheetCell> &out)
+{
+    for (; from != to; ++from) {
+        SheetCell &c = from->cell;
+        if (!out.empty() && out.back().row == c.row) {
+            SheetCell &prev = out.back();
+            if (prev.column == c.column) {
+                prev.text += u' ' + c.text;
+                prev.isNumber = false;
+                prev.columnSpan = qMax(prev.columnSpan, c.columnSpan);
+                continue;
+            }
+            prev.columnSpan = qMin(prev.columnSpan, c.column - prev.column);
+        }
+        out.push_back(std::move(c));
+    }
+}
+
+} // namespace
+
+void SheetGrid::stream(const PreparedReport &report, bool rightToLeft,
+                       const std::function<void(const SheetGrid &shape)> &begin,
+                       const std::function<void(std::vector<SheetCell> &cells)> &cells,
+                       const std::function<void(int page)> &progress)
+{
+    // First the edges of every text: they make the columns and rows.
+    SheetGrid shape;
+    shape.rightToLeft = rightToLeft;
     DistinctValues xs;
     DistinctValues ys;
+    std::optional<Edge> first;
     double offset = 0;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const QSizeF size = report.pageSizeMm(p);
+        const double width = size.width() / 25.4 * 96.0;
+        report.forEachText(p, [&](const PageText &t) {
+            if (t.length == 0)
+                return;
+            const Edge e = edgeOf(t, width, offset, rightToLeft);
+            xs.add(e.left);
+            xs.add(e.right);
+            ys.add(e.top);
+            if (!first)
+                first = e;
+        }, false);
+        offset += size.height() / 25.4 * 96.0;
+    }
+    const Edges columns(xs.take());
+    const Edges rows(ys.take());
+    shape.columnCount = qMax(0, columns.count() - 1);
+    shape.rowCount = rows.count();
+    for (int c = 0; c < shape.columnCount; ++c)
+        shape.columnWidths.push_back(columns.at(c + 1) - columns.at(c));
+    if (shape.columnCount == 0 && first) {
+        shape.columnCount = 1;
+        shape.columnWidths.push_back(first->right - first->left);
+    }
+    if (begin)
+        begin(shape);
+
+    // Then the cells a page at a time. Pages stack, so a page's rows follow the last page's;
+    // only the last row may go on, and waits until the next page is placed.
+    std::vector<RawCell> pending;
+    std::vector<SheetCell> done;
+    qint64 index = 0;
+    offset = 0;
     for (int p = 0; p < report.pageCount(); ++p) {
         const QSizeF size = report.pageSizeMm(p);
         const double width = size.width() / 25.4 * 96.0;
         report.forEachText(p, [&](const PageText &t) {
             if (t.text.isEmpty())
                 return;
-            double left = t.rect.left();
-            double right = t.rect.right();
-            if (rightToLeft) {
-                left = width - t.rect.right();
-                right = width - t.rect.left();
-            }
-            const double top = offset + t.rect.top();
-            places.push_back({left, right, top, 0, 0, 0, int(t.align), t.bold});
-            texts.push_back(t.text);
-            xs.add(left);
-            xs.add(right);
-            ys.add(top);
+            const Edge e = edgeOf(t, width, offset, rightToLeft);
+            RawCell &r = pending.emplace_back();
+            r.index = index++;
+            SheetCell &cell = r.cell;
+            cell.row = rows.indexOf(e.top);
+            cell.column = qBound(0, columns.indexOf(e.left), shape.columnCount - 1);
+            const int end = qBound(cell.column + 1, columns.indexOf(e.right), shape.columnCount);
+            cell.columnSpan = end - cell.column;
+            cell.text = t.text;
+            cell.bold = t.bold;
+            cell.align = int(t.align);
+            const bool padded = cell.text.front().isSpace() || cell.text.back().isSpace();
+            cell.isNumber = parseNumber(padded ? cell.text.trimmed() : cell.text, &cell.number,
+                                        &cell.numberFormat);
         });
         offset += size.height() / 25.4 * 96.0;
-        if (p == 0) {
-            // Pages of a report are much alike: room for as many texts on each as on the first.
-            const size_t guess = places.size() * size_t(report.pageCount());
-            places.reserve(guess);
-            texts.reserve(guess);
+        const bool last = p + 1 == report.pageCount();
+        std::sort(pending.begin(), pending.end(), [](const RawCell &a, const RawCell &b) {
+            if (a.cell.row != b.cell.row)
+                return a.cell.row < b.cell.row;
+            return a.cell.column != b.cell.column ? a.cell.column < b.cell.column
+                                                  : a.index < b.index;
+        });
+        // Rows before the page's last are complete.
+        auto open = pending.end();
+        if (!last && !pending.empty()) {
+            const int lastRow = pending.back().cell.row;
+            open = std::find_if(pending.begin(), pending.end(),
+                                [lastRow](const RawCell &r) { return r.cell.row == lastRow; });
         }
+        done.clear();
+        mergeRows(pending.begin(), open, done);
+        pending.erase(pending.begin(), open);
+        if (!done.empty() && cells)
+            cells(done);
         if (progress)
             progress(p + 1);
     }
-    const Edges columns(xs.take());
-    const Edges rows(ys.take());
-    grid.columnCount = qMax(0, columns.count() - 1);
-    grid.rowCount = rows.count();
-    for (int c = 0; c < grid.columnCount; ++c)
-        grid.columnWidths.push_back(columns.at(c + 1) - columns.at(c));
-    if (grid.columnCount == 0 && !places.empty()) {
-        grid.columnCount = 1;
-        grid.columnWidths.push_back(places.front().right - places.front().left);
-    }
+}
 
-    // Each text's place on the grid; then the cells by row and column, ties in layout order:
-    // counted into their rows (in layout order), each row's few cells sorted by column.
-    std::vector<int> rowStart(size_t(grid.rowCount) + 1, 0);
-    for (TextPlace &t : places) {
-        t.row = rows.indexOf(t.top);
-        t.column = qBound(0, columns.indexOf(t.left), grid.columnCount - 1);
-        const int end = qBound(t.column + 1, columns.indexOf(t.right), grid.columnCount);
-        t.span = end - t.column;
-        ++rowStart[size_t(t.row) + 1];
-    }
-    for (size_t r = 1; r < rowStart.size(); ++r)
-        rowStart[r] += rowStart[r - 1];
-    std::vector<int> order(places.size());
-    {
-        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
-        for (size_t i = 0; i < places.size(); ++i)
-            order[size_t(next[size_t(places[i].row)]++)] = int(i);
-    }
-    for (size_t r = 0; r + 1 < rowStart.size(); ++r) {
-        // A row holds a few cells: an insertion sort, stable and without a buffer.
-        for (int i = rowStart[r] + 1; i < rowStart[r + 1]; ++i) {
-            const int moving = order[size_t(i)];
-            const int column = places[size_t(moving)].column;
-            int j = i;
-            for (; j > rowStart[r] && places[size_t(order[size_t(j - 1)])].column > column; --j)
-                order[size_t(j)] = order[size_t(j - 1)];
-            order[size_t(j)] = moving;
-        }
-    }
-    // Two texts in one cell: the second joins the first; a span never covers the next text.
-    grid.cells.reserve(order.size());
-    for (const int i : order) {
-        const TextPlace &t = places[size_t(i)];
-        if (!grid.cells.empty() && grid.cells.back().row == t.row) {
-            SheetCell &prev = grid.cells.back();
-            if (prev.column == t.column) {
-                prev.text += u' ' + texts[size_t(i)];
-                prev.isNumber = false;
-                prev.columnSpan = qMax(prev.columnSpan, t.span);
-                continue;
-            }
-            prev.columnSpan = qMin(prev.columnSpan, t.column - prev.column);
-        }
-        SheetCell &cell = grid.cells.emplace_back();
-        cell.row = t.row;
-        cell.column = t.column;
-        cell.columnSpan = t.span;
-        cell.text = std::move(texts[size_t(i)]);
-        cell.bold = t.bold;
-        cell.align = t.align;
-        const bool padded = cell.text.front().isSpace() || cell.text.back().isSpace();
-        cell.isNumber = parseNumber(padded ? cell.text.trimmed() : cell.text, &cell.number,
-                                    &cell.numberFormat);
-    }
+SheetGrid SheetGrid::build(const PreparedReport &report, bool rightToLeft,
+                           const std::function<void(int)> &progress)
+{
+    SheetGrid grid;
+    stream(
+        report, rightToLeft, [&grid](const SheetGrid &shape) { grid = shape; },
+        [&grid](std::vector<SheetCell> &cells) {
+            for (SheetCell &c : cells)
+                grid.cells.push_back(std::move(c));
+        },
+        progress);
     return grid;
 }
 
@@ -346,68 +378,133 @@ lxw_format *formatFor(lxw_workbook *book, QHash<FormatKey, lxw_format *> &cache,
 
 } // namespace
 
+namespace {
+
+// One sheet written through libxlsxwriter in constant memory: rows stream to disk in order and
+// texts are written inline. Written under a temporary name, renamed when complete.
+class XlsxSheet {
+public:
+    XlsxSheet(const QString &fileName, QString *error) : m_fileName(fileName), m_error(error)
+    {
+        m_tmp = temporaryBeside(fileName, error);
+        if (m_tmp.isEmpty()) {
+            m_result = LXW_ERROR_CREATING_TMPFILE;
+            return;
+        }
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_tmpName = QFile::encodeName(m_tmp);
+        m_book = workbook_new_opt(m_tmpName.constData(), &options);
+        m_sheet = m_book ? workbook_add_worksheet(m_book, nullptr) : nullptr;
+        if (!m_sheet)
+            m_result = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    }
+
+    void begin(const SheetGrid &shape)
+    {
+        if (!m_sheet)
+            return;
+        if (shape.rightToLeft)
+            worksheet_right_to_left(m_sheet);
+        for (int c = 0; c < int(shape.columnWidths.size()); ++c) {
+            // Excel's width is in characters of about 7 pixels.
+            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c),
+                                 qMax(0.5, shape.columnWidths[size_t(c)] / 7.0), nullptr);
+        }
+    }
+
+    // Cells in row, then column order.
+    void add(const std::vector<SheetCell> &cells)
+    {
+        for (const SheetCell &cell : cells) {
+            if (m_result != LXW_NO_ERROR)
+                return;
+            // Neighbouring cells mostly look alike.
+            if (!m_lastFormat || cell.bold != m_lastCell.bold || cell.align != m_lastCell.align
+                || cell.numberFormat != m_lastCell.numberFormat) {
+                m_lastFormat = formatFor(m_book, m_formats, cell);
+                m_lastCell.bold = cell.bold;
+                m_lastCell.align = cell.align;
+                m_lastCell.numberFormat = cell.numberFormat;
+            }
+            lxw_format *f = m_lastFormat;
+            const auto row = lxw_row_t(cell.row);
+            const auto col = lxw_col_t(cell.column);
+            // Values only: write_string never makes a formula of a text that starts with "=".
+            const QByteArray text = cell.isNumber ? QByteArray() : cell.text.toUtf8();
+            if (cell.columnSpan > 1) {
+                m_result = worksheet_merge_range(m_sheet, row, col, row,
+                                                 lxw_col_t(cell.column + cell.columnSpan - 1),
+                                                 text.constData(), f);
+            } else if (!cell.isNumber) {
+                m_result = worksheet_write_string(m_sheet, row, col, text.constData(), f);
+            }
+            if (m_result == LXW_NO_ERROR && cell.isNumber)
+                m_result = worksheet_write_number(m_sheet, row, col, cell.number, f);
+        }
+    }
+
+    bool finish()
+    {
+        if (m_tmp.isEmpty())
+            return false;
+        if (!m_sheet) {
+            if (m_book)
+                workbook_close(m_book);
+            QFile::remove(m_tmp);
+            if (m_error)
+                *m_error = QStringLiteral("Cannot create the spreadsheet");
+            return false;
+        }
+        const lxw_error closed = workbook_close(m_book);
+        if (m_result == LXW_NO_ERROR)
+            m_result = closed;
+        if (m_result != LXW_NO_ERROR) {
+            QFile::remove(m_tmp);
+            if (m_error)
+                *m_error = QString::fromUtf8(lxw_strerror(m_result));
+            return false;
+        }
+        if (std::rename(m_tmpName.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+            QFile::remove(m_tmp);
+            if (m_error)
+                *m_error = QStringLiteral("Cannot write %1").arg(m_fileName);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_fileName;
+    QString *m_error;
+    QString m_tmp;
+    QByteArray m_tmpName;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_error m_result = LXW_NO_ERROR;
+    QHash<FormatKey, lxw_format *> m_formats;
+    SheetCell m_lastCell; // the look of the last cell written
+    lxw_format *m_lastFormat = nullptr;
+};
+
+} // namespace
+
 bool XlsxOutput::write(const SheetGrid &grid, const QString &fileName, QString *error)
 {
-    const QString tmp = temporaryBeside(fileName, error);
-    if (tmp.isEmpty())
-        return false;
-    // Constant memory: rows stream to disk in order and texts are written inline.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    lxw_workbook *book = workbook_new_opt(tmpName.constData(), &options);
-    lxw_worksheet *sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
-    if (!sheet) {
-        if (book)
-            workbook_close(book);
-        QFile::remove(tmp);
-        if (error)
-            *error = QStringLiteral("Cannot create the spreadsheet");
-        return false;
-    }
-    if (grid.rightToLeft)
-        worksheet_right_to_left(sheet);
-    for (int c = 0; c < int(grid.columnWidths.size()); ++c) {
-        // Excel's width is in characters of about 7 pixels.
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                             qMax(0.5, grid.columnWidths[size_t(c)] / 7.0), nullptr);
-    }
-    QHash<FormatKey, lxw_format *> formats;
-    lxw_error result = LXW_NO_ERROR;
-    for (const SheetCell &cell : grid.cells) {
-        lxw_format *f = formatFor(book, formats, cell);
-        const auto row = lxw_row_t(cell.row);
-        const auto col = lxw_col_t(cell.column);
-        // Values only: write_string never makes a formula of a text that starts with "=".
-        const QByteArray text = cell.isNumber ? QByteArray() : cell.text.toUtf8();
-        if (cell.columnSpan > 1) {
-            result = worksheet_merge_range(sheet, row, col, row,
-                                           lxw_col_t(cell.column + cell.columnSpan - 1),
-                                           text.constData(), f);
-        } else if (!cell.isNumber) {
-            result = worksheet_write_string(sheet, row, col, text.constData(), f);
-        }
-        if (result == LXW_NO_ERROR && cell.isNumber)
-            result = worksheet_write_number(sheet, row, col, cell.number, f);
-        if (result != LXW_NO_ERROR)
-            break;
-    }
-    const lxw_error closed = workbook_close(book);
-    if (result == LXW_NO_ERROR)
-        result = closed;
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(tmp);
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(result));
-        return false;
-    }
-    if (std::rename(tmpName.constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(tmp);
-        if (error)
-            *error = QStringLiteral("Cannot write %1").arg(fileName);
-        return false;
-    }
-    return true;
+    XlsxSheet sheet(fileName, error);
+    sheet.begin(grid);
+    sheet.add(grid.cells);
+    return sheet.finish();
+}
+
+bool XlsxOutput::write(const PreparedReport &report, bool rightToLeft, const QString &fileName,
+                       QString *error, const std::function<void(int page)> &progress)
+{
+    XlsxSheet sheet(fileName, error);
+    SheetGrid::stream(
+        report, rightToLeft, [&sheet](const SheetGrid &shape) { sheet.begin(shape); },
+        [&sheet](std::vector<SheetCell> &cells) { sheet.add(cells); }, progress);
+    return sheet.finish();
 }
 
 namespace {
