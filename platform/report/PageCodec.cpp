@@ -54,7 +54,10 @@ private:
 // Reads from the bytes; once past their end every read fails and answers zeroes.
 class PageReader {
 public:
-    explicit PageReader(const QByteArray &in) : m_p(in.constData()), m_end(in.constData() + in.size()) {}
+    explicit PageReader(const QByteArray &in)
+        : m_p(in.constData()), m_end(in.constData() + in.size())
+    {
+    }
     bool ok() const { return m_ok; }
     template <typename T>
     T raw()
@@ -104,7 +107,10 @@ public:
         return QRectF(x, y, w, h);
     }
     void skip(size_t n) { take(n); }
-    QColor color() { return u8() ? QColor::fromRgba64(QRgba64::fromRgba64(raw<quint64>())) : QColor(); }
+    QColor color()
+    {
+        return u8() ? QColor::fromRgba64(QRgba64::fromRgba64(raw<quint64>())) : QColor();
+    }
     void skipColor()
     {
         if (u8())
@@ -133,8 +139,6 @@ private:
     bool m_ok = true;
 };
 
-constexpr size_t kRect = 4 * sizeof(double);
-
 QByteArray imageBytes(const QImage &image)
 {
     QByteArray out;
@@ -161,18 +165,22 @@ QByteArray encodePage(const PreparedPage &page)
     w.raw(page.heightMm);
     w.raw(quint32(page.items.size()));
     for (const DrawItem &d : page.items) {
+        // Each item: its type, the size of the rest, then its fields; a text leads with what a
+        // visit of the texts reads, so the visit can step over the rest at once.
         w.raw(quint8(d.type));
-        w.text(d.name);
+        const qsizetype sizeAt = out.size();
+        w.raw(quint32(0));
         w.rect(d.rect);
         switch (d.type) {
         case DrawItem::Type::Text:
-            w.text(d.text);
-            w.texts(d.families);
-            w.raw(d.fontSize);
             w.u8(d.bold);
-            w.u8(d.italic);
             w.u8(d.rightToLeft);
             w.raw(quint32(d.align));
+            w.text(d.text);
+            w.text(d.name);
+            w.texts(d.families);
+            w.raw(d.fontSize);
+            w.u8(d.italic);
             w.color(d.color);
             w.raw(quint32(d.lines.size()));
             for (const TextLine &l : d.lines) {
@@ -181,10 +189,12 @@ QByteArray encodePage(const PreparedPage &page)
             }
             break;
         case DrawItem::Type::Image:
+            w.text(d.name);
             w.bytes(imageBytes(d.image));
             w.u8(d.smooth);
             break;
         case DrawItem::Type::Bars:
+            w.text(d.name);
             w.raw(quint32(d.bars.size()));
             for (const QRectF &r : d.bars)
                 w.rect(r);
@@ -194,12 +204,15 @@ QByteArray encodePage(const PreparedPage &page)
             w.color(d.color);
             break;
         default:
+            w.text(d.name);
             break;
         }
         w.u8(d.frame);
         w.raw(d.frameWidth);
         w.color(d.frameColor);
         w.color(d.fill);
+        const quint32 size = quint32(out.size() - sizeAt - qsizetype(sizeof(quint32)));
+        std::memcpy(out.data() + sizeAt, &size, sizeof(size));
     }
     return out;
 }
@@ -214,17 +227,18 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
     page->items.resize(r.ok() ? n : 0);
     for (DrawItem &d : page->items) {
         d.type = DrawItem::Type(r.raw<quint8>());
-        d.name = r.text();
+        r.skip(sizeof(quint32));
         d.rect = r.rect();
         switch (d.type) {
         case DrawItem::Type::Text: {
-            d.text = r.text();
-            d.families = r.texts();
-            d.fontSize = r.raw<double>();
             d.bold = r.u8();
-            d.italic = r.u8();
             d.rightToLeft = r.u8();
             d.align = r.raw<quint32>();
+            d.text = r.text();
+            d.name = r.text();
+            d.families = r.texts();
+            d.fontSize = r.raw<double>();
+            d.italic = r.u8();
             d.color = r.color();
             const quint32 lines = r.raw<quint32>();
             if (!r.ok())
@@ -240,10 +254,12 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
             break;
         }
         case DrawItem::Type::Image:
+            d.name = r.text();
             d.image = imageOf(r.bytes());
             d.smooth = r.u8();
             break;
         case DrawItem::Type::Bars: {
+            d.name = r.text();
             const quint32 bars = r.raw<quint32>();
             if (!r.ok())
                 return false;
@@ -257,6 +273,7 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
             break;
         }
         default:
+            d.name = r.text();
             break;
         }
         d.frame = r.u8();
@@ -278,50 +295,25 @@ bool visitPageTexts(const QByteArray &bytes, const std::function<void(const Page
     PageText t;
     for (quint32 i = 0; i < n && r.ok(); ++i) {
         const auto type = DrawItem::Type(r.raw<quint8>());
-        r.skipText();
-        const QRectF rect = r.rect();
-        switch (type) {
-        case DrawItem::Type::Text: {
-            t.rect = rect;
-            if (withText) {
-                t.text = r.text();
-                t.length = t.text.size();
-            } else {
-                t.length = r.skipText();
-            }
-            r.skipTexts();
-            r.skip(sizeof(double));
-            t.bold = r.u8();
-            r.skip(1);
-            t.rightToLeft = r.u8();
-            t.align = r.raw<quint32>();
-            r.skipColor();
-            const quint32 lines = r.raw<quint32>();
-            for (quint32 l = 0; l < lines && r.ok(); ++l) {
-                r.skipText();
-                r.skip(kRect);
-            }
-            if (r.ok())
-                visit(t);
-            break;
+        const PageReader item = r;
+        r.skip(r.raw<quint32>());
+        if (type != DrawItem::Type::Text || !r.ok())
+            continue;
+        PageReader f = item;
+        f.skip(sizeof(quint32));
+        t.rect = f.rect();
+        t.bold = f.u8();
+        t.rightToLeft = f.u8();
+        t.align = f.raw<quint32>();
+        if (withText) {
+            t.text = f.text();
+            t.length = t.text.size();
+        } else {
+            t.length = f.skipText();
         }
-        case DrawItem::Type::Image:
-            r.skip(r.raw<quint32>());
-            r.skip(1);
-            break;
-        case DrawItem::Type::Bars:
-            r.skip(size_t(r.raw<quint32>()) * kRect);
-            r.skipText();
-            r.skipTexts();
-            r.skip(sizeof(double));
-            r.skipColor();
-            break;
-        default:
-            break;
-        }
-        r.skip(1 + sizeof(double));
-        r.skipColor();
-        r.skipColor();
+        if (!f.ok())
+            return false;
+        visit(t);
     }
     return r.ok();
 }

@@ -53,7 +53,8 @@ public:
     static bool write(const SheetGrid &grid, const QString &fileName, QString *error = nullptr);
     // The report's grid as it streams: a long report costs no more memory than a short one.
     static bool write(const PreparedReport &report, bool rightToLeft, const QString &fileName,
-                      QString *error = nullptr, const std::function<void(int page)> &progress = {});
+                      QString *error = nullptr,
+                      const std::function<void(int page)> &progress = {});
 };
 
 class CsvOutput {

@@ -333,8 +333,9 @@ void ReportDesigner::fillProperties()
         }
         m_properties->setItem(i, 1, value);
         if (props[i] == u"fill" || props[i] == u"fontName") {
-            // Chosen from a picker, not typed.
+            // Chosen from a picker, not typed; the picker's cell shows the value.
             value->setFlags(Qt::ItemIsEnabled);
+            value->setText(QString());
             m_properties->setCellWidget(i, 1, pickerCell(props[i], v.toString()));
         }
     }
