@@ -55,12 +55,16 @@ bool PreparedReport::store(int index, const PreparedPage &page) const
     return true;
 }
 
-QByteArray PreparedReport::storedBytes(int index) const
+const QByteArray &PreparedReport::storedBytes(int index) const
 {
-    // The page's bytes in one read.
+    // The page's bytes in one read, into a buffer kept from page to page: a pass over a long
+    // report then neither allocates nor faults in fresh memory for each page.
     const qint64 start = m_offsets[size_t(index)];
-    m_file->seek(start);
-    return m_file->read(m_ends[size_t(index)] - start);
+    const qint64 size = m_ends[size_t(index)] - start;
+    m_readBuffer.resize(qsizetype(size));
+    if (!m_file->seek(start) || m_file->read(m_readBuffer.data(), size) != size)
+        m_readBuffer.clear();
+    return m_readBuffer;
 }
 
 void PreparedReport::trimCache() const

@@ -96,7 +96,7 @@ public:
 
 private:
     bool store(int index, const PreparedPage &page) const;
-    QByteArray storedBytes(int index) const;
+    const QByteArray &storedBytes(int index) const;
     void trimCache() const;
 
     mutable std::deque<std::pair<int, std::shared_ptr<PreparedPage>>> m_cache;
@@ -104,6 +104,7 @@ private:
     mutable std::vector<qint64> m_offsets; // -1: not written yet (still in memory)
     mutable std::vector<qint64> m_ends;    // where each written page's bytes end
     std::vector<QSizeF> m_sizes;
+    mutable QByteArray m_readBuffer;
 };
 
 } // namespace norvane::report
