@@ -77,8 +77,8 @@ public:
             QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
                            " Cust_id, Bill_id, Debits, Credits, Pay_method, User_id, Deleted)"
                            " VALUES (?, ?, ?, ?, 7, ?, ?, ?, ?, ?)"),
-            {v.type, v.id, v.date, v.employee, Currency::fromUnits(v.debits),
-             Currency::fromUnits(v.credits), v.pay, v.user, v.deleted});
+            {v.type, v.id, v.date, v.employee, QVariant::fromValue(units(v.debits)),
+             QVariant::fromValue(units(v.credits)), v.pay, v.user, v.deleted});
     }
     // Stores the voucher and posts it as the custody screens do: the employee's ledger on the
     // voucher's sides and, in cash, the box on its own sides (credits to debits).

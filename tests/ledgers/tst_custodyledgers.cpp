@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(c.money("PreviousCreditCardAmount", {d}), units(-20));
         QCOMPARE(c.money("PreviousCreditCardAmountUser", {d, 7}), units(0));
 
-        const auto pair = [&](const char *method, const QList<rpc::Value> &args) {
+        const auto pair = [&](const char *method, const QList<rpc::Value> &args) -> QString {
             const QList<rpc::Value> r = c.call(method, args);
             return r.at(0).toCurrency().toString() + u'/' + r.at(1).toCurrency().toString();
         };

@@ -150,13 +150,37 @@ private slots:
         server.save(c, {0, 1, 20240301, 12, 0, 100, 0, 7});
         server.db.connection().exec(QStringLiteral("UPDATE cCust_ledger SET Start_debits = 7"));
         const QStringList before = server.rows("cCust_ledger");
-        server.db.connection().exec(QStringLiteral("DROP TABLE Employees"));
+        // The client views depend on the table on PostgreSQL.
+        const bool pg = server.db.connection().engine() == db::Engine::PostgreSQL;
+        server.db.connection().exec(QStringLiteral("DROP TABLE Employees")
+                                    + (pg ? QStringLiteral(" CASCADE") : QString()));
         c.call("RecalcCustLedger", {1});
         QVERIFY(!c.error().isEmpty());
         QCOMPARE(server.rows("cCust_ledger"), before);
         QFile log(n47::LogFilename());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains(": RecalcCustLedger:"));
+    }
+
+    // The maintenance calls are an administrator's: a clerk changes nothing.
+    void maintenanceNeedsAdministrator()
+    {
+        NV_CUSTODY_SERVER(server);
+        Custody admin = server.custody();
+        server.save(admin, {0, 1, 20240301, 12, 0, 100, 0, 7});
+        server.db.connection().exec(QStringLiteral("UPDATE cCash_ledger SET Start_debits = 7"));
+        server.db.connection().exec(QStringLiteral("UPDATE cCust_ledger SET Start_debits = 7"));
+        writeLog({QStringLiteral("20240310:900: DoUpdateCustLedger(12,01-03-2024,0,50)")});
+        const QStringList before = server.state();
+        const QStringList stored = vouchers(server);
+        Custody clerk(server.asClerk());
+        clerk.call("RecalcCashLedger", {1});
+        QCOMPARE(clerk.error(), QStringLiteral("You do not have the right to do this"));
+        clerk.call("RecalcCustLedger", {1});
+        clerk.call("RecalcCustLedgerSp", {1, units(12), rpc::Value()});
+        clerk.call("Fix_LedgerMissingVouchers", {units(0), 0, 0, false, rpc::Value()});
+        QCOMPARE(server.state(), before);
+        QCOMPARE(vouchers(server), stored);
     }
 
     void repair_data() { addLedgerRows(); }

@@ -18,10 +18,15 @@ namespace norvane::services::custody {
 
 namespace {
 
-// Runs a rebuild; a failure undoes everything the call wrote.
+// Runs a rebuild for an administrator (it rewrites ledgers and adds vouchers); a failure
+// undoes everything the call wrote.
 template<class F>
 void rebuildCall(TMethodAdmin &self, const QString &method, F &&work)
 {
+    if (!isAdministrator(self.session())) {
+        self.ErrorMsg = refusalText(self.session());
+        return;
+    }
     const bool ok = custodyCall(self, method, false, [&](db::Connection &conn) {
         work(conn);
         return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Maintenance of the employee custody ledgers (TMethodAdmin, no screen calls them): rebuilding
 // cCash_ledger and cCust_ledger from the custody vouchers, and re-inserting custody vouchers
-// that are missing by replaying the ledger lines of the server's log. Each call is all or
-// nothing; a failure is kept in ErrorMsg and written to the server log.
+// that are missing by replaying the ledger lines of the server's log. Only an administrator
+// may run them. Each call is all or nothing; a failure is kept in ErrorMsg and written to the
+// server log.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/rpc/Value.h"

@@ -41,12 +41,13 @@ QString amountSql(const AmountQuery &q)
 
 QString laterCashDays(bool oneUser)
 {
-    return QStringLiteral("SELECT Voucher_date, COALESCE(SUM(Credits), 0),"
-                          " COALESCE(SUM(Debits), 0) FROM cVouchers WHERE Pay_method = 0"
-                          " AND Deleted = 0 AND Voucher_type IN (0, 1, 3, 4)"
-                          " AND Voucher_date > ?")
-         + (oneUser ? QStringLiteral(" AND User_id = ?") : QString())
-         + QStringLiteral(" GROUP BY Voucher_date ORDER BY Voucher_date");
+    QString sql = QStringLiteral("SELECT Voucher_date, COALESCE(SUM(Credits), 0),"
+                                 " COALESCE(SUM(Debits), 0) FROM cVouchers WHERE Pay_method = 0"
+                                 " AND Deleted = 0 AND Voucher_type IN (0, 1, 3, 4)"
+                                 " AND Voucher_date > ?");
+    if (oneUser)
+        sql += QStringLiteral(" AND User_id = ?");
+    return sql + QStringLiteral(" GROUP BY Voucher_date ORDER BY Voucher_date");
 }
 
 const QString CashLatest =
@@ -69,23 +70,27 @@ const QString CashMovements =
 
 QString custMovements(bool oneEmployee)
 {
-    return QStringLiteral("SELECT Cust_id AS Cust_id, ") + VoucherMonth
-         + QStringLiteral("COALESCE(Debits, 0) AS d, COALESCE(Credits, 0) AS c FROM cVouchers"
-                          " WHERE COALESCE(Deleted, 0) = 0 AND Cust_id > 0"
-                          " AND Voucher_type IN (0, 1, 2, 3, 4)")
-         + (oneEmployee ? QStringLiteral(" AND Cust_id = ?") : QString());
+    QString sql = QStringLiteral("SELECT Cust_id AS Cust_id, ") + VoucherMonth
+                + QStringLiteral("COALESCE(Debits, 0) AS d, COALESCE(Credits, 0) AS c FROM"
+                                 " cVouchers WHERE COALESCE(Deleted, 0) = 0 AND Cust_id > 0"
+                                 " AND Voucher_type IN (0, 1, 2, 3, 4)");
+    if (oneEmployee)
+        sql += QStringLiteral(" AND Cust_id = ?");
+    return sql;
 }
 
 QString employeeBalances(bool oneEmployee)
 {
-    const auto latest = [](const char *column) {
+    const auto latest = [](const char *column) -> QString {
         return QStringLiteral("COALESCE((SELECT ") + QLatin1String(column)
              + QStringLiteral(" FROM cCust_ledger l WHERE l.Cust_id = Employees.Emp_id")
              + Latest + QStringLiteral("), 0)");
     };
-    return QStringLiteral("UPDATE Employees SET Debits = ") + latest("End_debits")
-         + QStringLiteral(", Credits = ") + latest("End_credits")
-         + (oneEmployee ? QStringLiteral(" WHERE Emp_id = ?") : QString());
+    QString sql = QStringLiteral("UPDATE Employees SET Debits = ") + latest("End_debits")
+                + QStringLiteral(", Credits = ") + latest("End_credits");
+    if (oneEmployee)
+        sql += QStringLiteral(" WHERE Emp_id = ?");
+    return sql;
 }
 
 const QString NextCollectId = QStringLiteral(
