@@ -48,13 +48,10 @@ bool LogAdd(const QString &text)
 
 bool AppendLogLine(const QString &fileName, const QString &text)
 {
-    // A line (often a failed statement a client sent) is cut, so that no client fills the disk,
-    // and stays one line: text a client sent can never pass for a line of its own.
-    QString one = text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text;
-    one.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    one.replace(u'\r', u' ');
-    one.replace(u'\n', u' ');
-    const QByteArray line = one.toUtf8() + "\r\n";
+    // A line (often a failed statement a client sent) is cut, so that no client fills the disk.
+    const QByteArray line = (text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text)
+                                .toUtf8()
+                          + "\r\n";
     QMutexLocker lock(&g_fileMutex);
     QFile file(fileName);
     // Logs may hold names and statements: only the server's own account reads them.

@@ -21,9 +21,9 @@ bool LogAdd(const QString &text);
 // Longest text of one log line; the rest is cut.
 inline constexpr int MaxLogLineChars = 2000;
 
-// Appends text (cut at MaxLogLineChars, its line breaks made blanks) + CR LF (UTF-8) to the
-// file, creating it with mode 0600 when missing, as one write under the process-wide log lock.
-// Returns false when the file could not be opened or written.
+// Appends text (cut at MaxLogLineChars) + CR LF (UTF-8) to the file, creating it with mode
+// 0600 when missing, as one write under the process-wide log lock. Returns false when the file
+// could not be opened or written.
 bool AppendLogLine(const QString &fileName, const QString &text);
 
 } // namespace n47
