@@ -57,6 +57,24 @@ QString monthEnd(db::Connection &conn, int firm, int emp, const QString &item, i
     return r.isEmpty() ? QStringLiteral("-") : r.money(0, 0).toString();
 }
 
+// A fresh schema with a custody document of store 1, department 10, employee 20: lines C1
+// (February, 4) and C2 (March, 6), and a walker over it that posts straight to the positions.
+struct CustodyDocument {
+    explicit CustodyDocument(db::Connection &c)
+        : conn(c), book(c, custodyDocuments().stock), poster(book),
+          walker(c, custodyDocuments(), poster)
+    {
+        schema::createSchema(conn);
+        addLine(conn, 1, "C1", 20240210, units(4));
+        addLine(conn, 2, "C2", 20240305, units(6));
+    }
+    db::Connection &conn;
+    PositionBook book;
+    BookPoster poster;
+    DocumentWalker walker;
+    const QVariantList document{1, 10, 20, 1, 7};
+};
+
 const QList<WalkStep> Post = {{Move::Receive, Quantity::Received, +1}};
 const QList<WalkStep> ChangeHolder = {{Move::Receive, Quantity::Received, -1, Holder::Own},
                                       {Move::Receive, Quantity::Received, +1, Holder::Other}};
@@ -71,15 +89,9 @@ private slots:
     void holderChange()
     {
         NV_TEST_DATABASE(db);
-        db::Connection &conn = db.connection();
-        schema::createSchema(conn);
-        addLine(conn, 1, "C1", 20240210, units(4));
-        addLine(conn, 2, "C2", 20240305, units(6));
+        CustodyDocument d(db.connection());
+        auto &[conn, book, poster, walker, document] = d;
         addLine(conn, 3, "C3", 20240305, units(9), 1); // deleted: never posted again
-        PositionBook book(conn, custodyDocuments().stock);
-        BookPoster poster(book);
-        DocumentWalker walker(conn, custodyDocuments(), poster);
-        const QVariantList document{1, 10, 20, 1, 7};
         QCOMPARE(walker.lines(document).size(), 2);
         QVERIFY(walker.walk(document, Post));
         QCOMPARE(held(conn, 10, 20, "C1"), "4/0");
@@ -99,14 +111,8 @@ private slots:
     void refusalStopsAtItsLine()
     {
         NV_TEST_DATABASE(db);
-        db::Connection &conn = db.connection();
-        schema::createSchema(conn);
-        addLine(conn, 1, "C1", 20240210, units(4));
-        addLine(conn, 2, "C2", 20240305, units(6));
-        PositionBook book(conn, custodyDocuments().stock);
-        BookPoster poster(book);
-        DocumentWalker walker(conn, custodyDocuments(), poster);
-        const QVariantList document{1, 10, 20, 1, 7};
+        CustodyDocument d(db.connection());
+        auto &[conn, book, poster, walker, document] = d;
         QVERIFY(walker.walk(document, Post));
         QVERIFY(book.remove({1, 10, 20, "C2", 0, 0}, units(2)).posted());
 
@@ -120,14 +126,9 @@ private slots:
     void linesAndHeaders()
     {
         NV_TEST_DATABASE(db);
-        db::Connection &conn = db.connection();
-        schema::createSchema(conn);
-        addLine(conn, 1, "C1", 20240210, units(4));
-        PositionBook book(conn, custodyDocuments().stock);
-        BookPoster poster(book);
-        DocumentWalker walker(conn, custodyDocuments(), poster);
+        CustodyDocument d(db.connection());
+        auto &[conn, book, poster, walker, document] = d;
         const QStringList key = custodyDocuments().document;
-        const QVariantList document{1, 10, 20, 1, 7};
         using Claim = DocumentWalker::Claim;
         QCOMPARE(walker.claimHeaders(key, document), Claim::NoHeader);
         conn.exec(QStringLiteral("INSERT INTO Custody_Trans_a (Store_id, Firm_id, Emp_id,"
@@ -139,6 +140,7 @@ private slots:
         QVERIFY(walker.lines(document).isEmpty());
         QVERIFY(walker.walk(document, Post)); // nothing left to post
         QCOMPARE(held(conn, 10, 20, "C1"), "-");
+        QCOMPARE(held(conn, 10, 20, "C2"), "-");
     }
 };
 

@@ -43,6 +43,15 @@ public:
         return rows;
     }
 
+    // Runs a call that must answer `answer` and checks that it left every row as it was.
+    template<class F>
+    void expectUnchanged(F &&call, bool answer) const
+    {
+        const QStringList before = snapshot();
+        QCOMPARE(call(), answer);
+        QCOMPARE(snapshot(), before);
+    }
+
     // "in/out/book" of a position; "-" without a row.
     QString position(int store, const QString &item) const
     {

@@ -202,7 +202,8 @@ private slots:
         QCOMPARE(unit.at(0).toCurrency(), Currency()); // no such unit
         QCOMPARE(unit.at(1).toCurrency(), Currency());
 
-        c.call("UpdateItemSalesPrice", {"A1", qint16(1), qint32(3), qint32(20250101), dec("12.25")});
+        c.call("UpdateItemSalesPrice",
+               {"A1", qint16(1), qint32(3), qint32(20250101), dec("12.25")});
         QCOMPARE(row(), "0/12.25");
         QCOMPARE(prices(3), "0/12.25");
         c.call("UpdateItemSalesPrice", {"A1", qint16(1), qint32(3), qint32(20250101), units(13)});

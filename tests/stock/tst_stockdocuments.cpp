@@ -58,9 +58,7 @@ private slots:
         QCOMPARE(server.party(true, 4, 202403), "0/0 0/0");
 
         // Deleted once: a second call changes nothing, the customer included.
-        const QStringList before = server.snapshot();
-        QVERIFY(del(c, 1, 7, 15));
-        QCOMPARE(server.snapshot(), before);
+        server.expectUnchanged([&] { return del(c, 1, 7, 15); }, true);
     }
 
     // Types without and with a party, an assembled item, a booking and a document without lines.
@@ -169,11 +167,9 @@ private slots:
         QVERIFY(c.remove("B", units(4)));
         w.ledger(1, "B", March, {}, units(4));
 
-        const QStringList before = server.snapshot();
-        QVERIFY(!del(c, 1, type, 20));
+        server.expectUnchanged([&] { return del(c, 1, type, 20); }, false);
         QVERIFY2(c.error().contains("Balance of item (B - Part B ) is (2)"),
                  qPrintable(c.error()));
-        QCOMPARE(server.snapshot(), before);
     }
 
     void unsupportedTypes()
@@ -210,10 +206,8 @@ private slots:
 
         // Store 2 has issued 3 of them: refused, nothing changes.
         QVERIFY(c.remove("A", units(3), "2"));
-        QStringList before = server.snapshot();
-        QVERIFY(!del4(c, 1, 2, 4, 30));
+        server.expectUnchanged([&] { return del4(c, 1, 2, 4, 30); }, false);
         QVERIFY2(c.error().contains("Part A"), qPrintable(c.error()));
-        QCOMPARE(server.snapshot(), before);
 
         // Given back, the transfer deletes: the 6 return to store 1.
         QVERIFY(c.remove("A", units(-3), "2"));
@@ -224,9 +218,7 @@ private slots:
         QCOMPARE(server.month(2, "A", 202403), "0/0/0/0");
         QCOMPARE(server.deleted(1, 4, 30), "1:1");
         QCOMPARE(server.deleted(2, 4, 30), "1:1");
-        before = server.snapshot();
-        QVERIFY(del4(c, 1, 2, 4, 30));
-        QCOMPARE(server.snapshot(), before);
+        server.expectUnchanged([&] { return del4(c, 1, 2, 4, 30); }, true);
     }
 
     void storeChange_data() { addTransportRows(); }
@@ -242,10 +234,8 @@ private slots:
 
         // Store 1 has issued from line 2's position: refused, nothing moves.
         QVERIFY(c.remove("B", units(1)));
-        QStringList before = server.snapshot();
-        QVERIFY(!move(c, "StockTransferTrans", 1, 2, 1, 40));
+        server.expectUnchanged([&] { return move(c, "StockTransferTrans", 1, 2, 1, 40); }, false);
         QVERIFY2(c.error().contains("Part B"), qPrintable(c.error()));
-        QCOMPARE(server.snapshot(), before);
 
         QVERIFY(c.remove("B", units(-1)));
         QVERIFY(move(c, "StockTransferTrans", 1, 2, 1, 40));
@@ -261,9 +251,8 @@ private slots:
         w.header(2, 2, 41, March);
         w.line(2, 2, 41, 1, "A", March, {}, units(4));
         QVERIFY(c.add("A", units(3), {}, "3"));
-        before = server.snapshot();
-        QVERIFY(!move(c, "OStockTransferTrans", 2, 3, 2, 41));
-        QCOMPARE(server.snapshot(), before);
+        server.expectUnchanged([&] { return move(c, "OStockTransferTrans", 2, 3, 2, 41); },
+                               false);
         QVERIFY(c.add("A", units(1), {}, "3"));
         QVERIFY(move(c, "OStockTransferTrans", 2, 3, 2, 41));
         QCOMPARE(server.position(2, "A"), "10/0/0");

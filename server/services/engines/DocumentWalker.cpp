@@ -32,11 +32,10 @@ DocumentWalker::Claim DocumentWalker::claimHeaders(const QStringList &columns,
 {
     const QString where = QStringLiteral(" WHERE ") + keyCondition(columns);
     // Marking first claims the document: a second deletion finds nothing left to reverse.
-    const qint64 marked = m_conn.exec(QStringLiteral("UPDATE ") + m_tables.header
-                                          + QStringLiteral(" SET ") + m_tables.deleted
-                                          + QStringLiteral(" = 1") + where + QStringLiteral(" AND ")
-                                          + m_tables.deleted + QStringLiteral(" = 0"),
-                                      values);
+    const QString mark = QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET ")
+                       + m_tables.deleted + QStringLiteral(" = 1") + where
+                       + QStringLiteral(" AND ") + m_tables.deleted + QStringLiteral(" = 0");
+    const qint64 marked = m_conn.exec(mark, values);
     if (marked > 0)
         return Claim::Claimed;
     const db::Result r = m_conn.query(

@@ -30,8 +30,9 @@ void savePrices(TTStock &self, const QString &what, const QStringList &columns,
                 const QVariantList &key, Currency purchase, Currency sales)
 {
     const bool saved = stockLookup(self, what, false, [&](db::Connection &conn) {
-        conn.exec(sql::savePrices(columns),
-                  QVariantList(key) << QVariant::fromValue(purchase) << QVariant::fromValue(sales));
+        QVariantList params = key;
+        params << QVariant::fromValue(purchase) << QVariant::fromValue(sales);
+        conn.exec(sql::savePrices(columns), params);
         return true;
     });
     if (!saved)
