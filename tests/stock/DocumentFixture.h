@@ -158,6 +158,12 @@ public:
         }
         ledger(store, item, date, in, out);
     }
+    // Stock received outside any document, with its month.
+    void opening(int store, const QString &item, Currency qty, int date)
+    {
+        QVERIFY(c.add(item, qty, {}, QString::number(store)));
+        ledger(store, item, date, qty, {});
+    }
     void ledger(int store, const QString &item, int date, Currency in, Currency out)
     {
         c.call("DoUpdateItemLedger", {QString::number(store), item, qint16(date / 10000),

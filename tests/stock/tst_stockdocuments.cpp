@@ -41,8 +41,7 @@ private slots:
         NV_DOCUMENT_SERVER(server);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
-        QVERIFY(c.add("A", units(10)));
-        w.ledger(1, "A", 20240301, units(10), {});
+        w.opening(1, "A", units(10), 20240301);
         w.header(1, 7, 15, March, "Cust_id", 4, units(300));
         w.line(1, 7, 15, 1, "A", March, {}, units(5));
         w.line(1, 7, 15, 2, "A", March, {}, units(3));
@@ -126,8 +125,7 @@ private slots:
         NV_DOCUMENT_SERVER(server);
         Stock c = server.client();
         DocumentWriter w(server, c);
-        QVERIFY(c.add("A", units(10)));
-        w.ledger(1, "A", 20240101, units(10), {});
+        w.opening(1, "A", units(10), 20240101);
         w.header(1, 3, 8, 20240210);
         w.line(1, 3, 8, 1, "A", 20240210, units(2), {});
         w.line(1, 3, 8, 2, "A", 20240305, {}, units(5));
@@ -194,15 +192,13 @@ private slots:
         NV_DOCUMENT_SERVER(server);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
-        QVERIFY(c.add("A", units(10)));
-        w.ledger(1, "A", 20240301, units(10), {});
+        w.opening(1, "A", units(10), 20240301);
         // 6 of A from store 1 to store 2: both copies keep the quantity in Qty_out.
         w.header(1, 4, 30, March);
         w.header(2, 4, 30, March);
         w.line(1, 4, 30, 1, "A", March, {}, units(6));
         w.line(2, 4, 30, 1, "A", March, {}, units(6), false);
-        QVERIFY(c.add("A", units(6), {}, "2"));
-        w.ledger(2, "A", March, units(6), {});
+        w.opening(2, "A", units(6), March);
 
         // Store 2 has issued 3 of them: refused, nothing changes.
         QVERIFY(c.remove("A", units(3), "2"));
