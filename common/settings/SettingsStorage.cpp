@@ -15,6 +15,7 @@ namespace norvane::shared {
 
 namespace {
 
+// Process-wide hooks, installed once at start-up before any session or screen reads settings.
 TPrinterNames g_printerNames;
 TSettingsAppliedHook g_settingsApplied;
 

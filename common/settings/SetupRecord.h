@@ -234,6 +234,7 @@ struct TCurrencyNames {
 };
 
 // The program's one settings record and its two currency-name arrays (Arabic, English).
+// Threads: loaded before sessions start; afterwards written only under SetupDataLock().
 TAppSetupDataRec &SetupData();
 // Guards the record where a session thread rereads one setting while others read it.
 std::shared_mutex &SetupDataLock();

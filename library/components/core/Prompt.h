@@ -38,6 +38,7 @@ struct PromptEffects {
     std::function<void(const PromptRequest &, norvane::ui::PromptRequest &)> before;
     std::function<void(const PromptRequest &)> after;
 };
+// Threads: process-wide, set once by the widget kit; guarded, so any thread may ask.
 void SetPromptEffects(PromptEffects effects);
 
 // Asks the request through the prompt service; for a question true when the answer is Yes.
