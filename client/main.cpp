@@ -1,5 +1,6 @@
 // norvane-client: the desktop client.
 #include "client/foundation/startup/ClientVersion.h"
+#include "client/foundation/theme/FormData.h"
 #include "library/components/core/ProgramPaths.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     parser.process(app);
     // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the program).
     n47::InitProgramPaths(app.arguments());
+    // The skin module: applies the configured skin after every load and save of the settings.
+    norvane::theme::TFormData formData;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));

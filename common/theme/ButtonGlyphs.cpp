@@ -10,23 +10,6 @@ namespace norvane::theme {
 
 namespace {
 
-// The file as it exists, its name compared without regard to case (the glyph names were
-// written for a file system that ignores case); empty when there is none.
-QString existingFile(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    const QFileInfo info(path);
-    if (info.isFile())
-        return path;
-    const QDir folder = info.dir();
-    for (const QString &entry : folder.entryList(QDir::Files)) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return QString();
-}
-
 QString glyph(const char *file)
 {
     return ButtonGlyphFolder() + QLatin1String(file);
@@ -44,6 +27,21 @@ bool isExcluded(const QString &name)
 }
 
 } // namespace
+
+QString ExistingFileNoCase(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (info.isFile())
+        return path;
+    const QDir folder = info.dir();
+    for (const QString &entry : folder.entryList(QDir::Files)) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return QString();
+}
 
 QString ButtonGlyphFolder()
 {
@@ -164,7 +162,7 @@ QString ActionGlyphFile(TxActionType action)
         return QString();
     }
     // The file as it is spelled on disk, when it is there.
-    const QString found = existingFile(file);
+    const QString found = ExistingFileNoCase(file);
     return found.isEmpty() ? file : found;
 }
 
@@ -182,9 +180,9 @@ QString FindButtonGlyph(const TarrButtonImgs &rules, const QString &name, TxActi
         const bool byName = name.contains(rule.btnName, Qt::CaseInsensitive);
         const bool byAction = actionFirst && action != atUserOnClick && rule.ActionType == action;
         if (byName || byAction)
-            return existingFile(rule.filename);
+            return ExistingFileNoCase(rule.filename);
     }
-    return existingFile(ActionGlyphFile(action));
+    return ExistingFileNoCase(ActionGlyphFile(action));
 }
 
 } // namespace norvane::theme

@@ -45,6 +45,10 @@ struct TarrButtonImgs {
     QList<TbuttonImagesRec> bimgs;
 };
 
+// The file as it exists, its name compared without regard to case (the glyph and picture names
+// were written for a file system that ignores case); empty when there is none.
+QString ExistingFileNoCase(const QString &path);
+
 // The folder of the glyph files: ProgPath() + "Graphics/Buttons/".
 QString ButtonGlyphFolder();
 

@@ -30,7 +30,8 @@ QFont font(const QString &name, qreal pointSize, bool arabic, bool bold)
     f.setFamilies(fontFamilies(name, arabic));
     if (pointSize > 0)
         f.setPointSizeF(pointSize);
-    f.setBold(bold);
+    // A face whose name says bold ("Arial Rounded MT Bold") is drawn bold.
+    f.setBold(bold || name.contains(QLatin1String("bold"), Qt::CaseInsensitive));
     return f;
 }
 

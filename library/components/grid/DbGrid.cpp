@@ -251,7 +251,7 @@ QVariant Tk47GridModel::headerData(int section, Qt::Orientation o, int role) con
     case Qt::BackgroundRole:
         return ToQColor(column->Title()->Color());
     case Qt::ForegroundRole:
-        return QColor(Qt::darkMagenta);
+        return ToQColor(column->Title()->FontColor());
     default:
         return {};
     }

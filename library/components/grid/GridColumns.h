@@ -66,6 +66,9 @@ public:
     void SetColor(TColor c) { m_color = c; m_colorAssigned = true; }
     Qt::Alignment Alignment() const { return m_alignment; }
     void SetAlignment(Qt::Alignment a) { m_alignment = a; }
+    // The colour of the title's text (dark magenta until set).
+    TColor FontColor() const { return m_fontColor; }
+    void SetFontColor(TColor c) { m_fontColor = c; }
 
     const QString &Caption_a() const { return m_captionA; }
     const QString &Caption_e() const { return m_captionE; }
@@ -87,6 +90,7 @@ private:
     QFont m_font, m_fontA, m_fontE;
     TColor m_color = 0;
     bool m_colorAssigned = false;
+    TColor m_fontColor = 0x800080;
     Qt::Alignment m_alignment = Qt::AlignCenter;
 };
 
