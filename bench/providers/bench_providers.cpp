@@ -1,7 +1,10 @@
 // Opening a 100,000-row provider into a client data set over loopback TCP, and applying a
 // 1,000-row delta, against the raw engine library doing the same reads and writes, on both
-// engines.
-// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// engines. The calls are a logged-in session's under the server's client rules (the session
+// connection of the server container: the statement filter, the SQLite authorizer, the
+// PostgreSQL client role).
+// Prints the ratios, best of several rounds; PostgreSQL runs when the NORVANE_PG_* environment
+// names a server. Run pinned to two cores (taskset -c 0,1).
 #include "platform/data/DataSet.h"
 #include "platform/db/Dialect.h"
 #include "platform/remotedata/RemoteDataProvider.h"
@@ -9,6 +12,8 @@
 #include "server/foundation/providers/ProviderMethods.h"
 #include "platform/db/ResultPacket.h"
 #include "server/foundation/providers/SqlProvider.h"
+#include "server/foundation/container/SessionConnection.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -28,6 +33,7 @@ namespace {
 
 constexpr int Rows = 100000;
 constexpr int DeltaRows = 1000;
+constexpr int Rounds = 5;
 
 using Cell = std::variant<std::monostate, qint64, double, std::string>;
 
@@ -172,17 +178,16 @@ public:
     explicit TBench(rpc::Session &s) : ServerObject(s) {}
     providers::SqlProvider *provider(const QString &sql)
     {
-        if (!m_conn)
-            m_conn = currentDb->openConnection();
-        if (!m_provider)
-            m_provider = std::make_unique<providers::SqlProvider>(*m_conn);
+        if (!m_provider) {
+            db::Connection *conn = SessionConn(*this).Connection();
+            m_provider = std::make_unique<providers::SqlProvider>(*conn);
+        }
         m_provider->setCommandText(sql);
         return m_provider.get();
     }
     providers::SqlProvider *current() { return m_provider.get(); }
 
 private:
-    std::unique_ptr<db::Connection> m_conn;
     std::unique_ptr<providers::SqlProvider> m_provider;
 };
 
@@ -193,10 +198,18 @@ struct BenchServer {
 
     BenchServer()
     {
+        // Each session's connection as the server container gives it: its calls run under the
+        // client rules of the session's user.
+        server.setDatabaseFactory([](rpc::Session &) {
+            auto conn = std::make_unique<n47::Tk47AdoConnection>();
+            conn->SetConnectParams(currentDb->params());
+            conn->Open();
+            return std::make_unique<SessionConnection>(std::move(conn));
+        });
         registry.addClass<TBench>(QStringLiteral("TBench"))
             .method(QStringLiteral("Login_User"),
                     [](TBench &self, const QString &, const QString &) {
-                        self.session().bindUser(1, 0);
+                        self.session().bindUser(7, 0); // a user without rights
                         return true;
                     })
             .method(QStringLiteral("SetProviderSQL"), [](TBench &self, const QString &sql) {
@@ -307,11 +320,12 @@ void run(db::Engine engine)
     }
     db::Connection &c = db.connection();
     fill(c);
+    schema::grantClientRoles(c, false); // as the server's start-up upgrade does
     const bool pg = engine == db::Engine::PostgreSQL;
     currentDb = &db;
     BenchServer server;
     double raw = 1e18, ours = 1e18, tcp = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         raw = std::min(raw, pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path));
         ours = std::min(ours, ourRead(c));
         tcp = std::min(tcp, ourReadTcp(server));
@@ -322,10 +336,10 @@ void run(db::Engine engine)
     }
     const QString name = db::Dialect::engineName(engine);
     std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
-                "(in process %.1f ms, ratio %.2f)\n",
+                "(in process, no rules %.1f ms, ratio %.2f)\n",
                 qPrintable(name), Rows, tcp, raw, tcp / raw, ours, ours / raw);
     std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
-                "(in process %.1f ms, ratio %.2f)\n",
+                "(in process, no rules %.1f ms, ratio %.2f)\n",
                 qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);
 }
 

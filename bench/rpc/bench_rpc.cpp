@@ -1,11 +1,21 @@
-// Calls per second of a trivial remote method over loopback TCP with 1 and 8 clients, next to a
-// raw TCP echo of the same message size (blocking sockets, a thread per connection) in the same run.
+// Calls per second of a trivial remote method of a logged-in session, in the same run:
+// - over loopback TCP with 1 and 8 clients, next to a raw TCP echo of the same message size
+//   (blocking sockets, a thread per connection);
+// - over HTTP on a kept-alive connection, next to a raw exchange of the same sizes through the
+//   same HTTP library (its server and client, kept alive, no delay);
+// - with 50 clients over HTTP against 50 over TCP.
+// Run pinned to two cores (taskset -c 0,1); each figure is the best of several rounds.
 #include "platform/rpc/Client.h"
 #include "platform/rpc/Server.h"
 #include "platform/rpc/Wire.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <httplib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -29,6 +39,8 @@ public:
 
 const QString payload = QStringLiteral("0123456789abcdef0123456789abcdef");
 constexpr int totalCalls = 40000;
+constexpr int httpCalls = 10000;
+constexpr int rounds = 5;
 
 bool readAll(int fd, char *buf, size_t n)
 {
@@ -127,7 +139,7 @@ double rawCallsPerSecond(quint16 port, size_t size, int clients)
     return totalCalls / (timer.nsecsElapsed() / 1e9);
 }
 
-double rpcCallsPerSecond(quint16 port, int clients)
+double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int calls)
 {
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
@@ -136,10 +148,16 @@ double rpcCallsPerSecond(quint16 port, int clients)
     for (int t = 0; t < clients; ++t) {
         threads.emplace_back([&, port] {
             try {
-                TcpClient client(QStringLiteral("127.0.0.1"), port, std::chrono::seconds(5));
-                client.call("TBench", "Login_User", {});
-                for (int i = 0; i < totalCalls / clients; ++i) {
-                    if (client.call("TBench", "Echo", {payload}).at(0).toString().size() != payload.size())
+                const QString host = QStringLiteral("127.0.0.1");
+                std::unique_ptr<Client> client;
+                if (transport == Transport::Tcp)
+                    client = std::make_unique<TcpClient>(host, port, std::chrono::seconds(5));
+                else
+                    client = std::make_unique<HttpClient>(host, port);
+                client->call("TBench", "Login_User", {});
+                for (int i = 0; i < calls / clients; ++i) {
+                    if (client->call("TBench", "Echo", {payload}).at(0).toString().size()
+                        != payload.size())
                         ++failures;
                 }
             } catch (const Error &e) {
@@ -152,7 +170,70 @@ double rpcCallsPerSecond(quint16 port, int clients)
         t.join();
     if (failures)
         std::fprintf(stderr, "%d failures\n", int(failures));
-    return totalCalls / (timer.nsecsElapsed() / 1e9);
+    return calls / (timer.nsecsElapsed() / 1e9);
+}
+
+// The raw HTTP baseline: the library's own server answering a body of the size of our answer to
+// a request of the size of our call, on a kept-alive connection.
+class RawHttpServer {
+public:
+    RawHttpServer(std::string answer) : m_answer(std::move(answer))
+    {
+        m_server.set_tcp_nodelay(true);
+        m_server.set_keep_alive_max_count(1000000);
+        m_server.Post("/echo", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content(m_answer, "application/json");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~RawHttpServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    std::string m_answer;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int calls)
+{
+    std::vector<std::thread> threads;
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([=, &body] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            for (int i = 0; i < calls / clients; ++i) {
+                const auto res = client.Post("/echo", body, "application/json");
+                if (!res || res->status != 200) {
+                    std::fprintf(stderr, "raw HTTP call failed\n");
+                    break;
+                }
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    return calls / (timer.nsecsElapsed() / 1e9);
+}
+
+template<class F>
+double best(F &&f)
+{
+    double top = 0;
+    for (int round = 0; round < rounds; ++round)
+        top = std::max(top, f());
+    return top;
 }
 
 } // namespace
@@ -160,6 +241,11 @@ double rpcCallsPerSecond(quint16 port, int clients)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // One part only (for a profiler): "tcp", "http" or "many"; all without an argument.
+    const QString only = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    const auto runs = [&](const char *part) {
+        return only.isEmpty() || only == QLatin1String(part);
+    };
     Registry registry;
     registry.addClass<TBench>(QStringLiteral("TBench"))
         .method("Login_User", [](TBench &self) {
@@ -171,7 +257,7 @@ int main(int argc, char *argv[])
     options.host = QStringLiteral("127.0.0.1");
     Server server(registry, options);
     QString error;
-    if (!server.startTcp(0, &error)) {
+    if (!server.startTcp(0, &error) || !server.startHttp(0, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -184,14 +270,66 @@ int main(int argc, char *argv[])
     const size_t size = size_t(w.frame().size());
     EchoServer echo(size);
 
-    std::printf("trivial call over loopback TCP, %zu-byte message, %d calls per run\n", size, totalCalls);
+    std::printf("trivial call over loopback TCP, %zu-byte message, %d calls per round, "
+                "best of %d rounds\n", size, totalCalls, rounds);
     std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw echo/s", "ratio");
     for (int clients : {1, 8}) {
-        rpcCallsPerSecond(server.tcpPort(), clients); // warm up
-        const double rpc = rpcCallsPerSecond(server.tcpPort(), clients);
-        const double raw = rawCallsPerSecond(echo.port(), size, clients);
+        if (!runs("tcp"))
+            break;
+        rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls); // warm up
+        const double rpc = best([&] {
+            return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls);
+        });
+        const double raw = best([&] { return rawCallsPerSecond(echo.port(), size, clients); });
         std::printf("%-8d %14.0f %14.0f %7.2fx\n", clients, rpc, raw, raw / rpc);
     }
+
+    // The raw HTTP exchange carries bodies of the sizes of our request and answer.
+    const QJsonArray kinds{QStringLiteral("String")};
+    const std::string request =
+        QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{payload}},
+                                  {QStringLiteral("_kinds"), kinds}})
+            .toJson(QJsonDocument::Compact).toStdString();
+    const std::string answer =
+        QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray{payload}},
+                                  {QStringLiteral("_kinds"), kinds}})
+            .toJson(QJsonDocument::Compact).toStdString();
+    RawHttpServer rawHttp(answer);
+    if (runs("http")) {
+        std::printf("\ntrivial call over HTTP on a kept-alive connection, %zu-byte request, "
+                    "%zu-byte answer body, %d calls per round\n", request.size(), answer.size(),
+                    httpCalls);
+        rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls / 10); // warm up
+        const double http = best([&] {
+            return rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls);
+        });
+        const double rawH = best([&] {
+            return rawHttpCallsPerSecond(rawHttp.port(), request, 1, httpCalls);
+        });
+        std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
+        std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
+    }
+    if (!runs("many")) {
+        server.stop();
+        return 0;
+    }
+
+    constexpr int many = 50;
+    std::printf("\n%d concurrent clients, %d calls per round\n", many, httpCalls);
+    const double manyHttp = best([&] {
+        return rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls);
+    });
+    const double manyTcp = best([&] {
+        return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls);
+    });
+    // What the HTTP library itself does with as many clients, for scale.
+    const double manyRaw = best([&] {
+        return rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls);
+    });
+    std::printf("%-8s %14s %14s %8s %14s\n", "clients", "http calls/s", "tcp calls/s", "share",
+                "raw http/s");
+    std::printf("%-8d %14.0f %14.0f %7.2fx %14.0f\n", many, manyHttp, manyTcp, manyHttp / manyTcp,
+                manyRaw);
     server.stop();
     return 0;
 }

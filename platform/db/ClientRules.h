@@ -11,9 +11,9 @@
 // statement at a time, only data statements and temporary tables, nothing that changes the
 // engine's settings or the session's authority). SQLite adds its authorizer callback: hidden
 // columns read as NULL, protected tables and schema objects cannot be written. PostgreSQL
-// runs each statement under the rules' role (SET ROLE before each one), whose table and
-// column privileges do the same. The connection's own transaction statements are not
-// filtered.
+// runs each statement under the rules' role (set once, and again after anything that may have
+// undone it), whose table and column privileges do the same. The connection's own transaction
+// statements are not filtered.
 #include <QHash>
 #include <QSet>
 #include <QString>

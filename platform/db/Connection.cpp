@@ -79,17 +79,22 @@ static QString savepointName(int level)
 
 void Connection::setClientRules(const ClientRules *rules)
 {
-    if (rules == m_rules)
-        return;
     m_rules = rules;
-    clientRulesChanged();
 }
 
 const ClientRules *Connection::rulesFor(const QString &sql) const
 {
     if (!m_rules || m_own > 0)
         return nullptr;
-    if (checkClientStatement(sql, *m_rules) && m_rules->administrator)
+    QHash<QString, bool> &allowed = m_allowed[m_rules->administrator ? 1 : 0];
+    auto it = allowed.constFind(sql);
+    if (it == allowed.constEnd()) {
+        const bool writes = checkClientStatement(sql, *m_rules); // throws when refused
+        if (allowed.size() >= 256)
+            allowed.clear();
+        it = allowed.insert(sql, writes);
+    }
+    if (*it && m_rules->administrator)
         m_rules->wroteProtected = true;
     return m_rules;
 }

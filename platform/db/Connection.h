@@ -24,6 +24,7 @@
 #include "platform/db/CellColumn.h"
 #include "platform/db/ClientRules.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -209,8 +210,6 @@ protected:
     // the connection's transaction statements. Throws Error when the filter refuses it.
     const ClientRules *rulesFor(const QString &sql) const;
     bool ownStatement() const { return m_own > 0; }
-    // Called when the rules change (PostgreSQL leaves the client role).
-    virtual void clientRulesChanged() {}
     // Marks the connection's own statements (transactions, savepoints) while it lives.
     class OwnStatements {
     public:
@@ -229,6 +228,9 @@ private:
     int m_depth = 0;
     const ClientRules *m_rules = nullptr;
     int m_own = 0;
+    // Client texts the filter let through, by authority (0 user, 1 administrator), with
+    // whether each may write: a text run for every row of a delta is read once.
+    mutable QHash<QString, bool> m_allowed[2];
 };
 
 // Lets QVariant convert a Currency to text (its exact decimal form) and to double; done by

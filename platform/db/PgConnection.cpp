@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -148,20 +149,30 @@ void PgConnection::fail(PGresult *result)
     throw Error(message, state);
 }
 
-PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
+void PgConnection::reconnectIfDropped()
 {
     // A connection the server dropped (restart, idle timeout) is made again, unless a
-    // transaction was open on it: that one is lost and its owner must hear of it.
-    if (PQstatus(m_conn) == CONNECTION_BAD && !inTransaction()) {
-        PQreset(m_conn);
-        if (PQstatus(m_conn) == CONNECTION_OK)
-            PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    }
+    // transaction was open on it: that one is lost and its owner must hear of it. The new
+    // session has the login's role and none of the prepared statements.
+    if (PQstatus(m_conn) != CONNECTION_BAD || inTransaction())
+        return;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    m_roleInForce.clear();
+    m_roleUnknown = false;
+    m_roleChangedInTransaction = false;
+    m_prepared.clear();
+    m_seen.clear();
+}
+
+PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool reusable)
+{
     PGresult *res;
+    const QByteArray utf8 = sql.toUtf8();
     if (params.isEmpty()) {
-        res = PQexec(m_conn, sql.toUtf8().constData());
+        res = PQexec(m_conn, utf8.constData());
     } else {
-        const QByteArray text = numberPlaceholders(sql.toUtf8());
         const int n = int(params.size());
         std::vector<QByteArray> store(static_cast<size_t>(n));
         std::vector<const char *> values(static_cast<size_t>(n), nullptr);
@@ -169,6 +180,7 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
         // Parameter types are left to the server (0), which infers them from the statement:
         // this keeps money exact and lets an integer serve any integer width.
         std::vector<Oid> types(static_cast<size_t>(n), 0);
+        bool binary = false;
         for (int i = 0; i < n; ++i) {
             const QVariant &v = params.at(i);
             QByteArray &b = store[size_t(i)];
@@ -191,6 +203,7 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
                 b = v.toByteArray();
                 types[size_t(i)] = ByteaOid;
                 formats[size_t(i)] = 1;
+                binary = true;
                 break;
             case ValueKind::Text:
                 // libpq texts end at a NUL, which PostgreSQL text cannot hold anyway.
@@ -200,13 +213,50 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params)
             values[size_t(i)] = b.constData();
             lengths[size_t(i)] = int(b.size());
         }
-        res = PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
-                           lengths.data(), formats.data(), 0);
+        if (reusable && !binary) {
+            // The search path the text was prepared under is part of what it means.
+            QByteArray key = m_roleInForce.toUtf8();
+            key += '\0';
+            key += utf8;
+            res = runPrepared(key, utf8, n, types.data(), values.data(), lengths.data(),
+                              formats.data());
+        } else {
+            res = PQexecParams(m_conn, numberPlaceholders(utf8).constData(), n, types.data(),
+                               values.data(), lengths.data(), formats.data(), 0);
+        }
     }
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
         fail(res);
     return res;
+}
+
+PGresult *PgConnection::runPrepared(const QByteArray &key, const QByteArray &text, int n,
+                                    const Oid *types, const char *const *values,
+                                    const int *lengths, const int *formats)
+{
+    // A text is prepared when it runs a second time (a row of a delta, a scanned item), so a
+    // statement that runs once costs no extra round trip.
+    constexpr qsizetype MaxPrepared = 200;
+    constexpr qsizetype MaxSeen = 1000;
+    auto it = m_prepared.constFind(key);
+    if (it == m_prepared.constEnd()) {
+        if (m_seen.size() >= MaxSeen)
+            m_seen.clear();
+        int &seen = m_seen[key];
+        if (++seen < 2 || m_prepared.size() >= MaxPrepared)
+            return PQexecParams(m_conn, numberPlaceholders(text).constData(), n, types, values,
+                                lengths, formats, 0);
+        m_seen.remove(key);
+        const QByteArray name = "nv_p" + QByteArray::number(m_prepared.size() + 1);
+        PGresult *prepared = PQprepare(m_conn, name.constData(),
+                                       numberPlaceholders(text).constData(), n, types);
+        if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
+            return prepared; // the caller reports the error
+        PQclear(prepared);
+        it = m_prepared.insert(key, name);
+    }
+    return PQexecPrepared(m_conn, it->constData(), n, values, lengths, formats, 0);
 }
 
 const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
@@ -241,7 +291,13 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
 Result PgConnection::query(const QString &sql, const QVariantList &params)
 {
     statementStarts(sql);
-    ResultPtr res(run(sql, params));
+    // A write that answers rows (INSERT ... RETURNING a new key) is reused like one without;
+    // a SELECT is not, whose columns may change under a kept plan.
+    const bool reusable = !ownStatement()
+                        && (sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+                            || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+                            || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive));
+    ResultPtr res(run(sql, params, reusable));
     PGresult *r = res.get();
     const int count = PQnfields(r);
     const int rows = PQntuples(r);
@@ -374,48 +430,64 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
     return result;
 }
 
-void PgConnection::enterRole(const ClientRules *rules, bool schemaStatement)
+QString PgConnection::roleText(const ClientRules *rules, bool schemaStatement)
 {
-    if (rules) {
-        // Again before every statement: a rolled-back savepoint also undoes an earlier SET ROLE.
-        QString text = QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"')
-                     + QLatin1Char('"');
-        if (!rules->searchPath.isEmpty())
-            text += QStringLiteral("; SET search_path = ")
-                  + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
-        ResultPtr res(run(text, {}));
-        m_roleSet = m_roleUsed = true;
-    } else if (m_roleSet) {
+    if (!rules)
+        return QString();
+    QString text = QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"')
+                 + QLatin1Char('"');
+    if (!rules->searchPath.isEmpty())
+        text += QStringLiteral("; SET search_path = ")
+              + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
+    return text;
+}
+
+void PgConnection::enterRole(const QString &text)
+{
+    // The session keeps its role between statements (a client statement cannot change it: the
+    // filter refuses SET, RESET and set_config), so it is set only when it must change.
+    if (!m_roleUnknown && text == m_roleInForce)
+        return;
+    m_roleUnknown = true; // until the change is known to have run
+    if (inTransaction())
+        m_roleChangedInTransaction = true;
+    if (text.isEmpty()) {
         // In a failed transaction this fails too; the statement that follows fails then anyway.
         PGresult *res = PQexec(m_conn, "RESET ROLE; RESET search_path");
-        if (res && PQresultStatus(res) == PGRES_COMMAND_OK)
-            m_roleSet = false;
+        if (res && PQresultStatus(res) == PGRES_COMMAND_OK) {
+            m_roleInForce.clear();
+            m_roleUnknown = false;
+        }
         PQclear(res);
+        return;
     }
+    ResultPtr res(run(text, {}));
+    m_roleInForce = text;
+    m_roleUnknown = false;
 }
 
 void PgConnection::statementStarts(const QString &sql)
 {
-    if (!ownStatement()) {
-        const ClientRules *rules = rulesFor(sql);
-        enterRole(rules, rules && isSchemaStatement(sql));
-    } else if (m_roleUsed && sql.startsWith(QLatin1String("ROLLBACK"))) {
-        // Undoing to a savepoint may bring back a role set after it: leave it again before the
-        // next statement of the server's own.
-        m_roleSet = true;
+    reconnectIfDropped();
+    if (ownStatement()) {
+        // Undoing a transaction or a savepoint undoes a SET ROLE made inside it: the role in
+        // force is known again after the next change.
+        if (sql.startsWith(QLatin1String("ROLLBACK"))) {
+            if (m_roleChangedInTransaction)
+                m_roleUnknown = true;
+            if (sql.size() == 8) // the whole transaction
+                m_roleChangedInTransaction = false;
+        }
+        return;
     }
-}
-
-void PgConnection::clientRulesChanged()
-{
-    if (!clientRules())
-        enterRole(nullptr);
+    const ClientRules *rules = rulesFor(sql);
+    enterRole(roleText(rules, rules && isSchemaStatement(sql)));
 }
 
 qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
 {
     statementStarts(sql);
-    ResultPtr res(run(sql, params));
+    ResultPtr res(run(sql, params, !ownStatement()));
     const char *affected = PQcmdTuples(res.get());
     return affected && *affected ? atoll(affected) : 0;
 }
@@ -448,10 +520,20 @@ QString PgConnection::beginStatement() const
 
 void PgConnection::commitTop()
 {
-    ResultPtr res(run(QStringLiteral("COMMIT"), {}));
+    // A SET ROLE inside the transaction outlives it when it commits, and not otherwise.
+    const bool roleChanged = std::exchange(m_roleChangedInTransaction, false);
+    ResultPtr res;
+    try {
+        res.reset(run(QStringLiteral("COMMIT"), {}));
+    } catch (const Error &) {
+        m_roleUnknown = m_roleUnknown || roleChanged;
+        throw;
+    }
     // After a failed statement PostgreSQL answers COMMIT with a rollback and no error.
-    if (qstrcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0)
+    if (qstrcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0) {
+        m_roleUnknown = m_roleUnknown || roleChanged;
         throw Error(QStringLiteral("The transaction was rolled back after an earlier error"));
+    }
 }
 
 namespace {
@@ -577,6 +659,9 @@ private:
 std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const QString &table,
                                                      const QStringList &columns)
 {
+    // The copy runs under the authority a statement would: the client rules' role, if set.
+    reconnectIfDropped();
+    enterRole(roleText(ownStatement() ? nullptr : clientRules(), false));
     return std::make_unique<PgBulkWriter>(*this, table, columns);
 }
 

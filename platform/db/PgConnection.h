@@ -34,13 +34,31 @@ protected:
     void commitTop() override;
 
 private:
-    PGresult *run(const QString &sql, const QVariantList &params);
+    // `reusable`: a data statement that may run again with other values (prepared on its
+    // second run and kept).
+    PGresult *run(const QString &sql, const QVariantList &params, bool reusable = false);
+    PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n,
+                          const Oid *types, const char *const *values, const int *lengths,
+                          const int *formats);
+    // Makes a dropped connection again (outside a transaction) and forgets its session state.
+    void reconnectIfDropped();
     // Runs a client statement under its rules' role and the server's own under the login's.
-    void enterRole(const ClientRules *rules, bool schemaStatement = false);
-    void clientRulesChanged() override;
     void statementStarts(const QString &sql);
-    bool m_roleSet = false;
-    bool m_roleUsed = false;
+    // The SET text a statement needs: the rules' role and search path, or empty for the login.
+    static QString roleText(const ClientRules *rules, bool schemaStatement);
+    void enterRole(const QString &text);
+
+    // The role and path in force on the session, as the SET text that made them (empty: the
+    // login's own). Unknown after a rollback, which may undo a SET made inside the
+    // transaction or savepoint: the next statement sets its role again.
+    QString m_roleInForce;
+    bool m_roleUnknown = false;
+    bool m_roleChangedInTransaction = false;
+
+    // Statements prepared on the session, by role text and statement text, and how often
+    // texts not yet prepared have run.
+    QHash<QByteArray, QByteArray> m_prepared;
+    QHash<QByteArray, int> m_seen;
 
     // Names, nullability and keys of one table's columns, by attribute number.
     struct TableInfo {

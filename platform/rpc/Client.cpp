@@ -6,10 +6,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <httplib.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace norvane::rpc {
 
@@ -26,32 +33,99 @@ std::unique_ptr<Client> Client::connectHttp(const QString &host, quint16 port)
     return std::make_unique<HttpClient>(host, port);
 }
 
-TcpClient::TcpClient(const QString &host, quint16 port, std::chrono::milliseconds timeout)
-    : m_socket(std::make_unique<QTcpSocket>())
+namespace {
+
+// A connected socket to host:port within the timeout; -1 and the reason otherwise.
+int connectSocket(const QString &host, quint16 port, std::chrono::milliseconds timeout,
+                  QString *error)
 {
-    m_socket->connectToHost(host, port);
-    if (!m_socket->waitForConnected(int(timeout.count())))
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int lookup = ::getaddrinfo(host.toUtf8().constData(),
+                                     QByteArray::number(port).constData(), &hints, &found);
+    if (lookup != 0) {
+        *error = QStringLiteral("Host not found");
+        return -1;
+    }
+    const QDeadlineTimer deadline(timeout.count() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                      : QDeadlineTimer(timeout));
+    int socket = -1;
+    int reason = ETIMEDOUT;
+    for (addrinfo *a = found; a && socket < 0; a = a->ai_next) {
+        const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                               a->ai_protocol);
+        if (s < 0) {
+            reason = errno;
+            continue;
+        }
+        int state = ::connect(s, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+        if (state == EINPROGRESS) {
+            pollfd p{s, POLLOUT, 0};
+            int ready;
+            do {
+                const qint64 left = deadline.remainingTime();
+                ready = ::poll(&p, 1, left < 0 ? -1 : int(left));
+            } while (ready < 0 && errno == EINTR);
+            socklen_t size = sizeof state;
+            if (ready <= 0)
+                state = ETIMEDOUT;
+            else if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &state, &size) != 0)
+                state = errno;
+        }
+        if (state == 0) {
+            socket = s;
+        } else {
+            reason = state;
+            ::close(s);
+        }
+    }
+    ::freeaddrinfo(found);
+    if (socket < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(reason));
+        return -1;
+    }
+    FrameSocket::prepare(socket);
+    return socket;
+}
+
+} // namespace
+
+TcpClient::TcpClient(const QString &host, quint16 port, std::chrono::milliseconds timeout)
+{
+    QString error;
+    m_socket = connectSocket(host, port, timeout, &error);
+    if (m_socket < 0)
         throw ConnectionError(QStringLiteral("Could not connect to %1:%2: %3")
                                   .arg(host)
                                   .arg(port)
-                                  .arg(m_socket->errorString()));
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                                  .arg(error));
+    m_io = std::make_unique<FrameSocket>(m_socket, FrameSocket::Limits());
 }
 
-TcpClient::~TcpClient() { close(); }
+TcpClient::~TcpClient()
+{
+    close();
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
 
 bool TcpClient::isConnected() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_io && m_io->isOpen();
 }
 
 void TcpClient::close()
 {
-    if (m_socket) {
-        m_socket->abort();
-        if (!m_inCall) // a callback may close the client during its call
-            m_socket.reset();
-    }
+    if (!m_io)
+        return;
+    m_io->shutdown();
+    if (m_inCall) // a callback may close the client during its call
+        return;
+    m_io.reset();
+    ::close(m_socket);
+    m_socket = -1;
 }
 
 QList<Value> TcpClient::call(const QString &className, const QString &method,
@@ -59,19 +133,24 @@ QList<Value> TcpClient::call(const QString &className, const QString &method,
 {
     if (!isConnected())
         throw ConnectionError(QStringLiteral("Not connected"));
-    FrameSocket::Limits limits;
+    FrameSocket &io = *m_io;
+    FrameSocket::Limits &limits = io.limits();
     limits.idleTimeout = m_callTimeout;
-    FrameSocket io(*m_socket, limits);
     m_inCall = true;
-    const auto done = qScopeGuard([this] { m_inCall = false; });
+    const auto done = qScopeGuard([this] {
+        m_inCall = false;
+        if (m_io && !m_io->isOpen())
+            close(); // closed by a callback: let go of the socket now
+    });
     try {
         OutgoingParts parts;
         Writer w(FrameType::Call);
         w.string(className);
         w.string(method);
         writeValues(w, args, parts);
-        io.write(streamFrames(parts));
-        io.write(w.frame());
+        QList<QByteArray> frames = streamFrames(parts);
+        frames.append(w.frame());
+        io.write(frames);
 
         IncomingStreams streams;
         for (;;) {
@@ -120,6 +199,9 @@ HttpClient::HttpClient(const QString &host, quint16 port)
     : m_http(std::make_unique<httplib::Client>(host.toStdString(), port))
 {
     m_http->set_keep_alive(true);
+    // The library writes the headers and the body apart: without this the body waits for the
+    // server's delayed acknowledgement of the headers on a kept-alive connection (~40 ms).
+    m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(300, 0);
     m_http->set_connection_timeout(10, 0);
 }

@@ -20,13 +20,15 @@
 #include <chrono>
 #include <memory>
 
-class QTcpSocket;
-
 namespace httplib {
 class Client;
 }
 
 namespace norvane::rpc {
+
+namespace wire {
+class FrameSocket;
+}
 
 class Client {
 public:
@@ -58,7 +60,8 @@ public:
     void setCallTimeout(std::chrono::milliseconds timeout) { m_callTimeout = timeout; }
 
 private:
-    std::unique_ptr<QTcpSocket> m_socket;
+    int m_socket = -1;
+    std::unique_ptr<wire::FrameSocket> m_io;
     bool m_inCall = false;
     std::chrono::milliseconds m_callTimeout{-1};
 };

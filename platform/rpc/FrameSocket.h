@@ -1,10 +1,10 @@
 #pragma once
-// Blocking frame input and output on a TCP socket, for a thread without an event loop
-// (internal to the remote-call layer).
+// Blocking frame input and output on a connected TCP socket, for a thread without an event loop
+// (internal to the remote-call layer). Works on the descriptor itself: a frame costs one send
+// and, when it has arrived whole, one receive.
 #include "platform/rpc/Wire.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
 
 #include <atomic>
 #include <chrono>
@@ -33,28 +33,42 @@ public:
         std::chrono::milliseconds idleTimeout{-1};
     };
 
-    FrameSocket(QTcpSocket &socket, Limits limits, const std::atomic<bool> *stop = nullptr,
+    // The socket stays its owner's, made ready by prepare(): its calls block for a short time
+    // at most, so the server's stop and drop flags are seen while a read waits.
+    FrameSocket(int socket, Limits limits, const std::atomic<bool> *stop = nullptr,
                 const std::atomic<bool> *drop = nullptr)
         : m_socket(socket), m_limits(limits), m_stop(stop), m_drop(drop) {}
 
     Limits &limits() { return m_limits; }
+    // Sets a connected socket up for frames: blocking with a short timeout, no send delay.
+    static void prepare(int socket);
 
     // The next frame's payload (type byte and body). Throws IdleTimeout when no frame begins
     // within the idle time, Disconnected when the connection ends or the frame's deadline
     // passes, ProtocolError for an empty or oversized frame.
     QByteArray readFrame();
     void write(const QByteArray &frame);
+    // Several frames in one send.
     void write(const QList<QByteArray> &frames);
+    // Ends the connection both ways; later reads and writes throw Disconnected.
+    void shutdown();
+    bool isOpen() const { return !m_closed; }
 
 private:
-    void waitForBytes(qint64 wanted, const QDeadlineTimer &deadline);
-    // Throws Disconnected when the server stops, the peer is gone or the deadline has passed.
+    // Receives what has come (at most `most` bytes) into `out`, waiting until something has.
+    void receive(QByteArray &out, qint64 most, const QDeadlineTimer &deadline, bool idle);
+    void send(const char *data, qint64 size);
+    // Throws Disconnected when the server stops, the connection is closed or the deadline has
+    // passed.
     void checkAlive(const QDeadlineTimer &deadline) const;
 
-    QTcpSocket &m_socket;
+    int m_socket;
     Limits m_limits;
     const std::atomic<bool> *m_stop;
     const std::atomic<bool> *m_drop;
+    bool m_closed = false;
+    // Bytes received beyond the frames read so far.
+    QByteArray m_in;
 };
 
 } // namespace norvane::rpc::wire

@@ -259,6 +259,9 @@ bool HttpService::start(quint16 port, QString *error)
     m_server->set_read_timeout(seconds(o.frameTimeout), 0);
     m_server->set_write_timeout(seconds(o.frameTimeout), 0);
     m_server->set_keep_alive_timeout(seconds(o.httpKeepAlive));
+    // A client keeps its connection for all its calls (the library's default ends it after
+    // five requests, and every new connection costs a handshake and a worker hand-over).
+    m_server->set_keep_alive_max_count(1000000);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server bind the same port.
     m_server->set_socket_options([](int sock) {

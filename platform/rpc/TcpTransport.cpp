@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace norvane::rpc {
@@ -36,13 +37,17 @@ QByteArray errorFrame(const QString &message)
 // One connection: reads frames and answers them until the peer goes away.
 class Connection {
 public:
-    Connection(ServerCore &core, QTcpSocket &socket, const std::atomic<bool> &stop)
+    Connection(ServerCore &core, int socket, const std::atomic<bool> &stop)
         : m_core(core),
           m_io(socket, {core.options.maxFrameBytes, core.options.frameTimeout, std::chrono::milliseconds(-1)},
                &stop, m_drop.get()),
           m_session(core, ServerCore::newSessionId(), Transport::Tcp)
     {
-        QHostAddress peer = socket.peerAddress();
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        QHostAddress peer;
+        if (::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            peer.setAddress(reinterpret_cast<const sockaddr *>(&address));
         if (const auto v4 = peer.toIPv4Address(); v4 != 0)
             peer = QHostAddress(v4);
         m_session.setPeerAddress(peer.toString());
@@ -157,8 +162,9 @@ private:
         OutgoingParts parts;
         Writer w(FrameType::Result);
         writeValues(w, results, parts);
-        m_io.write(streamFrames(parts));
-        m_io.write(w.frame());
+        QList<QByteArray> frames = streamFrames(parts);
+        frames.append(w.frame());
+        m_io.write(frames);
     }
 
     // A callback to the client during a call: the client answers with one reply frame.
@@ -255,14 +261,10 @@ void TcpTransport::accept(qintptr descriptor)
 void TcpTransport::serve(qintptr descriptor)
 {
     {
-        QTcpSocket socket;
-        if (socket.setSocketDescriptor(descriptor)) {
-            socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            Connection(m_core, socket, m_stop).run();
-            socket.abort();
-        } else {
-            ::close(int(descriptor));
-        }
+        const int socket = int(descriptor);
+        FrameSocket::prepare(socket);
+        Connection(m_core, socket, m_stop).run();
+        ::close(socket);
     }
     std::lock_guard lock(m_mutex);
     --m_workers;

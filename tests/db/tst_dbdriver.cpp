@@ -1,4 +1,5 @@
 // The driver layer on both engines: typed values, column origins, transactions, bulk copy.
+#include "platform/db/ClientRules.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "tests/support/TestDatabase.h"
@@ -256,6 +257,93 @@ private slots:
         // The statement that meets the dropped connection fails; the next one reconnects.
         QVERIFY_THROWS_EXCEPTION(Error, c.query(QStringLiteral("SELECT 1")));
         QCOMPARE(c.query(QStringLiteral("SELECT 2")).value(0, 0), QVariant(2));
+    }
+
+    // Client statements run under the rules' role, set only when it must change: a rollback
+    // that undoes a SET ROLE, a failed commit and a new connection all set it again; texts run
+    // again are prepared per role and search path.
+    void postgresClientRole()
+    {
+        norvane::test::TestDatabase db(Engine::PostgreSQL);
+        if (db.shouldSkip())
+            QSKIP(qPrintable(db.problem()));
+        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
+        Connection &c = db.connection();
+        const QString client = QStringLiteral("nv_test_client");
+        c.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname ="
+                              " 'nv_test_client') THEN CREATE ROLE nv_test_client NOLOGIN; END IF;"
+                              " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;"
+                              " END $$"));
+        c.exec(QStringLiteral("GRANT nv_test_client TO CURRENT_USER"));
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER)"));
+        c.exec(QStringLiteral("CREATE SCHEMA nv_alt"));
+        c.exec(QStringLiteral("CREATE TABLE nv_alt.T (Id INTEGER)"));
+        c.exec(QStringLiteral("GRANT USAGE ON SCHEMA nv_alt TO nv_test_client"));
+        c.exec(QStringLiteral("GRANT SELECT, INSERT ON T, nv_alt.T TO nv_test_client"));
+        const auto user = [&] {
+            return c.query(QStringLiteral("SELECT current_user")).value(0, 0).toString();
+        };
+        const QString login = user();
+        const auto count = [&](const char *table) {
+            ServerAuthorityScope own(c);
+            return c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                .value(0, 0).toInt();
+        };
+        const QString insert = QStringLiteral("INSERT INTO T (Id) VALUES (?)");
+        for (int i = 0; i < 3; ++i)
+            c.exec(insert, {i}); // the server's own: public.T, prepared on its second run
+
+        ClientRules rules;
+        rules.role = client;
+        rules.searchPath = QStringLiteral("nv_alt, public");
+        {
+            ClientSqlScope scope(c, rules);
+            QCOMPARE(user(), client);
+            for (int i = 0; i < 3; ++i)
+                c.exec(insert, {i}); // the same text resolves among the client's schemas
+            QCOMPARE(count("nv_alt.T"), 3);
+            QCOMPARE(count("public.T"), 3);
+            QCOMPARE(user(), client);
+
+            // The role set inside a savepoint is undone with it.
+            c.begin();
+            {
+                ServerAuthorityScope own(c);
+                QCOMPARE(user(), login);
+            }
+            c.begin();
+            QCOMPARE(user(), client);
+            c.rollback();
+            QCOMPARE(user(), client);
+            c.rollback();
+            QCOMPARE(user(), client);
+
+            // A commit that rolls back a failed transaction undoes the role set inside it.
+            {
+                ServerAuthorityScope own(c);
+                QCOMPARE(user(), login);
+            }
+            c.begin();
+            QCOMPARE(user(), client);
+            QVERIFY_THROWS_EXCEPTION(Error,
+                                     c.exec(QStringLiteral("INSERT INTO T (Id) VALUES ('x')")));
+            QVERIFY_THROWS_EXCEPTION(Error, c.commit());
+            QCOMPARE(user(), client);
+
+            // A new connection starts with the login's role and no prepared statements.
+            const int pid = c.query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toInt();
+            db.openConnection()->query(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"),
+                                       {pid});
+            QVERIFY_THROWS_EXCEPTION(Error, user());
+            QCOMPARE(user(), client);
+            for (int i = 0; i < 3; ++i)
+                c.exec(insert, {i});
+            QCOMPARE(count("nv_alt.T"), 6);
+        }
+        QCOMPARE(user(), login);
+        c.exec(insert, {9});
+        QCOMPARE(count("public.T"), 4);
+        c.exec(QStringLiteral("DROP SCHEMA nv_alt CASCADE"));
     }
 
     void sqliteFile()

@@ -7,6 +7,7 @@
 #include "server/foundation/providers/Resolver.h"
 #include "server/foundation/sessionmodule/SessionModule.h"
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/PromptRecorder.h"
 #include "ProviderFixture.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ QString users(db::Connection &c)
 // A client with the program's data path pointed at it.
 struct ClientSide {
     std::unique_ptr<rpc::Client> client;
-    QStringList shown;
+    test::PromptRecorder prompts;
     DataSet ds;
 
     ClientSide(const test::SecurityServer &s, const QString &transport) : client(login(s, transport))
@@ -50,8 +51,8 @@ struct ClientSide {
     void use()
     {
         dataaccess::SetProviderConnection(client.get());
-        dataaccess::SetErrorHandler([this](const QString &text) { shown << text; });
     }
+    QStringList shown() const { return prompts.boxTexts(); }
     void edit(int userId, const QString &phone)
     {
         QVERIFY(ds.locate(QStringLiteral("User_id"), userId));
@@ -162,8 +163,8 @@ void TestSessionModule::openQueryTyped()
     // A failing query is shown and the data set stays closed.
     QVERIFY(!dataaccess::OpenQuery(c.ds, provider, QStringLiteral("Select * from NoSuchTable")));
     QVERIFY(!c.ds.isActive());
-    QCOMPARE(c.shown.size(), 1);
-    QVERIFY(c.shown.at(0).startsWith(u"Error: "));
+    QCOMPARE(c.shown().size(), 1);
+    QVERIFY(c.shown().at(0).startsWith(u"Error: "));
 }
 
 void TestSessionModule::applyAndRefresh()
@@ -194,10 +195,10 @@ void TestSessionModule::applyAndRefresh()
     QCOMPARE(dataaccess::RemoteDSum(QStringLiteral("secUsers"), QStringLiteral("User_id"),
                                     QStringLiteral("User_id > 6")), Currency::fromUnits(15));
     QCOMPARE(dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_id"), {}), 9);
-    QVERIFY(c.shown.isEmpty());
+    QVERIFY(c.shown().isEmpty());
     QVERIFY(!dataaccess::RemoteExec(QStringLiteral("Update NoSuchTable Set x = 1")));
-    QCOMPARE(c.shown.size(), 1);
-    QVERIFY(!c.shown.at(0).isEmpty());
+    QCOMPARE(c.shown().size(), 1);
+    QVERIFY(!c.shown().at(0).isEmpty());
 
     // Another session inserts; after RefreshProvider the next fetch shows the row.
     {

@@ -1,7 +1,5 @@
 #include "client/foundation/access/ServerProxies.h"
 
-#include "client/foundation/dataaccess/DataAccess.h"
-
 #include <memory>
 
 namespace norvane::access {
@@ -41,13 +39,11 @@ void CreateProxies(rpc::Client &client)
     fresh.custody = std::make_unique<TTCustodyClient>(client);
     fresh.cashLedger = std::make_unique<TCashLedgerClient>(client);
     proxies() = std::move(fresh);
-    dataaccess::SetProviderConnection(&client);
 }
 
 void ReleaseProxies()
 {
     proxies() = Proxies();
-    dataaccess::SetProviderConnection(nullptr);
 }
 
 bool HasProxies() { return proxies().methodAdmin != nullptr; }

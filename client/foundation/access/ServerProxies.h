@@ -7,9 +7,9 @@
 namespace norvane::access {
 
 // Replaces the proxies by new ones on the client (in the order user security, administration,
-// stock, custody, cash ledger) and points the data sets' provider connection at it.
+// stock, custody, cash ledger); the data path (client/foundation/dataaccess) follows them.
 void CreateProxies(rpc::Client &client);
-// Frees the proxies and releases the provider connection.
+// Frees the proxies.
 void ReleaseProxies();
 bool HasProxies();
 

@@ -1,7 +1,12 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 
+#include "client/foundation/access/ServerProxies.h"
+#include "common/shared/SharedTypes.h"
+#include "library/components/core/Prompt.h"
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/RemoteDataProvider.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 #include <vector>
@@ -10,62 +15,91 @@ namespace norvane::dataaccess {
 
 namespace {
 
-const QString adminClass = QStringLiteral("TMethodAdmin");
+using access::MethodAdminClient;
 
-struct ProviderConnectionState {
+struct ProviderState {
+    // The provider of the connection in use, made on its first data set.
     rpc::Client *client = nullptr;
     std::unique_ptr<remotedata::RemoteDataProvider> provider;
     // Providers of earlier connections: data sets opened on them keep working while their
     // client lives.
     std::vector<std::unique_ptr<remotedata::RemoteDataProvider>> retired;
-    std::function<void(const QString &)> showError;
+    // Owner of the data sets made for empty variables when there is no application object.
+    std::unique_ptr<QObject> owner;
 };
 
-ProviderConnectionState &state()
+ProviderState &state()
 {
     // Process-wide; the client's user-interface thread only.
-    static ProviderConnectionState s;
+    static ProviderState s;
     return s;
 }
 
-rpc::Client &client()
+remotedata::RemoteDataProvider &providerOf(rpc::Client &client)
 {
-    if (!state().client)
-        throw rpc::Error(QStringLiteral("No connection to the server"));
-    return *state().client;
+    ProviderState &s = state();
+    if (s.provider && s.client != &client)
+        s.retired.push_back(std::move(s.provider));
+    if (!s.provider) {
+        s.provider = std::make_unique<remotedata::RemoteDataProvider>(
+            client, MethodAdminClient().className());
+        s.client = &client;
+    }
+    return *s.provider;
 }
 
-void show(const QString &text)
+QString messageOf(const std::exception &e)
 {
-    if (state().showError)
-        state().showError(text);
-    else
-        qWarning("%s", qPrintable(text));
+    return QString::fromUtf8(e.what());
 }
 
-QList<rpc::Value> callAdmin(const QString &method, const QList<rpc::Value> &args)
-{
-    return client().call(adminClass, method, args);
-}
-
-bool openOn(const QString &pointMethod, data::DataSet &dataSet, const QString &providerName,
-            const QString &sql)
+template<class Point>
+bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql,
+            Point point)
 {
     try {
         dataSet.close();
-        rpc::Client &c = client();
-        if (!state().provider)
-            state().provider = std::make_unique<remotedata::RemoteDataProvider>(c, adminClass);
-        dataSet.setProvider(state().provider.get());
+        access::TMethodAdminClient &admin = MethodAdminClient();
+        dataSet.setProvider(&providerOf(admin.client()));
         dataSet.setProviderName(providerName);
         // The answer is not needed: a provider that could not be pointed fails to open.
-        c.call(adminClass, pointMethod,
-               {n47::EncryptStr(providerName), n47::FullEncode(sql), QString()});
+        point(admin, n47::EncryptStr(providerName), n47::FullEncode(sql));
         dataSet.open();
         return true;
     } catch (const std::exception &e) {
-        show(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+        try {
+            dataSet.close();
+        } catch (const std::exception &) {
+        }
+        n47::PromptError(QStringLiteral("Error: ") + messageOf(e));
         return false;
+    }
+}
+
+bool openQuery(data::DataSet &ds, const QString &providerName, const QString &sql)
+{
+    return openOn(ds, providerName, sql,
+                  [](access::TMethodAdminClient &a, const QString &name, const QString &text) {
+                      a.SetProviderSQLEncr(name, text, QString());
+                  });
+}
+
+bool openAccountQuery(data::DataSet &ds, const QString &providerName, const QString &sql)
+{
+    return openOn(ds, providerName, sql,
+                  [](access::TMethodAdminClient &a, const QString &name, const QString &text) {
+                      a.SetAccountProviderSQLEncr(name, text, QString());
+                  });
+}
+
+// The server's text of the refused apply; the apply's own text when it cannot be asked.
+QString serverError(const QString &fallback)
+{
+    try {
+        const QString text = MethodAdminClient().ErrorMessage();
+        return text.isEmpty() ? fallback : text;
+    } catch (const std::exception &) {
+        return fallback;
     }
 }
 
@@ -73,75 +107,134 @@ bool openOn(const QString &pointMethod, data::DataSet &dataSet, const QString &p
 
 void SetProviderConnection(rpc::Client *client)
 {
-    if (client == state().client)
-        return;
-    if (state().provider)
-        state().retired.push_back(std::move(state().provider));
-    state().client = client;
+    if (client)
+        access::CreateProxies(*client);
+    else
+        access::ReleaseProxies();
 }
 
-rpc::Client *ProviderConnection() { return state().client; }
-
-void SetErrorHandler(std::function<void(const QString &)> handler)
+rpc::Client *ProviderConnection()
 {
-    state().showError = std::move(handler);
+    return access::HasProxies() ? &MethodAdminClient().client() : nullptr;
+}
+
+QObject *OpenedDataSetOwner()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        return app;
+    if (!state().owner)
+        state().owner = std::make_unique<QObject>();
+    return state().owner.get();
 }
 
 bool OpenQuery(data::DataSet &dataSet, const QString &providerName, const QString &sql)
 {
-    return openOn(QStringLiteral("SetProviderSQLEncr"), dataSet, providerName, sql);
+    return openQuery(dataSet, providerName, sql);
+}
+
+bool OpenQuery(data::DataSet *&dataSet, const QString &providerName, const QString &sql)
+{
+    if (!dataSet)
+        dataSet = new data::DataSet(OpenedDataSetOwner());
+    return openQuery(*dataSet, providerName, sql);
 }
 
 bool OpenAccountQuery(data::DataSet &dataSet, const QString &providerName, const QString &sql)
 {
-    return openOn(QStringLiteral("SetAccountProviderSQLEncr"), dataSet, providerName, sql);
+    return openAccountQuery(dataSet, providerName, sql);
+}
+
+bool OpenAccountQuery(data::DataSet *&dataSet, const QString &providerName, const QString &sql)
+{
+    if (!dataSet) {
+        n47::PromptError(QStringLiteral("Error: No data set to open"));
+        return false;
+    }
+    return openAccountQuery(*dataSet, providerName, sql);
+}
+
+bool PostDataSet(data::DataSet &dataSet, const QString &providerName, bool showErrors)
+{
+    QString failure;
+    try {
+        dataSet.checkBrowseMode();
+        if (dataSet.applyUpdates(0) == 0) {
+            MethodAdminClient().RefreshProvider(n47::EncryptStr(providerName));
+            return true;
+        }
+        failure = serverError(dataSet.lastApplyErrors().value(0).message);
+    } catch (const std::exception &e) {
+        // A failure of the call or of the data set itself: the server's last error text would
+        // belong to an earlier call.
+        failure = messageOf(e);
+    }
+    const QString text = QStringLiteral("Error: ") + failure;
+    if (showErrors)
+        n47::PromptError(text);
+    shared::WriteDailyLog(text);
+    try {
+        if (dataSet.state() == data::DataSetState::Edit
+            || dataSet.state() == data::DataSetState::Insert)
+            dataSet.cancel();
+        dataSet.cancelUpdates();
+    } catch (const std::exception &e) {
+        shared::WriteDailyLog(QStringLiteral("PostDataSet: ") + messageOf(e));
+    }
+    return false;
 }
 
 QString RemoteDLookup(const QString &table, const QString &field, const QString &criteria)
 {
-    return callAdmin(QStringLiteral("DLookup"), {n47::EncryptStr(table), n47::EncryptStr(field),
-                                                 n47::FullEncode(criteria)})
-        .value(0)
-        .toString();
+    return MethodAdminClient().DLookup(n47::EncryptStr(table), n47::EncryptStr(field),
+                                       n47::FullEncode(criteria));
 }
 
 QString RemoteDMax(const QString &table, const QString &field, const QString &criteria)
 {
-    return callAdmin(QStringLiteral("DMax"), {n47::EncryptStr(table), n47::EncryptStr(field),
-                                              n47::FullEncode(criteria)})
-        .value(0)
-        .toString();
+    return MethodAdminClient().DMax(n47::EncryptStr(table), n47::EncryptStr(field),
+                                    n47::FullEncode(criteria));
+}
+
+QString RemoteDMin(const QString &table, const QString &field, const QString &criteria)
+{
+    return RemoteDLookup(table, QStringLiteral("Min (") + field + QStringLiteral(") As The_Min_Value"),
+                         criteria);
 }
 
 qint32 RemoteDCount(const QString &table, const QString &criteria)
 {
-    return callAdmin(QStringLiteral("DCount"), {n47::EncryptStr(table), n47::FullEncode(criteria)})
-        .value(0)
-        .toInt32();
+    return MethodAdminClient().DCount(n47::EncryptStr(table), n47::FullEncode(criteria));
 }
 
 Currency RemoteDSum(const QString &table, const QString &field, const QString &criteria)
 {
-    return callAdmin(QStringLiteral("DSum"), {n47::EncryptStr(table), n47::EncryptStr(field),
-                                              n47::FullEncode(criteria)})
-        .value(0)
-        .toCurrency();
+    return MethodAdminClient().DSum(n47::EncryptStr(table), n47::EncryptStr(field),
+                                    n47::FullEncode(criteria));
 }
 
 bool RemoteExec(const QString &script)
 {
-    const bool ok = callAdmin(QStringLiteral("Exec"), {n47::FullEncode(script)}).value(0).toBool();
+    QString error;
+    const bool ok = RemoteExecGetError(script, error);
     if (!ok)
-        show(callAdmin(QStringLiteral("ErrorMessage"), {}).value(0).toString());
+        n47::PromptError(error);
+    return ok;
+}
+
+bool RemoteExecGetError(const QString &script, QString &errorText)
+{
+    access::TMethodAdminClient &admin = MethodAdminClient();
+    errorText.clear();
+    const bool ok = admin.Exec(n47::FullEncode(script));
+    if (!ok)
+        errorText = admin.ErrorMessage();
     return ok;
 }
 
 qint32 RemoteNextID(const QString &table, const QString &field, const QString &criteria)
 {
-    return callAdmin(QStringLiteral("Get_Next_ID"),
-                     {n47::EncryptStr(table), n47::EncryptStr(field), n47::EncryptStr(criteria)})
-        .value(0)
-        .toInt32();
+    return MethodAdminClient().Get_Next_ID(n47::EncryptStr(table), n47::EncryptStr(field),
+                                           n47::EncryptStr(criteria));
 }
 
 } // namespace norvane::dataaccess
