@@ -7,22 +7,6 @@ namespace norvane::test {
 
 inline const QStringList NotServedYet = {
     // The stock service.
-    QStringLiteral("TTStock.SubGroups"),
-    QStringLiteral("TTStock.ItemExists"),
-    QStringLiteral("TTStock.CanBuyItem"),
-    QStringLiteral("TTStock.CanSellItem"),
-    QStringLiteral("TTStock.StockTransferTrans"),
-    QStringLiteral("TTStock.OStockTransferTrans"),
-    QStringLiteral("TTStock.DelTransaction"),
-    QStringLiteral("TTStock.DelTransaction4"),
-    QStringLiteral("TTStock.GetLastMonthItemConsumedQty"),
-    QStringLiteral("TTStock.GetCurItemQty"),
-    QStringLiteral("TTStock.GetCurrentQuantity"),
-    QStringLiteral("TTStock.GetUnitPrices"),
-    QStringLiteral("TTStock.GetItemPrices"),
-    QStringLiteral("TTStock.UpdateItemSalesPrice"),
-    QStringLiteral("TTStock.UpdateItemCost"),
-    QStringLiteral("TTStock.UpdateItemUnitQty"),
     QStringLiteral("TTStock.FixMissedITemInItemsStock"),
     QStringLiteral("TTStock.RecalcItemStockAndLedger"),
     QStringLiteral("TTStock.AdaptStocktaking"),

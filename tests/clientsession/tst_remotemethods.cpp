@@ -274,7 +274,9 @@ private slots:
             .method("GetUnitPrices", [](TTStock &, const QString &, qint16, Currency,
                                          rpc::Out<Currency> &) {});
         QStringList notServed = test::NotServedYet;
-        notServed << QStringLiteral("TTStock.NoSuchMethod");
+        // GetUnitPrices is served by the real server; listing it shows the "served" check.
+        notServed << QStringLiteral("TTStock.NoSuchMethod")
+                  << QStringLiteral("TTStock.GetUnitPrices");
         const QStringList problems = remote::CheckRegistrations(wrong, notServed);
         QVERIFY2(problems.contains(expected), qPrintable(problems.join(u'\n')));
         // The real server's registrations stay clean with the real list.

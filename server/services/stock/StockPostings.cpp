@@ -178,9 +178,20 @@ bool issueCall(TTStock &self, const QString &tag, const QString &Store_id,
 {
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag, [&](StockWork &w) {
-        ItemPath path;
-        return issueFrom(w, {store, Item_id, Batch_id, Exp_date}, qty, kind, path);
+        return issueAt(w, {store, Item_id, Batch_id, Exp_date}, qty, kind);
     });
+}
+
+bool receiveAt(StockWork &w, const Position &at, Currency qty)
+{
+    ItemPath path;
+    return addToStock(w, at, qty, Receipt{}, path);
+}
+
+bool issueAt(StockWork &w, const Position &at, Currency qty, IssueKind kind)
+{
+    ItemPath path;
+    return issueFrom(w, at, qty, kind, path);
 }
 
 QVariant fieldValue(const data::Field &field, bool useOldValues)

@@ -75,6 +75,12 @@ bool issueCall(TTStock &self, const QString &tag, const QString &Store_id,
                const QString &Item_id, qint32 Batch_id, qint32 Exp_date, Currency qty,
                IssueKind kind);
 
+// A receipt of qty into a position without a unit cost; an assembled item raises its components
+// too. False with the refusal in ErrorMsg.
+bool receiveAt(StockWork &w, const Position &at, Currency qty);
+// An issue or reservation of qty from a position, or from an assembled item's components.
+bool issueAt(StockWork &w, const Position &at, Currency qty, IssueKind kind);
+
 // A field's current value, or its value as loaded.
 QVariant fieldValue(const data::Field &field, bool useOldValues);
 

@@ -2,17 +2,28 @@
 
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/services/stock/ItemLedger.h"
+#include "server/services/stock/ItemPrices.h"
+#include "server/services/stock/ItemQueries.h"
 #include "server/services/stock/Reservations.h"
+#include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
 
 namespace norvane::services {
+
+namespace {
+
+// The stock service's own error methods (the cash-ledger service has its namesakes).
+constexpr QString (*StockErrorMessage)(TTStock &) = &ErrorMessage;
+constexpr qint32 (*StockErrorCode)(TTStock &) = &ErrorMessageCode;
+
+} // namespace
 
 void registerStockServices(rpc::Registry &registry)
 {
     // A posting that answers false undoes everything the call wrote.
     registry.bind<TTStock>(QStringLiteral("TTStock"))
-        .method("ErrorMessage", Call<&ErrorMessage>{})
-        .method("ErrorMessageCode", Call<&ErrorMessageCode>{})
+        .method("ErrorMessage", Call<StockErrorMessage>{})
+        .method("ErrorMessageCode", Call<StockErrorCode>{})
         .method("GetCurrentItemAmount", Call<&GetCurrentItemAmount>{})
         .method("GetCurrentItemAmount_", Call<&GetCurrentItemAmount_>{})
         .method("DoAddToStock", Posting<&DoAddToStock>{}, rpc::Writes)
@@ -25,7 +36,26 @@ void registerStockServices(rpc::Registry &registry)
         .method("UpdateItemLedgerRep", Call<&UpdateItemLedgerRep>{}, rpc::Writes)
         .method("DoReserveStock", Posting<&DoReserveStock>{}, rpc::Writes)
         .method("DoReserveStock_", Posting<&DoReserveStock_>{}, rpc::Writes)
-        .method("DoUpdatePurchaseOrder", Posting<&DoUpdatePurchaseOrder>{}, rpc::Writes);
+        .method("DoUpdatePurchaseOrder", Posting<&DoUpdatePurchaseOrder>{}, rpc::Writes)
+        .method("StockTransferTrans", Posting<&StockTransferTrans>{}, rpc::Writes)
+        .method("OStockTransferTrans", Posting<&OStockTransferTrans>{}, rpc::Writes)
+        .method("DelTransaction", Posting<&DelTransaction>{}, rpc::Writes)
+        .method("DelTransaction4", Posting<&DelTransaction4>{}, rpc::Writes)
+        .method("SubGroups", Call<&SubGroups>{})
+        .method("ItemExists", Call<&ItemExists>{})
+        .method("IsItemUnit", Call<&IsItemUnit>{})
+        .method("CanBuyItem", Call<&CanBuyItem>{})
+        .method("CanSellItem", Call<&CanSellItem>{})
+        .method("GetCurItemQty", Call<&GetCurItemQty>{})
+        .method("GetCurrentQuantity", Call<&GetCurrentQuantity>{})
+        .method("GetLastMonthItemConsumedQty", Call<&GetLastMonthItemConsumedQty>{})
+        .method("GetLastItemBonus", Call<&GetLastItemBonus>{})
+        .method("GetUnitPrices", Call<&GetUnitPrices>{})
+        .method("GetItemPrices", Call<&GetItemPrices>{})
+        .method("UpdateItemSalesPrice", Call<&UpdateItemSalesPrice>{}, rpc::Writes)
+        .method("UpdateItemCost", Call<&UpdateItemCost>{}, rpc::Writes)
+        .method("UpdateItemPrices", Call<&UpdateItemPrices>{}, rpc::Writes)
+        .method("UpdateItemUnitQty", Posting<&UpdateItemUnitQty>{}, rpc::Writes);
 }
 
 } // namespace norvane::services

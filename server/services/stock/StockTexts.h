@@ -15,7 +15,12 @@ inline const QString OutFrxomStock = QStringLiteral("[OuTfrxomStock]"); // balan
 inline const QString ReserveStock = QStringLiteral("[ReserveStock]");
 inline const QString UpdatePurchaseOrder = QStringLiteral("[UpdatePurchaseOrder]");
 inline const QString ValidateStock = QStringLiteral("[Validate Stock]");
+inline const QString StockTransfer = QStringLiteral("[StockTransferTrans]");
+inline const QString DelTransaction = QStringLiteral("[DelTransaction]");
 } // namespace tag
+
+// A document type that DelTransaction does not delete (English only, without a tag).
+inline const QString NotSupportedYet = QStringLiteral("Not Supported Yet.");
 
 // tag + CR LF + text.
 QString refusal(const QString &tag, const QString &text);

@@ -3,6 +3,7 @@
 // item facts (assembled or not, components, names) and the available quantity of an item.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
+#include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PositionBook.h"
 
@@ -88,6 +89,22 @@ bool stockCall(TTStock &self, const QString &tag, F &&work)
     } catch (const db::Error &e) {
         failedStatement(self, tag, e);
         return false;
+    }
+}
+
+// Runs a question on the session's connection: a failed statement is logged under `what` and
+// the question answers `neutral`, as it does on a closed connection.
+template<class T, class F>
+T stockLookup(TTStock &self, const QString &what, T neutral, F &&work)
+{
+    db::Connection *conn = stockConnection(self);
+    if (!conn)
+        return neutral;
+    try {
+        return work(*conn);
+    } catch (const db::Error &e) {
+        logFailedStatement(e.message(), what);
+        return neutral;
     }
 }
 

@@ -1,0 +1,108 @@
+#include "server/services/stock/ItemPrices.h"
+
+#include "server/services/stock/StockSql.h"
+#include "server/services/stock/StockWork.h"
+
+namespace norvane::services {
+
+using namespace stock;
+
+namespace {
+
+const QString PurchPriceColumn = QStringLiteral("Purch_Price");
+const QString SalesPriceColumn = QStringLiteral("Sales_Price");
+
+// Prices of one query's first row into the outputs (0 and 0 without a row); false on a failure,
+// the outputs unchanged.
+bool readPrices(TTStock &self, const QString &what, const QString &sql,
+                const QVariantList &params, Currency &purchase, Currency &sales)
+{
+    return stockLookup(self, what, false, [&](db::Connection &conn) {
+        const db::Result r = conn.guardedQuery(sql, params);
+        purchase = r.isEmpty() ? Currency() : r.money(0, 0);
+        sales = r.isEmpty() ? Currency() : r.money(0, 1);
+        return true;
+    });
+}
+
+// Writes the named prices of a batch; a failure is logged and the call's writes are undone.
+void savePrices(TTStock &self, const QString &what, const QStringList &columns,
+                const QVariantList &key, Currency purchase, Currency sales)
+{
+    const bool saved = stockLookup(self, what, false, [&](db::Connection &conn) {
+        QVariantList params = key;
+        params << QVariant::fromValue(purchase) << QVariant::fromValue(sales);
+        conn.exec(sql::savePrices(columns), params);
+        return true;
+    });
+    if (!saved)
+        self.session().abortWrites();
+}
+
+} // namespace
+
+void GetUnitPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, Currency &PurchPrice,
+                   Currency &SalesPrice)
+{
+    readPrices(self, QStringLiteral("GetUnitPrices"), sql::UnitPrices, {Item_id, int(Unit_id)},
+               PurchPrice, SalesPrice);
+}
+
+void GetItemPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
+                   qint32 Exp_date, Currency &PurchPrice, Currency &SalesPrice)
+{
+    if (!readPrices(self, QStringLiteral("GetItemPrices"), sql::BatchPrices,
+                    {Item_id, int(Unit_id), Batch_id, Exp_date}, PurchPrice, SalesPrice))
+        return;
+    if (PurchPrice.isZero() && SalesPrice.isZero())
+        GetUnitPrices(self, Item_id, Unit_id, PurchPrice, SalesPrice);
+}
+
+void UpdateItemSalesPrice(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
+                          qint32 Exp_date, Currency Price)
+{
+    savePrices(self, QStringLiteral("UpdateItemSalesPrice"), {SalesPriceColumn},
+               {Item_id, int(Unit_id), Batch_id, Exp_date}, Currency(), Price);
+}
+
+void UpdateItemCost(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
+                    qint32 Exp_date, Currency Cost)
+{
+    savePrices(self, QStringLiteral("UpdateItemCost"), {PurchPriceColumn},
+               {Item_id, int(Unit_id), Batch_id, Exp_date}, Cost, Currency());
+}
+
+void UpdateItemPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
+                      qint32 Exp_date, Currency PurchPrice, Currency SalesPrice)
+{
+    savePrices(self, QStringLiteral("UpdateItemPrices"), {PurchPriceColumn, SalesPriceColumn},
+               {Item_id, int(Unit_id), Batch_id, Exp_date}, PurchPrice, SalesPrice);
+}
+
+bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
+                       Currency OldUnitQty, Currency NewUnitQty)
+{
+    // A size of 0 would divide by zero (PostgreSQL fails, SQLite writes NULL).
+    if (OldUnitQty <= Currency() || NewUnitQty <= Currency())
+        return false;
+    return stockCall(self, QStringLiteral("[UpdateItemUnitQty]"), [&](StockWork &w) {
+        db::Connection &conn = w.conn;
+        const QVariant oldQty = QVariant::fromValue(OldUnitQty);
+        const QVariant newQty = QVariant::fromValue(NewUnitQty);
+        const QVariantList where{int(IUunit_ID), Item_id};
+        const db::Dialect dialect(conn.engine());
+        db::Transaction unit(conn);
+        const QStringList tables = sql::unitSizeTables();
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            if (i < 2)
+                conn.exec(sql::rescaleLines(dialect, tables.at(i)),
+                          QVariantList{newQty, oldQty, newQty, oldQty, newQty} << where);
+            else
+                conn.exec(sql::setUnitQty(tables.at(i)), QVariantList{newQty} << where);
+        }
+        unit.commit();
+        return true;
+    });
+}
+
+} // namespace norvane::services

@@ -1,0 +1,33 @@
+#pragma once
+// The questions the screens ask the stock service about items: existence, permissions, units,
+// the group tree, quantities on hand, the last month's consumption and bonus quantities. Each
+// answers its neutral value (false, 0, "") when its statement fails; the failure is logged.
+#include "platform/core/Currency.h"
+#include "server/foundation/container/ServerClasses.h"
+
+#include <QString>
+
+namespace norvane::services {
+
+// The ids of every group below Parent_id, depth first, each followed by its own groups,
+// separated by ", ". A group already listed is not followed again.
+QString SubGroups(TTStock &self, qint16 Parent_id);
+bool ItemExists(TTStock &self, const QString &Item_id);
+bool IsItemUnit(TTStock &self, const QString &Item_id, qint16 Unit_id);
+bool CanBuyItem(TTStock &self, const QString &Item_id);
+bool CanSellItem(TTStock &self, const QString &Item_id);
+
+// The balance of the item over all its batches and expiries in the store.
+Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id);
+// The balance of the item in the store; with UseExpireDate on and the item tracked by date, of
+// its batch and expiry when they are above 0.
+Currency GetCurrentQuantity(TTStock &self, qint32 Store_id, const QString &Item_id,
+                            qint32 Batch_id, qint32 Exp_date);
+// Sold minus returned on sales invoices and point-of-sale tickets of the store from today
+// minus 30 days to today, both included.
+Currency GetLastMonthItemConsumedQty(TTStock &self, const QString &Item_id, qint32 Store_id);
+// Bonus received on purchases and sales returns minus bonus given back on purchase returns and
+// given on sales, over all stores, each sum taken as a whole number.
+qint32 GetLastItemBonus(TTStock &self, const QString &Item_id, qint32 Batch_id, qint32 Exp_date);
+
+} // namespace norvane::services
