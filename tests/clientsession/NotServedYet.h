@@ -6,26 +6,6 @@
 namespace norvane::test {
 
 inline const QStringList NotServedYet = {
-    // The administration class's cash and customer ledger methods.
-    QStringLiteral("TMethodAdmin.ValidateCashLedger"),
-    QStringLiteral("TMethodAdmin.CashAmount"),
-    QStringLiteral("TMethodAdmin.PreviousCashAmount"),
-    QStringLiteral("TMethodAdmin.PreviousCashAmountUser"),
-    QStringLiteral("TMethodAdmin.CurrentCashAmount"),
-    QStringLiteral("TMethodAdmin.CurrentCashAmountUser"),
-    QStringLiteral("TMethodAdmin.PreviousCheckAmount"),
-    QStringLiteral("TMethodAdmin.PreviousCheckAmountUser"),
-    QStringLiteral("TMethodAdmin.CurrentCheckAmount"),
-    QStringLiteral("TMethodAdmin.CurrentCheckAmountUser"),
-    QStringLiteral("TMethodAdmin.CheckAmount"),
-    QStringLiteral("TMethodAdmin.PreviousCreditCardAmount"),
-    QStringLiteral("TMethodAdmin.PreviousCreditCardAmountUser"),
-    QStringLiteral("TMethodAdmin.CurrentCreditCardAmount"),
-    QStringLiteral("TMethodAdmin.CurrentCreditCardAmountUser"),
-    QStringLiteral("TMethodAdmin.CreditCardAmount"),
-    QStringLiteral("TMethodAdmin.DeleteVoucher"),
-    QStringLiteral("TMethodAdmin.UpdateCashLedger"),
-    QStringLiteral("TMethodAdmin.UpdateCustLedger"),
     // The stock service.
     QStringLiteral("TTStock.SubGroups"),
     QStringLiteral("TTStock.ItemExists"),

@@ -218,8 +218,8 @@ private slots:
         for (const remote::RemoteMethod &m : remote::RemoteMethods())
             ++perClass[m.className];
         // The published methods the client calls, plus the language, transaction and password
-        // calls.
-        QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4);
+        // calls, and the custody sums and maintenance no screen calls.
+        QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8);
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 1); // and the password change
         QCOMPARE(perClass.value("TTStock"), 29);
         QCOMPARE(perClass.value("TCashLedger"), 16);

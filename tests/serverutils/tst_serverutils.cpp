@@ -42,6 +42,14 @@ private slots:
         QCOMPARE(LogLineText(at, QStringLiteral("x")), line);
     }
 
+    // A text with line breaks (a user name a client sent) stays on its one line.
+    void logLineIsOneLine()
+    {
+        const QDateTime at(QDate(2024, 3, 6), QTime(9, 10));
+        QCOMPARE(LogLineText(at, QStringLiteral("a\r\n20240306:910: b\rc\nd")),
+                 QStringLiteral("20240306:910: a 20240306:910: b c d"));
+    }
+
     void writeLogLineFromEightThreads()
     {
         TestHome home;

@@ -24,8 +24,14 @@ QString LogLineText(const QDateTime &at, const QString &text)
 {
     const QDate d = at.date();
     const QTime t = at.time();
+    // One call, one line: text a client sent (a user name, a statement) can never pass for a
+    // line of its own, which the ledger repair would read.
+    QString one = text;
+    one.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    one.replace(u'\r', u' ');
+    one.replace(u'\n', u' ');
     return QString::number(d.year() * 10000 + d.month() * 100 + d.day()) + QLatin1Char(':')
-           + QString::number(t.hour() * 100 + t.minute()) + QStringLiteral(": ") + text;
+           + QString::number(t.hour() * 100 + t.minute()) + QStringLiteral(": ") + one;
 }
 
 bool WriteLogLine(const QString &text)

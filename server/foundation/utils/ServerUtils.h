@@ -10,8 +10,8 @@ namespace norvane::server {
 
 // Appends "yyyymmdd:hmm: text" + CR LF to the operation log (n47::LogFilename(), shared with the
 // library log): the date, ":", the time as hours * 100 + minutes without leading zeros, ": ",
-// the text. Lines from several threads never interleave. False when the file could not be
-// written.
+// the text with its line breaks made blanks. Lines from several threads never interleave.
+// False when the file could not be written.
 bool WriteLogLine(const QString &text);
 // The line WriteLogLine writes for that moment (without the line break).
 QString LogLineText(const QDateTime &at, const QString &text);

@@ -2,6 +2,8 @@
 
 #include "server/services/engines/EngineSql.h"
 
+#include <stdexcept>
+
 namespace norvane::services::engines {
 
 namespace {
@@ -247,7 +249,8 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
 }
 
 void MonthlyLedger::copyLatestTo(const QVariantList &key, const QString &master,
-                                 const QString &debitsColumn, const QString &creditsColumn)
+                                 const QString &debitsColumn, const QString &creditsColumn,
+                                 const QStringList &masterKeys)
 {
     const auto latest = [&](const QString &column) -> QString {
         return QStringLiteral("COALESCE((SELECT ") + column + QStringLiteral(" FROM ")
@@ -259,8 +262,53 @@ void MonthlyLedger::copyLatestTo(const QVariantList &key, const QString &master,
     m_conn.exec(QStringLiteral("UPDATE ") + master + QStringLiteral(" SET ") + debitsColumn
                     + QStringLiteral(" = ") + latest(debits(m_table.end)) + QStringLiteral(", ")
                     + creditsColumn + QStringLiteral(" = ") + latest(credits(m_table.end))
-                    + QStringLiteral(" WHERE ") + keyWhere(),
+                    + QStringLiteral(" WHERE ")
+                    + (masterKeys.isEmpty() ? keyWhere() : keyCondition(masterKeys)),
                 QVariantList(key) << key << key);
+}
+
+void MonthlyLedger::rebuild(const QVariantList &fixedKey, const QString &movements,
+                            const QVariantList &params)
+{
+    if (!m_table.isNetted())
+        throw std::logic_error("MonthlyLedger::rebuild: the money layout only");
+    const QStringList fixed = m_table.keys.mid(0, fixedKey.size());
+    m_conn.exec(QStringLiteral("DELETE FROM ") + m_table.table + QStringLiteral(" WHERE ")
+                    + (fixed.isEmpty() ? QStringLiteral("1 = 1") : keyCondition(fixed)),
+                fixedKey);
+
+    const QString keys = columnList(m_table.keys);
+    const QString keysThen = keys.isEmpty() ? QString() : keys + QStringLiteral(", ");
+    const QString partition =
+        keys.isEmpty() ? QString() : QStringLiteral("PARTITION BY ") + keys + u' ';
+    // Month sums, then the running closing of each key; the opening is the closing before the
+    // month's own movements.
+    const QString months = QStringLiteral("SELECT ") + keysThen
+                         + QStringLiteral("y, m, ") + m_sql.money(QStringLiteral("SUM(d)"))
+                         + QStringLiteral(" AS td, ") + m_sql.money(QStringLiteral("SUM(c)"))
+                         + QStringLiteral(" AS tc FROM (") + movements
+                         + QStringLiteral(") mv GROUP BY ") + keysThen + QStringLiteral("y, m");
+    const QString running = QStringLiteral("SELECT ") + keysThen + QStringLiteral("y, m, td, tc, ")
+                          + m_sql.money(QStringLiteral("SUM(td - tc) OVER (") + partition
+                                        + QStringLiteral("ORDER BY y, m ROWS BETWEEN UNBOUNDED"
+                                                         " PRECEDING AND CURRENT ROW)"))
+                          + QStringLiteral(" AS closing FROM (") + months
+                          + QStringLiteral(") g");
+    const QStringList opening = split(m_sql.money(QStringLiteral("w.closing - w.td + w.tc")));
+    const QStringList closing = split(QStringLiteral("w.closing"));
+    QStringList values;
+    if (!m_table.keys.isEmpty())
+        values << columnList(m_table.keys, QStringLiteral("w"));
+    values << QStringLiteral("w.y") << QStringLiteral("w.m") << opening << QStringLiteral("w.td")
+           << QStringLiteral("w.tc") << closing;
+    QString where = QStringLiteral("1 = 1");
+    if (!fixed.isEmpty())
+        where = keyCondition(fixed, QStringLiteral("w"));
+    m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
+                    + columnsOfRow() + QStringLiteral(") SELECT ")
+                    + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + running
+                    + QStringLiteral(") w WHERE ") + where,
+                QVariantList(params) << fixedKey);
 }
 
 } // namespace norvane::services::engines

@@ -77,9 +77,17 @@ public:
     // Keys that have the month already keep their row.
     void fillMonth(const QVariantList &fixedKey, qint16 year, qint16 month);
     // Copies the closing of the key's latest month (0 and 0 without one) into the key's row of
-    // a master table whose key columns are the ledger's: one UPDATE.
+    // a master table whose key columns are the ledger's, or `masterKeys` in the same order: one
+    // UPDATE.
     void copyLatestTo(const QVariantList &key, const QString &master, const QString &debits,
-                      const QString &credits);
+                      const QString &credits, const QStringList &masterKeys = {});
+    // Rebuilds the money layout from its movements: deletes the rows whose first key columns
+    // are `fixedKey`, then inserts one row per key and month in one INSERT ... SELECT, the
+    // openings and closings netted from running sums. `movements` is a SELECT naming its
+    // columns as the ledger's key columns, then y, m, d and c (year, month, debits, credits);
+    // `params` are its bound values.
+    void rebuild(const QVariantList &fixedKey, const QString &movements,
+                 const QVariantList &params);
 
     const LedgerTable &table() const { return m_table; }
 

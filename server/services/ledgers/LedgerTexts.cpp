@@ -44,4 +44,25 @@ QString accountTypeText(bool arabic, int type)
         .arg(type);
 }
 
+QString custodyVoucherNotFoundText(bool arabic, qint32 number)
+{
+    return pick(arabic, QStringLiteral("السند رقم (@) غير موجود."),
+                QStringLiteral("Voucher number (@) not found."))
+        .replace(u'@', QString::number(number));
+}
+
+QString custodyNegativeText(bool arabic, bool laterDay)
+{
+    if (laterDay) {
+        return pick(arabic,
+                    QStringLiteral("لا يمكن اتمام هذا الاجراء سيصبح رصيد الصندوق اقل من صفر"
+                                   " فى أحد الأيام المقبلة"),
+                    QStringLiteral("This procedure can not be completed. cash ledger will be"
+                                   " less than zero on one of the future days"));
+    }
+    return pick(arabic, QStringLiteral("لا يمكن اتمام هذا الاجراء سيصبح رصيد الصندوق اقل من صفر"),
+                QStringLiteral("This procedure can not be completed. cash ledger will be less"
+                               " than zero"));
+}
+
 } // namespace norvane::services::ledgers

@@ -15,4 +15,9 @@ QString stationCriteriaText(bool arabic, const QString &criteria);
 // An account type other than 0 (vendor) and 1 (customer).
 QString accountTypeText(bool arabic, int type);
 
+// A custody voucher that is not there (or is deleted already): "Voucher number (n) not found."
+QString custodyVoucherNotFoundText(bool arabic, qint32 number);
+// The custody box would go below zero on the voucher's own date, or on a later day.
+QString custodyNegativeText(bool arabic, bool laterDay);
+
 } // namespace norvane::services::ledgers
