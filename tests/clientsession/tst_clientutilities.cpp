@@ -1,0 +1,161 @@
+// The screens' small routines: true values, locking controls, file reading, the Temp folder
+// and closing the main window's child windows.
+#include "client/foundation/ui/ClientUtilities.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/core/ProgramPaths.h"
+#include "library/components/widgets/Tk47Edits.h"
+#include "tests/support/TestHome.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace norvane;
+using namespace norvane::clientui;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A child window whose user cancels the closing.
+class RefusingWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+} // namespace
+
+class TestClientUtilities : public QObject {
+    Q_OBJECT
+
+private slots:
+    void varIsTrue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("null") << QVariant() << false;
+        QTest::newRow("null text") << QVariant(QMetaType(QMetaType::QString)) << false;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("True text") << QVariant("True") << true;
+        QTest::newRow("TRUE text") << QVariant("TRUE") << true;
+        QTest::newRow("False text") << QVariant("False") << false;
+        QTest::newRow("abc") << QVariant("abc") << false;
+        QTest::newRow("empty text") << QVariant("") << false;
+        QTest::newRow("1 text") << QVariant("1") << true;
+        QTest::newRow("0 text") << QVariant("0") << false;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+    }
+    void varIsTrue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, expected);
+        QCOMPARE(VarIsTrue(value), expected);
+    }
+
+    void setControlsEditable()
+    {
+        QWidget form;
+        auto *plain = new QLineEdit(&form);
+        auto *kit = new n47::Tk47Edit(&form);
+        auto *check = new QCheckBox(&form);
+        SetControlsEditable({plain, kit, check}, false);
+        for (QLineEdit *edit : std::initializer_list<QLineEdit *>{plain, kit}) {
+            QVERIFY(edit->isReadOnly());
+            QVERIFY(edit->isEnabled());
+            QVERIFY(!(edit->focusPolicy() & Qt::TabFocus));
+            QCOMPARE(edit->palette().color(QPalette::Base),
+                     edit->palette().color(QPalette::Button));
+        }
+        QVERIFY(!check->isEnabled());
+        SetControlsEditable({plain, kit, check}, true);
+        for (QLineEdit *edit : std::initializer_list<QLineEdit *>{plain, kit}) {
+            QVERIFY(!edit->isReadOnly());
+            QVERIFY(edit->focusPolicy() & Qt::TabFocus);
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+        }
+        QVERIFY(check->isEnabled());
+    }
+
+    void loadFileToStream()
+    {
+        test::TestHome home;
+        const QByteArray bytes("abc\0def", 7);
+        writeFile(home.file("a.bin"), bytes);
+        const auto stream = LoadFileToStream(home.file("a.bin"));
+        QCOMPARE(stream->data(), bytes);
+        QCOMPARE(stream->pos(), qint64(7));
+        QVERIFY_THROWS_EXCEPTION(n47::EInOutError, LoadFileToStream(home.file("missing.bin")));
+    }
+
+    void clearTempFolder()
+    {
+        test::TestHome home;
+        n47::SetProgramHome(home.path());
+        // Missing: created.
+        ClearTempFolder();
+        QVERIFY(QDir(home.file("Temp")).exists());
+
+        const QString temp = home.file("Temp") + "/";
+        writeFile(temp + "a.txt", "a");
+        writeFile(temp + ".hidden", "h");
+        writeFile(temp + "readonly.txt", "r");
+        QFile::setPermissions(temp + "readonly.txt", QFile::ReadOwner | QFile::ReadUser);
+        QDir().mkpath(temp + "sub");
+        writeFile(temp + "sub/inner.txt", "i");
+        QDir().mkpath(home.file("target"));
+        writeFile(home.file("target/kept.txt"), "k");
+        QVERIFY(QFile::link(home.file("target"), temp + "junction"));
+        QVERIFY(QFile::link(home.file("target/kept.txt"), temp + "filelink"));
+
+        ClearTempFolder();
+        QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left, QStringList({"readonly.txt", "sub"}));
+        QVERIFY(QFile::exists(temp + "sub/inner.txt"));
+        QVERIFY(QFile::exists(home.file("target/kept.txt")));
+        QFile::setPermissions(temp + "readonly.txt", QFile::ReadOwner | QFile::WriteOwner);
+        n47::SetProgramHome(QString());
+    }
+
+    void closeAllChildForms()
+    {
+        QMdiArea area;
+        SetMainMdiArea(&area);
+        area.show();
+        QVERIFY(CloseAllChildForms());   // none open
+
+        for (int i = 0; i < 2; ++i) {
+            auto *child = area.addSubWindow(new QWidget);
+            child->setAttribute(Qt::WA_DeleteOnClose);
+            child->show();
+        }
+        QVERIFY(CloseAllChildForms());
+        QCOMPARE(area.subWindowList().size(), 0);
+
+        auto *open = area.addSubWindow(new QWidget);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->show();
+        auto *refusing = area.addSubWindow(new RefusingWindow);
+        refusing->show();
+        QVERIFY(!CloseAllChildForms());
+        QCOMPARE(area.subWindowList().size(), 1);
+        SetMainMdiArea(nullptr);
+    }
+};
+
+QTEST_MAIN(TestClientUtilities)
+#include "tst_clientutilities.moc"

@@ -1,0 +1,125 @@
+// The named entry points later subsystems provide: the "not available yet" box and neutral
+// value before registration, the provider's own answer after it.
+#include "client/foundation/access/Hooks.h"
+#include "library/components/core/BiDi.h"
+#include "tests/support/PromptRecorder.h"
+
+#include <QTest>
+
+using namespace norvane;
+using namespace norvane::access;
+
+namespace {
+
+// One entry: calls it and answers its result as text; registers or removes a provider that
+// answers "provided" (or 7) and counts its calls.
+struct Entry {
+    std::function<QString()> call;
+    std::function<void(int *)> provide;
+    std::function<void()> unregister;
+};
+
+Entry voidEntry(void (*call)(), void (*reg)(std::function<void()>))
+{
+    return {[call] { call(); return QString(); },
+            [reg](int *n) { reg([n] { ++*n; }); }, [reg] { reg({}); }};
+}
+
+Entry textEntry(void (*call)(const QString &), void (*reg)(std::function<void(const QString &)>))
+{
+    return {[call] { call(QStringLiteral("Subject")); return QString(); },
+            [reg](int *n) { reg([n](const QString &name) { *n += name == u"Subject"; }); },
+            [reg] { reg({}); }};
+}
+
+Entry shortEntry(short (*call)(), void (*reg)(std::function<short()>))
+{
+    return {[call] { return QString::number(call()); },
+            [reg](int *n) { reg([n] { ++*n; return short(7); }); }, [reg] { reg({}); }};
+}
+
+Entry entryNamed(const QString &name)
+{
+    if (name == u"PickStore")
+        return shortEntry(PickStore, registerPickStore);
+    if (name == u"PickPOSStation")
+        return shortEntry(PickPOSStation, registerPickPOSStation);
+    if (name == u"OpenReportsBrowser")
+        return textEntry(OpenReportsBrowser, registerOpenReportsBrowser);
+    if (name == u"OpenCustodyReportsBrowser")
+        return textEntry(OpenCustodyReportsBrowser, registerOpenCustodyReportsBrowser);
+    if (name == u"OpenDepartmentsTree")
+        return voidEntry(OpenDepartmentsTree, registerOpenDepartmentsTree);
+    if (name == u"OpenEmployeeGroups")
+        return voidEntry(OpenEmployeeGroups, registerOpenEmployeeGroups);
+    if (name == u"OpenEmployeesList")
+        return voidEntry(OpenEmployeesList, registerOpenEmployeesList);
+    if (name == u"OpenSetupLists")
+        return voidEntry(OpenSetupLists, registerOpenSetupLists);
+    if (name == u"OpenUsersAndGroups")
+        return voidEntry(OpenUsersAndGroups, registerOpenUsersAndGroups);
+    if (name == u"OpenGeneralOptions")
+        return voidEntry(OpenGeneralOptions, registerOpenGeneralOptions);
+    if (name == u"OpenExcuter")
+        return voidEntry(OpenExcuter, registerOpenExcuter);
+    // TEmpChoose answers the chosen id text.
+    return {[] { return TEmpChoose(); },
+            [](int *n) { registerTEmpChoose([n] { ++*n; return QStringLiteral("12"); }); },
+            [] { registerTEmpChoose({}); }};
+}
+
+} // namespace
+
+class TestHooks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("neutral");
+        QTest::addColumn<QString>("provided");
+        QTest::newRow("PickStore") << "PickStore" << "0" << "7";
+        QTest::newRow("PickPOSStation") << "PickPOSStation" << "0" << "7";
+        QTest::newRow("TEmpChoose") << "TEmpChoose" << "" << "12";
+        for (const char *name : {"OpenReportsBrowser", "OpenCustodyReportsBrowser",
+                                 "OpenDepartmentsTree", "OpenEmployeeGroups",
+                                 "OpenEmployeesList", "OpenSetupLists", "OpenUsersAndGroups",
+                                 "OpenGeneralOptions", "OpenExcuter"})
+            QTest::newRow(name) << name << "" << "";
+    }
+
+    void entries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, neutral);
+        QFETCH(QString, provided);
+        const Entry entry = entryNamed(name);
+        test::PromptRecorder prompts;
+
+        n47::SetRightToLeft(false);
+        QCOMPARE(entry.call(), neutral);
+        n47::SetRightToLeft(true);
+        QCOMPARE(entry.call(), neutral);
+        n47::SetRightToLeft(false);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList({"This function is not available yet.",
+                              QStringLiteral("هذه الوظيفة غير متوفرة بعد.")}));
+
+        // The provider replaces the box; removing it brings the box back.
+        int calls = 0;
+        entry.provide(&calls);
+        prompts.clear();
+        QCOMPARE(entry.call(), provided);
+        QCOMPARE(calls, 1);
+        QVERIFY(prompts.requests.isEmpty());
+        entry.unregister();
+        QCOMPARE(entry.call(), neutral);
+        QCOMPARE(calls, 1);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList("This function is not available yet."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHooks)
+#include "tst_hooks.moc"
