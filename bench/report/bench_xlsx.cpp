@@ -88,7 +88,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     double best = 1e18;
     double bestRaw = 1e18;
-    for (int round = 0; round < 3; ++round) {
+    double bestWrite = 1e18;
+    double bestGrid = 1e18;
+    for (int round = 0; round < 7; ++round) {
         QElapsedTimer t;
         t.start();
         QString error;
@@ -99,10 +101,18 @@ int main(int argc, char **argv)
         }
         best = qMin(best, t.nsecsElapsed() / 1e6);
         bestRaw = qMin(bestRaw, writeRaw(cells, dir.filePath(QStringLiteral("r.xlsx"))));
+        t.restart();
+        XlsxOutput::write(grid, dir.filePath(QStringLiteral("g.xlsx")));
+        bestWrite = qMin(bestWrite, t.nsecsElapsed() / 1e6);
+        t.restart();
+        SheetGrid::build(report.prepared(), false);
+        bestGrid = qMin(bestGrid, t.nsecsElapsed() / 1e6);
     }
     std::printf("xlsx export of %d pages (%zu cells): %.1f ms; raw libxlsxwriter: %.1f ms; "
                 "ratio %.2f (target <= 1.5)\n",
                 report.prepared().pageCount(), cells.size(), best, bestRaw, best / bestRaw);
-    std::printf("of which: reading the pages %.1f ms, the grid %.1f ms\n", pagesMs, gridMs);
+    std::printf("of which: building the grid %.1f ms (first %.1f ms), writing it %.1f ms; "
+                "reading every page whole %.1f ms\n",
+                bestGrid, gridMs, bestWrite, pagesMs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/report/PreparedReport.h"
 
-#include <QDataStream>
+#include "platform/report/PageCodec.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryFile>
@@ -8,57 +9,6 @@
 namespace norvane::report {
 
 namespace {
-
-QDataStream &operator<<(QDataStream &s, const DrawItem &d)
-{
-    s << quint8(d.type) << d.name << d.rect;
-    switch (d.type) {
-    case DrawItem::Type::Text:
-        s << d.text << d.families << d.fontSize << d.bold << d.italic << d.rightToLeft
-          << d.align << d.color << qint32(d.lines.size());
-        for (const TextLine &l : d.lines)
-            s << l.text << l.rect;
-        break;
-    case DrawItem::Type::Image:
-        s << d.image << d.smooth;
-        break;
-    case DrawItem::Type::Bars:
-        s << d.bars << d.text << d.families << d.fontSize << d.color;
-        break;
-    default:
-        break;
-    }
-    s << d.frame << d.frameWidth << d.frameColor << d.fill;
-    return s;
-}
-
-QDataStream &operator>>(QDataStream &s, DrawItem &d)
-{
-    quint8 type;
-    s >> type >> d.name >> d.rect;
-    d.type = DrawItem::Type(type);
-    switch (d.type) {
-    case DrawItem::Type::Text: {
-        qint32 n;
-        s >> d.text >> d.families >> d.fontSize >> d.bold >> d.italic >> d.rightToLeft
-          >> d.align >> d.color >> n;
-        d.lines.resize(n);
-        for (TextLine &l : d.lines)
-            s >> l.text >> l.rect;
-        break;
-    }
-    case DrawItem::Type::Image:
-        s >> d.image >> d.smooth;
-        break;
-    case DrawItem::Type::Bars:
-        s >> d.bars >> d.text >> d.families >> d.fontSize >> d.color;
-        break;
-    default:
-        break;
-    }
-    s >> d.frame >> d.frameWidth >> d.frameColor >> d.fill;
-    return s;
-}
 
 QString kindName(DrawItem::Type t)
 {
@@ -81,6 +31,8 @@ void PreparedReport::clear()
 {
     m_cache.clear();
     m_offsets.clear();
+    m_ends.clear();
+    m_sizes.clear();
     m_file.reset();
 }
 
@@ -94,16 +46,25 @@ bool PreparedReport::store(int index, const PreparedPage &page) const
         m_file = std::move(file);
     }
     m_file->seek(m_file->size());
-    m_offsets[size_t(index)] = m_file->pos();
-    QDataStream s(m_file.get());
-    s << page.widthMm << page.heightMm << qint32(page.items.size());
-    for (const DrawItem &d : page.items)
-        s << d;
-    if (s.status() != QDataStream::Ok) {
-        m_offsets[size_t(index)] = -1;
+    const qint64 start = m_file->pos();
+    const QByteArray bytes = encodePage(page);
+    if (m_file->write(bytes) != bytes.size())
         return false;
-    }
+    m_offsets[size_t(index)] = start;
+    m_ends[size_t(index)] = m_file->pos();
     return true;
+}
+
+const QByteArray &PreparedReport::storedBytes(int index) const
+{
+    // The page's bytes in one read, into a buffer kept from page to page: a pass over a long
+    // report then neither allocates nor faults in fresh memory for each page.
+    const qint64 start = m_offsets[size_t(index)];
+    const qint64 size = m_ends[size_t(index)] - start;
+    m_readBuffer.resize(qsizetype(size));
+    if (!m_file->seek(start) || m_file->read(m_readBuffer.data(), size) != size)
+        m_readBuffer.clear();
+    return m_readBuffer;
 }
 
 void PreparedReport::trimCache() const
@@ -120,6 +81,8 @@ void PreparedReport::trimCache() const
 void PreparedReport::addPage(PreparedPage page)
 {
     m_offsets.push_back(-1);
+    m_ends.push_back(-1);
+    m_sizes.emplace_back(page.widthMm, page.heightMm);
     m_cache.emplace_back(pageCount() - 1, std::make_shared<PreparedPage>(std::move(page)));
     trimCache();
 }
@@ -133,13 +96,8 @@ std::shared_ptr<const PreparedPage> PreparedReport::page(int index) const
             return p;
     }
     auto p = std::make_shared<PreparedPage>();
-    m_file->seek(m_offsets[size_t(index)]);
-    QDataStream s(m_file.get());
-    qint32 n;
-    s >> p->widthMm >> p->heightMm >> n;
-    p->items.resize(size_t(n));
-    for (DrawItem &d : p->items)
-        s >> d;
+    if (!decodePage(storedBytes(index), p.get()))
+        qWarning("report: page %d could not be read back", index + 1);
     m_cache.emplace_back(index, p);
     trimCache();
     return p;
@@ -155,6 +113,34 @@ QStringList PreparedReport::texts(int index) const
         }
     }
     return out;
+}
+
+void PreparedReport::forEachText(int index,
+                                 const std::function<void(const PageText &)> &visit,
+                                 bool withText) const
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    for (const auto &[i, p] : m_cache) {
+        if (i != index)
+            continue;
+        PageText t;
+        for (const DrawItem &d : p->items) {
+            if (d.type != DrawItem::Type::Text)
+                continue;
+            t.rect = d.rect;
+            t.length = d.text.size();
+            if (withText)
+                t.text = d.text;
+            t.bold = d.bold;
+            t.rightToLeft = d.rightToLeft;
+            t.align = d.align;
+            visit(t);
+        }
+        return;
+    }
+    if (!visitPageTexts(storedBytes(index), visit, withText))
+        qWarning("report: page %d could not be read back", index + 1);
 }
 
 QJsonObject PreparedReport::toJson() const

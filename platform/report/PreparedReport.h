@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVector>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,16 @@ struct DrawItem {
     QVector<QRectF> bars;
 };
 
+// What the spreadsheet exports read of a text item.
+struct PageText {
+    QRectF rect;
+    QString text;     // left empty when the visit asked for places only
+    qsizetype length = 0;
+    bool bold = false;
+    bool rightToLeft = false;
+    quint32 align = Qt::AlignLeft;
+};
+
 struct PreparedPage {
     double widthMm = 210;
     double heightMm = 297;
@@ -69,20 +81,30 @@ public:
     void addPage(PreparedPage page);
     int pageCount() const { return int(m_offsets.size()); }
     std::shared_ptr<const PreparedPage> page(int index) const;
+    // A page's width and height in millimetres, without reading it.
+    QSizeF pageSizeMm(int index) const { return m_sizes[size_t(index)]; }
 
     // Texts and bounds per page: {"pages":[{"width","height","items":[{"kind","name","text",
     // "left","top","width","height"}]}]}, pages in millimetres, items in units.
     QJsonObject toJson() const;
     // All texts of one page, in the order they were laid out.
     QStringList texts(int index) const;
+    // The text items of one page in layout order. A page waiting in the file is read without
+    // being built or cached, so a pass over every page stays cheap.
+    void forEachText(int index, const std::function<void(const PageText &)> &visit,
+                     bool withText = true) const;
 
 private:
     bool store(int index, const PreparedPage &page) const;
+    const QByteArray &storedBytes(int index) const;
     void trimCache() const;
 
     mutable std::deque<std::pair<int, std::shared_ptr<PreparedPage>>> m_cache;
     mutable std::unique_ptr<QTemporaryFile> m_file;
     mutable std::vector<qint64> m_offsets; // -1: not written yet (still in memory)
+    mutable std::vector<qint64> m_ends;    // where each written page's bytes end
+    std::vector<QSizeF> m_sizes;
+    mutable QByteArray m_readBuffer;
 };
 
 } // namespace norvane::report

@@ -59,9 +59,10 @@ bool exportPrepared(const PreparedReport &prepared, const QString &fileName, Exp
     };
     if (format == ExportFormat::Pdf)
         return PdfOutput::write(prepared, fileName, error, title, pages);
-    const SheetGrid grid = SheetGrid::build(prepared, isRightToLeftReport(prepared), pages);
-    return format == ExportFormat::Xlsx ? XlsxOutput::write(grid, fileName, error)
-                                        : CsvOutput::write(grid, fileName, error);
+    const bool rightToLeft = isRightToLeftReport(prepared);
+    if (format == ExportFormat::Xlsx)
+        return XlsxOutput::write(prepared, rightToLeft, fileName, error, pages);
+    return CsvOutput::write(SheetGrid::build(prepared, rightToLeft, pages), fileName, error);
 }
 
 QString outputSink()

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -19,22 +21,33 @@ namespace {
 // Edges closer than this (units) are one edge: objects placed a pixel apart share a column.
 constexpr double kEdgeTolerance = 3.0;
 
-struct RawText {
-    double left;
-    double right;
-    double top;
-    QString text;
-    bool bold;
-    int align;
+// The distinct values seen, kept sorted. Texts share their edges, so the values are few next
+// to the texts, and they mostly come in order.
+class DistinctValues {
+public:
+    void add(double v)
+    {
+        if (!m_values.empty() && v >= m_values.back()) {
+            if (v != m_values.back())
+                m_values.push_back(v);
+            return;
+        }
+        const auto it = std::lower_bound(m_values.begin(), m_values.end(), v);
+        if (it == m_values.end() || *it != v)
+            m_values.insert(it, v);
+    }
+    std::vector<double> take() { return std::move(m_values); }
+
+private:
+    std::vector<double> m_values;
 };
 
 // Sorted edge values grouped into clusters; a value maps to the cluster that holds it.
 class Edges {
 public:
-    explicit Edges(std::vector<double> values)
+    explicit Edges(const std::vector<double> &sortedValues)
     {
-        std::sort(values.begin(), values.end());
-        for (double v : values) {
+        for (double v : sortedValues) {
             if (m_starts.empty() || v - m_last > kEdgeTolerance)
                 m_starts.push_back(v);
             m_last = v;
@@ -67,10 +80,12 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
     int digits = 0;
     int sinceComma = -1; // digits since the last comma; -1 before any comma
     bool grouped = false;
+    qint64 mantissa = 0; // the digits without the point, while they are few enough
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (c >= u'0' && c <= u'9') {
             ++digits;
+            mantissa = mantissa * 10 + (c.unicode() - u'0');
             if (sinceComma >= 0)
                 ++sinceComma;
         } else if (c == u',') {
@@ -89,27 +104,52 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
         return false;
     int decimals = 0;
     if (i < n && text[i] == u'.') {
-        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
             ++decimals;
+            if (digits + decimals <= 15)
+                mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+        }
         if (decimals == 0)
             return false;
     }
     if (i != n)
         return false;
-    QString plain = text;
-    plain.remove(u',');
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok)
-        return false;
+    double v = 0;
+    if (digits + decimals <= 15) {
+        // Both numbers are exact doubles, so the one division rounds as reading the text does.
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        v = double(mantissa) / kPowers[decimals];
+        if (intStart > 0)
+            v = -v;
+    } else {
+        QString plain = text;
+        plain.remove(u',');
+        bool ok = false;
+        v = plain.toDouble(&ok);
+        if (!ok)
+            return false;
+    }
     if (value)
         *value = v;
     if (format) {
-        if (!grouped && decimals == 0)
-            format->clear();
+        // The few formats in use, made once.
+        static const auto formats = [] {
+            std::array<std::array<QString, 8>, 2> f;
+            for (int g = 0; g < 2; ++g) {
+                for (int d = 0; d < 8; ++d) {
+                    f[g][d] = (g ? QStringLiteral("#,##0") : QStringLiteral("0"))
+                        + (d ? QStringLiteral(".") + QString(d, u'0') : QString());
+                }
+            }
+            f[0][0].clear();
+            return f;
+        }();
+        if (decimals < 8)
+            *format = formats[grouped][decimals];
         else
             *format = (grouped ? QStringLiteral("#,##0") : QStringLiteral("0"))
-                + (decimals ? QStringLiteral(".") + QString(decimals, u'0') : QString());
+                + QStringLiteral(".") + QString(decimals, u'0');
     }
     return true;
 }
@@ -119,81 +159,47 @@ bool isRightToLeftReport(const PreparedReport &report)
     int rtl = 0;
     int all = 0;
     for (int p = 0; p < report.pageCount() && p < 3; ++p) {
-        const auto page = report.page(p);
-        for (const DrawItem &d : page->items) {
-            if (d.type != DrawItem::Type::Text || d.text.isEmpty())
-                continue;
+        report.forEachText(p, [&](const PageText &t) {
+            if (t.text.isEmpty())
+                return;
             ++all;
-            rtl += d.rightToLeft;
-        }
+            rtl += t.rightToLeft;
+        });
     }
     return all > 0 && rtl * 2 > all;
 }
 
-SheetGrid SheetGrid::build(const PreparedReport &report, bool rightToLeft,
-                           const std::function<void(int)> &progress)
-{
-    SheetGrid grid;
-    grid.rightToLeft = rightToLeft;
-    std::vector<RawText> raw;
-    std::vector<double> xs;
-    std::vector<double> ys;
-    double offset = 0;
-    for (int p = 0; p < report.pageCount(); ++p) {
-        const auto page = report.page(p);
-        const double width = page->widthMm / 25.4 * 96.0;
-        for (const DrawItem &d : page->items) {
-            if (d.type != DrawItem::Type::Text || d.text.isEmpty())
-                continue;
-            double left = d.rect.left();
-            double right = d.rect.right();
-            if (rightToLeft) {
-                left = width - d.rect.right();
-                right = width - d.rect.left();
-            }
-            raw.push_back({left, right, offset + d.rect.top(), d.text, d.bold, int(d.align)});
-            xs.push_back(left);
-            xs.push_back(right);
-            ys.push_back(offset + d.rect.top());
-        }
-        offset += page->heightMm / 25.4 * 96.0;
-        if (progress)
-            progress(p + 1);
-    }
-    const Edges columns(std::move(xs));
-    const Edges rows(std::move(ys));
-    grid.columnCount = qMax(0, columns.count() - 1);
-    grid.rowCount = rows.count();
-    for (int c = 0; c < grid.columnCount; ++c)
-        grid.columnWidths.push_back(columns.at(c + 1) - columns.at(c));
-    if (grid.columnCount == 0 && !raw.empty()) {
-        grid.columnCount = 1;
-        grid.columnWidths.push_back(raw.front().right - raw.front().left);
-    }
+namespace {
 
-    grid.cells.reserve(raw.size());
-    for (const RawText &t : raw) {
-        SheetCell cell;
-        cell.row = rows.indexOf(t.top);
-        cell.column = qBound(0, columns.indexOf(t.left), grid.columnCount - 1);
-        const int end = qBound(cell.column + 1, columns.indexOf(t.right), grid.columnCount);
-        cell.columnSpan = end - cell.column;
-        cell.text = t.text;
-        cell.bold = t.bold;
-        cell.align = t.align;
-        cell.isNumber = parseNumber(cell.text.trimmed(), &cell.number, &cell.numberFormat);
-        grid.cells.push_back(std::move(cell));
-    }
-    std::stable_sort(grid.cells.begin(), grid.cells.end(),
-                     [](const SheetCell &a, const SheetCell &b) {
-                         return a.row != b.row ? a.row < b.row : a.column < b.column;
-                     });
-    // Two texts in one cell: the second joins the first; a span never covers the next text.
-    std::vector<SheetCell> merged;
-    merged.reserve(grid.cells.size());
-    for (SheetCell &c : grid.cells) {
-        if (!merged.empty() && merged.back().row == c.row) {
-            SheetCell &prev = merged.back();
+// Where a page's text stands across the stacked pages, in units.
+struct Edge {
+    double left;
+    double right;
+    double top;
+};
+
+Edge edgeOf(const PageText &t, double pageWidth, double offset, bool rightToLeft)
+{
+    if (rightToLeft)
+        return {pageWidth - t.rect.right(), pageWidth - t.rect.left(), offset + t.rect.top()};
+    return {t.rect.left(), t.rect.right(), offset + t.rect.top()};
+}
+
+// A cell on its way: its place and the order it was laid out in.
+struct RawCell {
+    SheetCell cell;
+    qint64 index;
+};
+
+// Complete rows of raw cells, sorted, into cells: two texts in one cell join, and a span never
+// covers the next text of its row.
+void mergeRows(std::vector<RawCell>::iterator from, std::vector<RawCell>::iterator to,
+               std::vector<SheetCell> &out)
+{
+    for (; from != to; ++from) {
+        SheetCell &c = from->cell;
+        if (!out.empty() && out.back().row == c.row) {
+            SheetCell &prev = out.back();
             if (prev.column == c.column) {
                 prev.text += u' ' + c.text;
                 prev.isNumber = false;
@@ -202,9 +208,115 @@ SheetGrid SheetGrid::build(const PreparedReport &report, bool rightToLeft,
             }
             prev.columnSpan = qMin(prev.columnSpan, c.column - prev.column);
         }
-        merged.push_back(std::move(c));
+        out.push_back(std::move(c));
     }
-    grid.cells = std::move(merged);
+}
+
+} // namespace
+
+void SheetGrid::stream(const PreparedReport &report, bool rightToLeft,
+                       const std::function<void(const SheetGrid &shape)> &begin,
+                       const std::function<void(std::vector<SheetCell> &cells)> &cells,
+                       const std::function<void(int page)> &progress)
+{
+    // First the edges of every text: they make the columns and rows.
+    SheetGrid shape;
+    shape.rightToLeft = rightToLeft;
+    DistinctValues xs;
+    DistinctValues ys;
+    std::optional<Edge> first;
+    double offset = 0;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const QSizeF size = report.pageSizeMm(p);
+        const double width = size.width() / 25.4 * 96.0;
+        report.forEachText(p, [&](const PageText &t) {
+            if (t.length == 0)
+                return;
+            const Edge e = edgeOf(t, width, offset, rightToLeft);
+            xs.add(e.left);
+            xs.add(e.right);
+            ys.add(e.top);
+            if (!first)
+                first = e;
+        }, false);
+        offset += size.height() / 25.4 * 96.0;
+    }
+    const Edges columns(xs.take());
+    const Edges rows(ys.take());
+    shape.columnCount = qMax(0, columns.count() - 1);
+    shape.rowCount = rows.count();
+    for (int c = 0; c < shape.columnCount; ++c)
+        shape.columnWidths.push_back(columns.at(c + 1) - columns.at(c));
+    if (shape.columnCount == 0 && first) {
+        shape.columnCount = 1;
+        shape.columnWidths.push_back(first->right - first->left);
+    }
+    if (begin)
+        begin(shape);
+
+    // Then the cells a page at a time. Pages stack, so a page's rows follow the last page's;
+    // only the last row may go on, and waits until the next page is placed.
+    std::vector<RawCell> pending;
+    std::vector<SheetCell> done;
+    qint64 index = 0;
+    offset = 0;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const QSizeF size = report.pageSizeMm(p);
+        const double width = size.width() / 25.4 * 96.0;
+        report.forEachText(p, [&](const PageText &t) {
+            if (t.text.isEmpty())
+                return;
+            const Edge e = edgeOf(t, width, offset, rightToLeft);
+            RawCell &r = pending.emplace_back();
+            r.index = index++;
+            SheetCell &cell = r.cell;
+            cell.row = rows.indexOf(e.top);
+            cell.column = qBound(0, columns.indexOf(e.left), shape.columnCount - 1);
+            const int end = qBound(cell.column + 1, columns.indexOf(e.right), shape.columnCount);
+            cell.columnSpan = end - cell.column;
+            cell.text = t.text;
+            cell.bold = t.bold;
+            cell.align = int(t.align);
+            const bool padded = cell.text.front().isSpace() || cell.text.back().isSpace();
+            cell.isNumber = parseNumber(padded ? cell.text.trimmed() : cell.text, &cell.number,
+                                        &cell.numberFormat);
+        });
+        offset += size.height() / 25.4 * 96.0;
+        const bool last = p + 1 == report.pageCount();
+        std::sort(pending.begin(), pending.end(), [](const RawCell &a, const RawCell &b) {
+            if (a.cell.row != b.cell.row)
+                return a.cell.row < b.cell.row;
+            return a.cell.column != b.cell.column ? a.cell.column < b.cell.column
+                                                  : a.index < b.index;
+        });
+        // Rows before the page's last are complete.
+        auto open = pending.end();
+        if (!last && !pending.empty()) {
+            const int lastRow = pending.back().cell.row;
+            open = std::find_if(pending.begin(), pending.end(),
+                                [lastRow](const RawCell &r) { return r.cell.row == lastRow; });
+        }
+        done.clear();
+        mergeRows(pending.begin(), open, done);
+        pending.erase(pending.begin(), open);
+        if (!done.empty() && cells)
+            cells(done);
+        if (progress)
+            progress(p + 1);
+    }
+}
+
+SheetGrid SheetGrid::build(const PreparedReport &report, bool rightToLeft,
+                           const std::function<void(int)> &progress)
+{
+    SheetGrid grid;
+    stream(
+        report, rightToLeft, [&grid](const SheetGrid &shape) { grid = shape; },
+        [&grid](std::vector<SheetCell> &cells) {
+            for (SheetCell &c : cells)
+                grid.cells.push_back(std::move(c));
+        },
+        progress);
     return grid;
 }
 
@@ -225,12 +337,27 @@ QString temporaryBeside(const QString &fileName, QString *error)
     return name;
 }
 
-lxw_format *formatFor(lxw_workbook *book, QHash<QString, lxw_format *> &cache,
+// A cell's look: number format, bold and horizontal alignment.
+struct FormatKey {
+    QString numberFormat;
+    bool bold;
+    int h;
+    bool operator==(const FormatKey &o) const
+    {
+        return bold == o.bold && h == o.h && numberFormat == o.numberFormat;
+    }
+};
+
+size_t qHash(const FormatKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.numberFormat, k.bold, k.h);
+}
+
+lxw_format *formatFor(lxw_workbook *book, QHash<FormatKey, lxw_format *> &cache,
                       const SheetCell &cell)
 {
     const int h = cell.align & Qt::AlignHorizontal_Mask;
-    const QString key = cell.numberFormat + u'|' + QString::number(cell.bold) + u'|'
-        + QString::number(h);
+    const FormatKey key{cell.numberFormat, cell.bold, h};
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
@@ -251,68 +378,133 @@ lxw_format *formatFor(lxw_workbook *book, QHash<QString, lxw_format *> &cache,
 
 } // namespace
 
+namespace {
+
+// One sheet written through libxlsxwriter in constant memory: rows stream to disk in order and
+// texts are written inline. Written under a temporary name, renamed when complete.
+class XlsxSheet {
+public:
+    XlsxSheet(const QString &fileName, QString *error) : m_fileName(fileName), m_error(error)
+    {
+        m_tmp = temporaryBeside(fileName, error);
+        if (m_tmp.isEmpty()) {
+            m_result = LXW_ERROR_CREATING_TMPFILE;
+            return;
+        }
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_tmpName = QFile::encodeName(m_tmp);
+        m_book = workbook_new_opt(m_tmpName.constData(), &options);
+        m_sheet = m_book ? workbook_add_worksheet(m_book, nullptr) : nullptr;
+        if (!m_sheet)
+            m_result = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    }
+
+    void begin(const SheetGrid &shape)
+    {
+        if (!m_sheet)
+            return;
+        if (shape.rightToLeft)
+            worksheet_right_to_left(m_sheet);
+        for (int c = 0; c < int(shape.columnWidths.size()); ++c) {
+            // Excel's width is in characters of about 7 pixels.
+            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c),
+                                 qMax(0.5, shape.columnWidths[size_t(c)] / 7.0), nullptr);
+        }
+    }
+
+    // Cells in row, then column order.
+    void add(const std::vector<SheetCell> &cells)
+    {
+        for (const SheetCell &cell : cells) {
+            if (m_result != LXW_NO_ERROR)
+                return;
+            // Neighbouring cells mostly look alike.
+            if (!m_lastFormat || cell.bold != m_lastCell.bold || cell.align != m_lastCell.align
+                || cell.numberFormat != m_lastCell.numberFormat) {
+                m_lastFormat = formatFor(m_book, m_formats, cell);
+                m_lastCell.bold = cell.bold;
+                m_lastCell.align = cell.align;
+                m_lastCell.numberFormat = cell.numberFormat;
+            }
+            lxw_format *f = m_lastFormat;
+            const auto row = lxw_row_t(cell.row);
+            const auto col = lxw_col_t(cell.column);
+            // Values only: write_string never makes a formula of a text that starts with "=".
+            const QByteArray text = cell.isNumber ? QByteArray() : cell.text.toUtf8();
+            if (cell.columnSpan > 1) {
+                m_result = worksheet_merge_range(m_sheet, row, col, row,
+                                                 lxw_col_t(cell.column + cell.columnSpan - 1),
+                                                 text.constData(), f);
+            } else if (!cell.isNumber) {
+                m_result = worksheet_write_string(m_sheet, row, col, text.constData(), f);
+            }
+            if (m_result == LXW_NO_ERROR && cell.isNumber)
+                m_result = worksheet_write_number(m_sheet, row, col, cell.number, f);
+        }
+    }
+
+    bool finish()
+    {
+        if (m_tmp.isEmpty())
+            return false;
+        if (!m_sheet) {
+            if (m_book)
+                workbook_close(m_book);
+            QFile::remove(m_tmp);
+            if (m_error)
+                *m_error = QStringLiteral("Cannot create the spreadsheet");
+            return false;
+        }
+        const lxw_error closed = workbook_close(m_book);
+        if (m_result == LXW_NO_ERROR)
+            m_result = closed;
+        if (m_result != LXW_NO_ERROR) {
+            QFile::remove(m_tmp);
+            if (m_error)
+                *m_error = QString::fromUtf8(lxw_strerror(m_result));
+            return false;
+        }
+        if (std::rename(m_tmpName.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+            QFile::remove(m_tmp);
+            if (m_error)
+                *m_error = QStringLiteral("Cannot write %1").arg(m_fileName);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_fileName;
+    QString *m_error;
+    QString m_tmp;
+    QByteArray m_tmpName;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_error m_result = LXW_NO_ERROR;
+    QHash<FormatKey, lxw_format *> m_formats;
+    SheetCell m_lastCell; // the look of the last cell written
+    lxw_format *m_lastFormat = nullptr;
+};
+
+} // namespace
+
 bool XlsxOutput::write(const SheetGrid &grid, const QString &fileName, QString *error)
 {
-    const QString tmp = temporaryBeside(fileName, error);
-    if (tmp.isEmpty())
-        return false;
-    // Constant memory: rows stream to disk in order and texts are written inline.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    lxw_workbook *book = workbook_new_opt(tmpName.constData(), &options);
-    lxw_worksheet *sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
-    if (!sheet) {
-        if (book)
-            workbook_close(book);
-        QFile::remove(tmp);
-        if (error)
-            *error = QStringLiteral("Cannot create the spreadsheet");
-        return false;
-    }
-    if (grid.rightToLeft)
-        worksheet_right_to_left(sheet);
-    for (int c = 0; c < int(grid.columnWidths.size()); ++c) {
-        // Excel's width is in characters of about 7 pixels.
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                             qMax(0.5, grid.columnWidths[size_t(c)] / 7.0), nullptr);
-    }
-    QHash<QString, lxw_format *> formats;
-    lxw_error result = LXW_NO_ERROR;
-    for (const SheetCell &cell : grid.cells) {
-        lxw_format *f = formatFor(book, formats, cell);
-        const auto row = lxw_row_t(cell.row);
-        const auto col = lxw_col_t(cell.column);
-        // Values only: write_string never makes a formula of a text that starts with "=".
-        const QByteArray text = cell.isNumber ? QByteArray() : cell.text.toUtf8();
-        if (cell.columnSpan > 1) {
-            result = worksheet_merge_range(sheet, row, col, row,
-                                           lxw_col_t(cell.column + cell.columnSpan - 1),
-                                           text.constData(), f);
-        } else if (!cell.isNumber) {
-            result = worksheet_write_string(sheet, row, col, text.constData(), f);
-        }
-        if (result == LXW_NO_ERROR && cell.isNumber)
-            result = worksheet_write_number(sheet, row, col, cell.number, f);
-        if (result != LXW_NO_ERROR)
-            break;
-    }
-    const lxw_error closed = workbook_close(book);
-    if (result == LXW_NO_ERROR)
-        result = closed;
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(tmp);
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(result));
-        return false;
-    }
-    if (std::rename(tmpName.constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(tmp);
-        if (error)
-            *error = QStringLiteral("Cannot write %1").arg(fileName);
-        return false;
-    }
-    return true;
+    XlsxSheet sheet(fileName, error);
+    sheet.begin(grid);
+    sheet.add(grid.cells);
+    return sheet.finish();
+}
+
+bool XlsxOutput::write(const PreparedReport &report, bool rightToLeft, const QString &fileName,
+                       QString *error, const std::function<void(int page)> &progress)
+{
+    XlsxSheet sheet(fileName, error);
+    SheetGrid::stream(
+        report, rightToLeft, [&sheet](const SheetGrid &shape) { sheet.begin(shape); },
+        [&sheet](std::vector<SheetCell> &cells) { sheet.add(cells); }, progress);
+    return sheet.finish();
 }
 
 namespace {

@@ -27,6 +27,12 @@ public:
     // Right to left: columns counted from the page's right edge (an Arabic report).
     static SheetGrid build(const PreparedReport &report, bool rightToLeft,
                            const std::function<void(int page)> &progress = {});
+    // The same grid without holding it: `begin` gets its shape (no cells), then `cells` its
+    // cells a few rows at a time, by row and then column, as the pages are read.
+    static void stream(const PreparedReport &report, bool rightToLeft,
+                       const std::function<void(const SheetGrid &shape)> &begin,
+                       const std::function<void(std::vector<SheetCell> &cells)> &cells,
+                       const std::function<void(int page)> &progress = {});
 
     int rowCount = 0;
     int columnCount = 0;
@@ -45,6 +51,10 @@ bool isRightToLeftReport(const PreparedReport &report);
 class XlsxOutput {
 public:
     static bool write(const SheetGrid &grid, const QString &fileName, QString *error = nullptr);
+    // The report's grid as it streams: a long report costs no more memory than a short one.
+    static bool write(const PreparedReport &report, bool rightToLeft, const QString &fileName,
+                      QString *error = nullptr,
+                      const std::function<void(int page)> &progress = {});
 };
 
 class CsvOutput {

@@ -380,6 +380,14 @@ Page *Template::findPage(const QString &name) const
     return nullptr;
 }
 
+std::vector<Band *> Page::allBands() const
+{
+    std::vector<Band *> out;
+    for (const auto &b : bands)
+        collect(b.get(), out);
+    return out;
+}
+
 std::vector<Band *> Template::allBands() const
 {
     std::vector<Band *> out;

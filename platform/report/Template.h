@@ -98,6 +98,8 @@ public:
     // The printed size in millimetres (orientation applied).
     double widthMm() const { return landscape ? paperHeight : paperWidth; }
     double heightMm() const { return landscape ? paperWidth : paperHeight; }
+    // Every band of the page, parents before their children.
+    std::vector<Band *> allBands() const;
 };
 
 struct TemplateVariable {

@@ -109,6 +109,27 @@ private slots:
         QCOMPARE(QFileInfo(DatabaseIniFile()).lastModified(), changed);
     }
 
+    // A first start has no data source yet: nothing is reported as an error, the wizard (which
+    // creates the database) is asked for one.
+    void nothingConfiguredIsNoError()
+    {
+        TestDatabase db(Engine::SQLite);
+        useHome(db);
+        int wizardRuns = 0;
+        SetConnectionWizard([&wizardRuns]() -> std::optional<TRvConnectionSettings> {
+            ++wizardRuns;
+            return std::nullopt;
+        });
+        const auto restore = qScopeGuard([] { SetConnectionWizard({}); });
+        norvane::test::PromptRecorder prompts;
+        std::unique_ptr<n47::Tk47AdoConnection> conn;
+        QVERIFY(!OpenDataSource(conn, true));
+        QCOMPARE(wizardRuns, 1);
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        QVERIFY(!QString::fromUtf8(norvane::test::readFile(n47::LogFilename()))
+                     .contains(QStringLiteral("doesn't exist")));
+    }
+
     void missingSource()
     {
         TestDatabase db(Engine::SQLite);

@@ -3,6 +3,7 @@
 // failing statement is logged while the run goes on.
 #include "SampleRows.h"
 
+#include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/foundation/upgrade/Catalog.h"
@@ -10,6 +11,7 @@
 #include "server/foundation/upgrade/UpgradeLog.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace norvane;
@@ -67,6 +69,8 @@ private slots:
     void olderVersionIsUpgraded();
     void failingStatementIsLoggedAndRunGoesOn();
     void statementRunner();
+    void citextTheLoginCannotAdd_data();
+    void citextTheLoginCannotAdd();
 };
 
 void tst_Upgrade::newDatabaseReachesCurrentSchema()
@@ -254,3 +258,59 @@ void tst_Upgrade::statementRunner()
 
 QTEST_GUILESS_MAIN(tst_Upgrade)
 #include "tst_upgrade.moc"
+
+void tst_Upgrade::citextTheLoginCannotAdd_data()
+{
+    QTest::addColumn<bool>("byUpgrade"); // the server's start-up, or the creation of a database
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("creation, English") << false << false;
+    QTest::newRow("start-up upgrade, English") << true << false;
+    QTest::newRow("start-up upgrade, Arabic") << true << true;
+}
+
+// A database without citext, reached by a login without the CREATE right on it: the schema is
+// not built, and the message names the database, the login and what an administrator must do.
+void tst_Upgrade::citextTheLoginCannotAdd()
+{
+    QFETCH(bool, byUpgrade);
+    QFETCH(bool, arabic);
+    NV_TEST_DATABASE(db);
+    if (db.engine() != db::Engine::PostgreSQL)
+        QSKIP("citext is PostgreSQL's");
+    n47::SetProgramHome(db.home().path());
+    db::Connection &admin = db.connection();
+    admin.exec(QStringLiteral("DROP EXTENSION IF EXISTS citext CASCADE"));
+    const QString login = QStringLiteral("nv_plain_") + db.databaseName().right(12).toLower();
+    admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'plain-pw'").arg(login));
+    const auto dropLogin = qScopeGuard([&] {
+        admin.exec(QStringLiteral("DROP OWNED BY %1").arg(login));
+        admin.exec(QStringLiteral("DROP ROLE %1").arg(login));
+    });
+    admin.exec(QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(login));
+    db::ConnectParams params = db.params();
+    params.user = login;
+    params.passFile.clear();
+    params.password = QStringLiteral("plain-pw");
+    QString error;
+    {
+        auto plain = db::Connection::open(params);
+        n47::SetRightToLeft(arabic);
+        const auto english = qScopeGuard([] { n47::SetRightToLeft(false); });
+        if (byUpgrade) {
+            error = RunDBUpgrade(*plain, db.home().path()).error;
+        } else {
+            try {
+                schema::createSchema(*plain);
+            } catch (const db::Error &e) {
+                error = e.message();
+            }
+        }
+    }
+    QVERIFY(error.contains(QStringLiteral("CREATE EXTENSION citext;")));
+    QVERIFY2(error.contains(u'"' + login + u'"'), qPrintable(error));
+    QVERIFY2(error.contains(u'"' + db.databaseName() + u'"'), qPrintable(error));
+    QVERIFY2(error.contains(arabic ? QStringLiteral("على مدير PostgreSQL")
+                                   : QStringLiteral("A PostgreSQL administrator must run")),
+             qPrintable(error));
+    QCOMPARE(admin.tables(), QStringList());
+}

@@ -1,7 +1,8 @@
 // The designer on the sample label: bounds in millimetres saved as units, undo and redo, fields
 // and variables inserted as texts, expressions refused while typed, objects and bands of every
 // kind, the names a template uses when opened without data, preview with the bound rows, and
-// saves only to the file the template came from. Screenshots in both languages.
+// saves only to the file the template came from; every page of a template, bands dragged into
+// order, the fill and font pickers. Screenshots in both languages.
 #include "ReportFixture.h"
 
 #include "platform/report/ReportExport.h"
@@ -11,11 +12,19 @@
 #include "platform/report/ui/ReportDesigner.h"
 #include "platform/ui/Prompt.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace norvane;
@@ -37,6 +46,40 @@ private:
             return {};
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return file;
+    }
+
+    // A template of two pages: a label page, and a list page of three bands.
+    QString twoPages(const QString &name)
+    {
+        const QString file = m_dir.filePath(name + QStringLiteral(".fr3"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        out.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+ <page name="Label" paperWidth="100" paperHeight="45">
+  <band kind="MasterData" name="MasterData1" height="60" rowCount="1">
+   <text name="OnFirst" left="10" top="10" width="100" height="20" text="First"/>
+  </band>
+ </page>
+ <page name="List" paperWidth="210" paperHeight="297">
+  <band kind="ReportTitle" name="Title2" height="40">
+   <text name="OnSecond" left="10" top="10" width="200" height="20" text="Second"/>
+  </band>
+  <band kind="PageHeader" name="Header2" height="30"/>
+  <band kind="PageFooter" name="Footer2" height="30"/>
+ </page>
+</report>
+)");
+        return file;
+    }
+
+    static QStringList bandNames(const Page *page)
+    {
+        QStringList names;
+        for (const auto &b : page->bands)
+            names << b->name;
+        return names;
     }
 
 private slots:
@@ -253,6 +296,200 @@ private slots:
         }
         QCOMPARE(answers.count(), 1);
         QCOMPARE(r.findObject(QStringLiteral("Bar1"))->bounds.left(), 87.0);
+    }
+
+    void everyPageEdited()
+    {
+        const QString file = twoPages(QStringLiteral("pages"));
+        Report r;
+        QVERIFY(r.load(file));
+        ui::ScopedAnswerer answers;
+        ReportDesigner designer(r);
+        DesignerModel &model = designer.model();
+        QCOMPARE(model.pageCount(), 2);
+        QCOMPARE(model.pageIndex(), 0);
+        QCOMPARE(designer.pages()->count(), 2);
+        QVERIFY(designer.pages()->itemText(1).endsWith(QStringLiteral("List")));
+        // The canvas shows the bands of the page shown only.
+        QCOMPARE(designer.canvas()->designPage().items.size(), size_t(1));
+        QCOMPARE(designer.canvas()->designPage().items.front().name, QStringLiteral("OnFirst"));
+
+        // Switching through the page box; an object chosen by name shows its page.
+        designer.pages()->setCurrentIndex(1);
+        emit designer.pages()->activated(1);
+        QCOMPARE(model.pageIndex(), 1);
+        QCOMPARE(model.page()->name, QStringLiteral("List"));
+        QCOMPARE(designer.canvas()->designPage().items.front().name, QStringLiteral("OnSecond"));
+        QCOMPARE(designer.canvas()->designPage().widthMm, 210.0);
+        model.setPageIndex(0);
+        QVERIFY(model.select(QStringLiteral("OnSecond")));
+        QCOMPARE(model.pageIndex(), 1);
+        QCOMPARE(designer.pages()->currentIndex(), 1);
+
+        // Edits on the second page: a move, a new band and its page setup.
+        QVERIFY(model.setProperty(QStringLiteral("left"), 30));
+        QVERIFY(model.addBand(BandKind::ReportSummary));
+        QCOMPARE(bandNames(model.page()).size(), 4);
+        QVERIFY(model.setPage(200, 280, false, QMarginsF(5, 5, 5, 5)));
+        QCOMPARE(r.layout().pages[0]->bands.size(), size_t(1));
+        QCOMPARE(r.layout().pages[0]->paperWidth, 100.0);
+
+        // Undo from the first page goes back to the page of the edit.
+        model.setPageIndex(0);
+        model.undo();
+        QCOMPARE(model.pageIndex(), 1);
+        QCOMPARE(r.layout().pages[1]->paperWidth, 210.0);
+        model.undo();
+        QCOMPARE(r.layout().pages[1]->bands.size(), size_t(3));
+        model.redo();
+        QCOMPARE(r.layout().pages[1]->bands.size(), size_t(4));
+
+        QVERIFY2(model.save(), qPrintable(model.errorString()));
+        Report back;
+        QVERIFY(back.load(file));
+        QCOMPARE(back.findObject(QStringLiteral("OnSecond"))->bounds.left(),
+                 double(mmToUnits(30)));
+        QCOMPARE(back.layout().pages[1]->bands.size(), size_t(4));
+        QCOMPARE(back.layout().pages[0]->bands.size(), size_t(1));
+    }
+
+    void bandsDraggedIntoOrder()
+    {
+        const QString file = twoPages(QStringLiteral("drag"));
+        Report r;
+        QVERIFY(r.load(file));
+        ui::ScopedAnswerer answers;
+        ReportDesigner designer(r);
+        DesignerModel &model = designer.model();
+        DesignCanvas *canvas = designer.canvas();
+        model.setPageIndex(1);
+        const QStringList start{"Title2", "Header2", "Footer2"};
+        QCOMPARE(bandNames(model.page()), start);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+
+        // The caption of a band, a few units above its area, as a point on the canvas.
+        const auto caption = [&](const QString &band) {
+            const double y = canvas->bandTop(r.findBand(band)) - 8;
+            return QPoint(40, int(y * canvas->zoom()) + 12);
+        };
+        // The footer dragged by its caption above the title.
+        const QPoint from = caption(QStringLiteral("Footer2"));
+        const QPoint to = caption(QStringLiteral("Title2")) - QPoint(0, 6);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QCOMPARE(model.selectedBand(), r.findBand(QStringLiteral("Footer2")));
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        QCOMPARE(bandNames(model.page()), (QStringList{"Footer2", "Title2", "Header2"}));
+        QCOMPARE(model.selectedBand(), r.findBand(QStringLiteral("Footer2")));
+
+        // And the title dragged below the header.
+        const QPoint title = caption(QStringLiteral("Title2"));
+        const QPoint below = QPoint(40, int((canvas->bandTop(r.findBand(QStringLiteral("Header2")))
+                                             + r.findBand(QStringLiteral("Header2"))->height)
+                                            * canvas->zoom()) + 12);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, title);
+        QTest::mouseMove(canvas, below);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, below);
+        QCOMPARE(bandNames(model.page()), (QStringList{"Footer2", "Header2", "Title2"}));
+        // A click on a caption without a drag moves nothing.
+        const QPoint still = caption(QStringLiteral("Header2"));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, still);
+        QCOMPARE(bandNames(model.page()), (QStringList{"Footer2", "Header2", "Title2"}));
+
+        model.undo();
+        QCOMPARE(bandNames(model.page()), (QStringList{"Footer2", "Title2", "Header2"}));
+        model.undo();
+        QCOMPARE(bandNames(model.page()), start);
+        model.redo();
+        QCOMPARE(bandNames(model.page()), (QStringList{"Footer2", "Title2", "Header2"}));
+        QVERIFY(model.save());
+        Report back;
+        QVERIFY(back.load(file));
+        QCOMPARE(bandNames(back.layout().pages[1].get()),
+                 (QStringList{"Footer2", "Title2", "Header2"}));
+        // A data band's children move among themselves only.
+        QVERIFY(model.moveBand(r.findBand(QStringLiteral("Header2")), 0));
+        QCOMPARE(bandNames(model.page()), (QStringList{"Header2", "Footer2", "Title2"}));
+        QVERIFY(!model.moveBand(nullptr, 0));
+    }
+
+    void pickersForFillAndFont_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("arabic") << true;
+        QTest::newRow("english") << false;
+    }
+    void pickersForFillAndFont()
+    {
+        QFETCH(bool, arabic);
+        Report r;
+        QVERIFY(r.load(labelCopy(QStringLiteral("pickers"))));
+        ui::ScopedAnswerer answers;
+        ReportDesigner designer(r);
+        designer.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        DesignerModel &model = designer.model();
+        QVERIFY(model.select(QStringLiteral("MName")));
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        QVERIFY(designer.properties()->findChild<QToolButton *>(QStringLiteral("pickFill")));
+        QVERIFY(designer.properties()->findChild<QToolButton *>(QStringLiteral("pickFont")));
+
+        // Each picker is answered as a user would: a choice, then OK.
+        QString title;
+        const auto answer = [&title](const std::function<void(QDialog *)> &choose) {
+            QTimer::singleShot(0, [&title, choose] {
+                auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                choose(box);
+                box->accept();
+            });
+        };
+        answer([](QDialog *box) {
+            qobject_cast<QColorDialog *>(box)->setCurrentColor(QColor(0xFF, 0x80, 0x00));
+        });
+        QVERIFY(designer.pickFill());
+        QCOMPARE(title, arabic ? QStringLiteral("لون التعبئة") : QStringLiteral("Fill colour"));
+        QCOMPARE(model.property(QStringLiteral("fill")).toString(), QStringLiteral("#ff8000"));
+
+        const QString family = QStringLiteral("DejaVu Sans"); // has a bold face
+        QVERIFY(QFontDatabase::hasFamily(family));
+        answer([family](QDialog *box) {
+            QFont f(family);
+            f.setPointSize(14);
+            f.setBold(true);
+            qobject_cast<QFontDialog *>(box)->setCurrentFont(f);
+        });
+        QVERIFY(designer.pickFont());
+        QCOMPARE(title, arabic ? QStringLiteral("الخط") : QStringLiteral("Font"));
+        const ReportObject *o = model.selectedObject();
+        QCOMPARE(o->fontName, family);
+        QCOMPARE(o->fontSize, 14.0);
+        QVERIFY(o->bold);
+
+        // The font is one step back; then the fill; "no fill" clears it again.
+        model.undo();
+        QCOMPARE(o->fontName, QStringLiteral("Tahoma"));
+        QCOMPARE(o->fontSize, 10.0);
+        QVERIFY(!o->bold);
+        QCOMPARE(model.property(QStringLiteral("fill")).toString(), QStringLiteral("#ff8000"));
+        designer.properties()->findChild<QToolButton *>(QStringLiteral("noFill"))->click();
+        QCOMPARE(model.property(QStringLiteral("fill")).toString(), QString());
+        model.undo();
+        model.undo();
+        QVERIFY(!model.isModified());
+
+        // Cancelled, nothing changes.
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        QVERIFY(!designer.pickFill());
+        QVERIFY(!model.isModified());
+        QVERIFY(designer.grab().save(reviewDir() + QStringLiteral("/designer_pickers_%1.png")
+                                                       .arg(arabic ? "ar" : "en")));
     }
 
     void screenshots_data()

@@ -109,6 +109,32 @@ qint64 residentKilobytes()
     return 0;
 }
 
+// The server's default limits with every time divided by `divisor`: a wait of 90 s at the
+// defaults becomes 90 s / divisor here, against limits shortened in the same proportion.
+rpc::ServerOptions shortenedDefaults(int divisor)
+{
+    rpc::ServerOptions o;
+    o.host = QStringLiteral("127.0.0.1");
+    for (std::chrono::milliseconds *t : {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive,
+                                         &o.anonymousIdleTimeout, &o.transactionIdleTimeout,
+                                         &o.callbackTimeout}) {
+        *t /= divisor;
+    }
+    return o;
+}
+
+// Logs admin in over a session opened earlier; false when refused or the session is gone.
+bool logsIn(rpc::Client &client)
+{
+    try {
+        return client.call("TUserSecurity", "Login_User",
+                           {enc(QStringLiteral("admin")), enc(AdminPassword)})
+            .value(0).toBool();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 } // namespace
 
 class TestHardening : public QObject {
@@ -319,6 +345,41 @@ private slots:
                      .texts(0), QStringList{QStringLiteral("other")});
         QVERIFY(remoteError([&] { silent->call("TMethodAdmin", "CommitTrans", {}); })
                     .contains(QLatin1String("rolled back")));
+    }
+
+    // A user may take his time at the login dialog: the login-idle limit, not the whole-frame
+    // deadline or the HTTP keep-alive, decides how long a session may wait before its login.
+    void loginTypedLateAfterConnecting_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<int>("waitSeconds"); // at the default limits
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("tcp, 90 s") << QStringLiteral("tcp") << 90 << true;
+        QTest::newRow("http, 90 s") << QStringLiteral("http") << 90 << true;
+        QTest::newRow("tcp, past the login-idle limit") << QStringLiteral("tcp") << 660 << false;
+        QTest::newRow("http, past the login-idle limit") << QStringLiteral("http") << 660 << false;
+    }
+    void loginTypedLateAfterConnecting()
+    {
+        QFETCH(QString, transport);
+        QFETCH(int, waitSeconds);
+        QFETCH(bool, loggedIn);
+        constexpr int divisor = 200;
+        NV_TEST_DATABASE(db);
+        SecurityServer server(db, shortenedDefaults(divisor));
+        QVERIFY(server.started);
+        // The 90 s wait outlasts the whole-frame deadline and the keep-alive; only the
+        // login-idle limit is longer.
+        const rpc::ServerOptions defaults;
+        QVERIFY(defaults.frameTimeout < std::chrono::seconds(90));
+        QVERIFY(defaults.httpKeepAlive < std::chrono::seconds(90));
+        QVERIFY(defaults.anonymousIdleTimeout > std::chrono::seconds(90));
+
+        // The client connects and asks what the login dialog shows, then the user types.
+        auto client = server.connect(transport);
+        QCOMPARE(client->call("TMethodAdmin", "GetVersion", {}).size(), 1);
+        QTest::qWait(waitSeconds * 1000 / divisor);
+        QCOMPARE(logsIn(*client), loggedIn);
     }
 
     void strangersKeptSmall()

@@ -139,6 +139,9 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
     ServerRun server(home.path(), March5);
     QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
     QVERIFY(server.log().contains(QStringLiteral("listening on TCP 127.0.0.1:%1").arg(tcp)));
+    // Creating the database of a first start is normal: nothing of it is logged as an error.
+    QVERIFY2(!server.log().contains(QStringLiteral("Error")), qPrintable(server.log()));
+    QVERIFY(server.log().contains(QStringLiteral("First start: created")));
 
     auto viaTcp = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), tcp);
     QCOMPARE(viaTcp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),

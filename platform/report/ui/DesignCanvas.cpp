@@ -106,7 +106,7 @@ std::vector<DesignCanvas::Placed> DesignCanvas::placedBands() const
     if (!page)
         return out;
     double y = mmToUnits(page->marginTop);
-    for (Band *b : m_model.layout().allBands()) {
+    for (Band *b : page->allBands()) {
         y += kCaption;
         out.push_back({b, y});
         y += b->height + 2;
@@ -195,6 +195,13 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         p.setPen(QPen(QColor(0xB0, 0xB8, 0xC8), 1, Qt::DashLine));
         p.drawRect(toWidget(QRectF(left, b.top, right - left, b.band->height)));
     }
+    if (m_drag == Drag::Band) {
+        // Where the dragged band would go.
+        const double y = dropY();
+        p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 3));
+        p.drawLine(toWidget(QRectF(left, y, right - left, 0)).topLeft(),
+                   toWidget(QRectF(left, y, right - left, 0)).topRight());
+    }
     // The objects through the engine's page painter, scaled to the zoom.
     p.save();
     p.translate(kCanvasDesk, kCanvasDesk);
@@ -246,15 +253,57 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
     for (const Placed &b : bands) {
         if (u.y() >= b.top - kCaption && u.y() < b.top + b.band->height) {
             m_model.selectBand(b.band);
+            // A band is dragged by its caption to another place among its siblings.
+            if (u.y() < b.top) {
+                m_drag = Drag::Band;
+                m_dragY = u.y();
+            }
             return;
         }
     }
+}
+
+int DesignCanvas::bandDropIndex(const Band *band, double y) const
+{
+    // Before every sibling whose middle lies below the point.
+    int index = 0;
+    for (const Band *s : m_model.siblingsOf(band)) {
+        if (s == band)
+            continue;
+        const double top = bandTop(s) - kCaption;
+        if (top + (kCaption + s->height) / 2 < y)
+            ++index;
+    }
+    return index;
+}
+
+double DesignCanvas::dropY() const
+{
+    const Band *band = m_model.selectedBand();
+    if (!band)
+        return m_dragY;
+    const int index = bandDropIndex(band, m_dragY);
+    std::vector<const Band *> others;
+    for (const Band *s : m_model.siblingsOf(band)) {
+        if (s != band)
+            others.push_back(s);
+    }
+    if (others.empty())
+        return bandTop(band) - kCaption;
+    if (index < int(others.size()))
+        return bandTop(others[size_t(index)]) - kCaption;
+    return bandTop(others.back()) + others.back()->height + 1;
 }
 
 void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_drag == Drag::None)
         return;
+    if (m_drag == Drag::Band) {
+        m_dragY = toUnits(event->position()).y();
+        update();
+        return;
+    }
     const QPointF d = toUnits(event->position()) - m_pressUnits;
     m_dragRect = m_startRect;
     if (m_drag == Drag::Move)
@@ -270,6 +319,13 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *)
         return;
     const Drag drag = m_drag;
     m_drag = Drag::None;
+    if (drag == Drag::Band) {
+        Band *band = m_model.selectedBand();
+        if (band && qAbs(m_dragY - m_pressUnits.y()) > 2)
+            m_model.moveBand(band, bandDropIndex(band, m_dragY));
+        update();
+        return;
+    }
     ReportObject *o = m_model.selectedObject();
     if (!o || m_dragRect == m_startRect) {
         update();

@@ -1,7 +1,7 @@
 #pragma once
-// The designer's page: the bands stacked under their captions and their objects, drawn by the
-// engine's own page painter; select, move and resize with the mouse (1 mm snap) and the arrow
-// keys.
+// The designer's page (the one the model shows): the bands stacked under their captions and
+// their objects, drawn by the engine's own page painter; select, move and resize with the mouse
+// (1 mm snap) and the arrow keys; a band dragged by its caption moves among its siblings.
 #include <QRectF>
 #include <QWidget>
 
@@ -45,7 +45,13 @@ private:
 
     DesignerModel &m_model;
     double m_zoom = 1.0;
-    enum class Drag { None, Move, Resize } m_drag = Drag::None;
+    // Bands: where among its siblings a band dropped at `y` (units) goes, and the line that
+    // shows it while dragging.
+    int bandDropIndex(const Band *band, double y) const;
+    double dropY() const;
+
+    enum class Drag { None, Move, Resize, Band } m_drag = Drag::None;
+    double m_dragY = 0; // units, while dragging a band
     QPointF m_pressUnits;
     QRectF m_startRect; // units
     QRectF m_dragRect;  // units, while dragging

@@ -110,7 +110,49 @@ Template &DesignerModel::layout()
 
 Page *DesignerModel::page() const
 {
-    return m_report.layout().pages.empty() ? nullptr : m_report.layout().pages.front().get();
+    const auto &pages = m_report.layout().pages;
+    return pages.empty() ? nullptr : pages[size_t(qBound(0, m_pageIndex, pageCount() - 1))].get();
+}
+
+int DesignerModel::pageCount() const
+{
+    return int(m_report.layout().pages.size());
+}
+
+void DesignerModel::setPageIndex(int index)
+{
+    index = qBound(0, index, pageCount() - 1);
+    if (index == m_pageIndex)
+        return;
+    m_pageIndex = index;
+    m_object = nullptr;
+    m_band = nullptr;
+    emit pageShown(index);
+    emit changed();
+    emit selectionChanged();
+}
+
+int DesignerModel::pageIndexOf(const Band *band) const
+{
+    const auto &pages = m_report.layout().pages;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        for (const Band *b : pages[i]->allBands()) {
+            if (b == band)
+                return int(i);
+        }
+    }
+    return -1;
+}
+
+// A selection on another page shows that page.
+void DesignerModel::showPageOf(const Band *band)
+{
+    const int index = pageIndexOf(band);
+    if (index >= 0 && index != m_pageIndex) {
+        m_pageIndex = index;
+        emit pageShown(index);
+        emit changed();
+    }
 }
 
 bool DesignerModel::select(const QString &name)
@@ -128,6 +170,8 @@ bool DesignerModel::select(const QString &name)
 
 void DesignerModel::selectObject(ReportObject *object)
 {
+    if (object)
+        showPageOf(bandOf(object));
     m_object = object;
     m_band = nullptr;
     emit selectionChanged();
@@ -135,6 +179,8 @@ void DesignerModel::selectObject(ReportObject *object)
 
 void DesignerModel::selectBand(Band *band)
 {
+    if (band)
+        showPageOf(band);
     m_band = band;
     m_object = nullptr;
     emit selectionChanged();
@@ -321,6 +367,22 @@ bool DesignerModel::setProperty(const QString &name, const QVariant &value)
     return true;
 }
 
+bool DesignerModel::setFont(const QString &family, double pointSize, bool bold, bool italic)
+{
+    m_error.clear();
+    if (!m_object || !objectProperties(m_object->kind).contains(QStringLiteral("fontName")))
+        return refuse(bi(m_arabic, "Select a text first.", "اختر نصاً أولاً."));
+    if (family.trimmed().isEmpty() || !(pointSize >= 1))
+        return refuse(bi(m_arabic, "The font is not valid.", "الخط غير صحيح."));
+    beginEdit();
+    m_object->fontName = family.trimmed();
+    m_object->fontSize = pointSize;
+    m_object->bold = bold;
+    m_object->italic = italic;
+    endEdit();
+    return true;
+}
+
 bool DesignerModel::setSelectedBoundsMm(const QRectF &mm)
 {
     if (!m_object)
@@ -363,8 +425,8 @@ ReportObject *DesignerModel::addObject(ObjectKind kind, Band *band, const QPoint
 {
     if (!band)
         band = m_band ? m_band : bandOf(m_object);
-    if (!band) {
-        const auto bands = m_report.layout().allBands();
+    if (!band && page()) {
+        const auto bands = page()->allBands();
         band = bands.empty() ? nullptr : bands.front();
     }
     if (!band) {
@@ -445,6 +507,44 @@ Band *DesignerModel::addBand(BandKind kind)
     endEdit();
     emit selectionChanged();
     return added;
+}
+
+std::vector<Band *> DesignerModel::siblingsOf(const Band *band) const
+{
+    std::vector<Band *> out;
+    for (auto &pg : m_report.layout().pages) {
+        if (auto *list = ownerOf(*pg, band)) {
+            for (const auto &b : *list)
+                out.push_back(b.get());
+            break;
+        }
+    }
+    return out;
+}
+
+bool DesignerModel::moveBand(Band *band, int toIndex)
+{
+    for (auto &pg : m_report.layout().pages) {
+        auto *list = band ? ownerOf(*pg, band) : nullptr;
+        if (!list)
+            continue;
+        const auto at = std::find_if(list->begin(), list->end(),
+                                     [&](const auto &b) { return b.get() == band; });
+        const int from = int(at - list->begin());
+        toIndex = qBound(0, toIndex, int(list->size()) - 1);
+        if (from == toIndex)
+            return true;
+        beginEdit();
+        std::unique_ptr<Band> moved = std::move(*at);
+        list->erase(at);
+        list->insert(list->begin() + toIndex, std::move(moved));
+        m_band = band;
+        m_object = nullptr;
+        endEdit();
+        emit selectionChanged();
+        return true;
+    }
+    return refuse(bi(m_arabic, "Select a band first.", "اختر شريطاً أولاً."));
 }
 
 bool DesignerModel::deleteSelected()
@@ -600,7 +700,7 @@ QString DesignerModel::checkExpression(const QString &expression, bool arabic)
 
 DesignerModel::Snapshot DesignerModel::snapshot() const
 {
-    return {m_report.layout().write(), selectionName()};
+    return {m_report.layout().write(), selectionName(), m_pageIndex};
 }
 
 QString DesignerModel::selectionName() const
@@ -614,6 +714,10 @@ void DesignerModel::restore(const Snapshot &s)
     m_report.layout().read(s.xml, &error);
     m_object = nullptr;
     m_band = nullptr;
+    const int shown = m_pageIndex;
+    m_pageIndex = qBound(0, s.page, pageCount() - 1);
+    if (m_pageIndex != shown)
+        emit pageShown(m_pageIndex);
     if (!s.selection.isEmpty())
         select(s.selection);
     emit changed();
@@ -675,7 +779,7 @@ void DesignerModel::revert()
 {
     if (!isModified())
         return;
-    restore({m_savedXml, QString()});
+    restore({m_savedXml, QString(), m_pageIndex});
 }
 
 } // namespace norvane::report

@@ -22,7 +22,14 @@ public:
 
     Report &report() { return m_report; }
     Template &layout();
-    Page *page() const; // the first page; the designer shows one
+    // ---- pages: the designer shows one page of the template at a time.
+    Page *page() const; // the page shown
+    int pageCount() const;
+    int pageIndex() const { return m_pageIndex; }
+    // Shows another page and clears the selection; a view change, not an edit.
+    void setPageIndex(int index);
+    // The page that holds a band; -1 when none does.
+    int pageIndexOf(const Band *band) const;
 
     // ---- selection: an object or a band (selecting one clears the other).
     ReportObject *selectedObject() const { return m_object; }
@@ -42,12 +49,19 @@ public:
     static QStringList bandProperties(BandKind kind);
     QVariant property(const QString &name) const;
     bool setProperty(const QString &name, const QVariant &value);
+    // The selected object's font in one step (a font picker's answer).
+    bool setFont(const QString &family, double pointSize, bool bold, bool italic);
     // Moves or resizes the selected object to bounds in mm, each edge snapped to whole mm.
     bool setSelectedBoundsMm(const QRectF &mm);
     // Arrow keys: whole millimetres.
     bool moveSelected(int dxMm, int dyMm);
     ReportObject *addObject(ObjectKind kind, Band *band, const QPointF &atMm = QPointF(2, 2));
     Band *addBand(BandKind kind);
+    // Moves a band to another place among its siblings (the page's bands, or a data band's
+    // children); the bands print in that order.
+    bool moveBand(Band *band, int toIndex);
+    // The band's siblings, itself included, in order.
+    std::vector<Band *> siblingsOf(const Band *band) const;
     bool deleteSelected();
     // A text printing a field ([db."Item_id"]) or a variable ([_ItemNo]) into the band.
     ReportObject *insertField(const QString &dataSet, const QString &field, Band *band);
@@ -89,23 +103,27 @@ public:
 signals:
     void changed();
     void selectionChanged();
+    void pageShown(int index);
 
 private:
     struct Snapshot {
         QByteArray xml;
         QString selection;
+        int page = 0;
     };
     Snapshot snapshot() const;
     void restore(const Snapshot &s);
     void beginEdit();
     void endEdit();
     bool refuse(const QString &message);
+    void showPageOf(const Band *band);
     QString uniqueName(const QString &prefix) const;
     QString selectionName() const;
 
     Report &m_report;
     ReportObject *m_object = nullptr;
     Band *m_band = nullptr;
+    int m_pageIndex = 0;
     std::vector<Snapshot> m_undo;
     std::vector<Snapshot> m_redo;
     QByteArray m_savedXml;

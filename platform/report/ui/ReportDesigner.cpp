@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,8 +93,10 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
         fillProperties();
         fillNames();
     });
+    connect(&m_model, &DesignerModel::pageShown, this, &ReportDesigner::fillPages);
     fillNames();
     fillProperties();
+    fillPages();
 }
 
 void ReportDesigner::build()
@@ -142,6 +146,10 @@ void ReportDesigner::build()
     connect(m_zoom, &QComboBox::activated, this,
             [this](int i) { m_canvas->setZoom(m_zoom->itemData(i).toInt() / 100.0); });
     m_tools->addWidget(m_zoom);
+    m_pages = new QComboBox(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    connect(m_pages, &QComboBox::activated, this, [this](int i) { m_model.setPageIndex(i); });
+    m_tools->addWidget(m_pages);
 
     m_names = new QTreeWidget(this);
     m_names->setHeaderHidden(true);
@@ -214,8 +222,25 @@ void ReportDesigner::retranslate()
     m_properties->setHorizontalHeaderLabels(
         {uiText(this, "Property", "الخاصية"), uiText(this, "Value", "القيمة")});
     m_text->setPlaceholderText(uiText(this, "Text with [expressions]", "نص مع [تعبيرات]"));
+    m_pages->setToolTip(uiText(this, "The page shown", "الصفحة المعروضة"));
     fillNames();
     fillProperties();
+    fillPages();
+}
+
+void ReportDesigner::fillPages()
+{
+    const QSignalBlocker block(m_pages);
+    m_pages->clear();
+    const auto &pages = m_model.layout().pages;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        QString caption = uiText(this, "Page %1", "الصفحة %1").arg(i + 1);
+        if (!pages[i]->name.isEmpty())
+            caption += QStringLiteral(": ") + pages[i]->name;
+        m_pages->addItem(caption);
+    }
+    m_pages->setCurrentIndex(m_model.pageIndex());
+    m_pages->setEnabled(pages.size() > 1);
 }
 
 void ReportDesigner::changeEvent(QEvent *event)
@@ -289,6 +314,7 @@ void ReportDesigner::fillProperties()
         props = DesignerModel::objectProperties(o->kind);
     else if (Band *b = m_model.selectedBand())
         props = DesignerModel::bandProperties(b->kind);
+    m_properties->setRowCount(0); // drops the pickers of the last selection too
     m_properties->setRowCount(int(props.size()));
     for (int i = 0; i < props.size(); ++i) {
         auto *key = new QTableWidgetItem(propertyCaption(props[i]));
@@ -306,6 +332,12 @@ void ReportDesigner::fillProperties()
             value->setText(v.toString());
         }
         m_properties->setItem(i, 1, value);
+        if (props[i] == u"fill" || props[i] == u"fontName") {
+            // Chosen from a picker, not typed; the picker's cell shows the value.
+            value->setFlags(Qt::ItemIsEnabled);
+            value->setText(QString());
+            m_properties->setCellWidget(i, 1, pickerCell(props[i], v.toString()));
+        }
     }
     const bool hasText = m_model.selectedObject()
         && DesignerModel::objectProperties(m_model.selectedObject()->kind).contains("text");
@@ -313,6 +345,86 @@ void ReportDesigner::fillProperties()
     m_text->setText(hasText ? m_model.property(QStringLiteral("text")).toString() : QString());
     m_check->clear();
     m_filling = false;
+}
+
+// The value with a button that opens its picker; a fill also has one that removes it.
+QWidget *ReportDesigner::pickerCell(const QString &property, const QString &value)
+{
+    auto *cell = new QWidget;
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(2);
+    auto *shown = new QLabel(value, cell);
+    row->addWidget(shown, 1);
+    const bool fill = property == u"fill";
+    if (fill && !value.isEmpty()) {
+        shown->setAutoFillBackground(true);
+        QPalette p = shown->palette();
+        p.setColor(QPalette::Window, QColor(value));
+        p.setColor(QPalette::WindowText, qGray(QColor(value).rgb()) < 128 ? Qt::white : Qt::black);
+        shown->setPalette(p);
+    }
+    auto *pick = new QToolButton(cell);
+    pick->setObjectName(fill ? QStringLiteral("pickFill") : QStringLiteral("pickFont"));
+    pick->setText(QStringLiteral("…"));
+    pick->setToolTip(fill ? uiText(this, "Choose the fill colour", "اختر لون التعبئة")
+                          : uiText(this, "Choose the font", "اختر الخط"));
+    connect(pick, &QToolButton::clicked, this, [this, fill] { fill ? pickFill() : pickFont(); });
+    row->addWidget(pick);
+    if (fill) {
+        auto *none = new QToolButton(cell);
+        none->setObjectName(QStringLiteral("noFill"));
+        none->setText(QStringLiteral("×"));
+        none->setToolTip(uiText(this, "No fill", "بدون تعبئة"));
+        none->setEnabled(!value.isEmpty());
+        connect(none, &QToolButton::clicked, this, [this] {
+            if (!m_model.setProperty(QStringLiteral("fill"), QString()))
+                complain(m_model.errorString());
+        });
+        row->addWidget(none);
+    }
+    return cell;
+}
+
+bool ReportDesigner::pickFill()
+{
+    const QString current = m_model.property(QStringLiteral("fill")).toString();
+    QColorDialog box(current.isEmpty() ? QColor(Qt::white) : QColor(current), this);
+    box.setOption(QColorDialog::DontUseNativeDialog);
+    box.setObjectName(QStringLiteral("fillPicker"));
+    box.setWindowTitle(uiText(this, "Fill colour", "لون التعبئة"));
+    box.setLayoutDirection(layoutDirection());
+    if (box.exec() != QDialog::Accepted || !box.selectedColor().isValid())
+        return false;
+    if (!m_model.setProperty(QStringLiteral("fill"), box.selectedColor().name())) {
+        complain(m_model.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ReportDesigner::pickFont()
+{
+    const ReportObject *o = m_model.selectedObject();
+    if (!o)
+        return false;
+    QFont current(o->fontName);
+    current.setPointSizeF(o->fontSize);
+    current.setBold(o->bold);
+    current.setItalic(o->italic);
+    QFontDialog box(current, this);
+    box.setOption(QFontDialog::DontUseNativeDialog);
+    box.setObjectName(QStringLiteral("fontPicker"));
+    box.setWindowTitle(uiText(this, "Font", "الخط"));
+    box.setLayoutDirection(layoutDirection());
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    const QFont chosen = box.selectedFont();
+    if (!m_model.setFont(chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic())) {
+        complain(m_model.errorString());
+        return false;
+    }
+    return true;
 }
 
 void ReportDesigner::propertyEdited(int row, int column)

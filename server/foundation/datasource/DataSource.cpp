@@ -93,9 +93,11 @@ bool readDBSettings(TRvConnectionSettings &s, const QString &dbName, bool quiet)
                                      .toString();
                 return true;
             }
+            // Nothing configured yet (a first start): not an error, the caller creates one.
+            return false;
         }
         const n47::IniFile ini(DatabaseIniFile());
-        if (!dbName.trimmed().isEmpty() && ini.sectionExists(dbName)) {
+        if (ini.sectionExists(dbName)) {
             s.DatabaseName = dbName;
             s.Description = ini.readString(dbName, QStringLiteral("Description"));
             s.EngineType = TRvDBEnginType(ini.readInteger(dbName, QStringLiteral("Engine"), 1));

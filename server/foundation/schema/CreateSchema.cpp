@@ -1,5 +1,6 @@
 #include "server/foundation/schema/CreateSchema.h"
 
+#include "server/foundation/schema/CitextExtension.h"
 #include "server/foundation/schema/ClientAuthority.h"
 
 namespace norvane::schema {
@@ -8,6 +9,7 @@ void createSchema(db::Connection &conn, Stage stage)
 {
     // The statements go as one script: one round trip on PostgreSQL, one prepare-and-step loop
     // on SQLite. Both engines create tables, triggers and functions transactionally.
+    ensureCitext(conn);
     const QStringList statements = creationScript(conn.engine(), stage);
     db::Transaction transaction(conn);
     conn.exec(statements.join(QLatin1String(";\n")) + QLatin1Char(';'));

@@ -177,8 +177,7 @@ QStringList preludeSql(db::Engine engine)
     if (engine != db::Engine::PostgreSQL)
         return {};
     QStringList list;
-    list << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")
-         << QStringLiteral("CREATE SCHEMA IF NOT EXISTS dbo");
+    list << QStringLiteral("CREATE SCHEMA IF NOT EXISTS dbo");
     QSet<QString> seen;
     QList<ColumnType> types;
     for (const Table &t : Schema::instance().tables()) {

@@ -39,8 +39,8 @@ QStringList createIndexesSql(db::Engine engine, const Table &table, Stage stage)
 // One INSERT of all rows; flags that say -1 store 1.
 QString insertSeedSql(db::Engine engine, const SeedRows &seed);
 
-// What must exist before the tables: on PostgreSQL the citext extension, the text domains of
-// every length the description uses and the schema dbo. Nothing on SQLite.
+// What must exist before the tables: on PostgreSQL the text domains (on citext, which
+// ensureCitext adds) of every length the description uses and the schema dbo. Nothing on SQLite.
 QStringList preludeSql(db::Engine engine);
 // PostgreSQL: CREATE DOMAIN for a text type of a length the prelude may not have made; does
 // nothing when the domain exists. Empty for SQLite and for non-text types.

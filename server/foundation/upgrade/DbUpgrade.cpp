@@ -7,6 +7,7 @@
 #include "library/components/dates/IntDates.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Dialect.h"
+#include "server/foundation/schema/CitextExtension.h"
 #include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/upgrade/SchemaDdl.h"
@@ -204,6 +205,7 @@ UpgradeReport DbUpgrade::run()
 {
     m_report = UpgradeReport();
     try {
+        schema::ensureCitext(m_conn); // the text domains of new columns are built on it
         const QString version = readVersion();
         m_report.fromVersion = version;
         const UpgradePlan plan = planUpgrade(version);

@@ -1,0 +1,321 @@
+#include "platform/report/PageCodec.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <cstring>
+
+namespace norvane::report {
+
+namespace {
+
+class PageWriter {
+public:
+    explicit PageWriter(QByteArray &out) : m_out(out) {}
+    template <typename T>
+    void raw(const T &v)
+    {
+        m_out.append(reinterpret_cast<const char *>(&v), sizeof(T));
+    }
+    void u8(bool v) { raw(quint8(v)); }
+    void text(const QString &s)
+    {
+        raw(quint32(s.size()));
+        m_out.append(reinterpret_cast<const char *>(s.constData()), s.size() * 2);
+    }
+    void texts(const QStringList &list)
+    {
+        raw(quint32(list.size()));
+        for (const QString &s : list)
+            text(s);
+    }
+    void rect(const QRectF &r)
+    {
+        raw(r.x());
+        raw(r.y());
+        raw(r.width());
+        raw(r.height());
+    }
+    void color(const QColor &c)
+    {
+        u8(c.isValid());
+        if (c.isValid())
+            raw(quint64(c.rgba64()));
+    }
+    void bytes(const QByteArray &b)
+    {
+        raw(quint32(b.size()));
+        m_out.append(b);
+    }
+
+private:
+    QByteArray &m_out;
+};
+
+// Reads from the bytes; once past their end every read fails and answers zeroes.
+class PageReader {
+public:
+    explicit PageReader(const QByteArray &in)
+        : m_p(in.constData()), m_end(in.constData() + in.size())
+    {
+    }
+    bool ok() const { return m_ok; }
+    template <typename T>
+    T raw()
+    {
+        T v{};
+        if (take(sizeof(T)))
+            std::memcpy(&v, m_p - sizeof(T), sizeof(T));
+        return v;
+    }
+    bool u8() { return raw<quint8>() != 0; }
+    QString text()
+    {
+        const quint32 n = raw<quint32>();
+        if (!take(size_t(n) * 2))
+            return {};
+        QString s(qsizetype(n), Qt::Uninitialized);
+        std::memcpy(s.data(), m_p - size_t(n) * 2, size_t(n) * 2);
+        return s;
+    }
+    // Answers the length of the text passed over.
+    qsizetype skipText()
+    {
+        const quint32 n = raw<quint32>();
+        take(size_t(n) * 2);
+        return qsizetype(n);
+    }
+    QStringList texts()
+    {
+        const quint32 n = raw<quint32>();
+        QStringList out;
+        for (quint32 i = 0; i < n && m_ok; ++i)
+            out << text();
+        return out;
+    }
+    void skipTexts()
+    {
+        const quint32 n = raw<quint32>();
+        for (quint32 i = 0; i < n && m_ok; ++i)
+            skipText();
+    }
+    QRectF rect()
+    {
+        const double x = raw<double>();
+        const double y = raw<double>();
+        const double w = raw<double>();
+        const double h = raw<double>();
+        return QRectF(x, y, w, h);
+    }
+    void skip(size_t n) { take(n); }
+    QColor color()
+    {
+        return u8() ? QColor::fromRgba64(QRgba64::fromRgba64(raw<quint64>())) : QColor();
+    }
+    void skipColor()
+    {
+        if (u8())
+            take(sizeof(quint64));
+    }
+    QByteArray bytes()
+    {
+        const quint32 n = raw<quint32>();
+        if (!take(n))
+            return {};
+        return QByteArray(m_p - n, qsizetype(n));
+    }
+
+private:
+    bool take(size_t n)
+    {
+        if (!m_ok || size_t(m_end - m_p) < n) {
+            m_ok = false;
+            return false;
+        }
+        m_p += n;
+        return true;
+    }
+    const char *m_p;
+    const char *m_end;
+    bool m_ok = true;
+};
+
+QByteArray imageBytes(const QImage &image)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << image;
+    return out;
+}
+
+QImage imageOf(const QByteArray &bytes)
+{
+    QImage image;
+    QDataStream s(bytes);
+    s >> image;
+    return image;
+}
+
+} // namespace
+
+QByteArray encodePage(const PreparedPage &page)
+{
+    QByteArray out;
+    PageWriter w(out);
+    w.raw(page.widthMm);
+    w.raw(page.heightMm);
+    w.raw(quint32(page.items.size()));
+    for (const DrawItem &d : page.items) {
+        // Each item: its type, the size of the rest, then its fields; a text leads with what a
+        // visit of the texts reads, so the visit can step over the rest at once.
+        w.raw(quint8(d.type));
+        const qsizetype sizeAt = out.size();
+        w.raw(quint32(0));
+        w.rect(d.rect);
+        switch (d.type) {
+        case DrawItem::Type::Text:
+            w.u8(d.bold);
+            w.u8(d.rightToLeft);
+            w.raw(quint32(d.align));
+            w.text(d.text);
+            w.text(d.name);
+            w.texts(d.families);
+            w.raw(d.fontSize);
+            w.u8(d.italic);
+            w.color(d.color);
+            w.raw(quint32(d.lines.size()));
+            for (const TextLine &l : d.lines) {
+                w.text(l.text);
+                w.rect(l.rect);
+            }
+            break;
+        case DrawItem::Type::Image:
+            w.text(d.name);
+            w.bytes(imageBytes(d.image));
+            w.u8(d.smooth);
+            break;
+        case DrawItem::Type::Bars:
+            w.text(d.name);
+            w.raw(quint32(d.bars.size()));
+            for (const QRectF &r : d.bars)
+                w.rect(r);
+            w.text(d.text);
+            w.texts(d.families);
+            w.raw(d.fontSize);
+            w.color(d.color);
+            break;
+        default:
+            w.text(d.name);
+            break;
+        }
+        w.u8(d.frame);
+        w.raw(d.frameWidth);
+        w.color(d.frameColor);
+        w.color(d.fill);
+        const quint32 size = quint32(out.size() - sizeAt - qsizetype(sizeof(quint32)));
+        std::memcpy(out.data() + sizeAt, &size, sizeof(size));
+    }
+    return out;
+}
+
+bool decodePage(const QByteArray &bytes, PreparedPage *page)
+{
+    PageReader r(bytes);
+    page->widthMm = r.raw<double>();
+    page->heightMm = r.raw<double>();
+    const quint32 n = r.raw<quint32>();
+    page->items.clear();
+    page->items.resize(r.ok() ? n : 0);
+    for (DrawItem &d : page->items) {
+        d.type = DrawItem::Type(r.raw<quint8>());
+        r.skip(sizeof(quint32));
+        d.rect = r.rect();
+        switch (d.type) {
+        case DrawItem::Type::Text: {
+            d.bold = r.u8();
+            d.rightToLeft = r.u8();
+            d.align = r.raw<quint32>();
+            d.text = r.text();
+            d.name = r.text();
+            d.families = r.texts();
+            d.fontSize = r.raw<double>();
+            d.italic = r.u8();
+            d.color = r.color();
+            const quint32 lines = r.raw<quint32>();
+            if (!r.ok())
+                return false;
+            d.lines.resize(lines);
+            for (TextLine &l : d.lines) {
+                l.text = r.text();
+                // A line holding the whole text shares it.
+                if (l.text == d.text)
+                    l.text = d.text;
+                l.rect = r.rect();
+            }
+            break;
+        }
+        case DrawItem::Type::Image:
+            d.name = r.text();
+            d.image = imageOf(r.bytes());
+            d.smooth = r.u8();
+            break;
+        case DrawItem::Type::Bars: {
+            d.name = r.text();
+            const quint32 bars = r.raw<quint32>();
+            if (!r.ok())
+                return false;
+            d.bars.resize(bars);
+            for (QRectF &b : d.bars)
+                b = r.rect();
+            d.text = r.text();
+            d.families = r.texts();
+            d.fontSize = r.raw<double>();
+            d.color = r.color();
+            break;
+        }
+        default:
+            d.name = r.text();
+            break;
+        }
+        d.frame = r.u8();
+        d.frameWidth = r.raw<double>();
+        d.frameColor = r.color();
+        d.fill = r.color();
+        if (!r.ok())
+            return false;
+    }
+    return r.ok();
+}
+
+bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit,
+                    bool withText)
+{
+    PageReader r(bytes);
+    r.skip(2 * sizeof(double));
+    const quint32 n = r.raw<quint32>();
+    PageText t;
+    for (quint32 i = 0; i < n && r.ok(); ++i) {
+        const auto type = DrawItem::Type(r.raw<quint8>());
+        const PageReader item = r;
+        r.skip(r.raw<quint32>());
+        if (type != DrawItem::Type::Text || !r.ok())
+            continue;
+        PageReader f = item;
+        f.skip(sizeof(quint32));
+        t.rect = f.rect();
+        t.bold = f.u8();
+        t.rightToLeft = f.u8();
+        t.align = f.raw<quint32>();
+        if (withText) {
+            t.text = f.text();
+            t.length = t.text.size();
+        } else {
+            t.length = f.skipText();
+        }
+        if (!f.ok())
+            return false;
+        visit(t);
+    }
+    return r.ok();
+}
+
+} // namespace norvane::report

@@ -1,0 +1,20 @@
+#pragma once
+// The bytes a prepared page is kept as while it waits in the report's temporary file: a plain
+// native-endian layout of the draw items, read back with a cursor and no device in between.
+// The texts of a page can be visited straight from the bytes without building the page.
+#include "platform/report/PreparedReport.h"
+
+#include <QByteArray>
+#include <functional>
+
+namespace norvane::report {
+
+QByteArray encodePage(const PreparedPage &page);
+// False when the bytes are cut short or do not hold a page.
+bool decodePage(const QByteArray &bytes, PreparedPage *page);
+// Each text item of the encoded page, in layout order (without the text itself unless
+// withText); false as decodePage.
+bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit,
+                    bool withText = true);
+
+} // namespace norvane::report
