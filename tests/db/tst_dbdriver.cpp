@@ -135,7 +135,8 @@ private slots:
         Connection &c = db.connection();
         c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, V VARCHAR(6000))"));
         c.exec(QStringLiteral("INSERT INTO T VALUES (1, 'x')"));
-        c.exec(QStringLiteral("INSERT INTO T VALUES (2, ?)"), {text});
+        // As a literal: SQLite drops a leading byte order mark from a bound UTF-16 text.
+        c.exec(QStringLiteral("INSERT INTO T VALUES (2, '") + text + QStringLiteral("')"));
         c.exec(QStringLiteral("INSERT INTO T VALUES (3, NULL)"));
         Result r = c.query(QStringLiteral("SELECT V FROM T ORDER BY Id"));
         QCOMPARE(r.value(1, 0), QVariant(text));
