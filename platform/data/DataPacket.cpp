@@ -24,13 +24,17 @@ public:
     QByteArray &out;
 
     void u8(quint8 v) { out.append(char(v)); }
+    // Built on the stack and appended once: one capacity check per number, not per byte.
     void varuint(quint64 v)
     {
+        char buf[10];
+        int n = 0;
         while (v >= 0x80) {
-            out.append(char(quint8(v) | 0x80));
+            buf[n++] = char(quint8(v) | 0x80);
             v >>= 7;
         }
-        out.append(char(v));
+        buf[n++] = char(v);
+        out.append(buf, n);
     }
     void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
     void f64(double d)
@@ -46,7 +50,7 @@ public:
         out.append(b);
     }
     // Text as its UTF-16 code units, little-endian: a copy on both ends.
-    void text(const QString &s)
+    void text(QStringView s)
     {
         varuint(quint64(s.size()));
         const qsizetype at = out.size();
@@ -531,6 +535,11 @@ PacketWriter::PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount)
     w.varuint(quint64(rowCount));
 }
 
+void PacketWriter::reserve(qsizetype bytes)
+{
+    m_out.reserve(m_out.size() + bytes);
+}
+
 void PacketWriter::beginRow()
 {
     if (m_field >= 0 && m_field < m_fields.size())
@@ -568,7 +577,7 @@ void PacketWriter::addCurrency(Currency v)
     Writer(m_out).varint(v.raw());
 }
 
-void PacketWriter::addText(const QString &s)
+void PacketWriter::addText(QStringView s)
 {
     next();
     Writer(m_out).text(s);

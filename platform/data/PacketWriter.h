@@ -17,11 +17,13 @@ class PacketWriter {
 public:
     PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount);
 
+    // Room for this many more bytes, so that a writer told the size grows its buffer once.
+    void reserve(qsizetype bytes);
     void beginRow();
     void addNull();
     void addInteger(qint64 v);
     void addCurrency(Currency v);
-    void addText(const QString &s);
+    void addText(QStringView s);
     // Any value, converted to the next field's type; an invalid QVariant is NULL.
     void addValue(const QVariant &v);
     // A whole row of values in field order (missing trailing values are NULL).

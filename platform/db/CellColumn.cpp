@@ -1,5 +1,7 @@
 #include "CellColumn.h"
 
+#include <QStringDecoder>
+
 namespace norvane::db {
 
 void CellColumn::reserve(size_t rows)
@@ -38,6 +40,20 @@ void CellColumn::fillDefaults()
     }
 }
 
+// Appends one row's text, decoded as QString::fromUtf8 does (an initial BOM kept).
+void CellColumn::appendText(QByteArrayView utf8)
+{
+    const size_t at = m_chars.size();
+    // UTF-8 never decodes to more UTF-16 units than it has bytes.
+    m_chars.resize(at + size_t(utf8.size()));
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                  | QStringDecoder::Flag::ConvertInitialBom);
+    QChar *end = decode.appendToBuffer(reinterpret_cast<QChar *>(m_chars.data() + at), utf8);
+    const size_t size = size_t(reinterpret_cast<char16_t *>(end) - (m_chars.data() + at));
+    m_chars.resize(at + size);
+    m_texts.push_back(TextSpan{at, size});
+}
+
 void CellColumn::addNull()
 {
     m_null.push_back(1);
@@ -74,6 +90,7 @@ void CellColumn::toVariants()
     m_numbers = {};
     m_reals = {};
     m_texts = {};
+    m_chars = {};
     m_blobs = {};
     m_variants = std::move(values);
     m_kind = Kind::Variant;
@@ -100,7 +117,7 @@ QVariant CellColumn::value(size_t row) const
     case Kind::Real:
         return QVariant(m_reals[row]);
     case Kind::Text:
-        return QVariant(m_texts[row]);
+        return QVariant(textView(row).toString());
     case Kind::Blob:
         return QVariant(m_blobs[row]);
     case Kind::Variant:
@@ -122,8 +139,12 @@ void CellColumn::setValue(size_t row, const QVariant &v)
             m_numbers[row] = v.value<Currency>().raw();
         else if (m_kind == Kind::Real && type == QMetaType::Double)
             m_reals[row] = v.toDouble();
-        else if (m_kind == Kind::Text && type == QMetaType::QString)
-            m_texts[row] = v.toString();
+        else if (m_kind == Kind::Text && type == QMetaType::QString) {
+            // The new text goes to the end of the buffer; the old one stays there unused.
+            const QString &s = *static_cast<const QString *>(v.constData());
+            m_texts[row] = TextSpan{m_chars.size(), size_t(s.size())};
+            m_chars.insert(m_chars.end(), s.utf16(), s.utf16() + s.size());
+        }
         else if (m_kind == Kind::Blob && type == QMetaType::QByteArray)
             m_blobs[row] = v.toByteArray();
         else

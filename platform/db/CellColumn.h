@@ -1,12 +1,14 @@
 #pragma once
 // The values of one result column, stored by kind: integers and money as 64-bit numbers,
-// doubles, texts and blobs in their own arrays, and a NULL flag per row. A column whose rows
+// doubles and blobs in their own arrays, texts as UTF-16 in one shared buffer (no allocation
+// per value), and a NULL flag per row. A column whose rows
 // turn out to hold values of different kinds (possible on SQLite) falls back to QVariants.
 // Compact storage keeps reading many rows close to the cost of the engine's own library.
 #include "platform/core/Currency.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -39,10 +41,11 @@ public:
         if (take(Kind::Real)) { m_reals.push_back(v); m_null.push_back(0); }
         else addVariant(QVariant(v));
     }
-    void addText(QString &&v)
+    // A text given as UTF-8, decoded straight into the column's buffer.
+    void addText(QByteArrayView utf8)
     {
-        if (take(Kind::Text)) { m_texts.push_back(std::move(v)); m_null.push_back(0); }
-        else addVariant(QVariant(std::move(v)));
+        if (take(Kind::Text)) { appendText(utf8); m_null.push_back(0); }
+        else addVariant(QVariant(QString::fromUtf8(utf8)));
     }
     void addBlob(QByteArray &&v)
     {
@@ -68,9 +71,22 @@ public:
     QString textAt(size_t row) const
     {
         if (m_kind == Kind::Text)
-            return m_texts[row];
+            return textView(row).toString();
         return value(row).toString();
     }
+    // A text of a Text column as stored (valid until the column changes): null for NULL, and
+    // an empty text stays empty but not null, as QString::fromUtf8 gives it.
+    QStringView textView(size_t row) const
+    {
+        if (m_null[row])
+            return QStringView();
+        const TextSpan &t = m_texts[row];
+        if (t.size == 0)
+            return QStringView(u"", 0);
+        return QStringView(m_chars.data() + t.begin, qsizetype(t.size));
+    }
+    // The UTF-16 units a Text column holds, all rows together: what writing them out needs.
+    size_t textUnits() const { return m_chars.size(); }
     // Replaces one value (the column turns into QVariants when the kind differs).
     void setValue(size_t row, const QVariant &v);
 
@@ -98,12 +114,20 @@ private:
     }
     void fillDefaults();
     void toVariants();
+    void appendText(QByteArrayView utf8);
+
+    // Where one text lies in m_chars.
+    struct TextSpan {
+        size_t begin = 0;
+        size_t size = 0;
+    };
 
     Kind m_kind = Kind::Empty;
     std::vector<char> m_null;
     std::vector<qint64> m_numbers;
     std::vector<double> m_reals;
-    std::vector<QString> m_texts;
+    std::vector<TextSpan> m_texts;
+    std::vector<char16_t> m_chars;
     std::vector<QByteArray> m_blobs;
     std::vector<QVariant> m_variants;
     size_t m_reserve = 0;

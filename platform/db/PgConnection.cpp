@@ -419,7 +419,7 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
                 break;
             }
             default:
-                out.addText(QString::fromUtf8(s, len));
+                out.addText(QByteArrayView(s, len));
                 break;
             }
         }

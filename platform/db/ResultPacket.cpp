@@ -137,6 +137,14 @@ QByteArray packetBinaryOf(const Result &result, const QList<data::FieldDef> &fie
             break;
         }
     }
+    // The packet's size, close enough to make the buffer once: the null flags and a short
+    // number per cell, and the texts' UTF-16 bytes with their lengths.
+    qsizetype bytes = result.rowCount() * ((n + 7) / 8 + 3 * qsizetype(n));
+    for (int c = 0; c < n; ++c) {
+        if (fast[size_t(c)] == Fast::Text)
+            bytes += 2 * qsizetype(result.cellColumn(c).textUnits());
+    }
+    w.reserve(bytes);
     for (qsizetype r = 0; r < result.rowCount(); ++r) {
         w.beginRow();
         for (int c = 0; c < n; ++c) {
@@ -156,7 +164,7 @@ QByteArray packetBinaryOf(const Result &result, const QList<data::FieldDef> &fie
                 w.addCurrency(cells.moneyAt(size_t(r)));
                 break;
             case Fast::Text:
-                w.addText(cells.textAt(size_t(r)));
+                w.addText(cells.textView(size_t(r)));
                 break;
             case Fast::No:
                 w.addValue(packetCell(fields[c].type, cells.value(size_t(r))));

@@ -434,7 +434,7 @@ Result SqliteConnection::query(const QString &sql, const QVariantList &params)
             case Type::Null: {
                 const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
                 const int n = sqlite3_column_bytes(st, i);
-                out.addText(QString::fromUtf8(data, n));
+                out.addText(QByteArrayView(data, n));
                 break;
             }
             }

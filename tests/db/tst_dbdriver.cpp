@@ -117,6 +117,37 @@ private slots:
         QCOMPARE(r.texts(1), (QStringList{QStringLiteral("1"), QStringLiteral("7"),
                                           QStringLiteral("text")}));
     }
+    // Texts are read into one buffer per column: each comes back as stored, and replacing one
+    // leaves its neighbours as they were.
+    void textsReadBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("arabic") << QStringLiteral("صنف رقم ١٢٣");
+        QTest::newRow("empty") << QStringLiteral("");
+        QTest::newRow("byte order mark") << QStringLiteral("\uFEFFabc");
+        QTest::newRow("outside the basic plane") << QStringLiteral("a\U0001F600b");
+        QTest::newRow("long") << QString(5000, u'\x0635');
+    }
+    void textsReadBack()
+    {
+        QFETCH(QString, text);
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, V VARCHAR(6000))"));
+        c.exec(QStringLiteral("INSERT INTO T VALUES (1, 'x')"));
+        // As a literal: SQLite drops a leading byte order mark from a bound UTF-16 text.
+        c.exec(QStringLiteral("INSERT INTO T VALUES (2, '") + text + QStringLiteral("')"));
+        c.exec(QStringLiteral("INSERT INTO T VALUES (3, NULL)"));
+        Result r = c.query(QStringLiteral("SELECT V FROM T ORDER BY Id"));
+        QCOMPARE(r.value(1, 0), QVariant(text));
+        QCOMPARE(r.text(1, 0), text);
+        QVERIFY(!r.text(1, 0).isNull());
+        QVERIFY(r.text(2, 0).isNull());
+        r.setValue(0, 0, text + QStringLiteral("yz"));
+        QCOMPARE(r.text(0, 0), text + QStringLiteral("yz"));
+        QCOMPARE(r.text(1, 0), text);
+        QVERIFY(r.isNull(2, 0));
+    }
     void placeholdersAndLiterals()
     {
         NV_TEST_DATABASE(db);
