@@ -17,16 +17,19 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
+    parser.addOption(
+        {QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
     parser.process(app);
-    // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the program).
+    // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the
+    // program).
     n47::InitProgramPaths(app.arguments());
     // The skin module: applies the configured skin after every load and save of the settings.
     norvane::theme::TFormData formData;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Norvane ") + norvane::startup::ClientVersion));
+    window.setCentralWidget(
+        new QLabel(QStringLiteral("Norvane ") + norvane::startup::ClientVersion));
     window.resize(800, 600);
     window.show();
     return app.exec();

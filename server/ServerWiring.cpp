@@ -70,8 +70,10 @@ void setUpContainer(TServerContainer &container)
     container.server().setCredentialCheck(services::UserCredentialCheck());
     // The wait after failed logins (section "Limits", milliseconds per failure beyond five).
     services::LoginThrottleSettings throttle = services::LoginThrottle::instance().settings();
-    const qint64 step = n47::ReadSetting(QStringLiteral("Limits"), QStringLiteral("LoginDelayStep"),
-                                         qint64(throttle.step.count())).toLongLong();
+    const qint64 step =
+        n47::ReadSetting(QStringLiteral("Limits"), QStringLiteral("LoginDelayStep"),
+                         qint64(throttle.step.count()))
+            .toLongLong();
     if (step >= 0)
         throttle.step = std::chrono::milliseconds(step);
     services::LoginThrottle::instance().setSettings(throttle);

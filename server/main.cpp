@@ -27,7 +27,7 @@ bool runsHeadless(int argc, char *argv[])
             return true;
     }
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+           && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -47,10 +47,13 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("headless"), QStringLiteral("Run without windows or questions.")});
+    parser.addOption(
+        {QStringLiteral("home"), QStringLiteral("Program home folder."), QStringLiteral("dir")});
+    parser.addOption(
+        {QStringLiteral("headless"), QStringLiteral("Run without windows or questions.")});
     parser.process(*app);
-    // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the program).
+    // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the
+    // program).
     n47::InitProgramPaths(app->arguments());
 
     SignalWatcher signalWatcher;

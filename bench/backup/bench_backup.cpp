@@ -28,7 +28,8 @@ constexpr int Rows = 1000000;
 constexpr int Rounds = 3;
 
 // The best of Rounds timings of each, run alternately so both see the same machine state.
-std::pair<double, double> bestOf(const std::function<bool()> &raw, const std::function<bool()> &ours)
+std::pair<double, double> bestOf(const std::function<bool()> &raw,
+                                 const std::function<bool()> &ours)
 {
     double bestRaw = 1e18, bestOurs = 1e18;
     for (int i = 0; i < Rounds; ++i) {
@@ -55,9 +56,8 @@ void report(const char *what, std::pair<double, double> times)
                 times.second / times.first);
 }
 
-const char *FillSql =
-    "INSERT INTO Items (Item_id, Code, Name_a, Price, Qty) "
-    "SELECT g, 'C' || g, 'Item name ' || g, g * 1.25, g % 100 FROM %1";
+const char *FillSql = "INSERT INTO Items (Item_id, Code, Name_a, Price, Qty) "
+                      "SELECT g, 'C' || g, 'Item name ' || g, g * 1.25, g % 100 FROM %1";
 
 void benchSqlite(const QString &dir)
 {
@@ -66,11 +66,13 @@ void benchSqlite(const QString &dir)
     p.path = dir + QStringLiteral("/shop.db");
     {
         auto c = db::Connection::open(p);
-        c->exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, Code VARCHAR(20), "
-                               "Name_a VARCHAR(50), Price REAL, Qty REAL)"));
-        c->exec(QString::fromLatin1(FillSql).arg(QStringLiteral(
-                    "(WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s "
-                    "WHERE g < %1) SELECT g FROM s)").arg(Rows)));
+        c->exec(
+            QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, Code VARCHAR(20), "
+                           "Name_a VARCHAR(50), Price REAL, Qty REAL)"));
+        c->exec(QString::fromLatin1(FillSql).arg(
+            QStringLiteral("(WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s "
+                           "WHERE g < %1) SELECT g FROM s)")
+                .arg(Rows)));
         c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     const QString rawFile = dir + QStringLiteral("/raw.db");
@@ -78,7 +80,8 @@ void benchSqlite(const QString &dir)
     auto raw = [&] {
         QFile::remove(rawFile);
         sqlite3 *src = nullptr, *dst = nullptr;
-        sqlite3_open_v2(QFile::encodeName(p.path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(QFile::encodeName(p.path).constData(), &src, SQLITE_OPEN_READONLY,
+                        nullptr);
         sqlite3_open(QFile::encodeName(rawFile).constData(), &dst);
         sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
         const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
@@ -104,15 +107,17 @@ void benchPostgres(const QString &dir)
     server.user = qEnvironmentVariable("NORVANE_PG_USER", QStringLiteral("postgres"));
     server.passFile = qEnvironmentVariable("PGPASSFILE");
     server.database = QStringLiteral("postgres");
-    const QString name = QStringLiteral("nv_bench_backup_%1").arg(QCoreApplication::applicationPid());
+    const QString name =
+        QStringLiteral("nv_bench_backup_%1").arg(QCoreApplication::applicationPid());
     auto admin = db::Connection::open(server);
     admin->exec(QStringLiteral("CREATE DATABASE ") + name);
     db::ConnectParams p = server;
     p.database = name;
     {
         auto c = db::Connection::open(p);
-        c->exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, Code VARCHAR(20), "
-                               "Name_a VARCHAR(50), Price NUMERIC(19,4), Qty NUMERIC(19,4))"));
+        c->exec(
+            QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, Code VARCHAR(20), "
+                           "Name_a VARCHAR(50), Price NUMERIC(19,4), Qty NUMERIC(19,4))"));
         c->exec(QString::fromLatin1(FillSql).arg(
             QStringLiteral("generate_series(1, %1) AS t(g)").arg(Rows)));
     }

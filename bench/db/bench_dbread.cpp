@@ -23,7 +23,8 @@ namespace {
 
 constexpr int Rows = 100000;
 constexpr int Runs = 15;
-const char *const Query = "SELECT Item_id, Price, Qty, Name_a, Is_active FROM Items ORDER BY Item_id";
+const char *const Query =
+    "SELECT Item_id, Price, Qty, Name_a, Is_active FROM Items ORDER BY Item_id";
 
 struct Row {
     int id;
@@ -47,12 +48,12 @@ void fill(n47::Tk47AdoConnection &conn)
                  + conn.Sql().moneyType()
                  + QStringLiteral(", Qty INTEGER, Name_a VARCHAR(60), Is_active SMALLINT)"));
     auto writer = conn.Connection()->bulkWriter(
-        QStringLiteral("Items"), {QStringLiteral("Item_id"), QStringLiteral("Price"),
-                                  QStringLiteral("Qty"), QStringLiteral("Name_a"),
-                                  QStringLiteral("Is_active")});
+        QStringLiteral("Items"),
+        {QStringLiteral("Item_id"), QStringLiteral("Price"), QStringLiteral("Qty"),
+         QStringLiteral("Name_a"), QStringLiteral("Is_active")});
     for (int i = 1; i <= Rows; ++i)
-        writer->addRow({i, QVariant::fromValue(Currency::fromRaw(i * 7919LL % 99999999)),
-                        i % 1000, QStringLiteral("صنف رقم ") + QString::number(i), i % 2});
+        writer->addRow({i, QVariant::fromValue(Currency::fromRaw(i * 7919LL % 99999999)), i % 1000,
+                        QStringLiteral("صنف رقم ") + QString::number(i), i % 2});
     writer->finish();
 }
 
@@ -77,12 +78,12 @@ std::vector<Row> readSqlite(sqlite3 *db)
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, Query, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        rows.push_back({sqlite3_column_int(st, 0),
-                        Currency::fromDouble(sqlite3_column_double(st, 1)),
-                        sqlite3_column_int(st, 2),
-                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)),
-                                          sqlite3_column_bytes(st, 3)),
-                        sqlite3_column_int(st, 4)});
+        rows.push_back(
+            {sqlite3_column_int(st, 0), Currency::fromDouble(sqlite3_column_double(st, 1)),
+             sqlite3_column_int(st, 2),
+             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)),
+                               sqlite3_column_bytes(st, 3)),
+             sqlite3_column_int(st, 4)});
     }
     sqlite3_finalize(st);
     return rows;
@@ -163,8 +164,7 @@ bool run(Engine engine)
     if (engine == Engine::SQLite) {
         sqlite3 *handle = nullptr;
         sqlite3_open_v2(QFile::encodeName(p.path).constData(), &handle,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         compare([&] { return readSqlite(handle); }, [&] { return readComponent(conn); }, rawMs,
                 oursMs, raw, ours);
         sqlite3_close_v2(handle);
@@ -175,7 +175,8 @@ bool run(Engine engine)
         const char *keys[] = {"host", "port", "dbname", "user", "passfile", "client_encoding",
                               nullptr};
         const char *values[] = {host.constData(), port.constData(), name.constData(),
-                                user.constData(), pass.constData(), "UTF8", nullptr};
+                                user.constData(), pass.constData(), "UTF8",
+                                nullptr};
         PGconn *handle = PQconnectdbParams(keys, values, 0);
         compare([&] { return readPostgres(handle); }, [&] { return readComponent(conn); }, rawMs,
                 oursMs, raw, ours);

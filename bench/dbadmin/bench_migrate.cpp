@@ -56,7 +56,10 @@ QByteArray conninfo(const QString &database)
 {
     const db::ConnectParams p = serverParams(database);
     return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-        .arg(p.host).arg(p.port ? p.port : 5432).arg(p.user, database).toUtf8();
+        .arg(p.host)
+        .arg(p.port ? p.port : 5432)
+        .arg(p.user, database)
+        .toUtf8();
 }
 
 } // namespace
@@ -107,9 +110,9 @@ int main(int argc, char *argv[])
     for (int i = 0; i < Rows; ++i) {
         const LedgerRow r = ledgerRow(i);
         copyText += QByteArray::number(r.store) + '\t' + r.item.toUtf8() + '\t'
-            + QByteArray::number(r.year) + '\t' + QByteArray::number(r.month) + '\t'
-            + r.start.toString().toLatin1() + '\t' + r.in.toString().toLatin1() + '\t'
-            + r.out.toString().toLatin1() + '\t' + r.end.toString().toLatin1() + '\n';
+                    + QByteArray::number(r.year) + '\t' + QByteArray::number(r.month) + '\t'
+                    + r.start.toString().toLatin1() + '\t' + r.in.toString().toLatin1() + '\t'
+                    + r.out.toString().toLatin1() + '\t' + r.end.toString().toLatin1() + '\n';
     }
     QElapsedTimer timer;
     timer.start();
@@ -145,7 +148,8 @@ int main(int argc, char *argv[])
     qint64 copied = 0;
     if (result.ok) {
         auto c = db::Connection::open(target.connectParams());
-        copied = c->query(QStringLiteral("SELECT COUNT(*) FROM Items_ledger")).value(0, 0).toLongLong();
+        copied =
+            c->query(QStringLiteral("SELECT COUNT(*) FROM Items_ledger")).value(0, 0).toLongLong();
     }
     {
         auto master = db::Connection::open(serverParams(QStringLiteral("postgres")));

@@ -36,7 +36,8 @@ DataPacket packet()
 }
 
 // The same rows as a plain model: the text of each value, nothing else.
-class PlainModel : public QAbstractTableModel {
+class PlainModel : public QAbstractTableModel
+{
 public:
     explicit PlainModel(const DataPacket &p) : m_p(p) {}
     int rowCount(const QModelIndex &) const override { return int(m_p.rows.size()); }
@@ -94,11 +95,11 @@ int main(int argc, char **argv)
     double best = 1e18, bestBare = 1e18;
     for (int round = 0; round < 3; ++round) {
         best = qMin(best, run<n47::Tk47dbGrid>([&](n47::Tk47dbGrid &g) {
-            g.Set_ViewRecordNo(true);
-            g.Set_RowBiColor(true);
-            g.SetDataSource(&src);
-            ds.first();
-        }));
+                        g.Set_ViewRecordNo(true);
+                        g.Set_RowBiColor(true);
+                        g.SetDataSource(&src);
+                        ds.first();
+                    }));
         PlainModel model(p);
         bestBare = qMin(bestBare, run<QTableView>([&](QTableView &v) { v.setModel(&model); }));
     }

@@ -41,12 +41,12 @@ void fill(db::Connection &c)
 {
     const db::Dialect sql(c.engine());
     c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER NOT NULL PRIMARY KEY, "
-                          "Name_a VARCHAR(50), Price ") + sql.moneyType()
-           + QStringLiteral(", Trans_date INTEGER, Flag SMALLINT)"));
-    auto w = c.bulkWriter(QStringLiteral("Items"),
-                          {QStringLiteral("Item_id"), QStringLiteral("Name_a"),
-                           QStringLiteral("Price"), QStringLiteral("Trans_date"),
-                           QStringLiteral("Flag")});
+                          "Name_a VARCHAR(50), Price ")
+           + sql.moneyType() + QStringLiteral(", Trans_date INTEGER, Flag SMALLINT)"));
+    auto w =
+        c.bulkWriter(QStringLiteral("Items"),
+                     {QStringLiteral("Item_id"), QStringLiteral("Name_a"), QStringLiteral("Price"),
+                      QStringLiteral("Trans_date"), QStringLiteral("Flag")});
     for (int i = 1; i <= Rows; ++i)
         w->addRow({i, QStringLiteral("صنف رقم %1").arg(i),
                    QVariant::fromValue(Currency::fromRaw(qint64(i) * 12345)), 20240101 + i % 28,
@@ -70,12 +70,19 @@ double rawReadSqlite(const QString &path)
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: cells.emplace_back(qint64(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(st, i)); break;
-            case SQLITE_NULL: cells.emplace_back(std::monostate()); break;
+            case SQLITE_INTEGER:
+                cells.emplace_back(qint64(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                cells.emplace_back(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_NULL:
+                cells.emplace_back(std::monostate());
+                break;
             default:
-                cells.emplace_back(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                               size_t(sqlite3_column_bytes(st, i))));
+                cells.emplace_back(
+                    std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                size_t(sqlite3_column_bytes(st, i))));
             }
         }
     }
@@ -91,8 +98,12 @@ PGconn *pgConnect(const db::ConnectParams &p)
                      dbname = p.database.toUtf8(), user = p.user.toUtf8(),
                      pass = p.passFile.toUtf8();
     const char *keys[] = {"host", "port", "dbname", "user", "passfile", nullptr};
-    const char *values[] = {host.constData(), port.constData(), dbname.constData(),
-                            user.constData(), pass.isEmpty() ? nullptr : pass.constData(), nullptr};
+    const char *values[] = {host.constData(),
+                            port.constData(),
+                            dbname.constData(),
+                            user.constData(),
+                            pass.isEmpty() ? nullptr : pass.constData(),
+                            nullptr};
     return PQconnectdbParams(keys, values, 0);
 }
 
@@ -101,7 +112,8 @@ double rawReadPg(const db::ConnectParams &p)
     PGconn *conn = pgConnect(p);
     QElapsedTimer t;
     t.start();
-    PGresult *r = PQexecParams(conn, "SELECT * FROM Items", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PGresult *r =
+        PQexecParams(conn, "SELECT * FROM Items", 0, nullptr, nullptr, nullptr, nullptr, 0);
     std::vector<Cell> cells;
     const int rows = PQntuples(r), n = PQnfields(r);
     cells.reserve(size_t(rows) * size_t(n));
@@ -173,7 +185,8 @@ double rawApplyPg(const db::ConnectParams &p, int round)
 
 const test::TestDatabase *currentDb = nullptr;
 
-class TBench : public rpc::ServerObject {
+class TBench : public rpc::ServerObject
+{
 public:
     explicit TBench(rpc::Session &s) : ServerObject(s) {}
     providers::SqlProvider *provider(const QString &sql)
@@ -218,8 +231,8 @@ struct BenchServer {
             });
         providers::registerProviderMethods(
             registry.bind<TBench>(QStringLiteral("TBench")),
-            providers::ProviderHooks<TBench>{[](TBench &self, const QString &) { return self.current(); },
-                                             {}});
+            providers::ProviderHooks<TBench>{
+                [](TBench &self, const QString &) { return self.current(); }, {}});
         server.startTcp(0);
         client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort());
         client->call(QStringLiteral("TBench"), QStringLiteral("Login_User"), {"u", "p"});
@@ -267,7 +280,8 @@ double ourApplyTcp(BenchServer &s, int round)
     const int errors = ds.applyUpdates(0);
     const double ms = t.nsecsElapsed() / 1e6;
     if (errors)
-        std::fprintf(stderr, "apply failed: %s\n", qPrintable(ds.lastApplyErrors().value(0).message));
+        std::fprintf(stderr, "apply failed: %s\n",
+                     qPrintable(ds.lastApplyErrors().value(0).message));
     return ms;
 }
 

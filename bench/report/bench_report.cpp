@@ -77,7 +77,12 @@ Run run(int pages, const QString &folder)
     result.pages = report.prepared().pageCount();
 
     // The same texts, fonts and places, collected beforehand, drawn by a bare loop.
-    struct Text { QFont font; QRectF rect; QString text; int align; };
+    struct Text {
+        QFont font;
+        QRectF rect;
+        QString text;
+        int align;
+    };
     std::vector<std::vector<Text>> texts;
     for (int i = 0; i < report.prepared().pageCount(); ++i) {
         std::vector<Text> page;

@@ -70,12 +70,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot prepare: %s\n", qPrintable(report.errorString()));
         return 1;
     }
-    const SheetGrid grid = SheetGrid::build(report.prepared(),
-                                            isRightToLeftReport(report.prepared()));
+    const SheetGrid grid =
+        SheetGrid::build(report.prepared(), isRightToLeftReport(report.prepared()));
     std::vector<RawCell> cells;
     for (const SheetCell &c : grid.cells)
-        cells.push_back({lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8(), c.isNumber,
-                         c.number});
+        cells.push_back(
+            {lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8(), c.isNumber, c.number});
     QElapsedTimer gridTimer;
     gridTimer.start();
     SheetGrid::build(report.prepared(), false);

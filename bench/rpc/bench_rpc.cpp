@@ -32,7 +32,8 @@ using namespace norvane::rpc;
 
 namespace {
 
-class TBench : public ServerObject {
+class TBench : public ServerObject
+{
 public:
     using ServerObject::ServerObject;
 };
@@ -67,7 +68,8 @@ bool writeAll(int fd, const char *buf, size_t n)
 }
 
 // The raw baseline: a listener that echoes fixed-size messages, a thread per connection.
-class EchoServer {
+class EchoServer
+{
 public:
     explicit EchoServer(size_t messageSize) : m_size(messageSize)
     {
@@ -175,7 +177,8 @@ double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int cal
 
 // The raw HTTP baseline: the library's own server answering a body of the size of our answer to
 // a request of the size of our call, on a kept-alive connection.
-class RawHttpServer {
+class RawHttpServer
+{
 public:
     RawHttpServer(std::string answer) : m_answer(std::move(answer))
     {
@@ -227,7 +230,7 @@ double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int
     return calls / (timer.nsecsElapsed() / 1e9);
 }
 
-template<class F>
+template <class F>
 double best(F &&f)
 {
     double top = 0;
@@ -248,10 +251,11 @@ int main(int argc, char *argv[])
     };
     Registry registry;
     registry.addClass<TBench>(QStringLiteral("TBench"))
-        .method("Login_User", [](TBench &self) {
-            self.session().bindUser(1, 0);
-            return true;
-        })
+        .method("Login_User",
+                [](TBench &self) {
+                    self.session().bindUser(1, 0);
+                    return true;
+                })
         .method("Echo", [](TBench &, const QString &text) { return text; });
     ServerOptions options;
     options.host = QStringLiteral("127.0.0.1");
@@ -271,7 +275,8 @@ int main(int argc, char *argv[])
     EchoServer echo(size);
 
     std::printf("trivial call over loopback TCP, %zu-byte message, %d calls per round, "
-                "best of %d rounds\n", size, totalCalls, rounds);
+                "best of %d rounds\n",
+                size, totalCalls, rounds);
     std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw echo/s", "ratio");
     for (int clients : {1, 8}) {
         if (!runs("tcp"))
@@ -289,23 +294,23 @@ int main(int argc, char *argv[])
     const std::string request =
         QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{payload}},
                                   {QStringLiteral("_kinds"), kinds}})
-            .toJson(QJsonDocument::Compact).toStdString();
+            .toJson(QJsonDocument::Compact)
+            .toStdString();
     const std::string answer =
         QJsonDocument(QJsonObject{{QStringLiteral("result"), QJsonArray{payload}},
                                   {QStringLiteral("_kinds"), kinds}})
-            .toJson(QJsonDocument::Compact).toStdString();
+            .toJson(QJsonDocument::Compact)
+            .toStdString();
     RawHttpServer rawHttp(answer);
     if (runs("http")) {
         std::printf("\ntrivial call over HTTP on a kept-alive connection, %zu-byte request, "
-                    "%zu-byte answer body, %d calls per round\n", request.size(), answer.size(),
-                    httpCalls);
+                    "%zu-byte answer body, %d calls per round\n",
+                    request.size(), answer.size(), httpCalls);
         rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls / 10); // warm up
-        const double http = best([&] {
-            return rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls);
-        });
-        const double rawH = best([&] {
-            return rawHttpCallsPerSecond(rawHttp.port(), request, 1, httpCalls);
-        });
+        const double http = best(
+            [&] { return rpcCallsPerSecond(Transport::Http, server.httpPort(), 1, httpCalls); });
+        const double rawH =
+            best([&] { return rawHttpCallsPerSecond(rawHttp.port(), request, 1, httpCalls); });
         std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
         std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
     }
@@ -316,16 +321,13 @@ int main(int argc, char *argv[])
 
     constexpr int many = 50;
     std::printf("\n%d concurrent clients, %d calls per round\n", many, httpCalls);
-    const double manyHttp = best([&] {
-        return rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls);
-    });
-    const double manyTcp = best([&] {
-        return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls);
-    });
+    const double manyHttp = best(
+        [&] { return rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls); });
+    const double manyTcp =
+        best([&] { return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls); });
     // What the HTTP library itself does with as many clients, for scale.
-    const double manyRaw = best([&] {
-        return rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls);
-    });
+    const double manyRaw =
+        best([&] { return rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls); });
     std::printf("%-8s %14s %14s %8s %14s\n", "clients", "http calls/s", "tcp calls/s", "share",
                 "raw http/s");
     std::printf("%-8d %14.0f %14.0f %7.2fx %14.0f\n", many, manyHttp, manyTcp, manyHttp / manyTcp,

@@ -32,8 +32,8 @@ inline double rawRun(const test::TestDatabase &db, int units,
         sqlite3_open(db.params().path.toUtf8().constData(), &conn);
         sqlite3_busy_timeout(conn, 10000);
         // The settings our driver opens SQLite with.
-        sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                     nullptr);
         const auto run = [&](const QString &text) {
             sqlite3_exec(conn, text.toUtf8().constData(), nullptr, nullptr, nullptr);
         };
@@ -50,8 +50,9 @@ inline double rawRun(const test::TestDatabase &db, int units,
     }
     const db::ConnectParams &p = db.params();
     const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
-                             .arg(p.host).arg(p.port).arg(p.database, p.user,
-                                                           qEnvironmentVariable("PGPASSFILE"));
+                             .arg(p.host)
+                             .arg(p.port)
+                             .arg(p.database, p.user, qEnvironmentVariable("PGPASSFILE"));
     PGconn *conn = PQconnectdb(info.toUtf8().constData());
     const auto run = [&](const QString &text) {
         PQclear(PQexec(conn, text.toUtf8().constData()));

@@ -18,9 +18,18 @@ constexpr int Postings = 1000;
 constexpr int Months = 60;
 
 // Back-dated: the months jump around the five years.
-int monthOf(int posting) { return posting * 37 % Months; }
-int year(int month) { return 2020 + month / 12; }
-int month1(int month) { return month % 12 + 1; }
+int monthOf(int posting)
+{
+    return posting * 37 % Months;
+}
+int year(int month)
+{
+    return 2020 + month / 12;
+}
+int month1(int month)
+{
+    return month % 12 + 1;
+}
 
 QStringList rawStatements(const db::Dialect &sql, int posting, bool postgres)
 {
@@ -28,10 +37,14 @@ QStringList rawStatements(const db::Dialect &sql, int posting, bool postgres)
     const QString key = QString::number(year(m) * 100 + month1(m));
     const QString y = QString::number(year(m));
     const QString mo = QString::number(month1(m));
-    const QString net = u'(' + sql.money(QStringLiteral("COALESCE(Start_debits, 0) - COALESCE("
-                                                       "Start_credits, 0) + 1")) + u')';
-    const QString endNet = u'(' + sql.money(QStringLiteral("COALESCE(End_debits, 0) - COALESCE("
-                                                          "End_credits, 0) + 1")) + u')';
+    const QString net = u'('
+                        + sql.money(QStringLiteral("COALESCE(Start_debits, 0) - COALESCE("
+                                                   "Start_credits, 0) + 1"))
+                        + u')';
+    const QString endNet = u'('
+                           + sql.money(QStringLiteral("COALESCE(End_debits, 0) - COALESCE("
+                                                      "End_credits, 0) + 1"))
+                           + u')';
     QStringList list;
     if (postgres)
         list << QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('cust_ledger|7',"
@@ -44,8 +57,9 @@ QStringList rawStatements(const db::Dialect &sql, int posting, bool postgres)
                                  " DO UPDATE SET Trans_debits = Cust_ledger.Trans_debits + 1,"
                                  " End_debits = Cust_ledger.End_debits + 1");
     list << QStringLiteral("UPDATE Cust_ledger SET Start_debits = CASE WHEN ") + net
-                + QStringLiteral(" > 0 THEN ") + net + QStringLiteral(" ELSE 0 END, Start_credits ="
-                                                                      " CASE WHEN ")
+                + QStringLiteral(" > 0 THEN ") + net
+                + QStringLiteral(" ELSE 0 END, Start_credits ="
+                                 " CASE WHEN ")
                 + net + QStringLiteral(" < 0 THEN 0 - ") + net
                 + QStringLiteral(" ELSE 0 END, End_debits = CASE WHEN ") + endNet
                 + QStringLiteral(" > 0 THEN ") + endNet

@@ -17,7 +17,10 @@ namespace {
 constexpr int Documents = 100;
 constexpr int Lines = 10;
 
-QString item(int line) { return QStringLiteral("I%1").arg(line); }
+QString item(int line)
+{
+    return QStringLiteral("I%1").arg(line);
+}
 
 void addItems(db::Connection &conn)
 {
@@ -48,13 +51,13 @@ QStringList lineStatements(const db::Dialect &sql, int line, int month)
                        " Qty_start, Qty_in, Qty_out, Qty_end) SELECT 1, '")
             + item(line) + QStringLiteral("', 2024, ") + m
             + QStringLiteral(", c.v, 0, 0, c.v FROM (SELECT COALESCE((SELECT Qty_end FROM"
-                             " Items_ledger WHERE ") + key
-            + QStringLiteral(" AND Year_id * 100 + Month_id < 2024") + m.rightJustified(2, u'0')
+                             " Items_ledger WHERE ")
+            + key + QStringLiteral(" AND Year_id * 100 + Month_id < 2024")
+            + m.rightJustified(2, u'0')
             + QStringLiteral(" ORDER BY Year_id DESC, Month_id DESC LIMIT 1), 0) AS v) c"
                              " WHERE 1 = 1 ON CONFLICT DO NOTHING"),
         QStringLiteral("UPDATE Items_ledger SET Qty_out = ")
-            + sql.money("COALESCE(Qty_out, 0) + 1")
-            + QStringLiteral(", Qty_end = ")
+            + sql.money("COALESCE(Qty_out, 0) + 1") + QStringLiteral(", Qty_end = ")
             + sql.money("COALESCE(Qty_start, 0) + COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0) - 1")
             + QStringLiteral(" WHERE ") + key
             + QStringLiteral(" AND Year_id = 2024 AND Month_id = ") + m,
@@ -110,8 +113,8 @@ void benchEngine(db::Engine engine)
     viaServer(server); // warm up: the months' rows exist from here on
     const double ours = viaServer(server);
     const db::Dialect sql(engine);
-    const double raw = bench::rawRun(db, Documents,
-                                     [&](int doc) { return documentStatements(sql, doc); });
+    const double raw =
+        bench::rawRun(db, Documents, [&](int doc) { return documentStatements(sql, doc); });
     std::printf("%s: %d documents of %d lines: server over TCP %.1f ms, raw %.1f ms, ratio %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), Documents, Lines, ours, raw,
                 ours / raw);

@@ -8,11 +8,13 @@ namespace norvane::remote {
 namespace {
 
 #define NV_TABLE_PARAM(p) NV_TABLE_PARAM_ p
-#define NV_TABLE_PARAM_(Dir, Type, Name, Enc)                                                \
-    RemoteParam{QStringLiteral(#Name), types::Wire<types::Type>::kind, rpc::Direction::Dir,  \
-                Encoding::Enc}
+#define NV_TABLE_PARAM_(Dir, Type, Name, Enc)                                                     \
+    RemoteParam                                                                                   \
+    {                                                                                             \
+        QStringLiteral(#Name), types::Wire<types::Type>::kind, rpc::Direction::Dir, Encoding::Enc \
+    }
 
-template<class R>
+template <class R>
 std::optional<rpc::Kind> resultKind()
 {
     if constexpr (std::is_void_v<R>)
@@ -26,9 +28,11 @@ QList<RemoteMethod> buildTable()
     return {
 #define NV_CLASS_BEGIN(Class)
 #define NV_CLASS_END(Class)
-#define NV_METHOD(Class, Method, Result, ...)                                                 \
-    RemoteMethod{QStringLiteral(#Class), QStringLiteral(#Method),                            \
-                 {NV_REMOTE_MAP(NV_TABLE_PARAM, __VA_ARGS__)}, resultKind<types::Result>()},
+#define NV_METHOD(Class, Method, Result, ...)                                                     \
+    RemoteMethod{QStringLiteral(#Class),                                                          \
+                 QStringLiteral(#Method),                                                         \
+                 {NV_REMOTE_MAP(NV_TABLE_PARAM, __VA_ARGS__)},                                    \
+                 resultKind<types::Result>()},
 #include "common/remote/RemoteMethods.def"
 #undef NV_METHOD
 #undef NV_CLASS_END
@@ -134,8 +138,9 @@ QStringList CheckRegistrations(const rpc::Registry &registry, const QStringList 
         for (const rpc::ParamInfo &p : served->params)
             have.append({p.kind, p.direction});
         if (want != have || m.result != served->result) {
-            problems << m.fullName() + QStringLiteral(": the table has ") + signature(want, m.result)
-                            + QStringLiteral(", the server ") + signature(have, served->result);
+            problems << m.fullName() + QStringLiteral(": the table has ")
+                            + signature(want, m.result) + QStringLiteral(", the server ")
+                            + signature(have, served->result);
         }
     }
     return problems;

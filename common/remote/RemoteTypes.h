@@ -21,10 +21,10 @@ using Callback = rpc::Callback;
 using Void = void;
 
 // The rpc layer's conversions, and byte arrays for streams.
-template<class T>
+template <class T>
 struct Wire : rpc::detail::WireType<T> {};
 
-template<>
+template <>
 struct Wire<Stream> {
     static constexpr rpc::Kind kind = rpc::Kind::Stream;
     static rpc::Value to(const Stream &v)
@@ -56,9 +56,8 @@ struct Wire<Stream> {
 #define NV_REMOTE_MAP_11(F, a, ...) F(a), NV_REMOTE_MAP_10(F, __VA_ARGS__)
 #define NV_REMOTE_MAP_12(F, a, ...) F(a), NV_REMOTE_MAP_11(F, __VA_ARGS__)
 #define NV_REMOTE_MAP_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, N, ...) N
-#define NV_REMOTE_MAP(F, ...)                                                                \
-    __VA_OPT__(NV_REMOTE_MAP_PICK(__VA_ARGS__, NV_REMOTE_MAP_12, NV_REMOTE_MAP_11,           \
-                                  NV_REMOTE_MAP_10, NV_REMOTE_MAP_9, NV_REMOTE_MAP_8,        \
-                                  NV_REMOTE_MAP_7, NV_REMOTE_MAP_6, NV_REMOTE_MAP_5,         \
-                                  NV_REMOTE_MAP_4, NV_REMOTE_MAP_3, NV_REMOTE_MAP_2,         \
-                                  NV_REMOTE_MAP_1)(F, __VA_ARGS__))
+#define NV_REMOTE_MAP(F, ...)                                                                     \
+    __VA_OPT__(NV_REMOTE_MAP_PICK(                                                                \
+        __VA_ARGS__, NV_REMOTE_MAP_12, NV_REMOTE_MAP_11, NV_REMOTE_MAP_10, NV_REMOTE_MAP_9,       \
+        NV_REMOTE_MAP_8, NV_REMOTE_MAP_7, NV_REMOTE_MAP_6, NV_REMOTE_MAP_5, NV_REMOTE_MAP_4,      \
+        NV_REMOTE_MAP_3, NV_REMOTE_MAP_2, NV_REMOTE_MAP_1)(F, __VA_ARGS__))

@@ -9,8 +9,8 @@ namespace norvane::shared {
 
 namespace {
 
-constexpr TFixedSetting kFixed[] = {TFixedSetting::Version,    TFixedSetting::StoragePath,
-                                    TFixedSetting::DoBackup,   TFixedSetting::BackupPath,
+constexpr TFixedSetting kFixed[] = {TFixedSetting::Version,        TFixedSetting::StoragePath,
+                                    TFixedSetting::DoBackup,       TFixedSetting::BackupPath,
                                     TFixedSetting::BackupLastDate, TFixedSetting::BackupCount};
 
 } // namespace

@@ -65,8 +65,8 @@ void addBarcodeLabelKeys(QList<TSettingKey> &k)
 // invoice receipt's ("RecieptInfoinv.") or the order ticket's ("RecieptInfoOrd.").
 void addReceiptKeys(QList<TSettingKey> &k, bool orderTicket)
 {
-    const QString p = orderTicket ? QStringLiteral("RecieptInfoOrd.")
-                                  : QStringLiteral("RecieptInfoinv.");
+    const QString p =
+        orderTicket ? QStringLiteral("RecieptInfoOrd.") : QStringLiteral("RecieptInfoinv.");
     if (!orderTicket) {
         k += {
             {p + "rWidth", S::AllUsers, "8", T::Integer, NV_FIELD(RecieptInfoinv.rWidth)},
@@ -202,8 +202,7 @@ QList<TSettingKey> buildKeys()
         {"Transparent", S::User, kTrue, T::Boolean, NV_FIELD(Transparent)},
         {"Flat", S::User, kTrue, T::Boolean, NV_FIELD(Flat)},
         {"MenuBackground", S::User, "16511206", T::Integer, NV_FIELD(MenuBackground)},
-        {"fontbutton", S::User, kDefaultButtonFont, T::Font,
-         NV_FIELD(fontbutton)},
+        {"fontbutton", S::User, kDefaultButtonFont, T::Font, NV_FIELD(fontbutton)},
         {"MSStyleName", S::User, "Windows 10", T::Text, NV_FIELD(MSStyleName)},
         {"MSStylei", S::User, "2", T::Integer, NV_FIELD(MSStylei)},
         {"UseglassButton", S::User, kFalse, T::Boolean, NV_FIELD(UseglassButton)},

@@ -26,7 +26,7 @@ using TSettingField = std::variant<QString *, bool *, int *, Currency *, n47::Tx
 struct TSettingKey {
     QString key;
     TSettingScope scope;
-    QString def;            // the default's stored text; see homeRelative
+    QString def; // the default's stored text; see homeRelative
     TSettingType type;
     TSettingField (*field)(TAppSetupDataRec &);
     bool homeRelative = false; // the default is ProgPath() + def

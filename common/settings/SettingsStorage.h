@@ -13,7 +13,8 @@
 namespace norvane::shared {
 
 // The rows of the Settings table with Dept_ID 0, as the loader sees them.
-class TSettingsStore {
+class TSettingsStore
+{
 public:
     virtual ~TSettingsStore();
     // The stored text of row (scope, 0, name), the name compared without regard to case;

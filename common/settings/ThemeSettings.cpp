@@ -51,10 +51,9 @@ bool readBool(const char *field, bool def)
 void write(const char *field, const QString &value)
 {
     if (!n47::SaveIniSetting(n47::ConfigFile(), kSection, keyOf(field), value))
-        throw n47::EInOutError(n47::BiStr(QStringLiteral(u"تعذرت الكتابة في الملف ")
-                                              + n47::ConfigFile(),
-                                          QStringLiteral("Cannot write the file ")
-                                              + n47::ConfigFile()));
+        throw n47::EInOutError(
+            n47::BiStr(QStringLiteral(u"تعذرت الكتابة في الملف ") + n47::ConfigFile(),
+                       QStringLiteral("Cannot write the file ") + n47::ConfigFile()));
 }
 
 } // namespace

@@ -12,14 +12,14 @@ namespace norvane::shared {
 // The wording of one currency for amounts in words.
 struct TCurrency {
     int Curr_ID = 0;
-    QString KIND;                 // Arabic short name
-    QString KINDE;                // English short name
-    bool ArbFractionSex = false;  // true: the fraction is a feminine noun
+    QString KIND;                // Arabic short name
+    QString KINDE;               // English short name
+    bool ArbFractionSex = false; // true: the fraction is a feminine noun
     bool ArbCurrencySex = false;
     QString ArbCurrencySingle;
     QString ArbCurrencyDual;
     QString ArbCurrencyPlural;
-    QString ArbCurrencyMnwan;     // accusative singular, after 11 to 99
+    QString ArbCurrencyMnwan; // accusative singular, after 11 to 99
     QString ArbFractionSingle;
     QString ArbFractionDual;
     QString ArbFractionPlural;
@@ -32,7 +32,7 @@ struct TCurrency {
     QString EngFractionDual;
     QString EngFractionPlural;
     QString EngFractionMnwan;
-    int Decm = 0;                 // digits of the fraction
+    int Decm = 0; // digits of the fraction
 };
 
 // The Saudi riyal and its halala, two fraction digits.

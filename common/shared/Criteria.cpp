@@ -60,7 +60,7 @@ QStringList dateTokens(const QString &input)
 {
     if (n47::IsEmpty(input))
         RaiseBiError(n47::BiStr(QStringLiteral("لم يتم إدخال التاريخ."),
-                            QStringLiteral("No date(s) enetered.")));
+                                QStringLiteral("No date(s) enetered.")));
     QString text = input.trimmed();
     while (text.contains(QStringLiteral("  ")))
         text.replace(QStringLiteral("  "), QStringLiteral(" "));

@@ -217,7 +217,8 @@ void InitFormatSettings()
     TFormatSettings &f = AppFormatSettings();
     const QLocale arabic(QLocale::Arabic);
     f.locale = arabic;
-    f.DecimalSeparator = arabic.decimalPoint().isEmpty() ? QChar(u'.') : arabic.decimalPoint().at(0);
+    f.DecimalSeparator =
+        arabic.decimalPoint().isEmpty() ? QChar(u'.') : arabic.decimalPoint().at(0);
     f.ThousandSeparator =
         arabic.groupSeparator().isEmpty() ? QChar(u',') : arabic.groupSeparator().at(0);
     f.CurrencyString = arabic.currencySymbol();

@@ -77,7 +77,7 @@ struct TFormatSettings {
     QString TimePMString;
     QStringList LongMonthNames;
     QStringList ShortMonthNames;
-    QStringList LongDayNames;   // Sunday first
+    QStringList LongDayNames; // Sunday first
     QStringList ShortDayNames;
 };
 

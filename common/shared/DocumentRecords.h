@@ -113,7 +113,7 @@ struct TTrans_b {
     Currency Taxamount;
     Currency TaxPercent;
     bool ISWebSite = false;
-    QString ItemName;  // filled by the screens, never by the reader
+    QString ItemName; // filled by the screens, never by the reader
     QString ItemNamee;
     bool operator==(const TTrans_b &) const = default;
 };

@@ -69,9 +69,8 @@ QString FieldTextOrZero(const Field *field)
 
 QString FieldTextOrEmpty(const Field *field)
 {
-    return guarded(field, QString(), [](const Field &f) {
-        return f.isNull() ? QString() : f.asString();
-    });
+    return guarded(field, QString(),
+                   [](const Field &f) { return f.isNull() ? QString() : f.asString(); });
 }
 
 bool FieldAsBool(const Field *field)

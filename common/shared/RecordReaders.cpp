@@ -14,20 +14,20 @@ namespace {
 enum class Column { Mandatory, Optional };
 
 // One step of a reader: the column, the record's field it fills, and whether it must exist.
-template<class R>
+template <class R>
 struct Step {
     const char *column;
     std::variant<qint32 R::*, Currency R::*, bool R::*, QString R::*> member;
     Column kind = Column::Mandatory;
 };
 
-template<class R>
+template <class R>
 void run(const data::DataSet &ds, R &rec, std::initializer_list<Step<R>> steps)
 {
     for (const Step<R> &step : steps) {
         const QString name = QString::fromLatin1(step.column);
-        const data::Field *f = step.kind == Column::Optional ? ds.findField(name)
-                                                             : ds.fieldByName(name);
+        const data::Field *f =
+            step.kind == Column::Optional ? ds.findField(name) : ds.fieldByName(name);
         if (!f)
             continue;
         std::visit(

@@ -69,10 +69,11 @@ QString StripSqlComments(const QString &text)
 bool IsSafeSqlText(const QString &text)
 {
     static const char *const tokens[] = {
-        "--", ";--", ";", "/*", "*/", "''", "@@", "@", "char", "nchar", "varchar", "nvarchar",
-        "alter", "begin", "cast", "create", "cursor", "declare", "delete", "drop", "end", "exec",
-        "execute", "fetch", "insert", "kill", "select", "sys", "sysobjects", "syscolumns", "table",
-        "update"};
+        "--",         ";--",        ";",      "/*",      "*/",       "''",     "@@",
+        "@",          "char",       "nchar",  "varchar", "nvarchar", "alter",  "begin",
+        "cast",       "create",     "cursor", "declare", "delete",   "drop",   "end",
+        "exec",       "execute",    "fetch",  "insert",  "kill",     "select", "sys",
+        "sysobjects", "syscolumns", "table",  "update"};
     for (const char *token : tokens)
         if (text.contains(QLatin1String(token), Qt::CaseInsensitive))
             return false;
@@ -88,14 +89,20 @@ QString flag(bool b)
 
 } // namespace
 
-void FormatUserRights(const TzSecUserInfo &info, const std::vector<TzSecUsersFormPreviliges> &screens,
-                      QString &screenText, QString &userText)
+void FormatUserRights(const TzSecUserInfo &info,
+                      const std::vector<TzSecUsersFormPreviliges> &screens, QString &screenText,
+                      QString &userText)
 {
     const TzSecUsersPreviliges &u = info.secUser;
-    userText = QStringList{QString::number(info.User_ID), info.User_name,
-                           QString::number(info.Parent_ID), flag(u.CanAddGroup),
-                           flag(u.CanDelGroup), flag(u.CanAddUser), flag(u.CanDelUser),
-                           flag(u.CanEditPerm), flag(u.CanViewUserLog)}
+    userText = QStringList{QString::number(info.User_ID),
+                           info.User_name,
+                           QString::number(info.Parent_ID),
+                           flag(u.CanAddGroup),
+                           flag(u.CanDelGroup),
+                           flag(u.CanAddUser),
+                           flag(u.CanDelUser),
+                           flag(u.CanEditPerm),
+                           flag(u.CanViewUserLog)}
                    .join(QLatin1Char('|'));
     QStringList parts;
     for (const TzSecUsersFormPreviliges &s : screens)

@@ -57,8 +57,9 @@ bool IsSafeSqlText(const QString &text);
 // userText: User_ID|User_name|Parent_ID|CanAddGroup|CanDelGroup|CanAddUser|CanDelUser|
 // CanEditPerm|CanViewUserLog (Booleans as TRUE/FALSE); screenText: per screen
 // ScreenKey|CanOperate|CanAdd|CanEdit|CanDel, the screens joined by "|" (empty for none).
-void FormatUserRights(const TzSecUserInfo &info, const std::vector<TzSecUsersFormPreviliges> &screens,
-                      QString &screenText, QString &userText);
+void FormatUserRights(const TzSecUserInfo &info,
+                      const std::vector<TzSecUsersFormPreviliges> &screens, QString &screenText,
+                      QString &userText);
 
 // The six user flags from the bits 1, 2, 4, 8, 16, 32 (other bits ignored).
 void UserFlagsFromBits(int bits, TzSecUserInfo &info);

@@ -4,7 +4,8 @@
 
 namespace norvane::shared {
 
-class TTable_Operation {
+class TTable_Operation
+{
 public:
     // 32 upper-case hexadecimal digits of a new GUID; with fullPath the file's path in
     // ProgPath() + "Temp/" with ext appended (the folder is created when missing), else the

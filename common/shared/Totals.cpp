@@ -38,7 +38,8 @@ Currency RoundTotal(Currency amount)
 QString FormatTotal(const QString &format, Currency value)
 {
     const TAppSetupDataRec &setup = SetupData();
-    return n47::FormatNumber(value, setup.UseTotalDecimalFormat ? setup.TotalDecimalFormat : format);
+    return n47::FormatNumber(value,
+                             setup.UseTotalDecimalFormat ? setup.TotalDecimalFormat : format);
 }
 
 void SetTotalDisplayFormat(data::Field &field)

@@ -28,7 +28,7 @@ enum TxActionType {
 // One rule: a word looked for in a button's name, the glyph file it gives, and the data action
 // it stands for.
 struct TbuttonImagesRec {
-    QString filename;    // full path
+    QString filename; // full path
     QString btnName;
     QString btnFunction; // not read by the selection
     TxActionType ActionType = atUserOnClick;

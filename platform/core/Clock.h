@@ -17,7 +17,8 @@ bool isFixed();
 void setFixed(const QDateTime &moment);
 
 // Fixes the clock for the life of the guard and puts back what was there before.
-class FixedClock {
+class FixedClock
+{
 public:
     explicit FixedClock(const QDateTime &moment);
     ~FixedClock();

@@ -9,7 +9,8 @@
 
 namespace norvane {
 
-class Currency {
+class Currency
+{
 public:
     static constexpr int64_t Scale = 10000;
 
@@ -17,7 +18,12 @@ public:
     // From a whole number of units.
     static constexpr Currency fromUnits(int64_t units) { return fromRaw(units * Scale); }
     // From the raw count of ten-thousandths.
-    static constexpr Currency fromRaw(int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency fromRaw(int64_t raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
     // From a double, rounded half away from zero to four decimals (the nearest representable).
     static Currency fromDouble(double value);
     // Parses "-1234.5678", "1,234.5", "12e3"-free decimal text exactly; more than four decimals
@@ -30,7 +36,8 @@ public:
     double toDouble() const { return double(m_raw) / Scale; }
     // Shortest exact text: "12.5", "-0.0001", "3". Always '.' as decimal separator.
     QString toString() const;
-    // Fixed number of decimals (0..4), rounding half away from zero: toString(2) of 1.005 = "1.01".
+    // Fixed number of decimals (0..4), rounding half away from zero: toString(2) of 1.005 =
+    // "1.01".
     QString toString(int decimals) const;
 
     // Rounds to the given number of decimals (0..4), half away from zero.
@@ -39,8 +46,16 @@ public:
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
-    Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency &operator+=(Currency o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Currency &operator-=(Currency o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Product of two amounts (price x quantity), rounded half away from zero to four decimals.
     Currency operator*(Currency o) const;
     constexpr Currency operator*(int64_t n) const { return fromRaw(m_raw * n); }

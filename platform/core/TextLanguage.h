@@ -10,7 +10,8 @@ std::optional<bool> threadLanguageIsArabic();
 
 // While it lives, texts made on this thread follow the flag it watches (read at each use, so a
 // language call within its scope takes effect at once). Scopes nest; the inner one wins.
-class ThreadLanguageScope {
+class ThreadLanguageScope
+{
 public:
     explicit ThreadLanguageScope(const bool &arabic);
     ~ThreadLanguageScope();

@@ -18,7 +18,8 @@ QString malformed()
 
 // ---- compact binary: varints (zigzag for signed), UTF-16LE text, little-endian doubles
 
-class Writer {
+class Writer
+{
 public:
     explicit Writer(QByteArray &o) : out(o) {}
     QByteArray &out;
@@ -67,7 +68,8 @@ public:
     }
 };
 
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const QByteArray &b) : m_p(b.constData()), m_end(b.constData() + b.size()) {}
 
@@ -121,7 +123,8 @@ public:
             std::memcpy(s.data(), m_p, size_t(n) * 2);
         } else {
             for (quint64 i = 0; i < n; ++i)
-                s[qsizetype(i)] = QChar(char16_t(quint8(m_p[2 * i]) | (quint8(m_p[2 * i + 1]) << 8)));
+                s[qsizetype(i)] =
+                    QChar(char16_t(quint8(m_p[2 * i]) | (quint8(m_p[2 * i + 1]) << 8)));
         }
         m_p += n * 2;
         return s;
@@ -163,7 +166,8 @@ void writeValue(Writer &w, FieldType type, const QVariant &v)
         w.varint(v.toLongLong());
         break;
     case FieldType::Currency:
-        w.varint(isCurrency(v) ? v.value<Currency>().raw() : Currency::fromString(v.toString()).raw());
+        w.varint(isCurrency(v) ? v.value<Currency>().raw()
+                               : Currency::fromString(v.toString()).raw());
         break;
     case FieldType::Float:
         w.f64(isCurrency(v) ? v.value<Currency>().toDouble() : v.toDouble());
@@ -280,15 +284,25 @@ void writeTagged(Writer &w, const QVariant &v)
     }
     FieldType t;
     switch (v.typeId()) {
-    case QMetaType::Bool: t = FieldType::Boolean; break;
+    case QMetaType::Bool:
+        t = FieldType::Boolean;
+        break;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::Long: t = FieldType::Int64; break;
-    case QMetaType::Double: t = FieldType::Float; break;
-    case QMetaType::QByteArray: t = FieldType::Blob; break;
-    default: t = FieldType::String; break;
+    case QMetaType::Long:
+        t = FieldType::Int64;
+        break;
+    case QMetaType::Double:
+        t = FieldType::Float;
+        break;
+    case QMetaType::QByteArray:
+        t = FieldType::Blob;
+        break;
+    default:
+        t = FieldType::String;
+        break;
     }
     w.u8(quint8(t));
     writeValue(w, t, v);
@@ -377,15 +391,20 @@ QJsonValue taggedToJson(const QVariant &v)
     if (isCurrency(v))
         return v.value<Currency>().toString();
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Bool:
+        return v.toBool();
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::Long: return valueToJson(FieldType::Int64, v);
-    case QMetaType::Double: return v.toDouble();
-    case QMetaType::QByteArray: return valueToJson(FieldType::Blob, v);
-    default: return v.toString();
+    case QMetaType::Long:
+        return valueToJson(FieldType::Int64, v);
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QByteArray:
+        return valueToJson(FieldType::Blob, v);
+    default:
+        return v.toString();
     }
 }
 

@@ -79,18 +79,20 @@ Aggregate::Aggregate(DataSet *ds, const QString &name, const QString &expression
     : m_dataSet(ds), m_name(name), m_expression(expression)
 {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*(SUM|COUNT|MIN|MAX|AVG)\\s*\\(\\s*(\\*|\\[?[^\\]\\)]+\\]?)\\s*\\)\\s*$"),
+        QStringLiteral(
+            "^\\s*(SUM|COUNT|MIN|MAX|AVG)\\s*\\(\\s*(\\*|\\[?[^\\]\\)]+\\]?)\\s*\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(expression);
     if (!m.hasMatch())
-        throw DataError(biText(QStringLiteral("صيغة الإجمالي غير صحيحة: %1").arg(expression),
-                               QStringLiteral("Invalid aggregate expression: %1").arg(expression)));
+        throw DataError(
+            biText(QStringLiteral("صيغة الإجمالي غير صحيحة: %1").arg(expression),
+                   QStringLiteral("Invalid aggregate expression: %1").arg(expression)));
     const QString fn = m.captured(1).toUpper();
-    m_kind = fn == u"SUM" ? Kind::Sum
+    m_kind = fn == u"SUM"     ? Kind::Sum
              : fn == u"COUNT" ? Kind::Count
-             : fn == u"MIN" ? Kind::Min
-             : fn == u"MAX" ? Kind::Max
-                            : Kind::Avg;
+             : fn == u"MIN"   ? Kind::Min
+             : fn == u"MAX"   ? Kind::Max
+                              : Kind::Avg;
     QString f = m.captured(2).trimmed();
     if (f.startsWith(u'['))
         f = f.mid(1, f.size() - 2).trimmed();
@@ -197,7 +199,8 @@ Currency DataSet::total(QStringView fieldName) const
 
 // ---- DataSet: fields
 
-DataSet::DataSet(QObject *parent) : QObject(parent) {}
+DataSet::DataSet(QObject *parent) : QObject(parent)
+{}
 
 DataSet::~DataSet()
 {
@@ -214,8 +217,9 @@ void DataSet::registerField(Field *field)
                                QStringLiteral("Cannot add a field to an open dataset")));
     const QString key = field->fieldName().toLower();
     if (m_fieldsByName.contains(key))
-        throw DataError(biText(QStringLiteral("اسم الحقل مكرر: %1").arg(field->fieldName()),
-                               QStringLiteral("Duplicate field name '%1'").arg(field->fieldName())));
+        throw DataError(
+            biText(QStringLiteral("اسم الحقل مكرر: %1").arg(field->fieldName()),
+                   QStringLiteral("Duplicate field name '%1'").arg(field->fieldName())));
     field->m_index = int(m_fields.size());
     m_fields.emplace_back(field);
     m_fieldsByName.insert(key, field);
@@ -496,10 +500,14 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
     m_rows.reserve(size_t(packet.rows.size()));
     auto storage = [](FieldType t) {
         switch (t) {
-        case FieldType::Date: return FieldType::Int32;
-        case FieldType::Time: return FieldType::Int16;
-        case FieldType::Memo: return FieldType::String;
-        default: return t;
+        case FieldType::Date:
+            return FieldType::Int32;
+        case FieldType::Time:
+            return FieldType::Int16;
+        case FieldType::Memo:
+            return FieldType::String;
+        default:
+            return t;
         }
     };
     // Values whose representation already fits the field are taken as they are; a text is
@@ -529,10 +537,10 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
                 const QVariant &v = std::as_const(rec->values)[i];
                 if (!texts[i] || !v.isValid())
                     continue;
-                const bool fits = v.typeId() == QMetaType::QString
-                                  && (f->size() <= 0
-                                      || static_cast<const QString *>(v.constData())->size()
-                                             <= f->size());
+                const bool fits =
+                    v.typeId() == QMetaType::QString
+                    && (f->size() <= 0
+                        || static_cast<const QString *>(v.constData())->size() <= f->size());
                 if (!fits) {
                     QVariant converted = f->convert(v);
                     rec->values[i] = std::move(converted);
@@ -899,7 +907,8 @@ void DataSet::post()
         if (r->status == UpdateStatus::Unmodified || r->status == UpdateStatus::Modified) {
             bool differs = false;
             for (const auto &f : m_fields)
-                if (!f->isCalculated() && !sameValue(r->values[f->m_index], r->original[f->m_index]))
+                if (!f->isCalculated()
+                    && !sameValue(r->values[f->m_index], r->original[f->m_index]))
                     differs = true;
             r->status = differs ? UpdateStatus::Modified : UpdateStatus::Unmodified;
         }
@@ -1069,7 +1078,7 @@ void DataSet::setRecNo(int recNo)
 
 Bookmark DataSet::bookmark() const
 {
-    const Record *r = m_state == DataSetState::Edit ? m_editRecord
+    const Record *r = m_state == DataSetState::Edit     ? m_editRecord
                       : m_state == DataSetState::Insert ? nullptr
                                                         : currentRecord();
     return r ? r->id : 0;
@@ -1303,13 +1312,13 @@ void DataSet::setMasterSource(DataSource *master)
     if (master) {
         m_masterConnections << connect(master, &DataSource::dataSetChanged, this,
                                        &DataSet::masterChanged);
-        m_masterConnections << connect(master, &DataSource::scrolled, this, &DataSet::masterChanged);
-        m_masterConnections << connect(master, &DataSource::recordChanged, this,
-                                       [this](Field *f) {
-                                           const QStringList mf = splitNames(m_masterFields);
-                                           if (!f || mf.contains(f->fieldName(), Qt::CaseInsensitive))
-                                               masterChanged();
-                                       });
+        m_masterConnections << connect(master, &DataSource::scrolled, this,
+                                       &DataSet::masterChanged);
+        m_masterConnections << connect(master, &DataSource::recordChanged, this, [this](Field *f) {
+            const QStringList mf = splitNames(m_masterFields);
+            if (!f || mf.contains(f->fieldName(), Qt::CaseInsensitive))
+                masterChanged();
+        });
         m_masterConnections << connect(master, &QObject::destroyed, this, [this] {
             m_masterSource = nullptr;
             m_masterConnections.clear();
@@ -1509,7 +1518,8 @@ bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
     const quint64 keep = bookmark();
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                 [&sent](const auto &r) {
-                                    return r->status == UpdateStatus::Deleted && sent.contains(r->id);
+                                    return r->status == UpdateStatus::Deleted
+                                           && sent.contains(r->id);
                                 }),
                  m_rows.end());
     for (auto &r : m_rows) {
@@ -1600,7 +1610,7 @@ void DataSet::removeDataSource(DataSource *ds)
         if (m_disableCount > 0)                                                                   \
             return;                                                                               \
         const auto sources = m_dataSources;                                                       \
-        for (DataSource *ds : sources)                                                            \
+        for (DataSource * ds : sources)                                                           \
             if (ds->isEnabled())                                                                  \
                 emit ds->signalCall;                                                              \
     } while (0)

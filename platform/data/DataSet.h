@@ -33,15 +33,16 @@ Q_DECLARE_FLAGS(FilterOptions, FilterOption)
 struct IndexDef {
     QString name;
     QString fields;
-    QString descFields;     // fields sorted descending
-    QString caseInsFields;  // text fields compared without regard to case
+    QString descFields;           // fields sorted descending
+    QString caseInsFields;        // text fields compared without regard to case
     bool descending = false;      // every field descending
     bool caseInsensitive = false; // every text field without case
 };
 
 // The source of a data set's rows: a named provider on the server. The remote-call layer
 // implements it; the data set calls it on open, refresh and apply.
-class DataProvider {
+class DataProvider
+{
 public:
     virtual ~DataProvider() = default;
     virtual DataPacket getRecords(const QString &providerName) = 0;
@@ -52,7 +53,8 @@ public:
 // A footer total over the rows the data set shows (filter and master range applied):
 // "SUM(Amount)", "COUNT(*)", "COUNT(Item_id)", "MIN(x)", "MAX(x)", "AVG(x)". Sums and averages
 // of Currency stay exact (the average rounds half away from zero to four decimals).
-class Aggregate {
+class Aggregate
+{
 public:
     const QString &name() const { return m_name; }
     const QString &expression() const { return m_expression; }
@@ -76,7 +78,8 @@ private:
     mutable QVariant m_cache;
 };
 
-class DataSet : public QObject {
+class DataSet : public QObject
+{
     Q_OBJECT
 public:
     using Event = std::function<void(DataSet &)>;
@@ -312,7 +315,7 @@ private:
     bool m_modified = false;
     Row m_buffer;
     Record *m_editRecord = nullptr;
-    int m_insertPos = -1;    // where the unposted record shows
+    int m_insertPos = -1; // where the unposted record shows
     bool m_insertAppend = false;
     mutable const Row *m_readOverride = nullptr;
     Row *m_calcTarget = nullptr;
@@ -331,7 +334,11 @@ private:
     QString m_indexFieldNames;
     QString m_indexName;
     QList<IndexDef> m_indexDefs;
-    struct SortKey { int field; bool desc; bool caseIns; };
+    struct SortKey {
+        int field;
+        bool desc;
+        bool caseIns;
+    };
     QList<SortKey> m_sortKeys;
     const IndexDef *indexDef(const QString &name) const;
     QList<SortKey> sortKeysFor(const QString &fields, const IndexDef *def) const;

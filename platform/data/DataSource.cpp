@@ -4,7 +4,8 @@
 
 namespace norvane::data {
 
-DataSource::DataSource(QObject *parent) : QObject(parent) {}
+DataSource::DataSource(QObject *parent) : QObject(parent)
+{}
 
 DataSource::DataSource(DataSet *dataSet, QObject *parent) : QObject(parent)
 {

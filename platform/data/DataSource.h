@@ -10,7 +10,8 @@ namespace norvane::data {
 
 class DataSet;
 
-class DataSource : public QObject {
+class DataSource : public QObject
+{
     Q_OBJECT
 public:
     explicit DataSource(QObject *parent = nullptr);

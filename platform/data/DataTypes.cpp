@@ -21,11 +21,11 @@ struct TypeName {
 };
 
 constexpr TypeName typeNames[] = {
-    {FieldType::Int16, u"int16"},     {FieldType::Int32, u"int32"},
-    {FieldType::Int64, u"int64"},     {FieldType::Currency, u"currency"},
-    {FieldType::Float, u"float"},     {FieldType::String, u"string"},
-    {FieldType::Memo, u"memo"},       {FieldType::Boolean, u"boolean"},
-    {FieldType::Blob, u"blob"},       {FieldType::Date, u"date"},
+    {FieldType::Int16, u"int16"}, {FieldType::Int32, u"int32"},
+    {FieldType::Int64, u"int64"}, {FieldType::Currency, u"currency"},
+    {FieldType::Float, u"float"}, {FieldType::String, u"string"},
+    {FieldType::Memo, u"memo"},   {FieldType::Boolean, u"boolean"},
+    {FieldType::Blob, u"blob"},   {FieldType::Date, u"date"},
     {FieldType::Time, u"time"},
 };
 
@@ -143,7 +143,9 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     Rank rb = rankOf(b);
     if (ra == Rank::Null || rb == Rank::Null)
         return cmp3(int(ra == Rank::Null ? 0 : 1), int(rb == Rank::Null ? 0 : 1));
-    auto numeric = [](Rank r) { return r == Rank::Integer || r == Rank::Currency || r == Rank::Float; };
+    auto numeric = [](Rank r) {
+        return r == Rank::Integer || r == Rank::Currency || r == Rank::Float;
+    };
     if (numeric(ra) != numeric(rb)) {
         // A number against text: compare as numbers when the text is one.
         const QVariant an = numeric(ra) ? a : numberFromText(a.toString());
@@ -177,7 +179,8 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     }
     if (ra == Rank::Bytes && rb == Rank::Bytes) {
         const QByteArray x = a.toByteArray(), y = b.toByteArray();
-        const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        const int c =
+            std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
         return c != 0 ? cmp3(c, 0) : cmp3(x.size(), y.size());
     }
     return cmp3(int(ra), int(rb));

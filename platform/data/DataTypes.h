@@ -35,9 +35,11 @@ enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum class FieldKind { Data, Calculated };
 
 // Thrown by data set and field operations. The message is ready to show to the user.
-class DataError : public std::exception {
+class DataError : public std::exception
+{
 public:
-    explicit DataError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit DataError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {}
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
@@ -48,7 +50,8 @@ private:
 
 // A silent abort: event handlers throw it to stop the operation without a message
 // (a BeforePost or BeforeDelete handler that refuses).
-class AbortError : public DataError {
+class AbortError : public DataError
+{
 public:
     AbortError() : DataError(QString()) {}
 };
@@ -65,6 +68,9 @@ QString biText(const QString &arabic, const QString &english);
 // case when asked.
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 bool isCurrency(const QVariant &v);
-inline QVariant currencyValue(Currency c) { return QVariant::fromValue(c); }
+inline QVariant currencyValue(Currency c)
+{
+    return QVariant::fromValue(c);
+}
 
 } // namespace norvane::data

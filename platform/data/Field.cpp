@@ -12,21 +12,28 @@ namespace {
 
 QString invalidValue(const QString &text, const Field &f)
 {
-    return biText(QStringLiteral("'%1' ليست قيمة صحيحة للحقل '%2'").arg(text, f.fieldName()),
-                  QStringLiteral("'%1' is not a valid value for field '%2'").arg(text, f.fieldName()));
+    return biText(
+        QStringLiteral("'%1' ليست قيمة صحيحة للحقل '%2'").arg(text, f.fieldName()),
+        QStringLiteral("'%1' is not a valid value for field '%2'").arg(text, f.fieldName()));
 }
 
 QString outOfRange(const QString &text, const Field &f, qint64 lo, qint64 hi)
 {
-    return biText(QStringLiteral("القيمة %1 خارج المدى المسموح للحقل '%2' (%3 إلى %4)")
-                      .arg(text, f.fieldName()).arg(lo).arg(hi),
-                  QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                      .arg(text, f.fieldName()).arg(lo).arg(hi));
+    return biText(
+        QStringLiteral("القيمة %1 خارج المدى المسموح للحقل '%2' (%3 إلى %4)")
+            .arg(text, f.fieldName())
+            .arg(lo)
+            .arg(hi),
+        QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+            .arg(text, f.fieldName())
+            .arg(lo)
+            .arg(hi));
 }
 
 QString invalidDate()
 {
-    return biText(QStringLiteral("قيمة التاريخ غير صحيحة."), QStringLiteral("Invalid date value."));
+    return biText(QStringLiteral("قيمة التاريخ غير صحيحة."),
+                  QStringLiteral("Invalid date value."));
 }
 
 QString invalidTime()
@@ -281,7 +288,7 @@ QVariant Field::convert(const QVariant &v) const
     }
     case FieldType::String:
     case FieldType::Memo: {
-        QString s = isCurrency(v) ? v.value<Currency>().toString()
+        QString s = isCurrency(v)                         ? v.value<Currency>().toString()
                     : v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
                                                           : v.toString();
         if (m_type == FieldType::String && m_size > 0 && s.size() > m_size)
@@ -350,10 +357,9 @@ IntDateTimeRules defaultIntDateTimeRules()
         QString s = text.trimmed();
         int pm = -1; // -1: no marker
         if (!format24) {
-            for (const auto &[marker, isPm] : {std::pair{QStringLiteral("pm"), 1},
-                                               std::pair{QStringLiteral("am"), 0},
-                                               std::pair{QStringLiteral("م"), 1},
-                                               std::pair{QStringLiteral("ص"), 0}}) {
+            for (const auto &[marker, isPm] :
+                 {std::pair{QStringLiteral("pm"), 1}, std::pair{QStringLiteral("am"), 0},
+                  std::pair{QStringLiteral("م"), 1}, std::pair{QStringLiteral("ص"), 0}}) {
                 if (s.endsWith(marker, Qt::CaseInsensitive)) {
                     pm = isPm;
                     s.chop(marker.size());
@@ -406,8 +412,7 @@ const IntDateTimeRules &intDateTimeRules()
 
 DateField::DateField(DataSet *dataSet, const QString &name, FieldKind kind)
     : Field(dataSet, FieldType::Date, name, 4, kind)
-{
-}
+{}
 
 QString DateField::formatValue(const QVariant &v) const
 {
@@ -446,8 +451,7 @@ bool DateField::isValidChar(QChar c) const
 
 TimeField::TimeField(DataSet *dataSet, const QString &name, FieldKind kind)
     : Field(dataSet, FieldType::Time, name, 2, kind)
-{
-}
+{}
 
 int TimeField::asMinIndex() const
 {

@@ -12,7 +12,8 @@ namespace norvane::data {
 
 class DataSet;
 
-class Field {
+class Field
+{
 public:
     // Adds a field to the data set (before it opens: a persistent or calculated field). The data
     // set owns the field.
@@ -148,7 +149,8 @@ const IntDateTimeRules &intDateTimeRules();
 IntDateTimeRules defaultIntDateTimeRules();
 
 // An integer date yyyymmdd shown and typed as a date.
-class DateField : public Field {
+class DateField : public Field
+{
 public:
     DateField(DataSet *dataSet, const QString &name, FieldKind kind = FieldKind::Data);
     QString asString() const override;
@@ -161,7 +163,8 @@ protected:
 };
 
 // An integer time hhmm shown and typed as a time of day.
-class TimeField : public Field {
+class TimeField : public Field
+{
 public:
     TimeField(DataSet *dataSet, const QString &name, FieldKind kind = FieldKind::Data);
     bool format24() const { return m_format24; }

@@ -19,7 +19,8 @@ struct Token {
     QString text;
 };
 
-class Lexer {
+class Lexer
+{
 public:
     explicit Lexer(const QString &s) : m_s(s) {}
 
@@ -33,7 +34,9 @@ public:
             if (c.isSpace()) {
                 ++i;
             } else if (c == u'(' || c == u')' || c == u',') {
-                out.push_back({c == u'(' ? Tok::LParen : c == u')' ? Tok::RParen : Tok::Comma,
+                out.push_back({c == u'('   ? Tok::LParen
+                               : c == u')' ? Tok::RParen
+                                           : Tok::Comma,
                                QString(c)});
                 ++i;
             } else if (c == u'\'' || c == u'"') {
@@ -126,11 +129,11 @@ QVariant numberLiteral(const QString &text, bool negative)
 
 struct FilterExpression::Node {
     enum Kind { Or, And, Not, Compare, Like, IsNull, In, FieldRef, Const } kind;
-    QString op;       // Compare: = <> < <= > >=
+    QString op; // Compare: = <> < <= > >=
     bool negate = false;
-    QString name;     // FieldRef
+    QString name; // FieldRef
     int field = -1;
-    QVariant value;   // Const
+    QVariant value; // Const
     std::vector<std::unique_ptr<Node>> kids;
 
     explicit Node(Kind k) : kind(k) {}
@@ -141,7 +144,8 @@ namespace {
 using NodePtr = std::unique_ptr<FilterExpression::Node>;
 using N = FilterExpression::Node;
 
-class Parser {
+class Parser
+{
 public:
     Parser(const QString &text, std::vector<Token> toks) : m_text(text), m_t(std::move(toks)) {}
 
@@ -381,13 +385,13 @@ bool evalNode(const N *n, const Row &row, const FilterExpression::Options &o)
         if (!a.isValid() || !b.isValid())
             return false;
         // 'AB*' compares the start of the text.
-        if (o.partialCompare && (n->op == u"=" || n->op == u"<>")
-            && n->kids[1]->kind == N::Const && b.typeId() == QMetaType::QString) {
+        if (o.partialCompare && (n->op == u"=" || n->op == u"<>") && n->kids[1]->kind == N::Const
+            && b.typeId() == QMetaType::QString) {
             const QString pat = b.toString();
             if (pat.endsWith(u'*')) {
-                const bool starts = textOf(a).startsWith(
-                    QStringView(pat).chopped(1),
-                    o.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                const bool starts = textOf(a).startsWith(QStringView(pat).chopped(1),
+                                                         o.caseInsensitive ? Qt::CaseInsensitive
+                                                                           : Qt::CaseSensitive);
                 return starts == (n->op == u"=");
             }
         }

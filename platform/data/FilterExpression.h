@@ -12,7 +12,8 @@
 
 namespace norvane::data {
 
-class FilterExpression {
+class FilterExpression
+{
 public:
     struct Node;
     struct Options {

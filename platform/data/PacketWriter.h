@@ -13,7 +13,8 @@
 
 namespace norvane::data {
 
-class PacketWriter {
+class PacketWriter
+{
 public:
     PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount);
 

@@ -47,7 +47,7 @@ void CellColumn::appendText(QByteArrayView utf8)
     // UTF-8 never decodes to more UTF-16 units than it has bytes.
     m_chars.resize(at + size_t(utf8.size()));
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                  | QStringDecoder::Flag::ConvertInitialBom);
+                                                    | QStringDecoder::Flag::ConvertInitialBom);
     QChar *end = decode.appendToBuffer(reinterpret_cast<QChar *>(m_chars.data() + at), utf8);
     const size_t size = size_t(reinterpret_cast<char16_t *>(end) - (m_chars.data() + at));
     m_chars.resize(at + size);
@@ -144,8 +144,7 @@ void CellColumn::setValue(size_t row, const QVariant &v)
             const QString &s = *static_cast<const QString *>(v.constData());
             m_texts[row] = TextSpan{m_chars.size(), size_t(s.size())};
             m_chars.insert(m_chars.end(), s.utf16(), s.utf16() + s.size());
-        }
-        else if (m_kind == Kind::Blob && type == QMetaType::QByteArray)
+        } else if (m_kind == Kind::Blob && type == QMetaType::QByteArray)
             m_blobs[row] = v.toByteArray();
         else
             stored = false;

@@ -16,7 +16,8 @@
 
 namespace norvane::db {
 
-class CellColumn {
+class CellColumn
+{
 public:
     enum class Kind : uint8_t { Empty, Integer, Money, Real, Text, Blob, Variant };
 
@@ -28,29 +29,44 @@ public:
     void addNull();
     void addInteger(qint64 v)
     {
-        if (take(Kind::Integer)) { m_numbers.push_back(v); m_null.push_back(0); }
-        else addVariant(integerVariant(v));
+        if (take(Kind::Integer)) {
+            m_numbers.push_back(v);
+            m_null.push_back(0);
+        } else
+            addVariant(integerVariant(v));
     }
     void addMoney(Currency v)
     {
-        if (take(Kind::Money)) { m_numbers.push_back(v.raw()); m_null.push_back(0); }
-        else addVariant(QVariant::fromValue(v));
+        if (take(Kind::Money)) {
+            m_numbers.push_back(v.raw());
+            m_null.push_back(0);
+        } else
+            addVariant(QVariant::fromValue(v));
     }
     void addReal(double v)
     {
-        if (take(Kind::Real)) { m_reals.push_back(v); m_null.push_back(0); }
-        else addVariant(QVariant(v));
+        if (take(Kind::Real)) {
+            m_reals.push_back(v);
+            m_null.push_back(0);
+        } else
+            addVariant(QVariant(v));
     }
     // A text given as UTF-8, decoded straight into the column's buffer.
     void addText(QByteArrayView utf8)
     {
-        if (take(Kind::Text)) { appendText(utf8); m_null.push_back(0); }
-        else addVariant(QVariant(QString::fromUtf8(utf8)));
+        if (take(Kind::Text)) {
+            appendText(utf8);
+            m_null.push_back(0);
+        } else
+            addVariant(QVariant(QString::fromUtf8(utf8)));
     }
     void addBlob(QByteArray &&v)
     {
-        if (take(Kind::Blob)) { m_blobs.push_back(std::move(v)); m_null.push_back(0); }
-        else addVariant(QVariant(std::move(v)));
+        if (take(Kind::Blob)) {
+            m_blobs.push_back(std::move(v));
+            m_null.push_back(0);
+        } else
+            addVariant(QVariant(std::move(v)));
     }
     void addVariant(QVariant &&v);
 

@@ -15,7 +15,10 @@ bool ClientRules::isHidden(const QString &table, const QString &column) const
 
 namespace {
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 // Where a PostgreSQL dollar-quoted text ($$...$$ or $tag$...$tag$) starting at i ends; i when
 // none starts there.
@@ -84,11 +87,10 @@ bool allowedStatement(const QStringList &w, bool admin)
         return true;
     static const QStringList data = {QStringLiteral("select"), QStringLiteral("insert"),
                                      QStringLiteral("update"), QStringLiteral("delete"),
-                                     QStringLiteral("with"), QStringLiteral("values")};
-    static const QStringList schemaObjects = {QStringLiteral("table"), QStringLiteral("index"),
-                                              QStringLiteral("unique"), QStringLiteral("view"),
-                                              QStringLiteral("trigger"),
-                                              QStringLiteral("sequence")};
+                                     QStringLiteral("with"),   QStringLiteral("values")};
+    static const QStringList schemaObjects = {
+        QStringLiteral("table"), QStringLiteral("index"),   QStringLiteral("unique"),
+        QStringLiteral("view"),  QStringLiteral("trigger"), QStringLiteral("sequence")};
     const QString first = w.at(0);
     const QString second = w.value(1);
     if (data.contains(first))
@@ -125,7 +127,7 @@ bool isSchemaStatement(const QString &sql)
     const QStringList w = wordsOf(sql, several);
     const QString first = w.value(0);
     return first == u"alter" || first == u"drop"
-        || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
+           || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
 }
 
 ClientSqlScope::ClientSqlScope(Connection &conn, const ClientRules &rules)
@@ -134,7 +136,10 @@ ClientSqlScope::ClientSqlScope(Connection &conn, const ClientRules &rules)
     m_conn.setClientRules(&rules);
 }
 
-ClientSqlScope::~ClientSqlScope() { m_conn.setClientRules(m_previous); }
+ClientSqlScope::~ClientSqlScope()
+{
+    m_conn.setClientRules(m_previous);
+}
 
 ServerAuthorityScope::ServerAuthorityScope(Connection &conn)
     : m_conn(conn), m_previous(conn.clientRules())
@@ -142,6 +147,9 @@ ServerAuthorityScope::ServerAuthorityScope(Connection &conn)
     m_conn.setClientRules(nullptr);
 }
 
-ServerAuthorityScope::~ServerAuthorityScope() { m_conn.setClientRules(m_previous); }
+ServerAuthorityScope::~ServerAuthorityScope()
+{
+    m_conn.setClientRules(m_previous);
+}
 
 } // namespace norvane::db

@@ -39,7 +39,10 @@ struct ClientRules {
     // The text of a refusal, in the client's language.
     QString refusal = QStringLiteral("The statement is not allowed for this user");
 
-    bool isProtected(const QString &table) const { return protectedTables.contains(table.toLower()); }
+    bool isProtected(const QString &table) const
+    {
+        return protectedTables.contains(table.toLower());
+    }
     bool isHidden(const QString &table, const QString &column) const;
 };
 
@@ -52,7 +55,8 @@ bool checkClientStatement(const QString &sql, const ClientRules &rules);
 bool isSchemaStatement(const QString &sql);
 
 // Sets the rules on a connection for its lifetime and puts back what was there before.
-class ClientSqlScope {
+class ClientSqlScope
+{
 public:
     ClientSqlScope(Connection &conn, const ClientRules &rules);
     ~ClientSqlScope();
@@ -65,7 +69,8 @@ private:
 };
 
 // Lifts the rules for the server's own statements inside a client call (after its own checks).
-class ServerAuthorityScope {
+class ServerAuthorityScope
+{
 public:
     explicit ServerAuthorityScope(Connection &conn);
     ~ServerAuthorityScope();

@@ -10,8 +10,7 @@ namespace norvane::db {
 
 Error::Error(QString message, QByteArray sqlState)
     : m_message(std::move(message)), m_sqlState(std::move(sqlState)), m_utf8(m_message.toUtf8())
-{
-}
+{}
 
 int Result::indexOf(QStringView name) const
 {
@@ -55,12 +54,10 @@ void registerValueTypes()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        QMetaType::registerConverter<Currency, QString>([](const Currency &c) {
-            return c.toString();
-        });
-        QMetaType::registerConverter<Currency, double>([](const Currency &c) {
-            return c.toDouble();
-        });
+        QMetaType::registerConverter<Currency, QString>(
+            [](const Currency &c) { return c.toString(); });
+        QMetaType::registerConverter<Currency, double>(
+            [](const Currency &c) { return c.toDouble(); });
     });
 }
 

@@ -41,7 +41,8 @@ namespace norvane::db {
 enum class Engine { SQLite = 1, PostgreSQL = 2 };
 
 // A failed database operation. The message is the engine's own text.
-class Error : public std::exception {
+class Error : public std::exception
+{
 public:
     explicit Error(QString message, QByteArray sqlState = {});
     const QString &message() const { return m_message; }
@@ -60,14 +61,14 @@ enum class Type { Null, Integer, Money, Real, Text, Blob };
 
 // One column of a result: its name as the engine reports it and where it comes from.
 struct Column {
-    QString name;        // PostgreSQL reports unquoted names in lower case
+    QString name; // PostgreSQL reports unquoted names in lower case
     Type type = Type::Null;
-    QString baseTable;   // table the column is read from; empty for an expression
-    QString baseColumn;  // column of that table; empty for an expression
-    int size = 0;        // characters of a VARCHAR(n)/CHAR(n), bytes of a number, 0 when unknown
-    int scale = 0;       // decimals of a fixed-point column
+    QString baseTable;  // table the column is read from; empty for an expression
+    QString baseColumn; // column of that table; empty for an expression
+    int size = 0;       // characters of a VARCHAR(n)/CHAR(n), bytes of a number, 0 when unknown
+    int scale = 0;      // decimals of a fixed-point column
     bool nullable = true;
-    bool key = false;    // part of the base table's primary key
+    bool key = false; // part of the base table's primary key
 };
 
 // Where to connect. SQLite needs only `path`; PostgreSQL needs database and user, and takes
@@ -75,9 +76,9 @@ struct Column {
 // user's ~/.pgpass. An empty host means the local socket.
 struct ConnectParams {
     Engine engine = Engine::SQLite;
-    QString path;       // SQLite: the database file; created with mode 0600 when missing
-    QString host;       // PostgreSQL: name, address, or a socket folder (starts with '/')
-    int port = 0;       // 0: the default 5432
+    QString path; // SQLite: the database file; created with mode 0600 when missing
+    QString host; // PostgreSQL: name, address, or a socket folder (starts with '/')
+    int port = 0; // 0: the default 5432
     QString database;
     QString user;
     QString passFile;
@@ -90,7 +91,8 @@ struct ConnectParams {
 };
 
 // A fully read result: column metadata and rows of typed values.
-class Result {
+class Result
+{
 public:
     int columnCount() const { return int(m_columns.size()); }
     const QList<Column> &columns() const { return m_columns; }
@@ -144,7 +146,8 @@ private:
 // Fast copy of many rows into one table: COPY on PostgreSQL, one prepared INSERT inside one
 // transaction on SQLite. finish() makes the rows permanent; destroying an unfinished writer
 // discards them.
-class BulkWriter {
+class BulkWriter
+{
 public:
     virtual ~BulkWriter() = default;
     // One value per column named when the writer was made.
@@ -152,7 +155,8 @@ public:
     virtual void finish() = 0;
 };
 
-class Connection {
+class Connection
+{
 public:
     virtual ~Connection();
     Connection(const Connection &) = delete;
@@ -211,7 +215,8 @@ protected:
     const ClientRules *rulesFor(const QString &sql) const;
     bool ownStatement() const { return m_own > 0; }
     // Marks the connection's own statements (transactions, savepoints) while it lives.
-    class OwnStatements {
+    class OwnStatements
+    {
     public:
         explicit OwnStatements(Connection &c) : m_c(c) { ++m_c.m_own; }
         ~OwnStatements() { --m_c.m_own; }
@@ -238,7 +243,8 @@ private:
 void registerValueTypes();
 
 // Rolls back on destruction unless committed; for code that may throw between begin and commit.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Connection &conn) : m_conn(conn) { m_conn.begin(); }
     ~Transaction();

@@ -74,12 +74,13 @@ QString Dialect::isDigits(const QString &expression) const
     if (m_engine == Engine::PostgreSQL)
         return QStringLiteral("(CAST(") + expression + QStringLiteral(" AS TEXT) ~ '^[0-9]+$')");
     return QStringLiteral("(") + expression + QStringLiteral(" <> '' AND ") + expression
-         + QStringLiteral(" NOT GLOB '*[^0-9]*')");
+           + QStringLiteral(" NOT GLOB '*[^0-9]*')");
 }
 
 QString Dialect::moneyType() const
 {
-    return m_engine == Engine::PostgreSQL ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("REAL");
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("NUMERIC(19,4)")
+                                          : QStringLiteral("REAL");
 }
 
 QString Dialect::blobType() const

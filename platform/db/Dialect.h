@@ -8,7 +8,8 @@
 
 namespace norvane::db {
 
-class Dialect {
+class Dialect
+{
 public:
     explicit Dialect(Engine engine) : m_engine(engine) {}
     Engine engine() const { return m_engine; }

@@ -35,7 +35,8 @@ struct PGresultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, PGresultDeleter>;
 
-void ignoreNotice(void *, const char *) {}
+void ignoreNotice(void *, const char *)
+{}
 
 // '?' placeholders become $1, $2...; quoted text, quoted names and comments are left alone.
 QByteArray numberPlaceholders(const QByteArray &sql)
@@ -119,8 +120,8 @@ PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
-        const QString message = m_conn ? QString::fromUtf8(errorText(m_conn))
-                                       : QStringLiteral("out of memory");
+        const QString message =
+            m_conn ? QString::fromUtf8(errorText(m_conn)) : QStringLiteral("out of memory");
         PQfinish(m_conn);
         m_conn = nullptr;
         throw Error(message);
@@ -249,8 +250,8 @@ PGresult *PgConnection::runPrepared(const QByteArray &key, const QByteArray &tex
                                 lengths, formats, 0);
         m_seen.remove(key);
         const QByteArray name = "nv_p" + QByteArray::number(m_prepared.size() + 1);
-        PGresult *prepared = PQprepare(m_conn, name.constData(),
-                                       numberPlaceholders(text).constData(), n, types);
+        PGresult *prepared =
+            PQprepare(m_conn, name.constData(), numberPlaceholders(text).constData(), n, types);
         if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
             return prepared; // the caller reports the error
         PQclear(prepared);
@@ -294,9 +295,9 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
     // A write that answers rows (INSERT ... RETURNING a new key) is reused like one without;
     // a SELECT is not, whose columns may change under a kept plan.
     const bool reusable = !ownStatement()
-                        && (sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
-                            || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
-                            || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive));
+                          && (sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+                              || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+                              || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive));
     ResultPtr res(run(sql, params, reusable));
     PGresult *r = res.get();
     const int count = PQnfields(r);
@@ -412,8 +413,8 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
                 break;
             case ByteaOid: {
                 size_t n = 0;
-                unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(s),
-                                                       &n);
+                unsigned char *bytes =
+                    PQunescapeBytea(reinterpret_cast<const unsigned char *>(s), &n);
                 out.addBlob(QByteArray(reinterpret_cast<char *>(bytes), qsizetype(n)));
                 PQfreemem(bytes);
                 break;
@@ -434,11 +435,11 @@ QString PgConnection::roleText(const ClientRules *rules, bool schemaStatement)
 {
     if (!rules)
         return QString();
-    QString text = QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"')
-                 + QLatin1Char('"');
+    QString text =
+        QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"') + QLatin1Char('"');
     if (!rules->searchPath.isEmpty())
         text += QStringLiteral("; SET search_path = ")
-              + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
+                + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
     return text;
 }
 
@@ -542,17 +543,29 @@ void appendCopyText(QByteArray &out, const QByteArray &utf8)
 {
     for (char c : utf8) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': break;
-        default: out += c; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\0':
+            break;
+        default:
+            out += c;
+            break;
         }
     }
 }
 
-class PgBulkWriter final : public BulkWriter {
+class PgBulkWriter final : public BulkWriter
+{
 public:
     PgBulkWriter(PgConnection &conn, const QString &table, const QStringList &columns)
         : m_conn(conn), m_columns(int(columns.size()))
@@ -561,9 +574,10 @@ public:
         QStringList names;
         for (const QString &c : columns)
             names << sql.quoteIdentifier(c);
-        const QByteArray copy = (QStringLiteral("COPY ") + sql.quoteIdentifier(table)
-                                 + QStringLiteral(" (") + names.join(u',')
-                                 + QStringLiteral(") FROM STDIN")).toUtf8();
+        const QByteArray copy =
+            (QStringLiteral("COPY ") + sql.quoteIdentifier(table) + QStringLiteral(" (")
+             + names.join(u',') + QStringLiteral(") FROM STDIN"))
+                .toUtf8();
         PGresult *res = PQexec(conn.handle(), copy.constData());
         if (PQresultStatus(res) != PGRES_COPY_IN)
             conn.fail(res);
@@ -583,7 +597,8 @@ public:
     {
         if (values.size() != m_columns)
             throw Error(QStringLiteral("Row has %1 values for %2 columns")
-                            .arg(values.size()).arg(m_columns));
+                            .arg(values.size())
+                            .arg(m_columns));
         for (int i = 0; i < m_columns; ++i) {
             if (i)
                 m_buffer += '\t';

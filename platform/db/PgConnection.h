@@ -10,7 +10,8 @@ typedef unsigned int Oid;
 
 namespace norvane::db {
 
-class PgConnection final : public Connection {
+class PgConnection final : public Connection
+{
 public:
     explicit PgConnection(const ConnectParams &params);
     ~PgConnection() override;
@@ -37,9 +38,8 @@ private:
     // `reusable`: a data statement that may run again with other values (prepared on its
     // second run and kept).
     PGresult *run(const QString &sql, const QVariantList &params, bool reusable = false);
-    PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n,
-                          const Oid *types, const char *const *values, const int *lengths,
-                          const int *formats);
+    PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n, const Oid *types,
+                          const char *const *values, const int *lengths, const int *formats);
     // Makes a dropped connection again (outside a transaction) and forgets its session state.
     void reconnectIfDropped();
     // Runs a client statement under its rules' role and the server's own under the login's.

@@ -15,7 +15,7 @@ QList<data::FieldDef> fieldDefsOf(const QList<Column> &columns, PacketFields mar
         d.name = c.name;
         switch (c.type) {
         case Type::Integer:
-            d.type = c.size == 8 ? FieldType::Int64
+            d.type = c.size == 8                    ? FieldType::Int64
                      : (c.size == 2 || c.size == 1) ? FieldType::Int16
                                                     : FieldType::Int32;
             break;

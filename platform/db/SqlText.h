@@ -5,8 +5,14 @@
 
 namespace norvane::db {
 
-inline char16_t sqlCharCode(char c) { return char16_t(uchar(c)); }
-inline char16_t sqlCharCode(QChar c) { return c.unicode(); }
+inline char16_t sqlCharCode(char c)
+{
+    return char16_t(uchar(c));
+}
+inline char16_t sqlCharCode(QChar c)
+{
+    return c.unicode();
+}
 
 // When position i starts a quoted text ('...'), a quoted name ("..."), a line comment (-- to
 // the end of the line) or a block comment (/* ... */), the position just after it; otherwise i.

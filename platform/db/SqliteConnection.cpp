@@ -67,8 +67,14 @@ void sumAdd(sqlite3_context *ctx, sqlite3_value *value, int sign)
     }
 }
 
-void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], 1); }
-void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv) { sumAdd(ctx, argv[0], -1); }
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sumAdd(ctx, argv[0], 1);
+}
+void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sumAdd(ctx, argv[0], -1);
+}
 
 void sumValue(sqlite3_context *ctx)
 {
@@ -107,9 +113,10 @@ DeclaredType parseDeclaredType(const QString &declared)
     if (name.contains(QLatin1String("INT")) || name == QLatin1String("BIT")
         || name.startsWith(QLatin1String("BOOL"))) {
         t.type = Type::Integer;
-        t.size = name.startsWith(QLatin1String("SMALL")) ? 2
-               : name.startsWith(QLatin1String("TINY")) || name == QLatin1String("BIT") ? 1
-               : name.startsWith(QLatin1String("BIG")) ? 8 : 4;
+        t.size = name.startsWith(QLatin1String("SMALL"))                                  ? 2
+                 : name.startsWith(QLatin1String("TINY")) || name == QLatin1String("BIT") ? 1
+                 : name.startsWith(QLatin1String("BIG"))                                  ? 8
+                                                                                          : 4;
     } else if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("TEXT"))
                || name.contains(QLatin1String("CLOB")) || name.contains(QLatin1String("DATE"))
                || name.contains(QLatin1String("TIME"))) {
@@ -159,7 +166,8 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
     const int rc = sqlite3_open_v2(path.constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? text16(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const QString message =
+            m_db ? text16(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw Error(message + QStringLiteral(": ") + params.path);
@@ -194,8 +202,8 @@ void SqliteConnection::fail(const QString &context)
     throw Error(message);
 }
 
-int SqliteConnection::authorize(void *self, int action, const char *a, const char *b,
-                                const char *, const char *trigger)
+int SqliteConnection::authorize(void *self, int action, const char *a, const char *b, const char *,
+                                const char *trigger)
 {
     const ClientRules *rules = static_cast<SqliteConnection *>(self)->m_authRules;
     if (!rules)
@@ -246,9 +254,8 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
 SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
 {
     // A statement prepared under client rules carries them: it is cached apart.
-    const QString key = m_authRules
-        ? QString(QChar(m_authRules->administrator ? u'\x2' : u'\x1')) + sql
-        : sql;
+    const QString key =
+        m_authRules ? QString(QChar(m_authRules->administrator ? u'\x2' : u'\x1')) + sql : sql;
     auto it = m_cache.find(key);
     if (it != m_cache.end())
         return *it;
@@ -261,7 +268,8 @@ SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
     Prepared p;
     const char *tail = nullptr;
     if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                           &p.stmt, &tail) != SQLITE_OK) {
+                           &p.stmt, &tail)
+        != SQLITE_OK) {
         sqlite3_finalize(p.stmt);
         fail();
     }
@@ -280,7 +288,8 @@ void SqliteConnection::bind(Prepared &p, const QVariantList &params)
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected != params.size())
         throw Error(QStringLiteral("Statement takes %1 parameters, %2 given")
-                        .arg(expected).arg(params.size()));
+                        .arg(expected)
+                        .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &v = params.at(i);
         const int n = i + 1;
@@ -358,7 +367,8 @@ void SqliteConnection::describe(Prepared &p)
             int notNull = 0, primaryKey = 0, autoinc = 0;
             if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(st, i), table,
                                               origin, nullptr, nullptr, &notNull, &primaryKey,
-                                              &autoinc) == SQLITE_OK) {
+                                              &autoinc)
+                == SQLITE_OK) {
                 c.nullable = !notNull;
                 c.key = primaryKey;
             }
@@ -374,7 +384,11 @@ Result SqliteConnection::query(const QString &sql, const QVariantList &params)
     sqlite3_stmt *st = p.stmt;
     struct Reset {
         sqlite3_stmt *st;
-        ~Reset() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
     } reset{st};
     bind(p, params);
     bool row = step(p);
@@ -402,8 +416,8 @@ Result SqliteConnection::query(const QString &sql, const QVariantList &params)
                 // An expression: the stored value decides, and the first one names the column's
                 // type; a REAL is money, rounded to four decimals.
                 type = storage == SQLITE_INTEGER ? Type::Integer
-                     : storage == SQLITE_FLOAT   ? Type::Money
-                     : storage == SQLITE_BLOB    ? Type::Blob
+                       : storage == SQLITE_FLOAT ? Type::Money
+                       : storage == SQLITE_BLOB  ? Type::Blob
                                                  : Type::Text;
                 if (columns.at(i).type == Type::Null)
                     columns[i].type = type;
@@ -483,7 +497,11 @@ qint64 SqliteConnection::exec(const QString &sql, const QVariantList &params)
     Prepared &p = prepare(sql);
     struct Reset {
         sqlite3_stmt *st;
-        ~Reset() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
     } reset{p.stmt};
     bind(p, params);
     while (step(p)) {
@@ -529,7 +547,8 @@ void SqliteConnection::commitTop()
 
 namespace {
 
-class SqliteBulkWriter final : public BulkWriter {
+class SqliteBulkWriter final : public BulkWriter
+{
 public:
     SqliteBulkWriter(SqliteConnection &conn, const QString &table, const QStringList &columns)
         : m_conn(conn), m_transaction(conn)
@@ -541,8 +560,8 @@ public:
             marks << QStringLiteral("?");
         }
         m_sql = QStringLiteral("INSERT INTO ") + sql.quoteIdentifier(table) + QStringLiteral(" (")
-              + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
-              + QStringLiteral(")");
+                + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
+                + QStringLiteral(")");
         m_conn.prepare(m_sql);
     }
 

@@ -9,7 +9,8 @@ struct sqlite3_stmt;
 
 namespace norvane::db {
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public Connection
+{
 public:
     explicit SqliteConnection(const ConnectParams &params);
     ~SqliteConnection() override;

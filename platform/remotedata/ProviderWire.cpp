@@ -12,7 +12,7 @@ QString wrongKind()
                         QStringLiteral("Malformed data packet"));
 }
 
-template<class T>
+template <class T>
 rpc::Value encode(const T &item, rpc::Transport transport)
 {
     if (transport == rpc::Transport::Http)
@@ -20,7 +20,7 @@ rpc::Value encode(const T &item, rpc::Transport transport)
     return rpc::Value::stream(item.toBinary());
 }
 
-template<class T>
+template <class T>
 T decode(const rpc::Value &value)
 {
     switch (value.kind()) {

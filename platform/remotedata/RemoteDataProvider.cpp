@@ -5,12 +5,10 @@
 namespace norvane::remotedata {
 
 RemoteDataProvider::RemoteDataProvider(rpc::Client &client, QString className)
-    : m_client(client),
-      m_className(std::move(className)),
+    : m_client(client), m_className(std::move(className)),
       m_transport(dynamic_cast<rpc::HttpClient *>(&client) ? rpc::Transport::Http
                                                            : rpc::Transport::Tcp)
-{
-}
+{}
 
 data::DataPacket RemoteDataProvider::getRecords(const QString &providerName)
 {
@@ -42,9 +40,9 @@ data::ApplyResult RemoteDataProvider::applyUpdates(const QString &providerName,
                                                    const data::Delta &delta, int maxErrors)
 {
     // Answers the error count (out), then the result.
-    const QList<rpc::Value> answer = m_client.call(
-        m_className, QStringLiteral("AS_ApplyUpdates"),
-        {providerName, deltaValue(delta, m_transport), qint32(maxErrors)});
+    const QList<rpc::Value> answer =
+        m_client.call(m_className, QStringLiteral("AS_ApplyUpdates"),
+                      {providerName, deltaValue(delta, m_transport), qint32(maxErrors)});
     if (answer.isEmpty())
         throw data::DataError(QStringLiteral("Malformed data packet"));
     return applyResultFromValue(answer.last());

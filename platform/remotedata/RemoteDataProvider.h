@@ -15,7 +15,8 @@
 
 namespace norvane::remotedata {
 
-class RemoteDataProvider : public data::DataProvider {
+class RemoteDataProvider : public data::DataProvider
+{
 public:
     explicit RemoteDataProvider(rpc::Client &client,
                                 QString className = QStringLiteral("TMethodAdmin"));

@@ -20,12 +20,15 @@ namespace {
 
 constexpr double kPadding = 2; // units between a text's frame and its lines
 
-double mm(double v) { return v * kUnitsPerInch / 25.4; }
+double mm(double v)
+{
+    return v * kUnitsPerInch / 25.4;
+}
 
 bool isFooter(BandKind k)
 {
     return k == BandKind::Footer || k == BandKind::GroupFooter || k == BandKind::ReportSummary
-        || k == BandKind::PageFooter;
+           || k == BandKind::PageFooter;
 }
 
 bool hasArabic(const QString &s)
@@ -52,7 +55,8 @@ const QImage &measureDevice()
 
 } // namespace
 
-Engine::Engine(Report &report) : m_report(report) {}
+Engine::Engine(Report &report) : m_report(report)
+{}
 
 // ---- compiling
 
@@ -136,9 +140,9 @@ void Engine::compileBand(const Band &band, const Band *parentData, const Page &p
 void Engine::compile()
 {
     for (const auto &v : m_report.m_template.variables) {
-        m_variables.insert(v.name.toLower(),
-                           compileExpression(stripBrackets(v.expression),
-                                             QStringLiteral("Variable ") + v.name));
+        m_variables.insert(
+            v.name.toLower(),
+            compileExpression(stripBrackets(v.expression), QStringLiteral("Variable ") + v.name));
     }
     for (const auto &p : m_report.m_template.pages) {
         for (const auto &b : p->bands)
@@ -157,8 +161,11 @@ QVariant Engine::fieldValue(const data::Field *field)
     if (!v.isValid())
         return QVariant();
     switch (field->dataType()) {
-    case data::FieldType::Int16: case data::FieldType::Int32: case data::FieldType::Int64:
-    case data::FieldType::Date: case data::FieldType::Time:
+    case data::FieldType::Int16:
+    case data::FieldType::Int32:
+    case data::FieldType::Int64:
+    case data::FieldType::Date:
+    case data::FieldType::Time:
         return QVariant::fromValue<qlonglong>(v.toLongLong());
     default:
         return v;
@@ -265,8 +272,12 @@ QString Engine::expand(const std::vector<Segment> &segments, const QString &disp
 
 QFont Engine::fontFor(const ReportObject &o, bool arabic)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(o.fontName).arg(o.fontSize)
-                            .arg(o.bold).arg(o.italic).arg(arabic);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(o.fontName)
+                            .arg(o.fontSize)
+                            .arg(o.bold)
+                            .arg(o.italic)
+                            .arg(arabic);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         QFont f = ui::font(o.fontName, o.fontSize, arabic, o.bold);
@@ -438,10 +449,10 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
     }
     case ObjectKind::Barcode: {
         d.type = DrawItem::Type::Bars;
-        const QString text = c.field ? valueText(c.field->evaluate(*this))
-                                     : expand(c.text, QString());
-        const BarSymbol symbol = o.barcodeType == BarcodeType::Ean13 ? encodeEan13(text)
-                                                                     : encodeCode128(text);
+        const QString text =
+            c.field ? valueText(c.field->evaluate(*this)) : expand(c.text, QString());
+        const BarSymbol symbol =
+            o.barcodeType == BarcodeType::Ean13 ? encodeEan13(text) : encodeCode128(text);
         if (symbol.isValid()) {
             QRectF bars = o.bounds;
             if (o.showText) {
@@ -462,8 +473,8 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
                 qsizetype j = i;
                 while (j < symbol.modules.size() && symbol.modules[j])
                     ++j;
-                d.bars.append(QRectF(bars.left() + i * module, bars.top(), (j - i) * module,
-                                     bars.height()));
+                d.bars.append(
+                    QRectF(bars.left() + i * module, bars.top(), (j - i) * module, bars.height()));
                 i = j;
             }
         } else if (!text.isEmpty()) {
@@ -475,8 +486,8 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
     case ObjectKind::QRCode: {
         d.type = DrawItem::Type::Image;
         d.smooth = false;
-        const QString text = c.field ? valueText(c.field->evaluate(*this))
-                                     : expand(c.text, QString());
+        const QString text =
+            c.field ? valueText(c.field->evaluate(*this)) : expand(c.text, QString());
         const QImage symbol = qrSymbol(text, o.margin);
         if (!symbol.isNull()) {
             // The symbol sets the printed size; the placed size in the template stays.
@@ -499,8 +510,8 @@ Engine::Instance Engine::build(const Band &band)
     for (const auto &o : band.objects) {
         const Compiled &c = m_objects[o.get()];
         // The counting pass only needs heights: objects of a fixed size are skipped.
-        const bool sized = o->kind == ObjectKind::QRCode
-                        || (o->kind == ObjectKind::Text && o->autoGrow);
+        const bool sized =
+            o->kind == ObjectKind::QRCode || (o->kind == ObjectKind::Text && o->autoGrow);
         if (m_counting && !sized)
             continue;
         if (m_report.onBeforePrint) {
@@ -709,11 +720,20 @@ void Engine::layoutAll()
         m_pageBands = PageBands();
         for (const auto &b : p->bands) {
             switch (b->kind) {
-            case BandKind::ReportTitle: m_pageBands.title = b.get(); break;
-            case BandKind::PageHeader: m_pageBands.header = b.get(); break;
-            case BandKind::PageFooter: m_pageBands.footer = b.get(); break;
-            case BandKind::ReportSummary: m_pageBands.summary = b.get(); break;
-            default: break;
+            case BandKind::ReportTitle:
+                m_pageBands.title = b.get();
+                break;
+            case BandKind::PageHeader:
+                m_pageBands.header = b.get();
+                break;
+            case BandKind::PageFooter:
+                m_pageBands.footer = b.get();
+                break;
+            case BandKind::ReportSummary:
+                m_pageBands.summary = b.get();
+                break;
+            default:
+                break;
             }
         }
         m_firstOfTemplatePage = true;

@@ -9,11 +9,14 @@
 #include <QSet>
 #include <vector>
 
-namespace norvane::data { class Field; }
+namespace norvane::data {
+class Field;
+}
 
 namespace norvane::report {
 
-class Engine : public ExpressionContext {
+class Engine : public ExpressionContext
+{
 public:
     explicit Engine(Report &report);
     bool run();

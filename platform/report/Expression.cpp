@@ -12,9 +12,14 @@ namespace norvane::report {
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return true;
     default:
         return v.typeId() == qMetaTypeId<Currency>();
@@ -24,15 +29,22 @@ bool isNumber(const QVariant &v)
 static bool isInteger(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return true;
     default:
         return false;
     }
 }
 
-static bool isCurrencyValue(const QVariant &v) { return v.typeId() == qMetaTypeId<Currency>(); }
+static bool isCurrencyValue(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Currency>();
+}
 static bool isDouble(const QVariant &v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
@@ -81,11 +93,14 @@ bool valueTrue(const QVariant &v)
         return !toCurrency(v).isZero() || (isDouble(v) && v.toDouble() != 0);
     const QString s = v.toString().trimmed();
     return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || (!s.isEmpty() && s != u"0" && s.compare(QLatin1String("false"),
-                                                   Qt::CaseInsensitive) != 0);
+           || (!s.isEmpty() && s != u"0"
+               && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
 }
 
-static QVariant cur(Currency c) { return QVariant::fromValue(c); }
+static QVariant cur(Currency c)
+{
+    return QVariant::fromValue(c);
+}
 
 void Accumulator::add(const QVariant &v)
 {
@@ -110,7 +125,7 @@ void Accumulator::add(const QVariant &v)
         bool less;
         if (isNumber(value) && isNumber(v))
             less = (isDouble(value) || isDouble(v)) ? toDouble(v) < toDouble(value)
-                                                      : toCurrency(v) < toCurrency(value);
+                                                    : toCurrency(v) < toCurrency(value);
         else
             less = valueText(v) < valueText(value);
         if ((kind == Kind::Min) == less && valueText(v) != valueText(value))
@@ -153,7 +168,8 @@ struct Token {
     QString text;
 };
 
-class Parser {
+class Parser
+{
 public:
     explicit Parser(const QString &text) : m_text(text) { advance(); }
 
@@ -232,7 +248,7 @@ private:
     bool isWord(const char *word) const
     {
         return m_tok.kind == Token::Kind::Name
-            && m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+               && m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     void expect(const char *op)
     {
@@ -370,12 +386,15 @@ private:
             if (isOp("(")) {
                 advance();
                 const QString fn = word.toUpper();
-                static const QStringList aggregates = {QStringLiteral("SUM"),
-                    QStringLiteral("COUNT"), QStringLiteral("MIN"), QStringLiteral("MAX")};
-                static const QStringList functions = {QStringLiteral("IIF"),
-                    QStringLiteral("INT"), QStringLiteral("FRAC"), QStringLiteral("ROUND"),
-                    QStringLiteral("ABS"), QStringLiteral("COPY"), QStringLiteral("UPPERCASE"),
-                    QStringLiteral("TRIM"), QStringLiteral("FORMATFLOAT")};
+                static const QStringList aggregates = {
+                    QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("MIN"),
+                    QStringLiteral("MAX")};
+                static const QStringList functions = {
+                    QStringLiteral("IIF"),        QStringLiteral("INT"),
+                    QStringLiteral("FRAC"),       QStringLiteral("ROUND"),
+                    QStringLiteral("ABS"),        QStringLiteral("COPY"),
+                    QStringLiteral("UPPERCASE"),  QStringLiteral("TRIM"),
+                    QStringLiteral("FORMATFLOAT")};
                 if (!aggregates.contains(fn) && !functions.contains(fn))
                     fail(QStringLiteral("unknown function \"%1\"").arg(word));
                 n->type = aggregates.contains(fn) ? Node::Type::Aggregate : Node::Type::Call;
@@ -455,21 +474,29 @@ QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
     }
     if (isDouble(a) || isDouble(b)) {
         const double x = toDouble(a), y = toDouble(b);
-        if (op == u"+") return x + y;
-        if (op == u"-") return x - y;
-        if (op == u"*") return x * y;
+        if (op == u"+")
+            return x + y;
+        if (op == u"-")
+            return x - y;
+        if (op == u"*")
+            return x * y;
         return y == 0 ? 0.0 : x / y;
     }
     if (isInteger(a) && isInteger(b) && op != u"/") {
         const qlonglong x = a.toLongLong(), y = b.toLongLong();
-        if (op == u"+") return QVariant::fromValue<qlonglong>(x + y);
-        if (op == u"-") return QVariant::fromValue<qlonglong>(x - y);
+        if (op == u"+")
+            return QVariant::fromValue<qlonglong>(x + y);
+        if (op == u"-")
+            return QVariant::fromValue<qlonglong>(x - y);
         return QVariant::fromValue<qlonglong>(x * y);
     }
     const Currency x = toCurrency(a), y = toCurrency(b);
-    if (op == u"+") return cur(x + y);
-    if (op == u"-") return cur(x - y);
-    if (op == u"*") return cur(x * y);
+    if (op == u"+")
+        return cur(x + y);
+    if (op == u"-")
+        return cur(x - y);
+    if (op == u"*")
+        return cur(x * y);
     return cur(x / y);
 }
 
@@ -513,20 +540,26 @@ QVariant call(const Node &n, ExpressionContext &ctx)
     if (f == u"INT" || f == u"FRAC" || f == u"ROUND" || f == u"ABS") {
         if (isDouble(a)) {
             const double x = a.toDouble();
-            if (f == u"INT") return QVariant::fromValue<qlonglong>(qlonglong(std::trunc(x)));
-            if (f == u"FRAC") return x - std::trunc(x);
-            if (f == u"ROUND") return QVariant::fromValue<qlonglong>(qRound64(x));
+            if (f == u"INT")
+                return QVariant::fromValue<qlonglong>(qlonglong(std::trunc(x)));
+            if (f == u"FRAC")
+                return x - std::trunc(x);
+            if (f == u"ROUND")
+                return QVariant::fromValue<qlonglong>(qRound64(x));
             return std::fabs(x);
         }
         if (isInteger(a))
-            return f == u"ABS" ? QVariant::fromValue<qlonglong>(qAbs(a.toLongLong()))
-                 : f == u"FRAC" ? QVariant::fromValue<qlonglong>(0)
-                                : QVariant::fromValue<qlonglong>(a.toLongLong());
+            return f == u"ABS"    ? QVariant::fromValue<qlonglong>(qAbs(a.toLongLong()))
+                   : f == u"FRAC" ? QVariant::fromValue<qlonglong>(0)
+                                  : QVariant::fromValue<qlonglong>(a.toLongLong());
         const Currency c = toCurrency(a);
         const qint64 whole = c.raw() / Currency::Scale;
-        if (f == u"INT") return QVariant::fromValue<qlonglong>(whole);
-        if (f == u"FRAC") return cur(c - Currency::fromUnits(whole));
-        if (f == u"ROUND") return QVariant::fromValue<qlonglong>(roundEven(c));
+        if (f == u"INT")
+            return QVariant::fromValue<qlonglong>(whole);
+        if (f == u"FRAC")
+            return cur(c - Currency::fromUnits(whole));
+        if (f == u"ROUND")
+            return QVariant::fromValue<qlonglong>(roundEven(c));
         return cur(c.raw() < 0 ? -c : c);
     }
     if (f == u"COPY") {
@@ -568,12 +601,18 @@ QVariant eval(const Node &n, ExpressionContext &ctx)
         if (n.name == u"OR")
             return valueTrue(eval(*n.args[0], ctx)) || valueTrue(eval(*n.args[1], ctx));
         const QVariant a = eval(*n.args[0], ctx), b = eval(*n.args[1], ctx);
-        if (n.name == u"=") return compare(a, b) == 0;
-        if (n.name == u"<>") return compare(a, b) != 0;
-        if (n.name == u"<") return compare(a, b) < 0;
-        if (n.name == u"<=") return compare(a, b) <= 0;
-        if (n.name == u">") return compare(a, b) > 0;
-        if (n.name == u">=") return compare(a, b) >= 0;
+        if (n.name == u"=")
+            return compare(a, b) == 0;
+        if (n.name == u"<>")
+            return compare(a, b) != 0;
+        if (n.name == u"<")
+            return compare(a, b) < 0;
+        if (n.name == u"<=")
+            return compare(a, b) <= 0;
+        if (n.name == u">")
+            return compare(a, b) > 0;
+        if (n.name == u">=")
+            return compare(a, b) >= 0;
         return arithmetic(n.name, a, b);
     }
     case Node::Type::Call:
@@ -584,7 +623,7 @@ QVariant eval(const Node &n, ExpressionContext &ctx)
     return QVariant();
 }
 
-template<typename Fn>
+template <typename Fn>
 void walk(const Node &n, Fn &&fn)
 {
     fn(n);
@@ -601,9 +640,10 @@ std::shared_ptr<Expression> Expression::parse(const QString &text)
     walk(*e->m_root, [](const Node &n) {
         if (n.type != Node::Type::Aggregate)
             return;
-        n.acc.kind = n.name == u"SUM" ? Accumulator::Kind::Sum
-                   : n.name == u"COUNT" ? Accumulator::Kind::Count
-                   : n.name == u"MIN" ? Accumulator::Kind::Min : Accumulator::Kind::Max;
+        n.acc.kind = n.name == u"SUM"     ? Accumulator::Kind::Sum
+                     : n.name == u"COUNT" ? Accumulator::Kind::Count
+                     : n.name == u"MIN"   ? Accumulator::Kind::Min
+                                          : Accumulator::Kind::Max;
     });
     return e;
 }
@@ -648,8 +688,9 @@ bool Expression::uses(const QString &name) const
 {
     bool found = false;
     walk(*m_root, [&](const Node &n) {
-        found = found || (n.type == Node::Type::Name && n.dataSet.isEmpty()
-                          && n.name.compare(name, Qt::CaseInsensitive) == 0);
+        found = found
+                || (n.type == Node::Type::Name && n.dataSet.isEmpty()
+                    && n.name.compare(name, Qt::CaseInsensitive) == 0);
     });
     return found;
 }

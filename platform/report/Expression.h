@@ -24,7 +24,11 @@ struct Accumulator {
     Kind kind = Kind::Sum;
     QVariant value; // null until the first row
     qint64 count = 0;
-    void reset() { value = QVariant(); count = 0; }
+    void reset()
+    {
+        value = QVariant();
+        count = 0;
+    }
     void add(const QVariant &v);
     QVariant result() const;
 };
@@ -32,14 +36,16 @@ struct Accumulator {
 class Expression;
 
 // What an expression reads while it is evaluated.
-class ExpressionContext {
+class ExpressionContext
+{
 public:
     virtual ~ExpressionContext() = default;
     // A name, qualified by a data set or not (dataSet empty); null when nothing knows it.
     virtual QVariant name(const QString &dataSet, const QString &name) = 0;
 };
 
-class Expression {
+class Expression
+{
 public:
     // Parses; throws ExpressionError.
     static std::shared_ptr<Expression> parse(const QString &text);

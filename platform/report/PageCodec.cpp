@@ -8,7 +8,8 @@ namespace norvane::report {
 
 namespace {
 
-class PageWriter {
+class PageWriter
+{
 public:
     explicit PageWriter(QByteArray &out) : m_out(out) {}
     template <typename T>
@@ -52,12 +53,12 @@ private:
 };
 
 // Reads from the bytes; once past their end every read fails and answers zeroes.
-class PageReader {
+class PageReader
+{
 public:
     explicit PageReader(const QByteArray &in)
         : m_p(in.constData()), m_end(in.constData() + in.size())
-    {
-    }
+    {}
     bool ok() const { return m_ok; }
     template <typename T>
     T raw()

@@ -13,11 +13,16 @@ namespace {
 QString kindName(DrawItem::Type t)
 {
     switch (t) {
-    case DrawItem::Type::Text: return QStringLiteral("text");
-    case DrawItem::Type::Line: return QStringLiteral("line");
-    case DrawItem::Type::Rect: return QStringLiteral("rect");
-    case DrawItem::Type::Image: return QStringLiteral("image");
-    case DrawItem::Type::Bars: return QStringLiteral("barcode");
+    case DrawItem::Type::Text:
+        return QStringLiteral("text");
+    case DrawItem::Type::Line:
+        return QStringLiteral("line");
+    case DrawItem::Type::Rect:
+        return QStringLiteral("rect");
+    case DrawItem::Type::Image:
+        return QStringLiteral("image");
+    case DrawItem::Type::Bars:
+        return QStringLiteral("barcode");
     }
     return QString();
 }
@@ -115,8 +120,7 @@ QStringList PreparedReport::texts(int index) const
     return out;
 }
 
-void PreparedReport::forEachText(int index,
-                                 const std::function<void(const PageText &)> &visit,
+void PreparedReport::forEachText(int index, const std::function<void(const PageText &)> &visit,
                                  bool withText) const
 {
     if (index < 0 || index >= pageCount())

@@ -54,7 +54,7 @@ struct DrawItem {
 // What the spreadsheet exports read of a text item.
 struct PageText {
     QRectF rect;
-    QString text;     // left empty when the visit asked for places only
+    QString text; // left empty when the visit asked for places only
     qsizetype length = 0;
     bool bold = false;
     bool rightToLeft = false;
@@ -67,7 +67,8 @@ struct PreparedPage {
     std::vector<DrawItem> items;
 };
 
-class PreparedReport {
+class PreparedReport
+{
 public:
     PreparedReport();
     ~PreparedReport();

@@ -10,8 +10,8 @@ QImage qrSymbol(const QString &text, int margin)
         return {};
     const QByteArray data = text.toUtf8();
     QRcode *code = QRcode_encodeData(int(data.size()),
-                                     reinterpret_cast<const unsigned char *>(data.constData()),
-                                     0, QR_ECLEVEL_L);
+                                     reinterpret_cast<const unsigned char *>(data.constData()), 0,
+                                     QR_ECLEVEL_L);
     if (!code)
         return {};
     margin = qMax(0, margin);

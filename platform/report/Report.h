@@ -12,21 +12,25 @@
 #include <functional>
 #include <memory>
 
-namespace norvane::data { class DataSet; }
+namespace norvane::data {
+class DataSet;
+}
 
 namespace norvane::report {
 
 // Rows counted by the program: the report calls onFirst, then onNext between rows, and never
 // after the last row, so what is read after the band (a summary) is the last row. Its values
 // come through the report's onGetValue.
-class UserDataSet {
+class UserDataSet
+{
 public:
     int recordCount = 0;
     std::function<void()> onFirst;
     std::function<void()> onNext;
 };
 
-class Report {
+class Report
+{
 public:
     Report();
     ~Report();

@@ -4,7 +4,8 @@
 
 namespace norvane::report {
 
-class ReportFiles {
+class ReportFiles
+{
 public:
     // The existing file that the name means inside the folder: '\' reads as '/', each part of
     // the name is matched without regard to case. Empty when there is none, or when the name

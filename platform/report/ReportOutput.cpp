@@ -98,8 +98,8 @@ bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QSt
     QPainter painter;
     for (int i = 0; i < report.pageCount(); ++i) {
         const auto page = report.page(i);
-        writer.setPageSize(QPageSize(QSizeF(page->widthMm, page->heightMm),
-                                     QPageSize::Millimeter));
+        writer.setPageSize(
+            QPageSize(QSizeF(page->widthMm, page->heightMm), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (i == 0) {
             if (!painter.begin(&writer)) {

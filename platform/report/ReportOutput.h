@@ -16,7 +16,8 @@ struct PreparedPage;
 // at the device's origin.
 void renderPage(QPainter &painter, const PreparedPage &page, double dpi);
 
-class PdfOutput {
+class PdfOutput
+{
 public:
     // Writes every page under a temporary name, then renames it; false with the reason in error
     // and no file left. progress gets the pages written so far.
@@ -25,7 +26,8 @@ public:
                       const std::function<void(int page)> &progress = {});
 };
 
-class ImageOutput {
+class ImageOutput
+{
 public:
     // One page as an image (white paper) at the given dots per inch.
     static QImage render(const PreparedReport &report, int pageIndex, double dpi = 96);

@@ -23,7 +23,8 @@ constexpr double kEdgeTolerance = 3.0;
 
 // The distinct values seen, kept sorted. Texts share their edges, so the values are few next
 // to the texts, and they mostly come in order.
-class DistinctValues {
+class DistinctValues
+{
 public:
     void add(double v)
     {
@@ -43,7 +44,8 @@ private:
 };
 
 // Sorted edge values grouped into clusters; a value maps to the cluster that holds it.
-class Edges {
+class Edges
+{
 public:
     explicit Edges(const std::vector<double> &sortedValues)
     {
@@ -117,7 +119,7 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
     double v = 0;
     if (digits + decimals <= 15) {
         // Both numbers are exact doubles, so the one division rounds as reading the text does.
-        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         v = double(mantissa) / kPowers[decimals];
         if (intStart > 0)
@@ -139,7 +141,7 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
             for (int g = 0; g < 2; ++g) {
                 for (int d = 0; d < 8; ++d) {
                     f[g][d] = (g ? QStringLiteral("#,##0") : QStringLiteral("0"))
-                        + (d ? QStringLiteral(".") + QString(d, u'0') : QString());
+                              + (d ? QStringLiteral(".") + QString(d, u'0') : QString());
                 }
             }
             f[0][0].clear();
@@ -149,7 +151,7 @@ bool SheetGrid::parseNumber(const QString &text, double *value, QString *format)
             *format = formats[grouped][decimals];
         else
             *format = (grouped ? QStringLiteral("#,##0") : QStringLiteral("0"))
-                + QStringLiteral(".") + QString(decimals, u'0');
+                      + QStringLiteral(".") + QString(decimals, u'0');
     }
     return true;
 }
@@ -229,16 +231,19 @@ void SheetGrid::stream(const PreparedReport &report, bool rightToLeft,
     for (int p = 0; p < report.pageCount(); ++p) {
         const QSizeF size = report.pageSizeMm(p);
         const double width = size.width() / 25.4 * 96.0;
-        report.forEachText(p, [&](const PageText &t) {
-            if (t.length == 0)
-                return;
-            const Edge e = edgeOf(t, width, offset, rightToLeft);
-            xs.add(e.left);
-            xs.add(e.right);
-            ys.add(e.top);
-            if (!first)
-                first = e;
-        }, false);
+        report.forEachText(
+            p,
+            [&](const PageText &t) {
+                if (t.length == 0)
+                    return;
+                const Edge e = edgeOf(t, width, offset, rightToLeft);
+                xs.add(e.left);
+                xs.add(e.right);
+                ys.add(e.top);
+                if (!first)
+                    first = e;
+            },
+            false);
         offset += size.height() / 25.4 * 96.0;
     }
     const Edges columns(xs.take());
@@ -382,7 +387,8 @@ namespace {
 
 // One sheet written through libxlsxwriter in constant memory: rows stream to disk in order and
 // texts are written inline. Written under a temporary name, renamed when complete.
-class XlsxSheet {
+class XlsxSheet
+{
 public:
     XlsxSheet(const QString &fileName, QString *error) : m_fileName(fileName), m_error(error)
     {

@@ -22,7 +22,8 @@ struct SheetCell {
     int align = 0; // Qt::Alignment of the text
 };
 
-class SheetGrid {
+class SheetGrid
+{
 public:
     // Right to left: columns counted from the page's right edge (an Arabic report).
     static SheetGrid build(const PreparedReport &report, bool rightToLeft,
@@ -48,7 +49,8 @@ public:
 // Most text items of the report read right to left.
 bool isRightToLeftReport(const PreparedReport &report);
 
-class XlsxOutput {
+class XlsxOutput
+{
 public:
     static bool write(const SheetGrid &grid, const QString &fileName, QString *error = nullptr);
     // The report's grid as it streams: a long report costs no more memory than a short one.
@@ -57,7 +59,8 @@ public:
                       const std::function<void(int page)> &progress = {});
 };
 
-class CsvOutput {
+class CsvOutput
+{
 public:
     // ";" between cells, UTF-8 with a byte-order mark, quotes doubled.
     static bool write(const SheetGrid &grid, const QString &fileName, QString *error = nullptr);

@@ -10,20 +10,27 @@ namespace norvane::report {
 
 namespace {
 
-struct Named { int value; const char *name; };
+struct Named {
+    int value;
+    const char *name;
+};
 
 const Named kObjectKinds[] = {
-    {int(ObjectKind::Text), "text"}, {int(ObjectKind::Line), "line"},
-    {int(ObjectKind::Rect), "rect"}, {int(ObjectKind::Picture), "picture"},
+    {int(ObjectKind::Text), "text"},       {int(ObjectKind::Line), "line"},
+    {int(ObjectKind::Rect), "rect"},       {int(ObjectKind::Picture), "picture"},
     {int(ObjectKind::Barcode), "barcode"}, {int(ObjectKind::QRCode), "qrcode"}};
-const Named kBandKinds[] = {
-    {int(BandKind::ReportTitle), "ReportTitle"}, {int(BandKind::PageHeader), "PageHeader"},
-    {int(BandKind::Header), "Header"}, {int(BandKind::MasterData), "MasterData"},
-    {int(BandKind::DetailData), "DetailData"}, {int(BandKind::GroupHeader), "GroupHeader"},
-    {int(BandKind::GroupFooter), "GroupFooter"}, {int(BandKind::Footer), "Footer"},
-    {int(BandKind::ReportSummary), "ReportSummary"}, {int(BandKind::PageFooter), "PageFooter"}};
+const Named kBandKinds[] = {{int(BandKind::ReportTitle), "ReportTitle"},
+                            {int(BandKind::PageHeader), "PageHeader"},
+                            {int(BandKind::Header), "Header"},
+                            {int(BandKind::MasterData), "MasterData"},
+                            {int(BandKind::DetailData), "DetailData"},
+                            {int(BandKind::GroupHeader), "GroupHeader"},
+                            {int(BandKind::GroupFooter), "GroupFooter"},
+                            {int(BandKind::Footer), "Footer"},
+                            {int(BandKind::ReportSummary), "ReportSummary"},
+                            {int(BandKind::PageFooter), "PageFooter"}};
 
-template<size_t N>
+template <size_t N>
 int lookup(const Named (&table)[N], QStringView name)
 {
     for (const Named &n : table) {
@@ -32,7 +39,7 @@ int lookup(const Named (&table)[N], QStringView name)
     }
     return -1;
 }
-template<size_t N>
+template <size_t N>
 QString nameOf(const Named (&table)[N], int value)
 {
     for (const Named &n : table) {
@@ -42,12 +49,16 @@ QString nameOf(const Named (&table)[N], int value)
     return QString();
 }
 
-QString num(double v) { return QString::number(v, 'g', 12); }
+QString num(double v)
+{
+    return QString::number(v, 'g', 12);
+}
 
 QString hAlignName(Qt::Alignment a)
 {
-    return a & Qt::AlignRight ? QStringLiteral("right")
-         : a & Qt::AlignHCenter ? QStringLiteral("center") : QStringLiteral("left");
+    return a & Qt::AlignRight     ? QStringLiteral("right")
+           : a & Qt::AlignHCenter ? QStringLiteral("center")
+                                  : QStringLiteral("left");
 }
 Qt::Alignment hAlignFrom(QStringView s)
 {
@@ -55,15 +66,17 @@ Qt::Alignment hAlignFrom(QStringView s)
 }
 QString vAlignName(Qt::Alignment a)
 {
-    return a & Qt::AlignBottom ? QStringLiteral("bottom")
-         : a & Qt::AlignVCenter ? QStringLiteral("center") : QStringLiteral("top");
+    return a & Qt::AlignBottom    ? QStringLiteral("bottom")
+           : a & Qt::AlignVCenter ? QStringLiteral("center")
+                                  : QStringLiteral("top");
 }
 Qt::Alignment vAlignFrom(QStringView s)
 {
     return s == u"bottom" ? Qt::AlignBottom : s == u"center" ? Qt::AlignVCenter : Qt::AlignTop;
 }
 
-class Writer {
+class Writer
+{
 public:
     explicit Writer(QXmlStreamWriter &w) : m_w(w) {}
 
@@ -80,8 +93,8 @@ public:
     void attr(const char *name, bool value, bool dflt)
     {
         if (value != dflt)
-            m_w.writeAttribute(QLatin1String(name), value ? QStringLiteral("1")
-                                                           : QStringLiteral("0"));
+            m_w.writeAttribute(QLatin1String(name),
+                               value ? QStringLiteral("1") : QStringLiteral("0"));
     }
     void color(const char *name, const QColor &c, const QColor &dflt)
     {
@@ -100,7 +113,7 @@ public:
         attr("height", o.bounds.height(), 0.0);
         attr("visible", o.visible);
         const bool textual = o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode
-                          || o.kind == ObjectKind::QRCode;
+                             || o.kind == ObjectKind::QRCode;
         if (textual) {
             attr("text", o.text);
             attr("dataField", o.dataField);
@@ -126,8 +139,9 @@ public:
             attr("description", o.description);
         }
         if (o.kind == ObjectKind::Barcode) {
-            attr("type", o.barcodeType == BarcodeType::Ean13 ? QStringLiteral("EAN13")
-                                                             : QStringLiteral("Code128"),
+            attr("type",
+                 o.barcodeType == BarcodeType::Ean13 ? QStringLiteral("EAN13")
+                                                     : QStringLiteral("Code128"),
                  QStringLiteral("Code128"));
             attr("showText", o.showText, d.showText);
         }
@@ -176,8 +190,8 @@ double attrNum(const QXmlStreamReader &r, const char *name, double dflt)
 bool attrBool(const QXmlStreamReader &r, const char *name, bool dflt)
 {
     const QString v = attr(r, name);
-    return v.isEmpty() ? dflt : v == u"1" || v.compare(QLatin1String("true"),
-                                                         Qt::CaseInsensitive) == 0;
+    return v.isEmpty() ? dflt
+                       : v == u"1" || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 QColor attrColor(const QXmlStreamReader &r, const char *name, const QColor &dflt)
 {
@@ -212,7 +226,8 @@ std::unique_ptr<ReportObject> readObject(QXmlStreamReader &r, ObjectKind kind)
     o->fileName = attr(r, "file");
     o->description = attr(r, "description");
     o->barcodeType = attr(r, "type").compare(QLatin1String("EAN13"), Qt::CaseInsensitive) == 0
-                         ? BarcodeType::Ean13 : BarcodeType::Code128;
+                         ? BarcodeType::Ean13
+                         : BarcodeType::Code128;
     o->showText = attrBool(r, "showText", true);
     o->margin = int(attrNum(r, "margin", d.margin));
     o->pixelSize = int(attrNum(r, "pixelSize", d.pixelSize));
@@ -259,8 +274,14 @@ void collect(Band *b, std::vector<Band *> &out)
 
 } // namespace
 
-QString objectKindName(ObjectKind kind) { return nameOf(kObjectKinds, int(kind)); }
-QString bandKindName(BandKind kind) { return nameOf(kBandKinds, int(kind)); }
+QString objectKindName(ObjectKind kind)
+{
+    return nameOf(kObjectKinds, int(kind));
+}
+QString bandKindName(BandKind kind)
+{
+    return nameOf(kBandKinds, int(kind));
+}
 
 void ReportObject::setBoundsMm(double left, double top, double width, double height)
 {

@@ -15,8 +15,16 @@ namespace norvane::report {
 
 enum class ObjectKind { Text, Line, Rect, Picture, Barcode, QRCode };
 enum class BandKind {
-    ReportTitle, PageHeader, Header, MasterData, DetailData, GroupHeader, GroupFooter, Footer,
-    ReportSummary, PageFooter
+    ReportTitle,
+    PageHeader,
+    Header,
+    MasterData,
+    DetailData,
+    GroupHeader,
+    GroupFooter,
+    Footer,
+    ReportSummary,
+    PageFooter
 };
 enum class BarcodeType { Code128, Ean13 };
 
@@ -25,7 +33,8 @@ QString bandKindName(BandKind kind);
 
 // One object of a band. A single class carries the settings of every kind; each kind reads and
 // saves its own. Bounds are in units relative to the band.
-class ReportObject {
+class ReportObject
+{
 public:
     ObjectKind kind = ObjectKind::Text;
     QString name;
@@ -70,13 +79,14 @@ public:
     QRectF boundsMm() const;
 };
 
-class Band {
+class Band
+{
 public:
     BandKind kind = BandKind::MasterData;
     QString name;
     double height = 0;
-    QString dataSet;  // data bands: the user name of their data set
-    QString rowCount; // data bands without a data set: how many times they print (expression)
+    QString dataSet;   // data bands: the user name of their data set
+    QString rowCount;  // data bands without a data set: how many times they print (expression)
     QString condition; // group headers: the expression that starts a new group when it changes
     std::vector<std::unique_ptr<ReportObject>> objects;
     // Data bands: their Header, Footer, GroupHeader, GroupFooter and nested DetailData bands.
@@ -86,7 +96,8 @@ public:
     Band *child(BandKind kind) const;
 };
 
-class Page {
+class Page
+{
 public:
     QString name;
     double paperWidth = 210; // millimetres, portrait
@@ -107,7 +118,8 @@ struct TemplateVariable {
     QString expression;
 };
 
-class Template {
+class Template
+{
 public:
     std::vector<std::unique_ptr<Page>> pages;
     std::vector<TemplateVariable> variables;

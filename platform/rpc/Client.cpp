@@ -54,8 +54,8 @@ int connectSocket(const QString &host, quint16 port, std::chrono::milliseconds t
     int socket = -1;
     int reason = ETIMEDOUT;
     for (addrinfo *a = found; a && socket < 0; a = a->ai_next) {
-        const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
-                               a->ai_protocol);
+        const int s =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (s < 0) {
             reason = errno;
             continue;
@@ -97,10 +97,8 @@ TcpClient::TcpClient(const QString &host, quint16 port, std::chrono::millisecond
     QString error;
     m_socket = connectSocket(host, port, timeout, &error);
     if (m_socket < 0)
-        throw ConnectionError(QStringLiteral("Could not connect to %1:%2: %3")
-                                  .arg(host)
-                                  .arg(port)
-                                  .arg(error));
+        throw ConnectionError(
+            QStringLiteral("Could not connect to %1:%2: %3").arg(host).arg(port).arg(error));
     m_io = std::make_unique<FrameSocket>(m_socket, FrameSocket::Limits());
 }
 
@@ -249,9 +247,10 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
             params.append(toJson(v));
         }
     }
-    const std::string body =
-        QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params}, {QStringLiteral("_kinds"), kinds}}).toJson(QJsonDocument::Compact)
-            .toStdString();
+    const std::string body = QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params},
+                                                       {QStringLiteral("_kinds"), kinds}})
+                                 .toJson(QJsonDocument::Compact)
+                                 .toStdString();
     httplib::Headers headers;
     if (!m_sessionId.isEmpty())
         headers.emplace("Pragma", "dssession=" + m_sessionId.toStdString());
@@ -294,7 +293,8 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
         try {
             values.append(fromJson(result.at(i), kind));
         } catch (const Error &e) {
-            throw ConnectionError(QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
+            throw ConnectionError(
+                QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
         }
     }
     return values;

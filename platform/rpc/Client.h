@@ -30,13 +30,15 @@ namespace wire {
 class FrameSocket;
 }
 
-class Client {
+class Client
+{
 public:
     virtual ~Client() = default;
 
     // Throws ConnectionError when no connection can be made.
-    static std::unique_ptr<Client> connectTcp(const QString &host, quint16 port,
-                                              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    static std::unique_ptr<Client>
+    connectTcp(const QString &host, quint16 port,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
     static std::unique_ptr<Client> connectHttp(const QString &host, quint16 port);
 
     virtual QList<Value> call(const QString &className, const QString &method,
@@ -46,7 +48,8 @@ public:
     virtual void close() = 0;
 };
 
-class TcpClient : public Client {
+class TcpClient : public Client
+{
 public:
     TcpClient(const QString &host, quint16 port, std::chrono::milliseconds timeout);
     ~TcpClient() override;
@@ -66,7 +69,8 @@ private:
     std::chrono::milliseconds m_callTimeout{-1};
 };
 
-class HttpClient : public Client {
+class HttpClient : public Client
+{
 public:
     HttpClient(const QString &host, quint16 port);
     ~HttpClient() override;

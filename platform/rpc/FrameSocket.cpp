@@ -75,9 +75,8 @@ QByteArray FrameSocket::readFrame()
 {
     if (m_in.isEmpty()) {
         const auto idle = m_limits.idleTimeout;
-        const QDeadlineTimer idleDeadline(idle.count() < 0
-                                              ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                              : QDeadlineTimer(idle));
+        const QDeadlineTimer idleDeadline(
+            idle.count() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(idle));
         receive(m_in, receiveBytes, idleDeadline, true);
     }
     // One deadline for the whole frame: a peer sending a byte now and then gains nothing.

@@ -12,18 +12,21 @@
 namespace norvane::rpc::wire {
 
 // The peer closed the connection, or the wait was abandoned.
-class Disconnected : public ConnectionError {
+class Disconnected : public ConnectionError
+{
 public:
     using ConnectionError::ConnectionError;
 };
 
 // No frame began within the idle time (the connection itself is fine).
-class IdleTimeout : public Disconnected {
+class IdleTimeout : public Disconnected
+{
 public:
     using Disconnected::Disconnected;
 };
 
-class FrameSocket {
+class FrameSocket
+{
 public:
     struct Limits {
         qint64 maxFrameBytes = 64 * 1024 * 1024;
@@ -37,7 +40,8 @@ public:
     // at most, so the server's stop and drop flags are seen while a read waits.
     FrameSocket(int socket, Limits limits, const std::atomic<bool> *stop = nullptr,
                 const std::atomic<bool> *drop = nullptr)
-        : m_socket(socket), m_limits(limits), m_stop(stop), m_drop(drop) {}
+        : m_socket(socket), m_limits(limits), m_stop(stop), m_drop(drop)
+    {}
 
     Limits &limits() { return m_limits; }
     // Sets a connected socket up for frames: blocking with a short timeout, no send delay.

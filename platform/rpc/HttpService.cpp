@@ -23,19 +23,19 @@ namespace norvane::rpc {
 // An HTTP session: while logged in it has its own worker thread, on which the session lives and
 // every call runs. A session that has not logged in gets a thread for one call at a time and
 // keeps no database connection between calls.
-class HttpSession {
+class HttpSession
+{
 public:
     HttpSession(ServerCore &core, QString id)
         : m_id(id), m_session(std::make_unique<Session>(core, std::move(id), Transport::Http))
-    {
-    }
+    {}
     ~HttpSession() { shutdown(); }
 
     const QString &id() const { return m_id; }
     const Session *session() const { return m_session.get(); }
 
     // Runs f(session) on the worker thread and waits for it.
-    template<class F>
+    template <class F>
     auto run(F &&f)
     {
         std::lock_guard call(m_callMutex);
@@ -135,7 +135,7 @@ private:
 namespace {
 using ServeSocket = bool (httplib::Server::*)(socket_t);
 ServeSocket serveSocketEntry();
-template<ServeSocket Entry>
+template <ServeSocket Entry>
 struct ServeSocketAccess {
     friend ServeSocket serveSocketEntry() { return Entry; }
 };
@@ -143,7 +143,8 @@ template struct ServeSocketAccess<&httplib::Server::process_and_close_socket>;
 } // namespace
 
 // The library's server, fed with connections the service accepts itself.
-class GuardedHttpServer : public httplib::Server {
+class GuardedHttpServer : public httplib::Server
+{
 public:
     void serve(int socket) { (this->*serveSocketEntry())(socket); }
 };
@@ -192,9 +193,13 @@ std::optional<std::pair<QString, QString>> basicCredentials(const httplib::Reque
 
 } // namespace
 
-HttpService::HttpService(ServerCore &core) : m_core(core) {}
+HttpService::HttpService(ServerCore &core) : m_core(core)
+{}
 
-HttpService::~HttpService() { stop(); }
+HttpService::~HttpService()
+{
+    stop();
+}
 
 namespace {
 
@@ -213,8 +218,9 @@ std::string peerKeyOf(int socket)
         return {};
     char host[NI_MAXHOST];
     char port[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<sockaddr *>(&addr), len, host, sizeof host, port,
-                    sizeof port, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+    if (getnameinfo(reinterpret_cast<sockaddr *>(&addr), len, host, sizeof host, port, sizeof port,
+                    NI_NUMERICHOST | NI_NUMERICSERV)
+        != 0)
         return {};
     return peerKey(host, std::atoi(port));
 }
@@ -233,7 +239,7 @@ int listeningSocket(quint16 port)
             continue;
         const int family = addr.ss_family;
         const quint16 bound =
-            family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in *>(&addr)->sin_port)
+            family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in *>(&addr)->sin_port)
             : family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&addr)->sin6_port)
                                  : 0;
         if (bound == port)
@@ -420,7 +426,8 @@ void HttpService::watch()
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            if (m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stopping; }))
+            if (m_wake.wait_for(lock, std::chrono::milliseconds(100),
+                                [this] { return m_stopping; }))
                 return;
         }
         const auto now = Clock::now();
@@ -442,7 +449,8 @@ void HttpService::setDeadline(const httplib::Request &req, bool handling)
         return;
     it->second.handling = handling;
     // The next request on a kept-alive connection: its wait and then the whole of it.
-    it->second.deadline = Clock::now() + m_core.options.httpKeepAlive + m_core.options.frameTimeout;
+    it->second.deadline =
+        Clock::now() + m_core.options.httpKeepAlive + m_core.options.frameTimeout;
 }
 
 bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &res)
@@ -459,8 +467,8 @@ bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &re
         return refuse(400, QStringLiteral("Bad Content-Length"));
     qint64 length = 0;
     if (req.has_header("Content-Length")) {
-        const QByteArray text = QByteArray::fromStdString(req.get_header_value("Content-Length"))
-                                    .trimmed();
+        const QByteArray text =
+            QByteArray::fromStdString(req.get_header_value("Content-Length")).trimmed();
         bool ok = !text.isEmpty() && text.size() <= 18;
         for (char c : text)
             ok = ok && c >= '0' && c <= '9';
@@ -487,8 +495,8 @@ bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &re
 void HttpService::reap()
 {
     const ServerOptions &o = m_core.options;
-    const auto shortest = std::min({o.httpSessionTimeout, o.anonymousIdleTimeout,
-                                    o.transactionIdleTimeout});
+    const auto shortest =
+        std::min({o.httpSessionTimeout, o.anonymousIdleTimeout, o.transactionIdleTimeout});
     const auto period = std::clamp<std::chrono::milliseconds>(
         shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
     std::unique_lock lock(m_mutex);
@@ -572,12 +580,15 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
     QJsonArray sentKinds; // our client names the kinds of its values; others leave them out
     if (!req.body.empty()) {
         QJsonParseError err;
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &err);
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &err);
         if (err.error != QJsonParseError::NoError || !doc.isObject())
-            return answerError(res, QStringLiteral("Malformed request: the body must be a JSON object"));
+            return answerError(
+                res, QStringLiteral("Malformed request: the body must be a JSON object"));
         const QJsonValue p = doc.object().value(QLatin1String("_parameters"));
         if (!p.isUndefined() && !p.isArray())
-            return answerError(res, QStringLiteral("Malformed request: _parameters must be an array"));
+            return answerError(res,
+                               QStringLiteral("Malformed request: _parameters must be an array"));
         params = p.toArray();
         sentKinds = doc.object().value(QLatin1String("_kinds")).toArray();
     }
@@ -610,7 +621,8 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
         s.setPeerAddress(peer);
         try {
             if (credentials && !s.isLoggedIn() && m_core.credentialCheck) {
-                if (const auto user = m_core.credentialCheck(s, credentials->first, credentials->second)) {
+                if (const auto user =
+                        m_core.credentialCheck(s, credentials->first, credentials->second)) {
                     s.bindUser(user->userId, user->rightsBits);
                     if (!m_core.limits.promote(&s))
                         s.unbindUser();
@@ -657,7 +669,7 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
             o.error = QString::fromUtf8(e.what());
         } catch (...) {
             o.error = s.text(QStringLiteral("خطأ داخلي في الخادم"),
-                                 QStringLiteral("Internal server error"));
+                             QStringLiteral("Internal server error"));
         }
         return o;
     });

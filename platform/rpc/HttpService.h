@@ -26,7 +26,8 @@ namespace norvane::rpc {
 class HttpSession;
 class GuardedHttpServer;
 
-class HttpService {
+class HttpService
+{
 public:
     explicit HttpService(ServerCore &core);
     ~HttpService();

@@ -22,8 +22,8 @@ void ClassInfo::add(MethodInfo method)
 {
     const QString key = method.name.toLower();
     if (m_methods.count(key))
-        throw std::logic_error(QStringLiteral("%1.%2 is registered twice").arg(name, method.name)
-                                   .toStdString());
+        throw std::logic_error(
+            QStringLiteral("%1.%2 is registered twice").arg(name, method.name).toStdString());
     m_methods.emplace(key, std::move(method));
 }
 
@@ -40,7 +40,8 @@ ClassInfo &Registry::addClassInfo(const QString &name, std::type_index type,
 {
     const QString key = name.toLower();
     if (m_classes.count(key))
-        throw std::logic_error(QStringLiteral("class %1 is registered twice").arg(name).toStdString());
+        throw std::logic_error(
+            QStringLiteral("class %1 is registered twice").arg(name).toStdString());
     auto cls = std::make_unique<ClassInfo>();
     cls->name = name;
     cls->type = type;
@@ -52,8 +53,8 @@ ClassInfo &Registry::existing(const QString &name, std::type_index type)
 {
     const auto it = m_classes.find(name.toLower());
     if (it == m_classes.end() || it->second->type != type)
-        throw std::logic_error(QStringLiteral("class %1 is not registered with this type").arg(name)
-                                   .toStdString());
+        throw std::logic_error(
+            QStringLiteral("class %1 is not registered with this type").arg(name).toStdString());
     return *it->second;
 }
 

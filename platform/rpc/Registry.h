@@ -58,7 +58,8 @@ struct MethodInfo {
     int sentCount() const;
 };
 
-class ClassInfo {
+class ClassInfo
+{
 public:
     QString name;
     std::type_index type = typeid(void);
@@ -74,15 +75,15 @@ private:
 
 namespace detail {
 
-template<class T>
+template <class T>
 struct WireType;
 
-#define NV_RPC_WIRE(Type, K, getter)                                                               \
-    template<>                                                                                     \
-    struct WireType<Type> {                                                                        \
-        static constexpr Kind kind = Kind::K;                                                      \
-        static Type from(const Value &v) { return v.getter(); }                                    \
-        static Value to(const Type &v) { return Value(v); }                                        \
+#define NV_RPC_WIRE(Type, K, getter)                                                              \
+    template <>                                                                                   \
+    struct WireType<Type> {                                                                       \
+        static constexpr Kind kind = Kind::K;                                                     \
+        static Type from(const Value &v) { return v.getter(); }                                   \
+        static Value to(const Type &v) { return Value(v); }                                       \
     };
 NV_RPC_WIRE(QString, String, toString)
 NV_RPC_WIRE(qint16, Int16, toInt16)
@@ -97,23 +98,23 @@ NV_RPC_WIRE(QJsonValue, Json, toJson)
 NV_RPC_WIRE(Callback, Callback, toCallback)
 #undef NV_RPC_WIRE
 
-template<>
+template <>
 struct WireType<Value> {
     static constexpr Kind kind = Kind::Variant;
     static Value from(const Value &v) { return v; }
     static Value to(const Value &v) { return v; }
 };
 
-template<class T>
+template <class T>
 struct IsOut : std::false_type {
     using type = T;
 };
-template<class T>
+template <class T>
 struct IsOut<Out<T>> : std::true_type {
     using type = T;
 };
 
-template<class P>
+template <class P>
 struct Param {
     using Storage = std::remove_cvref_t<P>;
     using Type = typename IsOut<Storage>::type;
@@ -129,7 +130,7 @@ struct Param {
 // Wraps a conversion failure with the parameter's position and the method's name.
 [[noreturn]] void badArgument(const QString &method, int position, const Error &e);
 
-template<class P>
+template <class P>
 typename Param<P>::Storage load(const QList<Value> &in, int index, const QString &method)
 {
     using Pm = Param<P>;
@@ -144,7 +145,7 @@ typename Param<P>::Storage load(const QList<Value> &in, int index, const QString
     }
 }
 
-template<class P>
+template <class P>
 void collect(QList<Value> &out, const typename Param<P>::Storage &v)
 {
     using Pm = Param<P>;
@@ -154,7 +155,7 @@ void collect(QList<Value> &out, const typename Param<P>::Storage &v)
         out.append(WireType<typename Pm::Type>::to(v));
 }
 
-template<class... A>
+template <class... A>
 constexpr std::array<int, sizeof...(A)> sentIndexes()
 {
     std::array<int, sizeof...(A)> r{};
@@ -165,7 +166,7 @@ constexpr std::array<int, sizeof...(A)> sentIndexes()
     return r;
 }
 
-template<class C, class R, class... A, size_t... I>
+template <class C, class R, class... A, size_t... I>
 QList<Value> invoke(const std::function<R(C &, A...)> &fn, C &self, const QList<Value> &in,
                     const QString &method, std::index_sequence<I...>)
 {
@@ -183,7 +184,7 @@ QList<Value> invoke(const std::function<R(C &, A...)> &fn, C &self, const QList<
     return out;
 }
 
-template<class C, class R, class... A>
+template <class C, class R, class... A>
 MethodInfo makeMethod(const QString &className, const QString &name,
                       std::function<R(C &, A...)> fn, MethodFlags flags)
 {
@@ -204,28 +205,27 @@ MethodInfo makeMethod(const QString &className, const QString &name,
 } // namespace detail
 
 // Adds methods to one registered server class C (a ServerObject constructible from Session&).
-template<class C>
-class ClassBinding {
+template <class C>
+class ClassBinding
+{
 public:
     explicit ClassBinding(ClassInfo &cls) : m_class(&cls) {}
 
     // A member function of C.
-    template<class R, class... A>
+    template <class R, class... A>
     ClassBinding &method(const QString &name, R (C::*fn)(A...), MethodFlags flags = {})
     {
-        return add<R, A...>(name, [fn](C &self, A... a) -> R {
-            return (self.*fn)(std::forward<A>(a)...);
-        }, flags);
+        return add<R, A...>(
+            name, [fn](C &self, A... a) -> R { return (self.*fn)(std::forward<A>(a)...); }, flags);
     }
-    template<class R, class... A>
+    template <class R, class... A>
     ClassBinding &method(const QString &name, R (C::*fn)(A...) const, MethodFlags flags = {})
     {
-        return add<R, A...>(name, [fn](C &self, A... a) -> R {
-            return (self.*fn)(std::forward<A>(a)...);
-        }, flags);
+        return add<R, A...>(
+            name, [fn](C &self, A... a) -> R { return (self.*fn)(std::forward<A>(a)...); }, flags);
     }
     // A lambda or function object whose first parameter is C&.
-    template<class F>
+    template <class F>
     ClassBinding &method(const QString &name, F fn, MethodFlags flags = {})
     {
         return fromCallable(name, std::move(fn), flags, &F::operator());
@@ -241,21 +241,20 @@ public:
     const ClassInfo &info() const { return *m_class; }
 
 private:
-    template<class R, class... A, class F>
+    template <class R, class... A, class F>
     ClassBinding &add(const QString &name, F &&fn, MethodFlags flags)
     {
-        m_class->add(detail::makeMethod<C, R, A...>(m_class->name, name,
-                                                    std::function<R(C &, A...)>(std::move(fn)),
-                                                    flags));
+        m_class->add(detail::makeMethod<C, R, A...>(
+            m_class->name, name, std::function<R(C &, A...)>(std::move(fn)), flags));
         return *this;
     }
-    template<class F, class R, class... A>
+    template <class F, class R, class... A>
     ClassBinding &fromCallable(const QString &name, F fn, MethodFlags flags,
                                R (F::*)(C &, A...) const)
     {
         return add<R, A...>(name, std::move(fn), flags);
     }
-    template<class F, class R, class... A>
+    template <class F, class R, class... A>
     ClassBinding &fromCallable(const QString &name, F fn, MethodFlags flags, R (F::*)(C &, A...))
     {
         return add<R, A...>(name, std::move(fn), flags);
@@ -265,7 +264,8 @@ private:
 };
 
 // All server classes of one server.
-class Registry {
+class Registry
+{
 public:
     Registry();
     ~Registry();
@@ -273,7 +273,7 @@ public:
     Registry &operator=(const Registry &) = delete;
 
     // Registers class C under its wire name ("TMethodAdmin"); throws std::logic_error when taken.
-    template<class C>
+    template <class C>
     ClassBinding<C> addClass(const QString &name)
     {
         return ClassBinding<C>(addClassInfo(name, typeid(C), [](Session &s) {
@@ -281,7 +281,7 @@ public:
         }));
     }
     // A class registered before, to add methods from another source file.
-    template<class C>
+    template <class C>
     ClassBinding<C> bind(const QString &name)
     {
         return ClassBinding<C>(existing(name, typeid(C)));

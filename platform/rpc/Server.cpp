@@ -12,9 +12,9 @@ namespace norvane::rpc {
 bool isAnonymousMethod(QStringView method)
 {
     static const QStringList allowed = {
-        QStringLiteral("GetVersion"),      QStringLiteral("GetConnectionType"),
-        QStringLiteral("SetBidimode"),     QStringLiteral("Login_User"),
-        QStringLiteral("Login_Employee"),  QStringLiteral("ErrorMessage"),
+        QStringLiteral("GetVersion"),           QStringLiteral("GetConnectionType"),
+        QStringLiteral("SetBidimode"),          QStringLiteral("Login_User"),
+        QStringLiteral("Login_Employee"),       QStringLiteral("ErrorMessage"),
         QStringLiteral("GetServerDateAndTime"),
     };
     return allowed.contains(method, Qt::CaseInsensitive);
@@ -24,7 +24,8 @@ QString ServerCore::newSessionId()
 {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
 }
 
 const MethodInfo &ServerCore::resolve(Session &session, QStringView className, QStringView method,
@@ -32,15 +33,18 @@ const MethodInfo &ServerCore::resolve(Session &session, QStringView className, Q
 {
     const ClassInfo *info = registry.findClass(className);
     if (!info)
-        throw Error(session.text(QStringLiteral("صنف غير معروف: %1"), QStringLiteral("Unknown class: %1"))
-                        .arg(className));
+        throw Error(
+            session.text(QStringLiteral("صنف غير معروف: %1"), QStringLiteral("Unknown class: %1"))
+                .arg(className));
     // Before login, only the allow-list answers; other names are not even looked up.
     if (!session.isLoggedIn() && !isAnonymousMethod(method))
-        throw Error(session.text(QStringLiteral("لم يتم تسجيل الدخول"), QStringLiteral("not logged in")));
+        throw Error(
+            session.text(QStringLiteral("لم يتم تسجيل الدخول"), QStringLiteral("not logged in")));
     const MethodInfo *m = info->find(method);
     if (!m)
-        throw Error(session.text(QStringLiteral("دالة غير معروفة: %1.%2"),
-                                 QStringLiteral("Unknown method: %1.%2"))
+        throw Error(session
+                        .text(QStringLiteral("دالة غير معروفة: %1.%2"),
+                              QStringLiteral("Unknown method: %1.%2"))
                         .arg(info->name, method));
     if (cls)
         *cls = info;
@@ -55,11 +59,13 @@ QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStri
     const ClassInfo *cls = nullptr;
     const MethodInfo &m = resolve(session, className, method, &cls);
     if (args.size() != m.sentCount())
-        throw Error(session.text(QStringLiteral("عدد المعاملات غير صحيح في %1.%2: المتوقع %3، الوارد %4"),
-                                 QStringLiteral("Wrong number of parameters for %1.%2: expected %3, got %4"))
-                        .arg(cls->name, m.name)
-                        .arg(m.sentCount())
-                        .arg(args.size()));
+        throw Error(
+            session
+                .text(QStringLiteral("عدد المعاملات غير صحيح في %1.%2: المتوقع %3، الوارد %4"),
+                      QStringLiteral("Wrong number of parameters for %1.%2: expected %3, got %4"))
+                .arg(cls->name, m.name)
+                .arg(m.sentCount())
+                .arg(args.size()));
     session.reportExpiredTransaction();
     ServerObject &self = session.instance(*cls);
     const bool wasLoggedIn = session.isLoggedIn();
@@ -81,15 +87,29 @@ QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStri
 
 Server::Server(Registry &registry, ServerOptions options)
     : m_core(std::make_unique<ServerCore>(registry, std::move(options)))
+{}
+
+Server::~Server()
 {
+    stop();
 }
 
-Server::~Server() { stop(); }
-
-ServerOptions &Server::options() { return m_core->options; }
-void Server::setDatabaseFactory(DatabaseFactory factory) { m_core->databaseFactory = std::move(factory); }
-void Server::setCredentialCheck(CredentialCheck check) { m_core->credentialCheck = std::move(check); }
-void Server::setCallCheck(CallCheck check) { m_core->callCheck = std::move(check); }
+ServerOptions &Server::options()
+{
+    return m_core->options;
+}
+void Server::setDatabaseFactory(DatabaseFactory factory)
+{
+    m_core->databaseFactory = std::move(factory);
+}
+void Server::setCredentialCheck(CredentialCheck check)
+{
+    m_core->credentialCheck = std::move(check);
+}
+void Server::setCallCheck(CallCheck check)
+{
+    m_core->callCheck = std::move(check);
+}
 
 bool Server::startTcp(quint16 port, QString *error)
 {
@@ -113,10 +133,25 @@ void Server::stop()
         m_http->stop();
 }
 
-quint16 Server::tcpPort() const { return m_tcp ? m_tcp->port() : 0; }
-quint16 Server::httpPort() const { return m_http ? m_http->port() : 0; }
-int Server::sessionCount() const { return m_core->sessions; }
-int Server::anonymousSessionCount() const { return m_core->limits.anonymousCount(); }
-int Server::instanceCount() const { return m_core->instances; }
+quint16 Server::tcpPort() const
+{
+    return m_tcp ? m_tcp->port() : 0;
+}
+quint16 Server::httpPort() const
+{
+    return m_http ? m_http->port() : 0;
+}
+int Server::sessionCount() const
+{
+    return m_core->sessions;
+}
+int Server::anonymousSessionCount() const
+{
+    return m_core->limits.anonymousCount();
+}
+int Server::instanceCount() const
+{
+    return m_core->instances;
+}
 
 } // namespace norvane::rpc

@@ -56,8 +56,8 @@ struct UserBinding {
     qint64 rightsBits = 0;
 };
 // Checks a user name and password on the session's worker thread (its database is at hand).
-using CredentialCheck =
-    std::function<std::optional<UserBinding>(Session &, const QString &user, const QString &password)>;
+using CredentialCheck = std::function<std::optional<UserBinding>(Session &, const QString &user,
+                                                                 const QString &password)>;
 
 // Runs before every call of a logged-in session; throws Error to refuse the call (a user
 // deleted or deactivated since login) and may rebind the user's current rights.
@@ -67,7 +67,8 @@ class ServerCore;
 class TcpTransport;
 class HttpService;
 
-class Server {
+class Server
+{
 public:
     explicit Server(Registry &registry, ServerOptions options = {});
     ~Server(); // stops both transports and ends every session

@@ -8,7 +8,8 @@
 
 namespace norvane::rpc {
 
-class ServerCore {
+class ServerCore
+{
 public:
     ServerCore(Registry &r, ServerOptions o) : registry(r), options(std::move(o)) {}
 

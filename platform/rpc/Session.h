@@ -18,7 +18,8 @@ class Session;
 // The session's database connection as the remote-call layer sees it: only transaction control.
 // The server container adapts its real connection class to this interface. Transactions nest:
 // an inner begin() sets a savepoint that the matching commit() releases and rollback() undoes.
-class SessionDatabase {
+class SessionDatabase
+{
 public:
     virtual ~SessionDatabase() = default;
     virtual void begin() = 0;
@@ -34,7 +35,8 @@ public:
 using DatabaseFactory = std::function<std::unique_ptr<SessionDatabase>(Session &)>;
 
 // Base of every server class: one instance per session and class.
-class ServerObject {
+class ServerObject
+{
 public:
     explicit ServerObject(Session &session) : m_session(session) {}
     virtual ~ServerObject() = default;
@@ -49,7 +51,8 @@ private:
 
 enum class Transport { Tcp, Http };
 
-class Session {
+class Session
+{
 public:
     Session(ServerCore &core, QString id, Transport transport);
     // Ends the session: rolls back an open transaction, frees the instances, then the connection.
@@ -84,7 +87,7 @@ public:
     // The session's connection, opened through the server's factory on first use.
     // Throws Error when the server has no factory or the connection cannot be opened.
     SessionDatabase &database();
-    template<class T>
+    template <class T>
     T &database()
     {
         return dynamic_cast<T &>(database());
@@ -103,7 +106,7 @@ public:
 
     // Runs a call that writes: in its own transaction, or inside a savepoint of the session's
     // transaction; an exception or abortWrites() undoes its changes.
-    template<class F>
+    template <class F>
     auto runWriting(F &&call);
     // Marks the current writing call as failed: its changes are undone though it answers normally
     // (for methods that report failures through a neutral result).
@@ -111,7 +114,8 @@ public:
 
     // Brackets one call: the session's connection hears when it starts and ends, also when it is
     // opened during the call.
-    class CallScope {
+    class CallScope
+    {
     public:
         CallScope(Session &session, const ClassInfo &cls);
         ~CallScope();
@@ -151,7 +155,7 @@ private:
     std::vector<std::pair<const ClassInfo *, std::unique_ptr<ServerObject>>> m_instances;
 };
 
-template<class F>
+template <class F>
 auto Session::runWriting(F &&call)
 {
     beginWriting();

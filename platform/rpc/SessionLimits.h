@@ -15,7 +15,8 @@ namespace norvane::rpc {
 class Session;
 struct ServerOptions;
 
-class SessionLimits {
+class SessionLimits
+{
 public:
     explicit SessionLimits(const ServerOptions &options) : m_options(options) {}
 

@@ -16,7 +16,8 @@ using namespace wire;
 
 namespace {
 
-class Listener : public QTcpServer {
+class Listener : public QTcpServer
+{
 public:
     explicit Listener(TcpTransport &transport) : m_transport(transport) {}
 
@@ -35,12 +36,14 @@ QByteArray errorFrame(const QString &message)
 }
 
 // One connection: reads frames and answers them until the peer goes away.
-class Connection {
+class Connection
+{
 public:
     Connection(ServerCore &core, int socket, const std::atomic<bool> &stop)
-        : m_core(core),
-          m_io(socket, {core.options.maxFrameBytes, core.options.frameTimeout, std::chrono::milliseconds(-1)},
-               &stop, m_drop.get()),
+        : m_core(core), m_io(socket,
+                             {core.options.maxFrameBytes, core.options.frameTimeout,
+                              std::chrono::milliseconds(-1)},
+                             &stop, m_drop.get()),
           m_session(core, ServerCore::newSessionId(), Transport::Tcp)
     {
         sockaddr_storage address{};
@@ -52,7 +55,8 @@ public:
             peer = QHostAddress(v4);
         m_session.setPeerAddress(peer.toString());
         // A stranger's connection may be dropped to make room for a newer one.
-        m_core.limits.addAnonymous(&m_session, m_session.peerAddress(), [drop = m_drop] { *drop = true; });
+        m_core.limits.addAnonymous(&m_session, m_session.peerAddress(),
+                                   [drop = m_drop] { *drop = true; });
     }
 
     void run()
@@ -88,9 +92,9 @@ private:
         FrameSocket::Limits &limits = m_io.limits();
         const bool in = m_session.isLoggedIn();
         limits.maxFrameBytes = in ? o.maxFrameBytes : o.anonymousMaxBytes;
-        limits.idleTimeout = !in ? o.anonymousIdleTimeout
-                           : m_session.inTransaction() ? o.transactionIdleTimeout
-                                                       : std::chrono::milliseconds(-1);
+        limits.idleTimeout = !in                         ? o.anonymousIdleTimeout
+                             : m_session.inTransaction() ? o.transactionIdleTimeout
+                                                         : std::chrono::milliseconds(-1);
         return m_io.readFrame();
     }
 
@@ -122,8 +126,8 @@ private:
         }
         if (type != FrameType::Call) {
             m_streams = {};
-            m_io.write(errorFrame(QStringLiteral("Malformed frame: unexpected frame type %1")
-                                      .arg(int(type))));
+            m_io.write(errorFrame(
+                QStringLiteral("Malformed frame: unexpected frame type %1").arg(int(type))));
             return;
         }
         QString className, method;
@@ -209,14 +213,17 @@ private:
     Session m_session;
     IncomingStreams m_streams;
     bool m_broken = false;
-
 };
 
 } // namespace
 
-TcpTransport::TcpTransport(ServerCore &core) : m_core(core) {}
+TcpTransport::TcpTransport(ServerCore &core) : m_core(core)
+{}
 
-TcpTransport::~TcpTransport() { stop(); }
+TcpTransport::~TcpTransport()
+{
+    stop();
+}
 
 bool TcpTransport::start(quint16 port, QString *error)
 {
@@ -232,8 +239,8 @@ bool TcpTransport::start(quint16 port, QString *error)
         listener,
         [&] {
             const QString &host = m_core.options.host;
-            ok = listener->listen(host.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(host),
-                                  port);
+            ok = listener->listen(
+                host.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(host), port);
             message = listener->errorString();
             m_port = listener->serverPort();
         },
@@ -279,8 +286,13 @@ void TcpTransport::stop()
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    QMetaObject::invokeMethod(m_listener, [l = m_listener] { l->close(); delete l; },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_listener,
+        [l = m_listener] {
+            l->close();
+            delete l;
+        },
+        Qt::BlockingQueuedConnection);
     m_listener = nullptr;
     m_thread.quit();
     m_thread.wait();

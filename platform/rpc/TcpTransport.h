@@ -11,7 +11,8 @@ class QTcpServer;
 
 namespace norvane::rpc {
 
-class TcpTransport {
+class TcpTransport
+{
 public:
     explicit TcpTransport(ServerCore &core);
     ~TcpTransport();

@@ -10,9 +10,9 @@
 namespace norvane::rpc {
 
 namespace {
-const char *const kindNames[] = {"Null", "String", "Int16", "Int32", "Int64", "Boolean",
-                                 "Currency", "Double", "DateTime", "Stream", "Json",
-                                 "Callback", "Variant"};
+const char *const kindNames[] = {"Null",    "String",   "Int16",  "Int32",    "Int64",
+                                 "Boolean", "Currency", "Double", "DateTime", "Stream",
+                                 "Json",    "Callback", "Variant"};
 constexpr qint64 msPerDay = 86400000;
 const QDateTime &epoch()
 {
@@ -36,7 +36,8 @@ std::optional<Kind> kindFromName(QStringView name)
     return std::nullopt;
 }
 
-Error::Error(const QString &message) : std::runtime_error(message.toStdString()) {}
+Error::Error(const QString &message) : std::runtime_error(message.toStdString())
+{}
 
 DateTime DateTime::fromQDateTime(const QDateTime &value)
 {
@@ -87,14 +88,19 @@ QString Value::toString() const
     return std::get<QString>(m_data);
 }
 
-qint16 Value::toInt16() const { return qint16(integer(Kind::Int16, -32768, 32767)); }
+qint16 Value::toInt16() const
+{
+    return qint16(integer(Kind::Int16, -32768, 32767));
+}
 qint32 Value::toInt32() const
 {
-    return qint32(integer(Kind::Int32, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return qint32(integer(Kind::Int32, std::numeric_limits<qint32>::min(),
+                          std::numeric_limits<qint32>::max()));
 }
 qint64 Value::toInt64() const
 {
-    return integer(Kind::Int64, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    return integer(Kind::Int64, std::numeric_limits<qint64>::min(),
+                   std::numeric_limits<qint64>::max());
 }
 
 bool Value::toBool() const

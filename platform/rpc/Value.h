@@ -16,7 +16,8 @@
 
 namespace norvane::rpc {
 
-// Kinds on the wire. Variant is only a declared parameter kind: it accepts any value, null included.
+// Kinds on the wire. Variant is only a declared parameter kind: it accepts any value, null
+// included.
 enum class Kind : quint8 {
     Null = 0,
     String,
@@ -37,20 +38,23 @@ QString kindName(Kind kind);
 std::optional<Kind> kindFromName(QStringView name);
 
 // A failure carried back to the caller with its message (the server's text on the client).
-class Error : public std::runtime_error {
+class Error : public std::runtime_error
+{
 public:
     explicit Error(const QString &message);
     QString message() const { return QString::fromUtf8(what()); }
 };
 
 // The server answered the call with an error.
-class RemoteError : public Error {
+class RemoteError : public Error
+{
 public:
     using Error::Error;
 };
 
 // The connection failed or the peer broke the protocol.
-class ConnectionError : public Error {
+class ConnectionError : public Error
+{
 public:
     using Error::Error;
 };
@@ -65,7 +69,8 @@ struct DateTime {
 };
 
 // A byte stream: documents, pictures, zipped packages. Null ("nil") differs from empty.
-class Stream {
+class Stream
+{
 public:
     Stream() = default;
     explicit Stream(QByteArray data) : m_data(std::move(data)), m_null(false) {}
@@ -84,11 +89,13 @@ private:
 // Null when the caller passed none.
 using CallbackFunction = std::function<QJsonValue(const QJsonValue &)>;
 
-class Callback {
+class Callback
+{
 public:
     Callback() = default;
     explicit Callback(CallbackFunction function)
-        : m_function(std::make_shared<CallbackFunction>(std::move(function))) {}
+        : m_function(std::make_shared<CallbackFunction>(std::move(function)))
+    {}
 
     bool isNull() const { return !m_function; }
     // Calls the other side and answers its reply; a null callback answers null.
@@ -102,7 +109,8 @@ private:
     std::shared_ptr<CallbackFunction> m_function;
 };
 
-class Value {
+class Value
+{
 public:
     Value() = default;
     Value(const QString &text) : m_kind(Kind::String), m_data(text) {}
@@ -154,7 +162,7 @@ private:
 };
 
 // An out parameter of a server method: the method assigns it, the caller receives it.
-template<class T>
+template <class T>
 struct Out {
     T value{};
     Out &operator=(const T &v)

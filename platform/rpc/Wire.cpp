@@ -56,7 +56,10 @@ void Writer::bytes(QByteArrayView v)
     u32(quint32(v.size()));
     m_buf.append(v.data(), v.size());
 }
-void Writer::string(const QString &v) { bytes(v.toUtf8()); }
+void Writer::string(const QString &v)
+{
+    bytes(v.toUtf8());
+}
 
 QByteArray Writer::frame() const
 {
@@ -74,17 +77,35 @@ const char *Reader::take(qsizetype n)
     return p;
 }
 
-FrameType Reader::type() { return FrameType(u8()); }
-quint8 Reader::u8() { return quint8(*take(1)); }
-quint16 Reader::u16() { return qFromBigEndian<quint16>(take(2)); }
-quint32 Reader::u32() { return qFromBigEndian<quint32>(take(4)); }
-quint64 Reader::u64() { return qFromBigEndian<quint64>(take(8)); }
+FrameType Reader::type()
+{
+    return FrameType(u8());
+}
+quint8 Reader::u8()
+{
+    return quint8(*take(1));
+}
+quint16 Reader::u16()
+{
+    return qFromBigEndian<quint16>(take(2));
+}
+quint32 Reader::u32()
+{
+    return qFromBigEndian<quint32>(take(4));
+}
+quint64 Reader::u64()
+{
+    return qFromBigEndian<quint64>(take(8));
+}
 QByteArray Reader::bytes()
 {
     const quint32 n = u32();
     return QByteArray(take(qsizetype(n)), qsizetype(n));
 }
-QString Reader::string() { return QString::fromUtf8(bytes()); }
+QString Reader::string()
+{
+    return QString::fromUtf8(bytes());
+}
 QByteArray Reader::rest()
 {
     const qsizetype n = m_buf.size() - m_pos;
@@ -231,8 +252,8 @@ QList<Value> readValues(Reader &r, IncomingStreams &streams,
             values.append(Value(makeCallback(r.u32())));
             break;
         default:
-            throw ProtocolError(QStringLiteral("Malformed frame: unknown value kind %1")
-                                    .arg(int(kind)));
+            throw ProtocolError(
+                QStringLiteral("Malformed frame: unknown value kind %1").arg(int(kind)));
         }
     }
     return values;
@@ -264,7 +285,8 @@ QJsonValue toJson(const Value &v)
 Value fromJson(const QJsonValue &json, Kind kind)
 {
     auto wrong = [&]() -> Value {
-        static const char *const names[] = {"null", "Boolean", "number", "text", "array", "object"};
+        static const char *const names[] = {"null", "Boolean", "number",
+                                            "text", "array",   "object"};
         const int t = json.type() == QJsonValue::Undefined ? 0 : int(json.type());
         throw Error(QStringLiteral("expected %1, got %2")
                         .arg(kindName(kind), QString::fromLatin1(names[qBound(0, t, 5)])));

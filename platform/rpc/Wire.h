@@ -31,12 +31,14 @@ enum class FrameType : quint8 {
 constexpr qint64 chunkBytes = 64 * 1024;
 
 // A frame that cannot be read.
-class ProtocolError : public Error {
+class ProtocolError : public Error
+{
 public:
     using Error::Error;
 };
 
-class Writer {
+class Writer
+{
 public:
     explicit Writer(FrameType type);
     void u8(quint8 v) { m_buf.append(char(v)); }
@@ -52,7 +54,8 @@ private:
     QByteArray m_buf;
 };
 
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const QByteArray &payload) : m_buf(payload) {}
     FrameType type();

@@ -8,8 +8,7 @@
 
 namespace norvane::ui {
 
-Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     applyTheme(*this);
     installDialogPresenter();

@@ -7,7 +7,8 @@
 
 namespace norvane::ui {
 
-class Application : public QApplication {
+class Application : public QApplication
+{
     Q_OBJECT
 public:
     Application(int &argc, char **argv);

@@ -16,7 +16,8 @@ struct Entry {
     KeyHandler handler;
 };
 
-class Dispatcher : public QObject {
+class Dispatcher : public QObject
+{
 public:
     std::vector<Entry> entries;
 
@@ -90,8 +91,8 @@ bool hasFormKeyHandler(const QWidget *owner)
 
 QKeyCombination keyCombination(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers()
-                                       & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     return QKeyCombination(mods, Qt::Key(event->key()));
 }
 

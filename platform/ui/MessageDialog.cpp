@@ -29,9 +29,18 @@ QPixmap boxIcon(PromptKind kind)
     QColor fill;
     QString glyph;
     switch (kind) {
-    case PromptKind::Error: fill = QColor(0xC6, 0x28, 0x28); glyph = QStringLiteral("\u00D7"); break;
-    case PromptKind::Question: fill = QColor(0x1E, 0x6F, 0xC8); glyph = QStringLiteral("?"); break;
-    default: fill = QColor(0x2E, 0x7D, 0x32); glyph = QStringLiteral("i"); break;
+    case PromptKind::Error:
+        fill = QColor(0xC6, 0x28, 0x28);
+        glyph = QStringLiteral("\u00D7");
+        break;
+    case PromptKind::Question:
+        fill = QColor(0x1E, 0x6F, 0xC8);
+        glyph = QStringLiteral("?");
+        break;
+    default:
+        fill = QColor(0x2E, 0x7D, 0x32);
+        glyph = QStringLiteral("i");
+        break;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
@@ -46,8 +55,8 @@ QPixmap boxIcon(PromptKind kind)
 } // namespace
 
 MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_request(request)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_request(request)
 {
     setObjectName(QStringLiteral("N47FormMsg"));
     setModal(true);
@@ -71,11 +80,22 @@ MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
     m_cancel = makeButton("btnCancel", QStringLiteral("Cancel"), QStringLiteral("إهمال"));
     m_yes = makeButton("btnYes", QStringLiteral("Yes"), QStringLiteral("نعم"));
     m_no = makeButton("btnNo", QStringLiteral("No"), QStringLiteral("لا"));
-    connect(m_ok, &QPushButton::clicked, this, [this] { m_answer = PromptAnswer::Ok; accept(); });
-    connect(m_yes, &QPushButton::clicked, this, [this] { m_answer = PromptAnswer::Yes; accept(); });
-    connect(m_cancel, &QPushButton::clicked, this,
-            [this] { m_answer = PromptAnswer::Cancel; reject(); });
-    connect(m_no, &QPushButton::clicked, this, [this] { m_answer = PromptAnswer::No; reject(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_answer = PromptAnswer::Ok;
+        accept();
+    });
+    connect(m_yes, &QPushButton::clicked, this, [this] {
+        m_answer = PromptAnswer::Yes;
+        accept();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_answer = PromptAnswer::Cancel;
+        reject();
+    });
+    connect(m_no, &QPushButton::clicked, this, [this] {
+        m_answer = PromptAnswer::No;
+        reject();
+    });
 
     m_icon = new QLabel(m_client);
     m_icon->setObjectName(request.kind == PromptKind::Question ? QStringLiteral("IcQuestion")
@@ -91,7 +111,8 @@ MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
     m_info->setTextFormat(Qt::PlainText);
     m_info->setText(request.text);
     m_info->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-    m_info->setFont(norvane::ui::font(QStringLiteral("Arial"), 12, request.rightToLeft, request.rightToLeft));
+    m_info->setFont(
+        norvane::ui::font(QStringLiteral("Arial"), 12, request.rightToLeft, request.rightToLeft));
 
     m_ok->setVisible(request.buttons.testFlag(PromptButton::Ok));
     m_cancel->setVisible(request.buttons.testFlag(PromptButton::Cancel));
@@ -102,10 +123,18 @@ MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
 
     QPushButton *focus = nullptr;
     switch (request.defaultAnswer) {
-    case PromptAnswer::Yes: focus = m_yes; break;
-    case PromptAnswer::No: focus = m_no; break;
-    case PromptAnswer::Cancel: focus = m_cancel; break;
-    default: focus = m_ok; break;
+    case PromptAnswer::Yes:
+        focus = m_yes;
+        break;
+    case PromptAnswer::No:
+        focus = m_no;
+        break;
+    case PromptAnswer::Cancel:
+        focus = m_cancel;
+        break;
+    default:
+        focus = m_ok;
+        break;
     }
     if (!focus->isVisibleTo(this)) {
         for (QPushButton *b : {m_ok, m_yes, m_no, m_cancel}) {
@@ -191,10 +220,14 @@ void MessageDialog::placeButtons()
 QPushButton *MessageDialog::button(PromptButton which) const
 {
     switch (which) {
-    case PromptButton::Ok: return m_ok;
-    case PromptButton::Cancel: return m_cancel;
-    case PromptButton::Yes: return m_yes;
-    case PromptButton::No: return m_no;
+    case PromptButton::Ok:
+        return m_ok;
+    case PromptButton::Cancel:
+        return m_cancel;
+    case PromptButton::Yes:
+        return m_yes;
+    case PromptButton::No:
+        return m_no;
     }
     return nullptr;
 }
@@ -205,11 +238,12 @@ PromptAnswer MessageDialog::answer() const
         return m_answer;
     // Closed some other way (Escape): the negative answer of the buttons shown.
     if (result() == QDialog::Accepted)
-        return m_request.buttons.testFlag(PromptButton::Yes) ? PromptAnswer::Yes : PromptAnswer::Ok;
+        return m_request.buttons.testFlag(PromptButton::Yes) ? PromptAnswer::Yes
+                                                             : PromptAnswer::Ok;
     if (m_request.buttons.testFlag(PromptButton::No))
         return PromptAnswer::No;
     return m_request.buttons.testFlag(PromptButton::Cancel) ? PromptAnswer::Cancel
-                                                             : PromptAnswer::Ok;
+                                                            : PromptAnswer::Ok;
 }
 
 PromptAnswer MessageDialog::run(const PromptRequest &request)

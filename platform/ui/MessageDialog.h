@@ -12,7 +12,8 @@ class QWidget;
 
 namespace norvane::ui {
 
-class MessageDialog : public QDialog {
+class MessageDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit MessageDialog(const PromptRequest &request, QWidget *parent = nullptr);

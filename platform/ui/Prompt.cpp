@@ -109,11 +109,16 @@ void setLogSink(std::function<void(const QString &)> sink)
 QString answerName(PromptAnswer answer)
 {
     switch (answer) {
-    case PromptAnswer::Ok: return QStringLiteral("Ok");
-    case PromptAnswer::Cancel: return QStringLiteral("Cancel");
-    case PromptAnswer::Yes: return QStringLiteral("Yes");
-    case PromptAnswer::No: return QStringLiteral("No");
-    case PromptAnswer::None: break;
+    case PromptAnswer::Ok:
+        return QStringLiteral("Ok");
+    case PromptAnswer::Cancel:
+        return QStringLiteral("Cancel");
+    case PromptAnswer::Yes:
+        return QStringLiteral("Yes");
+    case PromptAnswer::No:
+        return QStringLiteral("No");
+    case PromptAnswer::None:
+        break;
     }
     return QStringLiteral("None");
 }

@@ -21,13 +21,13 @@ Q_DECLARE_FLAGS(PromptButtons, PromptButton)
 
 struct PromptRequest {
     PromptKind kind = PromptKind::Information;
-    QString caption;               // window title
-    QString text;                  // the message
+    QString caption; // window title
+    QString text;    // the message
     PromptButtons buttons = PromptButton::Ok;
     PromptAnswer defaultAnswer = PromptAnswer::Ok;
-    bool rightToLeft = false;      // Arabic layout: mirrored, Arabic button captions
-    QString origin;                // routine that asks, e.g. "ShowError", "N52.Sure"
-    QObject *parent = nullptr;     // owner window, when there is one
+    bool rightToLeft = false;  // Arabic layout: mirrored, Arabic button captions
+    QString origin;            // routine that asks, e.g. "ShowError", "N52.Sure"
+    QObject *parent = nullptr; // owner window, when there is one
     // The caller's own dialog, when it has one (the library's message form); shown by the
     // presenter instead of the standard box.
     std::function<PromptAnswer(const PromptRequest &)> dialog;
@@ -66,7 +66,8 @@ bool isSilentAbort(const std::exception &e);
 // Installs an answerer for the lifetime of the object and records every request it answers.
 // Answers are taken from the queue given by push() in order; with an empty queue the request's
 // default answer is given.
-class ScopedAnswerer {
+class ScopedAnswerer
+{
 public:
     ScopedAnswerer();
     ~ScopedAnswerer();

@@ -36,8 +36,8 @@ bool Speech::enable(QString *error, Output output)
     QMutexLocker lock(&g_mutex);
     if (g_enabled)
         return true;
-    const espeak_AUDIO_OUTPUT mode = output == Output::Silent ? AUDIO_OUTPUT_SYNCHRONOUS
-                                                              : AUDIO_OUTPUT_PLAYBACK;
+    const espeak_AUDIO_OUTPUT mode =
+        output == Output::Silent ? AUDIO_OUTPUT_SYNCHRONOUS : AUDIO_OUTPUT_PLAYBACK;
     const int rate = espeak_Initialize(mode, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         if (error)
@@ -69,8 +69,8 @@ bool Speech::speak(const QString &text)
         return false;
     espeak_SetVoiceByName(hasArabic(text) ? "ar" : "en");
     const QByteArray utf8 = text.toUtf8();
-    const espeak_ERROR rc = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
-                                         0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR rc = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
+                                         POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     return rc == EE_OK;
 }
 

@@ -4,11 +4,12 @@
 
 namespace norvane::ui {
 
-class Speech {
+class Speech
+{
 public:
     enum class Output {
-        Playback,  // to the sound device; speak() returns while the voice speaks
-        Silent     // synthesised and counted, nothing played (tests, machines without sound)
+        Playback, // to the sound device; speak() returns while the voice speaks
+        Silent    // synthesised and counted, nothing played (tests, machines without sound)
     };
 
     // Starts the voice once; false with the reason in error when espeak-ng cannot start.

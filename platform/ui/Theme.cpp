@@ -39,8 +39,8 @@ const QList<Look> &looks()
          QColor(0x2B, 0x2D, 0x30), QColor(0x33, 0x36, 0x3A), QColor(0x3D, 0x8E, 0xD8),
          QColor(0xEE, 0xEE, 0xEE), QColor(0xF0, 0xF0, 0xF0), QColor(0x5C, 0x61, 0x68),
          QColor(0x3A, 0x3D, 0x42), QColor(0x22, 0x24, 0x27)},
-        {QStringLiteral("Terminal"), QColor(0xE0, 0xE0, 0xE0), QColor(0xD4, 0xD4, 0xD4),
-         Qt::white, QColor(0xEA, 0xEA, 0xEA), QColor(0x00, 0x00, 0x80), Qt::black, Qt::black,
+        {QStringLiteral("Terminal"), QColor(0xE0, 0xE0, 0xE0), QColor(0xD4, 0xD4, 0xD4), Qt::white,
+         QColor(0xEA, 0xEA, 0xEA), QColor(0x00, 0x00, 0x80), Qt::black, Qt::black,
          QColor(0xE8, 0xE8, 0xE8), QColor(0xC0, 0xC0, 0xC0), QColor(0x40, 0x40, 0x40)},
     };
     return list;
@@ -166,14 +166,13 @@ QString roundedStyleSheet(const QString &role, const QString &lookName, int radi
     radius = qMax(0, radius);
     if (role == QLatin1String("glass")) {
         // A glass button: a light upper half over a deeper lower half, a thin rim.
-        return QStringLiteral(
-                   "*[nvLook=\"glass\"] { border: 1px solid %1; border-radius: %2px;"
-                   " padding: 2px 6px; color: %5;"
-                   " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3,"
-                   " stop:0.48 %3, stop:0.52 %4, stop:1 %4); }\n"
-                   "*[nvLook=\"glass\"]:hover { border-color: %6; }\n"
-                   "*[nvLook=\"glass\"]:pressed { background: %4; }\n"
-                   "*[nvLook=\"glass\"]:disabled { color: %1; }\n")
+        return QStringLiteral("*[nvLook=\"glass\"] { border: 1px solid %1; border-radius: %2px;"
+                              " padding: 2px 6px; color: %5;"
+                              " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3,"
+                              " stop:0.48 %3, stop:0.52 %4, stop:1 %4); }\n"
+                              "*[nvLook=\"glass\"]:hover { border-color: %6; }\n"
+                              "*[nvLook=\"glass\"]:pressed { background: %4; }\n"
+                              "*[nvLook=\"glass\"]:disabled { color: %1; }\n")
             .arg(rgb(look.border), QString::number(radius), rgb(look.glassTop),
                  rgb(look.glassBottom), rgb(look.buttonText), rgb(look.highlight));
     }
@@ -181,8 +180,7 @@ QString roundedStyleSheet(const QString &role, const QString &lookName, int radi
         return QStringLiteral("*[nvLook=\"curvy\"] { border: 1px solid %1; border-radius: %2px;"
                               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                               " stop:0 %3, stop:1 %4); }\n")
-            .arg(rgb(look.border), QString::number(radius), rgb(look.glassTop),
-                 rgb(look.window));
+            .arg(rgb(look.border), QString::number(radius), rgb(look.glassTop), rgb(look.window));
     }
     return QString();
 }

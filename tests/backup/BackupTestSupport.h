@@ -61,7 +61,7 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 } // namespace norvane::test
 
 // NV_TEST_DATABASE for a test of the PostgreSQL backup files: the SQLite row is skipped.
-#define NV_TEST_POSTGRES_DATABASE(var)                                                       \
-    if (norvane::test::currentEngine() != norvane::db::Engine::PostgreSQL)                   \
-        QSKIP("a test of the PostgreSQL backup files");                                     \
+#define NV_TEST_POSTGRES_DATABASE(var)                                                            \
+    if (norvane::test::currentEngine() != norvane::db::Engine::PostgreSQL)                        \
+        QSKIP("a test of the PostgreSQL backup files");                                           \
     NV_TEST_DATABASE(var)

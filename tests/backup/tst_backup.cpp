@@ -61,14 +61,12 @@ QString integrity(const QString &file, int &items)
 
 } // namespace
 
-class TestBackup : public QObject {
+class TestBackup : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
-    void init()
-    {
-        norvane::clock::setFixed(March5);
-    }
+    void init() { norvane::clock::setFixed(March5); }
     void cleanup()
     {
         norvane::clock::setFixed({});
@@ -189,8 +187,8 @@ private slots:
         prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("BackUp"));
         QDir().mkpath(folder);
-        for (const char *z : {"20240304.zip", "20231201.zip", "20240301.zip", "20240101.zip",
-                              "20240215.zip"})
+        for (const char *z :
+             {"20240304.zip", "20231201.zip", "20240301.zip", "20240101.zip", "20240215.zip"})
             QVERIFY(writeFile(folder + u'/' + QLatin1String(z), z));
         auto connection = connectionOn(db);
         n47::Tk47AdoConnection &conn = *connection;
@@ -261,7 +259,8 @@ private slots:
         n47::Tk47AdoConnection &conn = *connection;
         int last = 20240301;
         const BackupRunResult run = BackupDataSource(conn, folder, 5, last);
-        QCOMPARE(prompts.requests.size(), 1 + (confirm ? 0 : 1)); // the question, and the error box when refused
+        QCOMPARE(prompts.requests.size(),
+                 1 + (confirm ? 0 : 1)); // the question, and the error box when refused
         QCOMPARE(run.ok, confirm);
         QCOMPARE(folderEntries(folder), QStringList{"202403.bak"});
         QList<TBackupSetHeader> sets;
@@ -298,8 +297,8 @@ private slots:
         QList<TBackupSetHeader> sets;
         QVERIFY(BackUpRestoreSQLServer::ReadBackupHeaders(folder + "/202403.bak", sets));
         QCOMPARE(sets.size(), confirm ? 2 : 1);
-        const QStringList left = confirm ? QStringList{"202403.bak"}
-                                         : QStringList{"202403.bak", "202404.bak"};
+        const QStringList left =
+            confirm ? QStringList{"202403.bak"} : QStringList{"202403.bak", "202404.bak"};
         QCOMPARE(folderEntries(folder), left);
     }
 
@@ -313,10 +312,10 @@ private slots:
         auto connection = connectionOn(db);
         n47::Tk47AdoConnection &conn = *connection;
         int last = 0;
-        QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);      // set 1: 3 items
+        QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup); // set 1: 3 items
         db.connection().exec(QStringLiteral("INSERT INTO Items VALUES (4, 'four')"));
         norvane::clock::setFixed(March5.addDays(1));
-        QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup);      // set 2: 4 items
+        QVERIFY(BackupDataSource(conn, folder, 5, last).newBackup); // set 2: 4 items
         db.connection().exec(QStringLiteral("DELETE FROM Items WHERE Item_id = 2"));
         QCOMPARE(itemCount(db.connection()), 3);
 
@@ -351,8 +350,9 @@ private slots:
                  qPrintable(restore.ErrorMessage));
         QCOMPARE(itemCount(*conn.Connection()), 3);
         auto admin = norvane::db::Connection::open(norvane::test::postgresServerParams());
-        QCOMPARE(admin->query(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname "
-                                             "LIKE 'nv_restore_%' OR datname LIKE 'nv_replaced_%'"))
+        QCOMPARE(admin
+                     ->query(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname "
+                                            "LIKE 'nv_restore_%' OR datname LIKE 'nv_replaced_%'"))
                      .value(0, 0)
                      .toInt(),
                  0);
@@ -413,7 +413,8 @@ private slots:
         conn.RollbackTrans();
         QVERIFY2(RepairDatabase(conn), qPrintable(conn.ErrorMessage));
         const qint64 after = c.query(sizeSql).value(0, 0).toLongLong();
-        QVERIFY2(after < before / 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        QVERIFY2(after < before / 4,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
     }
 };
 

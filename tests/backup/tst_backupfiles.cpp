@@ -45,7 +45,8 @@ QStringList folderEntries(const QString &folder)
 
 } // namespace
 
-class TestBackupFiles : public QObject {
+class TestBackupFiles : public QObject
+{
     Q_OBJECT
 private slots:
     void init()
@@ -90,8 +91,8 @@ private slots:
         const QString folder = m_home->file(QStringLiteral("BackUp"));
         QDir().mkpath(folder);
         // Written newest first, so that file times run opposite to the dates.
-        const QStringList zips = {"20240304.zip", "20240301.zip", "20240215.zip",
-                                  "20240101.zip", "20231201.zip"};
+        const QStringList zips = {"20240304.zip", "20240301.zip", "20240215.zip", "20240101.zip",
+                                  "20231201.zip"};
         for (const QString &z : zips)
             writeFile(folder + u'/' + z, z.toLatin1());
         writeFile(folder + QStringLiteral("/202435.Zip"), "legacy");
@@ -178,10 +179,12 @@ private slots:
     {
         QFETCH(QByteArray, member);
         const QString file = m_home->file(QStringLiteral("202403.bak"));
-        writeRawZip(file, {{"set-0001.dump", "dump"},
-                           {"manifest.json",
-                            "{\"format\":\"norvane-backup\",\"version\":1,\"sets\":[{\"position\":1,"
-                            "\"type\":1,\"member\":\"" + member + "\"}]}"}});
+        writeRawZip(file,
+                    {{"set-0001.dump", "dump"},
+                     {"manifest.json",
+                      "{\"format\":\"norvane-backup\",\"version\":1,\"sets\":[{\"position\":1,"
+                      "\"type\":1,\"member\":\""
+                          + member + "\"}]}"}});
         QList<TBackupSetHeader> sets;
         QString error;
         QVERIFY(!BackUpRestoreSQLServer::ReadBackupHeaders(file, sets, &error));
@@ -254,7 +257,8 @@ private slots:
         QByteArray data;
         QVERIFY(reader.read(QStringLiteral("notes/text.txt"), data, 1 << 24));
         QVERIFY(data == text);
-        QVERIFY(QFileInfo(folder + QStringLiteral("/first.zip")).size() < big.size() + text.size() / 4);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/first.zip")).size()
+                < big.size() + text.size() / 4);
 
         {
             ZipWriter empty(folder + QStringLiteral("/empty.zip"));

@@ -63,7 +63,8 @@ void writeMonthFile(const QString &file, const QString &database)
 
 } // namespace
 
-class TestBackupUi : public QObject {
+class TestBackupUi : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -135,8 +136,9 @@ private slots:
 
         window.BackupCount->setText(QStringLiteral("4"));
         QVERIFY(!window.Save());
-        QCOMPARE(m_prompts->boxTexts(), QStringList{QStringLiteral(
-            "The backup settings could not be saved; see the server log")});
+        QCOMPARE(m_prompts->boxTexts(),
+                 QStringList{QStringLiteral(
+                     "The backup settings could not be saved; see the server log")});
         QVERIFY(window.result() != int(QDialog::Accepted));
         QCOMPARE(norvane::shared::SetupData().BackupCount, 7);
     }
@@ -168,9 +170,8 @@ private slots:
             combo->setItems({QStringLiteral("one")});
             combo->SetData(QStringLiteral("1"));
         }
-        const QList<n47::Tk47Edit *> edits = {window.AccSales,    window.AccCust,
-                                              window.AccPurchase, window.AccVendor,
-                                              window.AccCash,     window.AccBank};
+        const QList<n47::Tk47Edit *> edits = {window.AccSales,  window.AccCust, window.AccPurchase,
+                                              window.AccVendor, window.AccCash, window.AccBank};
         for (int i = 0; i < edits.size(); ++i)
             edits[i]->setText(accounts[i]);
         window.BackupCount->setText(QStringLiteral("9"));
@@ -190,8 +191,9 @@ private slots:
         prepareBackupDatabase(db, 3);
         const QString folder = db.home().file(QStringLiteral("Saved"));
         QDir().mkpath(folder);
-        db.connection().exec(QStringLiteral("INSERT INTO Settings VALUES (4, 'BackupPath', ?, 0, 0)"),
-                             {folder + u'/'});
+        db.connection().exec(
+            QStringLiteral("INSERT INTO Settings VALUES (4, 'BackupPath', ?, 0, 0)"),
+            {folder + u'/'});
         writeMonthFile(folder + QStringLiteral("/202403.bak"), db.databaseName());
 
         TRestoreDataBase window(nullptr, connectionOn(db));
@@ -218,8 +220,9 @@ private slots:
         window.TextYear->setText(QStringLiteral("2024"));
         window.cbMonth->SetData(QStringLiteral("4"));
         window.GetBackup();
-        QCOMPARE(m_prompts->boxTexts(), (QStringList{window.Fx->GetBiMsg(4), window.Fx->GetBiMsg(5),
-                                        window.Fx->GetBiMsg(5)}));
+        QCOMPARE(
+            m_prompts->boxTexts(),
+            (QStringList{window.Fx->GetBiMsg(4), window.Fx->GetBiMsg(5), window.Fx->GetBiMsg(5)}));
         QCOMPARE(window.G->model()->rowCount(), 0);
     }
 
@@ -245,7 +248,8 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QCOMPARE(m_prompts->boxTexts(), QStringList{window.Fx->GetBiMsg(1)});
         auto fresh = db.openConnection();
-        QCOMPARE(fresh->query(QStringLiteral("SELECT COUNT(*) FROM Items")).value(0, 0).toInt(), 3);
+        QCOMPARE(fresh->query(QStringLiteral("SELECT COUNT(*) FROM Items")).value(0, 0).toInt(),
+                 3);
     }
 
     // Both windows in Arabic carry their Arabic texts.

@@ -31,7 +31,8 @@ void registerOnce()
     done = true;
     registerClientFoundation();
     RegisterProc(QStringLiteral("POSEdit"), [] { ++posEditRuns; });
-    RegisterScreen(QStringLiteral("Stock_In"), QStringLiteral("Stock in"), QStringLiteral("سند استلام"));
+    RegisterScreen(QStringLiteral("Stock_In"), QStringLiteral("Stock in"),
+                   QStringLiteral("سند استلام"));
     RegisterScreen(QStringLiteral("Rep429_SalesOffers"), QStringLiteral("Sales offers"),
                    QStringLiteral("عروض البيع"));
     RegisterScreen(QStringLiteral("Rep429_SalesOffers"), QStringLiteral("Offers again"),
@@ -46,7 +47,8 @@ struct RightToLeft {
 
 } // namespace
 
-class tst_clientaccess : public QObject {
+class tst_clientaccess : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -89,16 +91,25 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("expected");
         const QString stockIn = QStringLiteral("Stock_In|FALSE|TRUE|FALSE|TRUE");
-        QTest::newRow("listed, open refused") << stockIn << "Stock_In" << "Open" << false;
-        QTest::newRow("key case differs: unlisted") << stockIn << "stock_in" << "Open" << true;
-        QTest::newRow("add") << stockIn << "Stock_In" << "ADD" << true;
-        QTest::newRow("edit") << stockIn << "Stock_In" << "edit" << false;
-        QTest::newRow("del") << stockIn << "Stock_In" << "del" << true;
-        QTest::newRow("Delete") << stockIn << "Stock_In" << "Delete" << true;
-        QTest::newRow("print, listed") << stockIn << "Stock_In" << "Print" << false;
-        QTest::newRow("print, unlisted") << stockIn << "Other" << "Print" << true;
+        QTest::newRow("listed, open refused") << stockIn << "Stock_In"
+                                              << "Open" << false;
+        QTest::newRow("key case differs: unlisted") << stockIn << "stock_in"
+                                                    << "Open" << true;
+        QTest::newRow("add") << stockIn << "Stock_In"
+                             << "ADD" << true;
+        QTest::newRow("edit") << stockIn << "Stock_In"
+                              << "edit" << false;
+        QTest::newRow("del") << stockIn << "Stock_In"
+                             << "del" << true;
+        QTest::newRow("Delete") << stockIn << "Stock_In"
+                                << "Delete" << true;
+        QTest::newRow("print, listed") << stockIn << "Stock_In"
+                                       << "Print" << false;
+        QTest::newRow("print, unlisted") << stockIn << "Other"
+                                         << "Print" << true;
         QTest::newRow("first record wins")
-            << "Stock_In|TRUE|TRUE|TRUE|TRUE|Stock_In|FALSE|FALSE|FALSE|FALSE" << "Stock_In"
+            << "Stock_In|TRUE|TRUE|TRUE|TRUE|Stock_In|FALSE|FALSE|FALSE|FALSE"
+            << "Stock_In"
             << "Open" << true;
     }
     void hasRight()
@@ -168,8 +179,8 @@ private slots:
             offers += r.ScreenKey == QLatin1String("Rep429_SalesOffers");
         }
         QCOMPARE(offers, 2);
-        for (const char *key : {"Group_Details", "User_Details", "Group_Sec", "Settings_General",
-                                "Recalc_Ledger"})
+        for (const char *key :
+             {"Group_Details", "User_Details", "Group_Sec", "Settings_General", "Recalc_Ledger"})
             QVERIFY2(!ScreenTitleA(QString::fromLatin1(key)).isEmpty(), key);
     }
 
@@ -180,17 +191,23 @@ private slots:
         QTest::addColumn<int>("maximum");
         using L = QList<QJsonValue>;
         QTest::newRow("reset, update twice")
-            << L{QStringLiteral("Reset:200"), QStringLiteral("Update:50"), QStringLiteral("Update:50")}
+            << L{QStringLiteral("Reset:200"), QStringLiteral("Update:50"),
+                 QStringLiteral("Update:50")}
             << 100 << 200;
-        QTest::newRow("a number adds itself") << L{QStringLiteral("Reset:40000"), 16384} << 16384 << 40000;
-        QTest::newRow("update without a number") << L{QStringLiteral("Reset:10"), QStringLiteral("Update:")}
-                                                 << 0 << 10;
+        QTest::newRow("a number adds itself")
+            << L{QStringLiteral("Reset:40000"), 16384} << 16384 << 40000;
+        QTest::newRow("update without a number")
+            << L{QStringLiteral("Reset:10"), QStringLiteral("Update:")} << 0 << 10;
         QTest::newRow("another word adds 0")
-            << L{QStringLiteral("Reset:10"), QStringLiteral("Update:4"), QStringLiteral("Done:3")} << 4 << 10;
+            << L{QStringLiteral("Reset:10"), QStringLiteral("Update:4"), QStringLiteral("Done:3")}
+            << 4 << 10;
         QTest::newRow("words compare exactly")
-            << L{QStringLiteral("Reset:10"), QStringLiteral("update:4"), QStringLiteral("RESET:3")} << 0 << 10;
+            << L{QStringLiteral("Reset:10"), QStringLiteral("update:4"), QStringLiteral("RESET:3")}
+            << 0 << 10;
         QTest::newRow("reset starts again")
-            << L{QStringLiteral("Reset:10"), QStringLiteral("Update:7"), QStringLiteral("Reset:20")} << 0 << 20;
+            << L{QStringLiteral("Reset:10"), QStringLiteral("Update:7"),
+                 QStringLiteral("Reset:20")}
+            << 0 << 20;
     }
     void progress()
     {
@@ -223,8 +240,8 @@ private slots:
         QTest::addColumn<QString>("ini");
         QTest::addColumn<QStringList>("params");
         QTest::newRow("no ini") << QString()
-                                << QStringList{"HostName=LocalHost", "CommunicationProtocol=tcp/ip",
-                                               "Port=2013"};
+                                << QStringList{"HostName=LocalHost",
+                                               "CommunicationProtocol=tcp/ip", "Port=2013"};
         QTest::newRow("TCP=0, local") << "[Connection]\nTCP=0\nType=0\n"
                                       << QStringList{"HostName=LocalHost"};
         QTest::newRow("network, both ports")
@@ -300,7 +317,8 @@ private slots:
         QVERIFY(boxes.last().text.size() > prefix.size());
         QVERIFY(!dm.Conn());
         const QString log = QString::fromUtf8(test::readFile(n47::LogFilename()));
-        QVERIFY(log.contains(QStringLiteral("TDM.ServerConnect\r\n    TDM.BuildConnectionParams")));
+        QVERIFY(
+            log.contains(QStringLiteral("TDM.ServerConnect\r\n    TDM.BuildConnectionParams")));
         startup::TCPPort() = 2013;
         {
             RightToLeft arabic(true);

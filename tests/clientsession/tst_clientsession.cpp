@@ -63,7 +63,8 @@ bool connectAs(startup::TDM &dm, const QString &user, const QString &password)
 
 } // namespace
 
-class tst_clientsession : public QObject {
+class tst_clientsession : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -197,8 +198,10 @@ private slots:
         }
         access::TUserSecurityClient clerkSecurity(arabicClerk), adminSecurity(englishAdmin);
         access::TMethodAdminClient clerk(arabicClerk), admin(englishAdmin);
-        QVERIFY(clerkSecurity.Login_User(n47::FullEncode("Clerk"), n47::FullEncode(ClerkPassword)));
-        QVERIFY(adminSecurity.Login_User(n47::FullEncode("admin"), n47::FullEncode(AdminPassword)));
+        QVERIFY(
+            clerkSecurity.Login_User(n47::FullEncode("Clerk"), n47::FullEncode(ClerkPassword)));
+        QVERIFY(
+            adminSecurity.Login_User(n47::FullEncode("admin"), n47::FullEncode(AdminPassword)));
         QVERIFY(!clerk.FixArabicInDB());
         QVERIFY(!admin.Exec(n47::FullEncode(QStringLiteral("Update NoSuchTable Set X=1"))));
         QCOMPARE(clerk.ErrorMessage(), QStringLiteral("ليس لديك صلاحية لهذه العملية"));

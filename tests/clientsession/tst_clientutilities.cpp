@@ -29,14 +29,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A child window whose user cancels the closing.
-class RefusingWindow : public QWidget {
+class RefusingWindow : public QWidget
+{
 protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
 } // namespace
 
-class TestClientUtilities : public QObject {
+class TestClientUtilities : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -136,7 +138,7 @@ private slots:
         QMdiArea area;
         SetMainMdiArea(&area);
         area.show();
-        QVERIFY(CloseAllChildForms());   // none open
+        QVERIFY(CloseAllChildForms()); // none open
 
         for (int i = 0; i < 2; ++i) {
             auto *child = area.addSubWindow(new QWidget);

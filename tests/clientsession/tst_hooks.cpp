@@ -21,13 +21,19 @@ struct Entry {
 
 Entry voidEntry(void (*call)(), void (*reg)(std::function<void()>))
 {
-    return {[call] { call(); return QString(); },
+    return {[call] {
+                call();
+                return QString();
+            },
             [reg](int *n) { reg([n] { ++*n; }); }, [reg] { reg({}); }};
 }
 
 Entry textEntry(void (*call)(const QString &), void (*reg)(std::function<void(const QString &)>))
 {
-    return {[call] { call(QStringLiteral("Subject")); return QString(); },
+    return {[call] {
+                call(QStringLiteral("Subject"));
+                return QString();
+            },
             [reg](int *n) { reg([n](const QString &name) { *n += name == u"Subject"; }); },
             [reg] { reg({}); }};
 }
@@ -35,7 +41,13 @@ Entry textEntry(void (*call)(const QString &), void (*reg)(std::function<void(co
 Entry shortEntry(short (*call)(), void (*reg)(std::function<short()>))
 {
     return {[call] { return QString::number(call()); },
-            [reg](int *n) { reg([n] { ++*n; return short(7); }); }, [reg] { reg({}); }};
+            [reg](int *n) {
+                reg([n] {
+                    ++*n;
+                    return short(7);
+                });
+            },
+            [reg] { reg({}); }};
 }
 
 Entry entryNamed(const QString &name)
@@ -64,13 +76,19 @@ Entry entryNamed(const QString &name)
         return voidEntry(OpenExcuter, registerOpenExcuter);
     // TEmpChoose answers the chosen id text.
     return {[] { return TEmpChoose(); },
-            [](int *n) { registerTEmpChoose([n] { ++*n; return QStringLiteral("12"); }); },
+            [](int *n) {
+                registerTEmpChoose([n] {
+                    ++*n;
+                    return QStringLiteral("12");
+                });
+            },
             [] { registerTEmpChoose({}); }};
 }
 
 } // namespace
 
-class TestHooks : public QObject {
+class TestHooks : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -79,14 +97,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("neutral");
         QTest::addColumn<QString>("provided");
-        QTest::newRow("PickStore") << "PickStore" << "0" << "7";
-        QTest::newRow("PickPOSStation") << "PickPOSStation" << "0" << "7";
-        QTest::newRow("TEmpChoose") << "TEmpChoose" << "" << "12";
-        for (const char *name : {"OpenReportsBrowser", "OpenCustodyReportsBrowser",
-                                 "OpenDepartmentsTree", "OpenEmployeeGroups",
-                                 "OpenEmployeesList", "OpenSetupLists", "OpenUsersAndGroups",
-                                 "OpenGeneralOptions", "OpenExcuter"})
-            QTest::newRow(name) << name << "" << "";
+        QTest::newRow("PickStore") << "PickStore"
+                                   << "0"
+                                   << "7";
+        QTest::newRow("PickPOSStation") << "PickPOSStation"
+                                        << "0"
+                                        << "7";
+        QTest::newRow("TEmpChoose") << "TEmpChoose"
+                                    << ""
+                                    << "12";
+        for (const char *name :
+             {"OpenReportsBrowser", "OpenCustodyReportsBrowser", "OpenDepartmentsTree",
+              "OpenEmployeeGroups", "OpenEmployeesList", "OpenSetupLists", "OpenUsersAndGroups",
+              "OpenGeneralOptions", "OpenExcuter"})
+            QTest::newRow(name) << name << ""
+                                << "";
     }
 
     void entries()
@@ -102,9 +127,8 @@ private slots:
         n47::SetRightToLeft(true);
         QCOMPARE(entry.call(), neutral);
         n47::SetRightToLeft(false);
-        QCOMPARE(prompts.boxTexts(),
-                 QStringList({"This function is not available yet.",
-                              QStringLiteral("هذه الوظيفة غير متوفرة بعد.")}));
+        QCOMPARE(prompts.boxTexts(), QStringList({"This function is not available yet.",
+                                                  QStringLiteral("هذه الوظيفة غير متوفرة بعد.")}));
 
         // The provider replaces the box; removing it brings the box back.
         int calls = 0;
@@ -116,8 +140,7 @@ private slots:
         entry.unregister();
         QCOMPARE(entry.call(), neutral);
         QCOMPARE(calls, 1);
-        QCOMPARE(prompts.boxTexts(),
-                 QStringList("This function is not available yet."));
+        QCOMPARE(prompts.boxTexts(), QStringList("This function is not available yet."));
     }
 };
 

@@ -64,7 +64,8 @@ struct Received {
 QMutex receivedMutex;
 Received received;
 
-class TEcho : public rpc::ServerObject {
+class TEcho : public rpc::ServerObject
+{
 public:
     using ServerObject::ServerObject;
 };
@@ -94,7 +95,8 @@ void registerEcho(rpc::Registry &registry)
                 if (p.direction != rpc::Direction::Out) {
                     Value v = in.at(sent++);
                     if (v.kind() != p.kind && !(p.kind == Kind::Callback && v.isNull()))
-                        r.problems << QStringLiteral("%1: kind %2").arg(p.name, rpc::kindName(v.kind()));
+                        r.problems
+                            << QStringLiteral("%1: kind %2").arg(p.name, rpc::kindName(v.kind()));
                     if (p.kind == Kind::String)
                         v = Value(remote::DecodeArgument(p.encoding, v.toString()));
                     if (p.kind == Kind::Callback)
@@ -117,8 +119,7 @@ void registerEcho(rpc::Registry &registry)
 struct ProxySet {
     explicit ProxySet(rpc::Client &c)
         : TMethodAdmin(c), TUserSecurity(c), TTStock(c), TCashLedger(c), TTCustody(c)
-    {
-    }
+    {}
     access::TMethodAdminClient TMethodAdmin;
     access::TUserSecurityClient TUserSecurity;
     access::TTStockClient TTStock;
@@ -127,11 +128,12 @@ struct ProxySet {
 };
 
 // The arguments of one proxy call, made in parameter order from the samples.
-class Samples {
+class Samples
+{
 public:
     explicit Samples(const remote::RemoteMethod &method) : m_method(method) {}
 
-    template<class T>
+    template <class T>
     T next()
     {
         const remote::RemoteParam &p = m_method.params.at(m_position);
@@ -156,7 +158,7 @@ private:
     int m_position = 0;
 };
 
-template<class T>
+template <class T>
 Value asValue(const T &v)
 {
     if constexpr (std::is_same_v<T, rpc::Callback>)
@@ -166,7 +168,7 @@ Value asValue(const T &v)
 }
 
 // The parameters after the call, then the result (a null value for a procedure).
-template<class R, class F, class Tuple>
+template <class R, class F, class Tuple>
 QList<Value> callWith(F &&call, Tuple &args)
 {
     QList<Value> after;
@@ -192,12 +194,12 @@ QMap<QString, ProxyCall> proxyCalls()
     QMap<QString, ProxyCall> calls;
 #define NV_CLASS_BEGIN(Class)
 #define NV_CLASS_END(Class)
-#define NV_METHOD(Class, Method, Result, ...)                                                 \
-    calls.insert(QStringLiteral(#Class "." #Method), [](ProxySet &p, Samples &gen) {         \
-        std::tuple<NV_REMOTE_MAP(NV_TEST_TYPE, __VA_ARGS__)> args{                           \
-            NV_REMOTE_MAP(NV_TEST_ARG, __VA_ARGS__)};                                         \
-        return callWith<remote::types::Result>(                                               \
-            [&p](auto &...a) { return p.Class.Method(a...); }, args);                         \
+#define NV_METHOD(Class, Method, Result, ...)                                                     \
+    calls.insert(QStringLiteral(#Class "." #Method), [](ProxySet &p, Samples &gen) {              \
+        std::tuple<NV_REMOTE_MAP(NV_TEST_TYPE, __VA_ARGS__)> args{                                \
+            NV_REMOTE_MAP(NV_TEST_ARG, __VA_ARGS__)};                                             \
+        return callWith<remote::types::Result>([&p](auto &...a) { return p.Class.Method(a...); }, \
+                                               args);                                             \
     });
 #include "common/remote/RemoteMethods.def"
 #undef NV_METHOD
@@ -208,7 +210,8 @@ QMap<QString, ProxyCall> proxyCalls()
 
 } // namespace
 
-class tst_remotemethods : public QObject {
+class tst_remotemethods : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -228,7 +231,8 @@ private slots:
         QVERIFY(m);
         QCOMPARE(m->name, QStringLiteral("DoOuTfrxomStock"));
         QCOMPARE(m->params.at(4).kind, Kind::Int16);
-        const remote::RemoteMethod *info = remote::FindRemoteMethod(u"TUserSecurity", u"GetUserInfo");
+        const remote::RemoteMethod *info =
+            remote::FindRemoteMethod(u"TUserSecurity", u"GetUserInfo");
         QCOMPARE(info->params.at(1).direction, rpc::Direction::Out);
         QCOMPARE(info->params.at(1).encoding, Encoding::UE);
         QVERIFY(!info->result);
@@ -270,9 +274,9 @@ private slots:
         auto admin = wrong.addClass<TMethodAdmin>("TMethodAdmin");
         admin.method("FreeFileList", [](TMethodAdmin &, const QString &) { return true; })
             .method("GetVersion", [](TMethodAdmin &) { return qint32(3); });
-        wrong.addClass<TTStock>("TTStock")
-            .method("GetUnitPrices", [](TTStock &, const QString &, qint16, Currency,
-                                         rpc::Out<Currency> &) {});
+        wrong.addClass<TTStock>("TTStock").method(
+            "GetUnitPrices",
+            [](TTStock &, const QString &, qint16, Currency, rpc::Out<Currency> &) {});
         QStringList notServed = test::NotServedYet;
         // GetUnitPrices is served by the real server; listing it shows the "served" check.
         notServed << QStringLiteral("TTStock.NoSuchMethod")
@@ -324,7 +328,8 @@ private slots:
                 r = received;
             }
             QCOMPARE(r.method, m.fullName());
-            QVERIFY2(r.problems.isEmpty(), qPrintable(m.fullName() + QStringLiteral(": ") + r.problems.join(u", ")));
+            QVERIFY2(r.problems.isEmpty(),
+                     qPrintable(m.fullName() + QStringLiteral(": ") + r.problems.join(u", ")));
             int sent = 0;
             QStringList expectedPings;
             for (int i = 0; i < m.params.size(); ++i) {

@@ -26,7 +26,8 @@ QList<qint32> ids(const TxBiStrings &t)
 
 } // namespace
 
-class TestBiStrings : public QObject {
+class TestBiStrings : public QObject
+{
     Q_OBJECT
 private slots:
     void keepsIdOrder()
@@ -76,7 +77,8 @@ private slots:
         QCOMPARE(prompts.requests.at(0).kind, norvane::ui::PromptKind::Question);
         QCOMPARE(prompts.requests.at(0).defaultAnswer, norvane::ui::PromptAnswer::No);
         QCOMPARE(prompts.requests.at(0).text,
-                 QStringLiteral("TxBiStrings.Add\r\nItem ID already exists. Do you want to replace existing item?"));
+                 QStringLiteral("TxBiStrings.Add\r\nItem ID already exists. Do you want to "
+                                "replace existing item?"));
         QCOMPARE(t.GetBilingualItem(0).StrEnglish, QStringLiteral("b"));
         prompts.answerYes = true;
         t.Add(2, QStringLiteral("y"), QStringLiteral("yes"), RaConfirm);
@@ -92,7 +94,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, t.Add(2, QString(), QString(), RaError));
         QCOMPARE(prompts.requests.size(), 1);
         QCOMPARE(prompts.requests.at(0).kind, norvane::ui::PromptKind::Error);
-        QCOMPARE(prompts.requests.at(0).text, QStringLiteral("TxBiStrings.Add\r\nItem ID already exists."));
+        QCOMPARE(prompts.requests.at(0).text,
+                 QStringLiteral("TxBiStrings.Add\r\nItem ID already exists."));
     }
 
     void failuresShowAndAbort_data()
@@ -101,7 +104,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("GetItem") << 0 << "The item (9) does not exist.";
         QTest::newRow("Delete") << 1 << "Item (9) does not exist.";
-        QTest::newRow("GetBilingualItem") << 2 << "TxBiStrings.GetBilingualItem: item index out of range.";
+        QTest::newRow("GetBilingualItem")
+            << 2 << "TxBiStrings.GetBilingualItem: item index out of range.";
         QTest::newRow("GetString") << 3 << "Msgs.GetString: Index out of range.";
     }
     void failuresShowAndAbort()
@@ -116,10 +120,18 @@ private slots:
         bool aborted = false;
         try {
             switch (which) {
-            case 0: t.GetItem(9); break;
-            case 1: t.Delete(9); break;
-            case 2: t.GetBilingualItem(1); break;
-            case 3: strings.GetString(1); break;
+            case 0:
+                t.GetItem(9);
+                break;
+            case 1:
+                t.Delete(9);
+                break;
+            case 2:
+                t.GetBilingualItem(1);
+                break;
+            case 3:
+                strings.GetString(1);
+                break;
             }
         } catch (const EAbort &e) {
             aborted = true;
@@ -138,7 +150,8 @@ private slots:
         QCOMPARE(t.toStreamList(), QVariantList({0}));
         t.Add(4, QStringLiteral(u"أربعة"), QStringLiteral("four"));
         t.Add(2, QString(), QStringLiteral("two"));
-        QCOMPARE(t.toStreamList(), QVariantList({2, 2, QString(), "two", 4, QStringLiteral(u"أربعة"), "four"}));
+        QCOMPARE(t.toStreamList(),
+                 QVariantList({2, 2, QString(), "two", 4, QStringLiteral(u"أربعة"), "four"}));
 
         TxBiStrings back;
         back.fromStreamList(t.toStreamList());

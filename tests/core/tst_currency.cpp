@@ -4,7 +4,8 @@
 
 using norvane::Currency;
 
-class TestCurrency : public QObject {
+class TestCurrency : public QObject
+{
     Q_OBJECT
 private slots:
     void parseAndPrint_data()
@@ -19,7 +20,8 @@ private slots:
         QTest::newRow("fifth decimal rounds up") << "0.00005" << qint64(1) << "0.0001";
         QTest::newRow("fifth decimal rounds away") << "-0.00005" << qint64(-1) << "-0.0001";
         QTest::newRow("big") << "123456789.1234" << qint64(1234567891234) << "123456789.1234";
-        QTest::newRow("max") << "922337203685477.5807" << qint64(INT64_MAX) << "922337203685477.5807";
+        QTest::newRow("max") << "922337203685477.5807" << qint64(INT64_MAX)
+                             << "922337203685477.5807";
     }
     void parseAndPrint()
     {
@@ -40,10 +42,12 @@ private slots:
     {
         const Currency price = *Currency::parse(u"1.0005");
         const Currency qty = *Currency::parse(u"0.5");
-        QCOMPARE((price * qty).toString(), QStringLiteral("0.5003"));   // 0.50025
+        QCOMPARE((price * qty).toString(), QStringLiteral("0.5003")); // 0.50025
         QCOMPARE((-price * qty).toString(), QStringLiteral("-0.5003"));
-        QCOMPARE((Currency::fromUnits(10) / Currency::fromUnits(3)).toString(), QStringLiteral("3.3333"));
-        QCOMPARE((Currency::fromUnits(2) / Currency::fromUnits(3)).toString(), QStringLiteral("0.6667"));
+        QCOMPARE((Currency::fromUnits(10) / Currency::fromUnits(3)).toString(),
+                 QStringLiteral("3.3333"));
+        QCOMPARE((Currency::fromUnits(2) / Currency::fromUnits(3)).toString(),
+                 QStringLiteral("0.6667"));
         QCOMPARE(Currency::fromUnits(1) / Currency(), Currency());
         QCOMPARE(Currency::parse(u"1.005")->toString(2), QStringLiteral("1.01"));
         QCOMPARE(Currency::parse(u"-1.005")->toString(2), QStringLiteral("-1.01"));

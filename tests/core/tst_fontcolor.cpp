@@ -6,7 +6,8 @@
 
 using namespace n47;
 
-class TestFontColor : public QObject {
+class TestFontColor : public QObject
+{
     Q_OBJECT
 private slots:
     void fontToStr()
@@ -32,11 +33,16 @@ private slots:
         QTest::addColumn<QString>("back");
         QTest::newRow("empty") << "" << FontToStr(TxFontSpec());
         QTest::newRow("blank") << "   " << FontToStr(TxFontSpec());
-        QTest::newRow("bad charset") << "Arial,x,10,0,T,T,T,T" << "Arial,1,8,-16777208,F,F,F,F";
-        QTest::newRow("bad size") << "Arial,178,ten,0,T,T,T,T" << "Arial,178,8,-16777208,F,F,F,F";
-        QTest::newRow("missing colour") << "Arial,178,12" << "Arial,178,12,-16777208,F,F,F,F";
-        QTest::newRow("styles missing") << "Arial,0,9,255" << "Arial,0,9,255,F,F,F,F";
-        QTest::newRow("lower t is not set") << "Arial,0,9,255,t,T,F,T" << "Arial,0,9,255,F,T,F,T";
+        QTest::newRow("bad charset") << "Arial,x,10,0,T,T,T,T"
+                                     << "Arial,1,8,-16777208,F,F,F,F";
+        QTest::newRow("bad size") << "Arial,178,ten,0,T,T,T,T"
+                                  << "Arial,178,8,-16777208,F,F,F,F";
+        QTest::newRow("missing colour") << "Arial,178,12"
+                                        << "Arial,178,12,-16777208,F,F,F,F";
+        QTest::newRow("styles missing") << "Arial,0,9,255"
+                                        << "Arial,0,9,255,F,F,F,F";
+        QTest::newRow("lower t is not set") << "Arial,0,9,255,t,T,F,T"
+                                            << "Arial,0,9,255,F,T,F,T";
     }
     void strToFontStopsAtABadField()
     {

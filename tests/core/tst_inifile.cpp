@@ -13,7 +13,8 @@
 using namespace n47;
 using norvane::test::TestHome;
 
-class TestIniFile : public QObject {
+class TestIniFile : public QObject
+{
     Q_OBJECT
 private slots:
     void programPathsFollowHome()
@@ -41,25 +42,28 @@ private slots:
 
     void windowsStyleText()
     {
-        const IniFile ini = IniFile::fromText(QStringLiteral(
-            "; comment line\r\n"
-            "[Port]\r\n"
-            "TCP = 2013 \r\n"
-            "HTTP=8080\r\n"
-            "\r\n"
-            "[Connection]\r\n"
-            "Name=\"  padded  \"\r\n"
-            "Quote='x'\r\n"
-            "Path=C:\\Data\\a=b.mdb\r\n"
-            "[port]\r\n"
-            "TCP=9999\r\n"));
-        QCOMPARE(ini.readString(QStringLiteral("port"), QStringLiteral("tcp")), QStringLiteral("2013"));
+        const IniFile ini = IniFile::fromText(QStringLiteral("; comment line\r\n"
+                                                             "[Port]\r\n"
+                                                             "TCP = 2013 \r\n"
+                                                             "HTTP=8080\r\n"
+                                                             "\r\n"
+                                                             "[Connection]\r\n"
+                                                             "Name=\"  padded  \"\r\n"
+                                                             "Quote='x'\r\n"
+                                                             "Path=C:\\Data\\a=b.mdb\r\n"
+                                                             "[port]\r\n"
+                                                             "TCP=9999\r\n"));
+        QCOMPARE(ini.readString(QStringLiteral("port"), QStringLiteral("tcp")),
+                 QStringLiteral("2013"));
         QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("Http"), 0), 8080);
-        QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Name")), QStringLiteral("  padded  "));
-        QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Quote")), QStringLiteral("x"));
+        QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Name")),
+                 QStringLiteral("  padded  "));
+        QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Quote")),
+                 QStringLiteral("x"));
         QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Path")),
                  QStringLiteral("C:\\Data\\a=b.mdb"));
-        QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Missing"), QStringLiteral("d")),
+        QCOMPARE(ini.readString(QStringLiteral("Connection"), QStringLiteral("Missing"),
+                                QStringLiteral("d")),
                  QStringLiteral("d"));
         QCOMPARE(ini.readInteger(QStringLiteral("Connection"), QStringLiteral("Name"), 7), 7);
         QCOMPARE(ini.sections(), QStringList({"Port", "Connection", "port"}));
@@ -69,20 +73,24 @@ private slots:
 
     void writeKeepsTheRestOfTheFile()
     {
-        IniFile ini = IniFile::fromText(QStringLiteral(
-            "; keep me\n[A]\nx=1\n; note in A\n\n[B]\ny=2\n"));
+        IniFile ini =
+            IniFile::fromText(QStringLiteral("; keep me\n[A]\nx=1\n; note in A\n\n[B]\ny=2\n"));
         ini.writeString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("10"));
         ini.writeString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"));
         ini.writeString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral(" blanks "));
         ini.writeString(QStringLiteral("C"), QStringLiteral("q"), QStringLiteral("\"quoted\""));
         ini.writeString(QStringLiteral("C"), QStringLiteral("arabic"), QStringLiteral(u"نعم"));
-        QCOMPARE(ini.toText(), QStringLiteral(
-            "; keep me\n[A]\nx=10\nz=3\n; note in A\n\n[B]\ny=2\n[C]\nk=\" blanks \"\n"
-            "q=\"\"quoted\"\"\narabic=نعم\n"));
+        QCOMPARE(ini.toText(),
+                 QStringLiteral(
+                     "; keep me\n[A]\nx=10\nz=3\n; note in A\n\n[B]\ny=2\n[C]\nk=\" blanks \"\n"
+                     "q=\"\"quoted\"\"\narabic=نعم\n"));
         const IniFile back = IniFile::fromText(ini.toText());
-        QCOMPARE(back.readString(QStringLiteral("c"), QStringLiteral("K")), QStringLiteral(" blanks "));
-        QCOMPARE(back.readString(QStringLiteral("c"), QStringLiteral("q")), QStringLiteral("\"quoted\""));
-        QCOMPARE(back.readString(QStringLiteral("c"), QStringLiteral("arabic")), QStringLiteral(u"نعم"));
+        QCOMPARE(back.readString(QStringLiteral("c"), QStringLiteral("K")),
+                 QStringLiteral(" blanks "));
+        QCOMPARE(back.readString(QStringLiteral("c"), QStringLiteral("q")),
+                 QStringLiteral("\"quoted\""));
+        QCOMPARE(back.readString(QStringLiteral("c"), QStringLiteral("arabic")),
+                 QStringLiteral(u"نعم"));
 
         ini.deleteKey(QStringLiteral("A"), QStringLiteral("X"));
         ini.eraseSection(QStringLiteral("b"));
@@ -107,16 +115,20 @@ private slots:
     {
         TestHome home;
         SetProgramHome(home.path());
-        QCOMPARE(ReadSetting(QStringLiteral("Language"), QStringLiteral("Arabic"), true).toString(),
-                 QStringLiteral("TRUE"));
+        QCOMPARE(
+            ReadSetting(QStringLiteral("Language"), QStringLiteral("Arabic"), true).toString(),
+            QStringLiteral("TRUE"));
         QCOMPARE(ReadSetting(QStringLiteral("Port"), QStringLiteral("TCP"), 2013).typeId(),
                  int(QMetaType::QString));
         SaveSetting(QStringLiteral("Port"), QStringLiteral("TCP"), 2014);
         SaveSetting(QStringLiteral("Language"), QStringLiteral("Arabic"), false);
         SaveSetting(QStringLiteral("Firm"), QStringLiteral("Name"), QStringLiteral(u"شركة النور"));
-        QCOMPARE(ReadSetting(QStringLiteral("port"), QStringLiteral("tcp"), 0).toString(), QStringLiteral("2014"));
-        QCOMPARE(ReadSetting(QStringLiteral("LANGUAGE"), QStringLiteral("arabic")).toString(), QStringLiteral("FALSE"));
-        QCOMPARE(ReadSetting(QStringLiteral("Firm"), QStringLiteral("Name")).toString(), QStringLiteral(u"شركة النور"));
+        QCOMPARE(ReadSetting(QStringLiteral("port"), QStringLiteral("tcp"), 0).toString(),
+                 QStringLiteral("2014"));
+        QCOMPARE(ReadSetting(QStringLiteral("LANGUAGE"), QStringLiteral("arabic")).toString(),
+                 QStringLiteral("FALSE"));
+        QCOMPARE(ReadSetting(QStringLiteral("Firm"), QStringLiteral("Name")).toString(),
+                 QStringLiteral(u"شركة النور"));
         QVERIFY(QFile::exists(ConfigFile()));
         QVERIFY(ConfigFile().startsWith(home.path()));
     }
@@ -138,7 +150,9 @@ private slots:
         const IniFile ini(ConfigFile());
         for (int t = 0; t < 8; ++t)
             for (int i = 0; i < 20; ++i)
-                QCOMPARE(ini.readInteger(QStringLiteral("T%1").arg(t), QStringLiteral("K%1").arg(i), -1), i * t);
+                QCOMPARE(ini.readInteger(QStringLiteral("T%1").arg(t),
+                                         QStringLiteral("K%1").arg(i), -1),
+                         i * t);
     }
 };
 

@@ -12,8 +12,8 @@
 #include <zlib.h>
 
 using namespace n47;
-using norvane::test::TestHome;
 using norvane::test::readFile;
+using norvane::test::TestHome;
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -24,7 +24,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-class TestLibFiles : public QObject {
+class TestLibFiles : public QObject
+{
     Q_OBJECT
 private slots:
     void execute()
@@ -49,13 +50,16 @@ private slots:
     {
         TestHome home;
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        QVERIFY(RunOnStartup(QStringLiteral("Norvane Server"), QStringLiteral("/opt/nv/norvane-server"), false));
+        QVERIFY(RunOnStartup(QStringLiteral("Norvane Server"),
+                             QStringLiteral("/opt/nv/norvane-server"), false));
         const QString entry = AutostartEntryPath(QStringLiteral("Norvane Server"));
         QCOMPARE(entry, home.path() + QStringLiteral("/autostart/Norvane_Server.desktop"));
-        QCOMPARE(readFile(entry), QByteArray("[Desktop Entry]\nType=Application\nName=Norvane Server\n"
-                                             "Exec=\"/opt/nv/norvane-server\"\nX-GNOME-Autostart-enabled=true\n"));
+        QCOMPARE(readFile(entry),
+                 QByteArray("[Desktop Entry]\nType=Application\nName=Norvane Server\n"
+                            "Exec=\"/opt/nv/norvane-server\"\nX-GNOME-Autostart-enabled=true\n"));
         // A title cannot leave the autostart folder.
-        QVERIFY(AutostartEntryPath(QStringLiteral("../../x")).startsWith(home.path() + QStringLiteral("/autostart/")));
+        QVERIFY(AutostartEntryPath(QStringLiteral("../../x"))
+                    .startsWith(home.path() + QStringLiteral("/autostart/")));
         QVERIFY(!AutostartEntryPath(QStringLiteral("../../x")).contains(QLatin1String("/../")));
 
         // Run once: the entry removes itself, then starts the program.
@@ -110,10 +114,13 @@ private slots:
         QTest::addColumn<quint32>("crc");
         QTest::newRow("empty") << QByteArray() << quint32(0);
         QTest::newRow("check value") << QByteArray("123456789") << quint32(0xCBF43926);
-        QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog") << quint32(0x414FA339);
+        QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog")
+                             << quint32(0x414FA339);
         QByteArray big(100000, 'x');
-        QTest::newRow("several blocks") << big
-                                        << quint32(::crc32(0, reinterpret_cast<const Bytef *>(big.constData()), uInt(big.size())));
+        QTest::newRow("several blocks")
+            << big
+            << quint32(
+                   ::crc32(0, reinterpret_cast<const Bytef *>(big.constData()), uInt(big.size())));
     }
     void crc32()
     {
@@ -161,9 +168,12 @@ private slots:
         writeFile(home.file(QStringLiteral("cut")), z.left(z.size() / 2));
         writeFile(home.file(QStringLiteral("junk")), QByteArray("not zlib at all"));
         writeFile(home.file(QStringLiteral("dest")), QByteArray("keep"));
-        QVERIFY_THROWS_EXCEPTION(EInOutError, Decompress(home.file(QStringLiteral("cut")), home.file(QStringLiteral("dest"))));
-        QVERIFY_THROWS_EXCEPTION(EInOutError, Decompress(home.file(QStringLiteral("junk")), home.file(QStringLiteral("dest"))));
-        QVERIFY_THROWS_EXCEPTION(EInOutError, Compress(home.file(QStringLiteral("missing")), home.file(QStringLiteral("dest"))));
+        QVERIFY_THROWS_EXCEPTION(EInOutError, Decompress(home.file(QStringLiteral("cut")),
+                                                         home.file(QStringLiteral("dest"))));
+        QVERIFY_THROWS_EXCEPTION(EInOutError, Decompress(home.file(QStringLiteral("junk")),
+                                                         home.file(QStringLiteral("dest"))));
+        QVERIFY_THROWS_EXCEPTION(EInOutError, Compress(home.file(QStringLiteral("missing")),
+                                                       home.file(QStringLiteral("dest"))));
         QCOMPARE(readFile(home.file(QStringLiteral("dest"))), QByteArray("keep"));
     }
 };

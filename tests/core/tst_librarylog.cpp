@@ -12,10 +12,11 @@
 #include <vector>
 
 using namespace n47;
-using norvane::test::TestHome;
 using norvane::test::readFile;
+using norvane::test::TestHome;
 
-class TestLibraryLog : public QObject {
+class TestLibraryLog : public QObject
+{
     Q_OBJECT
 private slots:
     void indentedLines()
@@ -30,15 +31,16 @@ private slots:
         LogEnd();
         LogEnd();
         LogAdd(QStringLiteral("C"));
-        QCOMPARE(readFile(LogFilename()),
-                 QByteArray("A\r\n    B\r\n        ") + QStringLiteral(u"ج").toUtf8()
-                     + QByteArray("\r\nC\r\n"));
+        QCOMPARE(readFile(LogFilename()), QByteArray("A\r\n    B\r\n        ")
+                                              + QStringLiteral(u"ج").toUtf8()
+                                              + QByteArray("\r\nC\r\n"));
     }
 
     void unwritableLogReportsFailure()
     {
         TestHome home;
-        QVERIFY(!AppendLogLine(home.file(QStringLiteral("no/such/folder/x.LOG")), QStringLiteral("x")));
+        QVERIFY(!AppendLogLine(home.file(QStringLiteral("no/such/folder/x.LOG")),
+                               QStringLiteral("x")));
         QVERIFY(AppendLogLine(home.file(QStringLiteral("x.LOG")), QStringLiteral("x")));
     }
 

@@ -11,7 +11,8 @@ using namespace n47;
 
 Q_DECLARE_METATYPE(n47::TxRoundTypes)
 
-class TestTextRoutines : public QObject {
+class TestTextRoutines : public QObject
+{
     Q_OBJECT
 private slots:
     void int2Str_data()
@@ -41,12 +42,17 @@ private slots:
         QTest::addColumn<QString>("separators");
         QTest::addColumn<QStringList>("tokens");
         QTest::addColumn<int>("count");
-        QTest::newRow("empty token between") << ",a,,b" << "," << QStringList({"a", "", "b"}) << 2;
-        QTest::newRow("trailing separator") << ",a,,b," << "," << QStringList({"a", "", "b", ""}) << 2;
-        QTest::newRow("plain") << "x;y z" << "; " << QStringList({"x", "y", "z"}) << 3;
-        QTest::newRow("only separators") << ",," << "," << QStringList({"", ""}) << 0;
+        QTest::newRow("empty token between") << ",a,,b"
+                                             << "," << QStringList({"a", "", "b"}) << 2;
+        QTest::newRow("trailing separator") << ",a,,b,"
+                                            << "," << QStringList({"a", "", "b", ""}) << 2;
+        QTest::newRow("plain") << "x;y z"
+                               << "; " << QStringList({"x", "y", "z"}) << 3;
+        QTest::newRow("only separators") << ",,"
+                                         << "," << QStringList({"", ""}) << 0;
         QTest::newRow("arabic above 255 never separates")
-            << QStringLiteral(u"أ،ب") << QStringLiteral(u"،") << QStringList({QStringLiteral(u"أ،ب")}) << 1;
+            << QStringLiteral(u"أ،ب") << QStringLiteral(u"،")
+            << QStringList({QStringLiteral(u"أ،ب")}) << 1;
     }
     void getToken()
     {
@@ -116,10 +122,14 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
-        QTest::newRow("blanks and abd") << QStringLiteral(u"  أحمد   عبد الله ") << QStringLiteral(u"احمد عبدالله");
+        QTest::newRow("blanks and abd")
+            << QStringLiteral(u"  أحمد   عبد الله ") << QStringLiteral(u"احمد عبدالله");
         QTest::newRow("teh marbuta") << QStringLiteral(u"فاطمة") << QStringLiteral(u"فاطمه");
-        QTest::newRow("digits and punctuation") << QStringLiteral(u"Ali-2 (x), ٣؟") << QStringLiteral("Ali x "); // trimmed before filtering
-        QTest::newRow("madda hamza below tatweel") << QStringLiteral(u"آمنة إيمان محـمد") << QStringLiteral(u"امنه ايمان محمد");
+        QTest::newRow("digits and punctuation")
+            << QStringLiteral(u"Ali-2 (x), ٣؟")
+            << QStringLiteral("Ali x "); // trimmed before filtering
+        QTest::newRow("madda hamza below tatweel")
+            << QStringLiteral(u"آمنة إيمان محـمد") << QStringLiteral(u"امنه ايمان محمد");
         QTest::newRow("times sign kept") << QStringLiteral(u"2×4 cm") << QStringLiteral(u"× cm");
         QTest::newRow("diacritics removed") << QStringLiteral(u"مُحَمَّد") << QStringLiteral(u"محمد");
         QTest::newRow("empty") << QStringLiteral("   ") << QString();
@@ -134,15 +144,22 @@ private slots:
 
     void replace()
     {
-        QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"), 0), QStringLiteral("aXb-c"));
-        QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"), rfIgnoreCase),
+        QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"), 0),
+                 QStringLiteral("aXb-c"));
+        QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"),
+                         rfIgnoreCase),
                  QStringLiteral("a-bxc"));
-        QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"), rfReplaceAll | rfIgnoreCase),
+        QCOMPARE(Replace(QStringLiteral("aXbxc"), QStringLiteral("x"), QStringLiteral("-"),
+                         rfReplaceAll | rfIgnoreCase),
                  QStringLiteral("a-b-c"));
-        QCOMPARE(Replace(QStringLiteral("abc"), QStringList({"a", "b"}), QStringList({"b", "c"})), QStringLiteral("ccc"));
+        QCOMPARE(Replace(QStringLiteral("abc"), QStringList({"a", "b"}), QStringList({"b", "c"})),
+                 QStringLiteral("ccc"));
         norvane::test::PromptRecorder prompts;
-        QVERIFY_THROWS_EXCEPTION(EAbort, Replace(QStringLiteral("abc"), QStringList({"a"}), QStringList()));
-        QCOMPARE(prompts.last().text, QStringLiteral("Replace: number of patterns doesn't match number of data elements."));
+        QVERIFY_THROWS_EXCEPTION(
+            EAbort, Replace(QStringLiteral("abc"), QStringList({"a"}), QStringList()));
+        QCOMPARE(
+            prompts.last().text,
+            QStringLiteral("Replace: number of patterns doesn't match number of data elements."));
     }
 
     void conversions()

@@ -5,7 +5,8 @@
 
 using namespace n47;
 
-class TestWireText : public QObject {
+class TestWireText : public QObject
+{
     Q_OBJECT
 private slots:
     void encrypt_data()
@@ -13,11 +14,15 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("encoded");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("SELECT") << "SELECT" << "DFFEMEFEDEEF";
-        QTest::newRow("A") << "A" << "BE";
-        QTest::newRow("zero") << "0" << "AD";
+        QTest::newRow("SELECT") << "SELECT"
+                                << "DFFEMEFEDEEF";
+        QTest::newRow("A") << "A"
+                           << "BE";
+        QTest::newRow("zero") << "0"
+                              << "AD";
         QTest::newRow("alef") << QString(QChar(0x0627)) << (QString(QChar(72)) + QChar(163));
-        QTest::newRow("max") << QString(QChar(0xFFFF)) << (QString(QChar(65 + 15)) + QChar(65 + 4095));
+        QTest::newRow("max") << QString(QChar(0xFFFF))
+                             << (QString(QChar(65 + 15)) + QChar(65 + 4095));
     }
     void encrypt()
     {
@@ -62,11 +67,15 @@ private slots:
     {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("url");
-        QTest::newRow("kept") << "Az09*@._-$!'()" << "Az09*@._-$!'()";
-        QTest::newRow("blank and reserved") << "a b=c&d%" << "a+b%3Dc%26d%25";
+        QTest::newRow("kept") << "Az09*@._-$!'()"
+                              << "Az09*@._-$!'()";
+        QTest::newRow("blank and reserved") << "a b=c&d%"
+                                            << "a+b%3Dc%26d%25";
         QTest::newRow("arabic utf8") << QStringLiteral(u"ا") << "%D8%A7";
-        QTest::newRow("line break") << "a\r\nb" << "a%0D%0Ab";
-        QTest::newRow("plus") << "1+1" << "1%2B1";
+        QTest::newRow("line break") << "a\r\nb"
+                                    << "a%0D%0Ab";
+        QTest::newRow("plus") << "1+1"
+                              << "1%2B1";
     }
     void urlStep()
     {
@@ -84,9 +93,10 @@ private slots:
     }
     void arabicSqlSurvivesFullEncoding()
     {
-        const QString sql = QStringLiteral(
-            u"SELECT Item_id, Name_a FROM Items WHERE Name_a LIKE 'أحمد%' AND Note = 'فاتورة: ١٢٣ + ٤'\r\n"
-            u"  AND Price >= 12.5 -- تعليق\n/* «ملاحظة» */ ORDER BY Name_a; 😀");
+        const QString sql =
+            QStringLiteral(u"SELECT Item_id, Name_a FROM Items WHERE Name_a LIKE 'أحمد%' AND Note "
+                           u"= 'فاتورة: ١٢٣ + ٤'\r\n"
+                           u"  AND Price >= 12.5 -- تعليق\n/* «ملاحظة» */ ORDER BY Name_a; 😀");
         const QString wire = FullEncode(sql);
         for (QChar c : wire)
             QVERIFY(c.unicode() >= 'A' && c.unicode() <= 'P'); // plain capital letters only

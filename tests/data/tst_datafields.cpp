@@ -24,7 +24,8 @@ struct OneField {
 
 } // namespace
 
-class TestDataFields : public QObject {
+class TestDataFields : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -44,36 +45,52 @@ void TestDataFields::conversions_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("size");
     QTest::addColumn<QVariant>("input");
-    QTest::addColumn<QString>("text");  // asString afterwards; "!" = refused
+    QTest::addColumn<QString>("text"); // asString afterwards; "!" = refused
     QTest::addColumn<QString>("display");
-    const auto I16 = int(FieldType::Int16), I32 = int(FieldType::Int32), I64 = int(FieldType::Int64),
-               C = int(FieldType::Currency), F = int(FieldType::Float), S = int(FieldType::String),
-               B = int(FieldType::Boolean), BL = int(FieldType::Blob);
-    QTest::newRow("int16 max") << I16 << 0 << QVariant(32767) << "32767" << "32767";
-    QTest::newRow("int16 over") << I16 << 0 << QVariant(32768) << "!" << "";
-    QTest::newRow("int16 from text") << I16 << 0 << QVariant("-12") << "-12" << "-12";
-    QTest::newRow("int32 over") << I32 << 0 << QVariant(qlonglong(1) << 31) << "!" << "";
-    QTest::newRow("int32 not a number") << I32 << 0 << QVariant("12a") << "!" << "";
+    const auto I16 = int(FieldType::Int16), I32 = int(FieldType::Int32),
+               I64 = int(FieldType::Int64), C = int(FieldType::Currency),
+               F = int(FieldType::Float), S = int(FieldType::String), B = int(FieldType::Boolean),
+               BL = int(FieldType::Blob);
+    QTest::newRow("int16 max") << I16 << 0 << QVariant(32767) << "32767"
+                               << "32767";
+    QTest::newRow("int16 over") << I16 << 0 << QVariant(32768) << "!"
+                                << "";
+    QTest::newRow("int16 from text") << I16 << 0 << QVariant("-12") << "-12"
+                                     << "-12";
+    QTest::newRow("int32 over") << I32 << 0 << QVariant(qlonglong(1) << 31) << "!"
+                                << "";
+    QTest::newRow("int32 not a number") << I32 << 0 << QVariant("12a") << "!"
+                                        << "";
     QTest::newRow("int64 big") << I64 << 0 << QVariant("9007199254740993") << "9007199254740993"
                                << "9007199254740993";
-    QTest::newRow("int from money rounds") << I32 << 0 << money("2.5") << "3" << "3";
+    QTest::newRow("int from money rounds") << I32 << 0 << money("2.5") << "3"
+                                           << "3";
     QTest::newRow("money text exact") << C << 0 << QVariant("123456789.1234") << "123456789.1234"
                                       << "123456789.1234";
     QTest::newRow("money rounds fifth decimal") << C << 0 << QVariant("0.00005") << "0.0001"
                                                 << "0.0001";
-    QTest::newRow("money from int") << C << 0 << QVariant(7) << "7" << "7";
-    QTest::newRow("money from double") << C << 0 << QVariant(0.1 + 0.2) << "0.3" << "0.3";
-    QTest::newRow("money bad text") << C << 0 << QVariant("1.2.3") << "!" << "";
-    QTest::newRow("float") << F << 0 << QVariant("2.5e3") << "2500" << "2500";
+    QTest::newRow("money from int") << C << 0 << QVariant(7) << "7"
+                                    << "7";
+    QTest::newRow("money from double") << C << 0 << QVariant(0.1 + 0.2) << "0.3"
+                                       << "0.3";
+    QTest::newRow("money bad text") << C << 0 << QVariant("1.2.3") << "!"
+                                    << "";
+    QTest::newRow("float") << F << 0 << QVariant("2.5e3") << "2500"
+                           << "2500";
     QTest::newRow("string truncates to size") << S << 5 << QVariant("شركة النور") << "شركة "
                                               << "شركة ";
-    QTest::newRow("string keeps empty") << S << 5 << QVariant("") << "" << "";
-    QTest::newRow("boolean text") << B << 0 << QVariant("TRUE") << "True" << "True";
-    QTest::newRow("boolean zero") << B << 0 << QVariant(0) << "False" << "False";
-    QTest::newRow("boolean bad") << B << 0 << QVariant("maybe") << "!" << "";
-    QTest::newRow("blob") << BL << 0 << QVariant(QByteArray("ab\0c", 4)) << QString::fromUtf8("ab\0c", 4)
-                          << "(BLOB)";
-    QTest::newRow("empty text clears a number") << I32 << 0 << QVariant("") << "" << "";
+    QTest::newRow("string keeps empty") << S << 5 << QVariant("") << ""
+                                        << "";
+    QTest::newRow("boolean text") << B << 0 << QVariant("TRUE") << "True"
+                                  << "True";
+    QTest::newRow("boolean zero") << B << 0 << QVariant(0) << "False"
+                                  << "False";
+    QTest::newRow("boolean bad") << B << 0 << QVariant("maybe") << "!"
+                                 << "";
+    QTest::newRow("blob") << BL << 0 << QVariant(QByteArray("ab\0c", 4))
+                          << QString::fromUtf8("ab\0c", 4) << "(BLOB)";
+    QTest::newRow("empty text clears a number") << I32 << 0 << QVariant("") << ""
+                                                << "";
 }
 
 void TestDataFields::conversions()

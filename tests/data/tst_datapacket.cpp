@@ -60,7 +60,8 @@ Delta everyKindDelta()
 
 } // namespace
 
-class TestDataPacket : public QObject {
+class TestDataPacket : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -90,8 +91,8 @@ void TestDataPacket::packetRoundTrip()
 {
     QFETCH(bool, json);
     const DataPacket p = everyType();
-    const DataPacket back = json ? DataPacket::fromJsonBytes(p.toJsonBytes())
-                                 : DataPacket::fromBinary(p.toBinary());
+    const DataPacket back =
+        json ? DataPacket::fromJsonBytes(p.toJsonBytes()) : DataPacket::fromBinary(p.toBinary());
     QCOMPARE(back.fields, p.fields);
     QCOMPARE(back.rows.size(), p.rows.size());
     for (int r = 0; r < p.rows.size(); ++r) {
@@ -115,7 +116,8 @@ void TestDataPacket::deltaRoundTrip()
 {
     QFETCH(bool, json);
     const Delta d = everyKindDelta();
-    const Delta back = json ? Delta::fromJsonBytes(d.toJsonBytes()) : Delta::fromBinary(d.toBinary());
+    const Delta back =
+        json ? Delta::fromJsonBytes(d.toJsonBytes()) : Delta::fromBinary(d.toBinary());
     QCOMPARE(back.fields, d.fields);
     QCOMPARE(back.rows.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -140,7 +142,8 @@ void TestDataPacket::applyResultRoundTrip()
     a.applied = false;
     a.errors << ApplyResult::RowError{1, 2627, QStringLiteral("تم تعديل السجل من مستخدم آخر")};
     a.updatedValues << ApplyResult::RowValues{
-        0, {QStringLiteral("Trans_id"), QStringLiteral("Total"), QStringLiteral("Note")},
+        0,
+        {QStringLiteral("Trans_id"), QStringLiteral("Total"), QStringLiteral("Note")},
         {qlonglong(42), money("99.9999"), QVariant()}};
     const ApplyResult fromBinary = ApplyResult::fromBinary(a.toBinary());
     QCOMPARE(fromBinary, a);
@@ -211,7 +214,8 @@ void TestDataPacket::dataSetDeltaSurvivesTheWire()
     ds.setRecNo(4);
     ds.deleteRecord();
     const Delta d = ds.delta();
-    for (const Delta &back : {Delta::fromBinary(d.toBinary()), Delta::fromJsonBytes(d.toJsonBytes())}) {
+    for (const Delta &back :
+         {Delta::fromBinary(d.toBinary()), Delta::fromJsonBytes(d.toJsonBytes())}) {
         QCOMPARE(back.rows.size(), 3);
         QCOMPARE(back.rows[0].kind, UpdateKind::Modify);
         QCOMPARE(back.rows[0].current[1].toString(), QStringLiteral("مؤسسة الأمل"));
@@ -232,7 +236,8 @@ void TestDataPacket::takenRowsFitTheirFields()
     DataPacket p;
     p.fields = {{QStringLiteral("Id"), FieldType::Int32},
                 {QStringLiteral("Name"), FieldType::String, 5}};
-    p.rows = {{1, QStringLiteral("شركة النور")}, {2, 42}, {3, QStringLiteral("Box")}, {4, QVariant()}};
+    p.rows = {
+        {1, QStringLiteral("شركة النور")}, {2, 42}, {3, QStringLiteral("Box")}, {4, QVariant()}};
     DataSet ds;
     ds.loadPacket(std::move(p));
     QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("شركة "));
@@ -287,16 +292,15 @@ void TestDataPacket::malformedJsonIsRefused_data()
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("not json") << QByteArray("{fields");
     QTest::newRow("no rows") << QByteArray(R"({"fields":[]})");
-    QTest::newRow("unknown type")
-        << QByteArray(R"({"fields":[{"name":"a","type":"money"}],"rows":[]})");
-    QTest::newRow("short row")
-        << QByteArray(R"({"fields":[{"name":"a","type":"int32"}],"rows":[[]]})");
+    QTest::newRow("unknown type") << QByteArray(
+        R"({"fields":[{"name":"a","type":"money"}],"rows":[]})");
+    QTest::newRow("short row") << QByteArray(
+        R"({"fields":[{"name":"a","type":"int32"}],"rows":[[]]})");
     QTest::newRow("fraction in integer")
         << QByteArray(R"({"fields":[{"name":"a","type":"int32"}],"rows":[[1.5]]})");
-    QTest::newRow("bad money")
-        << QByteArray(R"({"fields":[{"name":"a","type":"currency"}],"rows":[["12x"]]})");
-    QTest::newRow("nameless field")
-        << QByteArray(R"({"fields":[{"type":"int32"}],"rows":[]})");
+    QTest::newRow("bad money") << QByteArray(
+        R"({"fields":[{"name":"a","type":"currency"}],"rows":[["12x"]]})");
+    QTest::newRow("nameless field") << QByteArray(R"({"fields":[{"type":"int32"}],"rows":[]})");
 }
 
 void TestDataPacket::malformedJsonIsRefused()

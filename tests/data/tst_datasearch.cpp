@@ -9,7 +9,8 @@ using namespace norvane::data;
 using namespace norvane::test;
 using norvane::Currency;
 
-class TestDataSearch : public QObject {
+class TestDataSearch : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -48,8 +49,8 @@ void TestDataSearch::filter_data()
     QTest::newRow("partial") << "Name_a = 'Ap*'" << false << "1";
     QTest::newRow("partial without case") << "Name_a = 'ap*'" << true << "1,2";
     QTest::newRow("and with flag") << "Trans_date = 20240311 and Active" << false << "3,5";
-    QTest::newRow("or in parentheses") << "(Item_id = 1 or Item_id = 2) and Active = false" << false
-                                       << "2";
+    QTest::newRow("or in parentheses")
+        << "(Item_id = 1 or Item_id = 2) and Active = false" << false << "2";
     QTest::newRow("precedence") << "Item_id = 1 or Item_id = 2 and Active = true" << false << "1";
     QTest::newRow("is null") << "Price is null" << false << "4";
     QTest::newRow("= null") << "Price = null" << false << "4";
@@ -57,8 +58,8 @@ void TestDataSearch::filter_data()
     QTest::newRow("null compares false") << "Price < 100" << false << "1,2,5";
     QTest::newRow("in") << "Item_id in (1, 3, 5)" << false << "1,3,5";
     QTest::newRow("not in") << "not Item_id in (1, 3, 5)" << false << "2,4";
-    QTest::newRow("brackets and table") << "[Item_id] <> 3 and Items.Item_id <> 4" << false
-                                        << "1,2,5";
+    QTest::newRow("brackets and table")
+        << "[Item_id] <> 3 and Items.Item_id <> 4" << false << "1,2,5";
     QTest::newRow("text number") << "Item_id = '2'" << false << "2";
     QTest::newRow("quote in literal") << "Name_a <> 'O''Hara'" << false << "1,2,3,4,5";
     QTest::newRow("case of text") << "Name_a = 'apple'" << false << "";
@@ -146,20 +147,34 @@ void TestDataSearch::like_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("caseInsensitive");
     QTest::addColumn<bool>("match");
-    QTest::newRow("prefix") << "abcdef" << "abc%" << false << true;
-    QTest::newRow("suffix") << "abcdef" << "%def" << false << true;
-    QTest::newRow("middle") << "abcdef" << "%cd%" << false << true;
-    QTest::newRow("one char") << "abc" << "a_c" << false << true;
-    QTest::newRow("too short") << "ab" << "a_c" << false << false;
-    QTest::newRow("exact") << "abc" << "abc" << false << true;
-    QTest::newRow("longer") << "abcd" << "abc" << false << false;
-    QTest::newRow("backtrack") << "aXbXc" << "a%b%c" << false << true;
-    QTest::newRow("backtrack fail") << "aXbXd" << "a%b%c" << false << false;
-    QTest::newRow("all") << "" << "%" << false << true;
-    QTest::newRow("empty") << "" << "_" << false << false;
-    QTest::newRow("case") << "ABC" << "abc" << false << false;
-    QTest::newRow("no case") << "ABC" << "a%" << true << true;
-    QTest::newRow("Arabic") << "محمد علي" << "%علي" << false << true;
+    QTest::newRow("prefix") << "abcdef"
+                            << "abc%" << false << true;
+    QTest::newRow("suffix") << "abcdef"
+                            << "%def" << false << true;
+    QTest::newRow("middle") << "abcdef"
+                            << "%cd%" << false << true;
+    QTest::newRow("one char") << "abc"
+                              << "a_c" << false << true;
+    QTest::newRow("too short") << "ab"
+                               << "a_c" << false << false;
+    QTest::newRow("exact") << "abc"
+                           << "abc" << false << true;
+    QTest::newRow("longer") << "abcd"
+                            << "abc" << false << false;
+    QTest::newRow("backtrack") << "aXbXc"
+                               << "a%b%c" << false << true;
+    QTest::newRow("backtrack fail") << "aXbXd"
+                                    << "a%b%c" << false << false;
+    QTest::newRow("all") << ""
+                         << "%" << false << true;
+    QTest::newRow("empty") << ""
+                           << "_" << false << false;
+    QTest::newRow("case") << "ABC"
+                          << "abc" << false << false;
+    QTest::newRow("no case") << "ABC"
+                             << "a%" << true << true;
+    QTest::newRow("Arabic") << "محمد علي"
+                            << "%علي" << false << true;
 }
 
 void TestDataSearch::like()
@@ -227,13 +242,34 @@ void TestDataSearch::sort_data()
     QTest::addColumn<QString>("desc");
     QTest::addColumn<QString>("caseIns");
     QTest::addColumn<QString>("ids");
-    QTest::newRow("one field") << "Price" << "" << "" << "4,5,2,1,3";
-    QTest::newRow("descending") << "Price" << "Price" << "" << "3,1,2,5,4";
-    QTest::newRow("two fields") << "Trans_date;Item_id" << "" << "" << "4,1,2,3,5";
-    QTest::newRow("second descending") << "Trans_date;Item_id" << "Item_id" << "" << "4,1,2,5,3";
-    QTest::newRow("text by code") << "Name_a" << "" << "" << "1,4,5,2,3";
-    QTest::newRow("text without case") << "Name_a" << "" << "Name_a" << "1,2,4,5,3";
-    QTest::newRow("flags") << "Active;Item_id" << "" << "" << "4,2,1,3,5";
+    QTest::newRow("one field") << "Price"
+                               << ""
+                               << ""
+                               << "4,5,2,1,3";
+    QTest::newRow("descending") << "Price"
+                                << "Price"
+                                << ""
+                                << "3,1,2,5,4";
+    QTest::newRow("two fields") << "Trans_date;Item_id"
+                                << ""
+                                << ""
+                                << "4,1,2,3,5";
+    QTest::newRow("second descending") << "Trans_date;Item_id"
+                                       << "Item_id"
+                                       << ""
+                                       << "4,1,2,5,3";
+    QTest::newRow("text by code") << "Name_a"
+                                  << ""
+                                  << ""
+                                  << "1,4,5,2,3";
+    QTest::newRow("text without case") << "Name_a"
+                                       << ""
+                                       << "Name_a"
+                                       << "1,2,4,5,3";
+    QTest::newRow("flags") << "Active;Item_id"
+                           << ""
+                           << ""
+                           << "4,2,1,3,5";
 }
 
 void TestDataSearch::sort()
@@ -268,18 +304,30 @@ void TestDataSearch::aggregates_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("sum money") << "SUM(Price)" << "" << money("123456794.6235");
-    QTest::newRow("sum filtered") << "sum(Price)" << "Active" << money("123456794.6234");
-    QTest::newRow("avg money") << "AVG(Price)" << "" << money("30864198.6559");
-    QTest::newRow("min") << "MIN(Price)" << "" << money("-5");
-    QTest::newRow("max") << "MAX(Price)" << "" << money("123456789.1234");
-    QTest::newRow("count all") << "COUNT(*)" << "" << QVariant(qlonglong(5));
-    QTest::newRow("count values") << "COUNT(Price)" << "" << QVariant(qlonglong(4));
-    QTest::newRow("sum integers") << "SUM([Item_id])" << "" << QVariant(qlonglong(15));
-    QTest::newRow("avg integers") << "AVG(Item_id)" << "Item_id < 3" << money("1.5");
-    QTest::newRow("max text") << "MAX(Name_a)" << "Item_id <> 3" << QVariant(QStringLiteral("apricot"));
-    QTest::newRow("no rows") << "SUM(Price)" << "Item_id > 9" << QVariant();
-    QTest::newRow("count no rows") << "COUNT(*)" << "Item_id > 9" << QVariant(qlonglong(0));
+    QTest::newRow("sum money") << "SUM(Price)"
+                               << "" << money("123456794.6235");
+    QTest::newRow("sum filtered") << "sum(Price)"
+                                  << "Active" << money("123456794.6234");
+    QTest::newRow("avg money") << "AVG(Price)"
+                               << "" << money("30864198.6559");
+    QTest::newRow("min") << "MIN(Price)"
+                         << "" << money("-5");
+    QTest::newRow("max") << "MAX(Price)"
+                         << "" << money("123456789.1234");
+    QTest::newRow("count all") << "COUNT(*)"
+                               << "" << QVariant(qlonglong(5));
+    QTest::newRow("count values") << "COUNT(Price)"
+                                  << "" << QVariant(qlonglong(4));
+    QTest::newRow("sum integers") << "SUM([Item_id])"
+                                  << "" << QVariant(qlonglong(15));
+    QTest::newRow("avg integers") << "AVG(Item_id)"
+                                  << "Item_id < 3" << money("1.5");
+    QTest::newRow("max text") << "MAX(Name_a)"
+                              << "Item_id <> 3" << QVariant(QStringLiteral("apricot"));
+    QTest::newRow("no rows") << "SUM(Price)"
+                             << "Item_id > 9" << QVariant();
+    QTest::newRow("count no rows") << "COUNT(*)"
+                                   << "Item_id > 9" << QVariant(qlonglong(0));
 }
 
 void TestDataSearch::aggregates()
@@ -310,8 +358,10 @@ void TestDataSearch::aggregatesFollowChanges()
 {
     DataSet ds;
     Aggregate *sum = ds.addAggregate(QStringLiteral("s"), QStringLiteral("SUM(Price)"));
-    QVERIFY_THROWS_EXCEPTION(DataError, ds.addAggregate(QStringLiteral("bad"), QStringLiteral("SUM(*)")));
-    QVERIFY_THROWS_EXCEPTION(DataError, ds.addAggregate(QStringLiteral("bad"), QStringLiteral("Price")));
+    QVERIFY_THROWS_EXCEPTION(DataError,
+                             ds.addAggregate(QStringLiteral("bad"), QStringLiteral("SUM(*)")));
+    QVERIFY_THROWS_EXCEPTION(DataError,
+                             ds.addAggregate(QStringLiteral("bad"), QStringLiteral("Price")));
     DataPacket p = itemsPacket();
     p.rows.clear();
     // Ten thousand rows of 0.0001 sum to exactly 1; a double would drift.
@@ -342,8 +392,11 @@ void TestDataSearch::masterDetail()
     lines.fields = {{QStringLiteral("Trans_id"), FieldType::Int32},
                     {QStringLiteral("Line_no"), FieldType::Int16},
                     {QStringLiteral("Qty"), FieldType::Currency}};
-    lines.rows = {{1, 1, money("2")}, {2, 1, money("5")}, {1, 2, money("0.5")},
-                  {3, 1, money("1")}, {1, 3, money("1.25")}};
+    lines.rows = {{1, 1, money("2")},
+                  {2, 1, money("5")},
+                  {1, 2, money("0.5")},
+                  {3, 1, money("1")},
+                  {1, 3, money("1.25")}};
     DataSet detail;
     Aggregate *qty = detail.addAggregate(QStringLiteral("qty"), QStringLiteral("SUM(Qty)"));
     detail.setIndexFieldNames(QStringLiteral("Trans_id"));

@@ -17,18 +17,30 @@ void run(DataSet &ds, const QString &script)
 {
     for (QString op : script.split(u';', Qt::SkipEmptyParts)) {
         op = op.trimmed();
-        if (op == u"edit") ds.edit();
-        else if (op == u"insert") ds.insert();
-        else if (op == u"append") ds.append();
-        else if (op == u"post") ds.post();
-        else if (op == u"cancel") ds.cancel();
-        else if (op == u"delete") ds.deleteRecord();
-        else if (op == u"first") ds.first();
-        else if (op == u"last") ds.last();
-        else if (op == u"next") ds.next();
-        else if (op == u"prior") ds.prior();
-        else if (op == u"cancelUpdates") ds.cancelUpdates();
-        else if (op.startsWith(u"goto")) ds.setRecNo(op.mid(4).toInt());
+        if (op == u"edit")
+            ds.edit();
+        else if (op == u"insert")
+            ds.insert();
+        else if (op == u"append")
+            ds.append();
+        else if (op == u"post")
+            ds.post();
+        else if (op == u"cancel")
+            ds.cancel();
+        else if (op == u"delete")
+            ds.deleteRecord();
+        else if (op == u"first")
+            ds.first();
+        else if (op == u"last")
+            ds.last();
+        else if (op == u"next")
+            ds.next();
+        else if (op == u"prior")
+            ds.prior();
+        else if (op == u"cancelUpdates")
+            ds.cancelUpdates();
+        else if (op.startsWith(u"goto"))
+            ds.setRecNo(op.mid(4).toInt());
         else if (op.contains(u'=')) {
             const QString name = op.section(u'=', 0, 0), value = op.section(u'=', 1);
             if (value == u"null")
@@ -87,14 +99,17 @@ struct EventLog {
         ds.beforeScroll = add("BeforeScroll");
         ds.afterScroll = add("AfterScroll");
         Field *name = ds.fieldByName(u"Name_a");
-        name->onValidate = [this](Field &f) { events << QStringLiteral("Validate:") + f.asString(); };
+        name->onValidate = [this](Field &f) {
+            events << QStringLiteral("Validate:") + f.asString();
+        };
         name->onChange = [this](Field &f) { events << QStringLiteral("Change:") + f.asString(); };
     }
 };
 
 } // namespace
 
-class TestDataSet : public QObject {
+class TestDataSet : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -132,15 +147,20 @@ void TestDataSet::eventsOrder_data()
            "BeforePost AfterPost";
     QTest::newRow("scroll posts a changed edit")
         << "edit;Name_a=Y;next"
-        << "BeforeEdit AfterEdit Validate:Y Change:Y BeforePost AfterPost BeforeScroll AfterScroll";
+        << "BeforeEdit AfterEdit Validate:Y Change:Y BeforePost AfterPost BeforeScroll "
+           "AfterScroll";
     QTest::newRow("scroll cancels an unchanged edit")
-        << "edit;next" << "BeforeEdit AfterEdit BeforeCancel AfterCancel BeforeScroll AfterScroll";
-    QTest::newRow("delete") << "delete" << "BeforeDelete BeforeScroll AfterDelete AfterScroll";
+        << "edit;next"
+        << "BeforeEdit AfterEdit BeforeCancel AfterCancel BeforeScroll AfterScroll";
+    QTest::newRow("delete") << "delete"
+                            << "BeforeDelete BeforeScroll AfterDelete AfterScroll";
     QTest::newRow("delete while inserting cancels")
         << "insert;delete"
         << "BeforeInsert BeforeScroll NewRecord AfterInsert AfterScroll BeforeCancel AfterCancel";
-    QTest::newRow("edit while editing does nothing") << "edit;edit" << "BeforeEdit AfterEdit";
-    QTest::newRow("post in browse does nothing") << "post;cancel" << "";
+    QTest::newRow("edit while editing does nothing") << "edit;edit"
+                                                     << "BeforeEdit AfterEdit";
+    QTest::newRow("post in browse does nothing") << "post;cancel"
+                                                 << "";
     QTest::newRow("next at the end") << "last;next"
                                      << "BeforeScroll AfterScroll BeforeScroll";
 }
@@ -161,23 +181,35 @@ void TestDataSet::delta_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("edit one") << "edit;Name_a=X;post" << "U1(Name_a)";
+    QTest::newRow("edit one") << "edit;Name_a=X;post"
+                              << "U1(Name_a)";
     QTest::newRow("edit two fields") << "edit;Name_a=X;Price=2.5;post;edit;Active=false;post"
                                      << "U1(Name_a,Price,Active)";
-    QTest::newRow("edit back to the original") << "edit;Name_a=X;post;edit;Name_a=Apple;post" << "";
-    QTest::newRow("insert") << "append;Item_id=99;Name_a=N;post" << "I99";
-    QTest::newRow("delete") << "goto3;delete" << "D3";
-    QTest::newRow("edit then delete") << "edit;Name_a=X;post;delete" << "D1";
+    QTest::newRow("edit back to the original") << "edit;Name_a=X;post;edit;Name_a=Apple;post"
+                                               << "";
+    QTest::newRow("insert") << "append;Item_id=99;Name_a=N;post"
+                            << "I99";
+    QTest::newRow("delete") << "goto3;delete"
+                            << "D3";
+    QTest::newRow("edit then delete") << "edit;Name_a=X;post;delete"
+                                      << "D1";
     QTest::newRow("insert, edit, delete leaves nothing")
-        << "append;Item_id=99;post;edit;Name_a=Z;post;delete" << "";
-    QTest::newRow("insert then edit") << "append;Item_id=99;post;edit;Item_id=98;post" << "I98";
-    QTest::newRow("cancelled edit") << "edit;Name_a=X;cancel" << "";
-    QTest::newRow("cancelled insert") << "append;Item_id=99;cancel" << "";
-    QTest::newRow("order of changes") << "goto2;delete;first;edit;Price=1;post;append;Item_id=7;post"
-                                      << "D2 U1(Price) I7";
-    QTest::newRow("set null") << "goto3;edit;Price=null;post" << "U3(Price)";
+        << "append;Item_id=99;post;edit;Name_a=Z;post;delete"
+        << "";
+    QTest::newRow("insert then edit") << "append;Item_id=99;post;edit;Item_id=98;post"
+                                      << "I98";
+    QTest::newRow("cancelled edit") << "edit;Name_a=X;cancel"
+                                    << "";
+    QTest::newRow("cancelled insert") << "append;Item_id=99;cancel"
+                                      << "";
+    QTest::newRow("order of changes")
+        << "goto2;delete;first;edit;Price=1;post;append;Item_id=7;post"
+        << "D2 U1(Price) I7";
+    QTest::newRow("set null") << "goto3;edit;Price=null;post"
+                              << "U3(Price)";
     QTest::newRow("cancel updates") << "edit;Name_a=X;post;goto2;delete;append;Item_id=9;post;"
-                                       "cancelUpdates" << "";
+                                       "cancelUpdates"
+                                    << "";
 }
 
 void TestDataSet::delta()
@@ -277,7 +309,8 @@ void TestDataSet::validateRejectsValue()
     QCOMPARE(changes, 1);
     // Wrong types are refused before validation.
     QVERIFY_THROWS_EXCEPTION(DataError, price->setAsString(QStringLiteral("abc")));
-    QVERIFY_THROWS_EXCEPTION(DataError, ds.fieldByName(u"Item_id")->setValue(QStringLiteral("1x")));
+    QVERIFY_THROWS_EXCEPTION(DataError,
+                             ds.fieldByName(u"Item_id")->setValue(QStringLiteral("1x")));
 }
 
 void TestDataSet::requiredField()
@@ -331,7 +364,8 @@ void TestDataSet::oldAndNewValues()
 void TestDataSet::calculatedFields()
 {
     DataSet ds;
-    Field *total = ds.addField(FieldType::Currency, QStringLiteral("Total"), 0, FieldKind::Calculated);
+    Field *total =
+        ds.addField(FieldType::Currency, QStringLiteral("Total"), 0, FieldKind::Calculated);
     int calls = 0;
     ds.onCalcFields = [&calls](DataSet &d) {
         ++calls;
@@ -397,7 +431,8 @@ void TestDataSet::reconcileMergesAndTakesServerValues()
     // The server gave the inserted row its key.
     ApplyResult result;
     result.applied = true;
-    result.updatedValues << ApplyResult::RowValues{2, {QStringLiteral("item_id")}, {qlonglong(100)}};
+    result.updatedValues << ApplyResult::RowValues{
+        2, {QStringLiteral("item_id")}, {qlonglong(100)}};
     const ApplyResult received = ApplyResult::fromJson(result.toJson());
     QVERIFY(ds.reconcile(sent, received));
     QCOMPARE(ds.changeCount(), 0);
@@ -425,7 +460,8 @@ void TestDataSet::reconcileRefusedKeepsChangeLog()
 
 // A provider that keeps its rows in a packet and writes deltas into it by key: enough to run the
 // open / apply / refresh cycle of the data set end to end.
-class PacketProvider : public DataProvider {
+class PacketProvider : public DataProvider
+{
 public:
     DataPacket rows = itemsPacket();
     int fetches = 0;
@@ -455,13 +491,14 @@ public:
                 Row row = r.current;
                 row[key] = int(work.rows.size() + 100);
                 work.rows << row;
-                result.updatedValues << ApplyResult::RowValues{i, {QStringLiteral("Item_id")},
-                                                               {row[key]}};
+                result.updatedValues
+                    << ApplyResult::RowValues{i, {QStringLiteral("Item_id")}, {row[key]}};
                 continue;
             }
             const int at = find(r.original[key]);
             if (at < 0 || work.rows[at] != r.original) {
-                result.errors << ApplyResult::RowError{i, 1, QStringLiteral("changed by another user")};
+                result.errors << ApplyResult::RowError{i, 1,
+                                                       QStringLiteral("changed by another user")};
                 return result;
             }
             if (r.kind == UpdateKind::Delete)

@@ -10,7 +10,8 @@
 
 using namespace norvane::data;
 
-class TestN47DateFields : public QObject {
+class TestN47DateFields : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -83,10 +84,14 @@ void TestN47DateFields::typedTimes_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("box");
-    QTest::newRow("9.5") << true << "9.5" << QVariant(905) << "09:05" << "";
-    QTest::newRow("24:00 typed") << true << "24:00" << QVariant() << "" << "Incorrect number.";
-    QTest::newRow("12-hour") << false << "2:35 pm" << QVariant(1435) << "02:35 pm" << "";
-    QTest::newRow("midnight") << false << "12:00 am" << QVariant(0) << "12:00 am" << "";
+    QTest::newRow("9.5") << true << "9.5" << QVariant(905) << "09:05"
+                         << "";
+    QTest::newRow("24:00 typed") << true << "24:00" << QVariant() << ""
+                                 << "Incorrect number.";
+    QTest::newRow("12-hour") << false << "2:35 pm" << QVariant(1435) << "02:35 pm"
+                             << "";
+    QTest::newRow("midnight") << false << "12:00 am" << QVariant(0) << "12:00 am"
+                              << "";
 }
 
 void TestN47DateFields::typedTimes()

@@ -16,7 +16,8 @@
 namespace norvane::test {
 
 // A client that counts the calls it passes on (the calls the proxies make).
-class CountingClient : public rpc::Client {
+class CountingClient : public rpc::Client
+{
 public:
     explicit CountingClient(std::unique_ptr<rpc::Client> inner) : m_inner(std::move(inner)) {}
     QList<rpc::Value> call(const QString &className, const QString &method,
@@ -56,8 +57,8 @@ inline QStringList dailyLog()
             + QStringLiteral(".log"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                                Qt::SkipEmptyParts);
+    return QString::fromUtf8(f.readAll())
+        .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
 }
 
 // Transport rows, run on each engine row of the class.

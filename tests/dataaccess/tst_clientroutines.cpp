@@ -64,7 +64,8 @@ void answerFileDialog(const QString &file)
 
 } // namespace
 
-class tst_clientroutines : public QObject {
+class tst_clientroutines : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -116,18 +117,26 @@ void tst_clientroutines::addDataSetField_data()
     QTest::addColumn<int>("type"); // -1: no field
     QTest::addColumn<int>("size");
     const int str = int(FieldType::String);
-    QTest::newRow("sqlite wide string") << true << "" << "TWideStringField" << str << 50;
-    QTest::newRow("postgres string for wide") << false << "" << "TWideStringField" << str << 50;
-    QTest::newRow("postgres own class") << false << "TIntegerField" << "TWideStringField"
-                                        << int(FieldType::Int32) << 0;
-    QTest::newRow("sqlite access class") << true << "TStringField" << "TSMALLINTFIELD"
-                                         << int(FieldType::Int16) << 0;
-    QTest::newRow("bcd") << false << "TBCDField" << "" << int(FieldType::Currency) << 0;
-    QTest::newRow("boolean") << false << "TBooleanField" << "" << int(FieldType::Boolean) << 0;
-    QTest::newRow("word") << false << "TWordField" << "" << int(FieldType::Int32) << 0;
-    QTest::newRow("memo") << true << "" << "TWideMemoField" << int(FieldType::Memo) << 0;
-    QTest::newRow("float makes nothing") << false << "TFloatField" << "" << -1 << 0;
-    QTest::newRow("empty makes nothing") << true << "TIntegerField" << "" << -1 << 0;
+    QTest::newRow("sqlite wide string") << true << ""
+                                        << "TWideStringField" << str << 50;
+    QTest::newRow("postgres string for wide") << false << ""
+                                              << "TWideStringField" << str << 50;
+    QTest::newRow("postgres own class") << false << "TIntegerField"
+                                        << "TWideStringField" << int(FieldType::Int32) << 0;
+    QTest::newRow("sqlite access class") << true << "TStringField"
+                                         << "TSMALLINTFIELD" << int(FieldType::Int16) << 0;
+    QTest::newRow("bcd") << false << "TBCDField"
+                         << "" << int(FieldType::Currency) << 0;
+    QTest::newRow("boolean") << false << "TBooleanField"
+                             << "" << int(FieldType::Boolean) << 0;
+    QTest::newRow("word") << false << "TWordField"
+                          << "" << int(FieldType::Int32) << 0;
+    QTest::newRow("memo") << true << ""
+                          << "TWideMemoField" << int(FieldType::Memo) << 0;
+    QTest::newRow("float makes nothing") << false << "TFloatField"
+                                         << "" << -1 << 0;
+    QTest::newRow("empty makes nothing") << true << "TIntegerField"
+                                         << "" << -1 << 0;
 }
 
 void tst_clientroutines::addDataSetField()
@@ -175,9 +184,9 @@ void tst_clientroutines::gridColumns()
     ds.setRecNo(3);
     QCOMPARE(GridColumnSum(grid, 1), Currency::fromRaw(4000010));
     QCOMPARE(GridColumnSum(grid, 2), Currency::fromUnits(10));
-    QCOMPARE(GridColumnSum(grid, 0), Currency());  // text
-    QCOMPARE(GridColumnSum(grid, 3), Currency());  // no field
-    QCOMPARE(GridColumnSum(grid, 4), Currency());  // outside
+    QCOMPARE(GridColumnSum(grid, 0), Currency()); // text
+    QCOMPARE(GridColumnSum(grid, 3), Currency()); // no field
+    QCOMPARE(GridColumnSum(grid, 4), Currency()); // outside
     QCOMPARE(GridColumnSum(grid, -1), Currency());
     QCOMPARE(ds.recNo(), 3);
     QVERIFY(!ds.controlsDisabled());

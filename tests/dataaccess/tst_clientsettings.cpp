@@ -48,7 +48,8 @@ void serverStart(const test::TestDatabase &db)
 
 } // namespace
 
-class tst_clientsettings : public QObject {
+class tst_clientsettings : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -82,9 +83,9 @@ void tst_clientsettings::firstLogins()
     QCOMPARE(rows(c, QStringLiteral("User_ID = 2 AND Setting_id <> 900 AND "
                                     "Setting_name <> UPPER(Setting_name)")),
              0);
-    const db::Result ids = c.query(QStringLiteral(
-        "SELECT MIN(Setting_id), MAX(Setting_id), COUNT(*) FROM Settings "
-        "WHERE User_ID = 2 AND Setting_id <> 900"));
+    const db::Result ids =
+        c.query(QStringLiteral("SELECT MIN(Setting_id), MAX(Setting_id), COUNT(*) FROM Settings "
+                               "WHERE User_ID = 2 AND Setting_id <> 900"));
     QCOMPARE(ids.value(0, 1).toInt() - ids.value(0, 0).toInt() + 1, 49);
     QCOMPARE(ids.value(0, 0).toInt(), 901);
     QCOMPARE(SetupData().IconSize, 32);

@@ -19,9 +19,9 @@ namespace {
 
 std::unique_ptr<test::ProgramSession> session(const test::LedgerServer &s, bool http)
 {
-    return std::make_unique<test::ProgramSession>(s.loggedIn(
-        QStringLiteral("admin"), test::AdminPassword, http ? QStringLiteral("http")
-                                                           : QStringLiteral("tcp")));
+    return std::make_unique<test::ProgramSession>(
+        s.loggedIn(QStringLiteral("admin"), test::AdminPassword,
+                   http ? QStringLiteral("http") : QStringLiteral("tcp")));
 }
 
 // A saved voucher row of a screen: customer, date and amounts, as a data set shows it.
@@ -49,7 +49,8 @@ struct VoucherRow {
 
 } // namespace
 
-class tst_ledgerwrappers : public QObject {
+class tst_ledgerwrappers : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -144,17 +145,16 @@ void tst_ledgerwrappers::postingsMoveTheLedger()
     QVERIFY(PostCashLedger(v.f("Trans_date"), false, units(30), Currency()));
     QCOMPARE(server.rows(QStringLiteral("Cash_ledger")).value(0).left(20),
              QStringLiteral("202404 s:0/0 t:30/0 "));
-    server.db.connection().exec(QStringLiteral(
-        "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Credits, Deleted) "
-        "VALUES (0, 1, 20240401, 12.5, 0)"));
+    server.db.connection().exec(
+        QStringLiteral("INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Credits, Deleted) "
+                       "VALUES (0, 1, 20240401, 12.5, 0)"));
     QCOMPARE(CashAmountAt(v.f("Trans_date")), Currency::fromRaw(125000));
     QCOMPARE(CashAmountAt(nullptr), Currency());
     // Vendor 3 in the row's type column: a purchase of 5 on account.
     v.ds.edit();
     v.f("Voucher_type")->setAsInteger(3);
     v.ds.post();
-    QVERIFY(PostVendorLedger(v.f("Voucher_type"), v.f("Trans_date"), false, Currency(),
-                             units(5)));
+    QVERIFY(PostVendorLedger(v.f("Voucher_type"), v.f("Trans_date"), false, Currency(), units(5)));
     QCOMPARE(server.master(QStringLiteral("Vendors"), QStringLiteral("Vendor_id"), 3),
              QStringLiteral("0/5"));
     QVERIFY(prompts.requests.isEmpty());

@@ -39,7 +39,8 @@ QString otherTransport(const QString &transport)
 
 } // namespace
 
-class tst_remotedatapath : public QObject {
+class tst_remotedatapath : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -59,9 +60,9 @@ void tst_remotedatapath::opening()
 {
     QFETCH(QString, transport);
     NV_SECURITY_SERVER(server);
-    server.db.connection().exec(QStringLiteral(
-        "INSERT INTO secUsers (User_id, Parent_id, User_name) VALUES (8, 3, '") + OddName
-        + QStringLiteral("')"));
+    server.db.connection().exec(
+        QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name) VALUES (8, 3, '")
+        + OddName + QStringLiteral("')"));
     auto s = session(server, transport);
     test::PromptRecorder prompts;
 
@@ -124,8 +125,8 @@ void tst_remotedatapath::saving()
     QCOMPARE(phoneOf(server.db.connection(), 7), QStringLiteral("555"));
 
     // Another session's fetch sees the change.
-    auto other = server.loggedIn(QStringLiteral("admin"), test::AdminPassword,
-                                 otherTransport(transport));
+    auto other =
+        server.loggedIn(QStringLiteral("admin"), test::AdminPassword, otherTransport(transport));
     other->call(QStringLiteral("TMethodAdmin"), QStringLiteral("SetProviderSQLEncr"),
                 {n47::EncryptStr(QStringLiteral("Other")),
                  n47::FullEncode(QStringLiteral("Select Phone From secUsers Where User_id = 7")),

@@ -30,7 +30,8 @@ QList<Call> calls;
 // What every Boolean method answers.
 std::atomic<bool> answer{true};
 
-class TRecorder : public rpc::ServerObject {
+class TRecorder : public rpc::ServerObject
+{
 public:
     using ServerObject::ServerObject;
 };
@@ -42,8 +43,7 @@ void registerRecorder(rpc::Registry &registry)
 {
     std::map<QString, rpc::ClassBinding<TRecorder>> classes;
     for (const remote::RemoteMethod &m : remote::RemoteMethods()) {
-        if (m.className != u"TTStock" && m.className != u"TCashLedger"
-            && m.name != u"Login_User")
+        if (m.className != u"TTStock" && m.className != u"TCashLedger" && m.name != u"Login_User")
             continue;
         if (!classes.count(m.className))
             classes.emplace(m.className, registry.addClass<TRecorder>(m.className));
@@ -110,11 +110,15 @@ struct DocRow {
     data::Field *f(const char *name) const { return ds.fieldByName(QString::fromLatin1(name)); }
 };
 
-Currency units(qint64 n) { return Currency::fromUnits(n); }
+Currency units(qint64 n)
+{
+    return Currency::fromUnits(n);
+}
 
 } // namespace
 
-class tst_wrappercalls : public QObject {
+class tst_wrappercalls : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -155,13 +159,13 @@ void tst_wrappercalls::newRowSendsNoOldValues()
     DocRow row;
     QVERIFY(PostCustLedger(row.f("Cust_id"), row.f("Trans_date"), false, units(10), units(2)));
     QVERIFY(PostVendorLedger(row.f("Vendor_id"), row.f("Trans_date"), false, units(1), units(4)));
-    QVERIFY(PostCustLedgerEntry(20240101, true, Currency::fromRaw(123456789), units(5),
-                                Currency()));
+    QVERIFY(
+        PostCustLedgerEntry(20240101, true, Currency::fromRaw(123456789), units(5), Currency()));
     const QList<Call> c = takeCalls();
     QCOMPARE(c.size(), 3);
     QCOMPARE(c[0].method, QStringLiteral("TCashLedger.UpdateCustLedger"));
-    QCOMPARE(c[0].values, (QList<Value>{units(7), Currency(), 20240310, 0, units(10), units(2),
-                                        false}));
+    QCOMPARE(c[0].values,
+             (QList<Value>{units(7), Currency(), 20240310, 0, units(10), units(2), false}));
     QCOMPARE(c[1].method, QStringLiteral("TCashLedger.UpdateVendorLedger"));
     QCOMPARE(c[1].values, (QList<Value>{3, 0, 20240310, 0, units(1), units(4), false}));
     QCOMPARE(c[2].values, (QList<Value>{Currency::fromRaw(123456789), Currency(), 20240101, 0,
@@ -180,8 +184,8 @@ void tst_wrappercalls::editedRowSendsOldValues()
     QVERIFY(!PostVendorLedger(row.f("Vendor_id"), row.f("Trans_date"), true, units(1), units(4)));
     const QList<Call> c = takeCalls();
     QCOMPARE(c.size(), 2);
-    QCOMPARE(c[0].values, (QList<Value>{units(8), units(7), 20240405, 20240310, units(10),
-                                        units(2), true}));
+    QCOMPARE(c[0].values,
+             (QList<Value>{units(8), units(7), 20240405, 20240310, units(10), units(2), true}));
     QCOMPARE(c[1].values, (QList<Value>{4, 3, 20240405, 20240310, units(1), units(4), true}));
 }
 
@@ -213,7 +217,8 @@ void tst_wrappercalls::cashAndVoucherFollowTheInterface()
         // The refusal's text is fetched and shown.
         QCOMPARE(c[4].method, QStringLiteral("TCashLedger.ErrorMessage"));
     }
-    QCOMPARE(prompts.boxTexts(), (QStringList{QStringLiteral("refused"), QStringLiteral("refused")}));
+    QCOMPARE(prompts.boxTexts(),
+             (QStringList{QStringLiteral("refused"), QStringLiteral("refused")}));
     // An accepted deletion shows nothing.
     QVERIFY(DeleteCashVoucher(row.f("Trans_type"), row.f("Trans_id")));
     QCOMPARE(takeCalls().size(), 1);

@@ -66,7 +66,8 @@ QString serverPassword(const QString &pgpass)
 
 } // namespace
 
-class tst_DataSource : public QObject {
+class tst_DataSource : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -198,9 +199,10 @@ private slots:
         QVERIFY(s.SaveDBSettings());
         const QString file = db.home().file(QStringLiteral("Database.pgpass"));
         QCOMPARE(s.passwordFile(), file);
-        QCOMPARE(QFile(file).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner
-                                               | QFile::ReadUser | QFile::WriteUser),
-                 QFile::Permissions());
+        QCOMPARE(
+            QFile(file).permissions()
+                & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
         QVERIFY(!norvane::test::readFile(DatabaseIniFile()).contains(s.SQlpasswrd.toUtf8()));
         QVERIFY(!norvane::test::readFile(DatabaseIniFile()).contains(s.SQLUsr.toUtf8()));
         n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("DataSource"),
@@ -223,7 +225,8 @@ private slots:
                                        QStringLiteral("postgres"), server.port);
         QVERIFY(master);
         QVERIFY(master->DCount(QStringLiteral("pg_database"),
-                               QStringLiteral("datname = '") + db.databaseName() + u'\'') == 1);
+                               QStringLiteral("datname = '") + db.databaseName() + u'\'')
+                == 1);
         QVERIFY(!ConnectSQLServer(server.host, server.user, QStringLiteral("wrong"), false,
                                   QStringLiteral("postgres"), server.port));
     }
@@ -258,7 +261,8 @@ private slots:
         QCOMPARE(conn.ReadSetting(5, QString()).toString(), QStringLiteral("0"));
         QCOMPARE(conn.ReadSetting(6, QString()).toString(), QStringLiteral("10"));
         QCOMPARE(conn.DCount(QStringLiteral("Settings"), QStringLiteral("Setting_id = 3")), 0);
-        QCOMPARE(conn.DCount(QStringLiteral("Settings"), QStringLiteral("Setting_name = 'Sales.Color'")),
+        QCOMPARE(conn.DCount(QStringLiteral("Settings"),
+                             QStringLiteral("Setting_name = 'Sales.Color'")),
                  1);
         const int rows = conn.DCount(QStringLiteral("Settings"), QString());
 
@@ -287,7 +291,8 @@ private slots:
         conn.Open();
         QVERIFY(conn.Exec(QStringLiteral("CREATE TABLE T (Id INTEGER, Code VARCHAR(9)); "
                                          "INSERT INTO T VALUES (41, 'A19')")));
-        ConnSelectMax(conn, QStringLiteral("T"), QStringLiteral("Id"), result, QStringLiteral(" "));
+        ConnSelectMax(conn, QStringLiteral("T"), QStringLiteral("Id"), result,
+                      QStringLiteral(" "));
         QCOMPARE(result, QVariant(41));
         ConnSelectValue(conn, QStringLiteral("T"), QStringLiteral("Id"), result,
                         QStringLiteral("Id = 7"));

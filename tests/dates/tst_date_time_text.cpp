@@ -7,7 +7,8 @@ using namespace n47;
 
 Q_DECLARE_METATYPE(n47::TextValueError)
 
-class TestDateTimeText : public QObject {
+class TestDateTimeText : public QObject
+{
     Q_OBJECT
 private slots:
     void cleanup() { SetRightToLeft(false); }
@@ -22,8 +23,8 @@ private slots:
         const auto bad = TextValueError::InvalidDate;
         const QString invalid = "Invalid date value.";
         QTest::newRow("Hijri") << "1/1/1445" << 14450101 << ok << "";
-        QTest::newRow("Hijri day 31") << "31/1/1445" << 0 << TextValueError::InvalidHijri
-                                      << "Invalid Hijri date.";
+        QTest::newRow("Hijri day 31")
+            << "31/1/1445" << 0 << TextValueError::InvalidHijri << "Invalid Hijri date.";
         QTest::newRow("Hijri day 30 of any month") << "30/2/1445" << 14450230 << ok << "";
         QTest::newRow("29 February 2023") << "29/2/2023" << 0 << bad << invalid;
         QTest::newRow("29 February 2024") << "29/2/2024" << 20240229 << ok << "";
@@ -43,8 +44,8 @@ private slots:
         QTest::newRow("day 32") << "32/3/2024" << 0 << bad << invalid;
         QTest::newRow("month 13") << "1/13/2024" << 0 << bad << invalid;
         QTest::newRow("31 April") << "31/4/2024" << 0 << bad << invalid;
-        QTest::newRow("not a number") << "x/3/2024" << 0 << TextValueError::NotANumber
-                                      << "'x' is not a valid integer value";
+        QTest::newRow("not a number")
+            << "x/3/2024" << 0 << TextValueError::NotANumber << "'x' is not a valid integer value";
         QTest::newRow("empty: no date") << "" << -1 << ok << "";
     }
     void stringToDate()
@@ -186,9 +187,12 @@ private slots:
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("24-hour") << true << false << "0123456789.:" << "AMPamp صم-/ ";
-        QTest::newRow("12-hour English") << false << false << "09.:AMPamp" << "صمxX-/";
-        QTest::newRow("12-hour Arabic") << false << true << "09.:صم" << "AMPamp-/";
+        QTest::newRow("24-hour") << true << false << "0123456789.:"
+                                 << "AMPamp صم-/ ";
+        QTest::newRow("12-hour English") << false << false << "09.:AMPamp"
+                                         << "صمxX-/";
+        QTest::newRow("12-hour Arabic") << false << true << "09.:صم"
+                                        << "AMPamp-/";
     }
     void timeChars()
     {

@@ -6,7 +6,8 @@ using namespace n47;
 
 // The conversions are checked day by day against each other and against Qt's own Gregorian
 // calendar, over the whole range the system stores.
-class TestHijriCalendar : public QObject {
+class TestHijriCalendar : public QObject
+{
     Q_OBJECT
 private slots:
     void workedPairs_data()
@@ -47,8 +48,8 @@ private slots:
             const int gregorian = DateToInt(day);
             const int hijri = ConvertDate(gregorian);
             if (!IsHijri(hijri) || ConvertDate(hijri) != gregorian)
-                QFAIL(qPrintable(QString("%1 -> %2 -> %3")
-                                     .arg(gregorian).arg(hijri).arg(ConvertDate(hijri))));
+                QFAIL(qPrintable(
+                    QString("%1 -> %2 -> %3").arg(gregorian).arg(hijri).arg(ConvertDate(hijri))));
             const int y = GetYear(hijri), m = GetMonth(hijri), d = GetDay(hijri);
             if (d < 1 || d > HijriDaysInMonth(y, m))
                 QFAIL(qPrintable(QString("%1 -> %2 is no Hijri day").arg(gregorian).arg(hijri)));
@@ -78,7 +79,8 @@ private slots:
                     const QDate day = IntToDate(gregorian);
                     if (!day.isValid() || ConvertDate(gregorian) != hijri)
                         QFAIL(qPrintable(QString("%1 -> %2 -> %3")
-                                             .arg(hijri).arg(gregorian)
+                                             .arg(hijri)
+                                             .arg(gregorian)
                                              .arg(ConvertDate(gregorian))));
                     if (previousGregorian.isValid())
                         QCOMPARE(previousGregorian.daysTo(day), 1);

@@ -6,7 +6,8 @@
 
 using namespace n47;
 
-class TestIntDates : public QObject {
+class TestIntDates : public QObject
+{
     Q_OBJECT
 private slots:
     void cleanup() { SetRightToLeft(false); }
@@ -218,17 +219,16 @@ private slots:
         QTest::addColumn<int>("plusMonths");
         QTest::addColumn<int>("plusYears");
         QTest::newRow("into a new Hijri year") << 14451230 << 1 << 0 << 0 << 14460101 << 0 << 0;
-        QTest::newRow("back over a Hijri month") << 14450901 << -1 << 0 << 0 << 14450829 << 0
-                                                 << 0;
-        QTest::newRow("month cut to February") << 20240131 << 29 << 1 << 0 << 20240229
-                                               << 20240229 << 0;
-        QTest::newRow("leap day a year on") << 20240229 << 366 << 12 << 1 << 20250301
-                                            << 20250228 << 20250228;
-        QTest::newRow("backwards") << 20240311 << -11 << -3 << -1 << 20240229 << 20231211
-                                   << 20230311;
+        QTest::newRow("back over a Hijri month") << 14450901 << -1 << 0 << 0 << 14450829 << 0 << 0;
+        QTest::newRow("month cut to February")
+            << 20240131 << 29 << 1 << 0 << 20240229 << 20240229 << 0;
+        QTest::newRow("leap day a year on")
+            << 20240229 << 366 << 12 << 1 << 20250301 << 20250228 << 20250228;
+        QTest::newRow("backwards")
+            << 20240311 << -11 << -3 << -1 << 20240229 << 20231211 << 20230311;
         // A Hijri date moves by Gregorian months and years: 11 March -> 11 April 2024.
-        QTest::newRow("Hijri by a Gregorian month") << 14450902 << 30 << 1 << 1 << 14451002
-                                                    << 14451003 << 14460912;
+        QTest::newRow("Hijri by a Gregorian month")
+            << 14450902 << 30 << 1 << 1 << 14451002 << 14451003 << 14460912;
     }
     void arithmetic()
     {
@@ -262,11 +262,11 @@ private slots:
         QTest::newRow("swapped") << 20240301 << 20240131 << QList<int>{0, 1, 1};
         QTest::newRow("equal") << 20240311 << 20240311 << QList<int>{0, 0, 0};
         QTest::newRow("over a year end") << 20231215 << 20240110 << QList<int>{0, 0, 26};
-        QTest::newRow("borrow from the later month") << 20000229 << 20240311
-                                                     << QList<int>{24, 0, 13};
+        QTest::newRow("borrow from the later month")
+            << 20000229 << 20240311 << QList<int>{24, 0, 13};
         QTest::newRow("Hijri dates") << 14450902 << 14451015 << QList<int>{0, 1, 12};
-        QTest::newRow("Hijri and Gregorian of one day") << 14450902 << 20240311
-                                                        << QList<int>{0, 0, 0};
+        QTest::newRow("Hijri and Gregorian of one day")
+            << 14450902 << 20240311 << QList<int>{0, 0, 0};
         QTest::newRow("Gregorian and Hijri") << 20240301 << 14450902 << QList<int>{0, 0, 10};
     }
     void dateDiff()

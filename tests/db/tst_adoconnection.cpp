@@ -41,7 +41,8 @@ QStringList errorLogLines()
 
 } // namespace
 
-class tst_AdoConnection : public QObject {
+class tst_AdoConnection : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -87,16 +88,16 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("statements");
-        QTest::newRow("empty pieces") << QStringLiteral("update A set x=1;;  ; update B set y=2")
-                                      << QStringList{QStringLiteral("update A set x=1"),
-                                                     QStringLiteral("update B set y=2")};
+        QTest::newRow("empty pieces")
+            << QStringLiteral("update A set x=1;;  ; update B set y=2")
+            << QStringList{QStringLiteral("update A set x=1"), QStringLiteral("update B set y=2")};
         QTest::newRow("quoted") << QStringLiteral("insert into T values ('a;b', \"c;d\");x")
                                 << QStringList{QStringLiteral("insert into T values ('a;b', "
                                                               "\"c;d\")"),
                                                QStringLiteral("x")};
-        QTest::newRow("doubled quote") << QStringLiteral("select 'it''s;';y")
-                                       << QStringList{QStringLiteral("select 'it''s;'"),
-                                                      QStringLiteral("y")};
+        QTest::newRow("doubled quote")
+            << QStringLiteral("select 'it''s;';y")
+            << QStringList{QStringLiteral("select 'it''s;'"), QStringLiteral("y")};
         QTest::newRow("comments") << QStringLiteral("a -- x;y\n;/* p;q */ b;")
                                   << QStringList{QStringLiteral("a -- x;y"),
                                                  QStringLiteral("/* p;q */ b")};
@@ -113,12 +114,14 @@ private slots:
     {
         NV_TEST_DATABASE(db);
         auto c = component(db);
-        QVERIFY(c->Exec(QStringLiteral(
-            "CREATE TABLE Units (Unit_id INTEGER PRIMARY KEY, Name_a VARCHAR(50), "
-            "Name_e VARCHAR(50), Price ") + c->Sql().moneyType() + QStringLiteral(");"
-            "INSERT INTO Units VALUES (1, 'حبة', 'Piece', 1.5);"
-            "INSERT INTO Units VALUES (2, NULL, 'Box', 2.25);"
-            "INSERT INTO Units VALUES (3, 'كرتون', NULL, NULL)")));
+        QVERIFY(c->Exec(
+            QStringLiteral("CREATE TABLE Units (Unit_id INTEGER PRIMARY KEY, Name_a VARCHAR(50), "
+                           "Name_e VARCHAR(50), Price ")
+            + c->Sql().moneyType()
+            + QStringLiteral(");"
+                             "INSERT INTO Units VALUES (1, 'حبة', 'Piece', 1.5);"
+                             "INSERT INTO Units VALUES (2, NULL, 'Box', 2.25);"
+                             "INSERT INTO Units VALUES (3, 'كرتون', NULL, NULL)")));
         const QString units = QStringLiteral("Units");
         QCOMPARE(c->DLookup(units, QStringLiteral("Name_e"), QStringLiteral("Unit_id=1")),
                  QVariant(QStringLiteral("Piece")));
@@ -141,11 +144,11 @@ private slots:
         QCOMPARE(c->NameLookup(units, QStringLiteral("Unit_id=3"), true, QStringLiteral("Name_a"),
                                QStringLiteral("Name_e")),
                  QStringLiteral("كرتون"));
-        QCOMPARE(c->NameLookup(units, QStringLiteral("Unit_id=3"), false,
-                               QStringLiteral("Name_a"), QStringLiteral("Name_e")),
+        QCOMPARE(c->NameLookup(units, QStringLiteral("Unit_id=3"), false, QStringLiteral("Name_a"),
+                               QStringLiteral("Name_e")),
                  QString());
-        QCOMPARE(c->NameLookup(units, QStringLiteral("Unit_id=1"), false,
-                               QStringLiteral("NAME_E"), QStringLiteral("NAME_E")),
+        QCOMPARE(c->NameLookup(units, QStringLiteral("Unit_id=1"), false, QStringLiteral("NAME_E"),
+                               QStringLiteral("NAME_E")),
                  QStringLiteral("Piece"));
         // A missing name field is reported to the caller in the language, never as a box.
         norvane::test::PromptRecorder prompts;
@@ -172,8 +175,8 @@ private slots:
         QCOMPARE(c->ErrorMessage,
                  QStringLiteral("DLookup: number of fields not the same as output array."));
         QVERIFY(prompts.requests.isEmpty());
-        QVERIFY(!c->DLookup(QStringLiteral("SELECT Unit_id, Name_a FROM Units WHERE 1 = 0"),
-                            values));
+        QVERIFY(
+            !c->DLookup(QStringLiteral("SELECT Unit_id, Name_a FROM Units WHERE 1 = 0"), values));
 
         QVERIFY(c->TableExists(QStringLiteral("UNITS")));
         QVERIFY(!c->TableExists(QStringLiteral("Nothing")));
@@ -185,8 +188,9 @@ private slots:
     {
         NV_TEST_DATABASE(db);
         auto c = component(db);
-        QCOMPARE(c->DLookup(QStringLiteral("No_Table"), QStringLiteral("x"), QStringLiteral("1=1")),
-                 QVariant(0));
+        QCOMPARE(
+            c->DLookup(QStringLiteral("No_Table"), QStringLiteral("x"), QStringLiteral("1=1")),
+            QVariant(0));
         QVERIFY(!c->ErrorMessage.isEmpty());
         QStringList lines = errorLogLines();
         QCOMPARE(lines.size(), 1);
@@ -254,13 +258,12 @@ private slots:
             QTest::addRow("%s", name) << type << keys << expected << again;
         };
         row("text empty", text, {}, QStringLiteral("1"), QStringLiteral("2"));
-        row("text A9", text, {QStringLiteral("A9")}, QStringLiteral("A10"),
-            QStringLiteral("A11"));
+        row("text A9", text, {QStringLiteral("A9")}, QStringLiteral("A10"), QStringLiteral("A11"));
         row("text B", text, {QStringLiteral("B")}, QStringLiteral("B1"), QStringLiteral("B2"));
-        row("text A19", text, {QStringLiteral("A19"), QStringLiteral("A5")},
-            QStringLiteral("A20"), QStringLiteral("A21"));
-        row("text digits", text, {QStringLiteral("9"), QStringLiteral("19")},
-            QStringLiteral("20"), QStringLiteral("21"));
+        row("text A19", text, {QStringLiteral("A19"), QStringLiteral("A5")}, QStringLiteral("A20"),
+            QStringLiteral("A21"));
+        row("text digits", text, {QStringLiteral("9"), QStringLiteral("19")}, QStringLiteral("20"),
+            QStringLiteral("21"));
         row("text A9 A10", text, {QStringLiteral("A9"), QStringLiteral("A10")},
             QStringLiteral("A11"), QStringLiteral("A12"));
         row("text zeros", text, {QStringLiteral("007"), QStringLiteral("099")},
@@ -285,9 +288,9 @@ private slots:
                         + QStringLiteral(", Kind INTEGER)")));
         for (const QString &k : keys)
             c->Connection()->exec(QStringLiteral("INSERT INTO K VALUES (?, 1)"), {k});
-        c->Connection()->exec(QStringLiteral("INSERT INTO K VALUES (?, 2)"),
-                              {type == QLatin1String("INTEGER") ? QVariant(900)
-                                                                : QVariant(QStringLiteral("900"))});
+        c->Connection()->exec(
+            QStringLiteral("INSERT INTO K VALUES (?, 2)"),
+            {type == QLatin1String("INTEGER") ? QVariant(900) : QVariant(QStringLiteral("900"))});
         const QString table = QStringLiteral("K"), field = QStringLiteral("Code");
         const QString kind = QStringLiteral("Kind = 1");
         QCOMPARE(c->GetNextID(table, field, kind), expected);
@@ -306,9 +309,8 @@ private slots:
         QVERIFY(!c->GetNextID(QStringLiteral("P"), QStringLiteral("Photo"), QString()).isValid());
         QVERIFY(errorLogLines().join(u'\n').contains(
             QStringLiteral("GetNextID error: Unsupported field data type.:P.Photo")));
-        QVERIFY_THROWS_EXCEPTION(norvane::db::Error,
-                                 c->GetNextID(QStringLiteral("No_Table"), QStringLiteral("x"),
-                                              QString()));
+        QVERIFY_THROWS_EXCEPTION(norvane::db::Error, c->GetNextID(QStringLiteral("No_Table"),
+                                                                  QStringLiteral("x"), QString()));
 
         // Keys handed out inside a transaction that is rolled back: the table of handed-out
         // keys goes with it, and the next call makes it again.
@@ -328,7 +330,8 @@ private slots:
         auto first = component(db);
         QVERIFY(first->Exec(QStringLiteral("CREATE TABLE N (Id INTEGER)")));
         first->BeginTrans();
-        QCOMPARE(first->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()), QVariant(1));
+        QCOMPARE(first->GetNextID(QStringLiteral("N"), QStringLiteral("Id"), QString()),
+                 QVariant(1));
         QVariant second;
         std::thread other([&] {
             auto c = component(db);

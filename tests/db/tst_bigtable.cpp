@@ -23,9 +23,12 @@ struct Row {
 
 std::vector<Row> makeRows()
 {
-    static const QString words[] = {QStringLiteral("سكر"), QStringLiteral("أرز بسمتي"),
-                                    QStringLiteral("زيت زيتون 'بكر'"), QStringLiteral("Tea\tبالنعناع"),
-                                    QStringLiteral("حليب\\كامل الدسم"), QStringLiteral("ماء؛ معدني")};
+    static const QString words[] = {QStringLiteral("سكر"),
+                                    QStringLiteral("أرز بسمتي"),
+                                    QStringLiteral("زيت زيتون 'بكر'"),
+                                    QStringLiteral("Tea\tبالنعناع"),
+                                    QStringLiteral("حليب\\كامل الدسم"),
+                                    QStringLiteral("ماء؛ معدني")};
     QRandomGenerator random(4711);
     std::vector<Row> rows;
     rows.reserve(Rows);
@@ -40,7 +43,8 @@ std::vector<Row> makeRows()
 
 } // namespace
 
-class tst_BigTable : public QObject {
+class tst_BigTable : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -53,16 +57,17 @@ private slots:
         conn.SetConnectParams(db.params());
         conn.Open();
         QVERIFY(conn.Exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER PRIMARY KEY, "
-                                         "Price ") + conn.Sql().moneyType()
+                                         "Price ")
+                          + conn.Sql().moneyType()
                           + QStringLiteral(", Qty INTEGER, Name_a VARCHAR(60), "
                                            "Is_active SMALLINT NOT NULL DEFAULT 0)")));
         const std::vector<Row> rows = makeRows();
         Currency total, activeTotal, positiveTotal;
         {
             auto writer = conn.Connection()->bulkWriter(
-                QStringLiteral("Items"), {QStringLiteral("Item_id"), QStringLiteral("Price"),
-                                          QStringLiteral("Qty"), QStringLiteral("Name_a"),
-                                          QStringLiteral("Is_active")});
+                QStringLiteral("Items"),
+                {QStringLiteral("Item_id"), QStringLiteral("Price"), QStringLiteral("Qty"),
+                 QStringLiteral("Name_a"), QStringLiteral("Is_active")});
             for (const Row &r : rows) {
                 writer->addRow({r.id, QVariant::fromValue(r.price), r.qty, r.name, r.active});
                 total += r.price;
@@ -80,12 +85,11 @@ private slots:
         QCOMPARE(set->RecordCount(), Rows);
         int mismatches = 0;
         for (const Row &r : rows) {
-            const bool same = set->Fields(0) == QVariant(r.id)
-                              && set->Fields(1).value<Currency>() == r.price
-                              && set->AsCurrency(1) == r.price && set->AsString(3) == r.name
-                              && set->Fields(2) == QVariant(r.qty)
-                              && set->Fields(3).toString() == r.name
-                              && set->Fields(4) == QVariant(r.active);
+            const bool same =
+                set->Fields(0) == QVariant(r.id) && set->Fields(1).value<Currency>() == r.price
+                && set->AsCurrency(1) == r.price && set->AsString(3) == r.name
+                && set->Fields(2) == QVariant(r.qty) && set->Fields(3).toString() == r.name
+                && set->Fields(4) == QVariant(r.active);
             if (!same && ++mismatches < 5)
                 qWarning() << "row" << r.id << set->Fields(1).toString() << r.price.toString()
                            << set->Fields(3).toString();

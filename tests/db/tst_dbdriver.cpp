@@ -11,7 +11,8 @@
 using norvane::Currency;
 using namespace norvane::db;
 
-class tst_DbDriver : public QObject {
+class tst_DbDriver : public QObject
+{
     Q_OBJECT
 
 private:
@@ -19,9 +20,11 @@ private:
     {
         const Dialect sql(c.engine());
         c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER NOT NULL PRIMARY KEY, "
-                              "Name_a VARCHAR(50), Price ") + sql.moneyType()
+                              "Name_a VARCHAR(50), Price ")
+               + sql.moneyType()
                + QStringLiteral(", Is_active SMALLINT NOT NULL DEFAULT 0, Trans_date INTEGER, "
-                                "Rate FLOAT, Photo ") + sql.blobType() + QStringLiteral(")"));
+                                "Rate FLOAT, Photo ")
+               + sql.blobType() + QStringLiteral(")"));
     }
 
 private slots:
@@ -37,12 +40,11 @@ private slots:
                         {7, arabic, QVariant::fromValue(Currency::fromRaw(12345678901)), true,
                          20261213, 0.125, photo}),
                  1);
-        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Is_active) VALUES (?, ?)"),
-               {8, false});
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Is_active) VALUES (?, ?)"), {8, false});
 
-        const Result r = c.query(QStringLiteral(
-            "SELECT Item_id, Name_a, Price, Is_active, Trans_date, Rate, Photo, "
-            "Price * 2 AS Twice FROM Items ORDER BY Item_id"));
+        const Result r = c.query(
+            QStringLiteral("SELECT Item_id, Name_a, Price, Is_active, Trans_date, Rate, Photo, "
+                           "Price * 2 AS Twice FROM Items ORDER BY Item_id"));
         QCOMPARE(r.rowCount(), 2);
         QCOMPARE(r.value(0, u"ITEM_ID").metaType().id(), QMetaType::Int);
         QCOMPARE(r.value(0, u"item_id").toInt(), 7);
@@ -114,8 +116,8 @@ private slots:
         QCOMPARE(r.value(1, 1), QVariant(7));
         QCOMPARE(r.value(2, 1), QVariant(QStringLiteral("text")));
         QCOMPARE(r.value(0, 1), QVariant(1));
-        QCOMPARE(r.texts(1), (QStringList{QStringLiteral("1"), QStringLiteral("7"),
-                                          QStringLiteral("text")}));
+        QCOMPARE(r.texts(1),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("text")}));
     }
     // Texts are read into one buffer per column: each comes back as stored, and replacing one
     // leaves its neighbours as they were.
@@ -154,8 +156,8 @@ private slots:
         Connection &c = db.connection();
         const Dialect sql(c.engine());
         // A '?' inside a literal, a quoted name or a comment is text, not a parameter.
-        const Result r = c.query(QStringLiteral("SELECT '?' AS \"q?\", ? AS p /* ? */"),
-                                 {QStringLiteral("x")});
+        const Result r =
+            c.query(QStringLiteral("SELECT '?' AS \"q?\", ? AS p /* ? */"), {QStringLiteral("x")});
         QCOMPARE(r.value(0, 0).toString(), QStringLiteral("?"));
         QCOMPARE(r.value(0, 1).toString(), QStringLiteral("x"));
 
@@ -164,9 +166,10 @@ private slots:
             const Result q = c.query(QStringLiteral("SELECT ") + sql.quoteLiteral(text));
             QCOMPARE(q.value(0, 0).toString(), text);
         }
-        QCOMPARE(c.query(QStringLiteral("SELECT ") + sql.literal(QVariant::fromValue(
-                                                         Currency::fromRaw(-15))))
-                     .value(0, 0).value<Currency>(),
+        QCOMPARE(c.query(QStringLiteral("SELECT ")
+                         + sql.literal(QVariant::fromValue(Currency::fromRaw(-15))))
+                     .value(0, 0)
+                     .value<Currency>(),
                  Currency::fromRaw(-15));
         c.exec(QStringLiteral("CREATE TABLE Odd_Name (Col_A INTEGER)"));
         c.exec(QStringLiteral("INSERT INTO ") + sql.quoteIdentifier(QStringLiteral("Odd_Name"))
@@ -228,7 +231,8 @@ private slots:
     {
         NV_TEST_DATABASE(db);
         Connection &c = db.connection();
-        c.exec(QStringLiteral("CREATE TABLE Docs (Doc_id INTEGER PRIMARY KEY, Remarks VARCHAR(20))"));
+        c.exec(
+            QStringLiteral("CREATE TABLE Docs (Doc_id INTEGER PRIMARY KEY, Remarks VARCHAR(20))"));
         const Result r = c.query(
             QStringLiteral("INSERT INTO Docs (Doc_id, Remarks) VALUES (?, ?) RETURNING Doc_id"),
             {41, QStringLiteral("x")});
@@ -270,9 +274,13 @@ private slots:
         QCOMPARE(r.value(0, 0).toInt(), 1000);
         QCOMPARE(r.value(0, 1).value<Currency>(), total);
         QCOMPARE(c.query(QStringLiteral("SELECT Name_a FROM Items WHERE Item_id = 500"))
-                     .value(0, 0).toString(), awkward);
+                     .value(0, 0)
+                     .toString(),
+                 awkward);
         QCOMPARE(c.query(QStringLiteral("SELECT Photo FROM Items WHERE Item_id = 7"))
-                     .value(0, 0).toByteArray(), QByteArray("\x00\t\\", 3));
+                     .value(0, 0)
+                     .toByteArray(),
+                 QByteArray("\x00\t\\", 3));
     }
 
     void postgresReconnects()
@@ -318,7 +326,8 @@ private slots:
         const auto count = [&](const char *table) {
             ServerAuthorityScope own(c);
             return c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
-                .value(0, 0).toInt();
+                .value(0, 0)
+                .toInt();
         };
         const QString insert = QStringLiteral("INSERT INTO T (Id) VALUES (?)");
         for (int i = 0; i < 3; ++i)
@@ -386,11 +395,13 @@ private slots:
                  QStringLiteral("wal"));
         c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER)"));
         const auto permissions = QFile(db.params().path).permissions();
-        QCOMPARE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
-                                | QFile::WriteOther),
-                 QFile::Permissions());
-        QVERIFY_THROWS_EXCEPTION(Error, Connection::open({Engine::SQLite, db.home().file(
-                                                             QStringLiteral("no/such/dir.db"))}));
+        QCOMPARE(
+            permissions
+                & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
+        QVERIFY_THROWS_EXCEPTION(
+            Error,
+            Connection::open({Engine::SQLite, db.home().file(QStringLiteral("no/such/dir.db"))}));
         ConnectParams existing{Engine::SQLite, db.home().file(QStringLiteral("Data/none.db"))};
         existing.create = false;
         QVERIFY_THROWS_EXCEPTION(Error, Connection::open(existing));

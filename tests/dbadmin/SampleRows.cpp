@@ -52,7 +52,8 @@ void insertSampleRows(db::Connection &conn, const schema::Table &table, schema::
         marks << QStringLiteral("?");
     }
     const QString sql = QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" (")
-        + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')');
+                        + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
+                        + QLatin1Char(')');
     for (int r = 0; r < count; ++r) {
         QVariantList values;
         for (const schema::Column *c : columns)
@@ -131,10 +132,9 @@ QString firstMissing(db::Connection &conn, schema::Stage stage)
 QString dailyLogText()
 {
     const QDate d = QDate::currentDate();
-    return QString::fromUtf8(readFile(n47::ProgPath() + n47::AppName()
-                                      + QString::number(d.year() * 10000 + d.month() * 100
-                                                        + d.day())
-                                      + QStringLiteral(".log")));
+    return QString::fromUtf8(readFile(
+        n47::ProgPath() + n47::AppName()
+        + QString::number(d.year() * 10000 + d.month() * 100 + d.day()) + QStringLiteral(".log")));
 }
 
 } // namespace norvane::test

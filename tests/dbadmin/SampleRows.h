@@ -16,8 +16,7 @@ void insertSampleRows(db::Connection &conn, const schema::Table &table, schema::
                       int count);
 // A checksum of a table's data: its rows as normalised text (numbers compared as numbers,
 // whatever type the engine reports), sorted, hashed. Columns in `skip` are left out.
-QByteArray tableChecksum(db::Connection &conn, const QString &table,
-                         const QStringList &skip = {});
+QByteArray tableChecksum(db::Connection &conn, const QString &table, const QStringList &skip = {});
 qint64 rowCount(db::Connection &conn, const QString &table);
 // The first table or column of the stage that the database lacks, as "Table" or
 // "Table.Column"; empty when nothing is missing.

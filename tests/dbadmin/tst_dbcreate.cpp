@@ -19,7 +19,8 @@ using namespace norvane;
 using namespace norvane::dbcreate;
 using norvane::schema::Stage;
 
-class tst_DbCreate : public QObject {
+class tst_DbCreate : public QObject
+{
     Q_OBJECT
 private:
     // A target on the engine; PostgreSQL names are made unique, since tests share the server.
@@ -38,8 +39,9 @@ private:
     static bool postgresDatabaseExists(const QString &name)
     {
         auto master = db::Connection::open(test::postgresServerParams());
-        return !master->query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
-                              {name}).isEmpty();
+        return !master
+                    ->query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name})
+                    .isEmpty();
     }
     static QByteArray fileHash(const QString &file)
     {
@@ -47,8 +49,10 @@ private:
     }
     static QString setting(db::Connection &c, int id)
     {
-        return c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = ?"),
-                       {id}).value(0, 0).toString();
+        return c
+            .query(QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = ?"), {id})
+            .value(0, 0)
+            .toString();
     }
     // An SQLite database at the current schema with three rows in every table; secUsers and
     // Employees hold their passwords as old databases do (letter-encoded, and clear).
@@ -67,13 +71,14 @@ private:
         }
         // The settings rows that every database has.
         c->exec(QStringLiteral("DELETE FROM Settings"));
-        const QStringList settings{QStringLiteral("3.0.51"), QStringLiteral("مسار"),
-                                   QStringLiteral("True"), QStringLiteral("/backup/"),
+        const QStringList settings{QStringLiteral("3.0.51"),   QStringLiteral("مسار"),
+                                   QStringLiteral("True"),     QStringLiteral("/backup/"),
                                    QStringLiteral("20240311"), QStringLiteral("3")};
         for (int id = 1; id <= settings.size(); ++id)
-            c->exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, "
-                                   "Dept_ID, User_ID) VALUES (?, ?, ?, 0, 0)"),
-                    {id, QStringLiteral("S%1").arg(id), settings[id - 1]});
+            c->exec(
+                QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, "
+                               "Dept_ID, User_ID) VALUES (?, ?, ?, 0, 0)"),
+                {id, QStringLiteral("S%1").arg(id), settings[id - 1]});
         for (int r = 0; r < 3; ++r) {
             c->exec(QStringLiteral("UPDATE secUsers SET User_pass = ? WHERE rowid = (SELECT rowid "
                                    "FROM secUsers ORDER BY rowid LIMIT 1 OFFSET ?)"),
@@ -120,7 +125,8 @@ void tst_DbCreate::createShop()
     QCOMPARE(ini.readString(t.name, QStringLiteral("Description")), QStringLiteral("متجر"));
     if (engine == db::Engine::SQLite) {
         QVERIFY(QFile::exists(home.file(QStringLiteral("Data/Shop.db"))));
-        QCOMPARE(ini.readString(t.name, QStringLiteral("DataPath")), QString()); // the home's Data/
+        QCOMPARE(ini.readString(t.name, QStringLiteral("DataPath")),
+                 QString()); // the home's Data/
     } else {
         QVERIFY(postgresDatabaseExists(t.name));
         QVERIFY(!ini.valueExists(t.name, QStringLiteral("password")));
@@ -130,9 +136,9 @@ void tst_DbCreate::createShop()
     {
         auto c = db::Connection::open(t.connectParams());
         QCOMPARE(test::firstMissing(*c, Stage::Current), QString());
-        const db::Result users = c->query(
-            QStringLiteral("SELECT User_id, Parent_id, User_name, User_pass, Features FROM secUsers "
-                           "ORDER BY User_id"));
+        const db::Result users = c->query(QStringLiteral(
+            "SELECT User_id, Parent_id, User_name, User_pass, Features FROM secUsers "
+            "ORDER BY User_id"));
         QCOMPARE(users.rowCount(), 2);
         QCOMPARE(users.value(0, 2).toString(), QStringLiteral("Administrators المديرين"));
         QCOMPARE(users.value(0, 1).toInt(), 0);
@@ -226,10 +232,10 @@ void tst_DbCreate::migrate()
     const db::Result users = to->query(QStringLiteral("SELECT User_id, User_pass FROM secUsers "
                                                       "ORDER BY User_id"));
     for (qsizetype i = 0; i < users.rowCount(); ++i) {
-        QVERIFY2(passwords::verifyPassword(QStringLiteral("pw%1").arg(i),
-                                           users.value(i, 1).toString()),
-                 qPrintable(users.value(i, 0).toString() + QLatin1Char(' ')
-                            + users.value(i, 1).toString()));
+        QVERIFY2(
+            passwords::verifyPassword(QStringLiteral("pw%1").arg(i), users.value(i, 1).toString()),
+            qPrintable(users.value(i, 0).toString() + QLatin1Char(' ')
+                       + users.value(i, 1).toString()));
     }
     const db::Result employees = to->query(QStringLiteral("SELECT Password FROM Employees "
                                                           "ORDER BY Emp_id"));
@@ -243,7 +249,8 @@ void tst_DbCreate::migrate()
         QCOMPARE(setting(*to, 6), QStringLiteral("10"));
     } else {
         // Change logs keep numbering after the copied rows.
-        to->exec(QStringLiteral("INSERT INTO Items_Log (Ch_Date, Ch_Time, SQL_Batch) VALUES (20240101, 900, 'x')"));
+        to->exec(QStringLiteral(
+            "INSERT INTO Items_Log (Ch_Date, Ch_Time, SQL_Batch) VALUES (20240101, 900, 'x')"));
         QCOMPARE(test::rowCount(*to, QStringLiteral("Items_Log")), 4);
         to.reset();
         QVERIFY(DropSQLServerDatabase(t).ok);
@@ -270,7 +277,8 @@ void tst_DbCreate::failedMigrationLeavesNothing()
 
     const AdminResult r = MigrateAccessToSQLServer(source, t);
     QVERIFY(!r.ok);
-    QCOMPARE(r.message, QStringLiteral("Error While Converting Database, Migrated Data will be deleted."));
+    QCOMPARE(r.message,
+             QStringLiteral("Error While Converting Database, Migrated Data will be deleted."));
     QVERIFY2(r.detail.startsWith(QStringLiteral("vendors: ")), qPrintable(r.detail));
     QVERIFY(!postgresDatabaseExists(t.name));
     QCOMPARE(fileHash(source), sourceHash);
@@ -295,8 +303,9 @@ void tst_DbCreate::oldUsersAreRebuilt()
         // An old database keeps its users in sec_Users, passwords in clear text.
         c->exec(QStringLiteral("CREATE TABLE sec_Users (User_id INTEGER, User_name VARCHAR(50), "
                                "User_pass VARCHAR(30))"));
-        c->exec(QStringLiteral("INSERT INTO sec_Users VALUES (1, 'سعيد', 'p1'), (3, 'Omar', 'p3'), "
-                               "(7, 'Hala', 'p7')"));
+        c->exec(
+            QStringLiteral("INSERT INTO sec_Users VALUES (1, 'سعيد', 'p1'), (3, 'Omar', 'p3'), "
+                           "(7, 'Hala', 'p7')"));
     }
     DatabaseTarget t = target(db::Engine::SQLite, QStringLiteral("Copy"));
     QVERIFY(MigrateAccessToAccess(source, t).ok);

@@ -5,7 +5,8 @@
 
 using namespace norvane::passwords;
 
-class tst_Passwords : public QObject {
+class tst_Passwords : public QObject
+{
     Q_OBJECT
 private slots:
     void roundTrip_data();
@@ -53,14 +54,22 @@ void tst_Passwords::malformedStoredTexts_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("password");
-    QTest::newRow("clear text equal to the password") << QStringLiteral("807") << QStringLiteral("807");
+    QTest::newRow("clear text equal to the password")
+        << QStringLiteral("807") << QStringLiteral("807");
     QTest::newRow("letter encoded") << QStringLiteral("HDADHD") << QStringLiteral("807");
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("three parts") << QStringLiteral("pbkdf2$1000$AAAA") << QString();
-    QTest::newRow("other scheme") << QStringLiteral("md5$1000$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
-    QTest::newRow("too few iterations") << QStringLiteral("pbkdf2$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
-    QTest::newRow("bad base64") << QStringLiteral("pbkdf2$1000$!!!!$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
-    QTest::newRow("iterations not a number") << QStringLiteral("pbkdf2$x$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==") << QString();
+    QTest::newRow("other scheme") << QStringLiteral(
+        "md5$1000$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==")
+                                  << QString();
+    QTest::newRow("too few iterations")
+        << QStringLiteral("pbkdf2$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==")
+        << QString();
+    QTest::newRow("bad base64") << QStringLiteral("pbkdf2$1000$!!!!$AAAAAAAAAAAAAAAAAAAAAA==")
+                                << QString();
+    QTest::newRow("iterations not a number")
+        << QStringLiteral("pbkdf2$x$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAA==")
+        << QString();
 }
 
 void tst_Passwords::malformedStoredTexts()

@@ -19,13 +19,15 @@ using norvane::schema::Stage;
 using norvane::upgrade::RunDBUpgrade;
 using norvane::upgrade::UpgradeReport;
 
-class tst_Upgrade : public QObject {
+class tst_Upgrade : public QObject
+{
     Q_OBJECT
 private:
     static QString version(db::Connection &c)
     {
         return c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = 1"))
-            .value(0, 0).toString();
+            .value(0, 0)
+            .toString();
     }
     static const schema::Table &table(const char *name)
     {
@@ -43,7 +45,8 @@ private:
             names << col->name;
             marks << QStringLiteral("?");
             values << (col->name == QLatin1String("Trans_date")
-                           ? QVariant(date) : test::sampleValue(*col, Stage::Script, row));
+                           ? QVariant(date)
+                           : test::sampleValue(*col, Stage::Script, row));
         }
         c.exec(QStringLiteral("INSERT INTO ") + QLatin1String(name) + QStringLiteral(" (")
                    + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
@@ -80,8 +83,8 @@ void tst_Upgrade::newDatabaseReachesCurrentSchema()
     db::Connection &c = db.connection();
     schema::createSchema(c, Stage::Script);
     QVERIFY(!test::firstMissing(c, Stage::Current).isEmpty());
-    QVERIFY(!c.columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Points"),
-                                                                   Qt::CaseInsensitive));
+    QVERIFY(!c.columnNames(QStringLiteral("Customers"))
+                 .contains(QStringLiteral("Points"), Qt::CaseInsensitive));
 
     const UpgradeReport first = RunDBUpgrade(c, db.home().path());
     QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
@@ -95,19 +98,22 @@ void tst_Upgrade::newDatabaseReachesCurrentSchema()
     QCOMPARE(missingIndex(c), QString());
     // The two tables of the start-up pass carry their seed rows.
     QCOMPARE(test::rowCount(c, QStringLiteral("VoucherTypes")),
-             schema::Schema::instance().seedRows(QStringLiteral("VoucherTypes"),
-                                                 schema::Origin::Startup)->rows.size());
+             schema::Schema::instance()
+                 .seedRows(QStringLiteral("VoucherTypes"), schema::Origin::Startup)
+                 ->rows.size());
 
     // Customer numbers are money now, item codes take 254 characters.
     test::insertSampleRows(c, table("Customers"), Stage::Current, 1);
     c.exec(QStringLiteral("UPDATE Customers SET Cust_id = ?, Points = 7"),
            {QVariant::fromValue(Currency::fromRaw(15000))});
-    QCOMPARE(c.query(QStringLiteral("SELECT Cust_id FROM Customers")).value(0, 0).value<Currency>(),
-             Currency::fromRaw(15000));
+    QCOMPARE(
+        c.query(QStringLiteral("SELECT Cust_id FROM Customers")).value(0, 0).value<Currency>(),
+        Currency::fromRaw(15000));
     test::insertSampleRows(c, table("Items"), Stage::Current, 1);
     const QString longCode(200, QLatin1Char('7'));
     c.exec(QStringLiteral("UPDATE Items SET Item_id = ?"), {longCode});
-    QCOMPARE(c.query(QStringLiteral("SELECT Item_id FROM Items")).value(0, 0).toString(), longCode);
+    QCOMPARE(c.query(QStringLiteral("SELECT Item_id FROM Items")).value(0, 0).toString(),
+             longCode);
 
     // A second start finds everything in place: no statement, no change of data.
     const QByteArray before = test::tableChecksum(c, QStringLiteral("Customers"));
@@ -150,8 +156,9 @@ void tst_Upgrade::olderVersionIsUpgraded()
     c.exec(QStringLiteral("ALTER TABLE Customers DROP COLUMN Approved"));
     c.exec(QStringLiteral("DELETE FROM List_Names WHERE List_Id IN (7, 9, 10, 11)"));
     c.exec(QStringLiteral("DELETE FROM Lists WHERE List_Id = 6"));
-    c.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, Dept_ID, "
-                          "User_ID) VALUES (1, 'Version', '3.0.10', 0, 0)"));
+    c.exec(
+        QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, Dept_ID, "
+                       "User_ID) VALUES (1, 'Version', '3.0.10', 0, 0)"));
     const QList<int> dates{20240311, 20240707};
     for (int i = 0; i < dates.size(); ++i) {
         insertRow(c, "Trans_a", i, dates[i]);
@@ -189,7 +196,9 @@ void tst_Upgrade::olderVersionIsUpgraded()
     QCOMPARE(test::rowCount(c, QStringLiteral("Lists WHERE List_Id = 10")), 2);
     QCOMPARE(test::rowCount(c, QStringLiteral("List_Names")), 8);
     QCOMPARE(c.query(QStringLiteral("SELECT Name_e FROM Lists WHERE List_Id = 7 AND Item_Id = 1"))
-                 .value(0, 0).toString(), QStringLiteral("Doctor"));
+                 .value(0, 0)
+                 .toString(),
+             QStringLiteral("Doctor"));
 
     // The next start runs nothing.
     const UpgradeReport again = RunDBUpgrade(c, db.home().path());
@@ -215,8 +224,8 @@ void tst_Upgrade::failingStatementIsLoggedAndRunGoesOn()
     const QString log = test::dailyLogText();
     QVERIFY2(log.contains(QStringLiteral("Update Problem :")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("secUsers_K1")));
-    const QString upgradeLog = QString::fromUtf8(
-        test::readFile(upgrade::UpgradeLog(db.home().path()).fileName()));
+    const QString upgradeLog =
+        QString::fromUtf8(test::readFile(upgrade::UpgradeLog(db.home().path()).fileName()));
     QVERIFY(upgradeLog.contains(QStringLiteral("/* Err in  Tr :(")));
     // Everything else was done.
     QCOMPARE(test::firstMissing(c, Stage::Current), QString());
@@ -248,8 +257,8 @@ void tst_Upgrade::statementRunner()
     QCOMPARE(test::rowCount(c, QStringLiteral("T")), 1);
     QVERIFY(u.runInTransaction({QStringLiteral("INSERT INTO T VALUES (5, 'نص')")}));
     QCOMPARE(test::rowCount(c, QStringLiteral("T")), 2);
-    const QString upgradeLog = QString::fromUtf8(
-        test::readFile(upgrade::UpgradeLog(db.home().path()).fileName()));
+    const QString upgradeLog =
+        QString::fromUtf8(test::readFile(upgrade::UpgradeLog(db.home().path()).fileName()));
     QVERIFY2(upgradeLog.endsWith(QStringLiteral("/*Begin Tr :*/\r\nINSERT INTO T VALUES (5, 'نص');"
                                                 "\r\n/* End Tr :*/\r\n")),
              qPrintable(upgradeLog));

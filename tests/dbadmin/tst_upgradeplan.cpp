@@ -15,7 +15,8 @@ using norvane::dbcreate::isValidDatabaseName;
 
 Q_DECLARE_METATYPE(QList<VersionedStep>)
 
-class tst_UpgradePlan : public QObject {
+class tst_UpgradePlan : public QObject
+{
     Q_OBJECT
 private slots:
     void versionOrder();
@@ -29,8 +30,10 @@ private slots:
 
 void tst_UpgradePlan::versionOrder()
 {
-    QVERIFY(*SchemaVersion::parse(QStringLiteral("3.0.10")) > *SchemaVersion::parse(QStringLiteral("3.0.8")));
-    QVERIFY(*SchemaVersion::parse(QStringLiteral(" 3.0.51 ")) == *SchemaVersion::parse(QStringLiteral("3.0.51")));
+    QVERIFY(*SchemaVersion::parse(QStringLiteral("3.0.10"))
+            > *SchemaVersion::parse(QStringLiteral("3.0.8")));
+    QVERIFY(*SchemaVersion::parse(QStringLiteral(" 3.0.51 "))
+            == *SchemaVersion::parse(QStringLiteral("3.0.51")));
     QCOMPARE(SchemaVersion::parse(QStringLiteral("3.0.9"))->toString(), QStringLiteral("3.0.9"));
     QVERIFY(!SchemaVersion::parse(QStringLiteral("3.0")));
     QVERIFY(!SchemaVersion::parse(QStringLiteral("3.0.x")));
@@ -50,8 +53,8 @@ void tst_UpgradePlan::plan_data()
     QTest::newRow("3.0.7") << "3.0.7" << true
                            << QList<S>{S::RecreateItemsPhoto, S::StepA, S::StepB, S::StepC};
     QTest::newRow("3.0.8") << "3.0.8" << true << QList<S>{S::StepA, S::StepB, S::StepC};
-    QTest::newRow("3.0.10 compares as a number") << "3.0.10" << true
-                                                 << QList<S>{S::StepA, S::StepB, S::StepC};
+    QTest::newRow("3.0.10 compares as a number")
+        << "3.0.10" << true << QList<S>{S::StepA, S::StepB, S::StepC};
     QTest::newRow("3.0.12") << "3.0.12" << true << QList<S>{S::StepA, S::StepB, S::StepC};
     QTest::newRow("3.0.18") << "3.0.18" << true << QList<S>{S::StepA, S::StepB, S::StepC};
     QTest::newRow("3.0.19") << "3.0.19" << true << QList<S>{S::StepB, S::StepC};
@@ -126,7 +129,8 @@ void tst_UpgradePlan::builtInAccountsAreSettings()
     QCOMPARE(migratedAdminAccount().user, QStringLiteral("admin"));
     QCOMPARE(migratedFallbackPassword(), QStringLiteral("quorp"));
 
-    n47::SaveSetting(QStringLiteral("FirstAdmin"), QStringLiteral("Password"), QStringLiteral("5150"));
+    n47::SaveSetting(QStringLiteral("FirstAdmin"), QStringLiteral("Password"),
+                     QStringLiteral("5150"));
     QCOMPARE(firstAdminAccount().password, QStringLiteral("5150"));
 
     // The wizard's own values win over the settings; empty ones take the settings.

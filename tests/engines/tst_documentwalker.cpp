@@ -11,7 +11,10 @@ using namespace norvane::services::engines;
 
 namespace {
 
-Currency units(qint64 n) { return Currency::fromUnits(n); }
+Currency units(qint64 n)
+{
+    return Currency::fromUnits(n);
+}
 
 DocumentTables custodyDocuments()
 {
@@ -81,7 +84,8 @@ const QList<WalkStep> ChangeHolder = {{Move::Receive, Quantity::Received, -1, Ho
 
 } // namespace
 
-class TestDocumentWalker : public QObject {
+class TestDocumentWalker : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }

@@ -16,13 +16,17 @@ Q_DECLARE_METATYPE(norvane::services::engines::PositionBook::Outcome)
 
 namespace {
 
-Currency units(qint64 n) { return Currency::fromUnits(n); }
+Currency units(qint64 n)
+{
+    return Currency::fromUnits(n);
+}
 
 void createTables(db::Connection &conn)
 {
     const QString money = db::Dialect(conn.engine()).moneyType();
     conn.exec(QStringLiteral("CREATE TABLE Held (Firm_id INTEGER NOT NULL,"
-                             " Emp_id INTEGER NOT NULL, Store_id SMALLINT NOT NULL, Item_id VARCHAR(20) NOT NULL, Qty_in ")
+                             " Emp_id INTEGER NOT NULL, Store_id SMALLINT NOT NULL, Item_id "
+                             "VARCHAR(20) NOT NULL, Qty_in ")
               + money + QStringLiteral(" DEFAULT 0, Qty_out ") + money
               + QStringLiteral(" DEFAULT 0, Qty_book ") + money
               + QStringLiteral(" DEFAULT 0, PRIMARY KEY (Firm_id, Emp_id, Store_id, Item_id))"));
@@ -81,7 +85,8 @@ PositionTable held()
 
 } // namespace
 
-class TestPostingEngines : public QObject {
+class TestPostingEngines : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -153,7 +158,9 @@ private slots:
         QStringList rows;
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
             rows << QStringLiteral("%1/%2 %3: %4-%5")
-                        .arg(r.integer(i, 0)).arg(r.integer(i, 1)).arg(r.integer(i, 2))
+                        .arg(r.integer(i, 0))
+                        .arg(r.integer(i, 1))
+                        .arg(r.integer(i, 2))
                         .arg(r.money(i, 3).toString(), r.money(i, 4).toString());
         }
         QCOMPARE(rows, (QStringList{"7/3 202311: 0-8", "7/3 202312: 8-5", "7/3 202401: 5-5",
@@ -168,8 +175,8 @@ private slots:
         NV_TEST_DATABASE(db);
         db::Connection &conn = db.connection();
         createMoneyTables(conn);
-        MonthlyLedger acc(conn, LedgerTable::netted(QStringLiteral("Acc_ledger"),
-                                                    {QStringLiteral("Acc_id")}));
+        MonthlyLedger acc(
+            conn, LedgerTable::netted(QStringLiteral("Acc_ledger"), {QStringLiteral("Acc_id")}));
         QVERIFY(acc.post({1}, 2024, 1, units(50), Currency()));
         QVERIFY(acc.post({1}, 2024, 3, Currency(), units(80)));
         QVERIFY(acc.post({1}, 2024, 1, Currency::fromString(QStringLiteral("0.1")),
@@ -184,8 +191,8 @@ private slots:
                  (QStringList{"202312 0 0 40 0 40 0", "202401 40 0 50.1 0.3 89.8 0",
                               "202402 0 0 0 5 0 5", "202402 89.8 0 0 0 89.8 0",
                               "202403 89.8 0 0 80 9.8 0"}));
-        const db::Result master = conn.query(
-            QStringLiteral("SELECT Debits, Credits FROM Acc ORDER BY Acc_id"));
+        const db::Result master =
+            conn.query(QStringLiteral("SELECT Debits, Credits FROM Acc ORDER BY Acc_id"));
         QCOMPARE(master.money(0, 0), Currency::fromString(QStringLiteral("9.8")));
         QCOMPARE(master.money(0, 1), Currency());
         QCOMPARE(master.money(1, 0), units(9));

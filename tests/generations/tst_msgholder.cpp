@@ -44,7 +44,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 } // namespace
 
 // A control with one property of each kind the store knows, and one it refuses.
-class FakeControl : public QObject {
+class FakeControl : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(bool Checked MEMBER checked)
     Q_PROPERTY(int Value MEMBER value)
@@ -63,7 +64,8 @@ public:
     QStringList lines;
 };
 
-class TestMsgHolder : public QObject {
+class TestMsgHolder : public QObject
+{
     Q_OBJECT
 private slots:
     void multiLineSqlFileRoundTrips()
@@ -72,13 +74,15 @@ private slots:
         Tk52MsgHolder h;
         h.setObjectName(QStringLiteral("SQLDB1"));
         h.Add(5, QString(), QStringLiteral("Select *\r\nFrom Items\r\nWhere (Item_id = 1)"));
-        h.Add(2, QStringLiteral(u"تقرير\r\nالمخزون"), QStringLiteral("Select a,\n  b -- LF only\nFrom T\n"));
+        h.Add(2, QStringLiteral(u"تقرير\r\nالمخزون"),
+              QStringLiteral("Select a,\n  b -- LF only\nFrom T\n"));
         h.Add(9, QStringLiteral("\r\n"), QString());
         h.Add(-1, QStringLiteral(" lead and trail "), QStringLiteral("{$END$} inside a line"));
         const QString path = home.file(QStringLiteral("holder.txt"));
         QVERIFY(h.SaveToFile(path));
         const QByteArray first = norvane::test::readFile(path);
-        QVERIFY(first.startsWith("4\r\n5\r\n\r\n{$END$}\r\nSelect *\r\nFrom Items\r\nWhere (Item_id = 1)\r\n{$END$}\r\n"));
+        QVERIFY(first.startsWith("4\r\n5\r\n\r\n{$END$}\r\nSelect *\r\nFrom Items\r\nWhere "
+                                 "(Item_id = 1)\r\n{$END$}\r\n"));
 
         Tk52MsgHolder back;
         QVERIFY(back.LoadFromFile(path));
@@ -136,8 +140,10 @@ private slots:
         Prompts prompts;
         Tk52MsgHolder h;
         h.setObjectName(QStringLiteral("Holder"));
-        QVERIFY_THROWS_EXCEPTION(n47::EAbort, h.LoadFromFile(home.file(QStringLiteral("missing.txt"))));
-        QCOMPARE(prompts.requests.last().text, QStringLiteral("Holder.LoadFromFile\r\nFile not found."));
+        QVERIFY_THROWS_EXCEPTION(n47::EAbort,
+                                 h.LoadFromFile(home.file(QStringLiteral("missing.txt"))));
+        QCOMPARE(prompts.requests.last().text,
+                 QStringLiteral("Holder.LoadFromFile\r\nFile not found."));
         QVERIFY(prompts.requests.last().origin.startsWith(u"N52."));
 
         const QString path = home.file(QStringLiteral("cut.txt"));
@@ -145,11 +151,13 @@ private slots:
         QVERIFY(!h.LoadFromFile(path));
         QCOMPARE(h.Count(), 1); // the items read so far stay
         QCOMPARE(prompts.requests.last().kind, norvane::ui::PromptKind::Error);
-        QCOMPARE(prompts.requests.last().text, QStringLiteral("Holder.LoadFromFile\r\nMissing line {$END$}."));
+        QCOMPARE(prompts.requests.last().text,
+                 QStringLiteral("Holder.LoadFromFile\r\nMissing line {$END$}."));
 
         writeFile(path, "x\r\n");
         QVERIFY(!h.LoadFromFile(path));
-        QVERIFY(prompts.requests.last().text.startsWith(QStringLiteral("Holder.LoadFromFile\r\n'x'")));
+        QVERIFY(
+            prompts.requests.last().text.startsWith(QStringLiteral("Holder.LoadFromFile\r\n'x'")));
     }
 
     void streamSortsAndAsksOnRepeats()
@@ -165,7 +173,8 @@ private slots:
         h.fromStreamList({2, 4, "first", "first", 4, "second", "second"});
         QCOMPARE(h.GetStrE(4), QStringLiteral("first"));
         QCOMPARE(prompts.requests.size(), 1);
-        QCOMPARE(prompts.requests[0].text, QStringLiteral("Item number 4 already exists. Do you want to replace ?"));
+        QCOMPARE(prompts.requests[0].text,
+                 QStringLiteral("Item number 4 already exists. Do you want to replace ?"));
         QCOMPARE(prompts.requests[0].defaultAnswer, norvane::ui::PromptAnswer::No);
 
         Tk52MsgHolder enc;
@@ -213,13 +222,20 @@ private slots:
         h->setProperty("About", QStringLiteral("changed"));
         QCOMPARE(h->property("About").toString(), QStringLiteral("v7.XE.2013-10-21"));
 
-        struct Case { std::function<void()> call; QString text; };
+        struct Case {
+            std::function<void()> call;
+            QString text;
+        };
         const QList<Case> cases = {
-            {[&] { h->GetStrA(7); }, QStringLiteral("TDM.SQLDB1.GetStrA\r\nItem ID (7) not found.")},
-            {[&] { h->GetStrE(7); }, QStringLiteral("TDM.SQLDB1.GetStrE\r\nItem ID (7) not found.")},
+            {[&] { h->GetStrA(7); },
+             QStringLiteral("TDM.SQLDB1.GetStrA\r\nItem ID (7) not found.")},
+            {[&] { h->GetStrE(7); },
+             QStringLiteral("TDM.SQLDB1.GetStrE\r\nItem ID (7) not found.")},
             {[&] { h->GetItem(7); }, QStringLiteral("SQLDB1.GetItem\r\nItem ID (7) not found.")},
-            {[&] { h->GetItemRec(1); }, QStringLiteral("SQLDB1.GetItemRec\r\nIndex (1) out of range.")},
-            {[&] { h->Replace(-1, {}); }, QStringLiteral("SQLDB1.Replace\r\nIndex (-1) out of range.")},
+            {[&] { h->GetItemRec(1); },
+             QStringLiteral("SQLDB1.GetItemRec\r\nIndex (1) out of range.")},
+            {[&] { h->Replace(-1, {}); },
+             QStringLiteral("SQLDB1.Replace\r\nIndex (-1) out of range.")},
         };
         for (const Case &c : cases) {
             QVERIFY_THROWS_EXCEPTION(n47::EAbort, c.call());
@@ -285,15 +301,18 @@ private slots:
         c->mode = FakeControl::mdInsert;
         store.AddControl(c, QStringLiteral("Checked"));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, store.AddControl(c, QStringLiteral("Lines")));
-        QCOMPARE(prompts.requests.last().text,
-                 QStringLiteral("Store1.AddControl ()\r\nchkActive.Lines: not of accepted data type."));
+        QCOMPARE(
+            prompts.requests.last().text,
+            QStringLiteral("Store1.AddControl ()\r\nchkActive.Lines: not of accepted data type."));
         store.DataWrite();
-        QCOMPARE(n47::IniFile(n47::ConfigFile()).readString(QStringLiteral("FrmItems"), QStringLiteral("chkActive")),
+        QCOMPARE(n47::IniFile(n47::ConfigFile())
+                     .readString(QStringLiteral("FrmItems"), QStringLiteral("chkActive")),
                  QStringLiteral("True"));
         c->checked = false;
         store.DataRead();
         QVERIFY(c->checked);
-        QCOMPARE(store.ReadItemData(QStringLiteral("CHKACTIVE")), QVariant(QStringLiteral("True")));
+        QCOMPARE(store.ReadItemData(QStringLiteral("CHKACTIVE")),
+                 QVariant(QStringLiteral("True")));
 
         // One key per control: the other kinds each on a control of their own.
         const QList<QPair<QString, QString>> props = {
@@ -312,10 +331,14 @@ private slots:
         }
         store.DataWrite();
         const n47::IniFile ini(n47::ConfigFile());
-        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("edValue")), QStringLiteral("-42"));
-        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("edText")), QStringLiteral(u"نص"));
-        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("edAmount")), QStringLiteral("2.5"));
-        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("cbMode")), QStringLiteral("mdInsert"));
+        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("edValue")),
+                 QStringLiteral("-42"));
+        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("edText")),
+                 QStringLiteral(u"نص"));
+        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("edAmount")),
+                 QStringLiteral("2.5"));
+        QCOMPARE(ini.readString(QStringLiteral("FrmItems"), QStringLiteral("cbMode")),
+                 QStringLiteral("mdInsert"));
         QCOMPARE(store.ReadItemData(QStringLiteral("edValue")), QVariant(-42));
         QCOMPARE(store.ReadItemData(QStringLiteral("edAmount")), QVariant(2.5));
         for (FakeControl *o : others) {
@@ -333,9 +356,11 @@ private slots:
         store.SetData(QStringLiteral("edValue"), 7);
         QCOMPARE(others[0]->value, 7);
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, store.SetData(QStringLiteral("nope"), 1));
-        QCOMPARE(prompts.requests.last().text, QStringLiteral("Store1.SetControl\r\nThe control [nope] not found."));
+        QCOMPARE(prompts.requests.last().text,
+                 QStringLiteral("Store1.SetControl\r\nThe control [nope] not found."));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, store.ReadItemData(QStringLiteral("nope")));
-        QCOMPARE(prompts.requests.last().text, QStringLiteral("Store1.ReadItemData\r\nThe control [nope] not found."));
+        QCOMPARE(prompts.requests.last().text,
+                 QStringLiteral("Store1.ReadItemData\r\nThe control [nope] not found."));
 
         // A destroyed control is dropped; a name is removed once.
         QCOMPARE(store.registrationCount(), 5);
@@ -365,7 +390,8 @@ private slots:
         QCOMPARE(ed.value, 12); // processed after the failing check box
         QCOMPARE(prompts.requests.size(), 1);
         QCOMPARE(prompts.requests[0].text,
-                 QStringLiteral("DS.DataRead:\r\nInvalid property value \"\"\r\nProperty: chk.Checked"));
+                 QStringLiteral(
+                     "DS.DataRead:\r\nInvalid property value \"\"\r\nProperty: chk.Checked"));
         store.DeleteControl(&chk);
         store.DeleteControl(&ed);
         QCOMPARE(store.registrationCount(), 0);

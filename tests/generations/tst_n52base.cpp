@@ -14,7 +14,8 @@
 
 using norvane::test::TestHome;
 
-class TestN52Base : public QObject {
+class TestN52Base : public QObject
+{
     Q_OBJECT
 private slots:
     void base64_data()
@@ -22,11 +23,15 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("encoded");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("rfc f") << "f" << "Zg==";
-        QTest::newRow("rfc fo") << "fo" << "Zm8=";
-        QTest::newRow("rfc foobar") << "foobar" << "Zm9vYmFy";
+        QTest::newRow("rfc f") << "f"
+                               << "Zg==";
+        QTest::newRow("rfc fo") << "fo"
+                                << "Zm8=";
+        QTest::newRow("rfc foobar") << "foobar"
+                                    << "Zm9vYmFy";
         QTest::newRow("arabic utf8") << QStringLiteral(u"سلام") << "2LPZhNin2YU=";
-        QTest::newRow("sql with breaks") << "Select *\r\nFrom T" << "U2VsZWN0ICoNCkZyb20gVA==";
+        QTest::newRow("sql with breaks") << "Select *\r\nFrom T"
+                                         << "U2VsZWN0ICoNCkZyb20gVA==";
     }
     void base64()
     {
@@ -100,7 +105,8 @@ private slots:
     void textHelpers()
     {
         QVERIFY(n52::HasArabicChars(QStringLiteral(u"abc ء")));
-        QVERIFY(!n52::HasArabicChars(QStringLiteral(u"abc ٣ \u064B"))); // digits and marks are not in the range
+        QVERIFY(!n52::HasArabicChars(
+            QStringLiteral(u"abc ٣ \u064B"))); // digits and marks are not in the range
         QVERIFY(n52::IsEmpty(QStringLiteral("\t \r\n")));
         QCOMPARE(n52::BoolToStr(true), QStringLiteral("True"));
         QVERIFY(n52::StrToBool(QStringLiteral("TRUE")));

@@ -46,7 +46,7 @@ inline n47::Tk47BrowserItem browserItem(const QString &fieldA, const QString &fi
 
 // Runs the action on the modal window that the next call opens. A window the action leaves
 // open is closed with Cancel, so that a failing check ends the call instead of hanging it.
-template<class W>
+template <class W>
 void onModal(std::function<void(W *)> action)
 {
     QTimer::singleShot(0, [action] {
@@ -70,7 +70,7 @@ inline QImage saveScreenshot(QWidget *w, const QString &name)
     const QImage img = w->grab().toImage();
     const QString file = screenshotDir() + u'/' + name
                          + (w->layoutDirection() == Qt::RightToLeft ? QStringLiteral("_ar.png")
-                                                                  : QStringLiteral("_en.png"));
+                                                                    : QStringLiteral("_en.png"));
     if (img.save(file))
         qInfo() << "screenshot" << file;
     return img;

@@ -34,8 +34,8 @@ inline DataPacket gridItemsPacket(int rows = 4)
         } else {
             p.rows.append({i + 1, QStringLiteral("صنف %1").arg(i + 1),
                            QStringLiteral("Item %1").arg(i + 1),
-                           QVariant::fromValue(Currency::fromRaw(qint64(i) * 12345)),
-                           i % 2 == 0, QVariant()});
+                           QVariant::fromValue(Currency::fromRaw(qint64(i) * 12345)), i % 2 == 0,
+                           QVariant()});
         }
     }
     return p;

@@ -33,9 +33,12 @@ void createCities(norvane::db::Connection &c)
     c.exec("CREATE TABLE Cities (City_id INTEGER, Name_a VARCHAR(40), Name_e VARCHAR(40), "
            "Region_id INTEGER, Price NUMERIC(19,4), Locked SMALLINT)");
     const QList<QVariantList> rows = {
-        {5, QStringLiteral("الرياض"), QStringLiteral("Riyadh"), 1, QVariant::fromValue(Currency::fromString(u"10.25")), 0},
-        {5, QStringLiteral("الرياض"), QStringLiteral("Riyadh again"), 1, QVariant::fromValue(Currency::fromString(u"1")), 0},
-        {7, QStringLiteral("جدة"), QStringLiteral("Jeddah"), 2, QVariant::fromValue(Currency::fromString(u"0.0001")), 1},
+        {5, QStringLiteral("الرياض"), QStringLiteral("Riyadh"), 1,
+         QVariant::fromValue(Currency::fromString(u"10.25")), 0},
+        {5, QStringLiteral("الرياض"), QStringLiteral("Riyadh again"), 1,
+         QVariant::fromValue(Currency::fromString(u"1")), 0},
+        {7, QStringLiteral("جدة"), QStringLiteral("Jeddah"), 2,
+         QVariant::fromValue(Currency::fromString(u"0.0001")), 1},
         {9, QStringLiteral("مكة"), QStringLiteral("O'Makkah 100%"), 2, QVariant(), 0},
     };
     for (const auto &r : rows)
@@ -71,17 +74,15 @@ struct Fixture {
 
 } // namespace
 
-class TestAdoBrowsers : public QObject {
+class TestAdoBrowsers : public QObject
+{
     Q_OBJECT
     TestHome m_home;
     QStringList m_prompts;
 
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
-    void initTestCase()
-    {
-        initBrowserTest(m_home, m_prompts);
-    }
+    void initTestCase() { initBrowserTest(m_home, m_prompts); }
     void init()
     {
         m_prompts.clear();
@@ -149,7 +150,8 @@ private slots:
 
         Tk52ADOComboBox combo;
         combo.Set_Connection(&f.conn);
-        combo.Set_ListSQL({QStringLiteral("Select City_id, Name_a, Name_e, Region_id From Cities Order By City_id")});
+        combo.Set_ListSQL({QStringLiteral(
+            "Select City_id, Name_a, Name_e, Region_id From Cities Order By City_id")});
         combo._ListKey = QStringLiteral("City_id");
         combo._ListField_a = QStringLiteral("Name_a");
         combo._ListField_e = QStringLiteral("Name_e");
@@ -199,7 +201,8 @@ private slots:
         QWidget form;
         Tk47AdoDataSet ds(&form);
         ds.SetConnection(&f.conn);
-        ds.CommandText = QStringLiteral("Select City_id, Name_e, Price, Locked From Cities Order By Name_e");
+        ds.CommandText =
+            QStringLiteral("Select City_id, Name_e, Price, Locked From Cities Order By Name_e");
         ds.OpenQuery();
         QCOMPARE(ds.recordCount(), 4);
         // The types a provider would send: a SMALLINT flag is Int16 here too.
@@ -217,7 +220,8 @@ private slots:
         ds.locate(QStringLiteral("City_id"), 7);
         QVERIFY_THROWS_EXCEPTION(norvane::data::AbortError, ds.edit());
         QVERIFY_THROWS_EXCEPTION(norvane::data::AbortError, ds.deleteRecord());
-        QCOMPARE(m_prompts, QStringList(2, QStringLiteral("Can't find Tk47Form component in the form!.")));
+        QCOMPARE(m_prompts,
+                 QStringList(2, QStringLiteral("Can't find Tk47Form component in the form!.")));
         ds._AllowInsert = false;
         QVERIFY_THROWS_EXCEPTION(norvane::data::AbortError, ds.append());
         ds._LockedField.clear();
@@ -254,9 +258,13 @@ private slots:
                                     "'O''Makkah 100\\%%' ESCAPE '\\') ORDER BY Name_e LIMIT 30"));
         auto rows = f.conn.Connection()->query(st);
         QCOMPARE(rows.rowCount(), 1);
-        QCOMPARE(f.conn.Connection()->query(b.BuildStatement(QStringLiteral("%"), 1, QString())).rowCount(), 0);
+        QCOMPARE(f.conn.Connection()
+                     ->query(b.BuildStatement(QStringLiteral("%"), 1, QString()))
+                     .rowCount(),
+                 0);
 
-        const QString filter = b.FilterCondition({QStringLiteral("7"), QStringLiteral("dd")}, false);
+        const QString filter =
+            b.FilterCondition({QStringLiteral("7"), QStringLiteral("dd")}, false);
         QCOMPARE(filter, QStringLiteral("(City_id = 7) AND (Name_e LIKE '%dd%' ESCAPE '\\')"));
         QCOMPARE(f.conn.Connection()->query(b.BuildStatement(QString(), 0, filter)).rowCount(), 1);
         // A number field given a text is left out rather than pasted.
@@ -292,7 +300,8 @@ private slots:
         QCOMPARE(server.Query(QStringLiteral("select City_id from Cities")).rows.size(), 4);
         QVERIFY_THROWS_EXCEPTION(norvane::data::DataError,
                                  server.Query(QStringLiteral("select 1; delete from Cities")));
-        QVERIFY_THROWS_EXCEPTION(norvane::data::DataError, server.Query(QStringLiteral("delete from Cities")));
+        QVERIFY_THROWS_EXCEPTION(norvane::data::DataError,
+                                 server.Query(QStringLiteral("delete from Cities")));
         QCOMPARE(db.connection().query("SELECT COUNT(*) FROM Cities").value(0, 0).toInt(), 4);
 
         Tk47ClientBrowser client;
@@ -307,15 +316,21 @@ private slots:
         client.BrowserItems = {id, name};
         client.Criteria = QStringLiteral("Region_id = 2");
         const QString st = client.BuildStatement(QStringLiteral("it's"), 1, true);
-        QCOMPARE(st, QStringLiteral("SELECT c.City_id, c.Name_e FROM Cities c  WHERE (c.Name_e LIKE "
-                                    "'it''s%' ESCAPE '\\') AND (Region_id = 2) ORDER BY c.Name_e DESC LIMIT 30"));
+        QCOMPARE(st,
+                 QStringLiteral(
+                     "SELECT c.City_id, c.Name_e FROM Cities c  WHERE (c.Name_e LIKE "
+                     "'it''s%' ESCAPE '\\') AND (Region_id = 2) ORDER BY c.Name_e DESC LIMIT 30"));
         QCOMPARE(remote.Query(st).rows.size(), 0);
-        QCOMPARE(remote.Query(client.BuildStatement(QStringLiteral("J"), 1, false)).rows.size(), 1);
+        QCOMPARE(remote.Query(client.BuildStatement(QStringLiteral("J"), 1, false)).rows.size(),
+                 1);
         client.MaxRecords = 0;
-        QVERIFY(client.BuildStatement(QString(), 0, false).endsWith(QStringLiteral(" LIMIT 9999")));
+        QVERIFY(
+            client.BuildStatement(QString(), 0, false).endsWith(QStringLiteral(" LIMIT 9999")));
         // UNION statements take no search and no criteria.
-        QVERIFY(client.SetSqlSelect(QStringLiteral("SELECT City_id, Name_e FROM Cities UNION SELECT 1, 'x'")));
-        QVERIFY(!client.BuildStatement(QStringLiteral("x"), 1, false).contains(QStringLiteral("WHERE")));
+        QVERIFY(client.SetSqlSelect(
+            QStringLiteral("SELECT City_id, Name_e FROM Cities UNION SELECT 1, 'x'")));
+        QVERIFY(!client.BuildStatement(QStringLiteral("x"), 1, false)
+                     .contains(QStringLiteral("WHERE")));
     }
 
     // Keys and buttons of the window: title clicks sort, F7 filters, Alt+F7 clears, Down goes
@@ -394,8 +409,9 @@ private slots:
         citiesBrowser(b, &f.conn);
         b.BrowserItems[0].DataType = FieldType::Unknown;
         TAdoBrowserForm form(nullptr, &b);
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("The type specified for the field (City_id) ")
-                                        + QStringLiteral("is not supported.")});
+        QCOMPARE(m_prompts,
+                 QStringList{QStringLiteral("The type specified for the field (City_id) ")
+                             + QStringLiteral("is not supported.")});
         form.SetSortIndex(1);
         form.QuickSearch()->setText(QStringLiteral("Jed"));
         QCOMPARE(form.Data().recordCount(), 1);
@@ -483,8 +499,9 @@ private slots:
 
         b.BrowserItems.clear();
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, b.ShowBrowser());
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("CitiesBrowser\n")
-                                        + QStringLiteral("No fields has been defined in the browser.")});
+        QCOMPARE(m_prompts,
+                 QStringList{QStringLiteral("CitiesBrowser\n")
+                             + QStringLiteral("No fields has been defined in the browser.")});
     }
 
     // CompressedView: the columns share the grid's width by the items' widths, at once and
@@ -508,10 +525,7 @@ private slots:
 
     // Pictures of the two windows in both languages; in Arabic the toolbar and the grid are
     // mirrored (OK at the right, the first column at the right).
-    void adoScreenshots_data()
-    {
-        addLanguageRows();
-    }
+    void adoScreenshots_data() { addLanguageRows(); }
     void adoScreenshots()
     {
         NV_TEST_DATABASE(db);
@@ -539,9 +553,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("digits");
-        QTest::newRow("day-month") << "5/3" << "0305";
-        QTest::newRow("full") << "5/3/2024" << "20240305";
-        QTest::newRow("day") << "7" << "07";
+        QTest::newRow("day-month") << "5/3"
+                                   << "0305";
+        QTest::newRow("full") << "5/3/2024"
+                              << "20240305";
+        QTest::newRow("day") << "7"
+                             << "07";
     }
     void dateDigits()
     {

@@ -49,7 +49,8 @@ QString townNames(db::Connection &c)
 
 // A server class of the application server that holds the server browser, and one ordinary
 // provider that must never take a client's text.
-class TBrowserModule : public rpc::ServerObject {
+class TBrowserModule : public rpc::ServerObject
+{
 public:
     explicit TBrowserModule(rpc::Session &s) : ServerObject(s)
     {
@@ -57,7 +58,7 @@ public:
         m_conn.Open();
         Browser.Connection = m_conn.Connection();
         m_towns = std::make_unique<providers::SqlProvider>(*m_conn.Connection(),
-                                                            QStringLiteral("SELECT * FROM Towns"));
+                                                           QStringLiteral("SELECT * FROM Towns"));
     }
 
     providers::SqlProvider *find(const QString &name)
@@ -133,7 +134,8 @@ struct Remote {
     std::unique_ptr<rpc::Client> client;
     RpcBrowserRemote browser;
     Remote(Server &s, const QString &transport)
-        : client(s.client(transport)), browser(*client, moduleClass) {}
+        : client(s.client(transport)), browser(*client, moduleClass)
+    {}
 };
 
 const TestDatabase &withTowns(TestDatabase &db)
@@ -147,7 +149,8 @@ struct TownsServer {
     Server server;
     Remote remote;
     explicit TownsServer(TestDatabase &db, const QString &transport = QStringLiteral("tcp"))
-        : server(withTowns(db)), remote(server, transport) {}
+        : server(withTowns(db)), remote(server, transport)
+    {}
 };
 
 // The client browser over Towns: the key (hidden), the name of the language and the founding
@@ -197,17 +200,15 @@ QString firstName(TClientBrowserForm &form)
 
 } // namespace
 
-class TestClientBrowsers : public QObject {
+class TestClientBrowsers : public QObject
+{
     Q_OBJECT
     TestHome m_home;
     QStringList m_prompts;
 
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
-    void initTestCase()
-    {
-        initBrowserTest(m_home, m_prompts);
-    }
+    void initTestCase() { initBrowserTest(m_home, m_prompts); }
     void init()
     {
         m_prompts.clear();
@@ -311,10 +312,11 @@ private slots:
         browser.Connection = conn.Connection();
         conn.BeginTrans();
         QCOMPARE(browser.Query(QStringLiteral("SELECT * FROM Towns")).rows.size(), 5);
-        QVERIFY_THROWS_EXCEPTION(DataError, browser.Query(QStringLiteral("SELECT * FROM Nowhere")));
-        QCOMPARE(conn.Execute(
-                     QStringLiteral("UPDATE Towns SET Name_e = 'Capital' WHERE Town_id = 2")),
-                 1);
+        QVERIFY_THROWS_EXCEPTION(DataError,
+                                 browser.Query(QStringLiteral("SELECT * FROM Nowhere")));
+        QCOMPARE(
+            conn.Execute(QStringLiteral("UPDATE Towns SET Name_e = 'Capital' WHERE Town_id = 2")),
+            1);
         conn.CommitTrans();
         QVERIFY(townNames(db.connection()).contains(u"2|Capital"));
     }
@@ -404,8 +406,9 @@ private slots:
 
         b.BrowserItems.clear();
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, b.ShowBrowser());
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("TownsBrowser\n")
-                                        + QStringLiteral("No fields has been defined in the browser.")});
+        QCOMPARE(m_prompts,
+                 QStringList{QStringLiteral("TownsBrowser\n")
+                             + QStringLiteral("No fields has been defined in the browser.")});
     }
 
     // DataOk: the statement must run and give the four named columns (any case); otherwise
@@ -420,8 +423,8 @@ private slots:
         QTest::addRow("missing column")
             << QStringLiteral("SELECT Town_id, Parent_id, Name_e FROM Towns") << "Town_id"
             << "Incorrect one or more of the specified fields.";
-        QTest::addRow("no key name")
-            << all << "" << "Incorrect one or more of the specified fields.";
+        QTest::addRow("no key name") << all << ""
+                                     << "Incorrect one or more of the specified fields.";
         QTest::addRow("failing") << QStringLiteral("SELECT Town_id FROM Nowhere") << "Town_id"
                                  << "*";
         QTest::addRow("refused") << QStringLiteral("DELETE FROM Towns") << "Town_id"
@@ -487,10 +490,7 @@ private slots:
 
     // Pictures of the client window and the tree window in both languages; in Arabic both are
     // mirrored (OK at the right, the tree's nodes from the right).
-    void screenshots_data()
-    {
-        addLanguageRows();
-    }
+    void screenshots_data() { addLanguageRows(); }
     void screenshots()
     {
         NV_TEST_DATABASE(db);

@@ -52,7 +52,8 @@ QByteArray imageBytes(const char *format)
 
 } // namespace
 
-class TestDataAware : public QObject {
+class TestDataAware : public QObject
+{
     Q_OBJECT
     TestHome m_home;
     QStringList m_prompts;
@@ -324,7 +325,8 @@ private slots:
         QTest::newRow("png") << imageBytes("PNG") << int(BlobPicture::None) << false;
         QTest::newRow("gif-sig") << QByteArray("GIF89a") << int(BlobPicture::Gif) << false;
         QTest::newRow("icon-sig") << QByteArray("\0\0\1\0", 4) << int(BlobPicture::Icon) << false;
-        QTest::newRow("metafile-sig") << QByteArray("\xD7\xCD\xC6\x9A", 4) << int(BlobPicture::Metafile) << false;
+        QTest::newRow("metafile-sig")
+            << QByteArray("\xD7\xCD\xC6\x9A", 4) << int(BlobPicture::Metafile) << false;
         QTest::newRow("short") << QByteArray("B") << int(BlobPicture::None) << false;
     }
     void imageBySignature()
@@ -364,9 +366,13 @@ private slots:
         detail.onNewRecord = [](DataSet &ds) { ds.fieldByName(u"Group_id")->setAsInteger(10); };
 
         Tk47dbCheckListBox list;
-        list._Properties() = {&detailSrc, QStringLiteral("Item_id"), &lookupSrc,
-                              QStringLiteral("Item_id"), QStringLiteral("Name_a"),
-                              QStringLiteral("Name_e"), true};
+        list._Properties() = {&detailSrc,
+                              QStringLiteral("Item_id"),
+                              &lookupSrc,
+                              QStringLiteral("Item_id"),
+                              QStringLiteral("Name_a"),
+                              QStringLiteral("Name_e"),
+                              true};
         list.ReadItems();
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.item(0)->text(), QStringLiteral("Apple"));

@@ -90,7 +90,8 @@ struct GridForm {
 
 } // namespace
 
-class TestGrid : public QObject {
+class TestGrid : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -100,7 +101,11 @@ private slots:
         initUiTest(m_home);
         capturePrompts(m_prompts);
     }
-    void init() { m_prompts.clear(); n47::SetRightToLeft(false); }
+    void init()
+    {
+        m_prompts.clear();
+        n47::SetRightToLeft(false);
+    }
 
     void languageSwitchBindsArabicFieldsAndCaptions()
     {
@@ -216,7 +221,8 @@ private slots:
         GridForm f;
         auto bg = [&](int row, int col) {
             return f.grid->GridModel()
-                ->data(f.grid->GridModel()->index(row, f.grid->ModelColumn(col)), Qt::BackgroundRole)
+                ->data(f.grid->GridModel()->index(row, f.grid->ModelColumn(col)),
+                       Qt::BackgroundRole)
                 .value<QColor>();
         };
         QCOMPARE(bg(0, 0), QColor(255, 255, 255));
@@ -250,10 +256,12 @@ private slots:
         QCOMPARE(m->data(active, Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(f.grid->CellText(0, 3), QStringLiteral("first line\nsecond"));
         // Typing into a price cell edits through the field's text.
-        QVERIFY(m->setData(m->index(2, f.grid->ModelColumn(1)), QStringLiteral("12.5"), Qt::EditRole));
+        QVERIFY(
+            m->setData(m->index(2, f.grid->ModelColumn(1)), QStringLiteral("12.5"), Qt::EditRole));
         f.ds.post();
         QCOMPARE(f.ds.fieldByName(u"Price")->asCurrency(), Currency::fromString(u"12.5"));
-        QVERIFY(!m->setData(m->index(2, f.grid->ModelColumn(1)), QStringLiteral("abc"), Qt::EditRole));
+        QVERIFY(
+            !m->setData(m->index(2, f.grid->ModelColumn(1)), QStringLiteral("abc"), Qt::EditRole));
         QVERIFY(!m_prompts.isEmpty());
         f.ds.cancel();
     }
@@ -319,8 +327,8 @@ private slots:
         QFETCH(int, chars);
         QFETCH(QString, expected);
         const QFontMetrics fm(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
-        const QString out = Tk47CustomDBGrid::TruncatedText(text, fm, chars * fm.horizontalAdvance(u'0'),
-                                                            numeric, Qt::AlignLeft);
+        const QString out = Tk47CustomDBGrid::TruncatedText(
+            text, fm, chars * fm.horizontalAdvance(u'0'), numeric, Qt::AlignLeft);
         if (expected == u"...") {
             QVERIFY(out.endsWith(expected));
             QVERIFY(out.size() > 3);
@@ -335,16 +343,36 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("thousands") << "1234.5" << "#,##0.00" << "1,234.50";
-        QTest::newRow("millions") << "-1234567.005" << "#,##0.00" << "-1,234,567.01";
-        QTest::newRow("zero") << "0" << "#,##0.00" << "0.00";
-        QTest::newRow("optional") << "12.5" << "0.##" << "12.5";
-        QTest::newRow("whole") << "12.5" << "#,##0" << "13";
-        QTest::newRow("literal") << "7" << "0.000 SR" << "7.000 SR";
-        QTest::newRow("plain") << "1234.5" << "" << "1234.5";
-        QTest::newRow("date") << "20240310" << "####-##-##" << "2024-03-10";
-        QTest::newRow("short date") << "310" << "####-##-##" << "3-10";
-        QTest::newRow("zero places") << "5" << "00-00" << "00-05";
+        QTest::newRow("thousands") << "1234.5"
+                                   << "#,##0.00"
+                                   << "1,234.50";
+        QTest::newRow("millions") << "-1234567.005"
+                                  << "#,##0.00"
+                                  << "-1,234,567.01";
+        QTest::newRow("zero") << "0"
+                              << "#,##0.00"
+                              << "0.00";
+        QTest::newRow("optional") << "12.5"
+                                  << "0.##"
+                                  << "12.5";
+        QTest::newRow("whole") << "12.5"
+                               << "#,##0"
+                               << "13";
+        QTest::newRow("literal") << "7"
+                                 << "0.000 SR"
+                                 << "7.000 SR";
+        QTest::newRow("plain") << "1234.5"
+                               << ""
+                               << "1234.5";
+        QTest::newRow("date") << "20240310"
+                              << "####-##-##"
+                              << "2024-03-10";
+        QTest::newRow("short date") << "310"
+                                    << "####-##-##"
+                                    << "3-10";
+        QTest::newRow("zero places") << "5"
+                                     << "00-00"
+                                     << "00-05";
     }
     void numberFormats()
     {
@@ -379,15 +407,20 @@ private slots:
             f.ds.setRecNo(3);
             f.footer->DoPaint();
             const QImage img = f.form.grab().toImage();
-            const QString file = screenshotDir()
-                                 + (rtl ? QStringLiteral("/grid_ar.png") : QStringLiteral("/grid_en.png"));
+            const QString file =
+                screenshotDir()
+                + (rtl ? QStringLiteral("/grid_ar.png") : QStringLiteral("/grid_en.png"));
             QVERIFY(img.save(file));
             // The footer's total stands under the price column on both sides.
             const QLabel *total = f.footer->Label(1);
-            const int colX = f.grid->viewport()->mapTo(&f.form, QPoint(
-                f.grid->columnViewportPosition(f.grid->ModelColumn(1)), 0)).x();
+            const int colX =
+                f.grid->viewport()
+                    ->mapTo(&f.form,
+                            QPoint(f.grid->columnViewportPosition(f.grid->ModelColumn(1)), 0))
+                    .x();
             const int labelX = total->mapTo(&f.form, QPoint(0, 0)).x();
-            QVERIFY2(qAbs(labelX - colX) <= 4, qPrintable(QStringLiteral("%1 %2").arg(labelX).arg(colX)));
+            QVERIFY2(qAbs(labelX - colX) <= 4,
+                     qPrintable(QStringLiteral("%1 %2").arg(labelX).arg(colX)));
         }
     }
 

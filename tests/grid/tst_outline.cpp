@@ -20,7 +20,8 @@ void fillSample(TxOutline &o)
 
 } // namespace
 
-class TestOutline : public QObject {
+class TestOutline : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -95,7 +96,8 @@ private slots:
     void textFormRoundTrip()
     {
         TxOutline o;
-        const QString text = QStringLiteral("1: الرياض\r\n\t2: العليا\r\n\t\t3: شارع\r\n\t4: الملز\r\n5: جدة\r\n");
+        const QString text =
+            QStringLiteral("1: الرياض\r\n\t2: العليا\r\n\t\t3: شارع\r\n\t4: الملز\r\n5: جدة\r\n");
         o.LoadFromText(text);
         QCOMPARE(o.ItemCount(), 5);
         QCOMPARE(o.Items(3)->Level(), 3);
@@ -119,21 +121,33 @@ private slots:
         QTest::addColumn<int>("expectRows");
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
         QTest::newRow("right expands") << false << "" << 1 << int(Qt::Key_Right) << none << 1 << 4;
-        QTest::newRow("rtl left expands") << true << "" << 1 << int(Qt::Key_Left) << none << 1 << 4;
-        QTest::newRow("rtl right goes up") << true << "1" << 2 << int(Qt::Key_Right) << none << 1 << 4;
-        QTest::newRow("right to first child") << false << "1" << 1 << int(Qt::Key_Right) << none << 2 << 4;
-        QTest::newRow("left collapses") << false << "1" << 1 << int(Qt::Key_Left) << none << 1 << 2;
-        QTest::newRow("left to parent") << false << "1" << 4 << int(Qt::Key_Left) << none << 1 << 4;
-        QTest::newRow("ctrl down next sibling") << false << "" << 1 << int(Qt::Key_Down) << ctrl << 5 << 2;
-        QTest::newRow("ctrl down last stays") << false << "" << 5 << int(Qt::Key_Down) << ctrl << 5 << 2;
-        QTest::newRow("ctrl up previous sibling") << false << "1" << 4 << int(Qt::Key_Up) << ctrl << 2 << 4;
-        QTest::newRow("down skips hidden") << false << "" << 1 << int(Qt::Key_Down) << none << 5 << 2;
-        QTest::newRow("end last visible") << false << "1" << 1 << int(Qt::Key_End) << none << 5 << 4;
+        QTest::newRow("rtl left expands")
+            << true << "" << 1 << int(Qt::Key_Left) << none << 1 << 4;
+        QTest::newRow("rtl right goes up")
+            << true << "1" << 2 << int(Qt::Key_Right) << none << 1 << 4;
+        QTest::newRow("right to first child")
+            << false << "1" << 1 << int(Qt::Key_Right) << none << 2 << 4;
+        QTest::newRow("left collapses")
+            << false << "1" << 1 << int(Qt::Key_Left) << none << 1 << 2;
+        QTest::newRow("left to parent")
+            << false << "1" << 4 << int(Qt::Key_Left) << none << 1 << 4;
+        QTest::newRow("ctrl down next sibling")
+            << false << "" << 1 << int(Qt::Key_Down) << ctrl << 5 << 2;
+        QTest::newRow("ctrl down last stays")
+            << false << "" << 5 << int(Qt::Key_Down) << ctrl << 5 << 2;
+        QTest::newRow("ctrl up previous sibling")
+            << false << "1" << 4 << int(Qt::Key_Up) << ctrl << 2 << 4;
+        QTest::newRow("down skips hidden")
+            << false << "" << 1 << int(Qt::Key_Down) << none << 5 << 2;
+        QTest::newRow("end last visible")
+            << false << "1" << 1 << int(Qt::Key_End) << none << 5 << 4;
         QTest::newRow("home first") << false << "1" << 4 << int(Qt::Key_Home) << none << 1 << 4;
-        QTest::newRow("star expands the item") << false << "" << 1 << int(Qt::Key_Asterisk) << none << 1 << 5;
+        QTest::newRow("star expands the item")
+            << false << "" << 1 << int(Qt::Key_Asterisk) << none << 1 << 5;
         QTest::newRow("ctrl keypad star all") << false << "" << 5 << int(Qt::Key_Asterisk)
                                               << int(ctrl | Qt::KeypadModifier) << 5 << 5;
-        QTest::newRow("minus collapses") << false << "1" << 1 << int(Qt::Key_Minus) << none << 1 << 2;
+        QTest::newRow("minus collapses")
+            << false << "1" << 1 << int(Qt::Key_Minus) << none << 1 << 2;
     }
     void keys()
     {
@@ -186,8 +200,8 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         o.SaveToStream(buffer);
-        QCOMPARE(buffer.data(), QStringLiteral("الرياض\r\n\tالعليا\r\n\t\tشارع\r\n\tالملز\r\nجدة\r\n")
-                                    .toUtf8());
+        QCOMPARE(buffer.data(),
+                 QStringLiteral("الرياض\r\n\tالعليا\r\n\t\tشارع\r\n\tالملز\r\nجدة\r\n").toUtf8());
         TxOutline back;
         buffer.open(QIODevice::ReadOnly);
         back.LoadFromStream(buffer);
@@ -268,9 +282,9 @@ private slots:
             o.FullExpand();
             o.Items(5)->Collapse();
             o.SetSelectedItem(3);
-            const QString file = norvane::test::screenshotDir()
-                                 + (rtl ? QStringLiteral("/outline_ar.png")
-                                        : QStringLiteral("/outline_en.png"));
+            const QString file =
+                norvane::test::screenshotDir()
+                + (rtl ? QStringLiteral("/outline_ar.png") : QStringLiteral("/outline_en.png"));
             QVERIFY(o.grab().save(file));
         }
     }

@@ -35,8 +35,9 @@ bool forbids(const LayerRule &rule, const QString &target, bool angled)
         return false;
     for (const QString &entry : rule.forbidden) {
         if (entry == WidgetsHeaders) {
-            if (angled && (target.startsWith(QLatin1String("QtWidgets/"))
-                           || qtWidgetsHeaders().contains(target)))
+            if (angled
+                && (target.startsWith(QLatin1String("QtWidgets/"))
+                    || qtWidgetsHeaders().contains(target)))
                 return true;
         } else if (!angled && target.startsWith(entry)) {
             return true;
@@ -99,11 +100,14 @@ QStringList checkIncludes(const QString &root, const QList<LayerRule> &rules)
             if (!m.hasMatch())
                 continue;
             const bool angled = m.captured(1) == QLatin1String("<");
-            const QString target = angled ? m.captured(2) : resolveQuoted(dir, path, m.captured(2));
+            const QString target =
+                angled ? m.captured(2) : resolveQuoted(dir, path, m.captured(2));
             for (const LayerRule *rule : applying) {
                 if (forbids(*rule, target, angled))
-                    offences << QStringLiteral("%1:%2: %3: %4").arg(path).arg(line).arg(rule->name,
-                                                                                      target);
+                    offences << QStringLiteral("%1:%2: %3: %4")
+                                    .arg(path)
+                                    .arg(line)
+                                    .arg(rule->name, target);
             }
         }
     }

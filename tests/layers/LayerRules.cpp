@@ -60,16 +60,23 @@ const QStringList &widgetFolders()
 const QList<LayerRule> &layerRules()
 {
     static const QList<LayerRule> rules = {
-        {QStringLiteral("server -> client"), {QStringLiteral("server/")},
+        {QStringLiteral("server -> client"),
+         {QStringLiteral("server/")},
          {QStringLiteral("client/")}},
-        {QStringLiteral("platform -> library"), {QStringLiteral("platform/")},
+        {QStringLiteral("platform -> library"),
+         {QStringLiteral("platform/")},
          {QStringLiteral("library/")}},
-        {QStringLiteral("components -> generations"), {QStringLiteral("library/components/")},
+        {QStringLiteral("components -> generations"),
+         {QStringLiteral("library/components/")},
          {QStringLiteral("library/generations/")}},
-        {QStringLiteral("common -> server or client"), {QStringLiteral("common/")},
+        {QStringLiteral("common -> server or client"),
+         {QStringLiteral("common/")},
          {QStringLiteral("server/"), QStringLiteral("client/")}},
         // The prompt service (nv_prompt) has no widgets although it sits beside them.
-        {QStringLiteral("UI-free -> Widgets"), uiFreeFolders(), widgetFolders(), {},
+        {QStringLiteral("UI-free -> Widgets"),
+         uiFreeFolders(),
+         widgetFolders(),
+         {},
          {QStringLiteral("platform/ui/Prompt.h")}},
     };
     return rules;

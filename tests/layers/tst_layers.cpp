@@ -8,7 +8,8 @@
 
 using namespace norvane::test;
 
-class TestLayers : public QObject {
+class TestLayers : public QObject
+{
     Q_OBJECT
 private slots:
     void widgetsHeadersAreKnown();
@@ -89,9 +90,9 @@ void TestLayers::plantedInclude()
     const QDir root(tree.path());
     writeFile(root, file, "#pragma once\n#include <QObject>\n" + include + "\nint x;\n");
     // The included files exist, as in a real tree.
-    for (const char *path : {"client/foundation/B.h", "common/shared/B.h", "platform/ui/B.h",
-                             "library/components/core/B.h", "platform/db/B.h",
-                             "server/foundation/utils/B.h"})
+    for (const char *path :
+         {"client/foundation/B.h", "common/shared/B.h", "platform/ui/B.h",
+          "library/components/core/B.h", "platform/db/B.h", "server/foundation/utils/B.h"})
         writeFile(root, QString::fromLatin1(path), "#pragma once\n");
 
     const QStringList found = checkIncludes(tree.path(), layerRules());

@@ -8,7 +8,8 @@
 namespace norvane::test {
 
 // The calls of the administration class's custody methods as a client makes them.
-class Custody {
+class Custody
+{
 public:
     explicit Custody(std::unique_ptr<rpc::Client> c) : client(std::move(c)) {}
 
@@ -23,14 +24,16 @@ public:
     bool employee(qint32 emp, qint32 date, Currency debits, Currency credits)
     {
         return call("UpdateCustLedger", {1, Currency::fromUnits(emp), date, debits, credits})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     bool validate(qint32 user, qint32 newDate, qint64 newValue, qint32 oldDate, qint64 oldValue,
                   qint32 type, bool raise = false)
     {
         return call("ValidateCashLedger", {user, newDate, Currency::fromUnits(newValue), oldDate,
                                            Currency::fromUnits(oldValue), type, raise})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     bool remove(qint32 type, qint32 id)
     {
@@ -58,7 +61,8 @@ struct CVoucher {
     int deleted = 0;
 };
 
-class CustodyServer : public LedgerServer {
+class CustodyServer : public LedgerServer
+{
 public:
     explicit CustodyServer(TestDatabase &database) : LedgerServer(database)
     {
@@ -112,7 +116,7 @@ public:
 
 } // namespace norvane::test
 
-#define NV_CUSTODY_SERVER(var)                                                                 \
-    NV_TEST_DATABASE(var##Db);                                                                 \
-    norvane::test::CustodyServer var(var##Db);                                                 \
+#define NV_CUSTODY_SERVER(var)                                                                    \
+    NV_TEST_DATABASE(var##Db);                                                                    \
+    norvane::test::CustodyServer var(var##Db);                                                    \
     QVERIFY(var.started)

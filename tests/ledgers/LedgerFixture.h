@@ -8,7 +8,10 @@
 
 namespace norvane::test {
 
-inline Currency units(qint64 n) { return Currency::fromUnits(n); }
+inline Currency units(qint64 n)
+{
+    return Currency::fromUnits(n);
+}
 
 inline void addParties(db::Connection &conn)
 {
@@ -22,7 +25,8 @@ inline void addParties(db::Connection &conn)
 }
 
 // The calls of the cash-ledger service as a client makes them.
-class Ledger {
+class Ledger
+{
 public:
     explicit Ledger(std::unique_ptr<rpc::Client> c) : client(std::move(c)) {}
 
@@ -34,29 +38,34 @@ public:
     {
         return call("UpdateCustLedger", {Currency::fromUnits(cust), Currency::fromUnits(cust),
                                          date, date, debits, credits, false})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     bool vendor(qint32 vendor, qint32 date, Currency debits, Currency credits)
     {
         return call("UpdateVendorLedger", {vendor, vendor, date, date, debits, credits, false})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     bool cash(qint32 date, Currency debits, Currency credits, bool arabic = false)
     {
         return call("UpdateCashLedger", {date, date, debits, credits, arabic, false})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     bool validate(Currency credits, Currency debits, Currency cold, Currency dold, qint32 date,
                   bool useOld, qint32 type)
     {
         return call("ValidateCashLedger", {credits, debits, cold, dold, date, useOld, type})
-            .last().toBool();
+            .last()
+            .toBool();
     }
-    bool station(qint16 year, qint16 month, Currency debits, Currency credits,
-                 const QString &cri, qint16 pos, bool arabic = false)
+    bool station(qint16 year, qint16 month, Currency debits, Currency credits, const QString &cri,
+                 qint16 pos, bool arabic = false)
     {
         return call("POSDoUpdateCashLedger", {year, month, debits, credits, arabic, cri, pos})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     Currency money(const char *method, const QList<rpc::Value> &args)
     {
@@ -71,7 +80,8 @@ public:
     std::unique_ptr<rpc::Client> client;
 };
 
-class LedgerServer : public SecurityServer {
+class LedgerServer : public SecurityServer
+{
 public:
     explicit LedgerServer(TestDatabase &database) : SecurityServer(database)
     {
@@ -110,23 +120,20 @@ public:
     // "debits/credits" of a master record.
     QString master(const QString &table, const QString &key, int id) const
     {
-        const db::Result r = db.connection().query(
-            QStringLiteral("SELECT Debits, Credits FROM ") + table + QStringLiteral(" WHERE ")
-                + key + QStringLiteral(" = ?"),
-            {id});
+        const db::Result r =
+            db.connection().query(QStringLiteral("SELECT Debits, Credits FROM ") + table
+                                      + QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
+                                  {id});
         return r.money(0, 0).toString() + u'/' + r.money(0, 1).toString();
     }
-    Currency value(const QString &sql) const
-    {
-        return db.connection().query(sql).money(0, 0);
-    }
+    Currency value(const QString &sql) const { return db.connection().query(sql).money(0, 0); }
 };
 
 } // namespace norvane::test
 
-#define NV_LEDGER_SERVER(var)                                                                  \
-    NV_TEST_DATABASE(var##Db);                                                                 \
-    norvane::test::LedgerServer var(var##Db);                                                  \
+#define NV_LEDGER_SERVER(var)                                                                     \
+    NV_TEST_DATABASE(var##Db);                                                                    \
+    norvane::test::LedgerServer var(var##Db);                                                     \
     QVERIFY(var.started)
 
 // Transport rows, run on each engine row of the class: tcp, http.

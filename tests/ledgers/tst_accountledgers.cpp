@@ -6,7 +6,8 @@
 using namespace norvane;
 using namespace norvane::test;
 
-class TestAccountLedgers : public QObject {
+class TestAccountLedgers : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -41,9 +42,11 @@ private slots:
         QVERIFY(server.rows("Cash_ledger").isEmpty());
 
         // UseOldValues posts to the old customer and date.
-        QVERIFY(ledger.call("UpdateCustLedger", {units(8), units(7), 20240501, 20240301,
-                                                 units(-100), Currency(), true})
-                    .last().toBool());
+        QVERIFY(ledger
+                    .call("UpdateCustLedger",
+                          {units(8), units(7), 20240501, 20240301, units(-100), Currency(), true})
+                    .last()
+                    .toBool());
         QCOMPARE(server.master("Customers", "Cust_id", 7), QStringLiteral("0/200"));
         QVERIFY(server.rows("Cust_ledger", QStringLiteral("Cust_id = 8")).isEmpty());
 

@@ -19,7 +19,8 @@ const QString OwnDay =
 
 } // namespace
 
-class TestCustodyLedgers : public QObject {
+class TestCustodyLedgers : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -69,14 +70,14 @@ private slots:
         QTest::newRow("collect") << 7 << 20240305 << 1 << 0 << 0 << 0 << true << "";
         QTest::newRow("deposit") << 7 << 20240305 << 1 << 0 << 0 << 3 << true << "";
         QTest::newRow("all users") << 0 << 20240305 << 50 << 0 << 0 << 1 << true << "";
-        QTest::newRow("delete the collect") << 7 << 0 << 0 << 20240301 << 100 << 0 << false
-                                            << Future;
+        QTest::newRow("delete the collect")
+            << 7 << 0 << 0 << 20240301 << 100 << 0 << false << Future;
         QTest::newRow("delete user 8's") << 8 << 0 << 0 << 20240302 << 500 << 0 << true << "";
         QTest::newRow("delete the outlay") << 7 << 0 << 0 << 20240308 << 80 << 1 << true << "";
-        QTest::newRow("outlay smaller") << 7 << 20240308 << 60 << 20240308 << 80 << 1 << true
-                                        << "";
-        QTest::newRow("outlay earlier") << 7 << 20240302 << 80 << 20240308 << 80 << 1 << true
-                                        << "";
+        QTest::newRow("outlay smaller")
+            << 7 << 20240308 << 60 << 20240308 << 80 << 1 << true << "";
+        QTest::newRow("outlay earlier")
+            << 7 << 20240302 << 80 << 20240308 << 80 << 1 << true << "";
         QTest::newRow("unchanged") << 7 << 20240308 << 80 << 20240308 << 80 << 1 << true << "";
         QTest::newRow("no dates") << 7 << 0 << 10 << 0 << 10 << 1 << true << "";
         QTest::newRow("adjustment") << 7 << 20240305 << 1 << 0 << 0 << 2 << false << "";

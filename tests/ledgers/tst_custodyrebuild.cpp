@@ -38,11 +38,16 @@ QStringList vouchers(const CustodyServer &server)
     QStringList list;
     for (qsizetype i = 0; i < r.rowCount(); ++i) {
         list << QStringLiteral("%1/%2 %3 e%4 %5/%6 p%7 b%8 h%9 d%10 u%11")
-                    .arg(r.integer(i, 0)).arg(r.integer(i, 1)).arg(r.integer(i, 2))
+                    .arg(r.integer(i, 0))
+                    .arg(r.integer(i, 1))
+                    .arg(r.integer(i, 2))
                     .arg(r.money(i, 3).toString(), r.money(i, 4).toString(),
                          r.money(i, 5).toString())
-                    .arg(r.integer(i, 6)).arg(r.money(i, 7).toString())
-                    .arg(r.integer(i, 8)).arg(r.integer(i, 9)).arg(r.integer(i, 10));
+                    .arg(r.integer(i, 6))
+                    .arg(r.money(i, 7).toString())
+                    .arg(r.integer(i, 8))
+                    .arg(r.integer(i, 9))
+                    .arg(r.integer(i, 10));
     }
     return list;
 }
@@ -57,7 +62,8 @@ rpc::Value recorder(QStringList &sent)
 
 } // namespace
 
-class TestCustodyRebuild : public QObject {
+class TestCustodyRebuild : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -123,7 +129,8 @@ private slots:
             conn.exec(QStringLiteral("UPDATE cCash_ledger SET End_debits = 1, Trans_credits = 2"));
             conn.exec(QStringLiteral("DELETE FROM cCust_ledger WHERE Month_id = 2"));
             conn.exec(QStringLiteral("UPDATE cCust_ledger SET Start_credits = 3"));
-            conn.exec(QStringLiteral("INSERT INTO cCash_ledger (Year_id, Month_id) VALUES (2023, 1)"));
+            conn.exec(
+                QStringLiteral("INSERT INTO cCash_ledger (Year_id, Month_id) VALUES (2023, 1)"));
             conn.exec(QStringLiteral("UPDATE Employees SET Debits = 9, Credits = 9"));
         };
         spoil();
@@ -193,14 +200,16 @@ private slots:
         server.insert({1, 9, 20240101, 13, 10, 0, 0, 7});
         const QString forged = QStringLiteral("DoUpdateCustLedger(12,05-03-2024,0,150)");
         // A failed login whose name tries to start a line of its own.
-        QVERIFY(!server.connect(QStringLiteral("tcp"))->call("TUserSecurity", "Login_User",
-                                {n47::FullEncode(QStringLiteral("x\r\n20240306:0910: ") + forged),
-                                 n47::FullEncode(QStringLiteral("nope"))})
-                     .value(0).toBool());
+        QVERIFY(!server.connect(QStringLiteral("tcp"))
+                     ->call("TUserSecurity", "Login_User",
+                            {n47::FullEncode(QStringLiteral("x\r\n20240306:0910: ") + forged),
+                             n47::FullEncode(QStringLiteral("nope"))})
+                     .value(0)
+                     .toBool());
         QFile log(n47::LogFilename());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"),
-                                                                    Qt::SkipEmptyParts);
+        QStringList lines =
+            QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         log.close();
         QVERIFY(lines.last().contains(forged));
         lines << QStringLiteral("20240306:0910: ") + forged
@@ -244,16 +253,15 @@ private slots:
                                             "0/4 20240303 e12", "1/3 20240302 e13"};
         QTest::newRow("credits only") << 0 << 0 << 0 << true << QStringList{"0/2 20240301 e12"};
         QTest::newRow("employee") << 13 << 0 << 0 << false << QStringList{"1/3 20240302 e13"};
-        QTest::newRow("one day") << 0 << 20240303 << 0 << false
-                                 << QStringList{"0/4 20240303 e12"};
+        QTest::newRow("one day") << 0 << 20240303 << 0 << false << QStringList{"0/4 20240303 e12"};
         QTest::newRow("up to") << 12 << 0 << 20240303 << false
                                << QStringList{"0/2 20240301 e12", "0/4 20240303 e12"};
         QTest::newRow("range") << 0 << 20240302 << 20240303 << false
                                << QStringList{"0/4 20240303 e12", "1/3 20240302 e13"};
         QTest::newRow("employee range") << 12 << 20240302 << 20240304 << false
                                         << QStringList{"0/5 20240304 e12", "0/4 20240303 e12"};
-        QTest::newRow("employee day") << 12 << 20240301 << 0 << true
-                                      << QStringList{"0/2 20240301 e12"};
+        QTest::newRow("employee day")
+            << 12 << 20240301 << 0 << true << QStringList{"0/2 20240301 e12"};
     }
     void repairModes()
     {
@@ -270,14 +278,18 @@ private slots:
                   QStringLiteral("20240310:900: DoUpdateCustLedger(13,02-03-2024,30,0)"),
                   QStringLiteral("20240310:900: DoUpdateCustLedger(12,03-03-2024,0,75)"),
                   QStringLiteral("20240310:900: DoUpdateCustLedger(12,04-03-2024,0,0)")});
-        c.call("Fix_LedgerMissingVouchers", {units(employee), from, to, creditsOnly, rpc::Value()});
-        const db::Result r = server.db.connection().query(QStringLiteral(
-            "SELECT Voucher_type, Voucher_id, Voucher_date, Cust_id FROM cVouchers"
-            " WHERE Voucher_date >= 20240301 ORDER BY Voucher_type, Voucher_date"));
+        c.call("Fix_LedgerMissingVouchers",
+               {units(employee), from, to, creditsOnly, rpc::Value()});
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Voucher_type, Voucher_id, Voucher_date, Cust_id FROM cVouchers"
+                           " WHERE Voucher_date >= 20240301 ORDER BY Voucher_type, Voucher_date"));
         QStringList got;
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
-            got << QStringLiteral("%1/%2 %3 e%4").arg(r.integer(i, 0)).arg(r.integer(i, 1))
-                       .arg(r.integer(i, 2)).arg(r.money(i, 3).toString());
+            got << QStringLiteral("%1/%2 %3 e%4")
+                       .arg(r.integer(i, 0))
+                       .arg(r.integer(i, 1))
+                       .arg(r.integer(i, 2))
+                       .arg(r.money(i, 3).toString());
         }
         std::sort(added.begin(), added.end());
         std::sort(got.begin(), got.end());
@@ -291,15 +303,33 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("none") << "" << "" << "" << true;
-        QTest::newRow("employee") << "12" << "" << "" << true;
-        QTest::newRow("other employee") << "13" << "" << "" << false;
-        QTest::newRow("range in") << "12" << "20240301" << "20240305" << true;
-        QTest::newRow("range out") << "" << "20240306" << "20240310" << false;
-        QTest::newRow("day") << "" << "20240305" << "" << true;
-        QTest::newRow("other day") << "12" << "20240304" << "" << false;
-        QTest::newRow("up to") << "" << "" << "20240305" << true;
-        QTest::newRow("before") << "12" << "" << "20240304" << false;
+        QTest::newRow("none") << ""
+                              << ""
+                              << "" << true;
+        QTest::newRow("employee") << "12"
+                                  << ""
+                                  << "" << true;
+        QTest::newRow("other employee") << "13"
+                                        << ""
+                                        << "" << false;
+        QTest::newRow("range in") << "12"
+                                  << "20240301"
+                                  << "20240305" << true;
+        QTest::newRow("range out") << ""
+                                   << "20240306"
+                                   << "20240310" << false;
+        QTest::newRow("day") << ""
+                             << "20240305"
+                             << "" << true;
+        QTest::newRow("other day") << "12"
+                                   << "20240304"
+                                   << "" << false;
+        QTest::newRow("up to") << ""
+                               << ""
+                               << "20240305" << true;
+        QTest::newRow("before") << "12"
+                                << ""
+                                << "20240304" << false;
     }
     void filters()
     {

@@ -28,7 +28,8 @@ QList<Movement> movements(quint32 seed)
     for (int i = 0; i < Movements; ++i) {
         const qint64 cents = random.bounded(1, 100000);
         const bool debit = random.bounded(2) == 0;
-        list.append({int(random.bounded(Months)), debit ? Currency::fromRaw(cents * 100) : Currency(),
+        list.append({int(random.bounded(Months)),
+                     debit ? Currency::fromRaw(cents * 100) : Currency(),
                      debit ? Currency() : Currency::fromRaw(cents * 100)});
     }
     return list;
@@ -41,7 +42,8 @@ qint32 dateOf(int month)
 
 } // namespace
 
-class TestLedgerConcurrency : public QObject {
+class TestLedgerConcurrency : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }

@@ -55,16 +55,18 @@ int deleted(LedgerServer &server, const QString &table, const QString &where)
 // reversal through its CashAdm; `keep` false answers false as a refusal would.
 bool deleteDocument(TTStock &self, bool keep)
 {
-    services::sessionConnection(self.session()).Connection()->exec(
-        QStringLiteral("UPDATE Trans_a SET Deleted = 1 WHERE Trans_ID = 12"));
+    services::sessionConnection(self.session())
+        .Connection()
+        ->exec(QStringLiteral("UPDATE Trans_a SET Deleted = 1 WHERE Trans_ID = 12"));
     return services::UpdateCustLedger(self.CashAdm, units(7), units(7), 20240410, 20240410,
                                       units(-400), {}, false)
-        && keep;
+           && keep;
 }
 
 } // namespace
 
-class TestVoucherDeletion : public QObject {
+class TestVoucherDeletion : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -86,7 +88,8 @@ private slots:
 
         // Once deleted, it is not found again and nothing is reversed twice.
         QVERIFY(!ledger.call("DeleteVoucher", {0, 5, false}).last().toBool());
-        QCOMPARE(ledger.error(), QStringLiteral("DeleteVoucher\r\nIncorrect voucher information."));
+        QCOMPARE(ledger.error(),
+                 QStringLiteral("DeleteVoucher\r\nIncorrect voucher information."));
         QVERIFY(!ledger.call("DeleteVoucher", {9, 1, true}).last().toBool());
         QCOMPARE(ledger.error(), QStringLiteral("DeleteVoucher\r\nبيانات السند غير صحيحة."));
         QCOMPARE(server.rows("Cust_ledger"), QStringList{"202404 s:0/0 t:400/0 e:400/0"});
@@ -200,8 +203,8 @@ private slots:
         for (int station : {2, 3}) {
             conn.exec(voucher, {station});
             conn.exec(sale, {station, station});
-            QVERIFY(ledger.station(2024, 4, units(5), {}, QStringLiteral("(POS_ID=%1)")
-                                                            .arg(station), 0));
+            QVERIFY(ledger.station(2024, 4, units(5), {},
+                                   QStringLiteral("(POS_ID=%1)").arg(station), 0));
         }
         QCOMPARE(ledger.money("POSCashAmount", {20240430, QString()}), units(10));
         QCOMPARE(ledger.money("POSCashAmount", {20240430, QStringLiteral(" pos_id = 3 ")}),
@@ -221,21 +224,22 @@ private slots:
         QCOMPARE(deleted(server, "POS_Vouchers", "POS_id = 2"), 0);
 
         // Station 2's receipt only: its box, its voucher, its sale.
-        QVERIFY(ledger.call("POSDeleteVoucher", {0, 1, false, QStringLiteral("(POS_ID=2)"),
-                                                 qint16(9)})
-                    .last().toBool());
+        QVERIFY(
+            ledger.call("POSDeleteVoucher", {0, 1, false, QStringLiteral("(POS_ID=2)"), qint16(9)})
+                .last()
+                .toBool());
         QCOMPARE(server.rows("POS_Cash_ledger", "POS_id = 2"),
                  QStringList{"202404 s:0/0 t:0/0 e:0/0"});
         QCOMPARE(server.rows("POS_Cash_ledger", "POS_id = 3"),
                  QStringList{"202404 s:0/0 t:5/0 e:5/0"});
         QCOMPARE(deleted(server, "POS_Vouchers", "POS_id = 2"), 1);
         QCOMPARE(deleted(server, "POS_Vouchers", "POS_id = 3"), 0);
-        const db::Result links = conn.query(QStringLiteral(
-            "SELECT V_Cash_Id FROM Trans_pos_a ORDER BY Cashier_id"));
+        const db::Result links =
+            conn.query(QStringLiteral("SELECT V_Cash_Id FROM Trans_pos_a ORDER BY Cashier_id"));
         QCOMPARE(links.integer(0, 0), 0);
         QCOMPARE(links.integer(1, 0), 1);
-        QVERIFY(!ledger.call("POSDeleteVoucher", {0, 1, false, QString(), qint16(2)})
-                     .last().toBool());
+        QVERIFY(
+            !ledger.call("POSDeleteVoucher", {0, 1, false, QString(), qint16(2)}).last().toBool());
         QCOMPARE(ledger.error(),
                  QStringLiteral("POS DeleteVoucher\r\nIncorrect voucher information."));
 
@@ -246,18 +250,24 @@ private slots:
         QVERIFY(ledger.station(2024, 6, units(1), {}, QString(), 3));
         QCOMPARE(server.rows("POS_Cash_ledger", "POS_id = 3").last(),
                  QStringLiteral("202406 s:5/0 t:1/0 e:6/0"));
-        QVERIFY(!ledger.call("POSValidateCashLedger", {Currency(), units(7), Currency(),
-                                                       Currency(), 20240615, false, 4,
-                                                       QStringLiteral("(pos_id = 3)")})
-                     .last().toBool());
-        QVERIFY(ledger.call("POSValidateCashLedger", {Currency(), units(6), Currency(),
-                                                      Currency(), 20240615, false, 4,
-                                                      QStringLiteral("(pos_id = 3)")})
-                    .last().toBool());
-        QVERIFY(!ledger.call("POSValidateCashLedger", {Currency(), units(1), Currency(),
-                                                       Currency(), 20240615, false, 4,
-                                                       QStringLiteral("(POS_ID=4)")})
-                     .last().toBool());
+        QVERIFY(!ledger
+                     .call("POSValidateCashLedger",
+                           {Currency(), units(7), Currency(), Currency(), 20240615, false, 4,
+                            QStringLiteral("(pos_id = 3)")})
+                     .last()
+                     .toBool());
+        QVERIFY(ledger
+                    .call("POSValidateCashLedger",
+                          {Currency(), units(6), Currency(), Currency(), 20240615, false, 4,
+                           QStringLiteral("(pos_id = 3)")})
+                    .last()
+                    .toBool());
+        QVERIFY(
+            !ledger
+                 .call("POSValidateCashLedger", {Currency(), units(1), Currency(), Currency(),
+                                                 20240615, false, 4, QStringLiteral("(POS_ID=4)")})
+                 .last()
+                 .toBool());
     }
 
     // The stock service's own cash-ledger object writes on the session's connection inside
@@ -265,15 +275,13 @@ private slots:
     void stockCashAdm()
     {
         NV_LEDGER_SERVER(server);
-        server.container.registry().bind<TTStock>(QStringLiteral("TTStock")).method(
-            "TestDeleteDocument",
-            services::Posting<&deleteDocument>{}, rpc::Writes);
+        server.container.registry()
+            .bind<TTStock>(QStringLiteral("TTStock"))
+            .method("TestDeleteDocument", services::Posting<&deleteDocument>{}, rpc::Writes);
         Ledger ledger = server.client();
         paidInvoice(server, ledger);
         const QStringList before = server.rows("Cust_ledger");
-        const auto documentDeleted = [&] {
-            return deleted(server, "Trans_a", "Trans_ID = 12");
-        };
+        const auto documentDeleted = [&] { return deleted(server, "Trans_a", "Trans_ID = 12"); };
         const auto call = [&](bool keep) {
             return ledger.client->call("TTStock", "TestDeleteDocument", {keep}).last().toBool();
         };

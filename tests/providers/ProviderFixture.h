@@ -18,7 +18,7 @@ inline QString dumpRows(db::Connection &c, const QString &sql)
         QStringList cells;
         for (int col = 0; col < r.columnCount(); ++col) {
             const QVariant &v = r.value(i, col);
-            cells << (!v.isValid()              ? QStringLiteral("-")
+            cells << (!v.isValid()          ? QStringLiteral("-")
                       : data::isCurrency(v) ? v.value<Currency>().toString()
                                             : v.toString());
         }

@@ -18,7 +18,8 @@ namespace {
 const test::TestDatabase *currentDb = nullptr;
 
 // A server class holding named providers on its session's own connection.
-class TProvHolder : public rpc::ServerObject {
+class TProvHolder : public rpc::ServerObject
+{
 public:
     explicit TProvHolder(rpc::Session &s) : ServerObject(s) {}
 
@@ -57,7 +58,8 @@ void registerHolder(rpc::Registry &registry)
                 })
         .method(QStringLiteral("SetProviderSQL"), &TProvHolder::SetProviderSQL)
         .method(QStringLiteral("ErrorMessage"), [](TProvHolder &self) { return self.ErrorMsg; })
-        .method(QStringLiteral("ErrorMessageCode"), [](TProvHolder &self) { return self.ErrorCode; });
+        .method(QStringLiteral("ErrorMessageCode"),
+                [](TProvHolder &self) { return self.ErrorCode; });
     providers::registerProviderMethods(
         registry.bind<TProvHolder>(QStringLiteral("TProvHolder")),
         providers::ProviderHooks<TProvHolder>{
@@ -72,16 +74,19 @@ void createItems(db::Connection &c)
 {
     const db::Dialect sql(c.engine());
     c.exec(QStringLiteral("CREATE TABLE secUsers (User_id INTEGER NOT NULL PRIMARY KEY, "
-                          "User_name VARCHAR(50) NOT NULL, Salary ") + sql.moneyType()
-           + QStringLiteral(", Is_admin SMALLINT, Birth_date INTEGER)"));
-    c.exec(QStringLiteral("INSERT INTO secUsers (User_id, User_name, Salary, Is_admin, Birth_date) "
-                          "VALUES (1, 'admin', 123456789.1234, 1, 19800101), "
-                          "(2, 'مدير المخزن', 0.0001, 0, 14000101), (3, 'clerk', NULL, 0, NULL)"));
+                          "User_name VARCHAR(50) NOT NULL, Salary ")
+           + sql.moneyType() + QStringLiteral(", Is_admin SMALLINT, Birth_date INTEGER)"));
+    c.exec(
+        QStringLiteral("INSERT INTO secUsers (User_id, User_name, Salary, Is_admin, Birth_date) "
+                       "VALUES (1, 'admin', 123456789.1234, 1, 19800101), "
+                       "(2, 'مدير المخزن', 0.0001, 0, 14000101), (3, 'clerk', NULL, 0, NULL)"));
 }
 
 QString dump(db::Connection &c)
 {
-    return test::dumpRows(c, QStringLiteral("SELECT User_id, User_name, Salary, Is_admin FROM secUsers ORDER BY User_id"));
+    return test::dumpRows(
+        c, QStringLiteral(
+               "SELECT User_id, User_name, Salary, Is_admin FROM secUsers ORDER BY User_id"));
 }
 
 struct Server {
@@ -134,7 +139,8 @@ const QString allUsers = QStringLiteral("Select * from secUsers");
 
 } // namespace
 
-class TestProviderProtocol : public QObject {
+class TestProviderProtocol : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -182,9 +188,9 @@ void TestProviderProtocol::openEditApply()
                                                    "2|أمين المستودع|0.0001|0 4|new|99.9999|-"));
 
     // Re-pointed with new SQL, the provider shows only the new rows.
-    r.client->call(QStringLiteral("TProvHolder"), QStringLiteral("SetProviderSQL"),
-                   {QStringLiteral("SECUSER"),
-                    QStringLiteral("Select * from secUsers where Is_admin = 1")});
+    r.client->call(
+        QStringLiteral("TProvHolder"), QStringLiteral("SetProviderSQL"),
+        {QStringLiteral("SECUSER"), QStringLiteral("Select * from secUsers where Is_admin = 1")});
     ds.refresh();
     QCOMPARE(ds.recordCount(), 1);
     QCOMPARE(ds.fieldByName(u"User_name")->asString(), QStringLiteral("admin"));
@@ -216,13 +222,18 @@ void TestProviderProtocol::failedRowAppliesNothing()
     QCOMPARE(r.ds.applyUpdates(0), 1);
     QCOMPARE(r.ds.changeCount(), 2);
     QCOMPARE(r.ds.lastApplyErrors().value(0).deltaRow, 1);
-    QCOMPARE(dump(db.connection()).section(u' ', 0, 0), QStringLiteral("1|admin|123456789.1234|1"));
-    const QString message = r.client->call(QStringLiteral("TProvHolder"),
-                                           QStringLiteral("ErrorMessage")).last().toString();
+    QCOMPARE(dump(db.connection()).section(u' ', 0, 0),
+             QStringLiteral("1|admin|123456789.1234|1"));
+    const QString message =
+        r.client->call(QStringLiteral("TProvHolder"), QStringLiteral("ErrorMessage"))
+            .last()
+            .toString();
     QCOMPARE(message, r.ds.lastApplyErrors().value(0).message);
     QVERIFY(!message.isEmpty());
     QVERIFY(r.client->call(QStringLiteral("TProvHolder"), QStringLiteral("ErrorMessageCode"))
-                .last().toInt32() != 0);
+                .last()
+                .toInt32()
+            != 0);
 }
 
 void TestProviderProtocol::twoClientsSameRow()

@@ -21,9 +21,9 @@ void createItems(db::Connection &c)
 {
     const db::Dialect sql(c.engine());
     c.exec(QStringLiteral("CREATE TABLE Items (Item_id INTEGER NOT NULL PRIMARY KEY, "
-                          "Name_a VARCHAR(50) NOT NULL, Price ") + sql.moneyType()
-           + QStringLiteral(", Trans_date INTEGER, Flag SMALLINT, Pic ") + sql.blobType()
-           + QStringLiteral(")"));
+                          "Name_a VARCHAR(50) NOT NULL, Price ")
+           + sql.moneyType() + QStringLiteral(", Trans_date INTEGER, Flag SMALLINT, Pic ")
+           + sql.blobType() + QStringLiteral(")"));
     c.exec(QStringLiteral("CREATE TABLE Units (Unit_id INTEGER NOT NULL PRIMARY KEY, "
                           "Unit_name VARCHAR(20))"));
     const QVariantList rows[] = {
@@ -35,8 +35,10 @@ void createItems(db::Connection &c)
     };
     for (const QVariantList &r : rows)
         c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Price, Trans_date, Flag, Pic) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"), r);
-    c.exec(QStringLiteral("INSERT INTO Units (Unit_id, Unit_name) VALUES (0, 'Box'), (1, 'Piece')"));
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               r);
+    c.exec(
+        QStringLiteral("INSERT INTO Units (Unit_id, Unit_name) VALUES (0, 'Box'), (1, 'Piece')"));
 }
 
 // A client data set opened on the provider's query, and the field definitions the server keeps.
@@ -71,7 +73,9 @@ struct Client {
 
 QString dump(db::Connection &c)
 {
-    return test::dumpRows(c, QStringLiteral("SELECT Item_id, Name_a, Price, Trans_date, Flag FROM Items ORDER BY Item_id"));
+    return test::dumpRows(
+        c, QStringLiteral(
+               "SELECT Item_id, Name_a, Price, Trans_date, Flag FROM Items ORDER BY Item_id"));
 }
 
 const QString original = QStringLiteral(
@@ -79,7 +83,8 @@ const QString original = QStringLiteral(
 
 // The data set's provider interface on one server provider, in process and through the wire
 // encodings.
-class OneProvider : public DataProvider {
+class OneProvider : public DataProvider
+{
 public:
     explicit OneProvider(providers::SqlProvider &p) : m_provider(p) {}
     DataPacket getRecords(const QString &) override
@@ -99,7 +104,8 @@ private:
 
 } // namespace
 
-class TestResolver : public QObject {
+class TestResolver : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -213,8 +219,10 @@ void TestResolver::editInsertDelete()
                                      "4|Cherry|-|-|0"));
     QCOMPARE(client.ds.changeCount(), 0);
     // The blob nobody touched is still there.
-    QCOMPARE(c.query(QStringLiteral("SELECT Pic FROM Items WHERE Item_id = 2")).value(0, 0)
-                 .toByteArray(), QByteArray("\x00\xff", 2));
+    QCOMPARE(c.query(QStringLiteral("SELECT Pic FROM Items WHERE Item_id = 2"))
+                 .value(0, 0)
+                 .toByteArray(),
+             QByteArray("\x00\xff", 2));
     // Applying an empty log writes nothing and succeeds.
     QVERIFY(client.apply(c).applied);
 }
@@ -304,9 +312,11 @@ void TestResolver::generatedKey()
 {
     NV_TEST_DATABASE(db);
     db::Connection &c = db.connection();
-    c.exec(c.engine() == db::Engine::PostgreSQL
-               ? QStringLiteral("CREATE TABLE Notes (Note_id SERIAL PRIMARY KEY, Body VARCHAR(100))")
-               : QStringLiteral("CREATE TABLE Notes (Note_id INTEGER PRIMARY KEY, Body VARCHAR(100))"));
+    c.exec(
+        c.engine() == db::Engine::PostgreSQL
+            ? QStringLiteral("CREATE TABLE Notes (Note_id SERIAL PRIMARY KEY, Body VARCHAR(100))")
+            : QStringLiteral(
+                "CREATE TABLE Notes (Note_id INTEGER PRIMARY KEY, Body VARCHAR(100))"));
     c.exec(QStringLiteral("INSERT INTO Notes (Body) VALUES ('first')"));
     Client client(c, QStringLiteral("SELECT * FROM Notes"));
     client.ds.append();
@@ -316,8 +326,9 @@ void TestResolver::generatedKey()
     QVERIFY(r.applied);
     QCOMPARE(r.updatedValues.size(), 1);
     QCOMPARE(client.ds.fieldByName(u"Note_id")->asInteger(), 2);
-    QCOMPARE(c.query(QStringLiteral("SELECT Body FROM Notes WHERE Note_id = 2")).value(0, 0)
-                 .toString(), QStringLiteral("ملاحظة"));
+    QCOMPARE(
+        c.query(QStringLiteral("SELECT Body FROM Notes WHERE Note_id = 2")).value(0, 0).toString(),
+        QStringLiteral("ملاحظة"));
 }
 
 void TestResolver::onlyTheBaseTableIsWritten()
@@ -333,8 +344,10 @@ void TestResolver::onlyTheBaseTableIsWritten()
     client.edit(1, "Name_a", QStringLiteral("Apples"));
     QVERIFY(client.apply(c).applied);
     QVERIFY(dump(c).startsWith(u"1|Apples|"));
-    QCOMPARE(c.query(QStringLiteral("SELECT Unit_name FROM Units WHERE Unit_id = 1")).value(0, 0)
-                 .toString(), QStringLiteral("Piece"));
+    QCOMPARE(c.query(QStringLiteral("SELECT Unit_name FROM Units WHERE Unit_id = 1"))
+                 .value(0, 0)
+                 .toString(),
+             QStringLiteral("Piece"));
 
     // The delta's own names and origins choose nothing the provider does not serve.
     Delta forged = client.ds.delta();
@@ -349,8 +362,10 @@ void TestResolver::onlyTheBaseTableIsWritten()
     forged.rows = {row};
     QVERIFY(providers::applyDelta(c, client.source, forged).applied);
     QVERIFY(dump(c).startsWith(u"1|Hacked|"));
-    QCOMPARE(c.query(QStringLiteral("SELECT Unit_name FROM Units WHERE Unit_id = 1")).value(0, 0)
-                 .toString(), QStringLiteral("Piece"));
+    QCOMPARE(c.query(QStringLiteral("SELECT Unit_name FROM Units WHERE Unit_id = 1"))
+                 .value(0, 0)
+                 .toString(),
+             QStringLiteral("Piece"));
     forged.fields[1].name = QStringLiteral("Password");
     const ApplyResult refused = providers::applyDelta(c, client.source, forged);
     QVERIFY(!refused.applied);
@@ -368,8 +383,11 @@ void TestResolver::dataSetThroughProvider()
         OneProvider direct(provider);
         Delta d;
         d.fields = norvane::db::packetOf(c.query(itemsSql)).fields;
-        d.rows << DeltaRow{UpdateKind::Insert, {},
-                           {9, QStringLiteral("Fig"), QVariant(), QVariant(), 1, QVariant()}, {}, 1};
+        d.rows << DeltaRow{UpdateKind::Insert,
+                           {},
+                           {9, QStringLiteral("Fig"), QVariant(), QVariant(), 1, QVariant()},
+                           {},
+                           1};
         QVERIFY(direct.applyUpdates(QString(), d, 0).applied);
     }
     OneProvider remote(provider);

@@ -34,7 +34,8 @@ rpc::Value callOne(rpc::Client &c, const char *method, const QList<rpc::Value> &
 
 QString users(db::Connection &c)
 {
-    return test::dumpRows(c, QStringLiteral("SELECT User_id, User_name, Phone FROM secUsers ORDER BY User_id"));
+    return test::dumpRows(
+        c, QStringLiteral("SELECT User_id, User_name, Phone FROM secUsers ORDER BY User_id"));
 }
 
 // A client with the program's data path pointed at it.
@@ -43,15 +44,13 @@ struct ClientSide {
     test::PromptRecorder prompts;
     DataSet ds;
 
-    ClientSide(const test::SecurityServer &s, const QString &transport) : client(login(s, transport))
+    ClientSide(const test::SecurityServer &s, const QString &transport)
+        : client(login(s, transport))
     {
         use();
     }
     ~ClientSide() { dataaccess::SetProviderConnection(nullptr); }
-    void use()
-    {
-        dataaccess::SetProviderConnection(client.get());
-    }
+    void use() { dataaccess::SetProviderConnection(client.get()); }
     QStringList shown() const { return prompts.boxTexts(); }
     void edit(int userId, const QString &phone)
     {
@@ -66,7 +65,8 @@ const QString provider = QStringLiteral("UUsersQUsers");
 
 } // namespace
 
-class TestSessionModule : public QObject {
+class TestSessionModule : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -91,18 +91,23 @@ void TestSessionModule::placeholders_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<QString>("expected");
     const QString three = QStringLiteral("a=:P1 b=:P2 c=:P3");
-    QTest::newRow("5;abc") << three << "5;abc" << "a=5 b=abc c=:P3";
-    QTest::newRow(";5") << three << ";5" << "a=5 b=:P2 c=:P3";
-    QTest::newRow("5;") << three << "5;" << "a=5 b= c=:P3";
-    QTest::newRow("5;;7") << three << "5;;7" << "a=5 b= c=7";
+    QTest::newRow("5;abc") << three << "5;abc"
+                           << "a=5 b=abc c=:P3";
+    QTest::newRow(";5") << three << ";5"
+                        << "a=5 b=:P2 c=:P3";
+    QTest::newRow("5;") << three << "5;"
+                        << "a=5 b= c=:P3";
+    QTest::newRow("5;;7") << three << "5;;7"
+                          << "a=5 b= c=7";
     QTest::newRow("empty list") << three << "" << three;
     // Literals keep their case; a lower-case placeholder is still one.
-    QTest::newRow("literals") << QStringLiteral("select * from T where a=:p1 and b='Abc'")
-                              << "1" << "select * from T where a=1 and b='Abc'";
+    QTest::newRow("literals") << QStringLiteral("select * from T where a=:p1 and b='Abc'") << "1"
+                              << "select * from T where a=1 and b='Abc'";
     // :P1 is a whole token: it never fills the start of :P10 or :P1x.
     QTest::newRow(":P10 first") << QStringLiteral("x=:P10 y=:P1x z=:P1") << "9"
                                 << "x=:P10 y=:P1x z=9";
-    QTest::newRow("first only") << QStringLiteral(":P1 :P1") << "4" << "4 :P1";
+    QTest::newRow("first only") << QStringLiteral(":P1 :P1") << "4"
+                                << "4 :P1";
 }
 
 void TestSessionModule::placeholders()
@@ -118,9 +123,11 @@ void TestSessionModule::openQueryTyped()
     NV_SECURITY_SERVER(server);
     QFETCH(QString, transport);
     db::Connection &conn = server.db.connection();
-    conn.exec(QStringLiteral("UPDATE secUsers SET Expires = 1, Expire_date = 20261231 WHERE User_id = 7"));
-    conn.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE, "
-                             "Max_credits, Is_active) VALUES (1, 'C1', 'عميل', 'Client', 1234.5678, 1)"));
+    conn.exec(QStringLiteral(
+        "UPDATE secUsers SET Expires = 1, Expire_date = 20261231 WHERE User_id = 7"));
+    conn.exec(QStringLiteral(
+        "INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE, "
+        "Max_credits, Is_active) VALUES (1, 'C1', 'عميل', 'Client', 1234.5678, 1)"));
     ClientSide c(server, transport);
     QVERIFY(dataaccess::OpenQuery(c.ds, provider, QStringLiteral("Select * from secUsers")));
     QCOMPARE(c.ds.recordCount(), 6);
@@ -153,11 +160,14 @@ void TestSessionModule::openQueryTyped()
 
     // Re-pointed with new SQL (criteria '*' arrives as '%'), only the new rows show.
     QVERIFY(callOne(*c.client, "SetProviderSQLEncr",
-                    {EncryptStr(provider.toUpper()), FullEncode(QStringLiteral("Select * from secUsers")),
-                     FullEncode(QStringLiteral("User_name Like 'Cl*'"))}).toBool());
+                    {EncryptStr(provider.toUpper()),
+                     FullEncode(QStringLiteral("Select * from secUsers")),
+                     FullEncode(QStringLiteral("User_name Like 'Cl*'"))})
+                .toBool());
     again.refresh();
     QCOMPARE(again.recordCount(), 1);
-    QVERIFY(dataaccess::OpenQuery(c.ds, provider, QStringLiteral("Select * from secUsers Where User_id > 5")));
+    QVERIFY(dataaccess::OpenQuery(c.ds, provider,
+                                  QStringLiteral("Select * from secUsers Where User_id > 5")));
     QCOMPARE(c.ds.recordCount(), 2);
 
     // A failing query is shown and the data set stays closed.
@@ -188,13 +198,18 @@ void TestSessionModule::applyAndRefresh()
 
     // The single-value services through the client's wrappers.
     QCOMPARE(dataaccess::RemoteDLookup(QStringLiteral("secUsers"), QStringLiteral("User_name"),
-                                       QStringLiteral("User_id = 8")), QStringLiteral("بائع"));
+                                       QStringLiteral("User_id = 8")),
+             QStringLiteral("بائع"));
     QCOMPARE(dataaccess::RemoteDMax(QStringLiteral("secUsers"), QStringLiteral("User_id"), {}),
              QStringLiteral("8"));
-    QCOMPARE(dataaccess::RemoteDCount(QStringLiteral("secUsers"), QStringLiteral("User_name Like 'S%'")), 2);
+    QCOMPARE(dataaccess::RemoteDCount(QStringLiteral("secUsers"),
+                                      QStringLiteral("User_name Like 'S%'")),
+             2);
     QCOMPARE(dataaccess::RemoteDSum(QStringLiteral("secUsers"), QStringLiteral("User_id"),
-                                    QStringLiteral("User_id > 6")), Currency::fromUnits(15));
-    QCOMPARE(dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_id"), {}), 9);
+                                    QStringLiteral("User_id > 6")),
+             Currency::fromUnits(15));
+    QCOMPARE(dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_id"), {}),
+             9);
     QVERIFY(c.shown().isEmpty());
     QVERIFY(!dataaccess::RemoteExec(QStringLiteral("Update NoSuchTable Set x = 1")));
     QCOMPARE(c.shown().size(), 1);
@@ -202,13 +217,15 @@ void TestSessionModule::applyAndRefresh()
 
     // Another session inserts; after RefreshProvider the next fetch shows the row.
     {
-        ClientSide other(server, transport == u"tcp" ? QStringLiteral("http") : QStringLiteral("tcp"));
+        ClientSide other(server,
+                         transport == u"tcp" ? QStringLiteral("http") : QStringLiteral("tcp"));
         QVERIFY(dataaccess::RemoteExec(QStringLiteral(
             "Insert Into secUsers (User_id, Parent_id, User_name) Values (9, 3, 'Other')")));
     }
     c.use();
     QVERIFY(callOne(*c.client, "RefreshProvider", {EncryptStr(provider)}).toBool());
-    QVERIFY(!callOne(*c.client, "RefreshProvider", {EncryptStr(QStringLiteral("Never"))}).toBool());
+    QVERIFY(
+        !callOne(*c.client, "RefreshProvider", {EncryptStr(QStringLiteral("Never"))}).toBool());
     c.ds.refresh();
     QVERIFY(c.ds.locate(QStringLiteral("User_id"), 9));
     QCOMPARE(c.ds.fieldByName(u"User_name")->asString(), QStringLiteral("Other"));
@@ -248,7 +265,8 @@ void TestSessionModule::twoClientsSameRow()
     db::Connection &conn = server.db.connection();
     ClientSide first(server, transport);
     QVERIFY(dataaccess::OpenQuery(first.ds, provider, QStringLiteral("Select * from secUsers")));
-    ClientSide second(server, transport == u"tcp" ? QStringLiteral("http") : QStringLiteral("tcp"));
+    ClientSide second(server,
+                      transport == u"tcp" ? QStringLiteral("http") : QStringLiteral("tcp"));
     QVERIFY(dataaccess::OpenQuery(second.ds, provider, QStringLiteral("Select * from secUsers")));
     first.edit(7, QStringLiteral("111"));
     QCOMPARE(first.ds.applyUpdates(0), 0);
@@ -272,33 +290,45 @@ void TestSessionModule::paramsAndSessionState()
     // Placeholders filled on the server; the literal 'Seller' keeps its case.
     const QString sql = QStringLiteral("Select User_id From secUsers Where User_id = :P1 "
                                        "Or User_name = 'Seller' Order By User_id");
-    QVERIFY(callOne(*c, "SetProviderSQL", {QStringLiteral("GeneralSearch"), sql, QStringLiteral("5")}).toBool());
+    QVERIFY(
+        callOne(*c, "SetProviderSQL", {QStringLiteral("GeneralSearch"), sql, QStringLiteral("5")})
+            .toBool());
     ds.open();
     QCOMPARE(ds.recordCount(), 2);
     QVERIFY(ds.locate(QStringLiteral("User_id"), 5));
-    QVERIFY(callOne(*c, "SetProviderParams", {QStringLiteral("GENERALSEARCH"), QStringLiteral("6")}).toBool());
+    QVERIFY(
+        callOne(*c, "SetProviderParams", {QStringLiteral("GENERALSEARCH"), QStringLiteral("6")})
+            .toBool());
     ds.refresh();
     QVERIFY(ds.locate(QStringLiteral("User_id"), 6));
     QVERIFY(!ds.locate(QStringLiteral("User_id"), 5));
     // An open entry keeps its text until it is closed.
-    QVERIFY(!callOne(*c, "SetProviderSQL", {QStringLiteral("GeneralSearch"), QStringLiteral("Select 1"), QString()}).toBool());
+    QVERIFY(!callOne(*c, "SetProviderSQL",
+                     {QStringLiteral("GeneralSearch"), QStringLiteral("Select 1"), QString()})
+                 .toBool());
     QVERIFY(!callOne(*c, "ErrorMessage").toString().isEmpty());
     QVERIFY(callOne(*c, "CloseProvider", {QStringLiteral("GeneralSearch")}).toBool());
     QVERIFY(callOne(*c, "ErrorMessage").toString().isEmpty());
-    QVERIFY(callOne(*c, "SetProviderSQL", {QStringLiteral("GeneralSearch"),
-                                           QStringLiteral("Select User_id From secUsers"), QString()}).toBool());
+    QVERIFY(callOne(*c, "SetProviderSQL",
+                    {QStringLiteral("GeneralSearch"),
+                     QStringLiteral("Select User_id From secUsers"), QString()})
+                .toBool());
     ds.refresh();
     QCOMPARE(ds.recordCount(), 6);
     // Failures answer false.
-    QVERIFY(!callOne(*c, "SetProviderParams", {QStringLiteral("Nope"), QStringLiteral("1")}).toBool());
+    QVERIFY(
+        !callOne(*c, "SetProviderParams", {QStringLiteral("Nope"), QStringLiteral("1")}).toBool());
     QVERIFY(!callOne(*c, "SetProviderSQL", {QStringLiteral("Nope"), sql, QString()}).toBool());
     QVERIFY(!callOne(*c, "CloseProvider", {QStringLiteral("Nope")}).toBool());
-    QVERIFY(!callOne(*c, "SetProviderSQL", {QStringLiteral("GeneralSearch"),
-                                            QStringLiteral("Select * From NoSuchTable Where a = :P1"),
-                                            QStringLiteral("1")}).toBool());
+    QVERIFY(
+        !callOne(*c, "SetProviderSQL",
+                 {QStringLiteral("GeneralSearch"),
+                  QStringLiteral("Select * From NoSuchTable Where a = :P1"), QStringLiteral("1")})
+             .toBool());
     QVERIFY(!callOne(*c, "ErrorMessage").toString().isEmpty());
-    QVERIFY(!callOne(*c, "SetProviderSQLEncr", {EncryptStr(QStringLiteral("not a name")),
-                                                FullEncode(sql), QString()}).toBool());
+    QVERIFY(!callOne(*c, "SetProviderSQLEncr",
+                     {EncryptStr(QStringLiteral("not a name")), FullEncode(sql), QString()})
+                 .toBool());
 
     // The predefined user-log provider reads the schema's columns.
     ds.close();
@@ -311,7 +341,8 @@ void TestSessionModule::paramsAndSessionState()
     // answer false with the reason in the session's language.
     auto english = login(server, QStringLiteral("http"));
     QCOMPARE(callOne(*c, "SetBidimode", {true}).toString(), QString());
-    const QList<rpc::Value> account = {EncryptStr(QStringLiteral("Acc")), FullEncode(sql), QString()};
+    const QList<rpc::Value> account = {EncryptStr(QStringLiteral("Acc")), FullEncode(sql),
+                                       QString()};
     QVERIFY(!callOne(*c, "SetAccountProviderSQLEncr", account).toBool());
     QCOMPARE(callOne(*c, "ErrorMessage").toString(),
              QStringLiteral("لا توجد قاعدة بيانات محاسبية مرتبطة بالخادم"));
@@ -323,8 +354,9 @@ void TestSessionModule::paramsAndSessionState()
     const db::ConnectParams params = server.db.params();
     services::setAccountingConnectionFactory([params] { return db::Connection::open(params); });
     QVERIFY(callOne(*english, "SetAccountProviderSQLEncr",
-                    {EncryptStr(QStringLiteral("Acc")), FullEncode(QStringLiteral("Select * From secUsers")),
-                     QString()}).toBool());
+                    {EncryptStr(QStringLiteral("Acc")),
+                     FullEncode(QStringLiteral("Select * From secUsers")), QString()})
+                .toBool());
     services::setAccountingConnectionFactory({});
     remotedata::RemoteDataProvider remote2(*english);
     DataSet acc;

@@ -15,7 +15,8 @@ using namespace norvane;
 using namespace norvane::report;
 using namespace reporttest;
 
-class tst_Report : public QObject {
+class tst_Report : public QObject
+{
     Q_OBJECT
 
 private:
@@ -41,26 +42,44 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("literal with quote") << "['Ali''s']" << "Ali's";
-        QTest::newRow("text around") << "a[1 + 2]b" << "a3b";
-        QTest::newRow("money stays exact") << "[0.1 + 0.2]" << "0.3";
-        QTest::newRow("precedence") << "[2 + 3 * 4]" << "14";
-        QTest::newRow("division") << "[10 / 4]" << "2.5";
-        QTest::newRow("div mod") << "[17 div 5]-[17 mod 5]" << "3-2";
-        QTest::newRow("concatenation") << "['a' + 1]" << "a1";
-        QTest::newRow("comparison") << "[IIF(2 > 1, 'yes', 'no')]" << "yes";
-        QTest::newRow("and or not") << "[IIF(not (1 = 1) or (2 <> 2), 'x', 'y')]" << "y";
-        QTest::newRow("int frac") << "[Int(-7.25)] [Frac(7.25)]" << "-7 0.25";
+        QTest::newRow("literal with quote") << "['Ali''s']"
+                                            << "Ali's";
+        QTest::newRow("text around") << "a[1 + 2]b"
+                                     << "a3b";
+        QTest::newRow("money stays exact") << "[0.1 + 0.2]"
+                                           << "0.3";
+        QTest::newRow("precedence") << "[2 + 3 * 4]"
+                                    << "14";
+        QTest::newRow("division") << "[10 / 4]"
+                                  << "2.5";
+        QTest::newRow("div mod") << "[17 div 5]-[17 mod 5]"
+                                 << "3-2";
+        QTest::newRow("concatenation") << "['a' + 1]"
+                                       << "a1";
+        QTest::newRow("comparison") << "[IIF(2 > 1, 'yes', 'no')]"
+                                    << "yes";
+        QTest::newRow("and or not") << "[IIF(not (1 = 1) or (2 <> 2), 'x', 'y')]"
+                                    << "y";
+        QTest::newRow("int frac") << "[Int(-7.25)] [Frac(7.25)]"
+                                  << "-7 0.25";
         QTest::newRow("round half even") << "[Round(2.5)] [Round(3.5)] [Round(-2.5)]"
                                          << "2 4 -2";
-        QTest::newRow("abs") << "[Abs(-1.5)]" << "1.5";
-        QTest::newRow("copy") << "[Copy('Norvane', 2, 3)]" << "orv";
-        QTest::newRow("copy past end") << "[Copy('ab', 5, 3)]" << "";
-        QTest::newRow("upper trim") << "[UpperCase(Trim('  ab '))]" << "AB";
-        QTest::newRow("format float") << "[FormatFloat('#,##0.00', 1234.5)]" << "1,234.50";
-        QTest::newRow("bracket in literal") << "['[x]']" << "[x]";
-        QTest::newRow("unclosed bracket") << "a [b" << "a [b";
-        QTest::newRow("division by zero") << "[5 / 0]" << "0";
+        QTest::newRow("abs") << "[Abs(-1.5)]"
+                             << "1.5";
+        QTest::newRow("copy") << "[Copy('Norvane', 2, 3)]"
+                              << "orv";
+        QTest::newRow("copy past end") << "[Copy('ab', 5, 3)]"
+                                       << "";
+        QTest::newRow("upper trim") << "[UpperCase(Trim('  ab '))]"
+                                    << "AB";
+        QTest::newRow("format float") << "[FormatFloat('#,##0.00', 1234.5)]"
+                                      << "1,234.50";
+        QTest::newRow("bracket in literal") << "['[x]']"
+                                            << "[x]";
+        QTest::newRow("unclosed bracket") << "a [b"
+                                          << "a [b";
+        QTest::newRow("division by zero") << "[5 / 0]"
+                                          << "0";
     }
     void expressions()
     {
@@ -75,10 +94,18 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("integer date") << "20240310" << "####-##-##" << "2024-03-10";
-        QTest::newRow("thousands") << "1234.5" << "#,##0.00" << "1,234.50";
-        QTest::newRow("four decimals") << "1250.25" << "#,##0.0000" << "1,250.2500";
-        QTest::newRow("text untouched") << "'abc'" << "#,##0.00" << "abc";
+        QTest::newRow("integer date") << "20240310"
+                                      << "####-##-##"
+                                      << "2024-03-10";
+        QTest::newRow("thousands") << "1234.5"
+                                   << "#,##0.00"
+                                   << "1,234.50";
+        QTest::newRow("four decimals") << "1250.25"
+                                       << "#,##0.0000"
+                                       << "1,250.2500";
+        QTest::newRow("text untouched") << "'abc'"
+                                        << "#,##0.00"
+                                        << "abc";
     }
     void formats()
     {
@@ -111,20 +138,26 @@ private slots:
         QTest::addColumn<QString>("expected");
         // The data set has the fields Page and Code; onGetValue answers Line, Code, Answered
         // and Blank (empty); the variables are Answered, Blank and Code.
-        QTest::newRow("field beats system") << "Page" << "from field";
-        QTest::newRow("field beats answer") << "Code" << "C-1";
-        QTest::newRow("system beats answer") << "Line" << "1";
-        QTest::newRow("answer beats variable") << "Answered" << "from answer";
-        QTest::newRow("empty answer falls through") << "Blank" << "from variable";
-        QTest::newRow("qualified field") << "db1.\"Code\"" << "C-1";
+        QTest::newRow("field beats system") << "Page"
+                                            << "from field";
+        QTest::newRow("field beats answer") << "Code"
+                                            << "C-1";
+        QTest::newRow("system beats answer") << "Line"
+                                             << "1";
+        QTest::newRow("answer beats variable") << "Answered"
+                                               << "from answer";
+        QTest::newRow("empty answer falls through") << "Blank"
+                                                    << "from variable";
+        QTest::newRow("qualified field") << "db1.\"Code\""
+                                         << "C-1";
     }
     void nameOrder()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
         data::DataSet ds;
-        fill(ds, {"Page:string", "Code:string"}, {{QStringLiteral("from field"),
-                                                   QStringLiteral("C-1")}});
+        fill(ds, {"Page:string", "Code:string"},
+             {{QStringLiteral("from field"), QStringLiteral("C-1")}});
         Report r;
         r.bindDataSet(QStringLiteral("db1"), &ds);
         r.onGetValue = [](const QString &n) -> QVariant {
@@ -134,13 +167,13 @@ private slots:
                 return QString();
             return QVariant();
         };
-        const QString xml = page(
-            QStringLiteral("<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text "
-                           "name=\"T\" width=\"600\" height=\"20\" text=\"[%1]\"/></band>")
-                .arg(name.toHtmlEscaped()),
-            QStringLiteral("<variable name=\"Answered\" expression=\"'from variable'\"/>"
-                           "<variable name=\"Blank\" expression=\"'from variable'\"/>"
-                           "<variable name=\"Code\" expression=\"'from variable'\"/>"));
+        const QString xml =
+            page(QStringLiteral("<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text "
+                                "name=\"T\" width=\"600\" height=\"20\" text=\"[%1]\"/></band>")
+                     .arg(name.toHtmlEscaped()),
+                 QStringLiteral("<variable name=\"Answered\" expression=\"'from variable'\"/>"
+                                "<variable name=\"Blank\" expression=\"'from variable'\"/>"
+                                "<variable name=\"Code\" expression=\"'from variable'\"/>"));
         QVERIFY2(r.loadFromData(xml.toUtf8()), qPrintable(r.errorString()));
         QVERIFY2(r.prepare(), qPrintable(r.errorString()));
         QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), QStringList{expected});
@@ -153,8 +186,14 @@ private slots:
         int current = -1, firsts = 0, nexts = 0;
         UserDataSet set;
         set.recordCount = int(rows.size());
-        set.onFirst = [&] { ++firsts; current = 0; };
-        set.onNext = [&] { ++nexts; ++current; };
+        set.onFirst = [&] {
+            ++firsts;
+            current = 0;
+        };
+        set.onNext = [&] {
+            ++nexts;
+            ++current;
+        };
         Report r;
         r.bindUserDataSet(QStringLiteral("db1"), &set);
         r.onGetValue = [&](const QString &n) -> QVariant {
@@ -162,16 +201,18 @@ private slots:
                 return QVariant::fromValue<qlonglong>(rows.value(current));
             return QVariant();
         };
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"Row\" "
-            "width=\"200\" height=\"20\" text=\"[db1.Amount]\"/></band>"
-            "<band kind=\"ReportSummary\" height=\"20\"><text name=\"Last\" width=\"200\" "
-            "height=\"20\" text=\"[Amount] [SUM(Amount)]\"/></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(
+                QStringLiteral(
+                    "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"Row\" "
+                    "width=\"200\" height=\"20\" text=\"[db1.Amount]\"/></band>"
+                    "<band kind=\"ReportSummary\" height=\"20\"><text name=\"Last\" width=\"200\" "
+                    "height=\"20\" text=\"[Amount] [SUM(Amount)]\"/></band>"))
+                .toUtf8()));
         QVERIFY2(r.prepare(), qPrintable(r.errorString()));
         QCOMPARE(firsts, 1);
         QCOMPARE(nexts, 2);
-        QCOMPARE(textsOf(r.prepared(), QStringLiteral("Row")),
-                 (QStringList{"10", "20", "30"}));
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("Row")), (QStringList{"10", "20", "30"}));
         QCOMPARE(textsOf(r.prepared(), QStringLiteral("Last")), QStringList{"30 60"});
     }
 
@@ -208,8 +249,8 @@ private slots:
         QCOMPARE(textsOf(p, QStringLiteral("DeletedMark")), QStringList{"DELETED"});
 
         // The mark sits beside invoice 2; the three-line name grows invoice 2's band.
-        const QJsonArray items = p.toJson()[QStringLiteral("pages")][0][QStringLiteral("items")]
-                                     .toArray();
+        const QJsonArray items =
+            p.toJson()[QStringLiteral("pages")][0][QStringLiteral("items")].toArray();
         double markTop = -1, secondInvoiceTop = -1, firstNameHeight = 0, secondNameHeight = 0;
         for (const auto &v : items) {
             const auto o = v.toObject();
@@ -219,8 +260,8 @@ private slots:
             if (name == u"InvoiceNo" && o[QStringLiteral("text")].toString() == u"Invoice 2")
                 secondInvoiceTop = o[QStringLiteral("top")].toDouble();
             if (name == u"VendorName") {
-                (firstNameHeight == 0 ? firstNameHeight : secondNameHeight)
-                    = o[QStringLiteral("height")].toDouble();
+                (firstNameHeight == 0 ? firstNameHeight : secondNameHeight) =
+                    o[QStringLiteral("height")].toDouble();
             }
         }
         QCOMPARE(markTop, secondInvoiceTop);
@@ -248,8 +289,7 @@ private slots:
         r.setVariableText(QStringLiteral("_ItemName"), QStringLiteral("Item Name"));
         r.setVariableText(QStringLiteral("_ItemPrice"), QStringLiteral("Price"));
         QVERIFY2(r.prepare(), qPrintable(r.errorString()));
-        QCOMPARE(textsOf(r.prepared(), QStringLiteral("MSN")),
-                 (QStringList{"100", "100", "100"}));
+        QCOMPARE(textsOf(r.prepared(), QStringLiteral("MSN")), (QStringList{"100", "100", "100"}));
         QCOMPARE(r.prepared().pageCount(), 3);
         QVERIFY(ImageOutput::save(r.prepared(), 0, reviewDir() + QStringLiteral("/460_label.png"),
                                   192));
@@ -261,11 +301,14 @@ private slots:
         fill(ds, {"Item_id:string"}, {{"A"}, {"B"}});
         Report r;
         r.bindDataSet(QStringLiteral("db2"), &ds);
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
-            "<picture name=\"Photo\" width=\"40\" height=\"40\" description=\"Item\"/>"
-            "<text name=\"T\" left=\"50\" width=\"100\" height=\"20\" text=\"[db2.Item_id]\"/>"
-            "</band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral(
+                     "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
+                     "<picture name=\"Photo\" width=\"40\" height=\"40\" description=\"Item\"/>"
+                     "<text name=\"T\" left=\"50\" width=\"100\" height=\"20\" "
+                     "text=\"[db2.Item_id]\"/>"
+                     "</band>"))
+                .toUtf8()));
         QStringList seen;
         r.onBeforePrint = [&](ReportObject &o) {
             if (o.description == u"Item") {
@@ -298,14 +341,16 @@ private slots:
               {QVariant::fromValue(Currency::fromString(u"10.0001")), "a"}});
         Report r;
         r.bindDataSet(QStringLiteral("db1"), &ds);
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\">"
-            "<text name=\"Row\" width=\"100\" height=\"20\" text=\"[Line]:[N]\"/>"
-            "<band kind=\"Header\" height=\"20\"><text name=\"Head\" width=\"100\" "
-            "height=\"20\" text=\"Amounts\"/></band>"
-            "<band kind=\"Footer\" height=\"20\"><text name=\"Foot\" width=\"600\" "
-            "height=\"20\" text=\"[COUNT()] [MIN(N)] [MAX(N)] [SUM(N)] [MIN(Name)] "
-            "[MAX(Name)] [N]\"/></band></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral(
+                     "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\">"
+                     "<text name=\"Row\" width=\"100\" height=\"20\" text=\"[Line]:[N]\"/>"
+                     "<band kind=\"Header\" height=\"20\"><text name=\"Head\" width=\"100\" "
+                     "height=\"20\" text=\"Amounts\"/></band>"
+                     "<band kind=\"Footer\" height=\"20\"><text name=\"Foot\" width=\"600\" "
+                     "height=\"20\" text=\"[COUNT()] [MIN(N)] [MAX(N)] [SUM(N)] [MIN(Name)] "
+                     "[MAX(Name)] [N]\"/></band></band>"))
+                .toUtf8()));
         QVERIFY2(r.prepare(), qPrintable(r.errorString()));
         QCOMPARE(r.prepared().texts(0), (QStringList{"Amounts", "1:2.5", "2:-1", "3:10.0001",
                                                      "3 -1 10.0001 11.5001 a c 10.0001"}));
@@ -353,11 +398,13 @@ private slots:
         fill(ds, {"Photo:blob"}, {{png}, {QByteArray()}});
         Report r;
         r.bindDataSet(QStringLiteral("db2"), &ds);
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
-            "<picture name=\"Photo\" width=\"40\" height=\"40\" dataField=\"db2.Photo\"/>"
-            "<picture name=\"Logo\" left=\"50\" width=\"80\" height=\"40\" "
-            "file=\"logo.png\"/></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral(
+                     "<band kind=\"MasterData\" dataSet=\"db2\" height=\"40\">"
+                     "<picture name=\"Photo\" width=\"40\" height=\"40\" dataField=\"db2.Photo\"/>"
+                     "<picture name=\"Logo\" left=\"50\" width=\"80\" height=\"40\" "
+                     "file=\"logo.png\"/></band>"))
+                .toUtf8()));
         const QString file = dir.filePath(QStringLiteral("x.fr3"));
         QVERIFY(r.save(file));
         QVERIFY(r.load(file));
@@ -377,17 +424,22 @@ private slots:
     void errorsAndUnknownNames()
     {
         Report r;
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" height=\"20\" rowCount=\"2\"><text name=\"Broken\" "
-            "width=\"100\" height=\"20\" text=\"[1 + ]\"/></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(
+                QStringLiteral(
+                    "<band kind=\"MasterData\" height=\"20\" rowCount=\"2\"><text name=\"Broken\" "
+                    "width=\"100\" height=\"20\" text=\"[1 + ]\"/></band>"))
+                .toUtf8()));
         QVERIFY(!r.prepare());
         QVERIFY2(r.errorString().startsWith(u"Broken: "), qPrintable(r.errorString()));
         QVERIFY(r.errorString().contains(u"1 + "));
         QCOMPARE(r.prepared().pageCount(), 0);
 
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" height=\"20\" rowCount=\"2\"><text name=\"T\" "
-            "width=\"100\" height=\"20\" text=\"a[Nobody]b\"/></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral(
+                     "<band kind=\"MasterData\" height=\"20\" rowCount=\"2\"><text name=\"T\" "
+                     "width=\"100\" height=\"20\" text=\"a[Nobody]b\"/></band>"))
+                .toUtf8()));
         QVERIFY(r.prepare());
         QCOMPARE(textsOf(r.prepared(), QStringLiteral("T")), (QStringList{"ab", "ab"}));
         QCOMPARE(r.warnings().size(), 1);
@@ -409,9 +461,11 @@ private slots:
             return n == u"X" ? QVariant(QStringLiteral("x")) : QVariant();
         };
         r.setVariableText(QStringLiteral("Old"), QStringLiteral("old"));
-        const QByteArray xml = page(QStringLiteral(
-            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"T\" "
-            "width=\"100\" height=\"20\" text=\"[N][X]\"/></band>")).toUtf8();
+        const QByteArray xml =
+            page(QStringLiteral(
+                     "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"T\" "
+                     "width=\"100\" height=\"20\" text=\"[N][X]\"/></band>"))
+                .toUtf8();
         QVERIFY(r.loadFromData(xml));
         QVERIFY(!r.hasVariable(QStringLiteral("Old")));
         QVERIFY(r.prepare());
@@ -434,7 +488,8 @@ private slots:
         QCOMPARE(bar->bounds, QRectF(87, 45, 272, 23));
         const QRectF back = bar->boundsMm();
         QCOMPARE(QRectF(qRound(back.left()), qRound(back.top()), qRound(back.width()),
-                        qRound(back.height())), QRectF(23, 12, 72, 6));
+                        qRound(back.height())),
+                 QRectF(23, 12, 72, 6));
         QCOMPARE(mmToUnits(80 * 0.03937007874015748 * 25.4), 302);
         r.setVariableText(QStringLiteral("_ItemNo"), QStringLiteral("O'Brien"));
         r.findObject(QStringLiteral("MNameValue"))->text = QStringLiteral("A\r\nB & <C>");
@@ -472,14 +527,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // relative to the folder; empty: refused
-        QTest::newRow("exact") << "422.fr3" << "422.fr3";
-        QTest::newRow("case ignored") << "422E.FR3" << "422e.fr3";
-        QTest::newRow("backslash") << "Sub\\c_400.FR3" << "sub/C_400.fr3";
-        QTest::newRow("missing") << "999.fr3" << "";
-        QTest::newRow("parent") << "..\\outside.fr3" << "";
-        QTest::newRow("inner parent") << "sub/../422.fr3" << "";
-        QTest::newRow("absolute") << "/etc/passwd" << "";
-        QTest::newRow("drive") << "C:\\x.fr3" << "";
+        QTest::newRow("exact") << "422.fr3"
+                               << "422.fr3";
+        QTest::newRow("case ignored") << "422E.FR3"
+                                      << "422e.fr3";
+        QTest::newRow("backslash") << "Sub\\c_400.FR3"
+                                   << "sub/C_400.fr3";
+        QTest::newRow("missing") << "999.fr3"
+                                 << "";
+        QTest::newRow("parent") << "..\\outside.fr3"
+                                << "";
+        QTest::newRow("inner parent") << "sub/../422.fr3"
+                                      << "";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "";
+        QTest::newRow("drive") << "C:\\x.fr3"
+                               << "";
     }
     void resolveFiles()
     {
@@ -487,8 +550,8 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("reports/sub"));
-        for (const char *f : {"reports/422.fr3", "reports/422e.fr3", "reports/sub/C_400.fr3",
-                              "outside.fr3"}) {
+        for (const char *f :
+             {"reports/422.fr3", "reports/422e.fr3", "reports/sub/C_400.fr3", "outside.fr3"}) {
             QFile file(dir.filePath(QLatin1String(f)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -31,7 +31,8 @@ using namespace norvane;
 using namespace norvane::report;
 using namespace reporttest;
 
-class tst_ReportDesigner : public QObject {
+class tst_ReportDesigner : public QObject
+{
     Q_OBJECT
 
 private:
@@ -122,13 +123,20 @@ private slots:
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
-        QTest::newRow("unclosed bracket") << "text" << "Item: [db.\"Item_id\"";
-        QTest::newRow("bad expression") << "text" << "[1 +]";
-        QTest::newRow("bad visible") << "visible" << "[(]";
-        QTest::newRow("negative width") << "width" << "-4";
-        QTest::newRow("not a number") << "left" << "abc";
-        QTest::newRow("name in use") << "name" << "MSN";
-        QTest::newRow("empty name") << "name" << " ";
+        QTest::newRow("unclosed bracket") << "text"
+                                          << "Item: [db.\"Item_id\"";
+        QTest::newRow("bad expression") << "text"
+                                        << "[1 +]";
+        QTest::newRow("bad visible") << "visible"
+                                     << "[(]";
+        QTest::newRow("negative width") << "width"
+                                        << "-4";
+        QTest::newRow("not a number") << "left"
+                                      << "abc";
+        QTest::newRow("name in use") << "name"
+                                     << "MSN";
+        QTest::newRow("empty name") << "name"
+                                    << " ";
     }
     void refusedEdits()
     {
@@ -186,8 +194,8 @@ private slots:
         QVERIFY(model.select(QStringLiteral("MasterData1")));
         QVERIFY(model.setProperty(QStringLiteral("dataSet"), QStringLiteral("db")));
         QVERIFY(model.setProperty(QStringLiteral("rowCount"), QString()));
-        ReportObject *o = model.insertField(QStringLiteral("db"), QStringLiteral("Item_id"),
-                                            nullptr);
+        ReportObject *o =
+            model.insertField(QStringLiteral("db"), QStringLiteral("Item_id"), nullptr);
         QVERIFY(o);
         QCOMPARE(o->text, QStringLiteral("[db.\"Item_id\"]"));
         QCOMPARE(model.bandOf(o)->name, QStringLiteral("MasterData1"));
@@ -387,7 +395,8 @@ private slots:
         const QPoint title = caption(QStringLiteral("Title2"));
         const QPoint below = QPoint(40, int((canvas->bandTop(r.findBand(QStringLiteral("Header2")))
                                              + r.findBand(QStringLiteral("Header2"))->height)
-                                            * canvas->zoom()) + 12);
+                                            * canvas->zoom())
+                                            + 12);
         QTest::mousePress(canvas, Qt::LeftButton, {}, title);
         QTest::mouseMove(canvas, below);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, below);
@@ -488,8 +497,8 @@ private slots:
         });
         QVERIFY(!designer.pickFill());
         QVERIFY(!model.isModified());
-        QVERIFY(designer.grab().save(reviewDir() + QStringLiteral("/designer_pickers_%1.png")
-                                                       .arg(arabic ? "ar" : "en")));
+        QVERIFY(designer.grab().save(
+            reviewDir() + QStringLiteral("/designer_pickers_%1.png").arg(arabic ? "ar" : "en")));
     }
 
     void screenshots_data()
@@ -508,8 +517,8 @@ private slots:
         designer.model().select(QStringLiteral("Bar1"));
         designer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&designer));
-        QVERIFY(designer.grab().save(reviewDir() + QStringLiteral("/designer_%1.png")
-                                                       .arg(arabic ? "ar" : "en")));
+        QVERIFY(designer.grab().save(
+            reviewDir() + QStringLiteral("/designer_%1.png").arg(arabic ? "ar" : "en")));
     }
 };
 

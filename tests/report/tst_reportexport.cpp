@@ -19,9 +19,9 @@ using namespace reporttest;
 namespace {
 
 const QStringList kStockFields{
-    "TransID", "TransDate", "StoreID", "StoreNameA", "StoreNameE", "UserName", "Item_id",
-    "Batch_id", "Exp_date", "Qty", "Unit_qty", "Difference", "Qty_Stock", "Unit_Cost",
-    "Remarks", "Cost", "Price", "ItemNameA", "ItemNameE", "unitNameA", "UnitNameE"};
+    "TransID",  "TransDate", "StoreID", "StoreNameA", "StoreNameE", "UserName",  "Item_id",
+    "Batch_id", "Exp_date",  "Qty",     "Unit_qty",   "Difference", "Qty_Stock", "Unit_Cost",
+    "Remarks",  "Cost",      "Price",   "ItemNameA",  "ItemNameE",  "unitNameA", "UnitNameE"};
 
 // A landscape sheet: title and firm name across all columns, then one column per field headed
 // by its name, one row per line.
@@ -36,29 +36,36 @@ QByteArray stockTemplate(bool arabic)
         const int left = arabic ? total - (i + 1) * width : i * width;
         heads += QStringLiteral("<text name=\"H%1\" left=\"%2\" top=\"0\" width=\"%3\" "
                                 "height=\"18\" text=\"%4\" bold=\"1\"%5/>")
-                     .arg(i).arg(left).arg(width).arg(f)
+                     .arg(i)
+                     .arg(left)
+                     .arg(width)
+                     .arg(f)
                      .arg(arabic ? QStringLiteral(" rightToLeft=\"1\"") : QString());
         cells += QStringLiteral("<text name=\"C%1\" left=\"%2\" top=\"0\" width=\"%3\" "
                                 "height=\"18\" text=\"[db.&quot;%4&quot;]\"%5/>")
-                     .arg(i).arg(left).arg(width).arg(f)
+                     .arg(i)
+                     .arg(left)
+                     .arg(width)
+                     .arg(f)
                      .arg(arabic ? QStringLiteral(" rightToLeft=\"1\"") : QString());
     }
     const QString rtl = arabic ? QStringLiteral(" rightToLeft=\"1\"") : QString();
-    const QString xml = QStringLiteral(
-        "<report><page name=\"Page1\" paperWidth=\"297\" paperHeight=\"210\" marginLeft=\"0\" "
-        "marginTop=\"0\" marginRight=\"0\" marginBottom=\"0\">"
-        "<band kind=\"ReportTitle\" name=\"Title\" height=\"60\">"
-        "<text name=\"TitleText\" left=\"0\" top=\"0\" width=\"%1\" height=\"24\" "
-        "text=\"%2\" align=\"center\"%4/>"
-        "<text name=\"Firm\" left=\"0\" top=\"30\" width=\"%1\" height=\"20\" text=\"%3\" "
-        "align=\"center\"%4/></band>"
-        "<band kind=\"PageHeader\" name=\"Head\" height=\"20\">%5</band>"
-        "<band kind=\"MasterData\" name=\"Lines\" height=\"20\" dataSet=\"db\">%6</band>"
-        "</page></report>")
-        .arg(total)
-        .arg(arabic ? QStringLiteral("جرد المخزون") : QStringLiteral("Stocktaking"),
-             arabic ? QStringLiteral("شركة نورفان") : QStringLiteral("Norvane Trading"), rtl,
-             heads, cells);
+    const QString xml =
+        QStringLiteral(
+            "<report><page name=\"Page1\" paperWidth=\"297\" paperHeight=\"210\" marginLeft=\"0\" "
+            "marginTop=\"0\" marginRight=\"0\" marginBottom=\"0\">"
+            "<band kind=\"ReportTitle\" name=\"Title\" height=\"60\">"
+            "<text name=\"TitleText\" left=\"0\" top=\"0\" width=\"%1\" height=\"24\" "
+            "text=\"%2\" align=\"center\"%4/>"
+            "<text name=\"Firm\" left=\"0\" top=\"30\" width=\"%1\" height=\"20\" text=\"%3\" "
+            "align=\"center\"%4/></band>"
+            "<band kind=\"PageHeader\" name=\"Head\" height=\"20\">%5</band>"
+            "<band kind=\"MasterData\" name=\"Lines\" height=\"20\" dataSet=\"db\">%6</band>"
+            "</page></report>")
+            .arg(total)
+            .arg(arabic ? QStringLiteral("جرد المخزون") : QStringLiteral("Stocktaking"),
+                 arabic ? QStringLiteral("شركة نورفان") : QStringLiteral("Norvane Trading"), rtl,
+                 heads, cells);
     return xml.toUtf8();
 }
 
@@ -66,8 +73,9 @@ void fillStock(data::DataSet &ds)
 {
     QStringList fields;
     for (const QString &f : kStockFields) {
-        const bool number = QStringList{"Qty", "Unit_qty", "Difference", "Qty_Stock",
-                                        "Unit_Cost", "Cost", "Price"}.contains(f);
+        const bool number =
+            QStringList{"Qty", "Unit_qty", "Difference", "Qty_Stock", "Unit_Cost", "Cost", "Price"}
+                .contains(f);
         fields << f + (number ? QStringLiteral(":float") : QStringLiteral(":string"));
     }
     QList<data::Row> rows;
@@ -83,7 +91,8 @@ void fillStock(data::DataSet &ds)
             else if (f == u"Remarks")
                 r << (i == 2 ? QStringLiteral("=HYPERLINK(\"x\")") : QStringLiteral("a;\"b\""));
             else if (QStringList{"Unit_qty", "Difference", "Qty_Stock", "Unit_Cost", "Cost",
-                                 "Price"}.contains(f))
+                                 "Price"}
+                         .contains(f))
                 r << 1.0;
             else
                 r << f + QString::number(i);
@@ -97,19 +106,20 @@ QString python(const QString &script, const QStringList &args)
 {
     QProcess p;
     // The system's python, which has python3-openpyxl.
-    QString program = QStandardPaths::findExecutable(QStringLiteral("python3"),
-                                                     {QStringLiteral("/usr/bin")});
+    QString program =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     if (program.isEmpty())
         program = QStringLiteral("python3");
     p.start(program, QStringList{QStringLiteral("-c"), script} + args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput())
-        + QString::fromUtf8(p.readAllStandardError());
+           + QString::fromUtf8(p.readAllStandardError());
 }
 
 } // namespace
 
-class tst_ReportExport : public QObject {
+class tst_ReportExport : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -188,12 +198,14 @@ print("nameA", ws.cell(4, heads.index("ItemNameA") + 1).value)
 rem = ws.cell(5, heads.index("Remarks") + 1)
 print("formula", rem.data_type, rem.value)
 print("rows", ws.max_row, "cols", ws.max_column)
-)py"), {xlsx});
+)py"),
+                                   {xlsx});
         QVERIFY2(out.contains(QStringLiteral("rtl %1").arg(arabic ? "True" : "False")),
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("merged A1:U1 A2:U2")), qPrintable(out));
         QVERIFY2(out.contains(arabic ? QStringLiteral("title جرد المخزون")
-                                     : QStringLiteral("title Stocktaking")), qPrintable(out));
+                                     : QStringLiteral("title Stocktaking")),
+                 qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("heads ") + kStockFields.join(u'|')),
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("qty float 12.5")), qPrintable(out));
@@ -229,9 +241,11 @@ print("rows", ws.max_row, "cols", ws.max_column)
     {
         QFETCH(int, format);
         Report r;
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"ReportTitle\" name=\"T\" height=\"20\"><text name=\"A\" left=\"0\" "
-            "top=\"0\" width=\"100\" height=\"18\" text=\"hello\"/></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral("<band kind=\"ReportTitle\" name=\"T\" height=\"20\"><text "
+                                "name=\"A\" left=\"0\" "
+                                "top=\"0\" width=\"100\" height=\"18\" text=\"hello\"/></band>"))
+                .toUtf8()));
         QVERIFY(r.prepare());
         QTemporaryDir dir;
         // A folder that is not there: the export answers false with a reason.
@@ -244,8 +258,8 @@ print("rows", ws.max_row, "cols", ws.max_column)
         const QString busy = dir.filePath(QStringLiteral("busy/out.x"));
         QVERIFY(QDir().mkpath(busy));
         QVERIFY(!exportPrepared(r.prepared(), busy, ExportFormat(format), &error));
-        QCOMPARE(QDir(dir.filePath(QStringLiteral("busy"))).entryList(QDir::NoDotAndDotDot
-                                                                      | QDir::AllEntries),
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("busy")))
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{"out.x"});
         QVERIFY(QFileInfo(busy).isDir());
     }
@@ -253,9 +267,11 @@ print("rows", ws.max_row, "cols", ws.max_column)
     void replacesAnOldFileWhole()
     {
         Report r;
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"ReportTitle\" name=\"T\" height=\"20\"><text name=\"A\" left=\"0\" "
-            "top=\"0\" width=\"100\" height=\"18\" text=\"new\"/></band>")).toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral("<band kind=\"ReportTitle\" name=\"T\" height=\"20\"><text "
+                                "name=\"A\" left=\"0\" "
+                                "top=\"0\" width=\"100\" height=\"18\" text=\"new\"/></band>"))
+                .toUtf8()));
         QVERIFY(r.prepare());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("out.csv"));

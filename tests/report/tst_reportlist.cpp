@@ -12,7 +12,8 @@ using namespace norvane;
 using namespace norvane::report;
 using namespace reporttest;
 
-class tst_ReportList : public QObject {
+class tst_ReportList : public QObject
+{
     Q_OBJECT
 
 private:
@@ -34,8 +35,10 @@ private slots:
             rows.append({i, store, QStringLiteral("مستودع %1").arg(store),
                          QStringLiteral("Store %1").arg(store), QVariant::fromValue(amount)});
         }
-        fill(m_rows, {"Row_id:int32", "Store_id:int32", "StoreNameA:string",
-                      "StoreNameE:string", "Amount:currency"}, rows);
+        fill(m_rows,
+             {"Row_id:int32", "Store_id:int32", "StoreNameA:string", "StoreNameE:string",
+              "Amount:currency"},
+             rows);
     }
 
     void groupedList_data()
@@ -53,8 +56,8 @@ private slots:
         r.bindDataSet(QStringLiteral("db1"), &m_rows);
         int progressed = 0;
         r.onProgress = [&](int pages) { progressed = pages; };
-        const QString file = ReportFiles::templateFile(sourceDir(), QStringLiteral("600"),
-                                                       english);
+        const QString file =
+            ReportFiles::templateFile(sourceDir(), QStringLiteral("600"), english);
         QVERIFY2(r.load(file), qPrintable(r.errorString()));
         QVERIFY2(r.prepare(), qPrintable(r.errorString()));
         const PreparedReport &p = r.prepared();
@@ -79,8 +82,8 @@ private slots:
             QCOMPARE(rows, 50);
         }
         // Pages went to the temporary file and come back whole.
-        QCOMPARE(p.texts(0).first(), english ? QStringLiteral("Movements list")
-                                             : QStringLiteral("قائمة الحركات"));
+        QCOMPARE(p.texts(0).first(),
+                 english ? QStringLiteral("Movements list") : QStringLiteral("قائمة الحركات"));
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
@@ -93,16 +96,17 @@ private slots:
         QVERIFY(text.waitForFinished(60000));
         const QString last = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(last.contains(u"1,250.2500"), qPrintable(last));
-        QVERIFY2(last.contains(n47::FormatNumber(m_storeTotals.last(),
-                                                 QStringLiteral("#,##0.0000"))),
-                 qPrintable(last));
+        QVERIFY2(
+            last.contains(n47::FormatNumber(m_storeTotals.last(), QStringLiteral("#,##0.0000"))),
+            qPrintable(last));
         if (english)
             QVERIFY2(last.contains(lastFooter), qPrintable(last));
         else
             QVERIFY2(last.contains(u"100"), qPrintable(last));
 
-        const QString png = reviewDir() + (english ? QStringLiteral("/600_e_page1.png")
-                                                   : QStringLiteral("/600_page1.png"));
+        const QString png =
+            reviewDir()
+            + (english ? QStringLiteral("/600_e_page1.png") : QStringLiteral("/600_page1.png"));
         QVERIFY(ImageOutput::save(p, 0, png, 96));
         QCOMPARE(QImage(png).size(), QSize(794, 1123));
     }

@@ -34,8 +34,8 @@ QString run(const QString &program, const QStringList &args)
 // The words of a PDF, each page's text in order.
 QString pdfText(const QString &file)
 {
-    return run(tool(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), file,
-                                                   QStringLiteral("-")})
+    return run(tool(QStringLiteral("pdftotext")),
+               {QStringLiteral("-layout"), file, QStringLiteral("-")})
         .simplified();
 }
 
@@ -50,7 +50,8 @@ QString pdfInfo(const QString &file, const QString &key)
 
 } // namespace
 
-class tst_ReportPreview : public QObject {
+class tst_ReportPreview : public QObject
+{
     Q_OBJECT
 
 private:
@@ -67,8 +68,10 @@ private slots:
                          QStringLiteral("Store %1").arg(store),
                          QVariant::fromValue(Currency::fromRaw(i))});
         }
-        fill(m_rows, {"Row_id:int32", "Store_id:int32", "StoreNameA:string",
-                      "StoreNameE:string", "Amount:currency"}, rows);
+        fill(m_rows,
+             {"Row_id:int32", "Store_id:int32", "StoreNameA:string", "StoreNameE:string",
+              "Amount:currency"},
+             rows);
         m_list.bindDataSet(QStringLiteral("db1"), &m_rows);
         QVERIFY(m_list.load(sourceDir() + QStringLiteral("/600.fr3")));
         QVERIFY2(m_list.prepare(), qPrintable(m_list.errorString()));
@@ -128,8 +131,8 @@ private slots:
         preview->setZoomMode(PreviewWidget::ZoomMode::PageWidth);
         preview->setPageIndex(56);
         QApplication::processEvents();
-        QVERIFY(window.grab().save(reviewDir() + QStringLiteral("/preview_600_%1.png")
-                                                     .arg(arabic ? "ar" : "en")));
+        QVERIFY(window.grab().save(
+            reviewDir() + QStringLiteral("/preview_600_%1.png").arg(arabic ? "ar" : "en")));
     }
 
     void embeddedLabel()
@@ -188,11 +191,13 @@ private slots:
         if (tool(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("poppler-utils are not installed");
         Report r;
-        QVERIFY(r.loadFromData(QStringLiteral(
-            "<report><page name=\"P\" paperWidth=\"80\" paperHeight=\"150\" marginLeft=\"2\" "
-            "marginTop=\"2\" marginRight=\"2\" marginBottom=\"2\"><band kind=\"ReportTitle\" "
-            "name=\"T\" height=\"30\"><text name=\"A\" left=\"0\" top=\"0\" width=\"200\" "
-            "height=\"20\" text=\"Receipt\"/></band></page></report>").toUtf8()));
+        QVERIFY(r.loadFromData(
+            QStringLiteral(
+                "<report><page name=\"P\" paperWidth=\"80\" paperHeight=\"150\" marginLeft=\"2\" "
+                "marginTop=\"2\" marginRight=\"2\" marginBottom=\"2\"><band kind=\"ReportTitle\" "
+                "name=\"T\" height=\"30\"><text name=\"A\" left=\"0\" top=\"0\" width=\"200\" "
+                "height=\"20\" text=\"Receipt\"/></band></page></report>")
+                .toUtf8()));
         QVERIFY(r.prepare());
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
@@ -201,8 +206,8 @@ private slots:
         QString error;
         QVERIFY2(printPrepared(r.prepared(), printer, &error), qPrintable(error));
         // 80 mm = 226.8 pt, 150 mm = 425.2 pt, to the printer's whole point
-        const QString size = pdfInfo(dir.filePath(QStringLiteral("r.pdf")),
-                                     QStringLiteral("Page size"));
+        const QString size =
+            pdfInfo(dir.filePath(QStringLiteral("r.pdf")), QStringLiteral("Page size"));
         const QStringList parts = size.split(u' ');
         QVERIFY2(parts.size() >= 3, qPrintable(size));
         QVERIFY2(qAbs(parts[0].toDouble() - 226.77) < 1, qPrintable(size));
@@ -217,11 +222,16 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<bool>("warns");
         const QStringList two{"Office", "Labels"};
-        QTest::newRow("named") << "Labels" << two << "Office" << "Labels" << false;
-        QTest::newRow("empty takes the default") << "" << two << "Office" << "Office" << false;
-        QTest::newRow("gone falls back") << "Receipts" << two << "Office" << "Office" << true;
-        QTest::newRow("no default: the first") << "Receipts" << two << "" << "Office" << true;
-        QTest::newRow("no printer") << "Labels" << QStringList() << "" << "" << true;
+        QTest::newRow("named") << "Labels" << two << "Office"
+                               << "Labels" << false;
+        QTest::newRow("empty takes the default") << "" << two << "Office"
+                                                 << "Office" << false;
+        QTest::newRow("gone falls back") << "Receipts" << two << "Office"
+                                         << "Office" << true;
+        QTest::newRow("no default: the first") << "Receipts" << two << ""
+                                               << "Office" << true;
+        QTest::newRow("no printer") << "Labels" << QStringList() << ""
+                                    << "" << true;
     }
     void printerByName()
     {

@@ -23,7 +23,8 @@ QString tlvPayload(const QList<QByteArray> &values)
 
 } // namespace
 
-class tst_ReportSymbols : public QObject {
+class tst_ReportSymbols : public QObject
+{
     Q_OBJECT
 
 private:
@@ -46,7 +47,8 @@ private:
     static QByteArray symbolPage(const QString &object)
     {
         return page(QStringLiteral("<band kind=\"MasterData\" height=\"300\">%1</band>")
-                        .arg(object)).toUtf8();
+                        .arg(object))
+            .toUtf8();
     }
 
 private slots:
@@ -79,10 +81,18 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ean13") << "EAN13" << "629104150021" << "6291041500213";
-        QTest::newRow("code128 set B") << "Code128" << "PJJ123C" << "PJJ123C";
-        QTest::newRow("code128 set C") << "Code128" << "12345678" << "12345678";
-        QTest::newRow("code128 mixed") << "Code128" << "Item-42 a/b" << "Item-42 a/b";
+        QTest::newRow("ean13") << "EAN13"
+                               << "629104150021"
+                               << "6291041500213";
+        QTest::newRow("code128 set B") << "Code128"
+                                       << "PJJ123C"
+                                       << "PJJ123C";
+        QTest::newRow("code128 set C") << "Code128"
+                                       << "12345678"
+                                       << "12345678";
+        QTest::newRow("code128 mixed") << "Code128"
+                                       << "Item-42 a/b"
+                                       << "Item-42 a/b";
     }
     void barcodesDecode()
     {
@@ -90,9 +100,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         Report r;
-        QVERIFY(r.loadFromData(symbolPage(QStringLiteral(
-            "<barcode name=\"Bar1\" left=\"20\" top=\"20\" width=\"300\" height=\"80\" "
-            "type=\"%1\" dataField=\"Code\"/>").arg(type))));
+        QVERIFY(r.loadFromData(symbolPage(
+            QStringLiteral(
+                "<barcode name=\"Bar1\" left=\"20\" top=\"20\" width=\"300\" height=\"80\" "
+                "type=\"%1\" dataField=\"Code\"/>")
+                .arg(type))));
         r.setVariableText(QStringLiteral("Code"), text);
         QCOMPARE(decode(r), expected);
     }
@@ -100,8 +112,8 @@ private slots:
     void qrDecodes_data()
     {
         QTest::addColumn<QString>("text");
-        const QString payload = tlvPayload({"Norvane Trading Co", "300000000000003",
-                                            "2024-03-14T14:35:00Z", "115.5", "15.0725"});
+        const QString payload = tlvPayload(
+            {"Norvane Trading Co", "300000000000003", "2024-03-14T14:35:00Z", "115.5", "15.0725"});
         QTest::newRow("invoice payload") << payload;
         QTest::newRow("arabic") << QStringLiteral("شركة نورفان للتجارة");
     }
@@ -111,9 +123,9 @@ private slots:
         if (QTest::currentDataTag() == QLatin1String("invoice payload"))
             QCOMPARE(text.size(), 100);
         Report r;
-        QVERIFY(r.loadFromData(symbolPage(QStringLiteral(
-            "<qrcode name=\"QR\" left=\"20\" top=\"20\" width=\"50\" height=\"50\" "
-            "text=\"[Payload]\"/>"))));
+        QVERIFY(r.loadFromData(symbolPage(
+            QStringLiteral("<qrcode name=\"QR\" left=\"20\" top=\"20\" width=\"50\" height=\"50\" "
+                           "text=\"[Payload]\"/>"))));
         r.setVariableText(QStringLiteral("Payload"), text);
         QCOMPARE(decode(r), text);
     }
@@ -126,10 +138,12 @@ private slots:
         data::DataSet ds;
         fill(ds, {"Text:string"}, {{"short"}, {QString(300, u'x')}, {QString()}});
         r.bindDataSet(QStringLiteral("db1"), &ds);
-        QVERIFY(r.loadFromData(page(QStringLiteral(
-            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"100\"><qrcode name=\"QR\" "
-            "width=\"50\" height=\"50\" dataField=\"db1.Text\" frame=\"1\"/></band>"))
-                                   .toUtf8()));
+        QVERIFY(r.loadFromData(
+            page(
+                QStringLiteral(
+                    "<band kind=\"MasterData\" dataSet=\"db1\" height=\"100\"><qrcode name=\"QR\" "
+                    "width=\"50\" height=\"50\" dataField=\"db1.Text\" frame=\"1\"/></band>"))
+                .toUtf8()));
         QVERIFY(r.prepare());
         QList<DrawItem> printed;
         for (int i = 0; i < r.prepared().pageCount(); ++i) {

@@ -13,7 +13,8 @@
 namespace norvane::test {
 
 // A data class for the tests: every method needs a logged-in session.
-class TProbe : public rpc::ServerObject {
+class TProbe : public rpc::ServerObject
+{
 public:
     explicit TProbe(rpc::Session &s) : ServerObject(s), serial(++created) {}
     static inline std::atomic<qint64> created{0};
@@ -38,9 +39,11 @@ inline void registerProbe(rpc::Registry &registry)
                     return qint32(small);
                 })
         .method("Typed",
-                [](TProbe &, qint16 a, qint32 b, qint64 c, bool d, Currency e, double f, DateTime g,
-                   const QJsonValue &h) { return QJsonValue(QJsonArray{int(a), int(b), QString::number(c), d,
-                                                                       e.toString(), f, g.days, h}); })
+                [](TProbe &, qint16 a, qint32 b, qint64 c, bool d, Currency e, double f,
+                   DateTime g, const QJsonValue &h) {
+                    return QJsonValue(QJsonArray{int(a), int(b), QString::number(c), d,
+                                                 e.toString(), f, g.days, h});
+                })
         // Copies an uploaded stream in blocks of 16384 bytes, telling the callback the size of
         // every block after the first, then 0; answers the bytes it received.
         .method("Upload",
@@ -69,11 +72,13 @@ inline void registerProbe(rpc::Registry &registry)
                     return Stream(data);
                 })
         .method("Digest", [](TProbe &, const Stream &s) {
-            return QString::fromLatin1(QCryptographicHash::hash(s.data(), QCryptographicHash::Sha256).toHex());
+            return QString::fromLatin1(
+                QCryptographicHash::hash(s.data(), QCryptographicHash::Sha256).toHex());
         });
     // The test login: user "admin" with password "secret" is user 1 with rights 0x0F.
     registry.bind<TUserSecurity>(QStringLiteral("TUserSecurity"))
-        .method("Login_User", [](TUserSecurity &self, const QString &user, const QString &password) {
+        .method("Login_User", [](TUserSecurity &self, const QString &user,
+                                 const QString &password) {
             const bool ok = user == QLatin1String("admin") && password == QLatin1String("secret");
             if (ok)
                 self.session().bindUser(1, 0x0F);
@@ -86,8 +91,8 @@ struct RpcServer : TestServer {
     {
         registerProbe(container.registry());
         container.server().setCredentialCheck(
-            [](rpc::Session &, const QString &user, const QString &password)
-                -> std::optional<rpc::UserBinding> {
+            [](rpc::Session &, const QString &user,
+               const QString &password) -> std::optional<rpc::UserBinding> {
                 if (user == QLatin1String("admin") && password == QLatin1String("secret"))
                     return rpc::UserBinding{1, 0x0F};
                 return std::nullopt;

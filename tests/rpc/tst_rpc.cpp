@@ -14,7 +14,8 @@ using namespace norvane::rpc;
 using norvane::test::remoteError;
 using norvane::test::RpcServer;
 
-class TestRpc : public QObject {
+class TestRpc : public QObject
+{
     Q_OBJECT
 private:
     void transports()
@@ -108,22 +109,26 @@ private slots:
         for (int i = 0; i < data.size(); ++i)
             data[i] = char(i * 7 + 3);
         QList<QJsonValue> progress;
-        const auto answer = client->call("TProbe", "Upload",
-                                         {Value::stream(data), Value::callback([&](const QJsonValue &v) {
-                                              progress.append(v);
-                                              return QJsonValue();
-                                          })});
+        const auto answer = client->call(
+            "TProbe", "Upload", {Value::stream(data), Value::callback([&](const QJsonValue &v) {
+                                     progress.append(v);
+                                     return QJsonValue();
+                                 })});
         QCOMPARE(progress, (QList<QJsonValue>{16384, 7232, 0}));
         QCOMPARE(answer.at(0).toStream().data(), data);
 
         // An empty stream calls the callback never; a nil callback is allowed.
         progress.clear();
-        client->call("TProbe", "Upload", {Value::stream({}), Value::callback([&](const QJsonValue &v) {
-                                              progress.append(v);
-                                              return QJsonValue();
-                                          })});
+        client->call("TProbe", "Upload",
+                     {Value::stream({}), Value::callback([&](const QJsonValue &v) {
+                          progress.append(v);
+                          return QJsonValue();
+                      })});
         QVERIFY(progress.isEmpty());
-        QCOMPARE(client->call("TProbe", "Upload", {Value::stream(data), Value()}).at(0).toStream().size(),
+        QCOMPARE(client->call("TProbe", "Upload", {Value::stream(data), Value()})
+                     .at(0)
+                     .toStream()
+                     .size(),
                  40000);
     }
 
@@ -138,8 +143,10 @@ private slots:
         const QByteArray down = client->call("TProbe", "Download", {size}).at(0).toStream().data();
         QCOMPARE(down.size(), size);
         QCOMPARE(down.at(size - 1), char(((size - 1) * 131 + (size - 1) / 251) & 0xff));
-        const QString digest = client->call("TProbe", "Digest", {Value::stream(down)}).at(0).toString();
-        QCOMPARE(digest, QString::fromLatin1(QCryptographicHash::hash(down, QCryptographicHash::Sha256).toHex()));
+        const QString digest =
+            client->call("TProbe", "Digest", {Value::stream(down)}).at(0).toString();
+        QCOMPARE(digest, QString::fromLatin1(
+                             QCryptographicHash::hash(down, QCryptographicHash::Sha256).toHex()));
     }
 
     void valuesRoundTripExactly_data()
@@ -198,9 +205,11 @@ private slots:
         RpcServer server;
         auto client = server.connect(transport);
         RpcServer::login(*client);
-        // Sent: text (var), amount (var), small (in); answered: text, amount, negated, wide, result.
-        const auto r = client->call("TProbe", "Exchange",
-                                    {QStringLiteral("نص"), Currency::fromRaw(1234567891234), qint16(12)});
+        // Sent: text (var), amount (var), small (in); answered: text, amount, negated, wide,
+        // result.
+        const auto r =
+            client->call("TProbe", "Exchange",
+                         {QStringLiteral("نص"), Currency::fromRaw(1234567891234), qint16(12)});
         QCOMPARE(r.size(), 5);
         QCOMPARE(r.at(0).toString(), QStringLiteral("نص!"));
         QCOMPARE(r.at(1).toCurrency(), Currency::fromRaw(1234567891235));
@@ -216,7 +225,8 @@ private slots:
         QFETCH(QString, transport);
         RpcServer server;
         auto client = server.connect(transport);
-        QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
+        QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }),
+                 QStringLiteral("not logged in"));
         QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "BeginTrans"); }),
                  QStringLiteral("not logged in"));
         // Methods that do not exist are refused the same way before login.
@@ -224,9 +234,12 @@ private slots:
                  QStringLiteral("not logged in"));
         QCOMPARE(client->call("TMethodAdmin", "GetVersion").at(0).toString(),
                  QLatin1String(norvane::core::ProgramVersion));
-        QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "wrong"}).at(0).toBool(), false);
-        QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
-        QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "secret"}).at(0).toBool(), true);
+        QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "wrong"}).at(0).toBool(),
+                 false);
+        QCOMPARE(remoteError([&] { client->call("TProbe", "Instance"); }),
+                 QStringLiteral("not logged in"));
+        QCOMPARE(client->call("TUserSecurity", "Login_User", {"admin", "secret"}).at(0).toBool(),
+                 true);
         QVERIFY(client->call("TProbe", "Instance").at(0).toInt64() > 0);
     }
 
@@ -235,7 +248,8 @@ private slots:
         RpcServer server;
         HttpClient client("127.0.0.1", server.container.server().httpPort());
         client.setBasicAuth("admin", "wrong");
-        QCOMPARE(remoteError([&] { client.call("TProbe", "Instance"); }), QStringLiteral("not logged in"));
+        QCOMPARE(remoteError([&] { client.call("TProbe", "Instance"); }),
+                 QStringLiteral("not logged in"));
         HttpClient good("127.0.0.1", server.container.server().httpPort());
         good.setBasicAuth("admin", "secret");
         QVERIFY(good.call("TProbe", "Instance").at(0).toInt64() > 0);
@@ -250,20 +264,35 @@ private slots:
         QTest::addColumn<QString>("message");
         for (const char *t : {"tcp", "http"}) {
             const QString tr = QString::fromLatin1(t);
-            QTest::addRow("%s server exception", t) << tr << "TProbe" << "Fail"
-                << QList<Value>{QStringLiteral("رصيد غير كاف")} << QStringLiteral("رصيد غير كاف");
-            QTest::addRow("%s unknown class", t) << tr << "TNoSuch" << "GetVersion" << QList<Value>{}
-                << QStringLiteral("Unknown class: TNoSuch");
-            QTest::addRow("%s unknown method", t) << tr << "TMethodAdmin" << "NoSuch" << QList<Value>{}
+            QTest::addRow("%s server exception", t)
+                << tr << "TProbe"
+                << "Fail" << QList<Value>{QStringLiteral("رصيد غير كاف")}
+                << QStringLiteral("رصيد غير كاف");
+            QTest::addRow("%s unknown class", t)
+                << tr << "TNoSuch"
+                << "GetVersion" << QList<Value>{} << QStringLiteral("Unknown class: TNoSuch");
+            QTest::addRow("%s unknown method", t)
+                << tr << "TMethodAdmin"
+                << "NoSuch" << QList<Value>{}
                 << QStringLiteral("Unknown method: TMethodAdmin.NoSuch");
-            QTest::addRow("%s too many arguments", t) << tr << "TMethodAdmin" << "GetVersion"
-                << QList<Value>{1} << QStringLiteral("Wrong number of parameters for TMethodAdmin.GetVersion: expected 0, got 1");
-            QTest::addRow("%s too few arguments", t) << tr << "TProbe" << "Exchange"
-                << QList<Value>{"a"} << QStringLiteral("Wrong number of parameters for TProbe.Exchange: expected 3, got 1");
-            QTest::addRow("%s wrong type", t) << tr << "TProbe" << "Download"
-                << QList<Value>{"x"} << QStringLiteral("Parameter 1 of TProbe.Download: expected Int32, got text");
-            QTest::addRow("%s out of range", t) << tr << "TProbe" << "Exchange"
-                << QList<Value>{"a", Currency(), qint32(40000)} << QStringLiteral("Parameter 3 of TProbe.Exchange: 40000 is out of range");
+            QTest::addRow("%s too many arguments", t)
+                << tr << "TMethodAdmin"
+                << "GetVersion" << QList<Value>{1}
+                << QStringLiteral("Wrong number of parameters for TMethodAdmin.GetVersion: "
+                                  "expected 0, got 1");
+            QTest::addRow("%s too few arguments", t)
+                << tr << "TProbe"
+                << "Exchange" << QList<Value>{"a"}
+                << QStringLiteral(
+                       "Wrong number of parameters for TProbe.Exchange: expected 3, got 1");
+            QTest::addRow("%s wrong type", t)
+                << tr << "TProbe"
+                << "Download" << QList<Value>{"x"}
+                << QStringLiteral("Parameter 1 of TProbe.Download: expected Int32, got text");
+            QTest::addRow("%s out of range", t)
+                << tr << "TProbe"
+                << "Exchange" << QList<Value>{"a", Currency(), qint32(40000)}
+                << QStringLiteral("Parameter 3 of TProbe.Exchange: 40000 is out of range");
         }
     }
     void errorsAreCarriedBack()
@@ -339,12 +368,14 @@ private slots:
         QTRY_COMPARE(server.container.server().sessionCount(), 0);
         {
             // Gone while the server waits for a callback's answer.
-            TcpClient client("127.0.0.1", server.container.server().tcpPort(), std::chrono::seconds(5));
+            TcpClient client("127.0.0.1", server.container.server().tcpPort(),
+                             std::chrono::seconds(5));
             RpcServer::login(client);
             int calls = 0;
             try {
                 client.call("TProbe", "Upload",
-                            {Value::stream(QByteArray(100000, 'x')), Value::callback([&](const QJsonValue &) {
+                            {Value::stream(QByteArray(100000, 'x')),
+                             Value::callback([&](const QJsonValue &) {
                                  if (++calls == 2)
                                      client.close();
                                  return QJsonValue();
@@ -364,8 +395,8 @@ private slots:
         n47::SetProgramHome(home.path());
         TServerContainer container;
         bool stepRan = false;
-        QVERIFY(!container.DataModuleCreate({[&](const QString &) { stepRan = true; },
-                                             [&] { stepRan = true; }}));
+        QVERIFY(!container.DataModuleCreate(
+            {[&](const QString &) { stepRan = true; }, [&] { stepRan = true; }}));
         QVERIFY(!stepRan);
         QVERIFY(!container.dmConn().Connected());
         QCOMPARE(container.connectionsOpened(), 0);
@@ -379,7 +410,8 @@ private slots:
         QVERIFY(!other.start(server.container.server().tcpPort(), 0, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!other.start(0, server.container.server().httpPort(), &error));
-        QCOMPARE(error, QStringLiteral("Could not bind socket. Address and port are already in use"));
+        QCOMPARE(error,
+                 QStringLiteral("Could not bind socket. Address and port are already in use"));
     }
 };
 

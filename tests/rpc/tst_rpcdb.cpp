@@ -16,7 +16,8 @@ namespace {
 
 qint64 addRow(TProbe &self, qint32 id)
 {
-    return SessionConn(self).Connection()->exec(QStringLiteral("INSERT INTO T (Id) VALUES (?)"), {id});
+    return SessionConn(self).Connection()->exec(QStringLiteral("INSERT INTO T (Id) VALUES (?)"),
+                                                {id});
 }
 
 // The server on the test database, with writing methods on the probe class.
@@ -27,18 +28,26 @@ struct DbServer {
         schema::grantClientRoles(db.connection()); // client SQL runs under the client roles
         server.container.registry()
             .bind<TProbe>(QStringLiteral("TProbe"))
-            .method("AddRow", [](TProbe &self, qint32 id) { return addRow(self, id) == 1; }, Writes)
-            .method("AddRowThenFail", [](TProbe &self, qint32 id) -> bool {
-                addRow(self, id);
-                throw Error(QStringLiteral("refused"));
-            }, Writes)
+            .method(
+                "AddRow", [](TProbe &self, qint32 id) { return addRow(self, id) == 1; }, Writes)
+            .method(
+                "AddRowThenFail",
+                [](TProbe &self, qint32 id) -> bool {
+                    addRow(self, id);
+                    throw Error(QStringLiteral("refused"));
+                },
+                Writes)
             // Reports failure through its result, as the data services do.
-            .method("AddRowQuietFail", [](TProbe &self, qint32 id) {
-                addRow(self, id);
-                self.session().abortWrites();
-                return false;
-            }, Writes)
-            .method("ConnectionId", [](TProbe &self) { return qint64(quintptr(&SessionConn(self))); });
+            .method(
+                "AddRowQuietFail",
+                [](TProbe &self, qint32 id) {
+                    addRow(self, id);
+                    self.session().abortWrites();
+                    return false;
+                },
+                Writes)
+            .method("ConnectionId",
+                    [](TProbe &self) { return qint64(quintptr(&SessionConn(self))); });
         const db::ConnectParams params = db.params();
         server.container.setConnectionFactory([params] {
             auto conn = std::make_unique<n47::Tk47AdoConnection>();
@@ -61,7 +70,8 @@ QList<int> rows(test::TestDatabase &db)
 
 } // namespace
 
-class TestRpcDb : public QObject {
+class TestRpcDb : public QObject
+{
     Q_OBJECT
 private:
     void enginesAndTransports()
@@ -92,7 +102,8 @@ private slots:
         // A failing call inside the bracket undoes only its own changes.
         client->call("TMethodAdmin", "BeginTrans");
         client->call("TProbe", "AddRow", {3});
-        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRowThenFail", {4}); }), QStringLiteral("refused"));
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRowThenFail", {4}); }),
+                 QStringLiteral("refused"));
         QCOMPARE(client->call("TProbe", "AddRowQuietFail", {5}).at(0).toBool(), false);
         client->call("TProbe", "AddRow", {6});
         QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "BeginTrans"); }),
@@ -101,7 +112,8 @@ private slots:
         QCOMPARE(rows(db), (QList<int>{3, 6}));
 
         // Outside a bracket every writing call is its own transaction.
-        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRowThenFail", {7}); }), QStringLiteral("refused"));
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRowThenFail", {7}); }),
+                 QStringLiteral("refused"));
         client->call("TProbe", "AddRowQuietFail", {8});
         client->call("TProbe", "AddRow", {9});
         QCOMPARE(rows(db), (QList<int>{3, 6, 9}));

@@ -48,7 +48,8 @@ QByteArray echoCall(const QString &text)
 
 } // namespace
 
-class TestRpcFuzz : public QObject {
+class TestRpcFuzz : public QObject
+{
     Q_OBJECT
 private:
     // A server with a logged-in client on each transport, and random numbers from a seed that
@@ -150,13 +151,22 @@ private slots:
         Attack a;
         auto &[server, good, goodHttp, rng] = a;
         httplib::Client http("127.0.0.1", server.container.server().httpPort());
-        const std::string paths[] = {"/datasnap/rest/TProbe/Echo", "/datasnap/rest/TMethodAdmin/GetVersion",
-                                     "/datasnap/rest/TProbe/Exchange", "/datasnap/rest/TNo/Such",
-                                     "/datasnap/cache/1", "/datasnap/rest/", "/"};
-        const std::string bodies[] = {
-            "{\"_parameters\":5}", "{\"_parameters\":[{\"a\":1}]}", "[1,2]", "null",
-            "{\"_parameters\":[\"a\",\"b\",\"c\",\"d\"]}", "{\"_parameters\":[\"x\",\"1e400\",99999]}",
-            "{\"_parameters\":[\"x\",\"1.5\",1.5]}", "{\"_parameters\":[[],[],[]]}", "{\"_parameters\""};
+        const std::string paths[] = {"/datasnap/rest/TProbe/Echo",
+                                     "/datasnap/rest/TMethodAdmin/GetVersion",
+                                     "/datasnap/rest/TProbe/Exchange",
+                                     "/datasnap/rest/TNo/Such",
+                                     "/datasnap/cache/1",
+                                     "/datasnap/rest/",
+                                     "/"};
+        const std::string bodies[] = {"{\"_parameters\":5}",
+                                      "{\"_parameters\":[{\"a\":1}]}",
+                                      "[1,2]",
+                                      "null",
+                                      "{\"_parameters\":[\"a\",\"b\",\"c\",\"d\"]}",
+                                      "{\"_parameters\":[\"x\",\"1e400\",99999]}",
+                                      "{\"_parameters\":[\"x\",\"1.5\",1.5]}",
+                                      "{\"_parameters\":[[],[],[]]}",
+                                      "{\"_parameters\""};
         for (int round = 0; round < 200; ++round) {
             const std::string &path = paths[rng.bounded(int(std::size(paths)))];
             std::string body;
@@ -166,9 +176,11 @@ private slots:
                 body = randomBytes(rng, rng.bounded(0, 400)).toStdString();
             httplib::Headers headers;
             if (round % 3 == 0)
-                headers.emplace("Pragma", "dssession=" + randomBytes(rng, 8).toHex().toStdString());
+                headers.emplace("Pragma",
+                                "dssession=" + randomBytes(rng, 8).toHex().toStdString());
             if (round % 7 == 0)
-                headers.emplace("Authorization", "Basic " + randomBytes(rng, 12).toBase64().toStdString());
+                headers.emplace("Authorization",
+                                "Basic " + randomBytes(rng, 12).toBase64().toStdString());
             const auto res = http.Post(path, headers, body, "application/json");
             QVERIFY(res);
             QVERIFY2(res->status == 200 || res->status == 500 || res->status == 404,

@@ -120,14 +120,14 @@ ActualColumns readColumns(db::Connection &conn)
 {
     ActualColumns all;
     if (conn.engine() == db::Engine::PostgreSQL) {
-        const db::Result r
-            = conn.query(u"SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod),"
-                         " a.attnotnull::int, pg_get_expr(d.adbin, d.adrelid), a.attidentity::text"
-                         " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
-                         " JOIN pg_namespace s ON s.oid = c.relnamespace"
-                         " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
-                         " WHERE s.nspname = 'public' AND c.relkind = 'r' AND a.attnum > 0"
-                         " AND NOT a.attisdropped"_s);
+        const db::Result r =
+            conn.query(u"SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod),"
+                       " a.attnotnull::int, pg_get_expr(d.adbin, d.adrelid), a.attidentity::text"
+                       " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+                       " JOIN pg_namespace s ON s.oid = c.relnamespace"
+                       " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                       " WHERE s.nspname = 'public' AND c.relkind = 'r' AND a.attnum > 0"
+                       " AND NOT a.attisdropped"_s);
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
             ActualColumn c;
             c.type = r.value(i, 2).toString();
@@ -150,12 +150,12 @@ ActualColumns readColumns(db::Connection &conn)
             c.type = r.value(i, 1).toString();
             c.notNull = r.value(i, 2).toInt() != 0;
             c.defaultValue = normalizedDefault(r.value(i, 3).toString());
-            const QString definition
-                = u"[(,]\\s*"_s + QRegularExpression::escape(name) + u"\\s[^,]*"_s;
-            const QString own
-                = QRegularExpression(definition, QRegularExpression::CaseInsensitiveOption)
-                      .match(sql)
-                      .captured(0);
+            const QString definition =
+                u"[(,]\\s*"_s + QRegularExpression::escape(name) + u"\\s[^,]*"_s;
+            const QString own =
+                QRegularExpression(definition, QRegularExpression::CaseInsensitiveOption)
+                    .match(sql)
+                    .captured(0);
             c.identity = own.contains(u"AUTOINCREMENT"_s);
             c.noCase = own.contains(u"COLLATE NOCASE"_s);
             all[table.toLower()][name.toLower()] = c;
@@ -193,10 +193,10 @@ ActualIndexes readIndexes(db::Connection &conn)
             " WHERE s.nspname = 'public'"_s);
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
             ActualIndex x;
-            x.kind = r.value(i, 3).toInt()         ? u"primary"_s
-                : r.value(i, 4).toString() == u"u" ? u"constraint"_s
-                : r.value(i, 2).toInt()            ? u"unique"_s
-                                                   : QString();
+            x.kind = r.value(i, 3).toInt()              ? u"primary"_s
+                     : r.value(i, 4).toString() == u"u" ? u"constraint"_s
+                     : r.value(i, 2).toInt()            ? u"unique"_s
+                                                        : QString();
             x.columns = lowered(r.value(i, 5).toString().split(u','));
             all[r.value(i, 0).toString().toLower()][r.value(i, 1).toString().toLower()] = x;
         }
@@ -216,16 +216,16 @@ ActualIndexes readIndexes(db::Connection &conn)
             const auto m = QRegularExpression(u"CONSTRAINT (\\w+) PRIMARY KEY"_s).match(sql);
             all[table.toLower()][m.hasMatch() ? m.captured(1).toLower() : u"(primary)"_s] = x;
         }
-        const db::Result list
-            = conn.query(u"SELECT name, \"unique\", origin FROM pragma_index_list(?)"_s, {table});
+        const db::Result list =
+            conn.query(u"SELECT name, \"unique\", origin FROM pragma_index_list(?)"_s, {table});
         for (qsizetype i = 0; i < list.rowCount(); ++i) {
             const QString origin = list.value(i, 2).toString();
             if (origin == u"pk")
                 continue;
             ActualIndex x;
-            x.kind = origin == u"u"        ? u"constraint"_s
-                : list.value(i, 1).toInt() ? u"unique"_s
-                                           : QString();
+            x.kind = origin == u"u"             ? u"constraint"_s
+                     : list.value(i, 1).toInt() ? u"unique"_s
+                                                : QString();
             const db::Result cols = conn.query(
                 u"SELECT name FROM pragma_index_info(?) ORDER BY seqno"_s, {list.value(i, 0)});
             for (qsizetype c = 0; c < cols.rowCount(); ++c)
@@ -315,7 +315,7 @@ void tst_schema::tablesAndColumns()
                                                                  e.defaultValue);
         }
         const bool text = type.contains(u"char"_s, Qt::CaseInsensitive)
-            || type.contains(u"text"_s, Qt::CaseInsensitive);
+                          || type.contains(u"text"_s, Qt::CaseInsensitive);
         if (!pg && text && !a.noCase)
             problems << u"%1.%2 is not COLLATE NOCASE"_s.arg(e.table, e.name);
     }
@@ -385,8 +385,8 @@ void tst_schema::keysAndIndexes()
     }
     for (auto t = actual.cbegin(); t != actual.cend(); ++t) {
         for (auto i = t->cbegin(); i != t->cend(); ++i) {
-            const bool rowidKey
-                = !pg && i->kind == u"primary" && i->columns == QStringList{u"p_id"_s};
+            const bool rowidKey =
+                !pg && i->kind == u"primary" && i->columns == QStringList{u"p_id"_s};
             if (!rowidKey)
                 problems << u"unexpected index %1 on %2"_s.arg(i.key(), t.key());
         }
@@ -429,8 +429,8 @@ void tst_schema::seedRows()
         {"Items_Log", 0},
     };
     for (auto [table, count] : counts) {
-        const int n
-            = conn.query(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)).value(0, 0).toInt();
+        const int n =
+            conn.query(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)).value(0, 0).toInt();
         QVERIFY2(n == count, qPrintable(u"%1 has %2 rows"_s.arg(QLatin1String(table)).arg(n)));
     }
     const bool current = stage == Stage::Current;
@@ -519,13 +519,14 @@ void tst_schema::namesIgnoreCase()
     NV_TEST_DATABASE(db);
     db::Connection &conn = db.connection();
     schema::createSchema(conn, stage);
-    const QString insert
-        = u"INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES (?, ?, ?, 1)"_s;
+    const QString insert =
+        u"INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES (?, ?, ?, 1)"_s;
     conn.exec(insert, {u"Ab-1"_s, u"صنف"_s, u"Green Tea"_s});
     QCOMPARE(conn.query(u"SELECT Name_e FROM Items WHERE Item_id = ?"_s, {u"AB-1"_s}).rowCount(),
              1);
     QCOMPARE(
-        conn.query(u"SELECT Item_id FROM Items WHERE Name_e LIKE ?"_s, {u"%TEA%"_s}).rowCount(), 1);
+        conn.query(u"SELECT Item_id FROM Items WHERE Name_e LIKE ?"_s, {u"%TEA%"_s}).rowCount(),
+        1);
     QCOMPARE(conn.query(u"SELECT Item_id FROM Items WHERE Name_e = 'green tea'"_s).rowCount(), 1);
     QCOMPARE(conn.query(u"SELECT Item_id FROM Items ORDER BY Name_e"_s).value(0, 0).toString(),
              u"Ab-1"_s);
@@ -566,9 +567,9 @@ void tst_schema::changeLogsReplay()
     NV_TEST_DATABASE(db);
     db::Connection &conn = db.connection();
     schema::createSchema(conn);
-    const QString insert
-        = u"INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date,"
-          " Country_Of_Origin_id, User_id) VALUES (?, ?, ?, ?, 1, ?, ?, 7)"_s;
+    const QString insert =
+        u"INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date,"
+        " Country_Of_Origin_id, User_id) VALUES (?, ?, ?, ?, 1, ?, ?, 7)"_s;
     conn.exec(insert, {u"A1"_s, u"شاي 'أخضر'"_s, u"Tea; green"_s, 3, 1, 966});
     conn.exec(insert, {u"A2"_s, u"قهوة"_s, u"Coffee"_s, QVariant(), 0, QVariant()});
     conn.exec(insert, {u"A3"_s, u"سكر"_s, u"Sugar"_s, 4, 0, 20});
@@ -579,8 +580,8 @@ void tst_schema::changeLogsReplay()
     conn.exec(u"INSERT INTO Items_stock (Store_id, Item_id, Qty_in) VALUES (2, 'B1', 12.5)"_s);
     conn.exec(u"UPDATE Items_stock SET Qty_out = 2 WHERE Item_id = 'b1'"_s);
 
-    const db::Result log
-        = conn.query(u"SELECT P_Id, Ch_Date, Ch_Time, SQL_Batch FROM Items_Log ORDER BY P_Id"_s);
+    const db::Result log =
+        conn.query(u"SELECT P_Id, Ch_Date, Ch_Time, SQL_Batch FROM Items_Log ORDER BY P_Id"_s);
     QCOMPARE(log.rowCount(), 8);
     const auto batch = [&log](int row) { return log.value(row, 3).toString(); };
     const QString nullWord = db.engine() == db::Engine::PostgreSQL ? u"Null"_s : u"NULL"_s;
@@ -592,10 +593,11 @@ void tst_schema::changeLogsReplay()
              u"Insert Into Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date, Is_asm,"
              " Can_buy, Can_sell, Country_Of_Origin_id, User_Id) Values ('A2', 'قهوة',"
              " 'Coffee', %1, 1, 0, 0, 1, 1, %1, -1)"_s.arg(nullWord));
-    QCOMPARE(batch(3),
-             u"Update Items Set Name_a = 'شاي ''أخضر''', Name_e = 'Tea', Group_id = 3, Unit_id = 1,"
-             " Use_date = 1, Is_asm = 0, Can_buy = 1, Can_sell = 1, Country_Of_Origin_id = 966,"
-             " User_Id = -1, Item_id = 'B1' where Item_id = 'A1'"_s);
+    QCOMPARE(
+        batch(3),
+        u"Update Items Set Name_a = 'شاي ''أخضر''', Name_e = 'Tea', Group_id = 3, Unit_id = 1,"
+        " Use_date = 1, Is_asm = 0, Can_buy = 1, Can_sell = 1, Country_Of_Origin_id = 966,"
+        " User_Id = -1, Item_id = 'B1' where Item_id = 'A1'"_s);
     QVERIFY2(batch(6).endsWith(u", Item_id = 'a3' where Item_id = 'A3'"_s), qPrintable(batch(6)));
     QCOMPARE(batch(7), u"Delete from Items where Item_id = 'A2'"_s);
     for (qsizetype i = 0; i < log.rowCount(); ++i) {
@@ -604,8 +606,8 @@ void tst_schema::changeLogsReplay()
         const int time = log.value(i, 2).toInt();
         QVERIFY(time >= 0 && time / 1000000 < 24 && time / 10000 % 100 < 60);
     }
-    const db::Result stock
-        = conn.query(u"SELECT Store_Id, SQL_Batch FROM Items_Stock_Log ORDER BY P_Id"_s);
+    const db::Result stock =
+        conn.query(u"SELECT Store_Id, SQL_Batch FROM Items_Stock_Log ORDER BY P_Id"_s);
     QCOMPARE(stock.rowCount(), 2);
     QCOMPARE(stock.value(0, 0).toInt(), 2);
     QVERIFY2(stock.value(1, 1).toString().startsWith(u"Update Items_stock Set Qty_in = 12.5"_s),
@@ -720,12 +722,12 @@ void tst_schema::descriptionForUpgrade()
     for (const char *t : {"Trans_pos_a", "Customers", "Cust_class", "IGroups", "Items"}) {
         for (const Column &c : s.table(QLatin1String(t))->columns) {
             const bool einvoice = c.name.startsWith(u"Inv_"_s) || c.name == u"TransTime"_s;
-            const bool later
-                = QStringList{u"VAT_NO"_s,      u"Build_No"_s,     u"street_Name"_s,
-                              u"District"_s,    u"City"_s,         u"Country"_s,
-                              u"Postal_code"_s, u"Aditional_No"_s, u"RegistrationName"_s,
-                              u"Acc_Debits"_s,  u"Acc_Credits"_s}
-                      .contains(c.name);
+            const bool later =
+                QStringList{u"VAT_NO"_s,      u"Build_No"_s,     u"street_Name"_s,
+                            u"District"_s,    u"City"_s,         u"Country"_s,
+                            u"Postal_code"_s, u"Aditional_No"_s, u"RegistrationName"_s,
+                            u"Acc_Debits"_s,  u"Acc_Credits"_s}
+                    .contains(c.name);
             if (c.origin == Origin::Startup && !einvoice && !later)
                 ++listed;
         }

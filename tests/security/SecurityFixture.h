@@ -49,7 +49,8 @@ inline void addUsers(db::Connection &conn)
     conn.exec(screen, {5, 2, QStringLiteral("S2"), 1});
 }
 
-class SecurityServer : public TestServer {
+class SecurityServer : public TestServer
+{
 public:
     explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {})
         : TestServer(std::move(options)), db(database)
@@ -83,15 +84,21 @@ public:
             qWarning("login of %s failed", qPrintable(user));
         return client;
     }
-    std::unique_ptr<rpc::Client> asAdmin() const { return loggedIn(QStringLiteral("admin"), AdminPassword); }
-    std::unique_ptr<rpc::Client> asClerk() const { return loggedIn(QStringLiteral("Clerk"), ClerkPassword); }
+    std::unique_ptr<rpc::Client> asAdmin() const
+    {
+        return loggedIn(QStringLiteral("admin"), AdminPassword);
+    }
+    std::unique_ptr<rpc::Client> asClerk() const
+    {
+        return loggedIn(QStringLiteral("Clerk"), ClerkPassword);
+    }
 
     TestDatabase &db;
 };
 
 } // namespace norvane::test
 
-#define NV_SECURITY_SERVER(var)                                                                \
-    NV_TEST_DATABASE(var##Db);                                                                 \
-    norvane::test::SecurityServer var(var##Db);                                                \
+#define NV_SECURITY_SERVER(var)                                                                   \
+    NV_TEST_DATABASE(var##Db);                                                                    \
+    norvane::test::SecurityServer var(var##Db);                                                   \
     QVERIFY(var.started)

@@ -18,8 +18,14 @@ using rpc::Value;
 
 namespace {
 
-QString letters(const QString &s) { return n47::EncryptStr(s); }
-QString enc(const QString &s) { return n47::FullEncode(s); }
+QString letters(const QString &s)
+{
+    return n47::EncryptStr(s);
+}
+QString enc(const QString &s)
+{
+    return n47::FullEncode(s);
+}
 
 QList<Value> call(rpc::Client &client, const char *method, const QList<Value> &args = {})
 {
@@ -42,7 +48,8 @@ QByteArray pattern(int size)
 
 } // namespace
 
-class TestAdminServices : public QObject {
+class TestAdminServices : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -56,10 +63,14 @@ private slots:
         auto client = server.asClerk();
         const QString banks = letters("TBank");
         QCOMPARE(call(*client, "DLookup", {banks, letters("Bank_name"), enc("Bank_id = 2")})
-                     .at(0).toString(), QStringLiteral("الراجحي"));
+                     .at(0)
+                     .toString(),
+                 QStringLiteral("الراجحي"));
         // Nothing found: "0", not an empty text.
         QCOMPARE(call(*client, "DLookup", {banks, letters("Bank_name"), enc("Bank_id = 9")})
-                     .at(0).toString(), QStringLiteral("0"));
+                     .at(0)
+                     .toString(),
+                 QStringLiteral("0"));
         QCOMPARE(call(*client, "DMax", {banks, letters("Bank_id"), ""}).at(0).toString(),
                  QStringLiteral("2"));
         QCOMPARE(call(*client, "DMin", {banks, letters("Bank_nameE"), ""}).at(0).toString(),
@@ -68,11 +79,14 @@ private slots:
         QCOMPARE(call(*client, "DSum", {banks, letters("Bank_id"), ""}).at(0).toCurrency(),
                  Currency::fromUnits(3));
         QCOMPARE(call(*client, "DSum", {banks, letters("Bank_id"), enc("Bank_id > 5")})
-                     .at(0).toCurrency(), Currency());
+                     .at(0)
+                     .toCurrency(),
+                 Currency());
         // The criteria's Arabic survives the full encoding.
         QCOMPARE(call(*client, "DCount", {banks, enc("Bank_name = 'الأهلي'")}).at(0).toInt32(), 1);
         QVERIFY(call(*client, "CheckTopRecord", {"TBank", "Bank_id", ""}).at(0).toBool());
-        QVERIFY(!call(*client, "CheckTopRecord", {"TBank", "Bank_id", "Bank_id = 7"}).at(0).toBool());
+        QVERIFY(
+            !call(*client, "CheckTopRecord", {"TBank", "Bank_id", "Bank_id = 7"}).at(0).toBool());
 
         // Failures answer neutral values and leave their text for ErrorMessage.
         const QString missing = letters("No_Such_Table");
@@ -80,7 +94,8 @@ private slots:
                  QStringLiteral("0"));
         QVERIFY(!call(*client, "ErrorMessage").at(0).toString().isEmpty());
         QCOMPARE(call(*client, "DCount", {missing, ""}).at(0).toInt32(), 0);
-        QCOMPARE(call(*client, "DSum", {missing, letters("x"), ""}).at(0).toCurrency(), Currency());
+        QCOMPARE(call(*client, "DSum", {missing, letters("x"), ""}).at(0).toCurrency(),
+                 Currency());
         QVERIFY(!call(*client, "CheckTopRecord", {"No_Such_Table", "x", ""}).at(0).toBool());
         QVERIFY(!call(*client, "DeleteRecord", {missing, enc("1=1")}).at(0).toBool());
 
@@ -106,15 +121,20 @@ private slots:
         QVERIFY(call(*client, "Exec",
                      {enc("Insert Into TBank (Bank_id, Bank_name) Values (1, 'a');;"
                           "Insert Into TBank (Bank_id, Bank_name) Values (2, 'b')")})
-                    .at(0).toBool());
+                    .at(0)
+                    .toBool());
         QCOMPARE(count(), 2);
         // A failure stops the script and reports; nothing of the call stays done.
         QVERIFY(!call(*client, "Exec",
                       {enc("Insert Into TBank (Bank_id, Bank_name) Values (3, 'c');"
                            "Insert Into No_Such_Table Values (1);"
                            "Insert Into TBank (Bank_id, Bank_name) Values (4, 'd')")})
-                     .at(0).toBool());
-        QVERIFY(call(*client, "ErrorMessage").at(0).toString().contains("no_such_table", Qt::CaseInsensitive));
+                     .at(0)
+                     .toBool());
+        QVERIFY(call(*client, "ErrorMessage")
+                    .at(0)
+                    .toString()
+                    .contains("no_such_table", Qt::CaseInsensitive));
         QCOMPARE(count(), 2);
         QVERIFY(call(*client, "Exec_1", {"Delete From TBank Where Bank_id = 2"}).at(0).toBool());
         QCOMPARE(count(), 1);
@@ -126,21 +146,31 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("next");
-        QTest::addRow("text A9") << "GetNextID" << "Code" << QStringList{"A7", "A9"} << "A10";
-        QTest::addRow("text B") << "GetNextID" << "Code" << QStringList{"B"} << "B1";
-        QTest::addRow("text empty") << "GetNextID" << "Code" << QStringList{} << "1";
-        QTest::addRow("text A19") << "GetNextID" << "Code" << QStringList{"A19"} << "A20";
-        QTest::addRow("number 41") << "GetNextID" << "Num" << QStringList{"41", "7"} << "42";
-        QTest::addRow("number empty") << "GetNextID" << "Num" << QStringList{} << "1";
-        QTest::addRow("numeric text 1..9") << "Get_Next_ID" << "Code"
-            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"} << "10";
-        QTest::addRow("numeric text 7 8 12") << "Get_Next_ID" << "Code"
-            << QStringList{"7", "8", "12"} << "13";
-        QTest::addRow("numeric text 19") << "Get_Next_ID" << "Code"
-            << QStringList{"19", "3"} << "20";
-        QTest::addRow("numeric text empty") << "Get_Next_ID" << "Code" << QStringList{} << "1";
-        QTest::addRow("integer 41") << "Get_Next_ID" << "Num" << QStringList{"41", "40"} << "42";
-        QTest::addRow("integer empty") << "Get_Next_ID" << "Num" << QStringList{} << "1";
+        QTest::addRow("text A9") << "GetNextID"
+                                 << "Code" << QStringList{"A7", "A9"} << "A10";
+        QTest::addRow("text B") << "GetNextID"
+                                << "Code" << QStringList{"B"} << "B1";
+        QTest::addRow("text empty") << "GetNextID"
+                                    << "Code" << QStringList{} << "1";
+        QTest::addRow("text A19") << "GetNextID"
+                                  << "Code" << QStringList{"A19"} << "A20";
+        QTest::addRow("number 41") << "GetNextID"
+                                   << "Num" << QStringList{"41", "7"} << "42";
+        QTest::addRow("number empty") << "GetNextID"
+                                      << "Num" << QStringList{} << "1";
+        QTest::addRow("numeric text 1..9")
+            << "Get_Next_ID"
+            << "Code" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"} << "10";
+        QTest::addRow("numeric text 7 8 12") << "Get_Next_ID"
+                                             << "Code" << QStringList{"7", "8", "12"} << "13";
+        QTest::addRow("numeric text 19") << "Get_Next_ID"
+                                         << "Code" << QStringList{"19", "3"} << "20";
+        QTest::addRow("numeric text empty") << "Get_Next_ID"
+                                            << "Code" << QStringList{} << "1";
+        QTest::addRow("integer 41") << "Get_Next_ID"
+                                    << "Num" << QStringList{"41", "40"} << "42";
+        QTest::addRow("integer empty") << "Get_Next_ID"
+                                       << "Num" << QStringList{} << "1";
     }
     void nextIds()
     {
@@ -150,7 +180,8 @@ private slots:
         QFETCH(QString, next);
         NV_SECURITY_SERVER(server);
         db::Connection &conn = serverDb.connection();
-        conn.exec(QStringLiteral("Create Table KeyTest (Code VARCHAR(20), Num INTEGER, Grp INTEGER)"));
+        conn.exec(
+            QStringLiteral("Create Table KeyTest (Code VARCHAR(20), Num INTEGER, Grp INTEGER)"));
         for (const QString &key : keys)
             conn.exec(field == QLatin1String("Code")
                           ? QStringLiteral("Insert Into KeyTest (Code, Grp) Values (?, 1)")
@@ -180,7 +211,8 @@ private slots:
         // An unknown table or field reaches the client as an error.
         QVERIFY(remoteError([&] {
                     call(*client, "GetNextID", {letters("No_Table"), letters("Code"), ""});
-                }) != QStringLiteral("(no error)"));
+                })
+                != QStringLiteral("(no error)"));
         // A key with a letter is not a number.
         const QString notNumber = remoteError([&] {
             call(*client, "Get_Next_ID", {letters("KeyTest"), letters("Code"), ""});
@@ -188,7 +220,8 @@ private slots:
         QVERIFY2(notNumber.endsWith(QStringLiteral("A8' is not a valid integer value")),
                  qPrintable(notNumber));
         // An unsupported type answers empty with the message.
-        QVERIFY(call(*client, "GetNextID", {letters("KeyTest"), letters("Pic"), ""}).at(0).isNull());
+        QVERIFY(
+            call(*client, "GetNextID", {letters("KeyTest"), letters("Pic"), ""}).at(0).isNull());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
                  QStringLiteral("GetNextID error: Unsupported field data type."));
     }
@@ -212,16 +245,21 @@ private slots:
         const QString name = answer.at(0).toString();
         QVERIFY(QRegularExpression(QStringLiteral("^Item_[0-9A-F]{32}$")).match(name).hasMatch());
         QCOMPARE(progress, (QList<double>{16384, 7232, 0}));
-        QCOMPARE(conn.query(QStringLiteral("Select File_name From Pictures")).value(0, 0).toString(), name);
+        QCOMPARE(
+            conn.query(QStringLiteral("Select File_name From Pictures")).value(0, 0).toString(),
+            name);
         // The store is the default folder, now written into setting 2.
         const QString store = n47::ProgPath() + QStringLiteral("Files/");
         QCOMPARE(readFile(store + name), data);
-        QCOMPARE(conn.query(QStringLiteral("Select Setting_value From Settings Where Setting_id = 2"))
-                     .value(0, 0).toString(),
-                 n47::ProgPath() + QStringLiteral("Files"));
+        QCOMPARE(
+            conn.query(QStringLiteral("Select Setting_value From Settings Where Setting_id = 2"))
+                .value(0, 0)
+                .toString(),
+            n47::ProgPath() + QStringLiteral("Files"));
 
-        auto preview = call(*client, "DocCopyOutForPreview",
-                            {qint32(5), enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), name});
+        auto preview =
+            call(*client, "DocCopyOutForPreview",
+                 {qint32(5), enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), name});
         QCOMPARE(preview.size(), 2);
         QCOMPARE(preview.at(1).toStream().data(), data);
         const qint32 index = preview.at(0).toInt32();
@@ -239,12 +277,16 @@ private slots:
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
                  QStringLiteral("The required document (Pic_id = 2) not found in database!."));
 
-        QVERIFY(call(*client, "DocDelete", {qint32(5), enc("Pictures"), enc("File_name"),
-                                            enc("Pic_id = 1"), Value(), Value(), enc("Pictures")})
-                    .at(0).toBool());
+        QVERIFY(call(*client, "DocDelete",
+                     {qint32(5), enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), Value(),
+                      Value(), enc("Pictures")})
+                    .at(0)
+                    .toBool());
         QVERIFY(!QFile::exists(store + name));
-        QCOMPARE(conn.query(QStringLiteral("Select Count(*) From Pictures")).value(0, 0).toInt(), 0);
-        QVERIFY(call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
+        QCOMPARE(conn.query(QStringLiteral("Select Count(*) From Pictures")).value(0, 0).toInt(),
+                 0);
+        QVERIFY(
+            call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
     }
 
     void uploads()
@@ -257,31 +299,44 @@ private slots:
             return QJsonValue();
         });
         // The access code, letter-encoded.
-        QString name = call(*client, "DocCheckIn_2",
-                            {qint32(5), letters("KdoWavernFlutes48219;"), Value::stream({}), counting})
-                           .at(0).toString();
+        QString name =
+            call(*client, "DocCheckIn_2",
+                 {qint32(5), letters("KdoWavernFlutes48219;"), Value::stream({}), counting})
+                .at(0)
+                .toString();
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(name).hasMatch());
         QCOMPARE(calls, 0);
         QCOMPARE(QFileInfo(n47::ProgPath() + QStringLiteral("Files/") + name).size(), 0);
-        QCOMPARE(call(*client, "DocCheckIn_2", {qint32(5), letters("wrong"), Value::stream("x"), Value()})
-                     .at(0).toString(),
+        QCOMPARE(call(*client, "DocCheckIn_2",
+                      {qint32(5), letters("wrong"), Value::stream("x"), Value()})
+                     .at(0)
+                     .toString(),
                  QString());
-        QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), QStringLiteral("Incorrect Login"));
-        QCOMPARE(call(*client, "DocCheckIn", {qint32(5), "", "F", "1=1", "", Value::stream("x"),
-                                              Value(), ""}).at(0).toString(),
+        QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
+                 QStringLiteral("Incorrect Login"));
+        QCOMPARE(call(*client, "DocCheckIn",
+                      {qint32(5), "", "F", "1=1", "", Value::stream("x"), Value(), ""})
+                     .at(0)
+                     .toString(),
                  QString());
-        QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), QStringLiteral("Incorrect Table Name"));
+        QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
+                 QStringLiteral("Incorrect Table Name"));
         // The clock's files go to Clock-Data under their own names.
-        QCOMPARE(call(*client, "DocCheckIn_3", {qint32(5), "clock1.txt", Value::stream("tick"), Value()})
-                     .at(0).toString(),
+        QCOMPARE(call(*client, "DocCheckIn_3",
+                      {qint32(5), "clock1.txt", Value::stream("tick"), Value()})
+                     .at(0)
+                     .toString(),
                  QStringLiteral("clock1.txt"));
-        QCOMPARE(readFile(n47::ProgPath() + QStringLiteral("Clock-Data/clock1.txt")), QByteArray("tick"));
+        QCOMPARE(readFile(n47::ProgPath() + QStringLiteral("Clock-Data/clock1.txt")),
+                 QByteArray("tick"));
         // Anonymous sessions cannot upload, whatever code they know.
         auto anonymous = server.connect();
-        QVERIFY(remoteError([&] {
-                    call(*anonymous, "DocCheckIn_2",
-                         {qint32(5), letters("KdoWavernFlutes48219;"), Value::stream("x"), Value()});
-                }) != QStringLiteral("(no error)"));
+        QVERIFY(
+            remoteError([&] {
+                call(*anonymous, "DocCheckIn_2",
+                     {qint32(5), letters("KdoWavernFlutes48219;"), Value::stream("x"), Value()});
+            })
+            != QStringLiteral("(no error)"));
     }
 
     void namesStayInTheStore_data()
@@ -307,20 +362,28 @@ private slots:
         QDir().mkpath(n47::ProgPath() + QStringLiteral("Files"));
         QDir().mkpath(n47::ProgPath() + QStringLiteral("Clock-Data"));
         auto client = server.asClerk();
-        const QString refusal = QStringLiteral("The file name \"%1\" is not accepted: it must be a "
-                                               "name without a folder").arg(name);
+        const QString refusal =
+            QStringLiteral("The file name \"%1\" is not accepted: it must be a "
+                           "name without a folder")
+                .arg(name);
         QCOMPARE(call(*client, "DocCheckIn_3", {qint32(5), name, Value::stream("evil"), Value()})
-                     .at(0).toString(),
+                     .at(0)
+                     .toString(),
                  QString());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), refusal);
-        QVERIFY(call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
+        QVERIFY(
+            call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), refusal);
         QVERIFY(call(*client, "DocCopyOutForPreview",
                      {qint32(5), enc("secUsers"), enc("User_name"), enc("User_id = 5"), name})
-                    .at(1).toStream().isNull());
-        QCOMPARE(call(*client, "DocCheckIn", {qint32(5), "secUsers", "Phone", "User_id = 5", name,
-                                              Value::stream("evil"), Value(), ""})
-                     .at(0).toString(),
+                    .at(1)
+                    .toStream()
+                    .isNull());
+        QCOMPARE(call(*client, "DocCheckIn",
+                      {qint32(5), "secUsers", "Phone", "User_id = 5", name, Value::stream("evil"),
+                       Value(), ""})
+                     .at(0)
+                     .toString(),
                  QString());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), refusal);
         QCOMPARE(readFile(outside), QByteArray("keep"));
@@ -330,31 +393,37 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         createBankTable(serverDb.connection());
-        serverDb.connection().exec(QStringLiteral(
-            "Insert Into TBank (Bank_id, Bank_name) Values (3, 'a');"
-            "Insert Into TBank (Bank_id, Bank_name) Values (8, 'b')"));
+        serverDb.connection().exec(
+            QStringLiteral("Insert Into TBank (Bank_id, Bank_name) Values (3, 'a');"
+                           "Insert Into TBank (Bank_id, Bank_name) Values (8, 'b')"));
         // The ledger methods' helpers take plain texts; the language call of the session module
         // sets the slot that the test method below sets.
         server.container.registry()
             .bind<TMethodAdmin>(QStringLiteral("TMethodAdmin"))
             .method("TestHelpers",
                     [](TMethodAdmin &self, const QString &criteria) {
-                        const QVariant max = services::MaxValue(self, QStringLiteral("TBank"),
-                                                                QStringLiteral("Bank_id"), criteria);
-                        return QStringLiteral("%1/%2/%3").arg(
-                            services::CountRows(self, QStringLiteral("TBank"), criteria))
+                        const QVariant max = services::MaxValue(
+                            self, QStringLiteral("TBank"), QStringLiteral("Bank_id"), criteria);
+                        return QStringLiteral("%1/%2/%3")
+                            .arg(services::CountRows(self, QStringLiteral("TBank"), criteria))
                             .arg(max.toString())
                             .arg(services::DLookup_1(self, QStringLiteral("TBank"),
                                                      QStringLiteral("Bank_name"), criteria)
                                      .toString());
                     })
-            .method("TestArabic", [](TMethodAdmin &self) { self.session().setClientIsArabic(true); });
+            .method("TestArabic",
+                    [](TMethodAdmin &self) { self.session().setClientIsArabic(true); });
         auto client = server.asClerk();
         QCOMPARE(call(*client, "TestHelpers", {""}).at(0).toString(), QStringLiteral("2/8/a"));
-        QCOMPARE(call(*client, "TestHelpers", {"Bank_id > 5"}).at(0).toString(), QStringLiteral("1/8/b"));
-        QCOMPARE(call(*client, "TestHelpers", {"Bank_id > 9"}).at(0).toString(), QStringLiteral("0/0/0"));
+        QCOMPARE(call(*client, "TestHelpers", {"Bank_id > 5"}).at(0).toString(),
+                 QStringLiteral("1/8/b"));
+        QCOMPARE(call(*client, "TestHelpers", {"Bank_id > 9"}).at(0).toString(),
+                 QStringLiteral("0/0/0"));
         call(*client, "TestArabic");
-        QVERIFY(call(*client, "DocCopyOutForPreview_2", {qint32(5), "../x"}).at(1).toStream().isNull());
+        QVERIFY(call(*client, "DocCopyOutForPreview_2", {qint32(5), "../x"})
+                    .at(1)
+                    .toStream()
+                    .isNull());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
                  QStringLiteral("اسم الملف غير مقبول: \"../x\". يجب أن يكون اسماً بدون مجلد"));
         QCOMPARE(call(*client, "FixArabicInDB").at(0).toBool(), false);
@@ -369,7 +438,9 @@ private slots:
         const auto dateTime = call(*anonymous, "GetServerDateAndTime");
         QCOMPARE(dateTime.size(), 2);
         const QDate today = QDate::currentDate();
-        QVERIFY(qAbs(dateTime.at(0).toInt32() - (today.year() * 10000 + today.month() * 100 + today.day())) <= 1
+        QVERIFY(qAbs(dateTime.at(0).toInt32()
+                     - (today.year() * 10000 + today.month() * 100 + today.day()))
+                    <= 1
                 || dateTime.at(0).toInt32() / 100 != today.year() * 100 + today.month());
         QVERIFY(dateTime.at(1).toInt32() >= 0 && dateTime.at(1).toInt32() <= 2359);
         const auto type = call(*anonymous, "GetConnectionType");
@@ -379,7 +450,8 @@ private slots:
         auto client = server.asClerk();
         QVERIFY(call(*client, "GetConnectionType2").at(0).toBool());
         // The database's clock, read as local time, is today's date (or a day off at midnight).
-        const QDateTime db = call(*client, "GetCurrentSQLServerDateTime").at(0).toDateTime().toQDateTime();
+        const QDateTime db =
+            call(*client, "GetCurrentSQLServerDateTime").at(0).toDateTime().toQDateTime();
         QVERIFY(qAbs(db.date().daysTo(QDate::currentDate())) <= 1);
         call(*client, "DoUpgrade");
     }
@@ -390,7 +462,8 @@ private slots:
         db::Connection &conn = serverDb.connection();
         const auto months = [&] {
             return conn.query(QStringLiteral("Select Name_a From LMonth Where Item_id = 1"))
-                .value(0, 0).toString();
+                .value(0, 0)
+                .toString();
         };
         const QString january = months();
         QVERIFY(!january.isEmpty());
@@ -404,7 +477,9 @@ private slots:
                 " RightLeft integer) RETURNS varchar(10) LANGUAGE sql IMMUTABLE AS $$"
                 " SELECT dbo.sp_MinIndexToTimeStr(FValue, ShowAM, RightLeft) $$"));
             QCOMPARE(conn.query(QStringLiteral("Select dbo.sp_IntToTimeStr(905, 0, 0)"))
-                         .value(0, 0).toString(), QStringLiteral("15:05"));
+                         .value(0, 0)
+                         .toString(),
+                     QStringLiteral("15:05"));
         }
         auto clerk = server.asClerk();
         QCOMPARE(call(*clerk, "FixArabicInDB").at(0).toBool(), false);
@@ -416,12 +491,17 @@ private slots:
         QCOMPARE(call(*admin, "FixArabicInDB").at(0).toBool(), false);
         QCOMPARE(call(*admin, "ErrorMessage").at(0).toString(), QString());
         QCOMPARE(months(), january);
-        QVERIFY(conn.query(QStringLiteral("Select Count(*) From LCountry")).value(0, 0).toInt() > 100);
+        QVERIFY(conn.query(QStringLiteral("Select Count(*) From LCountry")).value(0, 0).toInt()
+                > 100);
         if (pg) {
             QCOMPARE(conn.query(QStringLiteral("Select dbo.sp_IntToTimeStr(905, 0, 0)"))
-                         .value(0, 0).toString(), QStringLiteral("09:05"));
+                         .value(0, 0)
+                         .toString(),
+                     QStringLiteral("09:05"));
             QCOMPARE(conn.query(QStringLiteral("Select dbo.DateDayName(20261212, 0, 0)"))
-                         .value(0, 0).toString(), QStringLiteral("Saturday"));
+                         .value(0, 0)
+                         .toString(),
+                     QStringLiteral("Saturday"));
         }
     }
 };

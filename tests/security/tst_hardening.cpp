@@ -22,7 +22,10 @@ using rpc::Value;
 
 namespace {
 
-QString enc(const QString &s) { return n47::FullEncode(s); }
+QString enc(const QString &s)
+{
+    return n47::FullEncode(s);
+}
 
 bool exec(rpc::Client &client, const QString &sql)
 {
@@ -32,7 +35,8 @@ bool exec(rpc::Client &client, const QString &sql)
 qint64 features(db::Connection &conn, int user)
 {
     return conn.query(QStringLiteral("Select Features From secUsers Where User_id = ?"), {user})
-        .value(0, 0).toLongLong();
+        .value(0, 0)
+        .toLongLong();
 }
 
 int count(db::Connection &conn, const QString &sql)
@@ -50,9 +54,9 @@ data::DataPacket secUsers(rpc::Client &client)
 // Applies a delta to "SecUser"; answers the error count.
 int apply(rpc::Client &client, const data::Delta &delta)
 {
-    const QList<Value> r = client.call("TMethodAdmin", "AS_ApplyUpdates",
-                                       {QStringLiteral("SecUser"),
-                                        remotedata::deltaValue(delta, rpc::Transport::Tcp), -1});
+    const QList<Value> r = client.call(
+        "TMethodAdmin", "AS_ApplyUpdates",
+        {QStringLiteral("SecUser"), remotedata::deltaValue(delta, rpc::Transport::Tcp), -1});
     return r.value(0).toInt32();
 }
 
@@ -115,9 +119,9 @@ rpc::ServerOptions shortenedDefaults(int divisor)
 {
     rpc::ServerOptions o;
     o.host = QStringLiteral("127.0.0.1");
-    for (std::chrono::milliseconds *t : {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive,
-                                         &o.anonymousIdleTimeout, &o.transactionIdleTimeout,
-                                         &o.callbackTimeout}) {
+    for (std::chrono::milliseconds *t :
+         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.anonymousIdleTimeout,
+          &o.transactionIdleTimeout, &o.callbackTimeout}) {
         *t /= divisor;
     }
     return o;
@@ -127,9 +131,11 @@ rpc::ServerOptions shortenedDefaults(int divisor)
 bool logsIn(rpc::Client &client)
 {
     try {
-        return client.call("TUserSecurity", "Login_User",
-                           {enc(QStringLiteral("admin")), enc(AdminPassword)})
-            .value(0).toBool();
+        return client
+            .call("TUserSecurity", "Login_User",
+                  {enc(QStringLiteral("admin")), enc(AdminPassword)})
+            .value(0)
+            .toBool();
     } catch (const std::exception &) {
         return false;
     }
@@ -137,7 +143,8 @@ bool logsIn(rpc::Client &client)
 
 } // namespace
 
-class TestHardening : public QObject {
+class TestHardening : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -172,7 +179,8 @@ private slots:
         for (const QString &sql : refused)
             QVERIFY2(!exec(*legend, sql), qPrintable(sql));
         QCOMPARE(features(conn, 6), 0);
-        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From secUsersList Where User_id = 6")), 0);
+        QCOMPARE(
+            count(conn, QStringLiteral("Select Count(*) From secUsersList Where User_id = 6")), 0);
 
         // Ordinary work still runs: data statements and temporary tables.
         QVERIFY(exec(*legend, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'a')")));
@@ -184,25 +192,36 @@ private slots:
         // No client reads a password hash, not even an administrator.
         auto admin = server.asAdmin();
         for (rpc::Client *client : {legend.get(), admin.get()}) {
-            const QString hash = client->call("TMethodAdmin", "DLookup",
-                                              {n47::EncryptStr("secUsers"),
-                                               n47::EncryptStr("User_pass"),
-                                               enc("User_id = 2")}).value(0).toString();
+            const QString hash = client
+                                     ->call("TMethodAdmin", "DLookup",
+                                            {n47::EncryptStr("secUsers"),
+                                             n47::EncryptStr("User_pass"), enc("User_id = 2")})
+                                     .value(0)
+                                     .toString();
             QVERIFY2(!hash.contains(QLatin1String("pbkdf2")), qPrintable(hash));
-            const int matches = client->call("TMethodAdmin", "DCount",
-                                             {n47::EncryptStr("secUsers"),
-                                              enc("User_pass Like 'pbkdf2%'")}).value(0).toInt32();
+            const int matches =
+                client
+                    ->call("TMethodAdmin", "DCount",
+                           {n47::EncryptStr("secUsers"), enc("User_pass Like 'pbkdf2%'")})
+                    .value(0)
+                    .toInt32();
             QCOMPARE(matches, 0);
         }
         // The administrator keeps his authority over users, but not over the passwords.
-        QVERIFY(exec(*admin, QStringLiteral("UPDATE secUsers SET Phone = '555' WHERE User_id = 7")));
-        QVERIFY(!exec(*admin, QStringLiteral("UPDATE secUsers SET User_pass = 'x' WHERE User_id = 7")));
+        QVERIFY(
+            exec(*admin, QStringLiteral("UPDATE secUsers SET Phone = '555' WHERE User_id = 7")));
+        QVERIFY(!exec(*admin,
+                      QStringLiteral("UPDATE secUsers SET User_pass = 'x' WHERE User_id = 7")));
         QVERIFY(exec(*admin, QStringLiteral("CREATE TABLE TAdmin (Id INTEGER)")));
         QVERIFY(conn.query(QStringLiteral("Select User_pass From secUsers Where User_id = 7"))
-                    .value(0, 0).toString().startsWith(QLatin1String("pbkdf2$")));
+                    .value(0, 0)
+                    .toString()
+                    .startsWith(QLatin1String("pbkdf2$")));
         // The server's own login path still reads the hashes.
         QVERIFY(server.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"))
-                    ->call("TMethodAdmin", "GetVersion", {}).size() == 1);
+                    ->call("TMethodAdmin", "GetVersion", {})
+                    .size()
+                == 1);
     }
 
     void secUserRowsChecked()
@@ -221,7 +240,8 @@ private slots:
         auto clerk = server.asClerk();
         const data::DataPacket clerkRows = secUsers(*clerk);
         QVERIFY(apply(*clerk, newUser(clerkRows, 20, QStringLiteral("Helper"), 16)) > 0);
-        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From secUsers Where User_id = 20")), 0);
+        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From secUsers Where User_id = 20")),
+                 0);
         QCOMPARE(apply(*clerk, newUser(clerkRows, 21, QStringLiteral("Helper"), 4)), 0);
         QCOMPARE(features(conn, 21), 4);
         // Changing a row needs CanEditPerm, which Clerk lacks.
@@ -235,14 +255,20 @@ private slots:
 
         // SetUserPassword stores a hash, for the user himself or with CanEditPerm.
         QVERIFY(!legend->call("TUserSecurity", "SetUserPassword", {7, enc("new-pw")})
-                     .value(0).toBool());
+                     .value(0)
+                     .toBool());
         QVERIFY(legend->call("TUserSecurity", "SetUserPassword", {6, enc("legend-2")})
-                    .value(0).toBool());
+                    .value(0)
+                    .toBool());
         const QString stored = conn.query(QStringLiteral("Select User_pass From secUsers"
-                                                         " Where User_id = 6")).value(0, 0).toString();
+                                                         " Where User_id = 6"))
+                                   .value(0, 0)
+                                   .toString();
         QVERIFY(passwords::isPasswordHash(stored));
         QVERIFY(server.loggedIn(QStringLiteral("Legend"), QStringLiteral("legend-2"))
-                    ->call("TMethodAdmin", "GetVersion", {}).size() == 1);
+                    ->call("TMethodAdmin", "GetVersion", {})
+                    .size()
+                == 1);
     }
 
     void documentFolderConfined()
@@ -256,8 +282,11 @@ private slots:
 
         auto admin = server.asAdmin();
         auto preview = [&] {
-            return admin->call("TMethodAdmin", "DocCopyOutForPreview_2",
-                               {2, QStringLiteral("secret.txt")}).value(1).toStream().data();
+            return admin
+                ->call("TMethodAdmin", "DocCopyOutForPreview_2", {2, QStringLiteral("secret.txt")})
+                .value(1)
+                .toStream()
+                .data();
         };
         serverDb.connection().exec(QStringLiteral("DELETE FROM Settings WHERE Setting_id = 2"));
         serverDb.connection().exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
@@ -266,7 +295,8 @@ private slots:
         QVERIFY(preview().isEmpty());
         QVERIFY(!admin->call("TMethodAdmin", "ErrorMessage", {}).value(0).toString().isEmpty());
         QVERIFY(!services::IsAllowedDocumentFolder(outside.path()));
-        QVERIFY(!services::IsAllowedDocumentFolder(serverDb.home().path() + QStringLiteral("/../")));
+        QVERIFY(
+            !services::IsAllowedDocumentFolder(serverDb.home().path() + QStringLiteral("/../")));
 
         // A root listed in the server's ini file opens it.
         n47::SaveSetting(QStringLiteral("Documents"), QStringLiteral("Roots"), outside.path());
@@ -280,19 +310,24 @@ private slots:
         auto legend = asLegend(server);
         auto admin = server.asAdmin();
         // Rights given now apply at Legend's next call.
-        QVERIFY(!exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
-        QVERIFY(exec(*admin, QStringLiteral("UPDATE secUsers SET Features = 63 WHERE User_id = 6")));
-        QVERIFY(exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
+        QVERIFY(
+            !exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
+        QVERIFY(
+            exec(*admin, QStringLiteral("UPDATE secUsers SET Features = 63 WHERE User_id = 6")));
+        QVERIFY(
+            exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
         // A deleted user's open session is refused at its next call.
         QVERIFY(exec(*admin, QStringLiteral("DELETE FROM secUsers WHERE User_id = 6")));
-        QVERIFY(remoteError([&] { legend->call("TMethodAdmin", "GetVersion", {}); })
-                    .contains(QLatin1String("no longer exists")));
+        QVERIFY(remoteError([&] {
+                    legend->call("TMethodAdmin", "GetVersion", {});
+                }).contains(QLatin1String("no longer exists")));
         auto http = server.connectHttp();
         http->setBasicAuth(QStringLiteral("Clerk"), ClerkPassword);
         QCOMPARE(http->call("TMethodAdmin", "GetVersion", {}).size(), 1);
         QVERIFY(exec(*admin, QStringLiteral("UPDATE secUsers SET Expired = 1 WHERE User_id = 5")));
-        QVERIFY(remoteError([&] { http->call("TMethodAdmin", "GetVersion", {}); })
-                    .contains(QLatin1String("disabled")));
+        QVERIFY(remoteError([&] {
+                    http->call("TMethodAdmin", "GetVersion", {});
+                }).contains(QLatin1String("disabled")));
     }
 
     void loginsThrottledAndLogged()
@@ -308,20 +343,29 @@ private slots:
         auto client = server.connect();
         const QString wrong = QStringLiteral("Wrong-Guess-%1");
         for (int i = 0; i < 30; ++i) {
-            QVERIFY(!client->call("TUserSecurity", "Login_User",
-                                  {enc(QStringLiteral("Clerk")), enc(wrong.arg(i))})
-                         .value(0).toBool());
+            QVERIFY(!client
+                         ->call("TUserSecurity", "Login_User",
+                                {enc(QStringLiteral("Clerk")), enc(wrong.arg(i))})
+                         .value(0)
+                         .toBool());
         }
-        QVERIFY(throttle.delayFor(QStringLiteral("Clerk"), QStringLiteral("127.0.0.1")).count() > 0);
-        QVERIFY(throttle.delayFor(QStringLiteral("nobody"), QStringLiteral("127.0.0.1")).count() > 0);
-        QVERIFY(client->call("TUserSecurity", "Login_User",
-                             {enc(QStringLiteral("Clerk")), enc(ClerkPassword)}).value(0).toBool());
-        QCOMPARE(throttle.delayFor(QStringLiteral("Clerk"), QStringLiteral("127.0.0.1")).count(), 0);
+        QVERIFY(throttle.delayFor(QStringLiteral("Clerk"), QStringLiteral("127.0.0.1")).count()
+                > 0);
+        QVERIFY(throttle.delayFor(QStringLiteral("nobody"), QStringLiteral("127.0.0.1")).count()
+                > 0);
+        QVERIFY(client
+                    ->call("TUserSecurity", "Login_User",
+                           {enc(QStringLiteral("Clerk")), enc(ClerkPassword)})
+                    .value(0)
+                    .toBool());
+        QCOMPARE(throttle.delayFor(QStringLiteral("Clerk"), QStringLiteral("127.0.0.1")).count(),
+                 0);
 
         QFile log(n47::LogFilename());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(log.readAll());
-        QCOMPARE(text.count(QLatin1String("Failed login of user name \"Clerk\" from 127.0.0.1")), 30);
+        QCOMPARE(text.count(QLatin1String("Failed login of user name \"Clerk\" from 127.0.0.1")),
+                 30);
         QVERIFY(!text.contains(QLatin1String("Wrong-Guess")));
         QCOMPARE(QFileInfo(log).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
@@ -330,21 +374,24 @@ private slots:
     void idleTransactionRolledBack()
     {
         NV_SECURITY_SERVER(server);
-        server.container.server().options().transactionIdleTimeout = std::chrono::milliseconds(300);
+        server.container.server().options().transactionIdleTimeout =
+            std::chrono::milliseconds(300);
         serverDb.connection().exec(
             QStringLiteral("Create Table THard (Id INTEGER PRIMARY KEY, Note VARCHAR(20))"));
         auto silent = server.connectHttp();
         silent->setBasicAuth(QStringLiteral("Legend"), LegendPassword);
         silent->call("TMethodAdmin", "BeginTrans", {});
-        QVERIFY(exec(*silent, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'silent')")));
+        QVERIFY(
+            exec(*silent, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'silent')")));
 
         // The other session waits on the same key until the silent one is rolled back.
         auto other = server.asClerk();
         QVERIFY(exec(*other, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'other')")));
-        QCOMPARE(serverDb.connection().query(QStringLiteral("Select Note From THard"))
-                     .texts(0), QStringList{QStringLiteral("other")});
-        QVERIFY(remoteError([&] { silent->call("TMethodAdmin", "CommitTrans", {}); })
-                    .contains(QLatin1String("rolled back")));
+        QCOMPARE(serverDb.connection().query(QStringLiteral("Select Note From THard")).texts(0),
+                 QStringList{QStringLiteral("other")});
+        QVERIFY(remoteError([&] {
+                    silent->call("TMethodAdmin", "CommitTrans", {});
+                }).contains(QLatin1String("rolled back")));
     }
 
     // A user may take his time at the login dialog: the login-idle limit, not the whole-frame
@@ -417,7 +464,9 @@ private slots:
         QCOMPARE(server.asAdmin()->call("TMethodAdmin", "GetVersion", {}).size(), 1);
         auto http = server.connectHttp();
         QVERIFY(http->call("TUserSecurity", "Login_User",
-                           {enc(QStringLiteral("admin")), enc(AdminPassword)}).value(0).toBool());
+                           {enc(QStringLiteral("admin")), enc(AdminPassword)})
+                    .value(0)
+                    .toBool());
 
         // Half-sent requests are cut at their deadline; a new client is still served.
         std::vector<std::unique_ptr<QTcpSocket>> half;
@@ -425,7 +474,8 @@ private slots:
             half.push_back(std::make_unique<QTcpSocket>());
             half.back()->connectToHost(QStringLiteral("127.0.0.1"), httpPort);
             QVERIFY(half.back()->waitForConnected(5000));
-            half.back()->write("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n");
+            half.back()->write(
+                "POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n");
             half.back()->flush();
         }
         httplib::Client late("127.0.0.1", httpPort);
@@ -448,8 +498,10 @@ private slots:
             QTcpSocket s;
             s.connectToHost(QStringLiteral("127.0.0.1"), httpPort);
             QVERIFY(s.waitForConnected(5000));
-            s.write(QByteArray("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n"
-                               "Content-Length: ") + length + "\r\n\r\n");
+            s.write(
+                QByteArray("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n"
+                           "Content-Length: ")
+                + length + "\r\n\r\n");
             QVERIFY(s.waitForReadyRead(10000));
             QVERIFY2(s.readAll().startsWith("HTTP/1.1 400"), length);
         }
@@ -462,9 +514,11 @@ private slots:
             QVERIFY(s.waitForConnected(5000));
             s.write(QByteArray::fromHex("00100000")); // a frame of 1 MB announced
             s.write(QByteArray(1024, 'x'));
-            QVERIFY(s.waitForDisconnected(10000) || s.state() == QAbstractSocket::UnconnectedState);
+            QVERIFY(s.waitForDisconnected(10000)
+                    || s.state() == QAbstractSocket::UnconnectedState);
         }
-        QVERIFY2(residentKilobytes() < 200 * 1024, qPrintable(QString::number(residentKilobytes())));
+        QVERIFY2(residentKilobytes() < 200 * 1024,
+                 qPrintable(QString::number(residentKilobytes())));
     }
 };
 

@@ -6,7 +6,8 @@ using namespace norvane;
 using namespace norvane::test;
 using rpc::Value;
 
-class TestSessionLanguage : public QObject {
+class TestSessionLanguage : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -31,8 +32,8 @@ Spoken spoken(rpc::Client &client)
     else
         s.refusal = client.call("TMethodAdmin", "ErrorMessage").value(0).toString();
     s.dataSetError = remoteError([&] {
-        client.call("TMethodAdmin", "AS_ApplyUpdates", {QStringLiteral("Cust"), qint32(42),
-                                                         qint32(0)});
+        client.call("TMethodAdmin", "AS_ApplyUpdates",
+                    {QStringLiteral("Cust"), qint32(42), qint32(0)});
     });
     return s;
 }

@@ -8,7 +8,10 @@ using rpc::Value;
 
 namespace {
 
-QString enc(const QString &s) { return n47::FullEncode(s); }
+QString enc(const QString &s)
+{
+    return n47::FullEncode(s);
+}
 
 QString features(db::Connection &conn, int user)
 {
@@ -19,9 +22,10 @@ QString features(db::Connection &conn, int user)
 
 QStringList screens(db::Connection &conn, int user)
 {
-    const db::Result r = conn.query(QStringLiteral("Select Sec_ID, Sec_name, Features From"
-                                                   " secUsersList Where User_id = ? Order By Sec_ID"),
-                                    {user});
+    const db::Result r =
+        conn.query(QStringLiteral("Select Sec_ID, Sec_name, Features From"
+                                  " secUsersList Where User_id = ? Order By Sec_ID"),
+                   {user});
     QStringList rows;
     for (qsizetype i = 0; i < r.rowCount(); ++i)
         rows << r.value(i, 0).toString() + QLatin1Char(':') + r.value(i, 1).toString()
@@ -31,7 +35,8 @@ QStringList screens(db::Connection &conn, int user)
 
 } // namespace
 
-class TestUserSecurity : public QObject {
+class TestUserSecurity : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -42,15 +47,18 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addRow("right password") << "Clerk" << ClerkPassword << true;
         QTest::addRow("name in other case") << "CLERK" << ClerkPassword << true;
-        QTest::addRow("wrong password") << "Clerk" << "clerk-PW" << false;
-        QTest::addRow("empty password") << "Clerk" << "" << false;
+        QTest::addRow("wrong password") << "Clerk"
+                                        << "clerk-PW" << false;
+        QTest::addRow("empty password") << "Clerk"
+                                        << "" << false;
         QTest::addRow("unknown user") << "Nobody" << ClerkPassword << false;
-        QTest::addRow("group cannot log in") << "Admins" << "" << false;
+        QTest::addRow("group cannot log in") << "Admins"
+                                             << "" << false;
         // Names and passwords are parameters, not SQL: words such as "end" or marks such
         // as ';' and '@' are ordinary characters.
         QTest::addRow("Legend with ; and @") << "Legend" << LegendPassword << true;
-        QTest::addRow("quote injection")
-            << "Clerk' Or '1'='1" << "x' Or '1'='1" << false;
+        QTest::addRow("quote injection") << "Clerk' Or '1'='1"
+                                         << "x' Or '1'='1" << false;
     }
     void login()
     {
@@ -62,8 +70,10 @@ private slots:
         // An anonymous session gets nothing but the short allow-list.
         QVERIFY(remoteError([&] {
                     client->call("TMethodAdmin", "DCount", {n47::EncryptStr("secUsers"), ""});
-                }) != QStringLiteral("(no error)"));
-        const auto answer = client->call("TUserSecurity", "Login_User", {enc(user), enc(password)});
+                })
+                != QStringLiteral("(no error)"));
+        const auto answer =
+            client->call("TUserSecurity", "Login_User", {enc(user), enc(password)});
         QCOMPARE(answer.at(0).toBool(), accepted);
         QCOMPARE(server.asAdmin()
                      ->call("TUserSecurity", "IsAccountValid", {user, password})
@@ -85,9 +95,13 @@ private slots:
             });
         };
         auto http = server.connectHttp();
-        QVERIFY(!http->call("TUserSecurity", "Login_User", {enc("Clerk"), enc("wrong")}).at(0).toBool());
+        QVERIFY(!http->call("TUserSecurity", "Login_User", {enc("Clerk"), enc("wrong")})
+                     .at(0)
+                     .toBool());
         QVERIFY(count(*http) != QStringLiteral("(no error)"));
-        QVERIFY(http->call("TUserSecurity", "Login_User", {enc("Clerk"), enc(ClerkPassword)}).at(0).toBool());
+        QVERIFY(http->call("TUserSecurity", "Login_User", {enc("Clerk"), enc(ClerkPassword)})
+                    .at(0)
+                    .toBool());
         QCOMPARE(count(*http), QStringLiteral("(no error)"));
         // Basic credentials are checked against the same accounts.
         auto basic = server.connectHttp();
@@ -118,7 +132,8 @@ private slots:
         serverDb.connection().exec(QStringLiteral("Update secUsers Set User_pass = ? Where"
                                                   " User_id = 6"),
                                    {n47::EncryptStr(QStringLiteral("old"))});
-        QVERIFY(!client->call("TUserSecurity", "IsAccountValid", {"Legend", "old"}).at(0).toBool());
+        QVERIFY(
+            !client->call("TUserSecurity", "IsAccountValid", {"Legend", "old"}).at(0).toBool());
     }
 
     void rightsTexts()
@@ -127,7 +142,8 @@ private slots:
         auto client = server.asClerk();
         auto info = client->call("TUserSecurity", "GetAccountInfo", {"Clerk"});
         QCOMPARE(info.size(), 2);
-        QCOMPARE(info.at(0).toString(), QStringLiteral("5|Clerk|1|FALSE|FALSE|TRUE|TRUE|FALSE|FALSE"));
+        QCOMPARE(info.at(0).toString(),
+                 QStringLiteral("5|Clerk|1|FALSE|FALSE|TRUE|TRUE|FALSE|FALSE"));
         QCOMPARE(info.at(1).toString(),
                  QStringLiteral("S1|TRUE|TRUE|FALSE|FALSE|S2|TRUE|FALSE|FALSE|FALSE"));
         // By id: the same texts with 0 as group, encoded.
@@ -156,22 +172,26 @@ private slots:
         db::Connection &conn = serverDb.connection();
         auto admin = server.asAdmin();
         // An empty screen text keeps the screen rows.
-        QVERIFY(admin->call("TUserSecurity", "UpdateAccountInfo",
-                            {qint32(5), enc("5|Clerk|1|TRUE|FALSE|FALSE|FALSE|FALSE|TRUE"), ""})
+        QVERIFY(admin
+                    ->call("TUserSecurity", "UpdateAccountInfo",
+                           {qint32(5), enc("5|Clerk|1|TRUE|FALSE|FALSE|FALSE|FALSE|TRUE"), ""})
                     .at(0)
                     .toBool());
         QCOMPARE(features(conn, 5), QStringLiteral("33"));
         QCOMPARE(screens(conn, 5), (QStringList{"1:S1:3", "2:S2:1"}));
         // A screen text replaces them, numbered from 1.
-        QVERIFY(admin->call("TUserSecurity", "UpdateAccountInfo",
-                            {qint32(5), enc("5|Clerk|1|FALSE|FALSE|TRUE|TRUE|FALSE|FALSE"),
-                             enc("S9|TRUE|FALSE|TRUE|FALSE|S1|TRUE|TRUE|TRUE|TRUE")})
+        QVERIFY(admin
+                    ->call("TUserSecurity", "UpdateAccountInfo",
+                           {qint32(5), enc("5|Clerk|1|FALSE|FALSE|TRUE|TRUE|FALSE|FALSE"),
+                            enc("S9|TRUE|FALSE|TRUE|FALSE|S1|TRUE|TRUE|TRUE|TRUE")})
                     .at(0)
                     .toBool());
         QCOMPARE(features(conn, 5), QStringLiteral("12"));
         QCOMPARE(screens(conn, 5), (QStringList{"1:S9:5", "2:S1:15"}));
         // The password is not touched.
-        QVERIFY(admin->call("TUserSecurity", "IsAccountValid", {"Clerk", ClerkPassword}).at(0).toBool());
+        QVERIFY(admin->call("TUserSecurity", "IsAccountValid", {"Clerk", ClerkPassword})
+                    .at(0)
+                    .toBool());
     }
 
     void failedUpdateKeepsOldRights()
@@ -192,17 +212,17 @@ private slots:
                                      " FOR EACH ROW EXECUTE FUNCTION no_boom()"));
         }
         auto admin = server.asAdmin();
-        const auto answer = admin->call(
-            "TUserSecurity", "UpdateAccountInfo",
-            {qint32(5), enc("5|Clerk|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE"),
-             enc("S3|TRUE|TRUE|TRUE|TRUE|Boom|TRUE|TRUE|TRUE|TRUE")});
+        const auto answer = admin->call("TUserSecurity", "UpdateAccountInfo",
+                                        {qint32(5), enc("5|Clerk|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE"),
+                                         enc("S3|TRUE|TRUE|TRUE|TRUE|Boom|TRUE|TRUE|TRUE|TRUE")});
         QCOMPARE(answer.at(0).toBool(), false);
         QVERIFY(admin->call("TUserSecurity", "ErrorMessage").at(0).toString().contains("no boom"));
         QCOMPARE(features(conn, 5), QStringLiteral("12"));
         QCOMPARE(screens(conn, 5), (QStringList{"1:S1:3", "2:S2:1"}));
         // The session goes on working.
-        QVERIFY(admin->call("TUserSecurity", "UpdateAccountInfo",
-                            {qint32(5), enc("5|Clerk|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE"), ""})
+        QVERIFY(admin
+                    ->call("TUserSecurity", "UpdateAccountInfo",
+                           {qint32(5), enc("5|Clerk|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE"), ""})
                     .at(0)
                     .toBool());
         QCOMPARE(features(conn, 5), QStringLiteral("63"));
@@ -214,15 +234,17 @@ private slots:
         db::Connection &conn = serverDb.connection();
         // Clerk may add and delete users but not edit rights nor see the user log.
         auto clerk = server.asClerk();
-        QVERIFY(!clerk->call("TUserSecurity", "UpdateAccountInfo",
-                             {qint32(5), enc("5|Clerk|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE"), ""})
+        QVERIFY(!clerk
+                     ->call("TUserSecurity", "UpdateAccountInfo",
+                            {qint32(5), enc("5|Clerk|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE"), ""})
                      .at(0)
                      .toBool());
         QCOMPARE(clerk->call("TUserSecurity", "ErrorMessage").at(0).toString(),
                  QStringLiteral("You do not have the right to do this"));
-        QVERIFY(!clerk->call("TUserSecurity", "OverrideChildrenPremissions", {qint32(1), qint32(63)})
-                     .at(0)
-                     .toBool());
+        QVERIFY(
+            !clerk->call("TUserSecurity", "OverrideChildrenPremissions", {qint32(1), qint32(63)})
+                 .at(0)
+                 .toBool());
         QVERIFY(!clerk->call("TUserSecurity", "CopyUserPermitions", {qint32(2), qint32(5)})
                      .at(0)
                      .toBool());
@@ -234,9 +256,10 @@ private slots:
                     .at(0)
                     .toBool());
         QCOMPARE(features(conn, 7), QStringLiteral("0"));
-        QVERIFY(admin->call("TUserSecurity", "OverrideChildrenPremissions", {qint32(3), qint32(48)})
-                    .at(0)
-                    .toBool());
+        QVERIFY(
+            admin->call("TUserSecurity", "OverrideChildrenPremissions", {qint32(3), qint32(48)})
+                .at(0)
+                .toBool());
         QCOMPARE(features(conn, 7), QStringLiteral("48"));
         QCOMPARE(features(conn, 5), QStringLiteral("12"));
         // Without folder and document rights in the database, copying changes nothing.
@@ -266,8 +289,8 @@ private slots:
                 cells << rights.value(i, c).toString();
             rows << cells.join(QLatin1Char(','));
         }
-        QCOMPARE(rows, (QStringList{"2,1,1,7,15", "2,1,2,3,1", "5,1,1,7,15", "5,2,1,0,0",
-                                    "6,1,1,0,0"}));
+        QCOMPARE(rows,
+                 (QStringList{"2,1,1,7,15", "2,1,2,3,1", "5,1,1,7,15", "5,2,1,0,0", "6,1,1,0,0"}));
     }
 
     void clearUserLog()
@@ -283,14 +306,16 @@ private slots:
             return conn.query(QStringLiteral("Select Count(*) From secLog")).value(0, 0).toInt();
         };
         auto clerk = server.asClerk();
-        QVERIFY(!clerk->call("TUserSecurity", "CLearUserLog",
-                             {qint32(5), qint32(20260101), qint32(20261231)})
+        QVERIFY(!clerk
+                     ->call("TUserSecurity", "CLearUserLog",
+                            {qint32(5), qint32(20260101), qint32(20261231)})
                      .at(0)
                      .toBool());
         QCOMPARE(count(), 6);
         auto admin = server.asAdmin();
-        QVERIFY(admin->call("TUserSecurity", "CLearUserLog",
-                            {qint32(5), qint32(20260101), qint32(20260131)})
+        QVERIFY(admin
+                    ->call("TUserSecurity", "CLearUserLog",
+                           {qint32(5), qint32(20260101), qint32(20260131)})
                     .at(0)
                     .toBool());
         QCOMPARE(count(), 4);
@@ -307,14 +332,15 @@ private slots:
         const auto call = [&](const char *method, const QList<Value> &args) {
             return client->call("TUserSecurity", method, args).at(0).toBool();
         };
-        QVERIFY(call("IsUserNameValid", {qint32(5), "Clerk"}));    // its own name
-        QVERIFY(!call("IsUserNameValid", {qint32(8), "clerk"}));   // taken, any case
+        QVERIFY(call("IsUserNameValid", {qint32(5), "Clerk"}));  // its own name
+        QVERIFY(!call("IsUserNameValid", {qint32(8), "clerk"})); // taken, any case
         QVERIFY(call("IsUserNameValid", {qint32(8), "O'Brien"}));
-        QVERIFY(!call("CanDeleteUser", {qint32(1), true}));        // a group with members
+        QVERIFY(!call("CanDeleteUser", {qint32(1), true})); // a group with members
         QVERIFY(call("CanDeleteUser", {qint32(9), true}));
         QVERIFY(call("CanDeleteUser", {qint32(6), false}));
-        serverDb.connection().exec(QStringLiteral("Delete From secUsers Where User_id In (2, 6, 7)"));
-        QVERIFY(!call("CanDeleteUser", {qint32(5), false}));       // the last user stays
+        serverDb.connection().exec(
+            QStringLiteral("Delete From secUsers Where User_id In (2, 6, 7)"));
+        QVERIFY(!call("CanDeleteUser", {qint32(5), false})); // the last user stays
     }
 
     void employeeLogin()
@@ -328,7 +354,8 @@ private slots:
         conn.exec(QStringLiteral("Insert Into Employees (Emp_id, Emp_Code, Password, AllowLogin)"
                                  " Values (12, 'E12', ?, 0)"),
                   {testHash(QStringLiteral("x"))});
-        const QString firm = QStringLiteral("Insert Into Firms (Firm_ID, Parent_id) Values (?, ?)");
+        const QString firm =
+            QStringLiteral("Insert Into Firms (Firm_ID, Parent_id) Values (?, ?)");
         for (auto [id, parent] : {std::pair{4, 0}, {7, 4}, {9, 7}, {8, 4}, {5, 9}})
             conn.exec(firm, {id, parent});
         conn.exec(QStringLiteral("Update Firms Set Parent_id = 5 Where Firm_ID = 4"));
@@ -341,9 +368,15 @@ private slots:
         QCOMPARE(answer.at(2).toCurrency(), Currency::fromUnits(4));
         // 4 under 5 closes a cycle, which is cut.
         QCOMPARE(answer.at(3).toString(), QStringLiteral("4,7,9,5,8"));
-        QVERIFY(!client->call("TUserSecurity", "Login_Employee", {enc("11"), enc("EMP;PW")}).last().toBool());
-        QVERIFY(!client->call("TUserSecurity", "Login_Employee", {enc("12"), enc("x")}).last().toBool());
-        QVERIFY(!client->call("TUserSecurity", "Login_Employee", {enc("abc"), enc("x")}).last().toBool());
+        QVERIFY(!client->call("TUserSecurity", "Login_Employee", {enc("11"), enc("EMP;PW")})
+                     .last()
+                     .toBool());
+        QVERIFY(!client->call("TUserSecurity", "Login_Employee", {enc("12"), enc("x")})
+                     .last()
+                     .toBool());
+        QVERIFY(!client->call("TUserSecurity", "Login_Employee", {enc("abc"), enc("x")})
+                     .last()
+                     .toBool());
     }
 };
 

@@ -39,7 +39,8 @@ void writeFile(const QString &path, const QString &text)
 }
 
 // One run of norvane-server --headless in a home.
-class ServerRun {
+class ServerRun
+{
 public:
     // fixedClock: the moment the program's clock stands at ("2024-03-05T14:30"), or empty.
     explicit ServerRun(const QString &home, const QString &fixedClock = QString()) : m_home(home)
@@ -53,7 +54,8 @@ public:
         env.remove(QStringLiteral("NORVANE_HOME"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/norvane-server"),
+        m_process.start(qEnvironmentVariable("NORVANE_BIN_DIR")
+                            + QStringLiteral("/norvane-server"),
                         {QStringLiteral("--headless"), QStringLiteral("--home"), home});
     }
     ~ServerRun() { stop(); }
@@ -113,7 +115,8 @@ const QString March5 = QStringLiteral("2024-03-05T14:30:00");
 // The server's date and time by its clock, which the test fixed at March5.
 void checkServerClock(rpc::Client &client)
 {
-    const auto answer = client.call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetServerDateAndTime"));
+    const auto answer =
+        client.call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetServerDateAndTime"));
     QCOMPARE(answer.size(), 2);
     QCOMPARE(answer.at(0).toInt32(), 20240305);
     QCOMPARE(answer.at(1).toInt32(), 1430);
@@ -121,7 +124,8 @@ void checkServerClock(rpc::Client &client)
 
 } // namespace
 
-class tst_serverprogram : public QObject {
+class tst_serverprogram : public QObject
+{
     Q_OBJECT
 private slots:
     void firstStartServesAndStopsCleanly();
@@ -144,11 +148,15 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
     QVERIFY(server.log().contains(QStringLiteral("First start: created")));
 
     auto viaTcp = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), tcp);
-    QCOMPARE(viaTcp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
+    QCOMPARE(viaTcp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion"))
+                 .last()
+                 .toString(),
              QLatin1String(norvane::core::ProgramVersion));
     checkServerClock(*viaTcp);
     auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
-    QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
+    QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion"))
+                 .last()
+                 .toString(),
              QLatin1String(norvane::core::ProgramVersion));
 
     // The embedded database of the first start, with the default administrator whose password
@@ -161,9 +169,9 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
         p.path = file;
         p.create = false;
         auto conn = db::Connection::open(p);
-        const db::Result admin = conn->query(QStringLiteral(
-            "SELECT u.User_pass, g.User_name FROM secUsers u JOIN secUsers g "
-            "ON g.User_id = u.Parent_id WHERE u.User_name = 'Admin'"));
+        const db::Result admin = conn->query(
+            QStringLiteral("SELECT u.User_pass, g.User_name FROM secUsers u JOIN secUsers g "
+                           "ON g.User_id = u.Parent_id WHERE u.User_name = 'Admin'"));
         QCOMPARE(admin.rowCount(), 1);
         const QString stored = admin.value(0, 0).toString();
         QVERIFY(stored != QStringLiteral("807"));
@@ -172,8 +180,9 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
     }
     // The administrator logs in with the default password; a wrong one is refused.
     const auto login = [](rpc::Client &c, const QString &user, const QString &password) {
-        return c.call(QStringLiteral("TUserSecurity"), QStringLiteral("Login_User"),
-                      {n47::FullEncode(user), n47::FullEncode(password)})
+        return c
+            .call(QStringLiteral("TUserSecurity"), QStringLiteral("Login_User"),
+                  {n47::FullEncode(user), n47::FullEncode(password)})
             .last()
             .toBool();
     };
@@ -193,13 +202,15 @@ void tst_serverprogram::portInUseEndsAfterDatabaseStartup()
     test::TestHome home;
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
-    writeFile(home.file(QStringLiteral("norvane-server.ini")), portsIni(taken.serverPort(), freePort()));
+    writeFile(home.file(QStringLiteral("norvane-server.ini")),
+              portsIni(taken.serverPort(), freePort()));
     ServerRun server(home.path());
     const int status = server.waitForExit();
     const QString log = server.log();
     QVERIFY2(status > 0, qPrintable(QString::number(status) + log));
-    QVERIFY2(log.contains(QStringLiteral("Could not bind socket. Address and port are already in use")),
-             qPrintable(log));
+    QVERIFY2(
+        log.contains(QStringLiteral("Could not bind socket. Address and port are already in use")),
+        qPrintable(log));
     // The database start-up ran all the same, after the failed start.
     QVERIFY(log.indexOf(QStringLiteral("Could not bind socket")) < log.indexOf(Ready));
     QVERIFY(QFile::exists(home.file(QStringLiteral("Data/Norvane.db"))));
@@ -227,7 +238,8 @@ void tst_serverprogram::everyStartUpgrades()
         conn->exec(QStringLiteral("UPDATE Settings SET Setting_value = '1' WHERE Setting_id = 3"));
         conn->exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = 5"),
                    {today});
-        QVERIFY(!conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive));
+        QVERIFY(!conn->columnNames(QStringLiteral("Customers"))
+                     .contains(QStringLiteral("Approved"), Qt::CaseInsensitive));
     }
     // New free ports for the second start.
     const QString ini = home.file(QStringLiteral("norvane-server.ini"));
@@ -238,7 +250,8 @@ void tst_serverprogram::everyStartUpgrades()
     QTRY_VERIFY_WITH_TIMEOUT(second.log().count(Ready) == 2, 60000);
     QCOMPARE(second.stop(), 0);
     auto conn = db::Connection::open(p);
-    QVERIFY(conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive));
+    QVERIFY(conn->columnNames(QStringLiteral("Customers"))
+                .contains(QStringLiteral("Approved"), Qt::CaseInsensitive));
 }
 
 void tst_serverprogram::servesPostgresDataSource()
@@ -255,22 +268,27 @@ void tst_serverprogram::servesPostgresDataSource()
     database.connection().exec(QStringLiteral("ALTER TABLE Customers DROP COLUMN Approved"));
     const quint16 http = freePort();
     writeFile(home.file(QStringLiteral("norvane-server.ini")),
-              portsIni(freePort(), http) + QStringLiteral("[Connection]\nDataSource=%1\n").arg(name));
+              portsIni(freePort(), http)
+                  + QStringLiteral("[Connection]\nDataSource=%1\n").arg(name));
     writeFile(home.file(QStringLiteral("Database.ini")),
-              QStringLiteral("[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\nConnectionType=1\n"
-                             "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
+              QStringLiteral(
+                  "[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\nConnectionType=1\n"
+                  "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
                   .arg(name, n47::EncryptStr(pg.host), QString::number(pg.port),
                        n47::EncryptStr(pg.user), qEnvironmentVariable("PGPASSFILE")));
     ServerRun server(home.path(), March5);
     QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
     QVERIFY2(server.log().contains(QStringLiteral("Engine=PostgreSQL")), qPrintable(server.log()));
     auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
-    QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion")).last().toString(),
+    QCOMPARE(viaHttp->call(QStringLiteral("TMethodAdmin"), QStringLiteral("GetVersion"))
+                 .last()
+                 .toString(),
              QLatin1String(norvane::core::ProgramVersion));
     checkServerClock(*viaHttp);
     QCOMPARE(server.stop(), 0);
     auto conn = database.openConnection();
-    QVERIFY2(conn->columnNames(QStringLiteral("Customers")).contains(QStringLiteral("Approved"), Qt::CaseInsensitive),
+    QVERIFY2(conn->columnNames(QStringLiteral("Customers"))
+                 .contains(QStringLiteral("Approved"), Qt::CaseInsensitive),
              qPrintable(server.log()));
 }
 

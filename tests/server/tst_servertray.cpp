@@ -27,7 +27,8 @@
 using namespace norvane;
 using namespace norvane::server;
 
-class tst_servertray : public QObject {
+class tst_servertray : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -67,16 +68,20 @@ void tst_servertray::trayMenu_data()
 {
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("english") << false
-                             << QStringList{QStringLiteral("Shut down"), QString(),
-                                            QStringLiteral("Repair DB"), QStringLiteral("Operation Log"),
-                                            QStringLiteral("General Options"),
-                                            QStringLiteral("Restore Database"), QStringLiteral("About ...")};
-    QTest::newRow("arabic") << true
-                            << QStringList{QStringLiteral("إنهاء"), QString(), QStringLiteral("Repair DB"),
-                                           QStringLiteral("سجل العمليات"), QStringLiteral("خيارات عامة "),
-                                           QStringLiteral("استعادة قاعدة البيانات "),
-                                           QStringLiteral("معلومات ...")};
+    QTest::newRow("english") << false << QStringList{QStringLiteral("Shut down"),
+                                                     QString(),
+                                                     QStringLiteral("Repair DB"),
+                                                     QStringLiteral("Operation Log"),
+                                                     QStringLiteral("General Options"),
+                                                     QStringLiteral("Restore Database"),
+                                                     QStringLiteral("About ...")};
+    QTest::newRow("arabic") << true << QStringList{QStringLiteral("إنهاء"),
+                                                   QString(),
+                                                   QStringLiteral("Repair DB"),
+                                                   QStringLiteral("سجل العمليات"),
+                                                   QStringLiteral("خيارات عامة "),
+                                                   QStringLiteral("استعادة قاعدة البيانات "),
+                                                   QStringLiteral("معلومات ...")};
 }
 
 void tst_servertray::trayMenu()
@@ -123,13 +128,19 @@ void tst_servertray::portsFromIni()
     // No section Port: the question gets 2013 and 8080; cancelling ends.
     ServerPorts ports;
     ServerPorts offered;
-    QVERIFY(!ReadServerPorts(ports, [&](ServerPorts &p) { offered = p; return false; }));
+    QVERIFY(!ReadServerPorts(ports, [&](ServerPorts &p) {
+        offered = p;
+        return false;
+    }));
     QCOMPARE(offered.TCPPort, 2013);
     QCOMPARE(offered.HTTPPort, 8080);
     // TCP alone: taken without a question, HTTP 0.
     n47::SaveSetting(QStringLiteral("Port"), QStringLiteral("TCP"), 3000);
     bool asked = false;
-    QVERIFY(ReadServerPorts(ports, [&](ServerPorts &) { asked = true; return true; }));
+    QVERIFY(ReadServerPorts(ports, [&](ServerPorts &) {
+        asked = true;
+        return true;
+    }));
     QVERIFY(!asked);
     QCOMPARE(ports.TCPPort, 3000);
     QCOMPARE(ports.HTTPPort, 0);
@@ -163,7 +174,8 @@ void tst_servertray::portDialog()
 void tst_servertray::portDialogScreenshots()
 {
     // For review: the port dialog in both languages, in the build folder.
-    const QString folder = qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/../screenshots");
+    const QString folder =
+        qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
     for (const bool arabic : {false, true}) {
         n47::SetRightToLeft(arabic);
@@ -171,11 +183,13 @@ void tst_servertray::portDialogScreenshots()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.Fx->Language(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        QCOMPARE(dialog.lblTCP->text(), arabic ? QStringLiteral("مخرج TCP") : QStringLiteral("TCP port"));
+        QCOMPARE(dialog.lblTCP->text(),
+                 arabic ? QStringLiteral("مخرج TCP") : QStringLiteral("TCP port"));
         // Mirrored in Arabic: the labels stand right of the edits.
         QCOMPARE(dialog.lblTCP->x() > dialog.xTCP->x(), arabic);
-        const QString file = folder + (arabic ? QStringLiteral("/server-ports-ar.png")
-                                              : QStringLiteral("/server-ports-en.png"));
+        const QString file = folder
+                             + (arabic ? QStringLiteral("/server-ports-ar.png")
+                                       : QStringLiteral("/server-ports-en.png"));
         QVERIFY(dialog.grab().save(file));
         dialog.reject();
     }
@@ -187,7 +201,10 @@ void tst_servertray::languageQuestion()
     QVERIFY(dialog.R2->isChecked());
     QVERIFY(!dialog.R1->isChecked());
     QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
-    QTimer::singleShot(0, &dialog, [&] { dialog.R1->setChecked(true); dialog.btnOk->click(); });
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.R1->setChecked(true);
+        dialog.btnOk->click();
+    });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QVERIFY(dialog.R1->isChecked());
 }
@@ -222,8 +239,10 @@ void tst_servertray::progressWindow()
     QVERIFY(form->isVisible());
     QCOMPARE(form->ProgressBar1->value(), 0);
     form->IncreaseProgressBar(1);
-    QCOMPARE(form->Fx->Caption_e(), QStringLiteral("Please wait until process of backup complete [25%]"));
-    QCOMPARE(form->windowTitle(), QStringLiteral("Please wait until process of backup complete [25%]"));
+    QCOMPARE(form->Fx->Caption_e(),
+             QStringLiteral("Please wait until process of backup complete [25%]"));
+    QCOMPARE(form->windowTitle(),
+             QStringLiteral("Please wait until process of backup complete [25%]"));
     form->IncreaseProgressBar(2);
     QCOMPARE(form->Fx->Caption_a(), QStringLiteral("الرجاء الانتظار حتى اكتمال النسخ [75%]"));
     form->CloseProgressBar();
@@ -246,14 +265,16 @@ void tst_servertray::clearTempFolder()
     const QString temp = n47::ProgPath() + QStringLiteral("Temp/");
     const QString outside = m_home->file(QStringLiteral("keep.txt"));
     QDir().mkpath(temp + QStringLiteral("sub/deeper"));
-    for (const QString &f : {temp + QStringLiteral("a.tmp"), temp + QStringLiteral("sub/deeper/b.tmp"), outside}) {
+    for (const QString &f :
+         {temp + QStringLiteral("a.tmp"), temp + QStringLiteral("sub/deeper/b.tmp"), outside}) {
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QVERIFY(QFile::link(m_home->path(), temp + QStringLiteral("link-to-home")));
     ClearTempFolder();
     QVERIFY(QDir(temp).exists());
-    QVERIFY(QDir(temp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QVERIFY(
+        QDir(temp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     // A link is removed as a link: what it points at stays.
     QVERIFY(QFile::exists(outside));
 }

@@ -24,16 +24,19 @@ using norvane::Currency;
 using norvane::test::restoreOnExit;
 using norvane::test::TestHome;
 
-class TestServerUtils : public QObject {
+class TestServerUtils : public QObject
+{
     Q_OBJECT
 private slots:
     void logLineShape_data()
     {
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<QString>("line");
-        QTest::newRow("morning") << QDateTime(QDate(2024, 3, 11), QTime(9, 5)) << "20240311:905: x";
+        QTest::newRow("morning") << QDateTime(QDate(2024, 3, 11), QTime(9, 5))
+                                 << "20240311:905: x";
         QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 1), QTime(0, 0)) << "20241201:0: x";
-        QTest::newRow("evening") << QDateTime(QDate(1999, 1, 31), QTime(23, 59, 59)) << "19990131:2359: x";
+        QTest::newRow("evening") << QDateTime(QDate(1999, 1, 31), QTime(23, 59, 59))
+                                 << "19990131:2359: x";
     }
     void logLineShape()
     {
@@ -61,7 +64,7 @@ private slots:
             threads.emplace_back(QThread::create([t, &failures] {
                 for (int i = 0; i < perThread; ++i)
                     failures += !WriteLogLine(QStringLiteral(u"جلسة %1 سطر %2 ").arg(t).arg(i)
-                                         + QString(200, QChar(u'a' + t)));
+                                              + QString(200, QChar(u'a' + t)));
             }));
         }
         for (auto &th : threads)
@@ -75,8 +78,8 @@ private slots:
         QVERIFY(all.endsWith("\r\n"));
         const QList<QByteArray> lines = all.chopped(1).split('\n');
         QCOMPARE(lines.size(), threadCount * perThread);
-        static const QRegularExpression shape(QStringLiteral(
-            u"^\\d{8}:\\d{1,4}: جلسة (\\d) سطر (\\d+) ([a-h]{200})\r$"));
+        static const QRegularExpression shape(
+            QStringLiteral(u"^\\d{8}:\\d{1,4}: جلسة (\\d) سطر (\\d+) ([a-h]{200})\r$"));
         QSet<QString> seen;
         for (const QByteArray &raw : lines) {
             const QString line = QString::fromUtf8(raw);
@@ -142,8 +145,8 @@ private slots:
         YearMonthCriteria(2024, 3, QStringLiteral("  "), text);
         QCOMPARE(text, QStringLiteral("(Year_id=2024) And (Month_id=3)"));
         CustodyDocCriteria(1, 2, 15, Currency::fromUnits(1), Currency::fromUnits(7), text);
-        QCOMPARE(text, QStringLiteral(
-            "((Store_id=1) And (Trans_type=2) And (Trans_id=15) And (Firm_id=1) And (Emp_id=7))"));
+        QCOMPARE(text, QStringLiteral("((Store_id=1) And (Trans_type=2) And (Trans_id=15) And "
+                                      "(Firm_id=1) And (Emp_id=7))"));
     }
 
     void netDebitCredit_data()
@@ -152,10 +155,22 @@ private slots:
         QTest::addColumn<QString>("debits");
         QTest::addColumn<QString>("debit");
         QTest::addColumn<QString>("credit");
-        QTest::newRow("debits larger") << "100" << "250" << "150" << "0";
-        QTest::newRow("credits larger") << "250.5" << "100.25" << "0" << "150.25";
-        QTest::newRow("equal") << "7" << "7" << "0" << "0";
-        QTest::newRow("negative") << "-5" << "0" << "5" << "0";
+        QTest::newRow("debits larger") << "100"
+                                       << "250"
+                                       << "150"
+                                       << "0";
+        QTest::newRow("credits larger") << "250.5"
+                                        << "100.25"
+                                        << "0"
+                                        << "150.25";
+        QTest::newRow("equal") << "7"
+                               << "7"
+                               << "0"
+                               << "0";
+        QTest::newRow("negative") << "-5"
+                                  << "0"
+                                  << "5"
+                                  << "0";
     }
     void netDebitCredit()
     {
@@ -212,7 +227,8 @@ private slots:
     }
     void countMissingFileThrows()
     {
-        QVERIFY_THROWS_EXCEPTION(n47::EInOutError, CountTextFileLines(QStringLiteral("/no/such/file.txt")));
+        QVERIFY_THROWS_EXCEPTION(n47::EInOutError,
+                                 CountTextFileLines(QStringLiteral("/no/such/file.txt")));
     }
 
     void guidTempFileName()
@@ -224,7 +240,8 @@ private slots:
         const QFileInfo fi(name);
         QCOMPARE(fi.absolutePath(), home.path() + QStringLiteral("/Temp"));
         QVERIFY(fi.dir().exists());
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(fi.fileName()).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(fi.fileName()).hasMatch());
         QString other;
         GuidTempFileName(other);
         QVERIFY(other != name);
@@ -240,7 +257,8 @@ private slots:
         QCOMPARE(AddDays(1, d), QDateTime(QDate(2024, 2, 29), QTime(10, 30)));
         QCOMPARE(AddDays(-59, d), QDateTime(QDate(2023, 12, 31), QTime(10, 30)));
         QVERIFY(IsInDelimitedText(QStringLiteral("a;B;c"), QStringLiteral("b"), QLatin1Char(';')));
-        QVERIFY(!IsInDelimitedText(QStringLiteral("a; b;c"), QStringLiteral("b"), QLatin1Char(';')));
+        QVERIFY(
+            !IsInDelimitedText(QStringLiteral("a; b;c"), QStringLiteral("b"), QLatin1Char(';')));
         QVERIFY(!IsInDelimitedText(QStringLiteral("ab;c"), QStringLiteral("a"), QLatin1Char(';')));
         QVERIFY(IsInDelimitedText(QStringLiteral("x,,y"), QString(), QLatin1Char(',')));
     }
@@ -249,10 +267,14 @@ private slots:
     {
         TestHome home;
         n47::SetProgramHome(home.path());
-        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("ServerName"), QStringLiteral("db1"));
-        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("DatabaseName"), QStringLiteral("Norvane"));
-        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("UserName"), QStringLiteral("sa"));
-        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("Password"), QStringLiteral("secret"));
+        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("ServerName"),
+                         QStringLiteral("db1"));
+        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("DatabaseName"),
+                         QStringLiteral("Norvane"));
+        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("UserName"),
+                         QStringLiteral("sa"));
+        n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("Password"),
+                         QStringLiteral("secret"));
         n47::SaveSetting(QStringLiteral("SQLConn"), QStringLiteral("SQLAuth"), true);
         TzDBConnectionInfo info;
         info.Password = QStringLiteral("stale");

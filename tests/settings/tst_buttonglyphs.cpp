@@ -8,7 +8,8 @@
 
 using namespace norvane::theme;
 
-class tst_ButtonGlyphs : public QObject {
+class tst_ButtonGlyphs : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -28,8 +29,8 @@ private slots:
         QCOMPARE(int(rules.bimgs.at(6).ActionType), int(atAdd));
         QCOMPARE(int(rules.bimgs.at(32).ButtonType_Alpha), int(atPrior));
         TarrButtonImgs one;
-        AddButtonImageRule(one, QStringLiteral("x.bmp"), QStringLiteral("btnX"), QString(),
-                           atEdit, true, true);
+        AddButtonImageRule(one, QStringLiteral("x.bmp"), QStringLiteral("btnX"), QString(), atEdit,
+                           true, true);
         QCOMPARE(int(one.bimgs.first().ButtonType_Alpha), int(atUserOnClick));
     }
 
@@ -46,19 +47,18 @@ private slots:
             << "btnAddX" << int(atPrior) << true << false << none << "left.bmp";
         QTest::newRow("prior, right to left")
             << "btnAddX" << int(atPrior) << true << true << none << "Next.bmp";
-        QTest::newRow("btnAddItem") << "btnAddItem" << int(atUserOnClick) << false << false
-                                    << none << "Add.bmp";
+        QTest::newRow("btnAddItem")
+            << "btnAddItem" << int(atUserOnClick) << false << false << none << "Add.bmp";
         QTest::newRow("btnDeletaAllItems") << "btnDeletaAllItems" << int(atUserOnClick) << false
                                            << false << none << "deleteAll.bmp";
-        QTest::newRow("Close") << "frmCloseWindow" << int(atUserOnClick) << false << false
-                               << none << "Exit.bmp";
+        QTest::newRow("Close") << "frmCloseWindow" << int(atUserOnClick) << false << false << none
+                               << "Exit.bmp";
         QTest::newRow("excluded name")
             << "btnDelivery_Receipt" << int(atUserOnClick) << false << false << none << "";
         QTest::newRow("excluded name, action glyph")
             << "btnDelivery_Receipt" << int(atSave) << true << false << none << "save.bmp";
-        QTest::newRow("rule's file missing")
-            << "mnuPrintAll" << int(atUserOnClick) << false << false
-            << QStringList{"Print.bmp"} << "";
+        QTest::newRow("rule's file missing") << "mnuPrintAll" << int(atUserOnClick) << false
+                                             << false << QStringList{"Print.bmp"} << "";
         QTest::newRow("edit without a rule")
             << "grdLines" << int(atEdit) << true << false << none << "";
         QTest::newRow("file of other case")

@@ -11,7 +11,8 @@
 using namespace norvane::shared;
 using namespace norvane::theme;
 
-class tst_SettingKeys : public QObject {
+class tst_SettingKeys : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -90,8 +91,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("style");
         QTest::newRow("default") << "Windows 10" << 2 << int(tsWindows10);
-        QTest::newRow("position 17 in lower case") << "office 2016 gray" << 0
-                                                   << int(tsOffice2016Gray);
+        QTest::newRow("position 17 in lower case")
+            << "office 2016 gray" << 0 << int(tsOffice2016Gray);
         QTest::newRow("Luna") << "Office 2007 Luna" << 0 << int(tsOffice2007Luna);
         QTest::newRow("unknown name") << "Vista" << 3 << int(tsOffice2003Blue);
         QTest::newRow("empty, index 3") << "" << 3 << int(tsTerminal);

@@ -76,7 +76,8 @@ struct GlobalsGuard {
 
 } // namespace
 
-class tst_SettingsStore : public QObject {
+class tst_SettingsStore : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -127,10 +128,10 @@ private slots:
         QCOMPARE(rec.DesktopBackground,
                  n47::ProgPath() + QStringLiteral("Graphics/Background/Back_01.jpg"));
         // The theme's ini copy is written at the end of the load.
-        QCOMPARE(n47::ReadSetting(QStringLiteral("MainTheme"),
-                                  QStringLiteral("SetupData.CornerRadius"))
-                     .toString(),
-                 QStringLiteral("22"));
+        QCOMPARE(
+            n47::ReadSetting(QStringLiteral("MainTheme"), QStringLiteral("SetupData.CornerRadius"))
+                .toString(),
+            QStringLiteral("22"));
 
         // A second load writes nothing.
         const QString before = f.value(-1, QStringLiteral("UseExpireDate"));
@@ -150,18 +151,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("field"); // what the record holds, as text
         QTest::addColumn<int>("logLines");
-        QTest::addRow("lower-case name")
-            << "useexpiredate" << -1 << "False" << "False" << 0;
-        QTest::addRow("0 is false")
-            << "UseExpireDate" << -1 << "0" << "False" << 0;
-        QTest::addRow("-1 is true")
-            << "UseExpireDate" << -1 << "-1" << "True" << 0;
-        QTest::addRow("not a number")
-            << "IconSize" << 0 << "abc" << "64" << 1;
-        QTest::addRow("empty format")
-            << "TotalDecimalFormat" << -1 << "" << "0.####" << 0;
-        QTest::addRow("empty serial")
-            << "offer_start_Serial" << -1 << "" << "0" << 0;
+        QTest::addRow("lower-case name") << "useexpiredate" << -1 << "False"
+                                         << "False" << 0;
+        QTest::addRow("0 is false") << "UseExpireDate" << -1 << "0"
+                                    << "False" << 0;
+        QTest::addRow("-1 is true") << "UseExpireDate" << -1 << "-1"
+                                    << "True" << 0;
+        QTest::addRow("not a number") << "IconSize" << 0 << "abc"
+                                      << "64" << 1;
+        QTest::addRow("empty format") << "TotalDecimalFormat" << -1 << ""
+                                      << "0.####" << 0;
+        QTest::addRow("empty serial") << "offer_start_Serial" << -1 << ""
+                                      << "0" << 0;
     }
     void storedValues()
     {
@@ -184,9 +185,9 @@ private slots:
         };
         QCOMPARE(fields.value(name.toLower()), field);
         // The row is read, not duplicated, and keeps its text.
-        QCOMPARE(f.rows(QStringLiteral("LOWER(Setting_name) = LOWER('") + name
-                        + QStringLiteral("')")),
-                 1);
+        QCOMPARE(
+            f.rows(QStringLiteral("LOWER(Setting_name) = LOWER('") + name + QStringLiteral("')")),
+            1);
         QCOMPARE(f.value(scope, name), stored);
         QCOMPARE(f.dailyLog().size(), logLines);
         if (logLines)
@@ -198,9 +199,9 @@ private slots:
         // Saving updates the row found ignoring case; it is still one row.
         TAdoSettingsStore store(f.conn);
         SaveSettings(store, 0, rec);
-        QCOMPARE(f.rows(QStringLiteral("LOWER(Setting_name) = LOWER('") + name
-                        + QStringLiteral("')")),
-                 1);
+        QCOMPARE(
+            f.rows(QStringLiteral("LOWER(Setting_name) = LOWER('") + name + QStringLiteral("')")),
+            1);
         QCOMPARE(f.value(scope, name), field);
     }
 

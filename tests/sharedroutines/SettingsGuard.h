@@ -12,7 +12,8 @@
 
 namespace norvane::test {
 
-class SettingsGuard {
+class SettingsGuard
+{
 public:
     SettingsGuard() : m_saved(shared::SetupData()), m_rightToLeft(n47::IsRightToLeft())
     {

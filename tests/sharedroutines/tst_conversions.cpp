@@ -26,7 +26,8 @@ Currency money(const char *text)
 
 } // namespace
 
-class TestConversions : public QObject {
+class TestConversions : public QObject
+{
     Q_OBJECT
 private slots:
     void fieldReaders()
@@ -83,14 +84,31 @@ private slots:
         QTest::addColumn<QString>("int64Text");
         QTest::addColumn<QString>("textOrZero");
         QTest::addColumn<QString>("serverTextOrZero");
-        QTest::newRow("decimal text") << QVariant(QStringLiteral("12.345")) << 123450LL << 0 << "0" << "12.345" << "12.345";
-        QTest::newRow("empty") << QVariant() << 0LL << 0 << "0" << "0" << "0";
-        QTest::newRow("blanks") << QVariant(QStringLiteral("  ")) << 0LL << 0 << "0" << "0" << "  ";
-        QTest::newRow("integer") << QVariant(-7) << -70000LL << -7 << "-7" << "-7" << "-7";
-        QTest::newRow("big") << QVariant(qlonglong(9000000000LL)) << 90000000000000LL << 0 << "9000000000" << "9000000000" << "9000000000";
-        QTest::newRow("boolean") << QVariant(true) << 0LL << 0 << "0" << "TRUE" << "True";
-        QTest::newRow("word") << QVariant(QStringLiteral("abc")) << 0LL << 0 << "0" << "abc" << "abc";
-        QTest::newRow("currency") << QVariant::fromValue(money("1.5")) << 15000LL << 0 << "0" << "1.5" << "1.5";
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("12.345")) << 123450LL << 0 << "0"
+                                      << "12.345"
+                                      << "12.345";
+        QTest::newRow("empty") << QVariant() << 0LL << 0 << "0"
+                               << "0"
+                               << "0";
+        QTest::newRow("blanks") << QVariant(QStringLiteral("  ")) << 0LL << 0 << "0"
+                                << "0"
+                                << "  ";
+        QTest::newRow("integer") << QVariant(-7) << -70000LL << -7 << "-7"
+                                 << "-7"
+                                 << "-7";
+        QTest::newRow("big") << QVariant(qlonglong(9000000000LL)) << 90000000000000LL << 0
+                             << "9000000000"
+                             << "9000000000"
+                             << "9000000000";
+        QTest::newRow("boolean") << QVariant(true) << 0LL << 0 << "0"
+                                 << "TRUE"
+                                 << "True";
+        QTest::newRow("word") << QVariant(QStringLiteral("abc")) << 0LL << 0 << "0"
+                              << "abc"
+                              << "abc";
+        QTest::newRow("currency") << QVariant::fromValue(money("1.5")) << 15000LL << 0 << "0"
+                                  << "1.5"
+                                  << "1.5";
     }
     void variants()
     {
@@ -127,10 +145,12 @@ private slots:
         QVERIFY(ContainsArabic(QStringLiteral(u"Ali علي")));
         QVERIFY(ContainsArabic(QStringLiteral(u"2×3")));
         QVERIFY(!ContainsArabic(QStringLiteral(u"José")));
-        QVERIFY(!ContainsArabic(QStringLiteral(u"٣")));  // Arabic-Indic digit: no letter
+        QVERIFY(!ContainsArabic(QStringLiteral(u"٣"))); // Arabic-Indic digit: no letter
         QCOMPARE(SafeComponentName(QStringLiteral("a b-c.d,e")), "a_b_c_d_e");
-        QCOMPARE(JoinStrings({QString(), QStringLiteral("a"), QString(), QStringLiteral("b")}), "a||b");
-        QCOMPARE(SplitToList(u'+', QStringLiteral("Item_code+Qty")), QStringList({"Item_code", "Qty"}));
+        QCOMPARE(JoinStrings({QString(), QStringLiteral("a"), QString(), QStringLiteral("b")}),
+                 "a||b");
+        QCOMPARE(SplitToList(u'+', QStringLiteral("Item_code+Qty")),
+                 QStringList({"Item_code", "Qty"}));
         QCOMPARE(SplitToList(u'+', QStringLiteral("a b+c")), QStringList({"a b", "c"}));
         QCOMPARE(SplitToList(u'+', QString()), QStringList());
     }
@@ -139,11 +159,16 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("normal");
-        QTest::newRow("branch") << QStringLiteral(u"  أحمد  (فرع) ") << QStringLiteral(u"احمد فرع");
-        QTest::newRow("blanks") << "    " << "";
-        QTest::newRow("abd") << QStringLiteral(u"عبد الله إبراهيم") << QStringLiteral(u"عبدالله ابراهيم");
-        QTest::newRow("ta marbuta, tatweel") << QStringLiteral(u"مؤسسـة") << QStringLiteral(u"مؤسسه");
-        QTest::newRow("kept punctuation") << "a-b.c:d@e_f!g,h" << "a-b.c:d@e_fgh";
+        QTest::newRow("branch") << QStringLiteral(u"  أحمد  (فرع) ")
+                                << QStringLiteral(u"احمد فرع");
+        QTest::newRow("blanks") << "    "
+                                << "";
+        QTest::newRow("abd") << QStringLiteral(u"عبد الله إبراهيم")
+                             << QStringLiteral(u"عبدالله ابراهيم");
+        QTest::newRow("ta marbuta, tatweel")
+            << QStringLiteral(u"مؤسسـة") << QStringLiteral(u"مؤسسه");
+        QTest::newRow("kept punctuation") << "a-b.c:d@e_f!g,h"
+                                          << "a-b.c:d@e_fgh";
     }
     void normalizeArabicName()
     {
@@ -157,7 +182,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("known, Arabic") << "Select directory" << true << QStringLiteral(u"اختيار مجلد");
+        QTest::newRow("known, Arabic")
+            << "Select directory" << true << QStringLiteral(u"اختيار مجلد");
         QTest::newRow("known, English") << "Select directory" << false << "Select directory";
         QTest::newRow("data used") << "Data Already used.It will not be deleted" << true
                                    << QStringLiteral(u"البيان مستخدم بالفعل . لن يتم حذف البيان");
@@ -205,17 +231,28 @@ private slots:
         QTest::addColumn<bool>("half");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("rounded");
-        QTest::newRow("half up") << false << "" << false << true << "12.30" << "12.5";
-        QTest::newRow("half stays") << false << "" << false << true << "12.50" << "12.5";
-        QTest::newRow("half to next") << false << "" << false << true << "12.70" << "13";
-        QTest::newRow("half whole") << false << "" << false << true << "12.00" << "12";
-        QTest::newRow("half negative") << false << "" << false << true << "-3.20" << "-3.2";
-        QTest::newRow("format then nearest") << true << "0.##" << true << false << "12.346" << "12";
-        QTest::newRow("format only") << true << "0.##" << false << false << "12.346" << "12.35";
-        QTest::newRow("nearest small") << false << "" << true << false << "0.30" << "0";
-        QTest::newRow("nearest half away") << false << "" << true << false << "2.5" << "3";
-        QTest::newRow("all off") << false << "0.##" << false << false << "1.23456" << "1.2346";
-        QTest::newRow("format word") << true << "x" << false << false << "5" << "0";
+        QTest::newRow("half up") << false << "" << false << true << "12.30"
+                                 << "12.5";
+        QTest::newRow("half stays") << false << "" << false << true << "12.50"
+                                    << "12.5";
+        QTest::newRow("half to next") << false << "" << false << true << "12.70"
+                                      << "13";
+        QTest::newRow("half whole") << false << "" << false << true << "12.00"
+                                    << "12";
+        QTest::newRow("half negative") << false << "" << false << true << "-3.20"
+                                       << "-3.2";
+        QTest::newRow("format then nearest") << true << "0.##" << true << false << "12.346"
+                                             << "12";
+        QTest::newRow("format only") << true << "0.##" << false << false << "12.346"
+                                     << "12.35";
+        QTest::newRow("nearest small") << false << "" << true << false << "0.30"
+                                       << "0";
+        QTest::newRow("nearest half away") << false << "" << true << false << "2.5"
+                                           << "3";
+        QTest::newRow("all off") << false << "0.##" << false << false << "1.23456"
+                                 << "1.2346";
+        QTest::newRow("format word") << true << "x" << false << false << "5"
+                                     << "0";
     }
     void roundTotal()
     {
@@ -261,8 +298,9 @@ private slots:
         QTest::newRow("1000") << "1000" << true << QStringLiteral(u"ألف ريال سعودى");
         QTest::newRow("2") << "2" << true << QStringLiteral(u"ريالان سعودى");
         QTest::newRow("10") << "10" << true << QStringLiteral(u"عشرة ريالات سعودى");
-        QTest::newRow("125.50 English") << "125.50" << false
-                                        << "One Hundred And Twenty Five Saudi Reyal and Fifty Saudi Halala";
+        QTest::newRow("125.50 English")
+            << "125.50" << false
+            << "One Hundred And Twenty Five Saudi Reyal and Fifty Saudi Halala";
         QTest::newRow("40 English") << "40" << false << "Fourty Saudi Reyal";
     }
     void amountsInWords()
@@ -302,7 +340,8 @@ private slots:
         const QString b = TTable_Operation::NewTempFileName(QStringLiteral(".gif"), true);
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(a).absolutePath(), QFileInfo(b).absolutePath());
-        QCOMPARE(QFileInfo(b).absolutePath(), QFileInfo(home.file(QStringLiteral("Temp"))).absoluteFilePath());
+        QCOMPARE(QFileInfo(b).absolutePath(),
+                 QFileInfo(home.file(QStringLiteral("Temp"))).absoluteFilePath());
         QVERIFY(QFileInfo(home.file(QStringLiteral("Temp"))).isDir());
         QVERIFY(b.endsWith(QStringLiteral(".gif")));
         const QString bare = TTable_Operation::NewTempFileName(QStringLiteral(".gif"), false);

@@ -13,7 +13,8 @@ using namespace norvane;
 using namespace norvane::shared;
 using norvane::test::SettingsGuard;
 
-class TestDateFormats : public QObject {
+class TestDateFormats : public QObject
+{
     Q_OBJECT
 private slots:
     void parseDateText_data()
@@ -21,16 +22,26 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("date");
-        QTest::newRow("ymd dashes") << "yyyy/mm/dd" << "2024-03-05" << 20240305;
-        QTest::newRow("ymd dots") << "yy/mm/dd" << "2024.3.5" << 20240305;
-        QTest::newRow("dmy slashes") << "dd/mm/yyyy" << "05/03/2024" << 20240305;
-        QTest::newRow("dmy backslash, colon") << "dd/mm/yy" << "5\\3:2024" << 20240305;
-        QTest::newRow("mdy blanks") << "mm/dd/yyyy" << "3 5 2024" << 20240305;
-        QTest::newRow("two-digit year") << "dd/mm/yy" << "05/03/24" << 20240305;
-        QTest::newRow("Hijri year") << "dd/mm/yyyy" << "02/09/1445" << 14450902;
-        QTest::newRow("no check of the day") << "dd/mm/yyyy" << "31/02/2024" << 20240231;
-        QTest::newRow("word") << "dd/mm/yyyy" << "x/03/2024" << 20240300;
-        QTest::newRow("unknown format") << "d.m.y" << "05/03/2024" << 0;
+        QTest::newRow("ymd dashes") << "yyyy/mm/dd"
+                                    << "2024-03-05" << 20240305;
+        QTest::newRow("ymd dots") << "yy/mm/dd"
+                                  << "2024.3.5" << 20240305;
+        QTest::newRow("dmy slashes") << "dd/mm/yyyy"
+                                     << "05/03/2024" << 20240305;
+        QTest::newRow("dmy backslash, colon") << "dd/mm/yy"
+                                              << "5\\3:2024" << 20240305;
+        QTest::newRow("mdy blanks") << "mm/dd/yyyy"
+                                    << "3 5 2024" << 20240305;
+        QTest::newRow("two-digit year") << "dd/mm/yy"
+                                        << "05/03/24" << 20240305;
+        QTest::newRow("Hijri year") << "dd/mm/yyyy"
+                                    << "02/09/1445" << 14450902;
+        QTest::newRow("no check of the day") << "dd/mm/yyyy"
+                                             << "31/02/2024" << 20240231;
+        QTest::newRow("word") << "dd/mm/yyyy"
+                              << "x/03/2024" << 20240300;
+        QTest::newRow("unknown format") << "d.m.y"
+                                        << "05/03/2024" << 0;
     }
     void parseDateText()
     {
@@ -67,22 +78,40 @@ private slots:
         QTest::addColumn<bool>("amPm");
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<int>("value");
-        QTest::addColumn<QString>("time12");     // TimeIntToText(value, true)
-        QTest::addColumn<QString>("minutes24");  // MinutesToText(value, false)
-        QTest::addColumn<QString>("minutes12");  // MinutesToText(value, true)
-        QTest::newRow("zero") << true << false << 0 << "" << "" << "";
-        QTest::newRow("5") << true << false << 5 << "00:05a" << "00:05" << "00:05a";
-        QTest::newRow("30") << true << false << 30 << "00:30a" << "00:30" << "00:30a";
-        QTest::newRow("750") << true << false << 750 << "07:50a" << "12:30" << "12:30p";
-        QTest::newRow("810") << true << false << 810 << "08:10a" << "13:30" << "01:30p";
-        QTest::newRow("1200") << true << false << 1200 << "12:00p" << "20:00" << "08:00p";
-        QTest::newRow("1430") << true << false << 1430 << "02:30p" << "23:50" << "11:50p";
-        QTest::newRow("1500") << true << false << 1500 << "03:00p" << "25:00" << "13:00p";
+        QTest::addColumn<QString>("time12");    // TimeIntToText(value, true)
+        QTest::addColumn<QString>("minutes24"); // MinutesToText(value, false)
+        QTest::addColumn<QString>("minutes12"); // MinutesToText(value, true)
+        QTest::newRow("zero") << true << false << 0 << ""
+                              << ""
+                              << "";
+        QTest::newRow("5") << true << false << 5 << "00:05a"
+                           << "00:05"
+                           << "00:05a";
+        QTest::newRow("30") << true << false << 30 << "00:30a"
+                            << "00:30"
+                            << "00:30a";
+        QTest::newRow("750") << true << false << 750 << "07:50a"
+                             << "12:30"
+                             << "12:30p";
+        QTest::newRow("810") << true << false << 810 << "08:10a"
+                             << "13:30"
+                             << "01:30p";
+        QTest::newRow("1200") << true << false << 1200 << "12:00p"
+                              << "20:00"
+                              << "08:00p";
+        QTest::newRow("1430") << true << false << 1430 << "02:30p"
+                              << "23:50"
+                              << "11:50p";
+        QTest::newRow("1500") << true << false << 1500 << "03:00p"
+                              << "25:00"
+                              << "13:00p";
         QTest::newRow("Arabic") << true << true << 1430 << QStringLiteral(u"02:30م") << "23:50"
                                 << QStringLiteral(u"11:50م");
-        QTest::newRow("Arabic morning") << true << true << 930 << QStringLiteral(u"09:30ص") << "15:30"
-                                        << QStringLiteral(u"03:30م");
-        QTest::newRow("no markers") << false << false << 1430 << "02:30" << "23:50" << "11:50";
+        QTest::newRow("Arabic morning") << true << true << 930 << QStringLiteral(u"09:30ص")
+                                        << "15:30" << QStringLiteral(u"03:30م");
+        QTest::newRow("no markers") << false << false << 1430 << "02:30"
+                                    << "23:50"
+                                    << "11:50";
     }
     void clockTimes()
     {

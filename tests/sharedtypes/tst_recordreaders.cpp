@@ -42,13 +42,33 @@ QVariant money(const char *text)
 QList<std::pair<QString, QVariant>> headerColumns()
 {
     QList<std::pair<QString, QVariant>> c;
-    for (const char *name :
-         {"Store_id", "Trans_type", "Trans_ID", "Exp_date", "Pay_Method_no", "Vendor_id",
-          "Comm_id", "Driver_id", "User_id", "Purch_Rej_InvID", "Purch_Rej_Store_ID",
-          "Purch_Rej_trans_type", "Order_Id", "Order_Store_Id", "Order_Trans_type",
-          "Sales_Offer_Store_Id", "Sales_Offer_ID", "V_Book_Id", "V_Book_Store_ID",
-          "V_Book_Trans_type", "Off_Store_id", "Off_Trans_id", "Vou_Trans_type", "Voucher_id",
-          "Sales_Store_id", "Sales_Trans_type", "Sales_Trans_ID"})
+    for (const char *name : {"Store_id",
+                             "Trans_type",
+                             "Trans_ID",
+                             "Exp_date",
+                             "Pay_Method_no",
+                             "Vendor_id",
+                             "Comm_id",
+                             "Driver_id",
+                             "User_id",
+                             "Purch_Rej_InvID",
+                             "Purch_Rej_Store_ID",
+                             "Purch_Rej_trans_type",
+                             "Order_Id",
+                             "Order_Store_Id",
+                             "Order_Trans_type",
+                             "Sales_Offer_Store_Id",
+                             "Sales_Offer_ID",
+                             "V_Book_Id",
+                             "V_Book_Store_ID",
+                             "V_Book_Trans_type",
+                             "Off_Store_id",
+                             "Off_Trans_id",
+                             "Vou_Trans_type",
+                             "Voucher_id",
+                             "Sales_Store_id",
+                             "Sales_Trans_type",
+                             "Sales_Trans_ID"})
         c.append({QString::fromLatin1(name), 3});
     for (const char *name : {"book_id", "Vendor_Inv_ID", "Items_cost", "Disc_a", "Disc_b",
                              "Extra_cost", "Net_cost", "Amount"})
@@ -65,7 +85,8 @@ QList<std::pair<QString, QVariant>> headerColumns()
 
 } // namespace
 
-class tst_recordreaders : public QObject {
+class tst_recordreaders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -192,13 +213,13 @@ void tst_recordreaders::transBKeepsWhatIsMissing()
 void tst_recordreaders::custodyRecords()
 {
     QList<std::pair<QString, QVariant>> b;
-    for (const char *name : {"Store_id", "Trans_type", "Trans_ID", "Row_id", "Batch_id",
-                             "Trans_date", "Exp_date", "Unit_id", "Sales_Offer_Tr_Id",
-                             "Sales_Offer_Store_Id", "Serial_id", "Return_id"})
+    for (const char *name :
+         {"Store_id", "Trans_type", "Trans_ID", "Row_id", "Batch_id", "Trans_date", "Exp_date",
+          "Unit_id", "Sales_Offer_Tr_Id", "Sales_Offer_Store_Id", "Serial_id", "Return_id"})
         b.append({QString::fromLatin1(name), 6});
-    for (const char *name : {"Firm_id", "Emp_id", "Unit_qty", "Qty", "Qty_in", "Qty_out",
-                             "Cost", "Price", "Start_Price", "End_Price", "Profit", "TaxAmount",
-                             "TaxPercent"})
+    for (const char *name :
+         {"Firm_id", "Emp_id", "Unit_qty", "Qty", "Qty_in", "Qty_out", "Cost", "Price",
+          "Start_Price", "End_Price", "Profit", "TaxAmount", "TaxPercent"})
         b.append({QString::fromLatin1(name), money("3.25")});
     b.append({QStringLiteral("Custody_id"), QStringLiteral("C-9")});
     b.append({QStringLiteral("Deleted"), true});
@@ -247,7 +268,8 @@ void tst_recordreaders::clVoucherFillsWhatIsPresent()
 void tst_recordreaders::snapshotsAreValues()
 {
     DataSet ds;
-    fill(ds, {{QStringLiteral("Qty"), money("1")}, {QStringLiteral("Item_id"), QStringLiteral("X")}});
+    fill(ds,
+         {{QStringLiteral("Qty"), money("1")}, {QStringLiteral("Item_id"), QStringLiteral("X")}});
     TTrans_b before;
     ReadTransB(ds, before);
     ds.edit();

@@ -12,7 +12,8 @@ using namespace norvane::shared;
 using norvane::test::restoreOnExit;
 using norvane::test::TestHome;
 
-class TestSharedTypes : public QObject {
+class TestSharedTypes : public QObject
+{
     Q_OBJECT
 private slots:
     void addCriteria()
@@ -35,16 +36,26 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("stripped");
-        QTest::newRow("block") << "Select /* all */ * From T" << "Select  * From T";
-        QTest::newRow("multi-line block") << "A/*x\r\ny*/B" << "AB";
-        QTest::newRow("line keeps break") << "Select a // first\r\nFrom T // end" << "Select a \r\nFrom T ";
-        QTest::newRow("unterminated block") << "A /* open" << "A ";
-        QTest::newRow("two blocks") << "/*1*/a/*2*/b" << "ab";
-        QTest::newRow("url in a value") << "Update T Set W='http://x.org' // c\n" << "Update T Set W='http://x.org' \n";
-        QTest::newRow("comment marks in quotes") << "Select '/* no */', \"a//b\"" << "Select '/* no */', \"a//b\"";
-        QTest::newRow("doubled quote") << "Select 'it''s // here' // gone" << "Select 'it''s // here' ";
-        QTest::newRow("apostrophe in comment") << "a // don't\nb" << "a \nb";
-        QTest::newRow("arabic") << QStringLiteral(u"Select 'نص' /* تعليق */") << QStringLiteral(u"Select 'نص' ");
+        QTest::newRow("block") << "Select /* all */ * From T"
+                               << "Select  * From T";
+        QTest::newRow("multi-line block") << "A/*x\r\ny*/B"
+                                          << "AB";
+        QTest::newRow("line keeps break") << "Select a // first\r\nFrom T // end"
+                                          << "Select a \r\nFrom T ";
+        QTest::newRow("unterminated block") << "A /* open"
+                                            << "A ";
+        QTest::newRow("two blocks") << "/*1*/a/*2*/b"
+                                    << "ab";
+        QTest::newRow("url in a value") << "Update T Set W='http://x.org' // c\n"
+                                        << "Update T Set W='http://x.org' \n";
+        QTest::newRow("comment marks in quotes") << "Select '/* no */', \"a//b\""
+                                                 << "Select '/* no */', \"a//b\"";
+        QTest::newRow("doubled quote") << "Select 'it''s // here' // gone"
+                                       << "Select 'it''s // here' ";
+        QTest::newRow("apostrophe in comment") << "a // don't\nb"
+                                               << "a \nb";
+        QTest::newRow("arabic") << QStringLiteral(u"Select 'نص' /* تعليق */")
+                                << QStringLiteral(u"Select 'نص' ");
     }
     void stripSqlComments()
     {
@@ -64,7 +75,7 @@ private slots:
         QTest::newRow("semicolon") << "a;b" << false;
         QTest::newRow("dash comment") << "x--" << false;
         QTest::newRow("select any case") << "SeLeCt" << false;
-        QTest::newRow("inside a word") << "Vendor" << false;   // "end"
+        QTest::newRow("inside a word") << "Vendor" << false; // "end"
         QTest::newRow("sys inside") << "System" << false;
         QTest::newRow("at sign") << "a@b.com" << false;
         QTest::newRow("block comment") << "a/*" << false;
@@ -84,12 +95,14 @@ private slots:
         QTest::addColumn<int>("screenCount");
         QTest::addColumn<QString>("userText");
         QTest::addColumn<QString>("screenText");
-        QTest::newRow("no flags, no screens") << 0 << 0
-            << QStringLiteral(u"5|سالم|1|FALSE|FALSE|FALSE|FALSE|FALSE|FALSE") << QString();
-        QTest::newRow("all flags, one screen") << 63 << 1
-            << QStringLiteral(u"5|سالم|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE") << "Items|TRUE|FALSE|TRUE|FALSE";
-        QTest::newRow("some flags, two screens") << (1 | 8 | 32) << 2
-            << QStringLiteral(u"5|سالم|1|TRUE|FALSE|FALSE|TRUE|FALSE|TRUE")
+        QTest::newRow("no flags, no screens")
+            << 0 << 0 << QStringLiteral(u"5|سالم|1|FALSE|FALSE|FALSE|FALSE|FALSE|FALSE")
+            << QString();
+        QTest::newRow("all flags, one screen")
+            << 63 << 1 << QStringLiteral(u"5|سالم|1|TRUE|TRUE|TRUE|TRUE|TRUE|TRUE")
+            << "Items|TRUE|FALSE|TRUE|FALSE";
+        QTest::newRow("some flags, two screens")
+            << (1 | 8 | 32) << 2 << QStringLiteral(u"5|سالم|1|TRUE|FALSE|FALSE|TRUE|FALSE|TRUE")
             << "Items|TRUE|FALSE|TRUE|FALSE|Sales|FALSE|TRUE|FALSE|TRUE";
     }
     void formatUserRights()
@@ -159,17 +172,21 @@ private slots:
     {
         const auto direction = restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
         n47::SetRightToLeft(true);
-        QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")), QStringLiteral(u"خطأ"));
+        QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")),
+                 QStringLiteral(u"خطأ"));
         n47::SetRightToLeft(false);
-        QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")), QStringLiteral("Error"));
+        QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")),
+                 QStringLiteral("Error"));
 
         TestHome home;
         n47::SetProgramHome(home.path());
         QVERIFY(WriteDailyLog(QStringLiteral("first")));
         QVERIFY(WriteDailyLog(QStringLiteral(u"ثاني")));
         const QString file = home.path() + QLatin1Char('/') + n47::AppName()
-                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-        QCOMPARE(norvane::test::readFile(file), QByteArray("first\r\n") + QStringLiteral(u"ثاني").toUtf8() + "\r\n");
+                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                             + QStringLiteral(".log");
+        QCOMPARE(norvane::test::readFile(file),
+                 QByteArray("first\r\n") + QStringLiteral(u"ثاني").toUtf8() + "\r\n");
     }
 };
 

@@ -7,7 +7,8 @@
 
 namespace norvane::test {
 
-class DocumentServer : public StockServer {
+class DocumentServer : public StockServer
+{
 public:
     explicit DocumentServer(TestDatabase &database) : StockServer(database)
     {
@@ -44,7 +45,7 @@ public:
     }
 
     // Runs a call that must answer `answer` and checks that it left every row as it was.
-    template<class F>
+    template <class F>
     void expectUnchanged(F &&call, bool answer) const
     {
         const QStringList before = snapshot();
@@ -62,7 +63,7 @@ public:
         if (r.isEmpty())
             return QStringLiteral("-");
         return r.money(0, 0).toString() + u'/' + r.money(0, 1).toString() + u'/'
-             + r.money(0, 2).toString();
+               + r.money(0, 2).toString();
     }
     // "start/in/out/end" of an item's month in a store; "-" without a row.
     QString month(int store, const QString &item, int yyyymm) const
@@ -90,33 +91,33 @@ public:
             QStringLiteral("SELECT Deleted FROM Trans_b WHERE Store_id = ? AND Trans_type = ?"
                            " AND Trans_id = ? ORDER BY Row_id"),
             key);
-        return (h.isEmpty() ? QStringLiteral("-") : h.text(0, 0)) + u':'
-             + l.texts(0).join(u',');
+        return (h.isEmpty() ? QStringLiteral("-") : h.text(0, 0)) + u':' + l.texts(0).join(u',');
     }
     // "debits/credits" of a party's month (Trans pair) and of its master record.
     QString party(bool customer, int id, int yyyymm) const
     {
-        const QString ledger = customer ? QStringLiteral("Cust_ledger")
-                                        : QStringLiteral("Vendors_ledger");
+        const QString ledger =
+            customer ? QStringLiteral("Cust_ledger") : QStringLiteral("Vendors_ledger");
         const QString key = customer ? QStringLiteral("Cust_id") : QStringLiteral("Vendor_id");
         const QString master = customer ? QStringLiteral("Customers") : QStringLiteral("Vendors");
-        const db::Result m = db.connection().query(
-            QStringLiteral("SELECT Trans_debits, Trans_credits FROM ") + ledger
-                + QStringLiteral(" WHERE ") + key
-                + QStringLiteral(" = ? AND Year_id = ? AND Month_id = ?"),
-            {id, yyyymm / 100, yyyymm % 100});
-        const db::Result r = db.connection().query(
-            QStringLiteral("SELECT Debits, Credits FROM ") + master + QStringLiteral(" WHERE ")
-                + key + QStringLiteral(" = ?"),
-            {id});
+        const db::Result m =
+            db.connection().query(QStringLiteral("SELECT Trans_debits, Trans_credits FROM ")
+                                      + ledger + QStringLiteral(" WHERE ") + key
+                                      + QStringLiteral(" = ? AND Year_id = ? AND Month_id = ?"),
+                                  {id, yyyymm / 100, yyyymm % 100});
+        const db::Result r =
+            db.connection().query(QStringLiteral("SELECT Debits, Credits FROM ") + master
+                                      + QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
+                                  {id});
         return m.money(0, 0).toString() + u'/' + m.money(0, 1).toString() + u' '
-             + r.money(0, 0).toString() + u'/' + r.money(0, 1).toString();
+               + r.money(0, 0).toString() + u'/' + r.money(0, 1).toString();
     }
 };
 
 // Writes documents as a screen saves them: header, lines, and each line's stock and ledger
 // postings through the stock service.
-class DocumentWriter {
+class DocumentWriter
+{
 public:
     DocumentWriter(const DocumentServer &server, Stock &client) : s(server), c(client) {}
 
@@ -135,8 +136,8 @@ public:
                {store, type, id, date, party, QVariant::fromValue(net)});
     }
     // A line; its stock posting is made only when `post` is set.
-    void line(int store, int type, int id, int row, const QString &item, int date,
-              Currency in, Currency out, bool post = true)
+    void line(int store, int type, int id, int row, const QString &item, int date, Currency in,
+              Currency out, bool post = true)
     {
         s.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
                               " Item_id, Trans_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out)"
@@ -150,9 +151,10 @@ public:
             QVERIFY(c.add(item, in, {}, st));
         if (out > Currency()) {
             if (type == 9)
-                QVERIFY(c.call("DoReserveStock", {st, item, qint32(0), qint32(0), qint16(1),
-                                                  units(1), out})
-                            .last().toBool());
+                QVERIFY(c.call("DoReserveStock",
+                               {st, item, qint32(0), qint32(0), qint16(1), units(1), out})
+                            .last()
+                            .toBool());
             else
                 QVERIFY(c.remove(item, out, st));
         }
@@ -174,12 +176,14 @@ public:
     {
         const QList<rpc::Value> args =
             customer ? QList<rpc::Value>{units(id), units(id), qint32(date), qint32(date),
-                                         debits, credits, false}
+                                         debits,    credits,   false}
                      : QList<rpc::Value>{qint32(id), qint32(id), qint32(date), qint32(date),
-                                         debits, credits, false};
-        QVERIFY(c.client->call("TCashLedger",
-                               customer ? "UpdateCustLedger" : "UpdateVendorLedger", args)
-                    .last().toBool());
+                                         debits,     credits,    false};
+        QVERIFY(
+            c.client
+                ->call("TCashLedger", customer ? "UpdateCustLedger" : "UpdateVendorLedger", args)
+                .last()
+                .toBool());
     }
 
     const DocumentServer &s;
@@ -188,7 +192,7 @@ public:
 
 } // namespace norvane::test
 
-#define NV_DOCUMENT_SERVER(var)                                                                \
-    NV_TEST_DATABASE(var##Db);                                                                 \
-    norvane::test::DocumentServer var(var##Db);                                                \
+#define NV_DOCUMENT_SERVER(var)                                                                   \
+    NV_TEST_DATABASE(var##Db);                                                                    \
+    norvane::test::DocumentServer var(var##Db);                                                   \
     QVERIFY(var.started)

@@ -32,7 +32,8 @@ inline void addStockItems(db::Connection &conn)
 }
 
 // The calls of the stock service as a client makes them.
-class Stock {
+class Stock
+{
 public:
     explicit Stock(std::unique_ptr<rpc::Client> c) : client(std::move(c)) {}
 
@@ -44,24 +45,28 @@ public:
     {
         return call("DoAddToStock", {store, item, qint32(0), qint32(0), qint16(1),
                                      Currency::fromUnits(1), qty, cost})
-            .last().toBool();
+            .last()
+            .toBool();
     }
     bool remove(const QString &item, Currency qty, const QString &store = "1")
     {
-        return call("DoOuTfrxomStock", {store, item, qint32(0), qint32(0), qint16(1),
-                                        Currency::fromUnits(1), qty})
-            .last().toBool();
+        return call("DoOuTfrxomStock",
+                    {store, item, qint32(0), qint32(0), qint16(1), Currency::fromUnits(1), qty})
+            .last()
+            .toBool();
     }
     bool reserve(const QString &item, Currency qty)
     {
-        return call("DoReserveStock", {"1", item, qint32(0), qint32(0), qint16(1),
-                                       Currency::fromUnits(1), qty})
-            .last().toBool();
+        return call("DoReserveStock",
+                    {"1", item, qint32(0), qint32(0), qint16(1), Currency::fromUnits(1), qty})
+            .last()
+            .toBool();
     }
     Currency available(const QString &item)
     {
         return call("GetCurrentItemAmount", {item, qint32(1), qint32(0), qint32(0)})
-            .last().toCurrency();
+            .last()
+            .toCurrency();
     }
     void ledger(const QString &item, int year, int month, Currency in, Currency out)
     {
@@ -76,10 +81,17 @@ public:
     std::unique_ptr<rpc::Client> client;
 };
 
-inline Currency units(qint64 n) { return Currency::fromUnits(n); }
-inline Currency dec(const char *text) { return Currency::fromString(QString::fromLatin1(text)); }
+inline Currency units(qint64 n)
+{
+    return Currency::fromUnits(n);
+}
+inline Currency dec(const char *text)
+{
+    return Currency::fromString(QString::fromLatin1(text));
+}
 
-class StockServer : public SecurityServer {
+class StockServer : public SecurityServer
+{
 public:
     explicit StockServer(TestDatabase &database) : SecurityServer(database)
     {
@@ -110,16 +122,17 @@ public:
     }
     qint64 count(const QString &table) const
     {
-        return db.connection().query(QStringLiteral("SELECT COUNT(*) FROM ") + table)
+        return db.connection()
+            .query(QStringLiteral("SELECT COUNT(*) FROM ") + table)
             .integer(0, 0);
     }
 };
 
 } // namespace norvane::test
 
-#define NV_STOCK_SERVER(var)                                                                   \
-    NV_TEST_DATABASE(var##Db);                                                                 \
-    norvane::test::StockServer var(var##Db);                                                   \
+#define NV_STOCK_SERVER(var)                                                                      \
+    NV_TEST_DATABASE(var##Db);                                                                    \
+    norvane::test::StockServer var(var##Db);                                                      \
     QVERIFY(var.started)
 
 // Transport rows "tcp" and "http" (each runs on both engines).

@@ -37,7 +37,8 @@ QStringList months(db::Connection &conn, const QString &item = QStringLiteral("A
 
 } // namespace
 
-class TestItemLedger : public QObject {
+class TestItemLedger : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -59,8 +60,7 @@ private slots:
 
         // Back-dated into February: made from January's closing; March and April move.
         stock.ledger("A1", 2024, 2, units(5), Currency());
-        const QStringList after = {"1:0/30/0/30", "2:30/5/0/35", "3:35/20/10/45",
-                                   "4:45/0/0/45"};
+        const QStringList after = {"1:0/30/0/30", "2:30/5/0/35", "3:35/20/10/45", "4:45/0/0/45"};
         QCOMPARE(months(conn), after);
         // Equal in and out move nothing later.
         stock.ledger("A1", 2024, 2, units(2), units(2));
@@ -69,8 +69,8 @@ private slots:
         // The reversal restores every row exactly.
         stock.ledger("A1", 2024, 2, units(-5), Currency());
         stock.ledger("A1", 2024, 2, units(-2), units(-2));
-        QCOMPARE(months(conn), (QStringList{"1:0/30/0/30", "2:30/0/0/30", "3:30/20/10/40",
-                                            "4:40/0/0/40"}));
+        QCOMPARE(months(conn),
+                 (QStringList{"1:0/30/0/30", "2:30/0/0/30", "3:30/20/10/40", "4:40/0/0/40"}));
 
         // Fractions on SQLite's REAL money stay exact.
         stock.ledger("A1", 2024, 1, dec("0.3"), dec("0.1"));
@@ -94,8 +94,8 @@ private slots:
         QVERIFY(server.position("A1").isEmpty());
 
         // The base-unit twin posts the same way.
-        stock.call("DoUpdateItemLedger_", {"1", "A1", qint16(2024), qint16(2), units(5),
-                                           Currency()});
+        stock.call("DoUpdateItemLedger_",
+                   {"1", "A1", qint16(2024), qint16(2), units(5), Currency()});
         QCOMPARE(months(conn).at(1), QStringLiteral("2:30/5/0/35"));
     }
 
@@ -114,14 +114,15 @@ private slots:
                                      " WHEN NEW.Month_id = 4 BEGIN SELECT RAISE(ABORT,"
                                      " 'April is closed'); END"));
         } else {
-            conn.exec(QStringLiteral(
-                "CREATE FUNCTION no_april() RETURNS trigger AS $$ BEGIN"
-                " RAISE EXCEPTION 'April is closed'; END $$ LANGUAGE plpgsql;"
-                "CREATE TRIGGER No_April BEFORE UPDATE ON Items_ledger FOR EACH ROW"
-                " WHEN (NEW.Month_id = 4) EXECUTE FUNCTION no_april()"));
+            conn.exec(
+                QStringLiteral("CREATE FUNCTION no_april() RETURNS trigger AS $$ BEGIN"
+                               " RAISE EXCEPTION 'April is closed'; END $$ LANGUAGE plpgsql;"
+                               "CREATE TRIGGER No_April BEFORE UPDATE ON Items_ledger FOR EACH ROW"
+                               " WHEN (NEW.Month_id = 4) EXECUTE FUNCTION no_april()"));
         }
-        QVERIFY(remoteError([&] { stock.ledger("A1", 2024, 2, units(5), Currency()); })
-                    .contains(QStringLiteral("April is closed")));
+        QVERIFY(remoteError([&] {
+                    stock.ledger("A1", 2024, 2, units(5), Currency());
+                }).contains(QStringLiteral("April is closed")));
         QCOMPARE(months(conn), before);
         // The session goes on: a posting that moves no later month passes.
         stock.ledger("A1", 2024, 2, units(2), units(2));

@@ -27,8 +27,9 @@ void exec(const StockServer &s, const QString &sql, const QVariantList &params =
 // A stock position of store 1 with its balance as received quantity.
 void position(const StockServer &s, const QString &item, int batch, int expiry, int qty)
 {
-    exec(s, QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
-                           " Qty_in, Qty_out, Qty_book) VALUES (1, ?, ?, ?, ?, 0, 0)"),
+    exec(s,
+         QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                        " Qty_in, Qty_out, Qty_book) VALUES (1, ?, ?, ?, ?, 0, 0)"),
          {item, batch, expiry, qty});
 }
 
@@ -37,22 +38,25 @@ void line(const StockServer &s, const QString &table, int type, int id, const QS
           int date, Currency in, Currency out, int deleted = 0, Currency bonus = {})
 {
     if (table == "Trans_pos_b") {
-        exec(s, QStringLiteral("INSERT INTO Trans_pos_b (Store_id, Trans_type, Trans_id,"
-                               " Cashier_id, Row_id, Item_id, Trans_date, Unit_id, Qty, Qty_in,"
-                               " Qty_out, Deleted) VALUES (1, ?, ?, 1, 1, ?, ?, 1, 0, ?, ?, ?)"),
+        exec(s,
+             QStringLiteral("INSERT INTO Trans_pos_b (Store_id, Trans_type, Trans_id,"
+                            " Cashier_id, Row_id, Item_id, Trans_date, Unit_id, Qty, Qty_in,"
+                            " Qty_out, Deleted) VALUES (1, ?, ?, 1, 1, ?, ?, 1, 0, ?, ?, ?)"),
              {type, id, item, date, QVariant::fromValue(in), QVariant::fromValue(out), deleted});
         return;
     }
-    exec(s, QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
-                           " Trans_date, Unit_id, Unit_qty, Qty_in, Qty_out, Deleted, Bonus_Qty)"
-                           " VALUES (1, ?, ?, 1, ?, ?, 1, 1, ?, ?, ?, ?)"),
+    exec(s,
+         QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                        " Trans_date, Unit_id, Unit_qty, Qty_in, Qty_out, Deleted, Bonus_Qty)"
+                        " VALUES (1, ?, ?, 1, ?, ?, 1, 1, ?, ?, ?, ?)"),
          {type, id, item, date, QVariant::fromValue(in), QVariant::fromValue(out), deleted,
           QVariant::fromValue(bonus)});
 }
 
 } // namespace
 
-class TestItemQueries : public QObject {
+class TestItemQueries : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -126,13 +130,15 @@ private slots:
         position(server, "B", 1, 20250101, 50);
         Stock c = server.client();
         QCOMPARE(c.call("GetCurrentQuantity", {qint32(1), "A", qint32(batch), qint32(expiry)})
-                     .last().toCurrency(),
+                     .last()
+                     .toCurrency(),
                  expected);
         QCOMPARE(c.call("GetCurItemQty", {"A", qint32(1)}).last().toCurrency(), units(20));
         QCOMPARE(c.call("GetCurItemQty", {"A", qint32(2)}).last().toCurrency(), Currency());
         QCOMPARE(c.call("GetCurItemQty", {"Z", qint32(1)}).last().toCurrency(), Currency());
         QCOMPARE(c.call("GetCurrentQuantity", {qint32(1), "", qint32(0), qint32(0)})
-                     .last().toCurrency(),
+                     .last()
+                     .toCurrency(),
                  Currency());
     }
 
@@ -145,9 +151,9 @@ private slots:
         // 30 days before 2024-03-31 is 2024-03-01.
         line(server, "Trans_pos_b", 7, 1, "A1", 20240301, {}, units(2));
         line(server, "Trans_pos_b", 7, 2, "A1", 20240331, {}, units(3));
-        line(server, "Trans_pos_b", 7, 3, "A1", 20240229, {}, units(100)); // before the period
+        line(server, "Trans_pos_b", 7, 3, "A1", 20240229, {}, units(100));    // before the period
         line(server, "Trans_pos_b", 7, 4, "A1", 20240315, {}, units(100), 1); // deleted
-        line(server, "Trans_pos_b", 7, 5, "A1", 20240310, units(1), {});     // a return
+        line(server, "Trans_pos_b", 7, 5, "A1", 20240310, units(1), {});      // a return
         Stock c = server.client(http);
         const auto consumed = [&](const QString &item) {
             return c.call("GetLastMonthItemConsumedQty", {item, qint32(1)}).last().toCurrency();
@@ -183,9 +189,9 @@ private slots:
                                     " WHERE Item_id = 'A1' AND Unit_id = 1"));
         Stock c = server.client(http);
         const auto prices = [&](int batch) {
-            const QList<rpc::Value> r = c.call("GetItemPrices", {"A1", qint16(1), qint32(batch),
-                                                                 qint32(20250101), units(-1),
-                                                                 units(-1)});
+            const QList<rpc::Value> r =
+                c.call("GetItemPrices",
+                       {"A1", qint16(1), qint32(batch), qint32(20250101), units(-1), units(-1)});
             return r.at(0).toCurrency().toString() + u'/' + r.at(1).toCurrency().toString();
         };
         const auto row = [&] {
@@ -210,8 +216,8 @@ private slots:
         QCOMPARE(row(), "0/13");
         c.call("UpdateItemCost", {"A1", qint16(1), qint32(3), qint32(20250101), units(8)});
         QCOMPARE(row(), "8/13");
-        c.call("UpdateItemPrices", {"A1", qint16(1), qint32(3), qint32(20250101), units(1),
-                                    units(2)});
+        c.call("UpdateItemPrices",
+               {"A1", qint16(1), qint32(3), qint32(20250101), units(1), units(2)});
         QCOMPARE(row(), "1/2");
         c.call("UpdateItemCost", {"a1", qint16(1), qint32(3), qint32(20250101), units(5)});
         QCOMPARE(row(), "5/2");
@@ -241,12 +247,12 @@ private slots:
         const auto lines = [&](const QString &table) {
             const bool pos = table == "Trans_pos_b";
             const QString sql = QStringLiteral("INSERT INTO ") + table
-                              + QStringLiteral(" (Store_id, Trans_type, Trans_id, Row_id, ")
-                              + (pos ? QStringLiteral("Cashier_id, ") : QString())
-                              + QStringLiteral("Item_id, Trans_date, Unit_id, Unit_qty, Qty,"
-                                               " Qty_in, Qty_out) VALUES (1, 1, 1, ?, ")
-                              + (pos ? QStringLiteral("1, ") : QString())
-                              + QStringLiteral("?, 20240301, ?, 12, 1, 5, ?)");
+                                + QStringLiteral(" (Store_id, Trans_type, Trans_id, Row_id, ")
+                                + (pos ? QStringLiteral("Cashier_id, ") : QString())
+                                + QStringLiteral("Item_id, Trans_date, Unit_id, Unit_qty, Qty,"
+                                                 " Qty_in, Qty_out) VALUES (1, 1, 1, ?, ")
+                                + (pos ? QStringLiteral("1, ") : QString())
+                                + QStringLiteral("?, 20240301, ?, 12, 1, 5, ?)");
             exec(server, sql, {1, "A", 2, QVariant::fromValue(dec("1.5"))});
             exec(server, sql, {2, "A", 1, 0});
             exec(server, sql, {3, "B", 2, 0});
@@ -267,8 +273,8 @@ private slots:
         else
             exec(server, QStringLiteral("INSERT INTO Imported_Data_b (Trans_id, Row_id, Item_id,"
                                         " Unit_id, Unit_qty) VALUES (1, 1, 'A', 2, 12)"));
-        const QStringList tables = {"Trans_b", "Trans_pos_b", "Purchase_b", "Purchase_b_REQ",
-                                    "Purchase_Offers_b", "Offers_b"};
+        const QStringList tables = {"Trans_b",        "Trans_pos_b",       "Purchase_b",
+                                    "Purchase_b_REQ", "Purchase_Offers_b", "Offers_b"};
         const auto state = [&] {
             QStringList s;
             for (const QString &t : tables) {
@@ -288,9 +294,10 @@ private slots:
         };
         const QStringList before = state();
         Stock c = server.client(http);
-        const bool ok = c.call("UpdateItemUnitQty", {"A", qint16(2), dec(qPrintable(oldSize)),
-                                                     units(24)})
-                            .last().toBool();
+        const bool ok =
+            c.call("UpdateItemUnitQty", {"A", qint16(2), dec(qPrintable(oldSize)), units(24)})
+                .last()
+                .toBool();
         QCOMPARE(ok, changed);
         if (!changed) {
             QCOMPARE(state(), before);

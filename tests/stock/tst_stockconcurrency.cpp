@@ -2,7 +2,6 @@
 // chain stays whole while another client back-dates, and a balance is never overdrawn.
 #include "tests/stock/StockFixture.h"
 
-
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -10,7 +9,8 @@
 using namespace norvane;
 using namespace norvane::test;
 
-class TestStockConcurrency : public QObject {
+class TestStockConcurrency : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -40,9 +40,9 @@ private slots:
         QCOMPARE(failures.load(), 0);
         QCOMPARE(server.position("A1").value(0), units(400));
 
-        const db::Result r = server.db.connection().query(QStringLiteral(
-            "SELECT Month_id, Qty_start, Qty_in, Qty_out, Qty_end FROM Items_ledger"
-            " WHERE Store_id = 1 AND Item_id = 'A1' ORDER BY Year_id, Month_id"));
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Month_id, Qty_start, Qty_in, Qty_out, Qty_end FROM Items_ledger"
+                           " WHERE Store_id = 1 AND Item_id = 'A1' ORDER BY Year_id, Month_id"));
         QCOMPARE(r.rowCount(), 2);
         Currency previousEnd;
         for (qsizetype i = 0; i < r.rowCount(); ++i) {

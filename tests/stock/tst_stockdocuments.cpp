@@ -18,18 +18,21 @@ bool del(Stock &c, int store, int type, int id)
 bool del4(Stock &c, int store, int tstore, int type, int id)
 {
     return c.call("DelTransaction4", {qint32(store), qint32(tstore), qint32(type), qint32(id)})
-        .last().toBool();
+        .last()
+        .toBool();
 }
 
 bool move(Stock &c, const char *method, int store, int tstore, int type, int id)
 {
     return c.call(method, {qint32(store), qint32(tstore), qint32(type), qint32(id)})
-        .last().toBool();
+        .last()
+        .toBool();
 }
 
 } // namespace
 
-class TestStockDocuments : public QObject {
+class TestStockDocuments : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -247,8 +250,7 @@ private slots:
         w.header(2, 2, 41, March);
         w.line(2, 2, 41, 1, "A", March, {}, units(4));
         QVERIFY(c.add("A", units(3), {}, "3"));
-        server.expectUnchanged([&] { return move(c, "OStockTransferTrans", 2, 3, 2, 41); },
-                               false);
+        server.expectUnchanged([&] { return move(c, "OStockTransferTrans", 2, 3, 2, 41); }, false);
         QVERIFY(c.add("A", units(1), {}, "3"));
         QVERIFY(move(c, "OStockTransferTrans", 2, 3, 2, 41));
         QCOMPARE(server.position(2, "A"), "10/0/0");

@@ -19,9 +19,12 @@ struct EditedLine {
     EditedLine()
     {
         for (const auto &[type, name] : std::initializer_list<std::pair<data::FieldType, QString>>{
-                 {data::FieldType::Int16, "Store_id"},  {data::FieldType::String, "Item_id"},
-                 {data::FieldType::Int32, "Batch_id"},  {data::FieldType::Int32, "Exp_date"},
-                 {data::FieldType::Int16, "Unit_id"},   {data::FieldType::Date, "Trans_date"}})
+                 {data::FieldType::Int16, "Store_id"},
+                 {data::FieldType::String, "Item_id"},
+                 {data::FieldType::Int32, "Batch_id"},
+                 {data::FieldType::Int32, "Exp_date"},
+                 {data::FieldType::Int16, "Unit_id"},
+                 {data::FieldType::Date, "Trans_date"}})
             lines.addField(type, name, type == data::FieldType::String ? 15 : 0);
         lines.createDataSet();
         lines.append();
@@ -48,7 +51,8 @@ struct EditedLine {
 
 } // namespace
 
-class TestStockLines : public QObject {
+class TestStockLines : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -76,8 +80,8 @@ private slots:
         // Receipts under the loaded key and the edited key.
         QVERIFY(writing([&] {
             return services::AddToStock(stock, line.f("Store_id"), line.f("Item_id"),
-                                        line.f("Batch_id"), line.f("Exp_date"),
-                                        line.f("Unit_id"), one, units(5), Currency(), true);
+                                        line.f("Batch_id"), line.f("Exp_date"), line.f("Unit_id"),
+                                        one, units(5), Currency(), true);
         }));
         QVERIFY(writing([&] {
             return services::AddToStock(stock, qint16(2), line.f("Item_id"), line.f("Batch_id"),
@@ -112,8 +116,8 @@ private slots:
                                              line.f("Batch_id"), line.f("Exp_date"),
                                              line.f("Unit_id"), one, units(3), false);
         }));
-        QVERIFY(stock.ErrorMsg.startsWith(
-            QStringLiteral("[OuTfrxomStock]\r\nBalance of item (A ")));
+        QVERIFY(
+            stock.ErrorMsg.startsWith(QStringLiteral("[OuTfrxomStock]\r\nBalance of item (A ")));
 
         // The ledger month comes from the date: February for the old values, March for the new.
         writing([&] {

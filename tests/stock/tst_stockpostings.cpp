@@ -14,7 +14,8 @@ const QString BalanceRefusal = QStringLiteral(
 
 } // namespace
 
-class TestStockPostings : public QObject {
+class TestStockPostings : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
@@ -47,7 +48,8 @@ private slots:
         QVERIFY(server.position("A").isEmpty());
         // The base-unit twin says nothing about a missing position.
         QVERIFY(!stock.call("DoOuTfrxomStock_", {"1", "A", qint32(0), qint32(0), units(1)})
-                     .last().toBool());
+                     .last()
+                     .toBool());
         QCOMPARE(stock.error(), QStringLiteral("[OuTfromStock]\r\nOut of stock for item."));
 
         // Zero posts nothing; a reversal larger than the balance is refused and makes no row.
@@ -76,7 +78,8 @@ private slots:
         QVERIFY(stock.add("A1", units(1), units(-3)));
         QCOMPARE(cost(), dec("2.5"));
         QVERIFY(stock.call("DoAddToStock_", {"1", "A1", qint32(0), qint32(0), units(1), units(9)})
-                    .last().toBool());
+                    .last()
+                    .toBool());
         QCOMPARE(cost(), dec("2.5"));
         QCOMPARE(server.position("A1").value(0), units(3));
     }
@@ -107,13 +110,15 @@ private slots:
         NV_STOCK_SERVER(server);
         Stock stock = server.client();
         QVERIFY(stock.add("A1", units(5)));
-        QVERIFY(remoteError([&] { stock.add("A1", units(1), {}, store); })
-                    .contains(QStringLiteral("is not a valid integer value")));
-        QVERIFY(remoteError([&] { stock.remove("A1", units(5), store); })
-                    .contains(QStringLiteral("is not a valid integer value")));
         QVERIFY(remoteError([&] {
-                    stock.call("DoUpdateItemLedger", {store, "A1", qint16(2024), qint16(1),
-                                                      units(1), Currency()});
+                    stock.add("A1", units(1), {}, store);
+                }).contains(QStringLiteral("is not a valid integer value")));
+        QVERIFY(remoteError([&] {
+                    stock.remove("A1", units(5), store);
+                }).contains(QStringLiteral("is not a valid integer value")));
+        QVERIFY(remoteError([&] {
+                    stock.call("DoUpdateItemLedger",
+                               {store, "A1", qint16(2024), qint16(1), units(1), Currency()});
                 }).contains(QStringLiteral("is not a valid integer value")));
         QCOMPARE(server.position("A1"), (QList<Currency>{units(5), units(0), units(0)}));
         QCOMPARE(server.count("Items_stock"), 1);
@@ -193,11 +198,11 @@ private slots:
                                      " WHEN NEW.Item_id = 'B' BEGIN SELECT RAISE(ABORT,"
                                      " 'B is counted'); END"));
         } else {
-            conn.exec(QStringLiteral(
-                "CREATE FUNCTION no_b() RETURNS trigger AS $$ BEGIN"
-                " RAISE EXCEPTION 'B is counted'; END $$ LANGUAGE plpgsql;"
-                "CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock FOR EACH ROW"
-                " WHEN (NEW.Item_id = 'B') EXECUTE FUNCTION no_b()"));
+            conn.exec(
+                QStringLiteral("CREATE FUNCTION no_b() RETURNS trigger AS $$ BEGIN"
+                               " RAISE EXCEPTION 'B is counted'; END $$ LANGUAGE plpgsql;"
+                               "CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock FOR EACH ROW"
+                               " WHEN (NEW.Item_id = 'B') EXECUTE FUNCTION no_b()"));
         }
         stock.admin("BeginTrans");
         QVERIFY(stock.add("A1", units(1)));
@@ -227,7 +232,8 @@ private slots:
         // The base-unit twin's own texts.
         const auto reserveBase = [&](const QString &item, Currency qty) {
             return stock.call("DoReserveStock_", {"1", item, qint32(0), qint32(0), qty})
-                .last().toBool();
+                .last()
+                .toBool();
         };
         QVERIFY(!reserveBase("A1", units(4)));
         QCOMPARE(stock.error(), QStringLiteral("[ReserveStock]\r\nCan't make this operation."
@@ -249,10 +255,14 @@ private slots:
     {
         QTest::addColumn<QString>("delivery");
         QTest::addColumn<QString>("delivered");
-        QTest::addRow("more") << "30" << "25";
-        QTest::addRow("back") << "-40" << "0";
-        QTest::addRow("part") << "2.5" << "12.5";
-        QTest::addRow("exact") << "-10" << "0";
+        QTest::addRow("more") << "30"
+                              << "25";
+        QTest::addRow("back") << "-40"
+                              << "0";
+        QTest::addRow("part") << "2.5"
+                              << "12.5";
+        QTest::addRow("exact") << "-10"
+                               << "0";
     }
     void deliveries()
     {
@@ -267,7 +277,8 @@ private slots:
         Stock stock = server.client();
         const auto deliver = [&](qint32 order, const QString &item, Currency qty) {
             return stock.call("DoUpdatePurchaseOrder", {qint32(1), order, item, qty})
-                .last().toBool();
+                .last()
+                .toBool();
         };
         QVERIFY(deliver(7, "a1", Currency::fromString(delivery)));
         const db::Result r = server.db.connection().query(
@@ -281,7 +292,8 @@ private slots:
         QCOMPARE(stock.error(), QStringLiteral("[UpdatePurchaseOrder]\r\nEither store number, "
                                                "purchase order or item number is incorrect."));
         QVERIFY(!arabic.call("DoUpdatePurchaseOrder", {qint32(1), qint32(7), "B", units(1)})
-                     .last().toBool());
+                     .last()
+                     .toBool());
         QCOMPARE(arabic.error(), QStringLiteral("[UpdatePurchaseOrder]\r\nرقم المستودع أو رقم"
                                                 " طلب الشراء أو رقم الصنف غير صحيح."));
     }
@@ -310,10 +322,11 @@ private slots:
         QVERIFY(stock.add("A", units(4)));
         QVERIFY(stock.add("B", units(6)));
         const auto check = [&](bool show) {
-            return stock.call("ValidateItemStock", {item, qint32(1), qint32(0), qint32(0),
-                                                    qint32(transType), Currency(), units(out),
-                                                    show})
-                .last().toBool();
+            return stock
+                .call("ValidateItemStock", {item, qint32(1), qint32(0), qint32(0),
+                                            qint32(transType), Currency(), units(out), show})
+                .last()
+                .toBool();
         };
         QCOMPARE(check(false), valid);
         // With the message asked for, a shortage ends the call with the silent abort.

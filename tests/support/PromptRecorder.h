@@ -10,7 +10,8 @@
 
 namespace norvane::test {
 
-class PromptRecorder {
+class PromptRecorder
+{
 public:
     PromptRecorder()
     {

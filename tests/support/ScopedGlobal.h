@@ -8,7 +8,8 @@
 namespace norvane::test {
 
 template <class T>
-class ScopedGlobal {
+class ScopedGlobal
+{
 public:
     ScopedGlobal(T (*get)(), void (*set)(T), T value) : m_set(set), m_old(get())
     {

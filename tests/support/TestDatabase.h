@@ -33,7 +33,8 @@ db::Engine currentEngine();
 // {"sqlite", SQLite}, {"postgres", PostgreSQL}.
 const QList<std::pair<const char *, db::Engine>> &engines();
 
-class TestDatabase {
+class TestDatabase
+{
 public:
     explicit TestDatabase(db::Engine engine);
     ~TestDatabase();
@@ -76,12 +77,12 @@ db::ConnectParams postgresServerParams();
 
 // Opens a fresh database on the engine of the current engine row as `var`; skips or fails the
 // test when that engine is not available.
-#define NV_TEST_DATABASE(var)                                                                \
-    [[maybe_unused]] const norvane::db::Engine engine = norvane::test::currentEngine();       \
-    norvane::test::TestDatabase var(engine);                                                \
-    do {                                                                                    \
-        if (var.shouldSkip())                                                               \
-            QSKIP(qPrintable(var.problem()));                                               \
-        if (!var.isOpen())                                                                  \
-            QFAIL(qPrintable(var.problem()));                                               \
+#define NV_TEST_DATABASE(var)                                                                     \
+    [[maybe_unused]] const norvane::db::Engine engine = norvane::test::currentEngine();           \
+    norvane::test::TestDatabase var(engine);                                                      \
+    do {                                                                                          \
+        if (var.shouldSkip())                                                                     \
+            QSKIP(qPrintable(var.problem()));                                                     \
+        if (!var.isOpen())                                                                        \
+            QFAIL(qPrintable(var.problem()));                                                     \
     } while (false)

@@ -4,8 +4,7 @@
 
 namespace norvane::test {
 
-TestHome::TestHome()
-    : m_dir(QDir::tempPath() + QStringLiteral("/norvane-test-XXXXXX"))
+TestHome::TestHome() : m_dir(QDir::tempPath() + QStringLiteral("/norvane-test-XXXXXX"))
 {
     m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("NORVANE_KEEP_TEST_HOME"));
 }

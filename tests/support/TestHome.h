@@ -5,7 +5,8 @@
 
 namespace norvane::test {
 
-class TestHome {
+class TestHome
+{
 public:
     TestHome();
     // The folder, with no trailing slash.

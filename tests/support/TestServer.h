@@ -11,11 +11,11 @@
 
 namespace norvane::test {
 
-class TestServer {
+class TestServer
+{
 public:
     explicit TestServer(rpc::ServerOptions options = {}) : container(loopback(std::move(options)))
-    {
-    }
+    {}
 
     // Starts both transports on free ports once the classes are registered.
     void start()

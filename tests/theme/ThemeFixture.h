@@ -124,22 +124,19 @@ struct SampleThemeForm {
 
         capBar = placeBi<ts::TsGradientPanelMod>(
             &form, QStringLiteral("FormCapTitle"), QRect(0, 0, 720, 25),
-            QStringLiteral(u"شاشة العينة"),
-            QStringLiteral("Sample screen"));
-        cap40 = placeBi<ts::TsPanelMod>(
-            &form, QStringLiteral("PFPanelTall"), QRect(10, 40, 160, 40),
-            QStringLiteral(u"لوحة"),
-            QStringLiteral("Panel 40"));
-        plain25 = placeBi<ts::TsPanelMod>(
-            &form, QStringLiteral("pnlPlain"), QRect(180, 40, 160, 25),
-            QStringLiteral(u"عادية"),
-            QStringLiteral("Plain 25"));
-        gradWhite = place<ts::TsGradientPanelMod>(&form, QStringLiteral("gpWhite"), 350, 40, 170,
-                                                  25);
+            QStringLiteral(u"شاشة العينة"), QStringLiteral("Sample screen"));
+        cap40 =
+            placeBi<ts::TsPanelMod>(&form, QStringLiteral("PFPanelTall"), QRect(10, 40, 160, 40),
+                                    QStringLiteral(u"لوحة"), QStringLiteral("Panel 40"));
+        plain25 =
+            placeBi<ts::TsPanelMod>(&form, QStringLiteral("pnlPlain"), QRect(180, 40, 160, 25),
+                                    QStringLiteral(u"عادية"), QStringLiteral("Plain 25"));
+        gradWhite =
+            place<ts::TsGradientPanelMod>(&form, QStringLiteral("gpWhite"), 350, 40, 170, 25);
         gradWhite->setColorFrom(0xFFFFFF);
         gradWhite->setColorTo(n47::clBtnFace);
-        gradOther = place<ts::TsGradientPanelMod>(&form, QStringLiteral("gpOther"), 530, 40, 180,
-                                                  25);
+        gradOther =
+            place<ts::TsGradientPanelMod>(&form, QStringLiteral("gpOther"), 530, 40, 180, 25);
         gradOther->setColorFrom(0x00FFFF);
         gradOther->setColorTo(0x0080FF);
         placeholder = place<ts::TsPanelMod>(&form, QStringLiteral("pnlHint"), 350, 70, 170, 25);
@@ -172,10 +169,9 @@ struct SampleThemeForm {
                                                   100, 30);
         btnClose->setCaptionA(QStringLiteral(u"إغلاق"));
         btnClose->setCaptionE(QStringLiteral("Close"));
-        btnSave = placeBi<n47::Tk47dbSpeedButton>(
-            &form, QStringLiteral("btnSave"), QRect(120, 220, 100, 30),
-            QStringLiteral(u"حفظ"),
-            QStringLiteral("Save"));
+        btnSave = placeBi<n47::Tk47dbSpeedButton>(&form, QStringLiteral("btnSave"),
+                                                  QRect(120, 220, 100, 30), QStringLiteral(u"حفظ"),
+                                                  QStringLiteral("Save"));
         btnSave->setHintA(QStringLiteral(u"حفظ السجل"));
         btnSave->setHintE(QStringLiteral("Save the record"));
         btnSave->Set_DataSource(source);
@@ -187,60 +183,48 @@ struct SampleThemeForm {
         btnEdit->setCaptionE(QStringLiteral("Edit"));
         btnEdit->Set_DataSource(source);
         btnEdit->Set_DataAction(n47::atEdit);
-        btnFind = placeBi<n47::Tk47SpeedButton>(
-            &form, QStringLiteral("btnFindItem"), QRect(340, 220, 100, 30),
-            QStringLiteral(u"بحث"),
-            QStringLiteral("Find"));
-        btnColour = placeBi<n52::Tk52ColorButton>(
-            &form, QStringLiteral("btnColour"), QRect(450, 220, 100, 30),
-            QStringLiteral(u"لون"),
-            QStringLiteral("Colour"));
+        btnFind = placeBi<n47::Tk47SpeedButton>(&form, QStringLiteral("btnFindItem"),
+                                                QRect(340, 220, 100, 30), QStringLiteral(u"بحث"),
+                                                QStringLiteral("Find"));
+        btnColour = placeBi<n52::Tk52ColorButton>(&form, QStringLiteral("btnColour"),
+                                                  QRect(450, 220, 100, 30), QStringLiteral(u"لون"),
+                                                  QStringLiteral("Colour"));
 
-        panel = placeBi<n47::Tk47Panel>(
-            &form, QStringLiteral("pnlGradient"), QRect(10, 260, 200, 40),
-            QStringLiteral(u"لوحة متدرجة"),
-            QStringLiteral("Gradient panel"));
-        label = placeBi<n47::Tk47Label>(
-            &form, QStringLiteral("lblName"), QRect(220, 260, 120, 22),
-            QStringLiteral(u"الاسم:"),
-            QStringLiteral("Name:"));
+        panel = placeBi<n47::Tk47Panel>(&form, QStringLiteral("pnlGradient"),
+                                        QRect(10, 260, 200, 40), QStringLiteral(u"لوحة متدرجة"),
+                                        QStringLiteral("Gradient panel"));
+        label = placeBi<n47::Tk47Label>(&form, QStringLiteral("lblName"), QRect(220, 260, 120, 22),
+                                        QStringLiteral(u"الاسم:"), QStringLiteral("Name:"));
         dbText = place<n47::Tk47dbText>(&form, QStringLiteral("txtName"), 350, 260, 120, 22);
         dbEdit = place<n47::Tk47dbEdit>(&form, QStringLiteral("edtName"), 480, 260, 120, 22);
-        check = placeBi<n52::Tk52CheckBox>(
-            &form, QStringLiteral("chkActive"), QRect(220, 285, 120, 22),
-            QStringLiteral(u"فعال"),
-            QStringLiteral("Active"));
-        group = placeBi<n47::Tk47GroupBox>(
-            &form, QStringLiteral("grpOptions"), QRect(10, 310, 200, 80),
-            QStringLiteral(u"خيارات"),
-            QStringLiteral("Options"));
+        check = placeBi<n52::Tk52CheckBox>(&form, QStringLiteral("chkActive"),
+                                           QRect(220, 285, 120, 22), QStringLiteral(u"فعال"),
+                                           QStringLiteral("Active"));
+        group = placeBi<n47::Tk47GroupBox>(&form, QStringLiteral("grpOptions"),
+                                           QRect(10, 310, 200, 80), QStringLiteral(u"خيارات"),
+                                           QStringLiteral("Options"));
         scroll = place<QScrollArea>(&form, QStringLiteral("sbItems"), 220, 315, 120, 75);
         frame = place<QFrame>(&form, QStringLiteral("pnlPlainFrame"), 350, 315, 120, 75);
         frame->setFrameShape(QFrame::Box);
-        dropList = place<n47::Tk47dbFixedDropList>(&form, QStringLiteral("dlKind"), 480, 290, 120,
-                                                   24);
+        dropList =
+            place<n47::Tk47dbFixedDropList>(&form, QStringLiteral("dlKind"), 480, 290, 120, 24);
         lookup = place<n52::Tk52LookupCombo>(&form, QStringLiteral("lcStore"), 480, 320, 120, 24);
-        dbButton = placeBi<n47::TsDBButtonMod>(
-            &form, QStringLiteral("sbtnPost"), QRect(610, 260, 100, 30),
-            QStringLiteral(u"ترحيل"),
-            QStringLiteral("Post"));
-        skinButton = placeBi<ts::TsButtonMod>(
-            &form, QStringLiteral("sbtnHelp"), QRect(610, 300, 100, 30),
-            QStringLiteral(u"مساعدة"),
-            QStringLiteral("Help"));
+        dbButton = placeBi<n47::TsDBButtonMod>(&form, QStringLiteral("sbtnPost"),
+                                               QRect(610, 260, 100, 30), QStringLiteral(u"ترحيل"),
+                                               QStringLiteral("Post"));
+        skinButton =
+            placeBi<ts::TsButtonMod>(&form, QStringLiteral("sbtnHelp"), QRect(610, 300, 100, 30),
+                                     QStringLiteral(u"مساعدة"), QStringLiteral("Help"));
 
-        glass = placeBi<theme::TMyAdvGlassButton>(
-            &form, QStringLiteral("gbOk"), QRect(10, 400, 120, 32),
-            QStringLiteral(u"موافق"),
-            QStringLiteral("OK"));
+        glass = placeBi<theme::TMyAdvGlassButton>(&form, QStringLiteral("gbOk"),
+                                                  QRect(10, 400, 120, 32),
+                                                  QStringLiteral(u"موافق"), QStringLiteral("OK"));
         smooth = placeBi<theme::TMyAdvSmoothLabel>(
             &form, QStringLiteral("slTitle"), QRect(140, 405, 180, 24),
-            QStringLiteral(u"عنوان ناعم"),
-            QStringLiteral("Smooth title"));
+            QStringLiteral(u"عنوان ناعم"), QStringLiteral("Smooth title"));
         curvy = placeBi<theme::TMYCurvyPanelSmooth>(
             &form, QStringLiteral("cpInfo"), QRect(330, 400, 300, 50),
-            QStringLiteral(u"لوحة منحنية"),
-            QStringLiteral("Curvy panel"));
+            QStringLiteral(u"لوحة منحنية"), QStringLiteral("Curvy panel"));
 
         fx = new n47::Tk47Form(&form);
         fx->SetCapA(QStringLiteral(u"نموذج العينة"));

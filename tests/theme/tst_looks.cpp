@@ -23,7 +23,8 @@ void setSkin(const QString &name)
 
 } // namespace
 
-class TestLooks : public QObject {
+class TestLooks : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -45,14 +46,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("look");
         QTest::addColumn<bool>("known");
-        QTest::newRow("default skin") << "Air (internal)" << "Light" << true;
-        QTest::newRow("built-in default skin") << "Material Paper (internal)" << "Light" << true;
-        QTest::newRow("dark style") << "Office 2016 Black" << "Dark" << true;
-        QTest::newRow("blue, any case") << "office 2007 LUNA" << "Blue" << true;
-        QTest::newRow("light gray is silver") << "Office 2013 Light gray" << "Silver" << true;
-        QTest::newRow("olive") << "Office 2003 Olive" << "Olive" << true;
-        QTest::newRow("unknown") << "Zebra Stripes" << "Default" << false;
-        QTest::newRow("empty") << "" << "Default" << false;
+        QTest::newRow("default skin") << "Air (internal)"
+                                      << "Light" << true;
+        QTest::newRow("built-in default skin") << "Material Paper (internal)"
+                                               << "Light" << true;
+        QTest::newRow("dark style") << "Office 2016 Black"
+                                    << "Dark" << true;
+        QTest::newRow("blue, any case") << "office 2007 LUNA"
+                                        << "Blue" << true;
+        QTest::newRow("light gray is silver") << "Office 2013 Light gray"
+                                              << "Silver" << true;
+        QTest::newRow("olive") << "Office 2003 Olive"
+                               << "Olive" << true;
+        QTest::newRow("unknown") << "Zebra Stripes"
+                                 << "Default" << false;
+        QTest::newRow("empty") << ""
+                               << "Default" << false;
     }
 
     void namesChooseLooks()

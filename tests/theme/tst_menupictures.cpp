@@ -30,7 +30,8 @@ QString menuKey(const char *key)
 
 } // namespace
 
-class TestMenuPictures : public QObject {
+class TestMenuPictures : public QObject
+{
     Q_OBJECT
     TestHome m_home;
     QString m_folder;
@@ -62,9 +63,8 @@ private slots:
         png.write("not a picture");
         png.close();
         n47::Tk47IconButton button;
-        theme::LoadMenuButtonPicture(&button, m_folder,
-                                     QStringLiteral("5"), QStringLiteral("Item"),
-                                     QStringLiteral(".bmp"), false);
+        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("5"),
+                                     QStringLiteral("Item"), QStringLiteral(".bmp"), false);
         QVERIFY(button.property("PictureFile").toString().endsWith(QLatin1String("Item_5.bmp")));
         QVERIFY(!button.iconEnabled().isNull());
         QCOMPARE(QImage(m_folder + QStringLiteral("Item_5.bmp")).size(), QSize(90, 60));
@@ -75,9 +75,8 @@ private slots:
     {
         writePicture(m_folder + QStringLiteral("ITEM_7.JPG"), "JPEG");
         n47::BiButton button(n47::BiButton::Traits{});
-        theme::LoadMenuButtonPicture(&button, m_folder,
-                                     QStringLiteral("7"), QStringLiteral("Item"),
-                                     QStringLiteral(".bmp"), false);
+        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("7"),
+                                     QStringLiteral("Item"), QStringLiteral(".bmp"), false);
         const QString bmp = m_folder + QStringLiteral("Item_7.bmp");
         QImageReader reader(bmp);
         QCOMPARE(reader.format(), QByteArray("bmp"));
@@ -104,9 +103,8 @@ private slots:
     {
         writePicture(m_folder + QStringLiteral("Item_9.png"), "PNG");
         n47::Tk47IconButton button;
-        theme::LoadMenuButtonPicture(&button, m_folder,
-                                     QStringLiteral("9"), QStringLiteral("Item"),
-                                     QStringLiteral(".bmp"), true);
+        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("9"),
+                                     QStringLiteral("Item"), QStringLiteral(".bmp"), true);
         const QString ico = m_folder + QStringLiteral("Item_9.ico");
         QImageReader reader(ico);
         QCOMPARE(reader.format(), QByteArray("ico"));
@@ -118,8 +116,7 @@ private slots:
     void noFileAndOtherControls()
     {
         n47::Tk47IconButton button;
-        theme::LoadMenuButtonPicture(&button, m_folder,
-                                     QStringLiteral("404"),
+        theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("404"),
                                      QStringLiteral("Item"), QStringLiteral(".bmp"), false);
         QVERIFY(button.iconEnabled().isNull());
         // A control outside the button family is left alone.
@@ -137,11 +134,10 @@ private slots:
         jpg.write("broken");
         jpg.close();
         n47::Tk47IconButton button;
-        QVERIFY_THROWS_EXCEPTION(n47::EInOutError,
-                                 theme::LoadMenuButtonPicture(&button, m_folder,
-                                                              QStringLiteral("4"),
-                                                              QStringLiteral("Item"),
-                                                              QStringLiteral(".bmp"), false));
+        QVERIFY_THROWS_EXCEPTION(
+            n47::EInOutError,
+            theme::LoadMenuButtonPicture(&button, m_folder, QStringLiteral("4"),
+                                         QStringLiteral("Item"), QStringLiteral(".bmp"), false));
     }
 };
 

@@ -78,7 +78,8 @@ void setGlass(bool on)
 
 } // namespace
 
-class TestRestyle : public QObject {
+class TestRestyle : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -168,8 +169,7 @@ private slots:
         row("speed button glyph, file case ignored", false, "btnFindItem", "glyph",
             QStringLiteral("SEARCH.BMP"));
         row("library panel takes the gradient", false, "pnlGradient", "gradFill", true);
-        row("library panel takes the theme colour", false, "pnlGradient", "colorFrom",
-            16511206u);
+        row("library panel takes the theme colour", false, "pnlGradient", "colorFrom", 16511206u);
         row("library label turns transparent", false, "lblName", "transparent", true);
         row("data text is painted", false, "txtName", "transparent", false);
         row("data text colour", false, "txtName", "color", 0xF0F0F0u);
@@ -320,8 +320,8 @@ private slots:
         SampleThemeForm f;
         bool screenSawIt = false;
         f.fx->BeforeOpen = [&](QObject *, bool &) {
-            screenSawIt = f.form.findChild<n47::TsDBSpeedButtonMod *>(QStringLiteral("btnSave"))
-                          != nullptr;
+            screenSawIt =
+                f.form.findChild<n47::TsDBSpeedButtonMod *>(QStringLiteral("btnSave")) != nullptr;
         };
         theme::RestyleOnOpen(f.fx);
         QCOMPARE(f.capBar->height(), 25);

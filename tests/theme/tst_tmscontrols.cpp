@@ -9,7 +9,8 @@ using norvane::test::KeyForm;
 using norvane::test::TestHome;
 namespace theme = norvane::theme;
 
-class TestTmsControls : public QObject {
+class TestTmsControls : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -143,11 +144,10 @@ private slots:
         } else {
             QCOMPARE(label.left(), 20);
         }
-        QCOMPARE(label.width(),
-                 theme::CaptionTextWidth(rtl ? panel->label()->captionA()
-                                             : panel->label()->captionE(),
-                                         rtl ? panel->fontA() : panel->fontE())
-                     + 20);
+        QCOMPARE(label.width(), theme::CaptionTextWidth(rtl ? panel->label()->captionA()
+                                                            : panel->label()->captionE(),
+                                                        rtl ? panel->fontA() : panel->fontE())
+                                    + 20);
     }
 
     void blankTextAndWidth()

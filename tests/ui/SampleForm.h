@@ -12,7 +12,8 @@
 #include <QMenu>
 #include <QWidget>
 
-class SampleForm : public QWidget {
+class SampleForm : public QWidget
+{
 public:
     explicit SampleForm(int options = n47::FoAutoCenter)
     {
@@ -129,7 +130,8 @@ public:
         note->setWordWrap(true);
         note->setColor(0xE6F7FF);
         note->setRectangle(true);
-        note->setCaptionE(QStringLiteral("Credit customers settle their invoices within thirty days."));
+        note->setCaptionE(
+            QStringLiteral("Credit customers settle their invoices within thirty days."));
         note->setCaptionA(QStringLiteral("يسدد عملاء الآجل فواتيرهم خلال ثلاثين يوماً."));
         note->setFontA(VclFont(QStringLiteral("Tahoma"), 9, true));
 

@@ -34,7 +34,7 @@ inline QString screenshotDir()
 }
 
 // Bounding box of the pixels of the area that match.
-template<typename Match>
+template <typename Match>
 QRect inkWhere(const QImage &img, const QRect &area, Match match)
 {
     QRect box;
@@ -52,7 +52,8 @@ inline QRect inkBox(const QImage &img, const QRect &area)
 {
     const QRgb bg = img.pixel(area.topLeft());
     return inkWhere(img, area, [bg](QRgb c) {
-        return qAbs(qRed(c) - qRed(bg)) + qAbs(qGreen(c) - qGreen(bg)) + qAbs(qBlue(c) - qBlue(bg)) > 120;
+        return qAbs(qRed(c) - qRed(bg)) + qAbs(qGreen(c) - qGreen(bg)) + qAbs(qBlue(c) - qBlue(bg))
+               > 120;
     });
 }
 
@@ -65,7 +66,8 @@ inline bool activate(QWidget *w)
 }
 
 // A form that records the keys that reach its own key handler.
-class KeyForm : public QWidget {
+class KeyForm : public QWidget
+{
 public:
     QList<int> keys;
 

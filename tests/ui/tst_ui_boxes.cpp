@@ -26,7 +26,8 @@ using norvane::ui::PromptRequest;
 using norvane::ui::ScopedAnswerer;
 
 // An object whose event handler ends its operation with the library's silent abort.
-class Aborter : public QObject {
+class Aborter : public QObject
+{
 public:
     int reached = 0;
     bool event(QEvent *e) override
@@ -39,7 +40,8 @@ public:
     }
 };
 
-class TestUiBoxes : public QObject {
+class TestUiBoxes : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -74,7 +76,9 @@ private slots:
         QTest::addColumn<QString>("errorCaption");
         QTest::addColumn<QString>("infoCaption");
         QTest::addColumn<QString>("sureText");
-        QTest::newRow("english") << false << "Error" << "Information" << "Delete it? Are you sure?";
+        QTest::newRow("english") << false << "Error"
+                                 << "Information"
+                                 << "Delete it? Are you sure?";
         QTest::newRow("arabic") << true << QStringLiteral("خطأ") << QStringLiteral("معلومات")
                                 << QStringLiteral("Delete it? هل أنت متأكد؟");
     }
@@ -84,7 +88,8 @@ private slots:
         QFETCH(QString, errorCaption);
         QFETCH(QString, infoCaption);
         QFETCH(QString, sureText);
-        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        const norvane::test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                   arabic);
         ScopedAnswerer answers;
         {
             const norvane::test::ScopedGlobal logging(n47::Logging, n47::SetLogging, true);
@@ -138,8 +143,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("rtl");
-        QTest::newRow("latin") << "File missing" << " Error " << false;
-        QTest::newRow("one arabic letter") << QStringLiteral("File ب") << QStringLiteral(" خطأ ") << true;
+        QTest::newRow("latin") << "File missing"
+                               << " Error " << false;
+        QTest::newRow("one arabic letter")
+            << QStringLiteral("File ب") << QStringLiteral(" خطأ ") << true;
     }
     void n52BoxesChooseTheLanguageByTheText()
     {
@@ -171,7 +178,8 @@ private slots:
         r.defaultAnswer = PromptAnswer::Yes;
         r.origin = QStringLiteral("Wizard");
         QCOMPARE(norvane::ui::ask(r), PromptAnswer::Yes);
-        QCOMPARE(lines, QStringList{QStringLiteral("prompt: Wizard: Create the database? -> Yes")});
+        QCOMPARE(lines,
+                 QStringList{QStringLiteral("prompt: Wizard: Create the database? -> Yes")});
     }
 
     void workerThreadsNeverShowDialogs()
@@ -242,7 +250,8 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         PromptRequest r;
         r.kind = PromptKind::Error;
-        r.text = QString(QStringLiteral("The stock of this item is not enough for the invoice. ")).repeated(12);
+        r.text = QString(QStringLiteral("The stock of this item is not enough for the invoice. "))
+                     .repeated(12);
         norvane::ui::MessageDialog box(r);
         QVERIFY(box.width() <= screen.width() * 2 / 3 + 348);
         QVERIFY(box.height() > 106);
@@ -270,8 +279,9 @@ private slots:
             norvane::ui::MessageDialog box(r);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
-            QVERIFY(box.grab().save(norvane::test::screenshotDir()
-                                    + (rtl ? QStringLiteral("/ui_box_ar.png") : QStringLiteral("/ui_box_en.png"))));
+            QVERIFY(box.grab().save(
+                norvane::test::screenshotDir()
+                + (rtl ? QStringLiteral("/ui_box_ar.png") : QStringLiteral("/ui_box_en.png"))));
         }
     }
 };

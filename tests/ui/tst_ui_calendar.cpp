@@ -9,7 +9,8 @@
 
 using norvane::test::TestHome;
 
-class TestUiCalendar : public QObject {
+class TestUiCalendar : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -23,7 +24,8 @@ private slots:
         QTest::addColumn<int>("date");
         QTest::addColumn<int>("firstWeekday");
         QTest::addColumn<int>("length");
-        // Weekdays of the first days from the Gregorian calendar (1 Ramadan 1445 is 10 March 2024).
+        // Weekdays of the first days from the Gregorian calendar (1 Ramadan 1445 is 10 March
+        // 2024).
         QTest::newRow("Ramadan 1445: Sunday, 30 days") << 14450902 << 2 << 30;
         QTest::newRow("Shawwal 1445: Tuesday, 29 days") << 14451010 << 4 << 29;
         QTest::newRow("Dhu al-Hijjah 1445: Friday, leap year 30") << 14451205 << 7 << 30;
@@ -47,7 +49,8 @@ private slots:
             const int day = seq - firstWeekday + 1;
             const QString expected = day >= 1 && day <= length ? QString::number(day) : QString();
             QCOMPARE(captions.at(seq - 1), expected);
-            QCOMPARE(cal.DayButton((seq - 1) / 7 + 1, (seq - 1) % 7 + 1)->isEnabled(), !expected.isEmpty());
+            QCOMPARE(cal.DayButton((seq - 1) / 7 + 1, (seq - 1) % 7 + 1)->isEnabled(),
+                     !expected.isEmpty());
         }
         // The frame sits on the current day.
         const int today = n47::GetDay(date);
@@ -63,7 +66,8 @@ private slots:
         cal.CurDate = 14450902;
         cal.CalendarHijri = true;
         cal.Prepare();
-        // Ramadan 1445 starts on a Sunday (10 March 2024, weekday 2): week 1, weekday 5 is the 4th.
+        // Ramadan 1445 starts on a Sunday (10 March 2024, weekday 2): week 1, weekday 5 is the
+        // 4th.
         QCOMPARE(n47::GetWeekDay(14450901), 2);
         cal.ClickDay(1, 5);
         QCOMPARE(cal.CurDate, 14450904);

@@ -51,7 +51,8 @@ QIcon PictureIcon(const QColor &color)
 
 } // namespace
 
-class TestUiControls : public QObject {
+class TestUiControls : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -96,17 +97,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("integer: minus after digits") << int(n47::DeInteger) << "12" << "-" << false;
-        QTest::newRow("integer: minus into empty") << int(n47::DeInteger) << "" << "-" << true;
-        QTest::newRow("integer: digit") << int(n47::DeInteger) << "12" << "5" << true;
-        QTest::newRow("integer: letter") << int(n47::DeInteger) << "12" << "a" << false;
-        QTest::newRow("integer: point") << int(n47::DeInteger) << "12" << "." << false;
-        QTest::newRow("float: second point") << int(n47::DeFloat) << "1.5" << "." << false;
-        QTest::newRow("float: comma") << int(n47::DeFloat) << "1" << "," << false;
-        QTest::newRow("float: first point") << int(n47::DeFloat) << "3" << "." << true;
-        QTest::newRow("float: minus into empty") << int(n47::DeFloat) << "" << "-" << true;
-        QTest::newRow("float: minus after digits") << int(n47::DeFloat) << "3" << "-" << false;
-        QTest::newRow("anything") << int(n47::DeAnything) << "12" << "-" << true;
+        QTest::newRow("integer: minus after digits") << int(n47::DeInteger) << "12"
+                                                     << "-" << false;
+        QTest::newRow("integer: minus into empty") << int(n47::DeInteger) << ""
+                                                   << "-" << true;
+        QTest::newRow("integer: digit") << int(n47::DeInteger) << "12"
+                                        << "5" << true;
+        QTest::newRow("integer: letter") << int(n47::DeInteger) << "12"
+                                         << "a" << false;
+        QTest::newRow("integer: point") << int(n47::DeInteger) << "12"
+                                        << "." << false;
+        QTest::newRow("float: second point") << int(n47::DeFloat) << "1.5"
+                                             << "." << false;
+        QTest::newRow("float: comma") << int(n47::DeFloat) << "1"
+                                      << "," << false;
+        QTest::newRow("float: first point") << int(n47::DeFloat) << "3"
+                                            << "." << true;
+        QTest::newRow("float: minus into empty") << int(n47::DeFloat) << ""
+                                                 << "-" << true;
+        QTest::newRow("float: minus after digits") << int(n47::DeFloat) << "3"
+                                                   << "-" << false;
+        QTest::newRow("anything") << int(n47::DeAnything) << "12"
+                                  << "-" << true;
     }
     void dataEntryFilters()
     {
@@ -312,9 +324,11 @@ private slots:
         QFETCH(bool, formSawKey);
         KeyForm form;
         auto *edit = new n47::Tk47Edit(&form);
-        n47::BiButton *b = kind == QLatin1String("speed")    ? static_cast<n47::BiButton *>(new n47::Tk47SpeedButton(&form))
-                           : kind == QLatin1String("bitmap") ? static_cast<n47::BiButton *>(new n47::Tk47BitBtn(&form))
-                                                             : new n47::Tk47IconButton(&form);
+        n47::BiButton *b = kind == QLatin1String("speed")
+                               ? static_cast<n47::BiButton *>(new n47::Tk47SpeedButton(&form))
+                           : kind == QLatin1String("bitmap")
+                               ? static_cast<n47::BiButton *>(new n47::Tk47BitBtn(&form))
+                               : new n47::Tk47IconButton(&form);
         b->move(0, 40);
         b->setHotKey(QKeySequence(Qt::CTRL | Qt::Key_D));
         b->setEnabled(enabled);
@@ -381,14 +395,16 @@ private slots:
         edit->setFocus();
         edit->setText(QStringLiteral("1-2"));
         QStringList order;
-        norvane::ui::PromptHandler previous = norvane::ui::setAnswerer([&](const norvane::ui::PromptRequest &r) {
-            order << r.text;
-            return r.defaultAnswer;
-        });
+        norvane::ui::PromptHandler previous =
+            norvane::ui::setAnswerer([&](const norvane::ui::PromptRequest &r) {
+                order << r.text;
+                return r.defaultAnswer;
+            });
         connect(b, &QAbstractButton::clicked, this, [&] { order << QStringLiteral("click"); });
         QTest::mouseClick(b, Qt::LeftButton);
         norvane::ui::setAnswerer(previous);
-        QCOMPARE(order, (QStringList{QStringLiteral("Incorrect number."), QStringLiteral("click")}));
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("Incorrect number."), QStringLiteral("click")}));
     }
 
     void bitmapGlyphChangesSide_data()
@@ -522,18 +538,26 @@ private slots:
         const QRect glyph = inkWhere(img, img.rect(), [](QRgb c) {
             return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
         });
-        const QRect text = inkWhere(img, img.rect(), [](QRgb c) {
-            return qGray(c) < 90 && qRed(c) < 120;
-        });
+        const QRect text =
+            inkWhere(img, img.rect(), [](QRgb c) { return qGray(c) < 90 && qRed(c) < 120; });
         const n47::GlyphPlacement place = b->glyphPlacement();
         QCOMPARE(glyph, place.glyph);
         QVERIFY(!text.isEmpty());
-        QVERIFY2(place.caption.adjusted(-2, -2, 2, 2).contains(text), "caption drawn in its place");
+        QVERIFY2(place.caption.adjusted(-2, -2, 2, 2).contains(text),
+                 "caption drawn in its place");
         switch (side) {
-        case n47::GlyphLeft: QVERIFY(glyph.right() < text.left()); break;
-        case n47::GlyphRight: QVERIFY(glyph.left() > text.right()); break;
-        case n47::GlyphTop: QVERIFY(glyph.bottom() < text.top()); break;
-        case n47::GlyphBottom: QVERIFY(glyph.top() > text.bottom()); break;
+        case n47::GlyphLeft:
+            QVERIFY(glyph.right() < text.left());
+            break;
+        case n47::GlyphRight:
+            QVERIFY(glyph.left() > text.right());
+            break;
+        case n47::GlyphTop:
+            QVERIFY(glyph.bottom() < text.top());
+            break;
+        case n47::GlyphBottom:
+            QVERIFY(glyph.top() > text.bottom());
+            break;
         }
         // Beside each other both are centred vertically, above each other horizontally.
         const QPoint offCentre = glyph.center() - place.caption.center();
@@ -619,7 +643,7 @@ private slots:
         panel->setBevelWidth(4);
         label->setMovable(movable);
         panel->setMovable(movable);
-        QWidget *w = grip == QLatin1String("label") ? static_cast<QWidget *>(label)
+        QWidget *w = grip == QLatin1String("label")   ? static_cast<QWidget *>(label)
                      : grip == QLatin1String("panel") ? static_cast<QWidget *>(panel)
                                                       : panel->label();
         // The panel itself shows only at its bevel; the caption label fills the rest.
@@ -669,7 +693,11 @@ private slots:
         QCOMPARE(menu.geometry().top(), br.bottom());
         if (rtl)
             QVERIFY2(qAbs(menu.geometry().right() - br.right()) <= 1,
-                     qPrintable(QStringLiteral("menu %1..%2 button %3..%4").arg(menu.geometry().left()).arg(menu.geometry().right()).arg(br.left()).arg(br.right())));
+                     qPrintable(QStringLiteral("menu %1..%2 button %3..%4")
+                                    .arg(menu.geometry().left())
+                                    .arg(menu.geometry().right())
+                                    .arg(br.left())
+                                    .arg(br.right())));
         else
             QCOMPARE(menu.geometry().left(), br.left());
         menu.hide();
@@ -782,8 +810,10 @@ private slots:
                         return x;
             return -1;
         };
-        const int red = firstColumn([](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; });
-        const int blue = firstColumn([](QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; });
+        const int red =
+            firstColumn([](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; });
+        const int blue =
+            firstColumn([](QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; });
         QVERIFY(red > 0 && blue >= 0);
         QVERIFY(qAbs(red - blue - 3) <= 1);
     }

@@ -27,15 +27,13 @@ static norvane::data::DataSet *MakeDataSet(const QString &name, QObject *form, i
     return ds;
 }
 
-class TestUiForm : public QObject {
+class TestUiForm : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
 private slots:
-    void initTestCase()
-    {
-        norvane::test::initUiTest(m_home);
-    }
+    void initTestCase() { norvane::test::initUiTest(m_home); }
     void init() { n47::SetRightToLeft(false); }
 
     void switchingToArabicMirrorsAndBack()
@@ -222,10 +220,14 @@ private slots:
         QTest::addColumn<QString>("top");
         QTest::addColumn<bool>("centred");
         const int save = n47::FoSavePosition | n47::FoSaveSize;
-        QTest::newRow("stored 0,0 is centred") << save << "0" << "0" << true;
-        QTest::newRow("stored position kept") << save << "40" << "50" << false;
-        QTest::newRow("auto centre wins") << (save | n47::FoAutoCenter) << "40" << "50" << true;
-        QTest::newRow("not a number counts as missing") << save << "x1" << "" << true;
+        QTest::newRow("stored 0,0 is centred") << save << "0"
+                                               << "0" << true;
+        QTest::newRow("stored position kept") << save << "40"
+                                              << "50" << false;
+        QTest::newRow("auto centre wins") << (save | n47::FoAutoCenter) << "40"
+                                          << "50" << true;
+        QTest::newRow("not a number counts as missing") << save << "x1"
+                                                        << "" << true;
     }
     void positionRules()
     {
@@ -250,7 +252,8 @@ private slots:
         }
         f.move(33, 44);
         f.fx->DoSavePos();
-        QCOMPARE(n47::ReadSetting(section, QStringLiteral("Left")).toString(), QStringLiteral("33"));
+        QCOMPARE(n47::ReadSetting(section, QStringLiteral("Left")).toString(),
+                 QStringLiteral("33"));
     }
 
     void defaultOptionsAndSecondComponent()
@@ -261,13 +264,15 @@ private slots:
         QCOMPARE(fx->Options(), int(n47::FoAutoCenter));
         QCOMPARE(n47::Tk47Form::Find(&form), fx);
         ScopedAnswerer answers;
-        QVERIFY_THROWS_EXCEPTION(n47::EAbort, (void)new n47::Tk47Form(&form, QStringLiteral("Fx2")));
+        QVERIFY_THROWS_EXCEPTION(n47::EAbort,
+                                 (void)new n47::Tk47Form(&form, QStringLiteral("Fx2")));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text,
                  QStringLiteral("Fx2.Create: Only one TxForm class is allowed for each form."));
         QWidget child(&form);
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, (void)new n47::Tk47Form(&child));
-        QCOMPARE(answers.last().text, QStringLiteral("Fx.Create: Only Allowed for TForm classes."));
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Fx.Create: Only Allowed for TForm classes."));
     }
 
     void unsavedChangesRefuseToClose_data()
@@ -275,12 +280,15 @@ private slots:
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<bool>("throughSource");
         QTest::addColumn<QString>("message");
-        QTest::newRow("english, modified data set") << false << false
-                                << QStringLiteral("dsCustomers\nPlease save or cancel changes first.");
-        QTest::newRow("arabic, modified data set") << true << false
-                                << QStringLiteral("dsCustomers\nمن فضلك قم بحفظ أو إهمال التعديلات أولاً.");
-        QTest::newRow("data source in edit") << false << true
-                                << QStringLiteral("srcCustomers\nPlease save or cancel changes first.");
+        QTest::newRow("english, modified data set")
+            << false << false
+            << QStringLiteral("dsCustomers\nPlease save or cancel changes first.");
+        QTest::newRow("arabic, modified data set")
+            << true << false
+            << QStringLiteral("dsCustomers\nمن فضلك قم بحفظ أو إهمال التعديلات أولاً.");
+        QTest::newRow("data source in edit")
+            << false << true
+            << QStringLiteral("srcCustomers\nPlease save or cancel changes first.");
     }
     void unsavedChangesRefuseToClose()
     {
@@ -418,8 +426,10 @@ private slots:
         QCOMPARE(rec.CapE, QStringLiteral("Print"));
         ScopedAnswerer answers;
         f.fx->BiMenuItems().AddMenuItem(QStringLiteral("mMissing"));
-        QCOMPARE(answers.last().text,
-                 QStringLiteral("FxTxBiMenuItems.AddMenuItem :\nAddItemByName ('mMissing'): item not found!."));
+        QCOMPARE(
+            answers.last().text,
+            QStringLiteral(
+                "FxTxBiMenuItems.AddMenuItem :\nAddItemByName ('mMissing'): item not found!."));
         QCOMPARE(f.fx->BiMenuItems().Count(), 2);
         const QVariantList stream = f.fx->BiMenuItems().toStreamList();
         QCOMPARE(stream.size(), 7);

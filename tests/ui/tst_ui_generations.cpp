@@ -21,7 +21,8 @@ using norvane::ui::PromptAnswer;
 using norvane::ui::ScopedAnswerer;
 
 // Counts the key presses a widget receives.
-class KeyCounter : public QObject {
+class KeyCounter : public QObject
+{
 public:
     QList<int> presses;
     bool eventFilter(QObject *, QEvent *e) override
@@ -34,7 +35,8 @@ public:
 
 using norvane::test::KeyForm;
 
-class TestUiGenerations : public QObject {
+class TestUiGenerations : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -51,15 +53,23 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
-        QTest::newRow("+a is a capital") << "+a" << "A";
-        QTest::newRow("group keeps shift") << "+(ab)c" << "ABc";
-        QTest::newRow("BKSP") << "abc{BKSP}" << "ab";
-        QTest::newRow("BS") << "abc{BS}" << "ab";
-        QTest::newRow("closing brace after braces") << "x{TAB}}" << "x}";
-        QTest::newRow("double opening brace") << "{{}y" << "{y";
-        QTest::newRow("named key with count, any case") << "abcd{left 2}X" << "abXcd";
+        QTest::newRow("+a is a capital") << "+a"
+                                         << "A";
+        QTest::newRow("group keeps shift") << "+(ab)c"
+                                           << "ABc";
+        QTest::newRow("BKSP") << "abc{BKSP}"
+                              << "ab";
+        QTest::newRow("BS") << "abc{BS}"
+                            << "ab";
+        QTest::newRow("closing brace after braces") << "x{TAB}}"
+                                                    << "x}";
+        QTest::newRow("double opening brace") << "{{}y"
+                                              << "{y";
+        QTest::newRow("named key with count, any case") << "abcd{left 2}X"
+                                                        << "abXcd";
         QTest::newRow("arabic letters") << QStringLiteral("سلام") << QStringLiteral("سلام");
-        QTest::newRow("shifted punctuation") << "a!b" << "a!b";
+        QTest::newRow("shifted punctuation") << "a!b"
+                                             << "a!b";
     }
     void sendKeysTypes()
     {
@@ -129,8 +139,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("english") << "Close the asset?" << "Close the asset?\nAre you sure ?" << " Alert ";
-        QTest::newRow("arabic") << QStringLiteral("إغلاق الأصل؟") << QStringLiteral("إغلاق الأصل؟\nهل أنت متأكد ؟")
+        QTest::newRow("english") << "Close the asset?"
+                                 << "Close the asset?\nAre you sure ?"
+                                 << " Alert ";
+        QTest::newRow("arabic") << QStringLiteral("إغلاق الأصل؟")
+                                << QStringLiteral("إغلاق الأصل؟\nهل أنت متأكد ؟")
                                 << QStringLiteral(" تنبيه ");
     }
     void n83Boxes()

@@ -41,8 +41,7 @@ n47::Tk47FixedDropList *newPaymentList(QWidget *form)
     auto *list = new n47::Tk47FixedDropList(form);
     list->setObjectName(QStringLiteral("CBPayment"));
     list->setValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    list->setItemsE(
-        {QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Cheque")});
+    list->setItemsE({QStringLiteral("Cash"), QStringLiteral("Credit"), QStringLiteral("Cheque")});
     list->setItemsA({QStringLiteral("نقدي"), QStringLiteral("آجل"), QStringLiteral("شيك")});
     return list;
 }
@@ -101,20 +100,20 @@ struct StockForm {
     {
         view->clear();
         if (arabic)
-            view->setHeaderLabels({QStringLiteral("الصنف"), QStringLiteral("الكمية"),
-                                   QStringLiteral("السعر")});
+            view->setHeaderLabels(
+                {QStringLiteral("الصنف"), QStringLiteral("الكمية"), QStringLiteral("السعر")});
         else
-            view->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Quantity"),
-                                   QStringLiteral("Price")});
+            view->setHeaderLabels(
+                {QStringLiteral("Item"), QStringLiteral("Quantity"), QStringLiteral("Price")});
         const QStringList en{QStringLiteral("Pencil"), QStringLiteral("Notebook"),
                              QStringLiteral("Ruler"), QStringLiteral("Eraser")};
         const QStringList ar{QStringLiteral("قلم رصاص"), QStringLiteral("دفتر"),
                              QStringLiteral("مسطرة"), QStringLiteral("ممحاة")};
         for (int i = 0; i < 12; ++i) {
             const int k = i % 4;
-            view->addTopLevelItem(new QTreeWidgetItem(
-                {arabic ? ar.at(k) : en.at(k), QString::number(10 * (i + 1)),
-                 QString::number(2.5 + i, 'f', 2)}));
+            view->addTopLevelItem(
+                new QTreeWidgetItem({arabic ? ar.at(k) : en.at(k), QString::number(10 * (i + 1)),
+                                     QString::number(2.5 + i, 'f', 2)}));
         }
         view->setColumnWidth(0, 180);
     }
@@ -122,7 +121,8 @@ struct StockForm {
 
 } // namespace
 
-class TestUiLists : public QObject {
+class TestUiLists : public QObject
+{
     Q_OBJECT
     TestHome m_home;
 
@@ -137,10 +137,22 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QString>("data");
-        QTest::newRow("english") << false << "cr" << "credit" << "Credit" << "2";
-        QTest::newRow("english, other case") << false << "CH" << "CHeque" << "Cheque" << "3";
-        QTest::newRow("arabic") << true << "ش" << "شيك" << "شيك" << "3";
-        QTest::newRow("no such item") << false << "x" << "x" << "x" << "";
+        QTest::newRow("english") << false << "cr"
+                                 << "credit"
+                                 << "Credit"
+                                 << "2";
+        QTest::newRow("english, other case") << false << "CH"
+                                             << "CHeque"
+                                             << "Cheque"
+                                             << "3";
+        QTest::newRow("arabic") << true << "ش"
+                                << "شيك"
+                                << "شيك"
+                                << "3";
+        QTest::newRow("no such item") << false << "x"
+                                      << "x"
+                                      << "x"
+                                      << "";
     }
     void typingOpensTheListAndCompletesTheItem()
     {
@@ -177,8 +189,8 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("shown");
         QTest::newRow("a letter") << int(Qt::Key_C) << "c" << 0 << true << "cash";
-        QTest::newRow("a capital") << int(Qt::Key_C) << "C" << int(Qt::ShiftModifier) << true
-                                   << "Cash";
+        QTest::newRow("a capital")
+            << int(Qt::Key_C) << "C" << int(Qt::ShiftModifier) << true << "Cash";
         QTest::newRow("space, discarded") << int(Qt::Key_Space) << " " << 0 << true << "Credit";
         QTest::newRow("home") << int(Qt::Key_Home) << "" << 0 << false << "Credit";
         QTest::newRow("ctrl+c") << int(Qt::Key_C) << "\x03" << int(Qt::ControlModifier) << false
@@ -232,7 +244,8 @@ private slots:
         QTest::addColumn<QList<int>>("switches");
         QTest::newRow("english") << QList<int>{};
         QTest::newRow("arabic") << QList<int>{Qt::RightToLeft};
-        QTest::newRow("arabic, then english again") << QList<int>{Qt::RightToLeft, Qt::LeftToRight};
+        QTest::newRow("arabic, then english again")
+            << QList<int>{Qt::RightToLeft, Qt::LeftToRight};
     }
     void listViewFollowsTheLanguage()
     {

@@ -62,7 +62,8 @@ QString testServerText()
 
 } // namespace
 
-class tst_wizard : public QObject {
+class tst_wizard : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -139,8 +140,8 @@ void tst_wizard::nameFilter_data()
     QTest::newRow("shop_2") << QStringLiteral("Shop_2") << QStringLiteral("Shop_2");
     QTest::newRow("mixed") << QStringLiteral("Shop متجر-1") << QStringLiteral("Shop-1");
     QTest::newRow("accented latin") << QStringLiteral("Café×") << QStringLiteral("Café");
-    QTest::newRow("quote, space, dot, slash") << QStringLiteral("a' b.c/d\"(e)")
-                                               << QStringLiteral("abcde");
+    QTest::newRow("quote, space, dot, slash")
+        << QStringLiteral("a' b.c/d\"(e)") << QStringLiteral("abcde");
 }
 
 void tst_wizard::nameFilter()
@@ -164,13 +165,20 @@ void tst_wizard::serverAddress_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
-    QTest::newRow("socket folder and port") << "/var/run/postgresql:5433" << "/var/run/postgresql" << 5433;
-    QTest::newRow("address and port") << "127.0.0.1:46325" << "127.0.0.1" << 46325;
-    QTest::newRow("name only") << " db.example.com " << "db.example.com" << 0;
-    QTest::newRow("ipv6 with port") << "[::1]:5432" << "::1" << 5432;
-    QTest::newRow("ipv6 bare") << "fe80::1" << "fe80::1" << 0;
-    QTest::newRow("not a port") << "host:abc" << "host:abc" << 0;
-    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("socket folder and port") << "/var/run/postgresql:5433"
+                                            << "/var/run/postgresql" << 5433;
+    QTest::newRow("address and port") << "127.0.0.1:46325"
+                                      << "127.0.0.1" << 46325;
+    QTest::newRow("name only") << " db.example.com "
+                               << "db.example.com" << 0;
+    QTest::newRow("ipv6 with port") << "[::1]:5432"
+                                    << "::1" << 5432;
+    QTest::newRow("ipv6 bare") << "fe80::1"
+                               << "fe80::1" << 0;
+    QTest::newRow("not a port") << "host:abc"
+                                << "host:abc" << 0;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
 }
 
 void tst_wizard::serverAddress()
@@ -222,9 +230,18 @@ void tst_wizard::adminChecks_data()
     QTest::addColumn<QString>("password1");
     QTest::addColumn<QString>("password2");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blank user") << "  " << "807" << "807" << "Invalid admin User Name";
-    QTest::newRow("blank password") << "Admin" << "" << "" << "Invalid Admin Password.";
-    QTest::newRow("typed differently") << "Admin" << "s3cret" << "s3cre" << "The two passwords differ.";
+    QTest::newRow("blank user") << "  "
+                                << "807"
+                                << "807"
+                                << "Invalid admin User Name";
+    QTest::newRow("blank password") << "Admin"
+                                    << ""
+                                    << ""
+                                    << "Invalid Admin Password.";
+    QTest::newRow("typed differently") << "Admin"
+                                       << "s3cret"
+                                       << "s3cre"
+                                       << "The two passwords differ.";
 }
 
 void tst_wizard::adminChecks()
@@ -258,25 +275,53 @@ void tst_wizard::sqliteRefusals_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("blank description") << "rbNewDB_A" << "" << "Shop" << "<data>"
-                                       << "Please Fill The Database Description." << "XDBDesc_A";
-    QTest::newRow("blank name") << "rbNewDB_A" << "Shop" << "" << "<data>"
-                                << "Please Fill The Database Name." << "xNewDBName_A";
-    QTest::newRow("blank folder") << "rbNewDB_A" << "Shop" << "Shop" << ""
-                                  << "Please Fill The Database Path." << "xDBPath_A";
-    QTest::newRow("file exists") << "rbNewDB_A" << "Shop" << "Taken" << "<data>"
-                                 << "File Already Exists." << "xNewDBName_A";
-    QTest::newRow("name starts with a digit") << "rbNewDB_A" << "Shop" << "2Shop" << "<data>"
+    QTest::newRow("blank description") << "rbNewDB_A"
+                                       << ""
+                                       << "Shop"
+                                       << "<data>"
+                                       << "Please Fill The Database Description."
+                                       << "XDBDesc_A";
+    QTest::newRow("blank name") << "rbNewDB_A"
+                                << "Shop"
+                                << ""
+                                << "<data>"
+                                << "Please Fill The Database Name."
+                                << "xNewDBName_A";
+    QTest::newRow("blank folder") << "rbNewDB_A"
+                                  << "Shop"
+                                  << "Shop"
+                                  << ""
+                                  << "Please Fill The Database Path."
+                                  << "xDBPath_A";
+    QTest::newRow("file exists") << "rbNewDB_A"
+                                 << "Shop"
+                                 << "Taken"
+                                 << "<data>"
+                                 << "File Already Exists."
+                                 << "xNewDBName_A";
+    QTest::newRow("name starts with a digit") << "rbNewDB_A"
+                                              << "Shop"
+                                              << "2Shop"
+                                              << "<data>"
                                               << "The database name must begin with a letter."
                                               << "xNewDBName_A";
-    QTest::newRow("existing: blank file") << "rbExistedDB_A" << "Shop" << "" << ""
+    QTest::newRow("existing: blank file") << "rbExistedDB_A"
+                                          << "Shop"
+                                          << ""
+                                          << ""
                                           << "Please Fill The Database Path."
                                           << "ExistedAccessDBName";
-    QTest::newRow("existing: missing file") << "rbExistedDB_A" << "Shop" << "" << "<data>Nope.db"
+    QTest::newRow("existing: missing file") << "rbExistedDB_A"
+                                            << "Shop"
+                                            << ""
+                                            << "<data>Nope.db"
                                             << "The Specified File doesn't Exist."
                                             << "ExistedAccessDBName";
-    QTest::newRow("migration: blank old file") << "rbUpgradeAccessToAccess" << "Shop" << "New"
-                                               << "<data>" << "Please Fill The SQLite Database Name."
+    QTest::newRow("migration: blank old file") << "rbUpgradeAccessToAccess"
+                                               << "Shop"
+                                               << "New"
+                                               << "<data>"
+                                               << "Please Fill The SQLite Database Name."
                                                << "MigrationDBAccessName2";
 }
 
@@ -364,13 +409,15 @@ void tst_wizard::sqliteCreateThroughStartUp()
     const QString file = n47::ProgPath() + QStringLiteral("Data/Shop_2.db");
     QVERIFY(QFile::exists(file));
     const n47::IniFile ini(DatabaseIniFile());
-    QCOMPARE(ini.readString(QStringLiteral("Data Sources"), QStringLiteral("Shop_2")), QStringLiteral("0"));
+    QCOMPARE(ini.readString(QStringLiteral("Data Sources"), QStringLiteral("Shop_2")),
+             QStringLiteral("0"));
     QCOMPARE(ini.readString(QStringLiteral("Shop_2"), QStringLiteral("Description")),
              QStringLiteral("المتجر الرئيسي"));
     QCOMPARE(ini.readInteger(QStringLiteral("Shop_2"), QStringLiteral("Engine"), 0), 1);
-    QCOMPARE(n47::ReadSetting(QStringLiteral("Connection"), QStringLiteral("DataSource"), QString())
-                 .toString(),
-             QStringLiteral("Shop_2"));
+    QCOMPARE(
+        n47::ReadSetting(QStringLiteral("Connection"), QStringLiteral("DataSource"), QString())
+            .toString(),
+        QStringLiteral("Shop_2"));
 
     // The server opens it, and the administrator's password is kept only as a hash.
     std::unique_ptr<n47::Tk47AdoConnection> conn;
@@ -378,7 +425,8 @@ void tst_wizard::sqliteCreateThroughStartUp()
     const norvane::db::Result r = conn->Connection()->query(
         QStringLiteral("SELECT User_name, User_pass FROM secUsers WHERE User_id = 2"));
     QCOMPARE(r.value(0, 0).toString(), QStringLiteral("Admin"));
-    QVERIFY(norvane::passwords::verifyPassword(QStringLiteral("n3w-Pass"), r.value(0, 1).toString()));
+    QVERIFY(
+        norvane::passwords::verifyPassword(QStringLiteral("n3w-Pass"), r.value(0, 1).toString()));
     QVERIFY(!norvane::test::readFile(file).contains("n3w-Pass"));
 }
 
@@ -431,8 +479,8 @@ void tst_wizard::sqliteMigrationWrongAdminPassword()
         QVERIFY(conn);
         conn->Connection()->exec(QStringLiteral(
             "CREATE TABLE sec_Users (User_id INTEGER, User_name TEXT, User_pass TEXT)"));
-        conn->Connection()->exec(QStringLiteral(
-            "INSERT INTO sec_Users VALUES (-1, 'admin', '123')"));
+        conn->Connection()->exec(
+            QStringLiteral("INSERT INTO sec_Users VALUES (-1, 'admin', '123')"));
     }
     w->MigrationAccessAdminPassword2->setText(QStringLiteral(" 123 "));
     answers.clear();
@@ -507,7 +555,8 @@ void tst_wizard::postgresChooseExisting()
     QVERIFY(!ini.toLower().contains("password="));
     const QFile::Permissions perms = QFile::permissions(s.passwordFile());
     QVERIFY(perms & QFile::ReadOwner);
-    QVERIFY(!(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
+    QVERIFY(
+        !(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
     QVERIFY(norvane::test::readFile(s.passwordFile()).contains(password.toUtf8()));
     // Opened again from the files alone.
     s.SQlpasswrd.clear();
@@ -573,8 +622,9 @@ void tst_wizard::postgresCreateAndMigrate()
     {
         auto conn = OpenJetDatabase(old.sqliteFile());
         QVERIFY(conn);
-        conn->Connection()->exec(QStringLiteral(
-            "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (7, 'المخزن الرئيسي', 'Main')"));
+        conn->Connection()->exec(
+            QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (7, "
+                           "'المخزن الرئيسي', 'Main')"));
     }
     auto drop = [&](const QString &name) {
         norvane::dbcreate::DatabaseTarget t;
@@ -635,7 +685,7 @@ void tst_wizard::postgresCreateAndMigrate()
         QCOMPARE(admin.rowCount(), 1);
         if (!migrate)
             QVERIFY(norvane::passwords::verifyPassword(QStringLiteral("n3w-Pass"),
-                                                        admin.value(0, 0).toString()));
+                                                       admin.value(0, 0).toString()));
         const norvane::db::Result stores = conn->Connection()->query(
             QStringLiteral("SELECT Store_nameE FROM Stores WHERE Store_id = 7"));
         QCOMPARE(stores.rowCount(), migrate ? 1 : 0);
@@ -651,7 +701,8 @@ void tst_wizard::screenshots()
         TSelectNewConnectionForm w;
         w.show();
         QCOMPARE(w.layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        QCOMPARE(w.windowTitle(), arabic ? QStringLiteral("إتصال جديد") : QStringLiteral("New Connection"));
+        QCOMPARE(w.windowTitle(),
+                 arabic ? QStringLiteral("إتصال جديد") : QStringLiteral("New Connection"));
         QCOMPARE(w.btnNext->text(), arabic ? QStringLiteral("التالى") : QStringLiteral("Next"));
         for (int page = 1; page <= 4; ++page) {
             w.showPage(page);
@@ -661,9 +712,9 @@ void tst_wizard::screenshots()
             if (page == 4)
                 w.rbNewDB_A->setChecked(true);
             const QString file = norvane::test::screenshotDir()
-                               + QStringLiteral("/wizard_page%1_%2.png")
-                                     .arg(page)
-                                     .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+                                 + QStringLiteral("/wizard_page%1_%2.png")
+                                       .arg(page)
+                                       .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
             QVERIFY(w.grab().save(file));
         }
         // In Arabic the captions sit on the right of their edits.

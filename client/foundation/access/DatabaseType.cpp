@@ -26,9 +26,18 @@ const QString section = QStringLiteral("AppDBType");
 
 } // namespace
 
-int DBType() { return facts().dbType; }
-bool IsAccess() { return facts().isAccess; }
-bool TerminationRequested() { return facts().terminate; }
+int DBType()
+{
+    return facts().dbType;
+}
+bool IsAccess()
+{
+    return facts().isAccess;
+}
+bool TerminationRequested()
+{
+    return facts().terminate;
+}
 
 bool DetectDBType(TMethodAdminClient &admin)
 {

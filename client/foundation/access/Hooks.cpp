@@ -37,29 +37,67 @@ void callOrShow(const Fn &provider, Args &&...args)
 
 void ShowNotAvailableYet()
 {
-    n47::PromptInformation(
-        n47::BiStr(QStringLiteral("هذه الوظيفة غير متوفرة بعد."),
-                   QStringLiteral("This function is not available yet.")));
+    n47::PromptInformation(n47::BiStr(QStringLiteral("هذه الوظيفة غير متوفرة بعد."),
+                                      QStringLiteral("This function is not available yet.")));
 }
 
-short PickStore() { return callOr<short>(pickStore, short(0)); }
-short PickPOSStation() { return callOr<short>(pickPOSStation, short(0)); }
-void OpenReportsBrowser(const QString &reportName) { callOrShow(reportsBrowser, reportName); }
+short PickStore()
+{
+    return callOr<short>(pickStore, short(0));
+}
+short PickPOSStation()
+{
+    return callOr<short>(pickPOSStation, short(0));
+}
+void OpenReportsBrowser(const QString &reportName)
+{
+    callOrShow(reportsBrowser, reportName);
+}
 void OpenCustodyReportsBrowser(const QString &reportName)
 {
     callOrShow(custodyReportsBrowser, reportName);
 }
-void OpenDepartmentsTree() { callOrShow(departmentsTree); }
-void OpenEmployeeGroups() { callOrShow(employeeGroups); }
-void OpenEmployeesList() { callOrShow(employeesList); }
-void OpenSetupLists() { callOrShow(setupLists); }
-QString TEmpChoose() { return callOr<QString>(empChoose, QString()); }
-void OpenUsersAndGroups() { callOrShow(usersAndGroups); }
-void OpenGeneralOptions() { callOrShow(generalOptions); }
-void OpenExcuter() { callOrShow(excuter); }
+void OpenDepartmentsTree()
+{
+    callOrShow(departmentsTree);
+}
+void OpenEmployeeGroups()
+{
+    callOrShow(employeeGroups);
+}
+void OpenEmployeesList()
+{
+    callOrShow(employeesList);
+}
+void OpenSetupLists()
+{
+    callOrShow(setupLists);
+}
+QString TEmpChoose()
+{
+    return callOr<QString>(empChoose, QString());
+}
+void OpenUsersAndGroups()
+{
+    callOrShow(usersAndGroups);
+}
+void OpenGeneralOptions()
+{
+    callOrShow(generalOptions);
+}
+void OpenExcuter()
+{
+    callOrShow(excuter);
+}
 
-void registerPickStore(std::function<short()> p) { pickStore = std::move(p); }
-void registerPickPOSStation(std::function<short()> p) { pickPOSStation = std::move(p); }
+void registerPickStore(std::function<short()> p)
+{
+    pickStore = std::move(p);
+}
+void registerPickPOSStation(std::function<short()> p)
+{
+    pickPOSStation = std::move(p);
+}
 void registerOpenReportsBrowser(std::function<void(const QString &)> p)
 {
     reportsBrowser = std::move(p);
@@ -68,13 +106,37 @@ void registerOpenCustodyReportsBrowser(std::function<void(const QString &)> p)
 {
     custodyReportsBrowser = std::move(p);
 }
-void registerOpenDepartmentsTree(std::function<void()> p) { departmentsTree = std::move(p); }
-void registerOpenEmployeeGroups(std::function<void()> p) { employeeGroups = std::move(p); }
-void registerOpenEmployeesList(std::function<void()> p) { employeesList = std::move(p); }
-void registerOpenSetupLists(std::function<void()> p) { setupLists = std::move(p); }
-void registerTEmpChoose(std::function<QString()> p) { empChoose = std::move(p); }
-void registerOpenUsersAndGroups(std::function<void()> p) { usersAndGroups = std::move(p); }
-void registerOpenGeneralOptions(std::function<void()> p) { generalOptions = std::move(p); }
-void registerOpenExcuter(std::function<void()> p) { excuter = std::move(p); }
+void registerOpenDepartmentsTree(std::function<void()> p)
+{
+    departmentsTree = std::move(p);
+}
+void registerOpenEmployeeGroups(std::function<void()> p)
+{
+    employeeGroups = std::move(p);
+}
+void registerOpenEmployeesList(std::function<void()> p)
+{
+    employeesList = std::move(p);
+}
+void registerOpenSetupLists(std::function<void()> p)
+{
+    setupLists = std::move(p);
+}
+void registerTEmpChoose(std::function<QString()> p)
+{
+    empChoose = std::move(p);
+}
+void registerOpenUsersAndGroups(std::function<void()> p)
+{
+    usersAndGroups = std::move(p);
+}
+void registerOpenGeneralOptions(std::function<void()> p)
+{
+    generalOptions = std::move(p);
+}
+void registerOpenExcuter(std::function<void()> p)
+{
+    excuter = std::move(p);
+}
 
 } // namespace norvane::access

@@ -12,7 +12,8 @@
 namespace norvane::access {
 
 // What a progress callback moves: a bar with a position and a maximum.
-class ProgressTarget {
+class ProgressTarget
+{
 public:
     virtual ~ProgressTarget() = default;
     virtual int position() const = 0;
@@ -22,7 +23,8 @@ public:
 };
 
 // A bar that only keeps its numbers (the server side of tests, headless callers).
-class ProgressCounter : public ProgressTarget {
+class ProgressCounter : public ProgressTarget
+{
 public:
     int position() const override { return m_position; }
     void setPosition(int position) override { m_position = position; }
@@ -34,7 +36,8 @@ private:
     int m_maximum = 100;
 };
 
-class ProgressCallback {
+class ProgressCallback
+{
 public:
     // Keeps the bar (not owned) and sets its position to 0.
     explicit ProgressCallback(ProgressTarget *bar);
@@ -51,13 +54,15 @@ private:
 };
 
 // The callback of stock recalculation and stocktaking adaptation.
-class TMyCallBack_ : public ProgressCallback {
+class TMyCallBack_ : public ProgressCallback
+{
 public:
     using ProgressCallback::ProgressCallback;
 };
 
 // The callback of document and picture uploads.
-class TMyCallBack : public ProgressCallback {
+class TMyCallBack : public ProgressCallback
+{
 public:
     using ProgressCallback::ProgressCallback;
 };

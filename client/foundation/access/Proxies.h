@@ -18,17 +18,16 @@ namespace norvane::access {
 #define NV_PROXY_PARAM_Var(Type, Name) remote::types::Type &Name
 #define NV_PROXY_PARAM_Out(Type, Name) remote::types::Type &Name
 
-#define NV_CLASS_BEGIN(Class)                                                                \
-    class Class##Client : public RemoteProxy {                                               \
-    public:                                                                                  \
-        explicit Class##Client(rpc::Client &client)                                          \
-            : RemoteProxy(client, QStringLiteral(#Class))                                    \
-        {                                                                                    \
-        }
-#define NV_METHOD(Class, Method, Result, ...)                                                 \
+#define NV_CLASS_BEGIN(Class)                                                                     \
+    class Class##Client : public RemoteProxy                                                      \
+    {                                                                                             \
+    public:                                                                                       \
+        explicit Class##Client(rpc::Client &client) : RemoteProxy(client, QStringLiteral(#Class)) \
+        {}
+#define NV_METHOD(Class, Method, Result, ...)                                                     \
     remote::types::Result Method(NV_REMOTE_MAP(NV_PROXY_PARAM, __VA_ARGS__));
-#define NV_CLASS_END(Class)                                                                  \
-    }                                                                                        \
+#define NV_CLASS_END(Class)                                                                       \
+    }                                                                                             \
     ;
 #include "common/remote/RemoteMethods.def"
 #undef NV_CLASS_BEGIN

@@ -66,14 +66,20 @@ void RunProc(const QString &name)
                        .arg(name));
 }
 
-const std::vector<ProcListItemRec> &ProcList() { return procs(); }
+const std::vector<ProcListItemRec> &ProcList()
+{
+    return procs();
+}
 
 void RegisterScreen(const QString &key, const QString &englishTitle, const QString &arabicTitle)
 {
     screens().push_back({key, englishTitle, arabicTitle});
 }
 
-const std::vector<TScreen_List> &ScreenList() { return screens(); }
+const std::vector<TScreen_List> &ScreenList()
+{
+    return screens();
+}
 
 QString ScreenTitle(const QString &key)
 {

@@ -13,60 +13,58 @@ namespace norvane::access {
 
 namespace proxyarg {
 
-template<class T>
+template <class T>
 struct In {
     const T &value;
 };
-template<class T>
+template <class T>
 struct Var {
     T &value;
 };
-template<class T>
+template <class T>
 struct Out {
     T &value;
 };
 
-template<class T>
+template <class T>
 void send(QList<rpc::Value> &sent, const In<T> &a)
 {
     sent.append(remote::types::Wire<T>::to(a.value));
 }
-template<class T>
+template <class T>
 void send(QList<rpc::Value> &sent, const Var<T> &a)
 {
     sent.append(remote::types::Wire<T>::to(a.value));
 }
-template<class T>
+template <class T>
 void send(QList<rpc::Value> &, const Out<T> &)
-{
-}
+{}
 
-template<class T>
+template <class T>
 constexpr int answered(const In<T> &)
 {
     return 0;
 }
-template<class T>
+template <class T>
 constexpr int answered(const Var<T> &)
 {
     return 1;
 }
-template<class T>
+template <class T>
 constexpr int answered(const Out<T> &)
 {
     return 1;
 }
 
-template<class T>
+template <class T>
 void receive(const QList<rpc::Value> &, int &, const In<T> &)
-{
-}
-template<class T>
+{}
+template <class T>
 void receive(const QList<rpc::Value> &answer, int &pos, const Var<T> &a)
 {
     a.value = remote::types::Wire<T>::from(answer.at(pos++));
 }
-template<class T>
+template <class T>
 void receive(const QList<rpc::Value> &answer, int &pos, const Out<T> &a)
 {
     a.value = remote::types::Wire<T>::from(answer.at(pos++));
@@ -74,12 +72,12 @@ void receive(const QList<rpc::Value> &answer, int &pos, const Out<T> &a)
 
 } // namespace proxyarg
 
-class RemoteProxy {
+class RemoteProxy
+{
 public:
     RemoteProxy(rpc::Client &client, QString className)
         : m_client(&client), m_className(std::move(className))
-    {
-    }
+    {}
     virtual ~RemoteProxy() = default;
     RemoteProxy(const RemoteProxy &) = delete;
     RemoteProxy &operator=(const RemoteProxy &) = delete;
@@ -88,7 +86,7 @@ public:
     const QString &className() const { return m_className; }
 
 protected:
-    template<class R, class... A>
+    template <class R, class... A>
     R call(const QString &method, const A &...args)
     {
         QList<rpc::Value> sent;

@@ -20,7 +20,7 @@ Proxies &proxies()
     return p;
 }
 
-template<class T>
+template <class T>
 T &existing(const std::unique_ptr<T> &proxy)
 {
     if (!proxy)
@@ -46,12 +46,30 @@ void ReleaseProxies()
     proxies() = Proxies();
 }
 
-bool HasProxies() { return proxies().methodAdmin != nullptr; }
+bool HasProxies()
+{
+    return proxies().methodAdmin != nullptr;
+}
 
-TUserSecurityClient &UserSecurityClient() { return existing(proxies().userSecurity); }
-TMethodAdminClient &MethodAdminClient() { return existing(proxies().methodAdmin); }
-TTStockClient &StockClient() { return existing(proxies().stock); }
-TTCustodyClient &CustodyClient() { return existing(proxies().custody); }
-TCashLedgerClient &CashLedgerClient() { return existing(proxies().cashLedger); }
+TUserSecurityClient &UserSecurityClient()
+{
+    return existing(proxies().userSecurity);
+}
+TMethodAdminClient &MethodAdminClient()
+{
+    return existing(proxies().methodAdmin);
+}
+TTStockClient &StockClient()
+{
+    return existing(proxies().stock);
+}
+TTCustodyClient &CustodyClient()
+{
+    return existing(proxies().custody);
+}
+TCashLedgerClient &CashLedgerClient()
+{
+    return existing(proxies().cashLedger);
+}
 
 } // namespace norvane::access

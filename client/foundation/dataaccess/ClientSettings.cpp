@@ -65,8 +65,8 @@ int TClientSettingsStore::newId(int scope, const QString &name)
 {
     if (!m_held || m_highestId < 0)
         m_highestId = RemoteNextID(kTable, kId, QString()) - 1;
-    const int id = shared::NewSettingId(name, scope, m_highestId,
-                                        [this](int candidate) { return m_ids.contains(candidate); });
+    const int id = shared::NewSettingId(
+        name, scope, m_highestId, [this](int candidate) { return m_ids.contains(candidate); });
     m_highestId = std::max(m_highestId, id);
     return id;
 }

@@ -15,7 +15,8 @@
 
 namespace norvane::dataaccess {
 
-class TClientSettingsStore : public shared::TSettingsStore {
+class TClientSettingsStore : public shared::TSettingsStore
+{
 public:
     static const QString ProviderName; // "Settingdb"
 

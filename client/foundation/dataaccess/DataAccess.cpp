@@ -53,9 +53,8 @@ QString messageOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-template<class Point>
-bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql,
-            Point point)
+template <class Point>
+bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql, Point point)
 {
     try {
         dataSet.close();
@@ -197,8 +196,8 @@ QString RemoteDMax(const QString &table, const QString &field, const QString &cr
 
 QString RemoteDMin(const QString &table, const QString &field, const QString &criteria)
 {
-    return RemoteDLookup(table, QStringLiteral("Min (") + field + QStringLiteral(") As The_Min_Value"),
-                         criteria);
+    return RemoteDLookup(
+        table, QStringLiteral("Min (") + field + QStringLiteral(") As The_Min_Value"), criteria);
 }
 
 qint32 RemoteDCount(const QString &table, const QString &criteria)

@@ -33,9 +33,8 @@ std::optional<FieldType> typeOfClass(const QString &className)
 
 } // namespace
 
-bool AddDataSetField(data::DataSet &dataSet, const QString & /*prefix*/,
-                     const QString &fieldName, int size, const QString &typeName,
-                     const QString &accessTypeName)
+bool AddDataSetField(data::DataSet &dataSet, const QString & /*prefix*/, const QString &fieldName,
+                     int size, const QString &typeName, const QString &accessTypeName)
 {
     const std::optional<FieldType> type =
         typeOfClass(DataSetFieldClass(typeName, accessTypeName, access::IsAccess()));

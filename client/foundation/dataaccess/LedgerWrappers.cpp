@@ -108,12 +108,12 @@ Currency CustBalance(qint16 yearId, qint16 monthId, Currency custId)
         return toCurrency(RemoteDLookup(QStringLiteral("Customers"),
                                         QStringLiteral("Debits - Credits"),
                                         QStringLiteral("Cust_id=") + id));
-    return toCurrency(RemoteDLookup(
-        QStringLiteral("Cust_ledger"), QStringLiteral("End_debits - End_credits"),
-        QStringLiteral("(Cust_id=%1) And (Year_id=%2) And (Month_id=%3)")
-            .arg(id)
-            .arg(yearId)
-            .arg(monthId)));
+    return toCurrency(
+        RemoteDLookup(QStringLiteral("Cust_ledger"), QStringLiteral("End_debits - End_credits"),
+                      QStringLiteral("(Cust_id=%1) And (Year_id=%2) And (Month_id=%3)")
+                          .arg(id)
+                          .arg(yearId)
+                          .arg(monthId)));
 }
 
 QString BalanceText(Currency balance)
@@ -121,9 +121,10 @@ QString BalanceText(Currency balance)
     if (balance.isZero())
         return QString();
     if (balance > Currency())
-        return balance.toString() + u' ' + n47::BiStr(QStringLiteral("مدين"), QStringLiteral("Debitor"));
+        return balance.toString() + u' '
+               + n47::BiStr(QStringLiteral("مدين"), QStringLiteral("Debitor"));
     return (-balance).toString() + u' '
-        + n47::BiStr(QStringLiteral("دائن"), QStringLiteral("Creditor"));
+           + n47::BiStr(QStringLiteral("دائن"), QStringLiteral("Creditor"));
 }
 
 QString CustBalanceText(qint16 yearId, qint16 monthId, Currency custId)

@@ -24,8 +24,7 @@ bool PostCustLedgerEntry(qint32 transDate, bool useOldValues, Currency custId, C
                          Currency credits);
 bool PostVendorLedger(const Field *vendorField, const Field *dateField, bool useOldValues,
                       Currency debits, Currency credits);
-bool PostCashLedger(const Field *dateField, bool useOldValues, Currency debits,
-                    Currency credits);
+bool PostCashLedger(const Field *dateField, bool useOldValues, Currency debits, Currency credits);
 // The cash in hand at the field's date.
 Currency CashAmountAt(const Field *dateField);
 // Deletes a voucher; a refusal shows the service's text in an error box.

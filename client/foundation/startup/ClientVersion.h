@@ -10,6 +10,9 @@ namespace norvane::startup {
 inline const QString ClientVersion = QString::fromLatin1(core::ProgramVersion);
 
 // True when the server's version text equals the client's exactly (no trimming, no case).
-inline bool SameVersion(const QString &serverVersion) { return serverVersion == ClientVersion; }
+inline bool SameVersion(const QString &serverVersion)
+{
+    return serverVersion == ClientVersion;
+}
 
 } // namespace norvane::startup

@@ -20,7 +20,8 @@ const quint16 defaultPort = 2013;
 
 } // namespace
 
-ServerConnection::ServerConnection(QStringList params) : m_params(std::move(params)) {}
+ServerConnection::ServerConnection(QStringList params) : m_params(std::move(params))
+{}
 
 ServerConnection::~ServerConnection() = default;
 
@@ -89,7 +90,10 @@ QList<rpc::Value> ServerConnection::call(const QString &className, const QString
     return m_transport->call(className, method, args);
 }
 
-bool ServerConnection::isConnected() const { return m_transport && m_transport->isConnected(); }
+bool ServerConnection::isConnected() const
+{
+    return m_transport && m_transport->isConnected();
+}
 
 void ServerConnection::close()
 {

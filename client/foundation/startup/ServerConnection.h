@@ -15,7 +15,8 @@
 
 namespace norvane::startup {
 
-class ServerConnection : public rpc::Client {
+class ServerConnection : public rpc::Client
+{
 public:
     explicit ServerConnection(QStringList params);
     ~ServerConnection() override;

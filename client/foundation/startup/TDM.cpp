@@ -52,10 +52,13 @@ int &HTTPPort()
 
 TDM::TDM()
 {
-    Msg.BiStrings().Add(1, QStringLiteral("لم يمكن الإتصال بخادم Norvane نتيجة للخطأ التالي:"),
-                        QStringLiteral("Can't connect to Norvane server due to the following error:"));
-    Msg.BiStrings().Add(2, QStringLiteral("الملف مخزن فعلا في قاعدة بيانات الأرشيف تحت المجلد التالي:"),
-                        QStringLiteral("The file already stored in the archive database under the following folder:"));
+    Msg.BiStrings().Add(
+        1, QStringLiteral("لم يمكن الإتصال بخادم Norvane نتيجة للخطأ التالي:"),
+        QStringLiteral("Can't connect to Norvane server due to the following error:"));
+    Msg.BiStrings().Add(
+        2, QStringLiteral("الملف مخزن فعلا في قاعدة بيانات الأرشيف تحت المجلد التالي:"),
+        QStringLiteral(
+            "The file already stored in the archive database under the following folder:"));
 }
 
 TDM::~TDM()

@@ -22,7 +22,8 @@ namespace norvane::startup {
 int &TCPPort();
 int &HTTPPort();
 
-class TDM {
+class TDM
+{
 public:
     TDM();
     ~TDM();

@@ -51,8 +51,7 @@ const std::array<TGroupData, 9> &MenuGroups()
     return groups;
 }
 
-TCharImageList::TCharImageList(int size, const QString &characters)
-    : m_size(size)
+TCharImageList::TCharImageList(int size, const QString &characters) : m_size(size)
 {
     for (const char32_t c : characters.toUcs4())
         m_characters.append(c);
@@ -85,20 +84,13 @@ int TPictureImageList::Add(const QImage &picture)
 }
 
 TFormData::TFormData(QObject *parent)
-    : QObject(parent)
-    , sCharImageList1(32, kMenuSymbols)
-    , CharList16(16, kMenuSymbols)
-    , Char24x24(24, kMenuSymbols)
-    , ImgListPalette(24)
-    , Img24x52(24)
-    , Img24x80(24)
-    , Img24x136(24)
-    , Img24x164(24)
+    : QObject(parent), sCharImageList1(32, kMenuSymbols), CharList16(16, kMenuSymbols),
+      Char24x24(24, kMenuSymbols), ImgListPalette(24), Img24x52(24), Img24x80(24), Img24x136(24),
+      Img24x164(24)
 {
     g_formData = this;
-    shared::SetSettingsAppliedHook([this](const shared::TAppSetupDataRec &) {
-        UpdateSkinFolder();
-    });
+    shared::SetSettingsAppliedHook(
+        [this](const shared::TAppSetupDataRec &) { UpdateSkinFolder(); });
 }
 
 TFormData::~TFormData()

@@ -37,7 +37,8 @@ struct TCmpData {
 
 // Icons drawn from characters of an installed symbol font, one per character, in the palette's
 // text colour.
-class TCharImageList {
+class TCharImageList
+{
 public:
     TCharImageList(int size, const QString &characters);
     int Size() const { return m_size; }
@@ -51,7 +52,8 @@ private:
 };
 
 // Pictures kept by index.
-class TPictureImageList {
+class TPictureImageList
+{
 public:
     explicit TPictureImageList(int size) : m_size(size) {}
     int Size() const { return m_size; }
@@ -65,7 +67,8 @@ private:
     QList<QIcon> m_icons;
 };
 
-class TFormData : public QObject {
+class TFormData : public QObject
+{
     Q_OBJECT
 public:
     // Becomes FormData() and applies the skin after every load and save of the settings.

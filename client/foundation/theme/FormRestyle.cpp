@@ -162,8 +162,8 @@ void restylePanelMod(ts::TsPanelMod *p)
         captionBarFonts(p, SetupData().DisableThemes ? clBlack : clWhite);
         if (!SetupData().DisableThemes) {
             // The skin draws a caption bar in its own caption colour under the white text.
-            const TColor bar = n47::FromQColor(
-                ui::lookPalette(ui::currentLook()).color(QPalette::Highlight));
+            const TColor bar =
+                n47::FromQColor(ui::lookPalette(ui::currentLook()).color(QPalette::Highlight));
             p->setColorFrom(bar);
             p->setColorTo(bar);
             p->setGradFill(true);
@@ -367,7 +367,8 @@ std::pair<QString, QString> oldHints(n47::BiButton *old)
 }
 
 // A replacement shows no hint (the hint holds the component's name only).
-class NoHints : public QObject {
+class NoHints : public QObject
+{
 public:
     using QObject::QObject;
 
@@ -472,17 +473,17 @@ void replacePass(QWidget *form, const TarrButtonImgs &rules)
                                     || qobject_cast<n47::Tk47dbIconButton *>(o)
                                     || qobject_cast<n47::Tk47dbBitBtn *>(o)
                                     || qobject_cast<n52::Tk52DBBitBtn *>(o);
-            const bool plain = !dataButton
-                               && (qobject_cast<n47::Tk47SpeedButton *>(o)
-                                   || qobject_cast<n52::Tk52BitBtn *>(o)
-                                   || qobject_cast<n47::Tk47BitBtn *>(o)
-                                   || qobject_cast<n52::Tk52ColorButton *>(o));
+            const bool plain =
+                !dataButton
+                && (qobject_cast<n47::Tk47SpeedButton *>(o) || qobject_cast<n52::Tk52BitBtn *>(o)
+                    || qobject_cast<n47::Tk47BitBtn *>(o)
+                    || qobject_cast<n52::Tk52ColorButton *>(o));
             if (!dataButton && !plain)
                 continue;
             const QString name = old->objectName();
             const QString captionA = old->captionA(), captionE = old->captionE();
-            const bool flat = qobject_cast<n47::Tk47SpeedButton *>(o)
-                              || qobject_cast<n47::Tk47IconButton *>(o);
+            const bool flat =
+                qobject_cast<n47::Tk47SpeedButton *>(o) || qobject_cast<n47::Tk47IconButton *>(o);
             treatOld(old, dataButton, flat, rules);
             if (dataButton) {
                 if (glass)
@@ -529,8 +530,8 @@ QList<QObject *> FormComponents(QWidget *form)
 
 QString ClearedPlaceholder(const QString &caption, bool arabic)
 {
-    const QString placeholder = arabic ? QStringLiteral(u"أكتب العنوان")
-                                       : QStringLiteral("Type the caption");
+    const QString placeholder =
+        arabic ? QStringLiteral(u"أكتب العنوان") : QStringLiteral("Type the caption");
     return caption.trimmed() == placeholder ? QString() : caption;
 }
 
@@ -632,8 +633,8 @@ n47::BiButton *ReplaceWithSpeedButton(n47::BiButton *old, const QString &name,
     return b;
 }
 
-n47::BiButton *ReplaceWithButton(n47::BiButton *old, const QString &name,
-                                 const QString &captionA, const QString &captionE)
+n47::BiButton *ReplaceWithButton(n47::BiButton *old, const QString &name, const QString &captionA,
+                                 const QString &captionE)
 {
     auto *b = replacePlain<ts::TsButtonMod>(old, name, captionA, captionE);
     b->setEnabled(old->isEnabled());

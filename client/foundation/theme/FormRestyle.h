@@ -16,7 +16,7 @@ class QWidget;
 namespace n47 {
 class BiButton;
 class Tk47Form;
-}
+} // namespace n47
 
 namespace norvane::theme {
 
@@ -50,7 +50,7 @@ n47::BiButton *ReplaceWithDBButton(n47::BiButton *old, const QString &name,
 n47::BiButton *ReplaceWithSpeedButton(n47::BiButton *old, const QString &name,
                                       const QString &captionA, const QString &captionE,
                                       const TarrButtonImgs &rules);
-n47::BiButton *ReplaceWithButton(n47::BiButton *old, const QString &name,
-                                 const QString &captionA, const QString &captionE);
+n47::BiButton *ReplaceWithButton(n47::BiButton *old, const QString &name, const QString &captionA,
+                                 const QString &captionE);
 
 } // namespace norvane::theme

@@ -19,8 +19,8 @@ const char *const kExtensions[] = {".bmp", ".png", ".jpg", ".ico"};
 
 [[noreturn]] void fail(const QString &arabic, const QString &english, const QString &file)
 {
-    throw n47::EInOutError(n47::BiStr(arabic + QStringLiteral(": ") + file,
-                                      english + QStringLiteral(": ") + file));
+    throw n47::EInOutError(
+        n47::BiStr(arabic + QStringLiteral(": ") + file, english + QStringLiteral(": ") + file));
 }
 
 // The picture stretched to the menu icon size; the size is written to the ini file.

@@ -60,8 +60,7 @@ n47::BiButton::Traits TMyAdvGlassButton::GlassTraits()
     return t;
 }
 
-TMyAdvGlassButton::TMyAdvGlassButton(QWidget *parent)
-    : n47::BiButton(GlassTraits(), parent)
+TMyAdvGlassButton::TMyAdvGlassButton(QWidget *parent) : n47::BiButton(GlassTraits(), parent)
 {
     resize(100, 32);
     SetComponentStyle(shared::SetupData().MSStyle);
@@ -76,8 +75,7 @@ void TMyAdvGlassButton::SetComponentStyle(int style)
 
 // ---------------------------------------------------------------------------------------------
 
-TMyAdvSmoothLabel::TMyAdvSmoothLabel(QWidget *parent)
-    : n47::Tk47Label(parent)
+TMyAdvSmoothLabel::TMyAdvSmoothLabel(QWidget *parent) : n47::Tk47Label(parent)
 {
     setTransparent(true);
 }
@@ -109,8 +107,7 @@ void TMyAdvSmoothLabel::changeEvent(QEvent *e)
 
 // ---------------------------------------------------------------------------------------------
 
-TMYCurvyPanelSmooth::TMYCurvyPanelSmooth(QWidget *parent)
-    : n47::Tk47Panel(parent)
+TMYCurvyPanelSmooth::TMYCurvyPanelSmooth(QWidget *parent) : n47::Tk47Panel(parent)
 {
     setBevelOuter(n47::bvNone);
     n47::Tk47Label *l = label();

@@ -20,7 +20,8 @@ void ApplyTmsLook(QWidget *control, TTMSStyle style, const QString &role, int ra
 // A glass button. Its hot key clicks it from anywhere on its form while it is enabled; the key
 // then goes no further. A change of direction shows the caption of the new language when it is
 // not blank and always takes that language's hint.
-class TMyAdvGlassButton : public n47::BiButton {
+class TMyAdvGlassButton : public n47::BiButton
+{
     Q_OBJECT
 public:
     explicit TMyAdvGlassButton(QWidget *parent = nullptr);
@@ -32,7 +33,8 @@ public:
 // A smooth label with bilingual captions, hints and fonts. A change of direction shows the
 // caption and font of the new language when that caption is not blank; hints follow the setters
 // only.
-class TMyAdvSmoothLabel : public n47::Tk47Label {
+class TMyAdvSmoothLabel : public n47::Tk47Label
+{
     Q_OBJECT
     Q_PROPERTY(QString _Hint_a READ hintA WRITE setHintA)
     Q_PROPERTY(QString _Hint_e READ hintE WRITE setHintE)
@@ -52,7 +54,8 @@ private:
 
 // A curvy panel: rounded corners, and a caption label at the leading edge, as wide as the
 // caption of its language (at the right edge when right to left).
-class TMYCurvyPanelSmooth : public n47::Tk47Panel {
+class TMYCurvyPanelSmooth : public n47::Tk47Panel
+{
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption)
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)

@@ -47,8 +47,8 @@ void SetControlsEditable(std::initializer_list<QWidget *> controls, bool editabl
             continue;
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
             QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, editable ? QColor(Qt::white)
-                                                      : palette.color(QPalette::Button));
+            palette.setColor(QPalette::Base,
+                             editable ? QColor(Qt::white) : palette.color(QPalette::Button));
             edit->setPalette(palette);
             edit->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
             edit->setReadOnly(!editable);
@@ -62,8 +62,8 @@ std::unique_ptr<QBuffer> LoadFileToStream(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw n47::EInOutError(QStringLiteral("Cannot open file \"%1\". %2")
-                                   .arg(fileName, file.errorString()));
+        throw n47::EInOutError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     auto stream = std::make_unique<QBuffer>();
     stream->setData(file.readAll());
     stream->open(QIODevice::ReadWrite);
@@ -81,7 +81,7 @@ void ClearTempFolder()
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink())
-            QFile::remove(entry.absoluteFilePath());   // the link, never its target
+            QFile::remove(entry.absoluteFilePath()); // the link, never its target
         else if (entry.isFile() && (entry.permissions() & QFile::WriteOwner))
             QFile::remove(entry.absoluteFilePath());
         QCoreApplication::processEvents();
@@ -96,8 +96,14 @@ QPointer<QMdiArea> &mdiArea()
 }
 } // namespace
 
-void SetMainMdiArea(QMdiArea *area) { mdiArea() = area; }
-QMdiArea *MainMdiArea() { return mdiArea(); }
+void SetMainMdiArea(QMdiArea *area)
+{
+    mdiArea() = area;
+}
+QMdiArea *MainMdiArea()
+{
+    return mdiArea();
+}
 
 bool CloseAllChildForms()
 {

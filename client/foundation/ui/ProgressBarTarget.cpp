@@ -2,7 +2,10 @@
 
 namespace norvane::clientui {
 
-int ProgressBarTarget::position() const { return m_bar ? m_bar->value() : 0; }
+int ProgressBarTarget::position() const
+{
+    return m_bar ? m_bar->value() : 0;
+}
 
 void ProgressBarTarget::setPosition(int position)
 {
@@ -10,7 +13,10 @@ void ProgressBarTarget::setPosition(int position)
         m_bar->setValue(position);
 }
 
-int ProgressBarTarget::maximum() const { return m_bar ? m_bar->maximum() : 0; }
+int ProgressBarTarget::maximum() const
+{
+    return m_bar ? m_bar->maximum() : 0;
+}
 
 void ProgressBarTarget::setMaximum(int maximum)
 {

@@ -10,7 +10,8 @@
 
 namespace norvane::clientui {
 
-class ProgressBarTarget : public access::ProgressTarget {
+class ProgressBarTarget : public access::ProgressTarget
+{
 public:
     explicit ProgressBarTarget(QProgressBar *bar) : m_bar(bar) {}
 

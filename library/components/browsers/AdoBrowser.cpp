@@ -16,13 +16,16 @@ namespace {
 
 // A value typed into a filter field as an SQL literal of the item's type; empty when the text
 // does not read as that type.
-QString typedLiteral(const norvane::db::Dialect &sql, const Tk47BrowserItem &item, const QString &text)
+QString typedLiteral(const norvane::db::Dialect &sql, const Tk47BrowserItem &item,
+                     const QString &text)
 {
     bool ok = false;
     if (item.FieldClass == fcTime) {
         const int t = StringToTime(text);
-        return text.contains(QRegularExpression(QStringLiteral("^\\s*\\d{1,2}([.:]\\d{1,2})?\\s*$")))
-                   ? QString::number(t) : QString();
+        return text.contains(
+                   QRegularExpression(QStringLiteral("^\\s*\\d{1,2}([.:]\\d{1,2})?\\s*$")))
+                   ? QString::number(t)
+                   : QString();
     }
     if (item.FieldClass == fcDate) {
         const int d = AsDate(text);
@@ -41,7 +44,10 @@ QString typedLiteral(const norvane::db::Dialect &sql, const Tk47BrowserItem &ite
         return c ? c->toString() : QString();
     }
     case FieldType::Boolean:
-        return sql.literal(text.trimmed() == u"1" || text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0 ? 1 : 0);
+        return sql.literal(text.trimmed() == u"1"
+                                   || text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0
+                               ? 1
+                               : 0);
     default:
         return sql.quoteLiteral(text);
     }
@@ -68,7 +74,8 @@ QString Tk47AdoBrowser::SqlSelect() const
         if (!name.isEmpty())
             names << name;
     }
-    return QStringLiteral("SELECT ") + (names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", ")))
+    return QStringLiteral("SELECT ")
+           + (names.isEmpty() ? QStringLiteral("*") : names.join(QStringLiteral(", ")))
            + QStringLiteral(" FROM ") + SourceTables;
 }
 
@@ -78,15 +85,17 @@ QString Tk47AdoBrowser::BuildStatement(const QString &quickSearch, int sortIndex
     const auto sql = dialect();
     const bool rtl = IsRightToLeft();
     const QString sortColumn = sortIndex >= 0 && sortIndex < BrowserItems.size()
-                                   ? BrowserItems[sortIndex].ColumnName(rtl) : QString();
+                                   ? BrowserItems[sortIndex].ColumnName(rtl)
+                                   : QString();
     QStringList parts;
     if (!quickSearch.isEmpty() && !sortColumn.isEmpty()) {
         const Tk47BrowserItem &item = BrowserItems[sortIndex];
         if (isTextType(item.DataType) && item.FieldClass == fcStandard)
             parts << LikeCondition(sql, sortColumn, quickSearch, false, true);
         else
-            parts << LikeCondition(sql, QStringLiteral("CAST(") + sortColumn + QStringLiteral(" AS VARCHAR(40))"),
-                                   quickSearch, false, true);
+            parts << LikeCondition(
+                sql, QStringLiteral("CAST(") + sortColumn + QStringLiteral(" AS VARCHAR(40))"),
+                quickSearch, false, true);
     }
     if (!Criteria.trimmed().isEmpty())
         parts << Criteria;

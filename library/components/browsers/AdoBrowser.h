@@ -1,8 +1,8 @@
 #pragma once
 // Tk47AdoBrowser: a pick-a-record window over a table or a join read through an open database
-// connection (the ADO connection's Connection()). The programmer lists the columns, the FROM text and an optional fixed condition;
-// ShowBrowser shows TAdoBrowserForm and after OK every item holds its column's value in the
-// chosen row.
+// connection (the ADO connection's Connection()). The programmer lists the columns, the FROM text
+// and an optional fixed condition; ShowBrowser shows TAdoBrowserForm and after OK every item holds
+// its column's value in the chosen row.
 #include "library/components/browsers/BrowserItems.h"
 
 #include <QList>
@@ -10,7 +10,8 @@
 
 namespace n47 {
 
-class Tk47AdoBrowser : public QObject {
+class Tk47AdoBrowser : public QObject
+{
     Q_OBJECT
 public:
     explicit Tk47AdoBrowser(QObject *owner = nullptr) : QObject(owner) {}
@@ -18,7 +19,7 @@ public:
     QList<Tk47BrowserItem> BrowserItems;
     norvane::db::Connection *Connection = nullptr; // open while the browser is used
     QString SourceTables;
-    QString Criteria;           // a fixed condition written by the programmer
+    QString Criteria; // a fixed condition written by the programmer
     bool CompressedView = false;
     QString Caption_a, Caption_e;
     TxDatabaseType DatabaseType = dtUnknown;

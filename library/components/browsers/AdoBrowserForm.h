@@ -12,7 +12,8 @@ namespace n47 {
 class Tk47Edit;
 class TFormAdoBrowserFilter;
 
-class TAdoBrowserForm : public TBrowserWindow {
+class TAdoBrowserForm : public TBrowserWindow
+{
     Q_OBJECT
 public:
     TAdoBrowserForm(QWidget *parent, Tk47AdoBrowser *browser);
@@ -40,7 +41,8 @@ private:
     QPointer<TFormAdoBrowserFilter> m_filterWindow;
 };
 
-class TFormAdoBrowserFilter : public QDialog {
+class TFormAdoBrowserFilter : public QDialog
+{
     Q_OBJECT
 public:
     TFormAdoBrowserFilter(QWidget *parent, Tk47AdoBrowser *browser);

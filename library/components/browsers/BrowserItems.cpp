@@ -86,7 +86,9 @@ QString DateSearchDigits(const QString &typed)
     if (y > 0)
         return QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0'));
     if (m > 0)
-        return QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1%2")
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(d, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
 }
 

@@ -13,7 +13,8 @@ namespace n47 {
 enum TxDatabaseType { dtUnknown, dtSqlServer, dtOracle };
 enum TxFieldClasses { fcStandard, fcDate, fcTime };
 
-class Tk47BrowserItem {
+class Tk47BrowserItem
+{
 public:
     const QString &FieldName_a() const { return m_fieldA; }
     const QString &FieldName_e() const { return m_fieldE; }
@@ -22,13 +23,13 @@ public:
     void SetFieldName_a(const QString &name);
     void SetFieldName_e(const QString &name);
     QString Caption_a, Caption_e;
-    int Width = 0;            // share of the window width; 0 hides the column
-    QString SourceTable;      // put before the column name with a "."
+    int Width = 0;       // share of the window width; 0 hides the column
+    QString SourceTable; // put before the column name with a "."
     // fcDate: an integer yyyymmdd date; fcTime: an integer hhmm time, whatever DataType says.
     TxFieldClasses FieldClass = fcStandard;
     norvane::data::FieldType DataType = norvane::data::FieldType::String;
     QString InputText;
-    QVariant Value;           // after OK: the column's value in the chosen row
+    QVariant Value; // after OK: the column's value in the chosen row
 
     // The column name of a language, after the table when one is set.
     QString ColumnName(bool rightToLeft) const;

@@ -40,11 +40,11 @@ Tk47SpeedButton *BrowserButton(QWidget *parent, const QString &name, const QStri
     b->setObjectName(name);
     b->setCaptionE(captionE);
     b->setCaptionA(captionA);
-    const QString keyText = u'['
-                            + (key == QKeySequence(Qt::Key_Return)
-                                   ? QStringLiteral("Enter")
-                                   : key.toString(QKeySequence::PortableText))
-                            + u']';
+    const QString keyText =
+        u'['
+        + (key == QKeySequence(Qt::Key_Return) ? QStringLiteral("Enter")
+                                               : key.toString(QKeySequence::PortableText))
+        + u']';
     b->setHintE(keyText);
     b->setHintA(keyText);
     b->setHotKey(key);
@@ -54,18 +54,16 @@ Tk47SpeedButton *BrowserButton(QWidget *parent, const QString &name, const QStri
 
 OkCancelButtons AddOkCancel(QWidget *parent, QBoxLayout *toolbar)
 {
-    OkCancelButtons b{
-        BrowserButton(parent, QStringLiteral("BOk"), QStringLiteral("موافق"), QStringLiteral("Ok"),
-                      QKeySequence(Qt::Key_Return)),
-        BrowserButton(parent, QStringLiteral("BCancel"), QStringLiteral("إهمال"),
-                      QStringLiteral("Cancel"), QKeySequence(Qt::Key_Escape))};
+    OkCancelButtons b{BrowserButton(parent, QStringLiteral("BOk"), QStringLiteral("موافق"),
+                                    QStringLiteral("Ok"), QKeySequence(Qt::Key_Return)),
+                      BrowserButton(parent, QStringLiteral("BCancel"), QStringLiteral("إهمال"),
+                                    QStringLiteral("Cancel"), QKeySequence(Qt::Key_Escape))};
     toolbar->addWidget(b.ok);
     toolbar->addWidget(b.cancel);
     return b;
 }
 
-QuickSearchPanel::QuickSearchPanel(QWidget *parent, QWidget *view)
-    : QWidget(parent), m_view(view)
+QuickSearchPanel::QuickSearchPanel(QWidget *parent, QWidget *view) : QWidget(parent), m_view(view)
 {
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -218,9 +216,8 @@ void TBrowserWindow::SetSortColumn(int index, bool descending)
         c->SetColor(i == m_sort ? kSortCell : i % 2 == 0 ? kEvenCell : kOddCell);
         c->Title()->SetColor(i % 2 == 0 ? kEvenTitle : kOddTitle);
     }
-    m_grid->horizontalHeader()->setSortIndicator(m_grid->ModelColumn(m_sort),
-                                                 descending ? Qt::DescendingOrder
-                                                            : Qt::AscendingOrder);
+    m_grid->horizontalHeader()->setSortIndicator(
+        m_grid->ModelColumn(m_sort), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TBrowserWindow::OpenData()

@@ -35,7 +35,8 @@ OkCancelButtons AddOkCancel(QWidget *parent, QBoxLayout *toolbar);
 
 // The quick-search panel of the browser windows: its title and the search box ("EQuickSearch");
 // Down in the box moves the focus to the view below it.
-class QuickSearchPanel : public QWidget {
+class QuickSearchPanel : public QWidget
+{
     Q_OBJECT
 public:
     QuickSearchPanel(QWidget *parent, QWidget *view = nullptr);
@@ -50,7 +51,8 @@ private:
     QWidget *m_view;
 };
 
-class TBrowserWindow : public QDialog {
+class TBrowserWindow : public QDialog
+{
     Q_OBJECT
 public:
     QLineEdit *QuickSearch() const { return m_search; }

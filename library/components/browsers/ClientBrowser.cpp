@@ -40,7 +40,8 @@ QString Tk47ClientBrowser::BuildStatement(const QString &quickSearch, int sortIn
     const int n = MaxRecords < 1 ? 9999 : MaxRecords;
     const bool rtl = IsRightToLeft();
     QString sortColumn = sortIndex >= 0 && sortIndex < BrowserItems.size()
-                             ? BrowserItems[sortIndex].ColumnName(rtl) : QString();
+                             ? BrowserItems[sortIndex].ColumnName(rtl)
+                             : QString();
     // The qualifier the statement gives the sort column ("i.Code" in "SELECT i.Code, ...").
     const QString upper = m_select.toUpper();
     if (!sortColumn.isEmpty()) {
@@ -58,8 +59,9 @@ QString Tk47ClientBrowser::BuildStatement(const QString &quickSearch, int sortIn
         if (!quickSearch.isEmpty() && sortIndex >= 0 && sortIndex < BrowserItems.size()) {
             const Tk47BrowserItem &item = BrowserItems[sortIndex];
             if (item.FieldClass == fcDate)
-                parts << LikeCondition(sql, QStringLiteral("CAST(") + sortColumn + QStringLiteral(" AS VARCHAR(8))"),
-                                       DateSearchDigits(quickSearch), true, false);
+                parts << LikeCondition(
+                    sql, QStringLiteral("CAST(") + sortColumn + QStringLiteral(" AS VARCHAR(8))"),
+                    DateSearchDigits(quickSearch), true, false);
             else
                 parts << LikeCondition(sql, sortColumn, quickSearch, false, true);
         }

@@ -11,7 +11,8 @@ namespace n47 {
 
 class BrowserRemote;
 
-class Tk47ClientBrowser : public QObject {
+class Tk47ClientBrowser : public QObject
+{
     Q_OBJECT
 public:
     explicit Tk47ClientBrowser(QObject *owner = nullptr) : QObject(owner) {}

@@ -8,7 +8,8 @@
 
 namespace n47 {
 
-class TClientBrowserForm : public TBrowserWindow {
+class TClientBrowserForm : public TBrowserWindow
+{
     Q_OBJECT
 public:
     TClientBrowserForm(QWidget *parent, Tk47ClientBrowser *browser);

@@ -7,7 +7,7 @@ namespace n47 {
 namespace {
 
 // A failed call (the server's message or a broken connection) as the browsers' data error.
-template<class F>
+template <class F>
 auto asDataError(F &&call)
 {
     try {
@@ -21,8 +21,7 @@ auto asDataError(F &&call)
 
 RpcBrowserRemote::RpcBrowserRemote(norvane::rpc::Client &client, const QString &className)
     : m_provider(client, className)
-{
-}
+{}
 
 norvane::data::DataPacket RpcBrowserRemote::Query(const QString &sql)
 {

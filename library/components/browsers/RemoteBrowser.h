@@ -9,7 +9,8 @@
 
 namespace n47 {
 
-class BrowserRemote {
+class BrowserRemote
+{
 public:
     virtual ~BrowserRemote() = default;
     // The rows of one SELECT. Throws norvane::data::DataError with the server's message.
@@ -19,7 +20,8 @@ public:
 // The server browser provider of a server class over a remote-call client (TCP or HTTP): each
 // statement first asks the provider to close its data set ("ShutDown"), then sends the
 // statement as the command text of its records.
-class RpcBrowserRemote : public BrowserRemote {
+class RpcBrowserRemote : public BrowserRemote
+{
 public:
     RpcBrowserRemote(norvane::rpc::Client &client, const QString &className);
     norvane::data::DataPacket Query(const QString &sql) override;

@@ -10,7 +10,8 @@
 
 namespace n47 {
 
-class Tk47ServerBrowser : public QObject {
+class Tk47ServerBrowser : public QObject
+{
     Q_OBJECT
 public:
     static QString ProviderName() { return QStringLiteral("SERVER_BROWSER_PROVIDER"); }

@@ -15,7 +15,8 @@ class BrowserRemote;
 class Tk47dbTreeView;
 class Tk47Form;
 
-class Tk47ClientTreeBrowser : public QObject {
+class Tk47ClientTreeBrowser : public QObject
+{
     Q_OBJECT
 public:
     explicit Tk47ClientTreeBrowser(QObject *owner = nullptr) : QObject(owner) {}
@@ -24,8 +25,8 @@ public:
     QString SQL;
     // The names of the key, parent-key and node-text columns.
     QString Node_id, Parent_id, NodeText_a, NodeText_e;
-    bool ShowKey = false;   // the tree shows "key: text"
-    int Selected = 0;       // after OK: the Node_id of the chosen node
+    bool ShowKey = false; // the tree shows "key: text"
+    int Selected = 0;     // after OK: the Node_id of the chosen node
 
     // Whether the statement runs on the server and gives the four named columns; otherwise the
     // error box with the component's name, the message and the statement.
@@ -39,7 +40,8 @@ public:
 // The tree window: a caption panel, the quick search (it moves to the first node whose text
 // starts with the typed text, ignoring case), the data-aware tree view over the browser's rows,
 // and OK [Enter] / Cancel [Esc].
-class TTreeBrowserForm : public QDialog {
+class TTreeBrowserForm : public QDialog
+{
     Q_OBJECT
 public:
     TTreeBrowserForm(QWidget *parent, Tk47ClientTreeBrowser *browser);

@@ -10,7 +10,7 @@ namespace {
 // The application's direction, process-wide and atomic; a thread with a language of its own
 // (norvane::core::ThreadLanguageScope) does not read it.
 std::atomic<bool> g_rightToLeft{false};
-}
+} // namespace
 
 bool IsRightToLeft()
 {

@@ -77,7 +77,8 @@ void TxBiStrings::Exchange(int i, int j)
 TxBilingualItem TxBiStrings::GetBilingualItem(int index) const
 {
     if (index < 0 || index >= GetCount())
-        PromptErrorAndAbort(QStringLiteral("TxBiStrings.GetBilingualItem: item index out of range."));
+        PromptErrorAndAbort(
+            QStringLiteral("TxBiStrings.GetBilingualItem: item index out of range."));
     return m_items[index];
 }
 
@@ -117,8 +118,9 @@ int TxBiStrings::IndexOf(qint32 id) const
 
 void TxBiStrings::Sort()
 {
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [](const TxBilingualItem &a, const TxBilingualItem &b) { return a.ID < b.ID; });
+    std::stable_sort(
+        m_items.begin(), m_items.end(),
+        [](const TxBilingualItem &a, const TxBilingualItem &b) { return a.ID < b.ID; });
 }
 
 QVariantList TxBiStrings::toStreamList() const
@@ -145,10 +147,8 @@ void TxBiStrings::fromStreamList(const QVariantList &list)
     }
 }
 
-Tk47Strings::Tk47Strings(QObject *owner)
-    : QObject(owner)
-{
-}
+Tk47Strings::Tk47Strings(QObject *owner) : QObject(owner)
+{}
 
 QString Tk47Strings::GetString(int index) const
 {

@@ -22,7 +22,8 @@ enum TxBiStrReplaceActions { RaNothing, RaAbort, RaError, RaConfirm, RaNewID };
 
 // Items sorted by ID ascending, IDs unique. Lookups by a missing ID or index show the error box
 // and end the operation silently (EAbort), as every screen expects of its message table.
-class TxBiStrings {
+class TxBiStrings
+{
 public:
     TxBiStrings() = default;
     TxBiStrings(std::initializer_list<TxBilingualItem> items);
@@ -62,7 +63,8 @@ private:
 };
 
 // A component that holds a plain list of strings on a form.
-class Tk47Strings : public QObject {
+class Tk47Strings : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QStringList Strings READ strings WRITE setStrings)
 public:

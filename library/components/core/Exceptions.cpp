@@ -2,16 +2,11 @@
 
 namespace n47 {
 
-Exception::Exception(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
-{
-}
+Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+{}
 
-EAbort::EAbort()
-    : Exception(AbortMessage())
-{
-}
+EAbort::EAbort() : Exception(AbortMessage())
+{}
 
 void Abort()
 {

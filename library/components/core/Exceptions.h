@@ -8,7 +8,8 @@
 namespace n47 {
 
 // Base of the library's exceptions: a message text in UTF-16.
-class Exception : public std::exception {
+class Exception : public std::exception
+{
 public:
     explicit Exception(QString message);
     const QString &message() const { return m_message; }
@@ -20,13 +21,15 @@ private:
 };
 
 // The silent abort: whoever catches it shows nothing. Its text is "Operation aborted".
-class EAbort : public Exception {
+class EAbort : public Exception
+{
 public:
     EAbort();
 };
 
 // A file could not be opened, read or written.
-class EInOutError : public Exception {
+class EInOutError : public Exception
+{
 public:
     using Exception::Exception;
 };

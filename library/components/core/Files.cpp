@@ -89,13 +89,14 @@ bool RunOnStartup(const QString &title, const QString &fileName, bool runOnce)
     if (runOnce) {
         // The entry deletes itself, then runs the program; both paths are passed as arguments,
         // never pasted into the script.
-        exec = QStringLiteral("/bin/sh -c ") + execArgument(QStringLiteral("rm -f -- \"$0\"; exec \"$1\""))
-               + QLatin1Char(' ') + execArgument(path) + QLatin1Char(' ') + execArgument(fileName);
+        exec = QStringLiteral("/bin/sh -c ")
+               + execArgument(QStringLiteral("rm -f -- \"$0\"; exec \"$1\"")) + QLatin1Char(' ')
+               + execArgument(path) + QLatin1Char(' ') + execArgument(fileName);
     } else {
         exec = execArgument(fileName);
     }
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(title)
-                         + QStringLiteral("\nExec=") + exec
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=")
+                         + entryValue(title) + QStringLiteral("\nExec=") + exec
                          + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))

@@ -28,9 +28,9 @@ std::optional<int> strictInt(const QString &s)
 QString FontToStr(const TxFontSpec &f)
 {
     return f.Name + QLatin1Char(',') + QString::number(f.Charset) + QLatin1Char(',')
-           + QString::number(f.Size) + QLatin1Char(',') + QString::number(f.Color) + QLatin1Char(',')
-           + letter(f.Bold) + QLatin1Char(',') + letter(f.Italic) + QLatin1Char(',')
-           + letter(f.Underline) + QLatin1Char(',') + letter(f.StrikeOut);
+           + QString::number(f.Size) + QLatin1Char(',') + QString::number(f.Color)
+           + QLatin1Char(',') + letter(f.Bold) + QLatin1Char(',') + letter(f.Italic)
+           + QLatin1Char(',') + letter(f.Underline) + QLatin1Char(',') + letter(f.StrikeOut);
 }
 
 TxFontSpec StrToFont(const QString &s)

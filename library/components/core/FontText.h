@@ -9,9 +9,9 @@ namespace n47 {
 // The font settings a control keeps (the character set and colour travel with the font).
 struct TxFontSpec {
     QString Name = QStringLiteral("Tahoma");
-    int Charset = 1;           // 0-255; 178 is Arabic, 1 the default
-    int Size = 8;              // points
-    qint32 Color = -16777208;  // the window text system colour (0xFF000008)
+    int Charset = 1;          // 0-255; 178 is Arabic, 1 the default
+    int Size = 8;             // points
+    qint32 Color = -16777208; // the window text system colour (0xFF000008)
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

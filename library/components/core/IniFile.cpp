@@ -30,8 +30,7 @@ QString unquote(QString value)
 
 } // namespace
 
-IniFile::IniFile(const QString &fileName)
-    : m_fileName(fileName)
+IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
 {
     QFile f(fileName);
     if (f.open(QIODevice::ReadOnly))
@@ -51,7 +50,8 @@ void IniFile::parse(const QString &text)
 {
     m_sections.clear();
     m_sections.push_back(Section{}); // lines before the first section
-    m_lineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_lineBreak =
+        text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString body = text;
     if (body.startsWith(QChar(0xFEFF)))
         body.remove(0, 1);
@@ -113,9 +113,10 @@ QString IniFile::quoteIfNeeded(const QString &value)
     if (value.isEmpty())
         return value;
     const bool blanks = value.front().isSpace() || value.back().isSpace();
-    const bool quoted = value.size() >= 2
-                        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-                        && value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2
+        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front();
     return (blanks || quoted) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 

@@ -15,7 +15,8 @@
 
 namespace n47 {
 
-class IniFile {
+class IniFile
+{
 public:
     // Reads the file when it exists; a missing file is an empty ini.
     explicit IniFile(const QString &fileName);
@@ -24,7 +25,8 @@ public:
 
     const QString &fileName() const { return m_fileName; }
 
-    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    QString readString(const QString &section, const QString &key,
+                       const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
     // "1"/"0" as written by writeBool; also accepts "True"/"False" (any case).
     bool readBool(const QString &section, const QString &key, bool def = false) const;
@@ -49,10 +51,10 @@ public:
 
 private:
     struct Line {
-        QString raw;        // the line as read, or as built for a written key
-        QString section;    // section lines: the name
-        QString key;        // key lines: the key (as written)
-        QString value;      // key lines: the value (unquoted)
+        QString raw;     // the line as read, or as built for a written key
+        QString section; // section lines: the name
+        QString key;     // key lines: the key (as written)
+        QString value;   // key lines: the value (unquoted)
         enum Kind { Other, Section, Key } kind = Other;
     };
     struct Section {

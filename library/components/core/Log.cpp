@@ -49,9 +49,8 @@ bool LogAdd(const QString &text)
 bool AppendLogLine(const QString &fileName, const QString &text)
 {
     // A line (often a failed statement a client sent) is cut, so that no client fills the disk.
-    const QByteArray line = (text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text)
-                                .toUtf8()
-                          + "\r\n";
+    const QByteArray line =
+        (text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text).toUtf8() + "\r\n";
     QMutexLocker lock(&g_fileMutex);
     QFile file(fileName);
     // Logs may hold names and statements: only the server's own account reads them.

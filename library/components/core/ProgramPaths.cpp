@@ -10,7 +10,7 @@ namespace n47 {
 namespace {
 
 struct Paths {
-    QString home;     // with trailing "/"
+    QString home; // with trailing "/"
     QString appName;
 };
 
@@ -66,7 +66,8 @@ QString InitProgramPaths(const QStringList &arguments)
     QString home;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
-        if ((a == QLatin1String("--home") || a == QLatin1String("-home")) && i + 1 < arguments.size()) {
+        if ((a == QLatin1String("--home") || a == QLatin1String("-home"))
+            && i + 1 < arguments.size()) {
             home = arguments.at(i + 1);
             break;
         }

@@ -57,10 +57,11 @@ norvane::ui::PromptRequest ToUiRequest(const PromptRequest &r)
         if (r.appendAreYouSure)
             text += QLatin1Char(' ')
                     + BiStr(QStringLiteral("هل أنت متأكد؟"), QStringLiteral("Are you sure?"));
-        q.origin = r.kind == PromptKind::Question
-                       ? (r.appendAreYouSure ? QStringLiteral("Sure") : QStringLiteral("SelectYes"))
-                       : (r.kind == PromptKind::Error ? QStringLiteral("ShowError")
-                                                      : QStringLiteral("ShowMsg"));
+        q.origin =
+            r.kind == PromptKind::Question
+                ? (r.appendAreYouSure ? QStringLiteral("Sure") : QStringLiteral("SelectYes"))
+                : (r.kind == PromptKind::Error ? QStringLiteral("ShowError")
+                                               : QStringLiteral("ShowMsg"));
     } else {
         // The older generations choose the language by the text itself.
         rtl = hasArabicLetter(text);
@@ -69,7 +70,8 @@ norvane::ui::PromptRequest ToUiRequest(const PromptRequest &r)
         if (r.kind == PromptKind::Question) {
             caption = rtl ? QStringLiteral(" تنبيه ") : QStringLiteral(" Alert ");
             if (r.appendAreYouSure && r.style == PromptStyle::N83)
-                text += rtl ? QStringLiteral("\nهل أنت متأكد ؟") : QStringLiteral("\nAre you sure ?");
+                text +=
+                    rtl ? QStringLiteral("\nهل أنت متأكد ؟") : QStringLiteral("\nAre you sure ?");
             q.origin = unit
                        + (r.appendAreYouSure || r.style == PromptStyle::N52
                               ? QStringLiteral("Sure")

@@ -22,10 +22,10 @@ enum class PromptStyle { N47, N52, N83 };
 struct PromptRequest {
     PromptKind kind = PromptKind::Error;
     QString text;
-    bool defaultYes = false;          // questions only
+    bool defaultYes = false; // questions only
     PromptStyle style = PromptStyle::N47;
-    bool appendAreYouSure = false;     // Sure: the box adds its "Are you sure?" line
-    QObject *control = nullptr;        // takes the focus after an error or information box
+    bool appendAreYouSure = false; // Sure: the box adds its "Are you sure?" line
+    QObject *control = nullptr;    // takes the focus after an error or information box
 };
 
 // The service's request for a library request: caption and language as the generation shows

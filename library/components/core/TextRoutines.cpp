@@ -17,7 +17,8 @@ QString Replace(const QString &s, const QString &oldPattern, const QString &newP
 {
     if (oldPattern.isEmpty())
         return s;
-    const Qt::CaseSensitivity cs = (flags & rfIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs =
+        (flags & rfIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (flags & rfReplaceAll)
         return QString(s).replace(oldPattern, newPattern, cs);
     const int at = s.indexOf(oldPattern, 0, cs);
@@ -30,8 +31,8 @@ QString Replace(const QString &s, const QStringList &oldPatterns, const QStringL
                 ReplaceFlags flags)
 {
     if (oldPatterns.size() != newPatterns.size())
-        PromptErrorAndAbort(QStringLiteral(
-            "Replace: number of patterns doesn't match number of data elements."));
+        PromptErrorAndAbort(
+            QStringLiteral("Replace: number of patterns doesn't match number of data elements."));
     QString result = s;
     for (int i = 0; i < oldPatterns.size(); ++i)
         result = Replace(result, oldPatterns.at(i), newPatterns.at(i), flags);

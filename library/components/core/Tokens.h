@@ -8,7 +8,8 @@
 
 namespace n47 {
 
-class SeparatorSet {
+class SeparatorSet
+{
 public:
     SeparatorSet() = default;
     // The characters of the text; those above 255 are ignored.

@@ -44,9 +44,9 @@ namespace {
 
 bool keptAsIs(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-           || c == '*' || c == '@' || c == '.' || c == '_' || c == '-' || c == '$' || c == '!'
-           || c == '\'' || c == '(' || c == ')';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*'
+           || c == '@' || c == '.' || c == '_' || c == '-' || c == '$' || c == '!' || c == '\''
+           || c == '(' || c == ')';
 }
 
 int hexValue(char16_t c)
@@ -92,7 +92,8 @@ QString UrlDecode(const QString &s)
         if (c == QLatin1Char('+')) {
             bytes += ' ';
         } else if (c == QLatin1Char('%') && i + 2 < s.size()
-                   && hexValue(s.at(i + 1).unicode()) >= 0 && hexValue(s.at(i + 2).unicode()) >= 0) {
+                   && hexValue(s.at(i + 1).unicode()) >= 0
+                   && hexValue(s.at(i + 2).unicode()) >= 0) {
             bytes += char(hexValue(s.at(i + 1).unicode()) * 16 + hexValue(s.at(i + 2).unicode()));
             i += 2;
         } else {

@@ -116,23 +116,28 @@ void DbActionCore::Click()
             }
             break;
         case atFirst:
-            if (ds) ds->first();
+            if (ds)
+                ds->first();
             apply = true;
             break;
         case atPrior:
-            if (ds) ds->prior();
+            if (ds)
+                ds->prior();
             apply = true;
             break;
         case atNext:
-            if (ds) ds->next();
+            if (ds)
+                ds->next();
             apply = true;
             break;
         case atLast:
-            if (ds) ds->last();
+            if (ds)
+                ds->last();
             apply = true;
             break;
         case atRefresh:
-            if (ds) ds->refresh();
+            if (ds)
+                ds->refresh();
             break;
         case atApplyUpdates:
             if (ds && ds->provider())

@@ -12,8 +12,19 @@
 namespace n47 {
 
 enum TxActionType {
-    atUserOnClick, atSave, atCancel, atAdd, atEdit, atDelete, atCloseForm,
-    atFirst, atPrior, atNext, atLast, atRefresh, atApplyUpdates
+    atUserOnClick,
+    atSave,
+    atCancel,
+    atAdd,
+    atEdit,
+    atDelete,
+    atCloseForm,
+    atFirst,
+    atPrior,
+    atNext,
+    atLast,
+    atRefresh,
+    atApplyUpdates
 };
 enum TxEnabledWhenType { txAllways, txEditing, txBrowsing, txBrowsingNotEmpty };
 
@@ -22,12 +33,13 @@ TxEnabledWhenType EnabledWhenOf(TxActionType action, TxEnabledWhenType current);
 
 // How a generation's button reports failures.
 struct DbActionRules {
-    bool showErrors = true;       // an action's error goes to the error box
+    bool showErrors = true; // an action's error goes to the error box
     bool ignoreCancelErrors = true;
 };
 
 // The data side of a data-action button: the link, the action, the rule and the click.
-class DbActionCore : public QObject {
+class DbActionCore : public QObject
+{
     Q_OBJECT
 public:
     DbActionCore(QAbstractButton *button, const DbActionRules &rules);
@@ -36,7 +48,11 @@ public:
     TxActionType Action() const { return m_action; }
     void SetAction(TxActionType a);
     TxEnabledWhenType EnabledWhen() const { return m_enabledWhen; }
-    void SetEnabledWhen(TxEnabledWhenType w) { m_enabledWhen = w; updateEnabled(); }
+    void SetEnabledWhen(TxEnabledWhenType w)
+    {
+        m_enabledWhen = w;
+        updateEnabled();
+    }
     bool ApplyUpdates() const { return m_applyUpdates; }
     void SetApplyUpdates(bool on) { m_applyUpdates = on; }
     // The screen's own click of atUserOnClick buttons.
@@ -57,12 +73,12 @@ private:
 
 // A button class with a data action; Base is one of the library's buttons.
 template <class Base>
-class DbActionButton : public Base {
+class DbActionButton : public Base
+{
 public:
     explicit DbActionButton(QWidget *parent = nullptr, const DbActionRules &rules = {})
         : Base(parent), m_core(this, rules)
-    {
-    }
+    {}
     norvane::data::DataSource *_DataSource() const { return m_core.Link()->DataSource(); }
     void Set_DataSource(norvane::data::DataSource *s)
     {
@@ -82,35 +98,42 @@ private:
     mutable DbActionCore m_core;
 };
 
-class Tk47dbSpeedButton : public DbActionButton<Tk47SpeedButton> {
+class Tk47dbSpeedButton : public DbActionButton<Tk47SpeedButton>
+{
     Q_OBJECT
 public:
     explicit Tk47dbSpeedButton(QWidget *parent = nullptr) : DbActionButton(parent) {}
 };
 
-class Tk47dbBitBtn : public DbActionButton<Tk47BitBtn> {
+class Tk47dbBitBtn : public DbActionButton<Tk47BitBtn>
+{
     Q_OBJECT
 public:
     explicit Tk47dbBitBtn(QWidget *parent = nullptr) : DbActionButton(parent) {}
 };
 
-class Tk47dbIconButton : public DbActionButton<Tk47IconButton> {
+class Tk47dbIconButton : public DbActionButton<Tk47IconButton>
+{
     Q_OBJECT
 public:
     explicit Tk47dbIconButton(QWidget *parent = nullptr)
         : DbActionButton(parent, DbActionRules{true, false})
-    {
-    }
+    {}
 };
 
 // A panel enabled by the state of its data source.
-class Tk47dbPanel : public Tk47Panel {
+class Tk47dbPanel : public Tk47Panel
+{
     Q_OBJECT
 public:
     explicit Tk47dbPanel(QWidget *parent = nullptr);
     void Set_DataSource(norvane::data::DataSource *s);
     TxEnabledWhenType _EnabledWhen() const { return m_enabledWhen; }
-    void Set_EnabledWhen(TxEnabledWhenType w) { m_enabledWhen = w; Refresh(); }
+    void Set_EnabledWhen(TxEnabledWhenType w)
+    {
+        m_enabledWhen = w;
+        Refresh();
+    }
     // Applies the rule now.
     void Refresh();
 

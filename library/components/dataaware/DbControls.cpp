@@ -107,9 +107,11 @@ bool DbEditBinder::eventFilter(QObject *o, QEvent *e)
     return QObject::eventFilter(o, e);
 }
 
-Tk47dbEdit::Tk47dbEdit(QWidget *parent) : Tk47Edit(parent), m_binder(this) {}
+Tk47dbEdit::Tk47dbEdit(QWidget *parent) : Tk47Edit(parent), m_binder(this)
+{}
 
-Tk47dbEditButton::Tk47dbEditButton(QWidget *parent) : Tk47EditButton(parent), m_binder(this) {}
+Tk47dbEditButton::Tk47dbEditButton(QWidget *parent) : Tk47EditButton(parent), m_binder(this)
+{}
 
 // ---- text
 
@@ -296,7 +298,8 @@ void ComboFieldBinder::userChanged()
             const QString data = m_combo->Data();
             if (f->dataType() == FieldType::Boolean)
                 f->setAsBoolean(data.compare(m_trueKey, Qt::CaseInsensitive) == 0 || data == u"1"
-                                || data == u"-1" || data.compare(u"true", Qt::CaseInsensitive) == 0);
+                                || data == u"-1"
+                                || data.compare(u"true", Qt::CaseInsensitive) == 0);
             else
                 f->setText(data);
         }

@@ -14,7 +14,8 @@ namespace n47 {
 // Binds a line edit to a field: shows the field's text, enters edit mode when the user types,
 // and writes the text into the field on leaving and before a post. A refused text shows the
 // error and keeps the focus in the edit.
-class DbEditBinder : public QObject {
+class DbEditBinder : public QObject
+{
     Q_OBJECT
 public:
     explicit DbEditBinder(QLineEdit *edit);
@@ -31,7 +32,8 @@ private:
     bool m_showing = false;
 };
 
-class Tk47dbEdit : public Tk47Edit {
+class Tk47dbEdit : public Tk47Edit
+{
     Q_OBJECT
 public:
     explicit Tk47dbEdit(QWidget *parent = nullptr);
@@ -46,7 +48,8 @@ private:
     mutable DbEditBinder m_binder;
 };
 
-class Tk47dbEditButton : public Tk47EditButton {
+class Tk47dbEditButton : public Tk47EditButton
+{
     Q_OBJECT
 public:
     explicit Tk47dbEditButton(QWidget *parent = nullptr);
@@ -59,7 +62,8 @@ private:
 };
 
 // A label showing the Arabic or the English field by its direction.
-class Tk47dbText : public Tk47Label {
+class Tk47dbText : public Tk47Label
+{
     Q_OBJECT
 public:
     explicit Tk47dbText(QWidget *parent = nullptr);
@@ -81,7 +85,8 @@ private:
 
 // A check box over a Boolean field, or a text field holding one of the checked or unchecked
 // values ("Y;Yes" / "N;No").
-class Tk47dbCheckBox : public Tk47CheckBox {
+class Tk47dbCheckBox : public Tk47CheckBox
+{
     Q_OBJECT
 public:
     explicit Tk47dbCheckBox(QWidget *parent = nullptr);
@@ -91,8 +96,16 @@ public:
     void SetReadonly(bool on) { m_readOnly = on; }
     QString ValueChecked() const { return m_valueChecked; }
     QString ValueUnchecked() const { return m_valueUnchecked; }
-    void SetValueChecked(const QString &v) { m_valueChecked = v; showField(); }
-    void SetValueUnchecked(const QString &v) { m_valueUnchecked = v; showField(); }
+    void SetValueChecked(const QString &v)
+    {
+        m_valueChecked = v;
+        showField();
+    }
+    void SetValueUnchecked(const QString &v)
+    {
+        m_valueUnchecked = v;
+        showField();
+    }
     // The user's click: toggles and writes when the data set can be edited.
     void UserClick();
 
@@ -110,14 +123,19 @@ private:
 };
 
 // A radio group whose buttons stand for values of a field (Values[i], or the item text).
-class Tk47dbRadioGroup : public Tk47RadioGroup {
+class Tk47dbRadioGroup : public Tk47RadioGroup
+{
     Q_OBJECT
 public:
     explicit Tk47dbRadioGroup(QWidget *parent = nullptr);
     void SetDataSource(norvane::data::DataSource *s) { m_link.SetDataSource(s); }
     void SetDataField(const QString &name) { m_link.SetFieldName(name); }
     QStringList Values() const { return m_values; }
-    void SetValues(const QStringList &v) { m_values = v; showField(); }
+    void SetValues(const QStringList &v)
+    {
+        m_values = v;
+        showField();
+    }
     QString ButtonValue(int i) const;
     QString Value() const { return m_value; }
 
@@ -132,7 +150,8 @@ private:
 
 // Binds a key/value combo to a field: the combo shows the item of the field's key and writes
 // the key of the item the user picks. A Boolean field reads and writes trueKey and falseKey.
-class ComboFieldBinder : public QObject {
+class ComboFieldBinder : public QObject
+{
     Q_OBJECT
 public:
     ComboFieldBinder(Tk47CustomLookupCombo *combo, QString trueKey, QString falseKey);
@@ -150,7 +169,8 @@ private:
 };
 
 // A key/value drop list bound to a field.
-class Tk47dbFixedDropList : public Tk47CustomLookupCombo {
+class Tk47dbFixedDropList : public Tk47CustomLookupCombo
+{
     Q_OBJECT
 public:
     explicit Tk47dbFixedDropList(QWidget *parent = nullptr);

@@ -75,8 +75,9 @@ void Tk47dbTreeView::BuildTree()
                     continue;
             }
             auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-            item->setText(0, m_showKey ? QString::number(n.Node_id) + QStringLiteral(": ") + n.Caption
-                                       : n.Caption);
+            item->setText(0, m_showKey
+                                 ? QString::number(n.Node_id) + QStringLiteral(": ") + n.Caption
+                                 : n.Caption);
             item->setData(0, Qt::UserRole, n.Node_id);
             if (!nodes.contains(n.Node_id))
                 nodes.insert(n.Node_id, item);
@@ -287,8 +288,8 @@ void Tk47dbCheckListBox::ReadItems()
         if (!detail->isActive())
             detail->open();
         const auto *fKey = lookup->fieldByName(p.LookupKeyField);
-        const auto *fName = lookup->fieldByName(IsRightToLeft(this) ? p.LookupFieldName_a
-                                                                     : p.LookupFieldName_e);
+        const auto *fName =
+            lookup->fieldByName(IsRightToLeft(this) ? p.LookupFieldName_a : p.LookupFieldName_e);
         const auto *fDetail = detail->fieldByName(p.DataField);
         for (int r = 0; r < lookup->recordCount(); ++r) {
             const int key = lookup->valueAt(r, fKey).toInt();

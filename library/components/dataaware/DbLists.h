@@ -16,7 +16,8 @@ struct NodeRecord {
     QString Caption;
 };
 
-class Tk47dbTreeView : public QTreeWidget {
+class Tk47dbTreeView : public QTreeWidget
+{
     Q_OBJECT
 public:
     explicit Tk47dbTreeView(QWidget *parent = nullptr);
@@ -54,7 +55,8 @@ private:
 enum class BlobPicture { None, Icon, Gif, Bitmap, Metafile, Jpeg };
 BlobPicture PictureKindOf(const QByteArray &blob);
 
-class Tk47dbImage : public QLabel {
+class Tk47dbImage : public QLabel
+{
     Q_OBJECT
 public:
     explicit Tk47dbImage(QWidget *parent = nullptr);
@@ -82,7 +84,8 @@ struct Tk47dbCheckListBoxProp {
     bool AutoSave = false;
 };
 
-class Tk47dbCheckListBox : public QListWidget {
+class Tk47dbCheckListBox : public QListWidget
+{
     Q_OBJECT
 public:
     explicit Tk47dbCheckListBox(QWidget *parent = nullptr);

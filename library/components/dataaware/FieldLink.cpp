@@ -15,14 +15,18 @@ void DataLink::SetDataSource(norvane::data::DataSource *source)
     m_source = source;
     if (source) {
         using norvane::data::DataSource;
-        m_connections << connect(source, &DataSource::dataSetChanged, this, [this] {
-            stateChanged();
-            emit dataSetChanged();
-        }) << connect(source, &DataSource::scrolled, this, &DataLink::dataSetChanged)
+        m_connections << connect(source, &DataSource::dataSetChanged, this,
+                                 [this] {
+                                     stateChanged();
+                                     emit dataSetChanged();
+                                 })
+                      << connect(source, &DataSource::scrolled, this, &DataLink::dataSetChanged)
                       << connect(source, &DataSource::stateChanged, this, &DataLink::stateChanged)
-                      << connect(source, &DataSource::recordChanged, this, &DataLink::recordChanged)
+                      << connect(source, &DataSource::recordChanged, this,
+                                 &DataLink::recordChanged)
                       << connect(source, &DataSource::updateRecord, this, &DataLink::updateData)
-                      << connect(source, &QObject::destroyed, this, [this] { SetDataSource(nullptr); });
+                      << connect(source, &QObject::destroyed, this,
+                                 [this] { SetDataSource(nullptr); });
     }
     stateChanged();
     emit dataSetChanged();

@@ -11,11 +11,12 @@ namespace norvane::data {
 class DataSet;
 class DataSource;
 class Field;
-}
+} // namespace norvane::data
 
 namespace n47 {
 
-class DataLink : public QObject {
+class DataLink : public QObject
+{
     Q_OBJECT
 public:
     explicit DataLink(QObject *owner = nullptr) : QObject(owner) {}
@@ -33,10 +34,10 @@ public:
 
 signals:
     void activeChanged();
-    void dataSetChanged();  // rows, position or values
+    void dataSetChanged(); // rows, position or values
     void editingChanged();
     void recordChanged(norvane::data::Field *field);
-    void updateData();      // a post is about to run: write pending text now
+    void updateData(); // a post is about to run: write pending text now
 
 private:
     void stateChanged();
@@ -47,7 +48,8 @@ private:
 };
 
 // A data link to one field, found by name (ignoring case) in the linked data set.
-class FieldDataLink : public DataLink {
+class FieldDataLink : public DataLink
+{
     Q_OBJECT
 public:
     explicit FieldDataLink(QObject *owner = nullptr);

@@ -43,13 +43,13 @@ constexpr QStringView kArTen = u"عشرة";
 constexpr QStringView kArTeen = u"عشر";
 constexpr QStringView kArAnd = u"و";
 constexpr QStringView kArFeminine = u"ة";
-constexpr QStringView kArDigit[10] = {u"", u"", u"", u"ثلاثة", u"أربعة", u"خمسة", u"ستة",
-                                      u"سبعة", u"ثمانية", u"تسعة"};
-constexpr QStringView kArTens[10] = {u"", u"", u"عشرون", u"ثلاثون", u"أربعون", u"خمسون",
-                                     u"ستون", u"سبعون", u"ثمانون", u"تسعون"};
-constexpr QStringView kArHundreds[10] = {u"", u"مائة", u"مائتان", u"ثلاثمائة", u"أربعمائة",
-                                         u"خمسمائة", u"ستمائة", u"سبعمائة", u"ثمانمائة",
-                                         u"تسعمائة"};
+constexpr QStringView kArDigit[10] = {u"",     u"",    u"",     u"ثلاثة",  u"أربعة",
+                                      u"خمسة", u"ستة", u"سبعة", u"ثمانية", u"تسعة"};
+constexpr QStringView kArTens[10] = {u"",      u"",     u"عشرون", u"ثلاثون", u"أربعون",
+                                     u"خمسون", u"ستون", u"سبعون", u"ثمانون", u"تسعون"};
+constexpr QStringView kArHundreds[10] = {u"",         u"مائة",    u"مائتان", u"ثلاثمائة",
+                                         u"أربعمائة", u"خمسمائة", u"ستمائة", u"سبعمائة",
+                                         u"ثمانمائة", u"تسعمائة"};
 // By scale 1 thousands, 2 millions, 3 billions.
 constexpr QStringView kArScaleSingular[4] = {u"", u"ألف", u"مليون", u"مليار"};
 constexpr QStringView kArScaleDual[4] = {u"", u"ألفان", u"مليونان", u"ملياران"};
@@ -91,8 +91,9 @@ QString arabicGroup(int group, int scale, const TxCurrencyNames &names)
     } else if (n == 10) {
         w = words({kArTen, plural});
     } else if (n >= 11 && n <= 19) {
-        const QStringView first = u == 1 ? QStringView(u"أحد") : u == 2 ? QStringView(u"إثنا")
-                                                                         : kArDigit[u];
+        const QStringView first = u == 1   ? QStringView(u"أحد")
+                                  : u == 2 ? QStringView(u"إثنا")
+                                           : kArDigit[u];
         w = words({first, kArTeen, accusative});
     } else if (n >= 20 && u == 0) {
         w = words({kArTens[t], accusative});
@@ -143,11 +144,11 @@ QString arabicWords(qint64 whole, const TxCurrencyNames &names)
 // ---- English ----
 
 constexpr QStringView kEnOnes[20] = {
-    u"", u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight", u"Nine",
-    u"Ten", u"Eleven", u"Twelve", u"Thirteen", u"Fourteen", u"Fifteen", u"Sixteen",
-    u"Seventeen", u"Eighteen", u"Nineteen"};
-constexpr QStringView kEnTens[10] = {u"", u"", u"Twenty", u"Thirty", u"Fourty", u"Fifty",
-                                     u"Sixty", u"Seventy", u"Eighty", u"Ninety"};
+    u"",         u"One",     u"Two",     u"Three",     u"Four",     u"Five",    u"Six",
+    u"Seven",    u"Eight",   u"Nine",    u"Ten",       u"Eleven",   u"Twelve",  u"Thirteen",
+    u"Fourteen", u"Fifteen", u"Sixteen", u"Seventeen", u"Eighteen", u"Nineteen"};
+constexpr QStringView kEnTens[10] = {u"",      u"",      u"Twenty",  u"Thirty", u"Fourty",
+                                     u"Fifty", u"Sixty", u"Seventy", u"Eighty", u"Ninety"};
 constexpr QStringView kEnScale[4] = {u"", u"Thousand", u"Million", u"Billion"};
 constexpr QStringView kEnAnd = u"And";
 
@@ -167,7 +168,8 @@ QString englishGroup(int group, int scale)
     else
         text = words({text, kEnTens[n / 10], kEnOnes[n % 10]});
     if (scale > 0)
-        text = words({text, group > 1 ? glued(kEnScale[scale], u"s") : kEnScale[scale].toString()});
+        text =
+            words({text, group > 1 ? glued(kEnScale[scale], u"s") : kEnScale[scale].toString()});
     return text;
 }
 

@@ -26,11 +26,11 @@ QString NumberToWordsE(norvane::Currency value);
 
 // A currency and its fraction as the amount-in-words lines of invoices and vouchers name them.
 struct CurrencyWordNames {
-    TxCurrencyNames arabic;          // riyal
-    TxCurrencyNames arabicFraction;  // halala
-    QString english;                 // "Saudi Reyal"
-    QString englishFraction;         // "Saudi Halala"
-    int decimals = 2;                // digits of the fraction, 0..4
+    TxCurrencyNames arabic;         // riyal
+    TxCurrencyNames arabicFraction; // halala
+    QString english;                // "Saudi Reyal"
+    QString englishFraction;        // "Saudi Halala"
+    int decimals = 2;               // digits of the fraction, 0..4
 };
 
 // The Saudi riyal and halala.

@@ -121,8 +121,8 @@ std::optional<int> ParseClockText(const QString &text)
         static const struct {
             QStringView text;
             decltype(marker) kind;
-        } markers[] = {{u"am", Morning}, {u"pm", Evening}, {u"a", Morning}, {u"p", Evening},
-                       {u"ص", Morning}, {u"م", Evening}};
+        } markers[] = {{u"am", Morning}, {u"pm", Evening}, {u"a", Morning},
+                       {u"p", Evening},  {u"ص", Morning},  {u"م", Evening}};
         for (const auto &m : markers) {
             const bool found = atEnd ? rest.endsWith(m.text, Qt::CaseInsensitive)
                                      : rest.startsWith(m.text, Qt::CaseInsensitive);
@@ -189,9 +189,9 @@ TextValue ParseTimeText(const QString &text, bool format24)
     } else {
         const auto time = ParseClockText(text);
         if (!time) {
-            return refused(TextValueError::NotANumber,
-                           BiStr(u"'" + text + u"' ليس وقتاً صحيحاً",
-                                 u"'" + text + u"' is not a valid time"));
+            return refused(
+                TextValueError::NotANumber,
+                BiStr(u"'" + text + u"' ليس وقتاً صحيحاً", u"'" + text + u"' is not a valid time"));
         }
         TimeDecode(*time, hour, minute);
     }

@@ -11,10 +11,10 @@ namespace n47 {
 // Why a typed date or time was refused.
 enum class TextValueError {
     None,
-    NotANumber,     // a part is not an integer, or the text is no time at all
-    InvalidDate,    // "Invalid date value."
-    InvalidHijri,   // "Invalid Hijri date."
-    InvalidTime,    // "Invalid Time value."
+    NotANumber,   // a part is not an integer, or the text is no time at all
+    InvalidDate,  // "Invalid date value."
+    InvalidHijri, // "Invalid Hijri date."
+    InvalidTime,  // "Invalid Time value."
 };
 
 // The value of a parsed text, or the reason and the message (in the application's language)
@@ -28,9 +28,9 @@ struct TextValue {
 };
 
 // Messages in the application's language.
-QString InvalidDateMessage();    // "Invalid date value."
-QString InvalidHijriMessage();   // "Invalid Hijri date."
-QString InvalidTimeMessage();    // "Invalid Time value."
+QString InvalidDateMessage();     // "Invalid date value."
+QString InvalidHijriMessage();    // "Invalid Hijri date."
+QString InvalidTimeMessage();     // "Invalid Time value."
 QString IncorrectNumberMessage(); // "Incorrect number."
 
 // Display and edit text of a date: day and month without leading zeros, the year as four

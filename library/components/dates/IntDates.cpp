@@ -133,8 +133,8 @@ std::optional<int> dayCountOf(int date)
     DateDecode(date, year, month, day);
     if (year < 1 || !partsInRange(month, day))
         return std::nullopt;
-    const int count = IsHijri(date) ? HijriDayCount(year, month, day)
-                                    : GregorianDayCount(year, month, day);
+    const int count =
+        IsHijri(date) ? HijriDayCount(year, month, day) : GregorianDayCount(year, month, day);
     if (count < 1)
         return std::nullopt;
     return count;
@@ -365,8 +365,8 @@ QString DateToWords(int date)
     const TxLanguage lang = CurrentLanguage();
     const QStringView monthName =
         IsHijri(date) ? TxHijriMonthName[lang][month - 1] : TxMonthName[lang][month - 1];
-    return TxDayName[lang][weekDay - 1] + u' ' + QString::number(day) + u' ' + monthName
-           + u", " + QString::number(year);
+    return TxDayName[lang][weekDay - 1] + u' ' + QString::number(day) + u' ' + monthName + u", "
+           + QString::number(year);
 }
 
 int GetDaysInMonth(int date)

@@ -111,6 +111,7 @@ QDate DateIntToDateTime(int date);
 namespace n83 {
 // yyyymmdd of the day; 0 for an invalid date.
 int DateToInt(const QDate &date);
-// The day with the year, month and day of yyyymmdd; an invalid (null) QDate when they form no valid date.
+// The day with the year, month and day of yyyymmdd; an invalid (null) QDate when they form no
+// valid date.
 QDate IntToDate(int date);
 } // namespace n83

@@ -12,24 +12,55 @@ QColor systemColor(int index)
 {
     const QPalette pal = QGuiApplication::palette();
     switch (index) {
-    case 1: case 4: case 10: case 11: case 30: return pal.color(QPalette::Window);
-    case 2: case 13: case 27: case 29: return pal.color(QPalette::Highlight);
-    case 0: case 3: case 28: return pal.color(QPalette::Mid);
-    case 5: return pal.color(QPalette::Base);
-    case 6: case 21: return pal.color(QPalette::Shadow);
-    case 7: case 19: return pal.color(QPalette::WindowText);
-    case 8: return pal.color(QPalette::Text);
-    case 9: case 14: return pal.color(QPalette::HighlightedText);
-    case 12: case 16: return pal.color(QPalette::Dark);
-    case 15: return pal.color(QPalette::Button);
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
-    case 18: return pal.color(QPalette::ButtonText);
-    case 20: return pal.color(QPalette::Light);
-    case 22: return pal.color(QPalette::Midlight);
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    case 26: return pal.color(QPalette::Link);
-    default: return pal.color(QPalette::Window);
+    case 1:
+    case 4:
+    case 10:
+    case 11:
+    case 30:
+        return pal.color(QPalette::Window);
+    case 2:
+    case 13:
+    case 27:
+    case 29:
+        return pal.color(QPalette::Highlight);
+    case 0:
+    case 3:
+    case 28:
+        return pal.color(QPalette::Mid);
+    case 5:
+        return pal.color(QPalette::Base);
+    case 6:
+    case 21:
+        return pal.color(QPalette::Shadow);
+    case 7:
+    case 19:
+        return pal.color(QPalette::WindowText);
+    case 8:
+        return pal.color(QPalette::Text);
+    case 9:
+    case 14:
+        return pal.color(QPalette::HighlightedText);
+    case 12:
+    case 16:
+        return pal.color(QPalette::Dark);
+    case 15:
+        return pal.color(QPalette::Button);
+    case 17:
+        return pal.color(QPalette::Disabled, QPalette::Text);
+    case 18:
+        return pal.color(QPalette::ButtonText);
+    case 20:
+        return pal.color(QPalette::Light);
+    case 22:
+        return pal.color(QPalette::Midlight);
+    case 23:
+        return pal.color(QPalette::ToolTipText);
+    case 24:
+        return pal.color(QPalette::ToolTipBase);
+    case 26:
+        return pal.color(QPalette::Link);
+    default:
+        return pal.color(QPalette::Window);
     }
 }
 

@@ -19,8 +19,8 @@ TColor FromQColor(const QColor &color);
 // The colour with delta added to each of red, green and blue, each kept within 0..255.
 TColor ChangeColor(TColor color, int delta);
 
-// A QFont of the font record: family = the font's name (the theme maps names to installed families),
-// size, bold, italic, underline, strike-out.
+// A QFont of the font record: family = the font's name (the theme maps names to installed
+// families), size, bold, italic, underline, strike-out.
 QFont ToQFont(const TxFontSpec &font);
 // The font record of a QFont, with the colour and character set to keep with it.
 TxFontSpec FromQFont(const QFont &font, TColor color = 0xFF000008, int charset = 1);

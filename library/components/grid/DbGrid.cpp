@@ -55,7 +55,8 @@ bool isAllDigits(const QString &s)
 
 // Draws the data cells: the cell colours of the grid, text pieces on separate lines, check
 // boxes for Boolean columns, the record number centred in the grid's title font.
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public QStyledItemDelegate
+{
 public:
     explicit GridDelegate(Tk47CustomDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -85,8 +86,8 @@ public:
         } else {
             m_grid->CellColors(index.row(), col, fontColor, cellColor);
             brush = ToQColor(cellColor);
-            pen = m_grid->isEnabled() ? ToQColor(fontColor) : option.palette.color(
-                                            QPalette::Disabled, QPalette::Text);
+            pen = m_grid->isEnabled() ? ToQColor(fontColor)
+                                      : option.palette.color(QPalette::Disabled, QPalette::Text);
         }
         p->fillRect(option.rect, brush);
         const Field *f = column->Field();
@@ -108,8 +109,8 @@ public:
         p->setFont(column->Font());
         const QFontMetrics fm(column->Font());
         // Left and right are the reading sides: a right-to-left grid mirrors them.
-        Qt::Alignment align = QStyle::visualAlignment(m_grid->layoutDirection(),
-                                                      column->Alignment() & Qt::AlignHorizontal_Mask);
+        Qt::Alignment align = QStyle::visualAlignment(
+            m_grid->layoutDirection(), column->Alignment() & Qt::AlignHorizontal_Mask);
         const QStringList pieces = textPieces(index.data(Qt::DisplayRole).toString());
         int y = r.top();
         for (const QString &piece : pieces) {
@@ -137,7 +138,8 @@ private:
 
 // ---- model
 
-Tk47GridModel::Tk47GridModel(Tk47CustomDBGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+Tk47GridModel::Tk47GridModel(Tk47CustomDBGrid *grid) : QAbstractTableModel(grid), m_grid(grid)
+{}
 
 int Tk47GridModel::rowCount(const QModelIndex &parent) const
 {
@@ -327,9 +329,7 @@ void Tk47GridModel::rowChanged(int row)
 // ---- grid
 
 Tk47CustomDBGrid::Tk47CustomDBGrid(QWidget *parent)
-    : QTableView(parent),
-      m_model(new Tk47GridModel(this)),
-      m_columns(this),
+    : QTableView(parent), m_model(new Tk47GridModel(this)), m_columns(this),
       m_options(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines
                 | dgTabs | dgConfirmDelete | dgCancelOnExit)
 {
@@ -509,7 +509,8 @@ QString Tk47CustomDBGrid::TruncatedText(const QString &text, const QFontMetrics 
         return QString(text.size(), u'#');
     const QString dots = QStringLiteral("...");
     QString cut = text;
-    while (cut.size() > 1 && fm.horizontalAdvance(cut) + margin + fm.horizontalAdvance(dots) > width)
+    while (cut.size() > 1
+           && fm.horizontalAdvance(cut) + margin + fm.horizontalAdvance(dots) > width)
         cut.chop(1);
     return cut + dots;
 }
@@ -552,8 +553,8 @@ void Tk47CustomDBGrid::scrollContentsBy(int dx, int dy)
 void Tk47CustomDBGrid::keyPressEvent(QKeyEvent *e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && e->modifiers() == Qt::NoModifier && !(m_options & dgRowSelect) && !isPersistentEditorOpen(currentIndex())
-        && state() != EditingState) {
+        && e->modifiers() == Qt::NoModifier && !(m_options & dgRowSelect)
+        && !isPersistentEditorOpen(currentIndex()) && state() != EditingState) {
         // Enter moves to the next column, from the last one to the first of the next row.
         const QModelIndex cur = currentIndex();
         int col = cur.column() + 1;
@@ -608,10 +609,10 @@ void Tk47CustomDBGrid::syncCurrentRow()
     if (!cur.isValid() || cur.row() != row) {
         const QModelIndex idx = m_model->index(row, col);
         // With whole-row selection the row is selected, not only the cell.
-        selectionModel()->setCurrentIndex(
-            idx, QItemSelectionModel::ClearAndSelect
-                     | (m_options & dgRowSelect ? QItemSelectionModel::Rows
-                                                : QItemSelectionModel::NoUpdate));
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect
+                                                   | (m_options & dgRowSelect
+                                                          ? QItemSelectionModel::Rows
+                                                          : QItemSelectionModel::NoUpdate));
         scrollTo(idx);
     }
     verticalHeader()->viewport()->update();
@@ -664,7 +665,8 @@ void Tk47CustomDBGrid::buildDefaultColumns()
         c->_BiDiField()->SetFieldName_e(f->fieldName());
         c->Title()->StoreCaption_a(f->displayLabel());
         c->Title()->StoreCaption_e(f->displayLabel());
-        const int chars = f->displayWidth() > 0 ? f->displayWidth() : (f->size() > 0 ? qMin(f->size(), 30) : 10);
+        const int chars =
+            f->displayWidth() > 0 ? f->displayWidth() : (f->size() > 0 ? qMin(f->size(), 30) : 10);
         c->SetWidth(chars * fontMetrics().averageCharWidth() + 8);
         if (norvane::data::isNumericType(f->dataType())) {
             c->_BiDiField()->SetAlign_a(Qt::AlignRight);
@@ -688,7 +690,8 @@ void Tk47CustomDBGrid::onStateChanged()
         return;
     }
     const int st = ds ? int(ds->state()) : 0;
-    const bool insertChanged = (st == int(DataSetState::Insert)) != (m_lastState == int(DataSetState::Insert));
+    const bool insertChanged =
+        (st == int(DataSetState::Insert)) != (m_lastState == int(DataSetState::Insert));
     m_lastState = st;
     if (insertChanged)
         m_model->reset();
@@ -754,8 +757,8 @@ void Tk47CustomDBGrid::ReadLayout()
     const IniFile ini(ConfigFile());
     for (int i = m_columns.Count() - 1; i >= 0; --i) {
         Tk47Column *c = m_columns.Items(i);
-        const int w = ini.readInteger(m_layoutSection, QStringLiteral("Column_") + QString::number(i),
-                                      c->Width());
+        const int w = ini.readInteger(m_layoutSection,
+                                      QStringLiteral("Column_") + QString::number(i), c->Width());
         if (w >= 0)
             c->m_width = w;
     }

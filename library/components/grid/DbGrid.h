@@ -19,7 +19,7 @@
 namespace norvane::data {
 class DataSet;
 class DataSource;
-}
+} // namespace norvane::data
 
 namespace n47 {
 
@@ -49,7 +49,8 @@ using Tk47DropFileEvent = std::function<void(Tk47CustomDBGrid *, int count, cons
 
 // The table model over the grid's data set: one row per shown record (the record being
 // inserted included), the record-number column first when the grid shows it.
-class Tk47GridModel : public QAbstractTableModel {
+class Tk47GridModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit Tk47GridModel(Tk47CustomDBGrid *grid);
@@ -69,7 +70,8 @@ private:
     Tk47CustomDBGrid *m_grid;
 };
 
-class Tk47CustomDBGrid : public QTableView {
+class Tk47CustomDBGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit Tk47CustomDBGrid(QWidget *parent = nullptr);
@@ -91,7 +93,11 @@ public:
     bool RightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
 
     bool _RowBiColor() const { return m_rowBiColor; }
-    void Set_RowBiColor(bool on) { m_rowBiColor = on; viewport()->update(); }
+    void Set_RowBiColor(bool on)
+    {
+        m_rowBiColor = on;
+        viewport()->update();
+    }
     bool _SaveLayout() const { return m_saveLayout; }
     void Set_SaveLayout(bool on) { m_saveLayout = on; }
     int _TitleHeight() const { return m_titleHeight; }
@@ -105,7 +111,11 @@ public:
     // Texts that do not fit end with "..." (all-digit numbers show one "#" per digit) instead of
     // being clipped: the skinned grid's rule.
     bool _TruncationMarks() const { return m_truncationMarks; }
-    void Set_TruncationMarks(bool on) { m_truncationMarks = on; viewport()->update(); }
+    void Set_TruncationMarks(bool on)
+    {
+        m_truncationMarks = on;
+        viewport()->update();
+    }
 
     Tk47GridCellColorEvent _OnCellColor;
     Tk47DropFileEvent _OnDropFile;
@@ -194,7 +204,8 @@ private:
 };
 
 // The library's data grid with its published defaults.
-class Tk47dbGrid : public Tk47CustomDBGrid {
+class Tk47dbGrid : public Tk47CustomDBGrid
+{
     Q_OBJECT
 public:
     explicit Tk47dbGrid(QWidget *parent = nullptr) : Tk47CustomDBGrid(parent) {}

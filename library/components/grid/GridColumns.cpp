@@ -173,10 +173,8 @@ void Tk47ColumnTitle::SetBiDiCaption()
 Tk47Column::Tk47Column(Tk47DBGridColumns *collection)
     : m_collection(collection),
       m_font(collection && collection->Grid() ? collection->Grid()->font() : QFont()),
-      m_title(this),
-      m_biDiField(this)
-{
-}
+      m_title(this), m_biDiField(this)
+{}
 
 Tk47Column::~Tk47Column() = default;
 

@@ -22,7 +22,8 @@ class Tk47DBGridColumns;
 enum TxColumnKeyboard { kxSystem, kxArabic, kxEnglish, kxBiDiMode };
 
 // The bilingual field binding of a column.
-class Tk47ColumnField {
+class Tk47ColumnField
+{
 public:
     explicit Tk47ColumnField(Tk47Column *column);
 
@@ -53,7 +54,8 @@ private:
 };
 
 // The title of a column: the shown caption and font come from the bilingual ones.
-class Tk47ColumnTitle {
+class Tk47ColumnTitle
+{
 public:
     explicit Tk47ColumnTitle(Tk47Column *column);
 
@@ -63,7 +65,11 @@ public:
     void SetFont(const QFont &f) { m_font = f; }
     // Its own colour, or the alternating default of the column's index.
     TColor Color() const;
-    void SetColor(TColor c) { m_color = c; m_colorAssigned = true; }
+    void SetColor(TColor c)
+    {
+        m_color = c;
+        m_colorAssigned = true;
+    }
     Qt::Alignment Alignment() const { return m_alignment; }
     void SetAlignment(Qt::Alignment a) { m_alignment = a; }
     // The colour of the title's text (dark magenta until set).
@@ -94,7 +100,8 @@ private:
     Qt::Alignment m_alignment = Qt::AlignCenter;
 };
 
-class Tk47Column {
+class Tk47Column
+{
 public:
     explicit Tk47Column(Tk47DBGridColumns *collection);
     ~Tk47Column();
@@ -114,11 +121,24 @@ public:
     bool Showing() const { return m_visible && m_width > 0; }
     // Its own colour, or white at even and $E0E8EC at odd indexes.
     TColor Color() const;
-    void SetColor(TColor c) { m_color = c; m_colorAssigned = true; changed(); }
+    void SetColor(TColor c)
+    {
+        m_color = c;
+        m_colorAssigned = true;
+        changed();
+    }
     Qt::Alignment Alignment() const { return m_alignment; }
-    void SetAlignment(Qt::Alignment a) { m_alignment = a; changed(); }
+    void SetAlignment(Qt::Alignment a)
+    {
+        m_alignment = a;
+        changed();
+    }
     const QFont &Font() const { return m_font; }
-    void SetFont(const QFont &f) { m_font = f; changed(); }
+    void SetFont(const QFont &f)
+    {
+        m_font = f;
+        changed();
+    }
     bool Readonly() const { return m_readOnly; }
     void SetReadonly(bool on) { m_readOnly = on; }
 
@@ -157,7 +177,8 @@ private:
     Tk47ColumnField m_biDiField;
 };
 
-class Tk47DBGridColumns {
+class Tk47DBGridColumns
+{
 public:
     explicit Tk47DBGridColumns(Tk47CustomDBGrid *grid) : m_grid(grid) {}
     Tk47Column *Add();

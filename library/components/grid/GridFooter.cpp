@@ -90,8 +90,8 @@ void Tk47dbGridFooter::DoPaint()
     setLayoutDirection(m_grid->layoutDirection());
     // Columns are placed where the grid's viewport shows them, in this footer's coordinates.
     const QWidget *vp = m_grid->viewport();
-    const int vpLeft = vp->mapTo(m_grid->window(), QPoint(0, 0)).x()
-                       - mapTo(window(), QPoint(0, 0)).x();
+    const int vpLeft =
+        vp->mapTo(m_grid->window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     for (int i = 0; i < int(m_labels.size()) && i < cols.Count(); ++i) {
         QLabel *label = m_labels[i];
         const Tk47Column *c = cols.Items(i);
@@ -107,8 +107,8 @@ void Tk47dbGridFooter::DoPaint()
         label->setFont(rtl ? c->_BiDiField()->Font_a() : c->_BiDiField()->Font_e());
         Qt::Alignment a = (rtl ? c->_BiDiField()->Align_a() : c->_BiDiField()->Align_e())
                           & Qt::AlignHorizontal_Mask;
-        label->setAlignment(QStyle::visualAlignment(m_grid->layoutDirection(), a) | Qt::AlignVCenter
-                            | Qt::AlignAbsolute);
+        label->setAlignment(QStyle::visualAlignment(m_grid->layoutDirection(), a)
+                            | Qt::AlignVCenter | Qt::AlignAbsolute);
         label->show();
         QFrame *line = m_lines[i];
         line->setGeometry(rtl ? x + w - 2 : x - 1, 0, 4, height());

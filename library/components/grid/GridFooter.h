@@ -11,7 +11,8 @@ namespace n47 {
 
 class Tk47CustomDBGrid;
 
-class Tk47dbGridFooter : public QFrame {
+class Tk47dbGridFooter : public QFrame
+{
     Q_OBJECT
 public:
     explicit Tk47dbGridFooter(QWidget *parent = nullptr);

@@ -38,7 +38,8 @@ struct BiTexts {
 // The bilingual caption and font of a control: the setters store the text of one language and
 // show it at once when the control shows that language; a change of direction shows the caption
 // and font of the new language when that caption is not empty.
-class BiCaption {
+class BiCaption
+{
 public:
     QString captionA() const { return m_texts.captionA; }
     QString captionE() const { return m_texts.captionE; }

@@ -5,9 +5,12 @@ namespace n47 {
 GlyphLayout SwapSides(GlyphLayout layout)
 {
     switch (layout) {
-    case GlyphLeft: return GlyphRight;
-    case GlyphRight: return GlyphLeft;
-    default: return layout;
+    case GlyphLeft:
+        return GlyphRight;
+    case GlyphRight:
+        return GlyphLeft;
+    default:
+        return layout;
     }
 }
 

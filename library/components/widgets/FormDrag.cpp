@@ -11,13 +11,12 @@ namespace {
 
 // Moves the grip's window by the distance the mouse has travelled since the press; ends with
 // the release of the button.
-class WindowFollower : public QObject {
+class WindowFollower : public QObject
+{
 public:
     WindowFollower(QWidget *grip, const QPointF &pressGlobal)
-        : QObject(grip)
-        , m_window(grip->window())
-        , m_pressGlobal(pressGlobal)
-        , m_windowStart(m_window->pos())
+        : QObject(grip), m_window(grip->window()), m_pressGlobal(pressGlobal),
+          m_windowStart(m_window->pos())
     {
         setObjectName(QStringLiteral("n47WindowFollower"));
         grip->installEventFilter(this);

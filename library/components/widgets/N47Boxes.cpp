@@ -38,7 +38,9 @@ void SetBoxSpeech(PromptStyle style, bool on)
 
 bool BoxSpeech(PromptStyle style)
 {
-    return style == PromptStyle::N52 ? g_speechN52 : style == PromptStyle::N83 ? g_speechN83 : false;
+    return style == PromptStyle::N52   ? g_speechN52
+           : style == PromptStyle::N83 ? g_speechN83
+                                       : false;
 }
 
 void InstallWidgetPrompts()
@@ -133,7 +135,7 @@ namespace {
 norvane::ui::PromptRequest FormMsgRequest(int iconType, const QString &msg)
 {
     PromptRequest r;
-    r.kind = iconType == 0 ? n47::PromptKind::Question
+    r.kind = iconType == 0   ? n47::PromptKind::Question
              : iconType == 1 ? n47::PromptKind::Error
                              : n47::PromptKind::Information;
     r.text = msg;
@@ -143,7 +145,6 @@ norvane::ui::PromptRequest FormMsgRequest(int iconType, const QString &msg)
 
 TN47FormMsg::TN47FormMsg(QWidget *owner, int iconType, const QString &msg)
     : norvane::ui::MessageDialog(FormMsgRequest(iconType, msg), owner)
-{
-}
+{}
 
 } // namespace n47

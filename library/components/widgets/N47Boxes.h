@@ -17,7 +17,8 @@ namespace n47 {
 // Information box with an OK button; afterwards Control (a widget, or an object with a
 // FocusControl() slot such as a data field) takes the focus.
 void ShowMsg(const QString &msg, QObject *control = nullptr);
-// Error box; shows nothing at all for the text of the silent abort ("Operation aborted", any case).
+// Error box; shows nothing at all for the text of the silent abort ("Operation aborted", any
+// case).
 void ShowError(const QString &msg, QObject *control = nullptr);
 // ShowError, then the silent abort (n47::EAbort).
 [[noreturn]] void RaiseError(const QString &msg, QObject *control = nullptr);
@@ -40,7 +41,8 @@ bool BoxSpeech(PromptStyle style);
 void FocusAfterBox(QObject *control);
 
 // The library's message form: icon 0 question, 1 error, 2 information.
-class TN47FormMsg : public norvane::ui::MessageDialog {
+class TN47FormMsg : public norvane::ui::MessageDialog
+{
     Q_OBJECT
 public:
     TN47FormMsg(QWidget *owner, int iconType, const QString &msg);

@@ -20,7 +20,8 @@ constexpr int kGridTop = 4;
 constexpr int kStep = 24;
 
 // A day of the grid; the current day carries the red frame.
-class CalendarDay : public Tk47SpeedButton {
+class CalendarDay : public Tk47SpeedButton
+{
 public:
     using Tk47SpeedButton::Tk47SpeedButton;
     bool current = false;
@@ -38,12 +39,13 @@ protected:
     }
 };
 
-const char *const kDaysE[7] = {"Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
-const char16_t *const kDaysA[7] = {u"السبت", u"الأحد", u"الإثنين", u"الثلاثاء", u"الأربعاء", u"الخميس", u"الجمعة"};
+const char *const kDaysE[7] = {"Saturday",  "Sunday",   "Monday", "Tuesday",
+                               "Wednesday", "Thursday", "Friday"};
+const char16_t *const kDaysA[7] = {u"السبت",    u"الأحد",  u"الإثنين", u"الثلاثاء",
+                                   u"الأربعاء", u"الخميس", u"الجمعة"};
 } // namespace
 
-TN47FormCalendar::TN47FormCalendar(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+TN47FormCalendar::TN47FormCalendar(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("N47FormCalendar"));
     setFixedSize(225, 270);

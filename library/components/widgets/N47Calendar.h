@@ -11,7 +11,8 @@ class Tk47RadioGroup;
 class Tk47SpeedButton;
 class Tk47BitBtn;
 
-class TN47FormCalendar : public QDialog {
+class TN47FormCalendar : public QDialog
+{
     Q_OBJECT
 public:
     explicit TN47FormCalendar(QWidget *parent = nullptr);

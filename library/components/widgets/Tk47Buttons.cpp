@@ -12,9 +12,7 @@
 
 namespace n47 {
 
-BiButton::BiButton(const Traits &traits, QWidget *parent)
-    : QPushButton(parent)
-    , m_traits(traits)
+BiButton::BiButton(const Traits &traits, QWidget *parent) : QPushButton(parent), m_traits(traits)
 {
     setFlat(traits.flat);
     setFocusPolicy(traits.focusable ? Qt::StrongFocus : Qt::NoFocus);
@@ -33,14 +31,17 @@ BiButton::BiButton(const Traits &traits, QWidget *parent)
         }
     });
     // After the screen's handlers: the N52 buttons hand the focus on.
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_traits.takeFocusAfterClick)
-            TakeFocusFromFocused(this);
-        if (!m_traits.popupInsteadOfClick && m_popup)
-            showPopup();
-        if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible())
-            m_focusControl->setFocus(Qt::OtherFocusReason);
-    }, Qt::QueuedConnection);
+    connect(
+        this, &QAbstractButton::clicked, this,
+        [this] {
+            if (m_traits.takeFocusAfterClick)
+                TakeFocusFromFocused(this);
+            if (!m_traits.popupInsteadOfClick && m_popup)
+                showPopup();
+            if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible())
+                m_focusControl->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
     hookForm();
 }
 
@@ -75,7 +76,8 @@ void BiButton::act()
 {
     if (m_traits.modalResultOnHotKey && m_modalResult != 0) {
         // A modal form closes with the result; another form only records it.
-        if (auto *dlg = qobject_cast<QDialog *>(window()); dlg && dlg->isModal() && dlg->isVisible())
+        if (auto *dlg = qobject_cast<QDialog *>(window());
+            dlg && dlg->isModal() && dlg->isVisible())
             dlg->done(m_modalResult);
         else
             window()->setProperty("ModalResult", m_modalResult);
@@ -226,8 +228,9 @@ GlyphPlacement BiButton::glyphPlacement() const
     const QSize glyph = icon().isNull() ? QSize() : icon().actualSize(iconSize());
     QSize caption;
     if (!text().isEmpty())
-        caption = fontMetrics().boundingRect(QRect(0, 0, client.width(), 0), Qt::TextShowMnemonic,
-                                             text()).size();
+        caption = fontMetrics()
+                      .boundingRect(QRect(0, 0, client.width(), 0), Qt::TextShowMnemonic, text())
+                      .size();
     return PlaceGlyphAndCaption(client, glyph, caption, shownGlyphLayout(), m_margin, m_spacing);
 }
 
@@ -322,8 +325,7 @@ BiButton::Traits SpeedTraits()
 }
 } // namespace
 
-Tk47IconButton::Tk47IconButton(QWidget *parent)
-    : BiButton(IconTraits(), parent)
+Tk47IconButton::Tk47IconButton(QWidget *parent) : BiButton(IconTraits(), parent)
 {
     resize(22, 23);
     setCursor(Qt::ArrowCursor);
@@ -354,10 +356,8 @@ void Tk47IconButton::updateIcon()
     setIcon(icon);
 }
 
-Tk47SpeedButton::Tk47SpeedButton(QWidget *parent)
-    : BiButton(SpeedTraits(), parent)
-{
-}
+Tk47SpeedButton::Tk47SpeedButton(QWidget *parent) : BiButton(SpeedTraits(), parent)
+{}
 
 BiButton::Traits Tk47BitBtn::DefaultTraits()
 {
@@ -367,9 +367,7 @@ BiButton::Traits Tk47BitBtn::DefaultTraits()
     return t;
 }
 
-Tk47BitBtn::Tk47BitBtn(QWidget *parent)
-    : BiButton(DefaultTraits(), parent)
-{
-}
+Tk47BitBtn::Tk47BitBtn(QWidget *parent) : BiButton(DefaultTraits(), parent)
+{}
 
 } // namespace n47

@@ -14,7 +14,8 @@
 
 namespace n47 {
 
-class BiButton : public QPushButton {
+class BiButton : public QPushButton
+{
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -30,9 +31,9 @@ class BiButton : public QPushButton {
 public:
     // How a change of direction applies the texts.
     enum class LangRule {
-        N47,     // caption and font of the language when its caption is not empty; hint always
-        N52,     // caption and font only when both captions are not blank; hints untouched
-        Skinned  // caption when not blank; hint always; fonts stay
+        N47,    // caption and font of the language when its caption is not empty; hint always
+        N52,    // caption and font only when both captions are not blank; hints untouched
+        Skinned // caption when not blank; hint always; fonts stay
     };
     using GlyphLayout = n47::GlyphLayout;
     using enum n47::GlyphLayout;
@@ -40,14 +41,14 @@ public:
     struct Traits {
         LangRule lang = LangRule::N47;
         bool flat = false;
-        bool focusable = true;          // takes the focus when clicked (push buttons)
-        bool takeFocusFirst = false;    // the focused control gives up the focus before the click
+        bool focusable = true;       // takes the focus when clicked (push buttons)
+        bool takeFocusFirst = false; // the focused control gives up the focus before the click
         bool takeFocusAfterClick = false; // ...after the click (N52 colour button)
-        bool hookAlways = false;        // hooks the form's keys even without a hot key
+        bool hookAlways = false;          // hooks the form's keys even without a hot key
         bool modalResultOnHotKey = false; // the hot key closes a modal form with ModalResult
         bool swapGlyphOnDirection = false;
         bool popupInsteadOfClick = true; // with a menu, a click shows the menu and fires nothing
-        bool hotKeyHook = true;         // false for inner buttons: the hot key is only the hint
+        bool hotKeyHook = true;          // false for inner buttons: the hot key is only the hint
     };
 
     BiButton(const Traits &traits, QWidget *parent = nullptr);
@@ -131,7 +132,8 @@ void PopupUnderControl(QWidget *control, QMenu *menu);
 QPoint PopupUnderControlPos(const QWidget *control);
 
 // A flat button drawn with an icon for its enabled and disabled states.
-class Tk47IconButton : public BiButton {
+class Tk47IconButton : public BiButton
+{
     Q_OBJECT
     Q_PROPERTY(QIcon _IconEnabled READ iconEnabled WRITE setIconEnabled)
     Q_PROPERTY(QIcon _IconDisabled READ iconDisabled WRITE setIconDisabled)
@@ -149,7 +151,8 @@ private:
 
 // The library's speed button: hooks the form's keys always and makes the focused control finish
 // its edit before it acts.
-class Tk47SpeedButton : public BiButton {
+class Tk47SpeedButton : public BiButton
+{
     Q_OBJECT
 public:
     explicit Tk47SpeedButton(QWidget *parent = nullptr);
@@ -157,7 +160,8 @@ public:
 
 // The library's bitmap button: its hot key closes a modal form with its ModalResult; its glyph
 // changes side with the direction.
-class Tk47BitBtn : public BiButton {
+class Tk47BitBtn : public BiButton
+{
     Q_OBJECT
 public:
     explicit Tk47BitBtn(QWidget *parent = nullptr);

@@ -14,7 +14,8 @@ namespace n47 {
 
 namespace {
 
-void DrawCheckBitmap(QPainter &p, const QRect &r, TxCheckBoxStyles style, bool checked, bool enabled)
+void DrawCheckBitmap(QPainter &p, const QRect &r, TxCheckBoxStyles style, bool checked,
+                     bool enabled)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -76,8 +77,7 @@ void DrawCheckBitmap(QPainter &p, const QRect &r, TxCheckBoxStyles style, bool c
 // ---------------------------------------------------------------------------------------------
 // Tk47CheckBox
 
-Tk47CheckBox::Tk47CheckBox(QWidget *parent)
-    : QWidget(parent)
+Tk47CheckBox::Tk47CheckBox(QWidget *parent) : QWidget(parent)
 {
     resize(100, 16);
     setFocusPolicy(Qt::StrongFocus);
@@ -146,8 +146,8 @@ void Tk47CheckBox::paintEvent(QPaintEvent *)
                       | Qt::TextWordWrap;
     p.setFont(m_texts.font(rtl));
     p.setLayoutDirection(layoutDirection());
-    DrawStyledText(p, tr, flags, shownCaption(), palette().color(QPalette::WindowText), isEnabled(),
-                   m_textStyle, ToQColor(m_shade), m_shadowPos);
+    DrawStyledText(p, tr, flags, shownCaption(), palette().color(QPalette::WindowText),
+                   isEnabled(), m_textStyle, ToQColor(m_shade), m_shadowPos);
     DrawCheckBitmap(p, boxRect(), m_style, m_checked, isEnabled());
     if (hasFocus()) {
         QPen pen(palette().color(QPalette::Highlight), 1, Qt::DotLine);
@@ -200,8 +200,7 @@ void Tk47CheckBox::changeEvent(QEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Tk47RadioButton
 
-Tk47RadioButton::Tk47RadioButton(QWidget *parent)
-    : QRadioButton(parent)
+Tk47RadioButton::Tk47RadioButton(QWidget *parent) : QRadioButton(parent)
 {
     m_texts.initFonts(font());
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
@@ -259,11 +258,8 @@ void Tk47RadioButton::changeEvent(QEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Tk47GroupBox
 
-Tk47GroupBox::Tk47GroupBox(QWidget *parent)
-    : QGroupBox(parent)
-    , BiCaption(this)
-{
-}
+Tk47GroupBox::Tk47GroupBox(QWidget *parent) : QGroupBox(parent), BiCaption(this)
+{}
 
 void Tk47GroupBox::changeEvent(QEvent *e)
 {
@@ -276,8 +272,7 @@ void Tk47GroupBox::changeEvent(QEvent *e)
 // Tk47RadioGroup
 
 Tk47RadioGroup::Tk47RadioGroup(QWidget *parent)
-    : Tk47GroupBox(parent)
-    , m_group(new QButtonGroup(this))
+    : Tk47GroupBox(parent), m_group(new QButtonGroup(this))
 {
     setProperty("n47NoFlip", true);
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
@@ -355,8 +350,10 @@ void Tk47RadioGroup::placeButtons()
         return;
     QStyleOptionGroupBox opt;
     initStyleOption(&opt);
-    const QRect area = style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, this)
-                           .adjusted(6, 0, -6, 0);
+    const QRect area =
+        style()
+            ->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, this)
+            .adjusted(6, 0, -6, 0);
     const int rows = (int(m_buttons.size()) + m_columns - 1) / m_columns;
     const int colWidth = area.width() / m_columns;
     const int rowHeight = std::max(fontMetrics().height() + 4, area.height() / std::max(1, rows));

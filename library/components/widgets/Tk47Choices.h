@@ -15,7 +15,8 @@ namespace n47 {
 
 enum TxCheckBoxStyles { cbsStyle_1, cbsStyle_2, cbsStyle_3, cbsStyle_4 };
 
-class Tk47CheckBox : public QWidget {
+class Tk47CheckBox : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
@@ -37,18 +38,42 @@ public:
     QString captionE() const { return m_texts.captionE; }
     QFont fontA() const { return m_texts.fontA; }
     QFont fontE() const { return m_texts.fontE; }
-    void setCaptionA(const QString &t) { m_texts.captionA = t; update(); }
-    void setCaptionE(const QString &t) { m_texts.captionE = t; update(); }
+    void setCaptionA(const QString &t)
+    {
+        m_texts.captionA = t;
+        update();
+    }
+    void setCaptionE(const QString &t)
+    {
+        m_texts.captionE = t;
+        update();
+    }
     void setFontA(const QFont &f);
     void setFontE(const QFont &f);
     int style() const { return m_style; }
-    void setStyleInt(int s) { m_style = TxCheckBoxStyles(s); update(); }
+    void setStyleInt(int s)
+    {
+        m_style = TxCheckBoxStyles(s);
+        update();
+    }
     int textStyle() const { return m_textStyle; }
-    void setTextStyleInt(int s) { m_textStyle = TxTextStyle(s); update(); }
+    void setTextStyleInt(int s)
+    {
+        m_textStyle = TxTextStyle(s);
+        update();
+    }
     quint32 textShade() const { return m_shade; }
-    void setTextShade(quint32 c) { m_shade = c; update(); }
+    void setTextShade(quint32 c)
+    {
+        m_shade = c;
+        update();
+    }
     int textShadowPos() const { return m_shadowPos; }
-    void setTextShadowPos(int p) { m_shadowPos = p; update(); }
+    void setTextShadowPos(int p)
+    {
+        m_shadowPos = p;
+        update();
+    }
     // The caption shown: the Arabic or English one by the direction, even when empty.
     QString shownCaption() const { return m_texts.caption(IsRightToLeft(this)); }
     // Where the box and the text are drawn.
@@ -79,7 +104,8 @@ private:
     int m_shadowPos = 1;
 };
 
-class Tk47RadioButton : public QRadioButton {
+class Tk47RadioButton : public QRadioButton
+{
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -107,7 +133,8 @@ private:
     QPointer<QWidget> m_control;
 };
 
-class Tk47GroupBox : public QGroupBox, public BiCaption {
+class Tk47GroupBox : public QGroupBox, public BiCaption
+{
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -123,7 +150,8 @@ protected:
 };
 
 // A group box of radio buttons made from the item list of the language.
-class Tk47RadioGroup : public Tk47GroupBox {
+class Tk47RadioGroup : public Tk47GroupBox
+{
     Q_OBJECT
     Q_PROPERTY(QStringList _Items_a READ itemsA WRITE setItemsA)
     Q_PROPERTY(QStringList _Items_e READ itemsE WRITE setItemsE)

@@ -64,8 +64,7 @@ int FixedSizeWidth(int step)
 // ---------------------------------------------------------------------------------------------
 // Tk47Edit
 
-Tk47Edit::Tk47Edit(QWidget *parent)
-    : QLineEdit(parent)
+Tk47Edit::Tk47Edit(QWidget *parent) : QLineEdit(parent)
 {
     setFont(VclFont(QStringLiteral("Microsoft Sans Serif"), 8));
     setTextMargins(1, 0, 1, 0);
@@ -166,7 +165,8 @@ bool Tk47Edit::AcceptsChar(QChar c) const
     case DeAnything:
         return true;
     case DeInteger:
-        return c.isDigit() && c.unicode() < 128 ? true : (c == QLatin1Char('-') && text().isEmpty());
+        return c.isDigit() && c.unicode() < 128 ? true
+                                                : (c == QLatin1Char('-') && text().isEmpty());
     case DeFloat:
         if (c.unicode() >= '0' && c.unicode() <= '9')
             return true;
@@ -223,7 +223,8 @@ void Tk47Edit::DoExit()
         else
             QLocale().toDouble(t, &ok);
         if (!ok) {
-            ShowError(BiStr(QStringLiteral("الرقم غير صحيح."), QStringLiteral("Incorrect number.")));
+            ShowError(
+                BiStr(QStringLiteral("الرقم غير صحيح."), QStringLiteral("Incorrect number.")));
             setFocus(Qt::OtherFocusReason);
         }
     }
@@ -245,8 +246,7 @@ BiButton::Traits InnerButtonTraits()
 } // namespace
 
 Tk47EditButton::Tk47EditButton(QWidget *parent)
-    : Tk47Edit(parent)
-    , m_button(new BiButton(InnerButtonTraits(), this))
+    : Tk47Edit(parent), m_button(new BiButton(InnerButtonTraits(), this))
 {
     // The edit places its button itself.
     setProperty("n47NoFlip", true);
@@ -301,10 +301,8 @@ void Tk47EditButton::changeEvent(QEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Tk47TimeEdit
 
-Tk47TimeEdit::Tk47TimeEdit(QWidget *parent)
-    : Tk47Edit(parent)
-{
-}
+Tk47TimeEdit::Tk47TimeEdit(QWidget *parent) : Tk47Edit(parent)
+{}
 
 int Tk47TimeEdit::ParseTime(const QString &text)
 {
@@ -393,7 +391,8 @@ void Tk47TimeEdit::DoExit()
     const int v = ParseTime(text());
     if (m_checkTime && (v < 0 || v >= 2360)) {
         // The error box, then the exit ends here: the text stays as typed.
-        ShowError(BiStr(QStringLiteral("الوقت غير صحيح."), QStringLiteral("Incorrect time.")), this);
+        ShowError(BiStr(QStringLiteral("الوقت غير صحيح."), QStringLiteral("Incorrect time.")),
+                  this);
         return;
     }
     setText(FormatTime(v));
@@ -402,8 +401,7 @@ void Tk47TimeEdit::DoExit()
 // ---------------------------------------------------------------------------------------------
 // Tk47CustomLookupCombo
 
-Tk47CustomLookupCombo::Tk47CustomLookupCombo(QWidget *parent)
-    : QComboBox(parent)
+Tk47CustomLookupCombo::Tk47CustomLookupCombo(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

@@ -23,7 +23,8 @@ enum TxDataEntry { DeAnything, DeInteger, DeFloat };
 int FixedSizeWidth(int step);
 constexpr int kFixedEditHeight = 21;
 
-class Tk47Edit : public QLineEdit {
+class Tk47Edit : public QLineEdit
+{
     Q_OBJECT
     Q_PROPERTY(int _FixedSize READ fixedSizeStep WRITE setFixedSizeStep)
     Q_PROPERTY(quint32 _ColorEnabled READ colorEnabled WRITE setColorEnabled)
@@ -76,7 +77,8 @@ protected:
 };
 
 // An edit with a "..." button at its trailing edge.
-class Tk47EditButton : public Tk47Edit {
+class Tk47EditButton : public Tk47Edit
+{
     Q_OBJECT
     Q_PROPERTY(QKeySequence _HotKey READ hotKey WRITE setHotKey)
 public:
@@ -100,7 +102,8 @@ private:
 };
 
 // Time of day as hhmm (hours x 100 + minutes), typed as 7:30, 7.3 or 0730.
-class Tk47TimeEdit : public Tk47Edit {
+class Tk47TimeEdit : public Tk47Edit
+{
     Q_OBJECT
     Q_PROPERTY(bool _CheckTime READ checkTime WRITE setCheckTime)
 public:
@@ -130,7 +133,8 @@ private:
 
 // A drop list of items with a parallel list of values; Data is the value of the shown item.
 // The shown items follow the language (_Items_a or _Items_e) and the value survives a switch.
-class Tk47CustomLookupCombo : public QComboBox {
+class Tk47CustomLookupCombo : public QComboBox
+{
     Q_OBJECT
     Q_PROPERTY(int _FixedSize READ fixedSizeStep WRITE setFixedSizeStep)
     Q_PROPERTY(bool _LimitToList READ limitToList WRITE setLimitToList)
@@ -184,14 +188,16 @@ private:
     void markShownItem();
 };
 
-class Tk47FixedDropList : public Tk47CustomLookupCombo {
+class Tk47FixedDropList : public Tk47CustomLookupCombo
+{
     Q_OBJECT
 public:
     explicit Tk47FixedDropList(QWidget *parent = nullptr) : Tk47CustomLookupCombo(parent) {}
 };
 
 // A message table for a screen besides its form's own.
-class Tk47BiDiStrings : public QObject {
+class Tk47BiDiStrings : public QObject
+{
     Q_OBJECT
 public:
     explicit Tk47BiDiStrings(QObject *owner = nullptr) : QObject(owner) {}

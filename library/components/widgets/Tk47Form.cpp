@@ -102,8 +102,9 @@ void TxBiMenuItems::AddMenuItem(const QString &name)
     QWidget *form = m_owner->Form();
     QAction *item = form ? form->findChild<QAction *>(name) : nullptr;
     if (!item) {
-        ShowError(m_owner->objectName() + QStringLiteral("TxBiMenuItems.AddMenuItem :\nAddItemByName ('")
-                  + name + QStringLiteral("'): item not found!."));
+        ShowError(m_owner->objectName()
+                  + QStringLiteral("TxBiMenuItems.AddMenuItem :\nAddItemByName ('") + name
+                  + QStringLiteral("'): item not found!."));
         return;
     }
     AddMenuItem(item);
@@ -121,7 +122,8 @@ int TxBiMenuItems::GetMenuItem(const QAction *item) const
 bool TxBiMenuItems::GetMenuItemRec(int index, TxMenuItemRec &rec) const
 {
     if (index < 0 || index >= Count()) {
-        ShowError(m_owner->objectName() + QStringLiteral("TxBiMenuItems.GetMenuItemRec\nIndex out of range."));
+        ShowError(m_owner->objectName()
+                  + QStringLiteral("TxBiMenuItems.GetMenuItemRec\nIndex out of range."));
         return false;
     }
     rec = m_items[size_t(index)];
@@ -131,7 +133,8 @@ bool TxBiMenuItems::GetMenuItemRec(int index, TxMenuItemRec &rec) const
 void TxBiMenuItems::SetMenuItemRec(int index, const TxMenuItemRec &rec)
 {
     if (index < 0 || index >= Count()) {
-        ShowError(m_owner->objectName() + QStringLiteral("TxBiMenuItems.SetMenuItemRec: \nIndex out of range.")
+        ShowError(m_owner->objectName()
+                  + QStringLiteral("TxBiMenuItems.SetMenuItemRec: \nIndex out of range.")
                   + QString::number(index));
         return;
     }
@@ -197,16 +200,15 @@ void TxBiMenuItems::fromStreamList(const QVariantList &list)
 // ---------------------------------------------------------------------------------------------
 // Tk47Form
 
-Tk47Form::Tk47Form(QWidget *form, const QString &name)
-    : QObject(nullptr)
-    , m_menuItems(this)
+Tk47Form::Tk47Form(QWidget *form, const QString &name) : QObject(nullptr), m_menuItems(this)
 {
     setObjectName(name);
     InstallWidgetPrompts();
     if (!form || !form->isWindow())
         RaiseError(name + QStringLiteral(".Create: Only Allowed for TForm classes."));
     if (Find(form))
-        RaiseError(name + QStringLiteral(".Create: Only one TxForm class is allowed for each form."));
+        RaiseError(name
+                   + QStringLiteral(".Create: Only one TxForm class is allowed for each form."));
     setParent(form);
     m_form = form;
     m_formName = form->objectName();
@@ -318,9 +320,12 @@ void Tk47Form::AdjustFormPos()
     }
     m_form->setGeometry(left, top, width, height);
     if (m_options & FoSaveSize) {
-        const QString maximized = ReadSetting(section, QStringLiteral("Maximized"), QStringLiteral("False"))
-                                      .toString().trimmed();
-        if (maximized.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || maximized == QLatin1String("1"))
+        const QString maximized =
+            ReadSetting(section, QStringLiteral("Maximized"), QStringLiteral("False"))
+                .toString()
+                .trimmed();
+        if (maximized.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+            || maximized == QLatin1String("1"))
             m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
     }
 }
@@ -390,7 +395,8 @@ void Tk47Form::FlipChildren(QWidget *parent, bool rtl)
                     w->setProperty("n47LtrX", w->x());
                 PlaceMirrored(w);
             } else {
-                w->move(ltrX.isValid() ? ltrX.toInt() : parent->width() - w->x() - w->width(), w->y());
+                w->move(ltrX.isValid() ? ltrX.toInt() : parent->width() - w->x() - w->width(),
+                        w->y());
                 w->setProperty("n47LtrX", QVariant());
             }
         }

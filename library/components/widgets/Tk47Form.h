@@ -41,7 +41,8 @@ struct TxMenuItemRec {
 };
 
 // The bilingual captions of the form's menu items (QActions named by their object names).
-class TxBiMenuItems {
+class TxBiMenuItems
+{
 public:
     explicit TxBiMenuItems(Tk47Form *owner) : m_owner(owner) {}
 
@@ -65,7 +66,8 @@ private:
     std::vector<TxMenuItemRec> m_items;
 };
 
-class Tk47Form : public QObject {
+class Tk47Form : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString Caption_a READ Caption_a WRITE SetCapA)
     Q_PROPERTY(QString Caption_e READ Caption_e WRITE SetCapE)

@@ -48,11 +48,17 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
         const int xi = t(i * sx), yi = t(i * sy), xn = t((i + 1) * sx), yn = t((i + 1) * sy);
         switch (dir) {
         case TxTopToBottom:
-        case TxBottomToTop: fill(0, yi - 1, width, yn, c); break;
+        case TxBottomToTop:
+            fill(0, yi - 1, width, yn, c);
+            break;
         case TxLeftToRight:
-        case TxRightToLeft: fill(xi - 1, 0, xn, height, c); break;
+        case TxRightToLeft:
+            fill(xi - 1, 0, xn, height, c);
+            break;
         case TxEdgesToCenter:
-        case TxCenterToEdges: fill(xi - 1, yi - 1, width - xi, height - yi, c); break;
+        case TxCenterToEdges:
+            fill(xi - 1, yi - 1, width - xi, height - yi, c);
+            break;
         case TxHCenterToEdges:
         case TxEdgesToHCenter:
             fill(0, yi - 1, width, yn, c);
@@ -63,10 +69,18 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
             fill(xi - 1, 0, xn, height, c);
             fill(width - xn, 0, width - xi + 1, height, c);
             break;
-        case TxTopLeft: fill(0, 0, width - xi + 1, height - yi + 1, c); break;
-        case TxBottomLeft: fill(0, yi - 1, width - xi + 1, height, c); break;
-        case TxTopRight: fill(xi - 1, 0, width, height - yi + 1, c); break;
-        case TxBottomRight: fill(xi - 1, yi - 1, width, height, c); break;
+        case TxTopLeft:
+            fill(0, 0, width - xi + 1, height - yi + 1, c);
+            break;
+        case TxBottomLeft:
+            fill(0, yi - 1, width - xi + 1, height, c);
+            break;
+        case TxTopRight:
+            fill(xi - 1, 0, width, height - yi + 1, c);
+            break;
+        case TxBottomRight:
+            fill(xi - 1, yi - 1, width, height, c);
+            break;
         case TxEllipticIn:
         case TxEllipticOut:
             p.setBrush(c);
@@ -77,9 +91,13 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
     }
     switch (dir) {
     case TxTopToBottom:
-    case TxBottomToTop: fill(0, t(255 * sy) - 1, width, height, last); break;
+    case TxBottomToTop:
+        fill(0, t(255 * sy) - 1, width, height, last);
+        break;
     case TxLeftToRight:
-    case TxRightToLeft: fill(t(255 * sx) - 1, 0, width, height, last); break;
+    case TxRightToLeft:
+        fill(t(255 * sx) - 1, 0, width, height, last);
+        break;
     case TxHCenterToEdges:
     case TxEdgesToHCenter:
         fill(0, t(255 * sy) - 1, width, t(height / 2.0), last);
@@ -90,7 +108,8 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
         fill(t(255 * sx) - 1, 0, t(width / 2.0), height, last);
         fill(t(width / 2.0) - 1, 0, width - t(254 * sx), height, last);
         break;
-    default: break;
+    default:
+        break;
     }
     p.restore();
 }
@@ -98,9 +117,7 @@ void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint
 // ---------------------------------------------------------------------------------------------
 // Tk47Label
 
-Tk47Label::Tk47Label(QWidget *parent)
-    : QLabel(parent)
-    , BiCaption(this)
+Tk47Label::Tk47Label(QWidget *parent) : QLabel(parent), BiCaption(this)
 {
     resize(101, 21);
     setFont(VclFont(QStringLiteral("Tahoma"), 8));
@@ -179,9 +196,7 @@ void Tk47Label::leaveEvent(QEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Tk47Panel
 
-Tk47Panel::Tk47Panel(QWidget *parent)
-    : QFrame(parent)
-    , m_label(new Tk47Label(this))
+Tk47Panel::Tk47Panel(QWidget *parent) : QFrame(parent), m_label(new Tk47Label(this))
 {
     setProperty("n47NoFlip", true);
     resize(185, 41);
@@ -218,8 +233,8 @@ void Tk47Panel::resizeEvent(QResizeEvent *e)
 
 void Tk47Panel::placeLabel()
 {
-    const int inset = (m_bevelOuter != bvNone ? m_bevelWidth : 0)
-                      + (m_bevelInner != bvNone ? m_bevelWidth : 0);
+    const int inset =
+        (m_bevelOuter != bvNone ? m_bevelWidth : 0) + (m_bevelInner != bvNone ? m_bevelWidth : 0);
     m_label->setGeometry(rect().adjusted(inset, inset, -inset, -inset));
     update();
 }
@@ -264,16 +279,15 @@ void Tk47Panel::mousePressEvent(QMouseEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Tk47SystemTray
 
-Tk47SystemTray::Tk47SystemTray(QObject *owner)
-    : QObject(owner)
-    , m_icon(new QSystemTrayIcon(this))
+Tk47SystemTray::Tk47SystemTray(QObject *owner) : QObject(owner), m_icon(new QSystemTrayIcon(this))
 {
     m_icon->setIcon(QApplication::windowIcon());
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        updateTip();
-        if (r == QSystemTrayIcon::DoubleClick)
-            DoubleClick();
-    });
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason r) {
+                updateTip();
+                if (r == QSystemTrayIcon::DoubleClick)
+                    DoubleClick();
+            });
     qApp->installEventFilter(this);
     updateTip();
     m_icon->show();
@@ -314,8 +328,9 @@ void Tk47SystemTray::DoubleClick()
 
 bool Tk47SystemTray::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp && (event->type() == QEvent::ApplicationLayoutDirectionChange
-                            || event->type() == QEvent::LanguageChange))
+    if (watched == qApp
+        && (event->type() == QEvent::ApplicationLayoutDirectionChange
+            || event->type() == QEvent::LanguageChange))
         updateTip();
     return false;
 }

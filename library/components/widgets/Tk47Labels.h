@@ -13,16 +13,30 @@
 namespace n47 {
 
 enum TxGradDir {
-    TxTopToBottom, TxBottomToTop, TxLeftToRight, TxRightToLeft, TxEdgesToCenter, TxCenterToEdges,
-    TxHCenterToEdges, TxEdgesToHCenter, TxVCenterToEdges, TxEdgesToVCenter, TxTopLeft,
-    TxBottomLeft, TxTopRight, TxBottomRight, TxEllipticIn, TxEllipticOut
+    TxTopToBottom,
+    TxBottomToTop,
+    TxLeftToRight,
+    TxRightToLeft,
+    TxEdgesToCenter,
+    TxCenterToEdges,
+    TxHCenterToEdges,
+    TxEdgesToHCenter,
+    TxVCenterToEdges,
+    TxEdgesToVCenter,
+    TxTopLeft,
+    TxBottomLeft,
+    TxTopRight,
+    TxBottomRight,
+    TxEllipticIn,
+    TxEllipticOut
 };
 
 // Paints the gradient in 255 bands over (0, 0, width, height); begin and end are 32-bit colours.
 void PaintGradient(QPainter &p, int width, int height, quint32 beginColor, quint32 endColor,
                    TxGradDir direction);
 
-class Tk47Label : public QLabel, public BiCaption {
+class Tk47Label : public QLabel, public BiCaption
+{
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -39,24 +53,60 @@ class Tk47Label : public QLabel, public BiCaption {
 public:
     explicit Tk47Label(QWidget *parent = nullptr);
     int textStyle() const { return m_textStyle; }
-    void setTextStyleInt(int s) { m_textStyle = TxTextStyle(s); update(); }
-    void setTextStyle(TxTextStyle s) { m_textStyle = s; update(); }
+    void setTextStyleInt(int s)
+    {
+        m_textStyle = TxTextStyle(s);
+        update();
+    }
+    void setTextStyle(TxTextStyle s)
+    {
+        m_textStyle = s;
+        update();
+    }
     quint32 textShade() const { return m_shade; }
-    void setTextShade(quint32 c) { m_shade = c; update(); }
+    void setTextShade(quint32 c)
+    {
+        m_shade = c;
+        update();
+    }
     int textShadowPos() const { return m_shadowPos; }
-    void setTextShadowPos(int p) { m_shadowPos = p; update(); }
+    void setTextShadowPos(int p)
+    {
+        m_shadowPos = p;
+        update();
+    }
     bool rectangle() const { return m_rectangle; }
-    void setRectangle(bool on) { m_rectangle = on; update(); }
+    void setRectangle(bool on)
+    {
+        m_rectangle = on;
+        update();
+    }
     quint32 rectColor() const { return m_rectColor; }
-    void setRectColor(quint32 c) { m_rectColor = c; update(); }
+    void setRectColor(quint32 c)
+    {
+        m_rectColor = c;
+        update();
+    }
     Qt::PenStyle rectStyle() const { return m_rectStyle; }
-    void setRectStyle(Qt::PenStyle s) { m_rectStyle = s; update(); }
+    void setRectStyle(Qt::PenStyle s)
+    {
+        m_rectStyle = s;
+        update();
+    }
     bool movable() const { return m_movable; }
     void setMovable(bool on) { m_movable = on; }
     quint32 color() const { return m_color; }
-    void setColor(quint32 c) { m_color = c; update(); }
+    void setColor(quint32 c)
+    {
+        m_color = c;
+        update();
+    }
     bool transparent() const { return m_transparent; }
-    void setTransparent(bool on) { m_transparent = on; update(); }
+    void setTransparent(bool on)
+    {
+        m_transparent = on;
+        update();
+    }
     void setTextColor(const QColor &c);
 
     // The rectangle the text is drawn in and the flags it is drawn with.
@@ -89,7 +139,8 @@ private:
 
 enum TxBevel { bvNone, bvLowered, bvRaised };
 
-class Tk47Panel : public QFrame {
+class Tk47Panel : public QFrame
+{
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
     Q_PROPERTY(QString _Caption_e READ captionE WRITE setCaptionE)
@@ -105,8 +156,16 @@ public:
     Tk47Label *label() const { return m_label; }
     QString captionA() const { return m_label->captionA(); }
     QString captionE() const { return m_label->captionE(); }
-    void setCaptionA(const QString &t) { m_label->setCaptionA(t); update(); }
-    void setCaptionE(const QString &t) { m_label->setCaptionE(t); update(); }
+    void setCaptionA(const QString &t)
+    {
+        m_label->setCaptionA(t);
+        update();
+    }
+    void setCaptionE(const QString &t)
+    {
+        m_label->setCaptionE(t);
+        update();
+    }
     void setFontA(const QFont &f) { m_label->setFontA(f); }
     void setFontE(const QFont &f) { m_label->setFontE(f); }
     void setTextStyle(TxTextStyle s) { m_label->setTextStyle(s); }
@@ -114,22 +173,54 @@ public:
     bool gradFill() const { return m_gradFill; }
     void setGradFill(bool on);
     quint32 colorFrom() const { return m_colorFrom; }
-    void setColorFrom(quint32 c) { m_colorFrom = c; update(); }
+    void setColorFrom(quint32 c)
+    {
+        m_colorFrom = c;
+        update();
+    }
     quint32 colorTo() const { return m_colorTo; }
-    void setColorTo(quint32 c) { m_colorTo = c; update(); }
+    void setColorTo(quint32 c)
+    {
+        m_colorTo = c;
+        update();
+    }
     int direction() const { return m_direction; }
-    void setDirectionInt(int d) { m_direction = TxGradDir(d); update(); }
-    void setDirection(TxGradDir d) { m_direction = d; update(); }
+    void setDirectionInt(int d)
+    {
+        m_direction = TxGradDir(d);
+        update();
+    }
+    void setDirection(TxGradDir d)
+    {
+        m_direction = d;
+        update();
+    }
     bool movable() const { return m_label->movable(); }
     void setMovable(bool on) { m_label->setMovable(on); }
     // A request to use the parent's background is ignored while the gradient is on.
     bool parentBackground() const { return m_parentBackground; }
     void setParentBackground(bool on);
     // The bevels frame the caption label: a change places it again.
-    void setBevelOuter(TxBevel b) { m_bevelOuter = b; placeLabel(); }
-    void setBevelInner(TxBevel b) { m_bevelInner = b; placeLabel(); }
-    void setBevelWidth(int w) { m_bevelWidth = w; placeLabel(); }
-    void setPanelColor(quint32 c) { m_color = c; update(); }
+    void setBevelOuter(TxBevel b)
+    {
+        m_bevelOuter = b;
+        placeLabel();
+    }
+    void setBevelInner(TxBevel b)
+    {
+        m_bevelInner = b;
+        placeLabel();
+    }
+    void setBevelWidth(int w)
+    {
+        m_bevelWidth = w;
+        placeLabel();
+    }
+    void setPanelColor(quint32 c)
+    {
+        m_color = c;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -153,7 +244,8 @@ private:
 
 // The notification-area icon: its tip is the hint of the application's language, or the
 // application's title when that hint is empty; a double click runs the menu's default item.
-class Tk47SystemTray : public QObject {
+class Tk47SystemTray : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString Hint_a READ hintA WRITE setHintA)
     Q_PROPERTY(QString Hint_e READ hintE WRITE setHintE)
@@ -163,8 +255,16 @@ public:
 
     QString hintA() const { return m_hintA; }
     QString hintE() const { return m_hintE; }
-    void setHintA(const QString &h) { m_hintA = h; updateTip(); }
-    void setHintE(const QString &h) { m_hintE = h; updateTip(); }
+    void setHintA(const QString &h)
+    {
+        m_hintA = h;
+        updateTip();
+    }
+    void setHintE(const QString &h)
+    {
+        m_hintE = h;
+        updateTip();
+    }
     void setPopupMenu(QMenu *menu);
     QMenu *popupMenu() const { return m_menu; }
     // The tip the icon shows now (at most 127 characters).

@@ -7,8 +7,7 @@
 
 namespace n47 {
 
-Tk47ListView::Tk47ListView(QWidget *parent)
-    : QTreeWidget(parent)
+Tk47ListView::Tk47ListView(QWidget *parent) : QTreeWidget(parent)
 {
     // A flat list of rows selected whole, as the platform's report view shows them.
     setRootIsDecorated(false);

@@ -6,7 +6,8 @@
 
 namespace n47 {
 
-class Tk47ListView : public QTreeWidget {
+class Tk47ListView : public QTreeWidget
+{
     Q_OBJECT
 public:
     explicit Tk47ListView(QWidget *parent = nullptr);

@@ -4,9 +4,7 @@
 
 namespace n47 {
 
-Tk47TabSheet::Tk47TabSheet(Tk47PageControl *pageControl)
-    : QWidget(nullptr)
-    , BiCaption(this)
+Tk47TabSheet::Tk47TabSheet(Tk47PageControl *pageControl) : QWidget(nullptr), BiCaption(this)
 {
     setFont(VclFont(QStringLiteral("Microsoft Sans Serif"), 8));
     m_texts.initFonts(font());
@@ -65,8 +63,7 @@ void Tk47TabSheet::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
 }
 
-Tk47PageControl::Tk47PageControl(QWidget *parent)
-    : QTabWidget(parent)
+Tk47PageControl::Tk47PageControl(QWidget *parent) : QTabWidget(parent)
 {
     setFont(VclFont(QStringLiteral("Microsoft Sans Serif"), 8));
 }

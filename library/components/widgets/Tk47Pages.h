@@ -9,7 +9,8 @@ namespace n47 {
 
 class Tk47PageControl;
 
-class Tk47TabSheet : public QWidget, public BiCaption {
+class Tk47TabSheet : public QWidget, public BiCaption
+{
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
@@ -40,7 +41,8 @@ private:
     QPointer<Tk47PageControl> m_pageControl;
 };
 
-class Tk47PageControl : public QTabWidget {
+class Tk47PageControl : public QTabWidget
+{
     Q_OBJECT
 public:
     explicit Tk47PageControl(QWidget *parent = nullptr);

@@ -16,7 +16,7 @@ namespace norvane::report {
 namespace {
 
 constexpr double kCaption = 16; // units above each band for its caption
-constexpr int kCanvasDesk = 12;       // pixels of grey around the page
+constexpr int kCanvasDesk = 12; // pixels of grey around the page
 constexpr double kHandle = 6;   // pixels of the resize handle
 
 bool hasArabic(const QString &text)
@@ -57,8 +57,8 @@ DrawItem itemOf(const ReportObject &o, const QRectF &r)
     case ObjectKind::Barcode: {
         d.type = DrawItem::Type::Text;
         d.text = o.kind == ObjectKind::Barcode
-            ? QStringLiteral("||| %1").arg(o.dataField.isEmpty() ? o.text : o.dataField)
-            : o.text;
+                     ? QStringLiteral("||| %1").arg(o.dataField.isEmpty() ? o.text : o.dataField)
+                     : o.text;
         d.families = ui::fontFamilies(o.fontName, o.rightToLeft || hasArabic(d.text));
         d.fontSize = o.fontSize;
         d.bold = o.bold;
@@ -80,8 +80,7 @@ DrawItem itemOf(const ReportObject &o, const QRectF &r)
 
 } // namespace
 
-DesignCanvas::DesignCanvas(DesignerModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+DesignCanvas::DesignCanvas(DesignerModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
@@ -220,9 +219,9 @@ void DesignCanvas::paintEvent(QPaintEvent *)
                               : QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine));
             p.drawRect(w);
             if (selected) {
-                p.fillRect(QRectF(w.bottomRight() - QPointF(kHandle, kHandle),
-                                  QSizeF(kHandle, kHandle)),
-                           QColor(0x20, 0x60, 0xD0));
+                p.fillRect(
+                    QRectF(w.bottomRight() - QPointF(kHandle, kHandle), QSizeF(kHandle, kHandle)),
+                    QColor(0x20, 0x60, 0xD0));
             }
         }
     }

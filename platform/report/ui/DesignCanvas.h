@@ -12,7 +12,8 @@ class DesignerModel;
 class ReportObject;
 struct PreparedPage;
 
-class DesignCanvas : public QWidget {
+class DesignCanvas : public QWidget
+{
     Q_OBJECT
 public:
     explicit DesignCanvas(DesignerModel &model, QWidget *parent = nullptr);

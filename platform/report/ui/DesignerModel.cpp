@@ -71,7 +71,7 @@ QString alignName(Qt::Alignment a)
 bool isChildKind(BandKind kind)
 {
     return kind == BandKind::Header || kind == BandKind::Footer || kind == BandKind::GroupHeader
-        || kind == BandKind::GroupFooter || kind == BandKind::DetailData;
+           || kind == BandKind::GroupFooter || kind == BandKind::DetailData;
 }
 
 std::vector<std::unique_ptr<Band>> *ownerOf(Page &page, const Band *band)
@@ -202,20 +202,40 @@ QStringList DesignerModel::objectProperties(ObjectKind kind)
     QStringList p{"name", "left", "top", "width", "height"};
     switch (kind) {
     case ObjectKind::Text:
-        p << "text" << "fontName" << "fontSize" << "bold" << "italic" << "hAlign"
-          << "rightToLeft" << "displayFormat" << "frame" << "fill";
+        p << "text"
+          << "fontName"
+          << "fontSize"
+          << "bold"
+          << "italic"
+          << "hAlign"
+          << "rightToLeft"
+          << "displayFormat"
+          << "frame"
+          << "fill";
         break;
     case ObjectKind::Barcode:
-        p << "text" << "dataField" << "barcodeType" << "frame" << "fill";
+        p << "text"
+          << "dataField"
+          << "barcodeType"
+          << "frame"
+          << "fill";
         break;
     case ObjectKind::QRCode:
-        p << "text" << "dataField" << "margin" << "pixelSize" << "frame" << "fill";
+        p << "text"
+          << "dataField"
+          << "margin"
+          << "pixelSize"
+          << "frame"
+          << "fill";
         break;
     case ObjectKind::Picture:
-        p << "dataField" << "frame" << "fill";
+        p << "dataField"
+          << "frame"
+          << "fill";
         break;
     case ObjectKind::Rect:
-        p << "frame" << "fill";
+        p << "frame"
+          << "fill";
         break;
     case ObjectKind::Line:
         break;
@@ -228,7 +248,8 @@ QStringList DesignerModel::bandProperties(BandKind kind)
 {
     QStringList p{"name", "height"};
     if (kind == BandKind::MasterData || kind == BandKind::DetailData)
-        p << "dataSet" << "rowCount";
+        p << "dataSet"
+          << "rowCount";
     if (kind == BandKind::GroupHeader)
         p << "condition";
     return p;
@@ -254,28 +275,47 @@ QVariant DesignerModel::property(const QString &name) const
         return {};
     const ReportObject &o = *m_object;
     const QRectF mm = o.boundsMm();
-    if (name == u"name") return o.name;
-    if (name == u"left") return mm.left();
-    if (name == u"top") return mm.top();
-    if (name == u"width") return mm.width();
-    if (name == u"height") return mm.height();
-    if (name == u"text") return o.text;
-    if (name == u"fontName") return o.fontName;
-    if (name == u"fontSize") return o.fontSize;
-    if (name == u"bold") return o.bold;
-    if (name == u"italic") return o.italic;
-    if (name == u"hAlign") return alignName(o.hAlign);
-    if (name == u"rightToLeft") return o.rightToLeft;
-    if (name == u"frame") return o.frame;
-    if (name == u"fill") return o.fill.isValid() ? o.fill.name() : QString();
-    if (name == u"displayFormat") return o.displayFormat;
-    if (name == u"visible") return o.visible;
-    if (name == u"dataField") return o.dataField;
+    if (name == u"name")
+        return o.name;
+    if (name == u"left")
+        return mm.left();
+    if (name == u"top")
+        return mm.top();
+    if (name == u"width")
+        return mm.width();
+    if (name == u"height")
+        return mm.height();
+    if (name == u"text")
+        return o.text;
+    if (name == u"fontName")
+        return o.fontName;
+    if (name == u"fontSize")
+        return o.fontSize;
+    if (name == u"bold")
+        return o.bold;
+    if (name == u"italic")
+        return o.italic;
+    if (name == u"hAlign")
+        return alignName(o.hAlign);
+    if (name == u"rightToLeft")
+        return o.rightToLeft;
+    if (name == u"frame")
+        return o.frame;
+    if (name == u"fill")
+        return o.fill.isValid() ? o.fill.name() : QString();
+    if (name == u"displayFormat")
+        return o.displayFormat;
+    if (name == u"visible")
+        return o.visible;
+    if (name == u"dataField")
+        return o.dataField;
     if (name == u"barcodeType")
         return o.barcodeType == BarcodeType::Ean13 ? QStringLiteral("Ean13")
                                                    : QStringLiteral("Code128");
-    if (name == u"margin") return o.margin;
-    if (name == u"pixelSize") return o.pixelSize;
+    if (name == u"margin")
+        return o.margin;
+    if (name == u"pixelSize")
+        return o.pixelSize;
     return {};
 }
 
@@ -293,8 +333,9 @@ bool DesignerModel::setProperty(const QString &name, const QVariant &value)
     const QString text = value.toString();
     bool numberOk = true;
     const double number = value.toDouble(&numberOk);
-    const bool numeric = QStringList{"left", "top", "width", "height", "fontSize", "margin",
-                                     "pixelSize"}.contains(name);
+    const bool numeric =
+        QStringList{"left", "top", "width", "height", "fontSize", "margin", "pixelSize"}.contains(
+            name);
     if (numeric && (!numberOk || number < 0 || !std::isfinite(number)))
         return refuse(bi(m_arabic, "Type a number not below 0.", "أدخل رقماً لا يقل عن 0."));
     if (name == u"name") {
@@ -319,11 +360,16 @@ bool DesignerModel::setProperty(const QString &name, const QVariant &value)
     beginEdit();
     if (m_band) {
         Band &b = *m_band;
-        if (name == u"name") b.name = text.trimmed();
-        else if (name == u"height") b.height = mmToUnits(number);
-        else if (name == u"dataSet") b.dataSet = text.trimmed();
-        else if (name == u"rowCount") b.rowCount = text;
-        else if (name == u"condition") b.condition = text;
+        if (name == u"name")
+            b.name = text.trimmed();
+        else if (name == u"height")
+            b.height = mmToUnits(number);
+        else if (name == u"dataSet")
+            b.dataSet = text.trimmed();
+        else if (name == u"rowCount")
+            b.rowCount = text;
+        else if (name == u"condition")
+            b.condition = text;
         else {
             m_undo.pop_back();
             return refuse(QStringLiteral("Unknown property %1").arg(name));
@@ -333,30 +379,49 @@ bool DesignerModel::setProperty(const QString &name, const QVariant &value)
     }
     ReportObject &o = *m_object;
     QRectF mm = o.boundsMm();
-    if (name == u"name") o.name = text.trimmed();
-    else if (name == u"left") mm.moveLeft(number);
-    else if (name == u"top") mm.moveTop(number);
-    else if (name == u"width") mm.setWidth(number);
-    else if (name == u"height") mm.setHeight(number);
-    else if (name == u"text") o.text = text;
-    else if (name == u"fontName") o.fontName = text;
-    else if (name == u"fontSize") o.fontSize = qMax(1.0, number);
-    else if (name == u"bold") o.bold = value.toBool();
-    else if (name == u"italic") o.italic = value.toBool();
+    if (name == u"name")
+        o.name = text.trimmed();
+    else if (name == u"left")
+        mm.moveLeft(number);
+    else if (name == u"top")
+        mm.moveTop(number);
+    else if (name == u"width")
+        mm.setWidth(number);
+    else if (name == u"height")
+        mm.setHeight(number);
+    else if (name == u"text")
+        o.text = text;
+    else if (name == u"fontName")
+        o.fontName = text;
+    else if (name == u"fontSize")
+        o.fontSize = qMax(1.0, number);
+    else if (name == u"bold")
+        o.bold = value.toBool();
+    else if (name == u"italic")
+        o.italic = value.toBool();
     else if (name == u"hAlign")
-        o.hAlign = text == u"center" ? Qt::AlignHCenter
-                                     : text == u"right" ? Qt::AlignRight : Qt::AlignLeft;
-    else if (name == u"rightToLeft") o.rightToLeft = value.toBool();
-    else if (name == u"frame") o.frame = value.toBool();
-    else if (name == u"fill") o.fill = text.isEmpty() ? QColor() : QColor(text);
-    else if (name == u"displayFormat") o.displayFormat = text;
-    else if (name == u"visible") o.visible = text;
-    else if (name == u"dataField") o.dataField = text;
+        o.hAlign = text == u"center"  ? Qt::AlignHCenter
+                   : text == u"right" ? Qt::AlignRight
+                                      : Qt::AlignLeft;
+    else if (name == u"rightToLeft")
+        o.rightToLeft = value.toBool();
+    else if (name == u"frame")
+        o.frame = value.toBool();
+    else if (name == u"fill")
+        o.fill = text.isEmpty() ? QColor() : QColor(text);
+    else if (name == u"displayFormat")
+        o.displayFormat = text;
+    else if (name == u"visible")
+        o.visible = text;
+    else if (name == u"dataField")
+        o.dataField = text;
     else if (name == u"barcodeType")
         o.barcodeType = text.compare(u"Ean13", Qt::CaseInsensitive) == 0 ? BarcodeType::Ean13
-                                                                          : BarcodeType::Code128;
-    else if (name == u"margin") o.margin = int(number);
-    else if (name == u"pixelSize") o.pixelSize = qMax(1, int(number));
+                                                                         : BarcodeType::Code128;
+    else if (name == u"margin")
+        o.margin = int(number);
+    else if (name == u"pixelSize")
+        o.pixelSize = qMax(1, int(number));
     else {
         m_undo.pop_back();
         return refuse(QStringLiteral("Unknown property %1").arg(name));

@@ -15,7 +15,8 @@ namespace norvane::report {
 
 class Report;
 
-class DesignerModel : public QObject {
+class DesignerModel : public QObject
+{
     Q_OBJECT
 public:
     explicit DesignerModel(Report &report, QObject *parent = nullptr);

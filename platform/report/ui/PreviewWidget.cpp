@@ -189,7 +189,8 @@ void PreviewWidget::zoomChosen(int index)
 void PreviewWidget::updateZoom()
 {
     const QSizeF page = pagePixels(m_report, m_page);
-    const QSize room = m_scroll->maximumViewportSize()
+    const QSize room =
+        m_scroll->maximumViewportSize()
         - QSize(m_scroll->verticalScrollBar()->sizeHint().width() + 2 * kPreviewDesk,
                 2 * kPreviewDesk);
     switch (m_mode) {
@@ -201,8 +202,8 @@ void PreviewWidget::updateZoom()
         break;
     case ZoomMode::WholePage:
         m_zoom = page.width() > 0 && page.height() > 0
-            ? qMin(room.width() / page.width(), room.height() / page.height())
-            : 1.0;
+                     ? qMin(room.width() / page.width(), room.height() / page.height())
+                     : 1.0;
         break;
     }
     m_zoom = qBound(0.05, m_zoom, 4.0);

@@ -16,7 +16,8 @@ namespace norvane::report {
 class PreparedReport;
 class PageView;
 
-class PreviewWidget : public QWidget {
+class PreviewWidget : public QWidget
+{
     Q_OBJECT
 public:
     enum class ZoomMode { WholePage, PageWidth, Percent };
@@ -88,7 +89,8 @@ private:
 };
 
 // The page itself, on a grey desk.
-class PageView : public QWidget {
+class PageView : public QWidget
+{
     Q_OBJECT
 public:
     explicit PageView(QWidget *parent = nullptr);

@@ -7,7 +7,8 @@ namespace norvane::report {
 class PreparedReport;
 class PreviewWidget;
 
-class PreviewWindow : public QDialog {
+class PreviewWindow : public QDialog
+{
     Q_OBJECT
 public:
     explicit PreviewWindow(QWidget *parent = nullptr);

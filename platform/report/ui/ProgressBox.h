@@ -8,7 +8,8 @@ class QWidget;
 
 namespace norvane::report {
 
-class ProgressBox {
+class ProgressBox
+{
 public:
     ProgressBox(QWidget *parent, const char *english, const char *arabic);
     ~ProgressBox();

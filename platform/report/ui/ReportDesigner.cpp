@@ -41,17 +41,28 @@ struct Caption {
 };
 
 const Caption kProperties[] = {
-    {"name", "Name", "الاسم"}, {"left", "Left (mm)", "يسار (مم)"},
-    {"top", "Top (mm)", "أعلى (مم)"}, {"width", "Width (mm)", "العرض (مم)"},
-    {"height", "Height (mm)", "الارتفاع (مم)"}, {"text", "Text", "النص"},
-    {"fontName", "Font", "الخط"}, {"fontSize", "Font size", "حجم الخط"},
-    {"bold", "Bold", "عريض"}, {"italic", "Italic", "مائل"},
-    {"hAlign", "Alignment", "المحاذاة"}, {"rightToLeft", "Right to left", "من اليمين لليسار"},
-    {"displayFormat", "Format", "التنسيق"}, {"frame", "Frame", "إطار"},
-    {"fill", "Fill", "التعبئة"}, {"visible", "Visible", "الظهور"},
-    {"dataField", "Data field", "حقل البيانات"}, {"barcodeType", "Barcode type", "نوع الباركود"},
-    {"margin", "QR margin", "هامش QR"}, {"pixelSize", "QR pixel size", "حجم نقطة QR"},
-    {"dataSet", "Data set", "مجموعة البيانات"}, {"rowCount", "Row count", "عدد الصفوف"},
+    {"name", "Name", "الاسم"},
+    {"left", "Left (mm)", "يسار (مم)"},
+    {"top", "Top (mm)", "أعلى (مم)"},
+    {"width", "Width (mm)", "العرض (مم)"},
+    {"height", "Height (mm)", "الارتفاع (مم)"},
+    {"text", "Text", "النص"},
+    {"fontName", "Font", "الخط"},
+    {"fontSize", "Font size", "حجم الخط"},
+    {"bold", "Bold", "عريض"},
+    {"italic", "Italic", "مائل"},
+    {"hAlign", "Alignment", "المحاذاة"},
+    {"rightToLeft", "Right to left", "من اليمين لليسار"},
+    {"displayFormat", "Format", "التنسيق"},
+    {"frame", "Frame", "إطار"},
+    {"fill", "Fill", "التعبئة"},
+    {"visible", "Visible", "الظهور"},
+    {"dataField", "Data field", "حقل البيانات"},
+    {"barcodeType", "Barcode type", "نوع الباركود"},
+    {"margin", "QR margin", "هامش QR"},
+    {"pixelSize", "QR pixel size", "حجم نقطة QR"},
+    {"dataSet", "Data set", "مجموعة البيانات"},
+    {"rowCount", "Row count", "عدد الصفوف"},
     {"condition", "Group condition", "شرط المجموعة"},
 };
 
@@ -62,14 +73,14 @@ struct Kind {
 };
 
 const Kind kObjects[] = {
-    {ObjectKind::Text, "Text", "نص"}, {ObjectKind::Line, "Line", "خط"},
-    {ObjectKind::Rect, "Rectangle", "مستطيل"}, {ObjectKind::Picture, "Picture", "صورة"},
+    {ObjectKind::Text, "Text", "نص"},           {ObjectKind::Line, "Line", "خط"},
+    {ObjectKind::Rect, "Rectangle", "مستطيل"},  {ObjectKind::Picture, "Picture", "صورة"},
     {ObjectKind::Barcode, "Barcode", "باركود"}, {ObjectKind::QRCode, "QR code", "QR code"},
 };
 
 const BandKind kBands[] = {
-    BandKind::ReportTitle, BandKind::PageHeader, BandKind::Header, BandKind::MasterData,
-    BandKind::DetailData, BandKind::GroupHeader, BandKind::GroupFooter, BandKind::Footer,
+    BandKind::ReportTitle,   BandKind::PageHeader,  BandKind::Header,      BandKind::MasterData,
+    BandKind::DetailData,    BandKind::GroupHeader, BandKind::GroupFooter, BandKind::Footer,
     BandKind::ReportSummary, BandKind::PageFooter,
 };
 
@@ -80,8 +91,7 @@ bool isFlag(const QString &p)
 
 } // namespace
 
-ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
-    : QDialog(parent), m_model(report)
+ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent), m_model(report)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     m_model.setArabic(isRightToLeft());
@@ -203,9 +213,12 @@ void ReportDesigner::retranslate()
         const char *english;
         const char *arabic;
     } actions[] = {
-        {"save", "Save", "حفظ"},       {"undo", "Undo", "تراجع"},
-        {"redo", "Redo", "إعادة"},      {"delete", "Delete", "حذف"},
-        {"page", "Page setup", "إعداد الصفحة"}, {"preview", "Preview", "معاينة"},
+        {"save", "Save", "حفظ"},
+        {"undo", "Undo", "تراجع"},
+        {"redo", "Redo", "إعادة"},
+        {"delete", "Delete", "حذف"},
+        {"page", "Page setup", "إعداد الصفحة"},
+        {"preview", "Preview", "معاينة"},
     };
     for (QAction *a : m_tools->actions()) {
         for (const auto &c : actions) {
@@ -298,8 +311,8 @@ void ReportDesigner::nameActivated(QTreeWidgetItem *item)
     if (item->data(0, Qt::UserRole + 1).toBool())
         added = m_model.insertVariable(item->text(0), nullptr);
     else if (!item->data(0, Qt::UserRole).toString().isEmpty())
-        added = m_model.insertField(item->data(0, Qt::UserRole).toString(), item->text(0),
-                                    nullptr);
+        added =
+            m_model.insertField(item->data(0, Qt::UserRole).toString(), item->text(0), nullptr);
     else
         return;
     if (!added)
@@ -339,7 +352,8 @@ void ReportDesigner::fillProperties()
             m_properties->setCellWidget(i, 1, pickerCell(props[i], v.toString()));
         }
     }
-    const bool hasText = m_model.selectedObject()
+    const bool hasText =
+        m_model.selectedObject()
         && DesignerModel::objectProperties(m_model.selectedObject()->kind).contains("text");
     m_text->setEnabled(hasText);
     m_text->setText(hasText ? m_model.property(QStringLiteral("text")).toString() : QString());
@@ -433,8 +447,8 @@ void ReportDesigner::propertyEdited(int row, int column)
         return;
     const QString name = m_properties->item(row, 0)->data(Qt::UserRole).toString();
     QTableWidgetItem *cell = m_properties->item(row, 1);
-    const QVariant value = isFlag(name) ? QVariant(cell->checkState() == Qt::Checked)
-                                        : QVariant(cell->text());
+    const QVariant value =
+        isFlag(name) ? QVariant(cell->checkState() == Qt::Checked) : QVariant(cell->text());
     if (!m_model.setProperty(name, value)) {
         complain(m_model.errorString());
         fillProperties();
@@ -536,9 +550,9 @@ bool ReportDesigner::pageSetup()
     form->addRow(buttons);
     if (box.exec() != QDialog::Accepted)
         return false;
-    if (!m_model.setPage(width->value(), height->value(), landscape->isChecked(),
-                         QMarginsF(left->value(), top->value(), right->value(),
-                                   bottom->value()))) {
+    if (!m_model.setPage(
+            width->value(), height->value(), landscape->isChecked(),
+            QMarginsF(left->value(), top->value(), right->value(), bottom->value()))) {
         complain(m_model.errorString());
         return false;
     }

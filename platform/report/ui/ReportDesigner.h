@@ -20,7 +20,8 @@ namespace norvane::report {
 class DesignCanvas;
 class Report;
 
-class ReportDesigner : public QDialog {
+class ReportDesigner : public QDialog
+{
     Q_OBJECT
 public:
     explicit ReportDesigner(Report &report, QWidget *parent = nullptr);

@@ -38,8 +38,8 @@ QString choosePrinter(const QString &wanted, const QStringList &installed,
     if (chosen.isEmpty() && !installed.isEmpty())
         chosen = installed.first();
     if (!wanted.isEmpty() && warning) {
-        *warning = QStringLiteral("printer \"%1\" is not installed; using \"%2\"")
-                       .arg(wanted, chosen);
+        *warning =
+            QStringLiteral("printer \"%1\" is not installed; using \"%2\"").arg(wanted, chosen);
     }
     return chosen;
 }

@@ -6,7 +6,6 @@
 #include "platform/report/ui/ReportDesigner.h"
 #include "platform/report/ui/ReportPrinting.h"
 
-
 namespace norvane::report {
 
 namespace {

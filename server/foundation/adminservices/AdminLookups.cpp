@@ -11,10 +11,13 @@ namespace norvane::services {
 
 namespace {
 
-bool isMoney(const QVariant &v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+bool isMoney(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
 
 // Runs one value function of the session's connection; its failure text becomes ErrorMsg.
-template<class F>
+template <class F>
 QVariant lookup(TMethodAdmin &self, F &&function)
 {
     n47::Tk47AdoConnection *conn = connectionOf(self);
@@ -56,9 +59,9 @@ QVariant nextKey(TMethodAdmin &self, n47::Tk47AdoConnection &conn, const QString
     if (!next.isValid() && !self.ErrorMsg.isEmpty())
         throw rpc::Error(self.ErrorMsg);
     if (!next.isValid() && self.ErrorMsg.isEmpty()) {
-        self.ErrorMsg = self.session().text(
-            QStringLiteral("خطأ في GetNextID: نوع بيانات الحقل غير مدعوم."),
-            QStringLiteral("GetNextID error: Unsupported field data type."));
+        self.ErrorMsg =
+            self.session().text(QStringLiteral("خطأ في GetNextID: نوع بيانات الحقل غير مدعوم."),
+                                QStringLiteral("GetNextID error: Unsupported field data type."));
         server::WriteLogLine(self.ErrorMsg + QLatin1Char(' ') + table + QLatin1Char('.') + field);
     }
     return next;
@@ -131,8 +134,8 @@ rpc::Value DMin(TMethodAdmin &self, const QString &tableName, const QString &fie
 qint32 DCount(TMethodAdmin &self, const QString &tableName, const QString &criteria)
 {
     return qint32(lookup(self, [&](n47::Tk47AdoConnection &c) {
-                      return QVariant(c.DCount(n47::DecryptStr(tableName),
-                                               n47::FullDecode(criteria)));
+                      return QVariant(
+                          c.DCount(n47::DecryptStr(tableName), n47::FullDecode(criteria)));
                   }).toLongLong());
 }
 
@@ -152,7 +155,10 @@ bool Exec(TMethodAdmin &self, const QString &ps)
     return runScript(self, n47::FullDecode(ps));
 }
 
-bool Exec_1(TMethodAdmin &self, const QString &sql) { return runScript(self, sql); }
+bool Exec_1(TMethodAdmin &self, const QString &sql)
+{
+    return runScript(self, sql);
+}
 
 bool DeleteRecord(TMethodAdmin &self, const QString &tableName, const QString &criteria)
 {
@@ -160,7 +166,7 @@ bool DeleteRecord(TMethodAdmin &self, const QString &tableName, const QString &c
     if (!conn)
         return false;
     const QString sql = QStringLiteral("Delete From ") + n47::DecryptStr(tableName)
-        + QStringLiteral(" where ") + n47::FullDecode(criteria);
+                        + QStringLiteral(" where ") + n47::FullDecode(criteria);
     QString error;
     const bool ok = attempt(*conn->Connection(), error, sql, [&] { conn->Execute(sql); });
     if (!ok)
@@ -206,8 +212,9 @@ qint32 Get_Next_ID(TMethodAdmin &self, const QString &tableName, const QString &
     bool ok = false;
     const double number = text.toDouble(&ok);
     if (!ok || number > INT_MAX || number < INT_MIN)
-        throw rpc::Error(self.session().text(QStringLiteral("'%1' ليست قيمة عددية صحيحة"),
-                                             QStringLiteral("'%1' is not a valid integer value"))
+        throw rpc::Error(self.session()
+                             .text(QStringLiteral("'%1' ليست قيمة عددية صحيحة"),
+                                   QStringLiteral("'%1' is not a valid integer value"))
                              .arg(text));
     return qint32(std::llround(number));
 }
@@ -215,9 +222,8 @@ qint32 Get_Next_ID(TMethodAdmin &self, const QString &tableName, const QString &
 QVariant DLookup_1(TMethodAdmin &self, const QString &table, const QString &expr,
                    const QString &criteria)
 {
-    const QVariant v = lookup(self, [&](n47::Tk47AdoConnection &c) {
-        return c.DLookup(table, expr, criteria);
-    });
+    const QVariant v =
+        lookup(self, [&](n47::Tk47AdoConnection &c) { return c.DLookup(table, expr, criteria); });
     if (!self.ErrorMsg.isEmpty() && v == QVariant(0))
         server::WriteLogLine(QStringLiteral("DLookup_1:") + self.ErrorMsg);
     return v.isValid() ? v : QVariant(0);
@@ -225,16 +231,16 @@ QVariant DLookup_1(TMethodAdmin &self, const QString &table, const QString &expr
 
 qint32 CountRows(TMethodAdmin &self, const QString &table, const QString &criteria)
 {
-    return qint32(
-        DLookup_1(self, table, QStringLiteral("Count (*) As The_Total_Count"), criteria)
-            .toLongLong());
+    return qint32(DLookup_1(self, table, QStringLiteral("Count (*) As The_Total_Count"), criteria)
+                      .toLongLong());
 }
 
 QVariant MaxValue(TMethodAdmin &self, const QString &table, const QString &field,
                   const QString &criteria)
 {
-    return DLookup_1(self, table, QStringLiteral("Max (") + field
-                                      + QStringLiteral(") As The_Max_Value"), criteria);
+    return DLookup_1(self, table,
+                     QStringLiteral("Max (") + field + QStringLiteral(") As The_Max_Value"),
+                     criteria);
 }
 
 void registerAdminLookups(rpc::ClassBinding<TMethodAdmin> cls)

@@ -38,9 +38,10 @@ QString withSlash(QString folder)
 
 QString refusedNameText(const rpc::Session &session, const QString &name)
 {
-    return session.text(QStringLiteral("اسم الملف غير مقبول: \"%1\". يجب أن يكون اسماً بدون مجلد"),
-                        QStringLiteral("The file name \"%1\" is not accepted: it must be a name "
-                                       "without a folder"))
+    return session
+        .text(QStringLiteral("اسم الملف غير مقبول: \"%1\". يجب أن يكون اسماً بدون مجلد"),
+              QStringLiteral("The file name \"%1\" is not accepted: it must be a name "
+                             "without a folder"))
         .arg(name);
 }
 
@@ -58,8 +59,9 @@ QString storeUpload(TMethodAdmin &self, const QString &folder, const QString &na
                     const rpc::Stream &data, const rpc::Callback &callBack)
 {
     if (!QDir().mkpath(folder)) {
-        self.ErrorMsg = self.session().text(QStringLiteral("تعذر إنشاء مجلد المستندات: %1"),
-                                            QStringLiteral("Cannot create the document folder: %1"))
+        self.ErrorMsg = self.session()
+                            .text(QStringLiteral("تعذر إنشاء مجلد المستندات: %1"),
+                                  QStringLiteral("Cannot create the document folder: %1"))
                             .arg(folder);
         server::WriteLogLine(QStringLiteral("DocCheckIn:") + self.ErrorMsg);
         return QString();
@@ -78,9 +80,8 @@ bool uploadFolder(TMethodAdmin &self, n47::Tk47AdoConnection &conn, QString &fol
 {
     QDir().mkpath(n47::ProgPath() + QStringLiteral("Files"));
     QString error;
-    const bool ok = attempt(*conn.Connection(), error, QStringLiteral("Settings"), [&] {
-        folder = DocumentStoreFolder(conn, true);
-    });
+    const bool ok = attempt(*conn.Connection(), error, QStringLiteral("Settings"),
+                            [&] { folder = DocumentStoreFolder(conn, true); });
     if (!ok) {
         self.ErrorMsg = error;
         server::WriteLogLine(QStringLiteral("DocCheckIn:") + error);
@@ -117,7 +118,10 @@ rpc::Stream openForPreview(TMethodAdmin &self, n47::Tk47AdoConnection &conn, qin
 
 } // namespace
 
-QString DefaultUploadAccessCode() { return QStringLiteral("KdoWavernFlutes48219;"); }
+QString DefaultUploadAccessCode()
+{
+    return QStringLiteral("KdoWavernFlutes48219;");
+}
 
 QString UploadAccessCode()
 {
@@ -258,8 +262,7 @@ bool CopyStreamToFile(const rpc::Stream &source, const QString &fileName,
 
 QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
                    const QString &pFieldName, const QString &FCRI, const QString &FilePrefix,
-                   const rpc::Stream &pFileData, const rpc::Callback &pCallBack,
-                   const QString &)
+                   const rpc::Stream &pFileData, const rpc::Callback &pCallBack, const QString &)
 {
     if (!FilePrefix.trimmed().isEmpty() && !acceptName(self, FilePrefix.trimmed()))
         return QString();
@@ -274,8 +277,8 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
         return QString();
     }
     const QString sql = QStringLiteral(" Update  ") + pTableName + QStringLiteral(" set  ")
-        + pFieldName + QLatin1Char('=') + conn.Sql().quoteLiteral(name)
-        + QStringLiteral(" where ") + FCRI;
+                        + pFieldName + QLatin1Char('=') + conn.Sql().quoteLiteral(name)
+                        + QStringLiteral(" where ") + FCRI;
     QString error;
     if (!attempt(*conn.Connection(), error, sql, [&] { conn.Execute(sql); })) {
         self.ErrorMsg = error;
@@ -315,8 +318,8 @@ QString DocCheckIn_3(TMethodAdmin &self, qint32, const QString &FileName,
 }
 
 rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
-                                 const QString &, const QString &FCRI,
-                                 const QString &CheckPath, rpc::Out<qint32> &FIndex)
+                                 const QString &, const QString &FCRI, const QString &CheckPath,
+                                 rpc::Out<qint32> &FIndex)
 {
     if (CheckPath.isEmpty())
         return rpc::Stream();
@@ -324,14 +327,15 @@ rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QStr
         return rpc::Stream();
     const QString criteria = n47::FullDecode(FCRI);
     const QString sql = QStringLiteral("Select * From ") + n47::FullDecode(pTableName)
-        + QStringLiteral("  where ") + criteria;
+                        + QStringLiteral("  where ") + criteria;
     n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     const auto rows = conn.OpenRecordSet(sql);
     if (!rows || rows->IsEmpty()) {
-        self.ErrorMsg = self.session()
-                            .text(QStringLiteral("المستند المطلوب (@) غير موجود في قاعدة البيانات!."),
-                                  QStringLiteral("The required document (@) not found in database!."))
-                            .replace(QLatin1Char('@'), criteria);
+        self.ErrorMsg =
+            self.session()
+                .text(QStringLiteral("المستند المطلوب (@) غير موجود في قاعدة البيانات!."),
+                      QStringLiteral("The required document (@) not found in database!."))
+                .replace(QLatin1Char('@'), criteria);
         return rpc::Stream();
     }
     return openForPreview(self, conn, pUser_ID, CheckPath, FIndex);
@@ -363,10 +367,10 @@ bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QStr
     n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     QStringList files;
     QString folder;
-    const QString select = QStringLiteral(" Select * from ") + table + QStringLiteral(" where ")
-        + criteria;
-    const QString remove = QStringLiteral("Delete from ") + table + QStringLiteral(" where ")
-        + criteria;
+    const QString select =
+        QStringLiteral(" Select * from ") + table + QStringLiteral(" where ") + criteria;
+    const QString remove =
+        QStringLiteral("Delete from ") + table + QStringLiteral(" where ") + criteria;
     QString error;
     const bool ok = attempt(*conn.Connection(), error, select, [&] {
         // The stored files that the selected rows name in the file column.

@@ -37,10 +37,10 @@ QDateTime parseTimestamp(const QString &text)
 const QStringList &lookupTables()
 {
     static const QStringList tables = {
-        QStringLiteral("LCCard"),        QStringLiteral("LDealType"),
-        QStringLiteral("LMonth"),        QStringLiteral("LPayMethod"),
-        QStringLiteral("LPurchaseTypes"), QStringLiteral("LTType"),
-        QStringLiteral("LVType"),        QStringLiteral("POS_LVType"),
+        QStringLiteral("LCCard"),          QStringLiteral("LDealType"),
+        QStringLiteral("LMonth"),          QStringLiteral("LPayMethod"),
+        QStringLiteral("LPurchaseTypes"),  QStringLiteral("LTType"),
+        QStringLiteral("LVType"),          QStringLiteral("POS_LVType"),
         QStringLiteral("Payment_methods"), QStringLiteral("LCountry"),
     };
     return tables;
@@ -87,8 +87,9 @@ rpc::DateTime GetCurrentSQLServerDateTime(TMethodAdmin &self)
         throw rpc::Error(error);
     const QDateTime at = parseTimestamp(text);
     if (!at.isValid())
-        throw rpc::Error(self.session().text(QStringLiteral("تاريخ غير مفهوم من قاعدة البيانات: %1"),
-                                             QStringLiteral("Unreadable database date: %1"))
+        throw rpc::Error(self.session()
+                             .text(QStringLiteral("تاريخ غير مفهوم من قاعدة البيانات: %1"),
+                                   QStringLiteral("Unreadable database date: %1"))
                              .arg(text));
     return rpc::DateTime::fromQDateTime(at);
 }
@@ -114,7 +115,8 @@ bool GetConnectionType2(TMethodAdmin &self)
     return true;
 }
 
-void DoUpgrade(TMethodAdmin &) {}
+void DoUpgrade(TMethodAdmin &)
+{}
 
 bool FixArabicInDB(TMethodAdmin &self)
 {

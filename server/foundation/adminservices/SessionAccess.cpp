@@ -18,7 +18,10 @@ bool hasRights(const rpc::Session &session, qint64 rights)
     return session.isLoggedIn() && (session.userRights() & rights) == rights;
 }
 
-bool isAdministrator(const rpc::Session &session) { return hasRights(session, AllUserRights); }
+bool isAdministrator(const rpc::Session &session)
+{
+    return hasRights(session, AllUserRights);
+}
 
 QString refusalText(const rpc::Session &session)
 {

@@ -19,7 +19,7 @@ n47::Tk47AdoConnection &sessionConnection(rpc::Session &session);
 
 // The database connection of a server object's session, or null with the reason in the
 // object's ErrorMsg (for methods that answer a neutral value instead of raising).
-template<class Service>
+template <class Service>
 n47::Tk47AdoConnection *connectionOf(Service &self)
 {
     try {
@@ -32,7 +32,7 @@ n47::Tk47AdoConnection *connectionOf(Service &self)
 
 // The open database connection of a server object's session, or null with the reason in the
 // object's ErrorMsg.
-template<class Service>
+template <class Service>
 db::Connection *openConnectionOf(Service &self)
 {
     n47::Tk47AdoConnection *ado = connectionOf(self);
@@ -58,16 +58,16 @@ QString notLoggedInText(const rpc::Session &session);
 // Runs `work` so that a database failure leaves the connection usable: inside an open
 // transaction it runs under a savepoint that is rolled back on failure. Answers false and the
 // failure's message (also written to the dated error log with the statement) when it fails.
-template<class F>
+template <class F>
 bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work);
 
 void logFailedStatement(const QString &message, const QString &statement);
 
 // A free function whose first parameter is the server class, as a function object that
 // rpc::ClassBinding::method takes:  cls.method("DLookup", Call<&DLookup>{});
-template<auto Fn>
+template <auto Fn>
 struct Call;
-template<class R, class C, class... A, R (*Fn)(C &, A...)>
+template <class R, class C, class... A, R (*Fn)(C &, A...)>
 struct Call<Fn> {
     R operator()(C &self, A... args) const { return Fn(self, std::forward<A>(args)...); }
 };
@@ -75,9 +75,9 @@ struct Call<Fn> {
 // Call<> for a writing method that answers false on a refusal: a false answer also undoes
 // everything the call wrote (the session's abortWrites()).
 //   cls.method("DoAddToStock", Posting<&DoAddToStock>{}, rpc::Writes);
-template<auto Fn>
+template <auto Fn>
 struct Posting;
-template<class C, class... A, bool (*Fn)(C &, A...)>
+template <class C, class... A, bool (*Fn)(C &, A...)>
 struct Posting<Fn> {
     bool operator()(C &self, A... args) const
     {
@@ -88,7 +88,7 @@ struct Posting<Fn> {
     }
 };
 
-template<class F>
+template <class F>
 bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work)
 {
     const bool nested = conn.inTransaction();

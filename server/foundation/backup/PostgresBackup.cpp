@@ -33,7 +33,8 @@ QMutex hookMutex;
 CloseSessionsHook closeSessionsHook;
 
 // Removes a temporary file when the scope ends.
-class TempFile {
+class TempFile
+{
 public:
     explicit TempFile(QString path) : m_path(std::move(path)) {}
     ~TempFile() { QFile::remove(m_path); }
@@ -81,10 +82,10 @@ TBackupSetHeader headerFromJson(const QJsonObject &o)
     h.DatabaseName = o.value(QStringLiteral("database")).toString();
     h.ServerName = o.value(QStringLiteral("server")).toString();
     h.UserName = o.value(QStringLiteral("user")).toString();
-    h.BackupStartDate = QDateTime::fromString(o.value(QStringLiteral("start")).toString(),
-                                              Qt::ISODate);
-    h.BackupFinishDate = QDateTime::fromString(o.value(QStringLiteral("finish")).toString(),
-                                               Qt::ISODate);
+    h.BackupStartDate =
+        QDateTime::fromString(o.value(QStringLiteral("start")).toString(), Qt::ISODate);
+    h.BackupFinishDate =
+        QDateTime::fromString(o.value(QStringLiteral("finish")).toString(), Qt::ISODate);
     h.BackupSize = qint64(o.value(QStringLiteral("size")).toDouble());
     h.Member = o.value(QStringLiteral("member")).toString();
     return h;
@@ -149,8 +150,8 @@ bool runTool(const QString &tool, const QStringList &arguments, const QProcessEn
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString text = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        error = tool + QStringLiteral(" failed: ")
-              + (text.isEmpty() ? process.errorString() : text);
+        error =
+            tool + QStringLiteral(" failed: ") + (text.isEmpty() ? process.errorString() : text);
         return false;
     }
     return true;
@@ -172,8 +173,8 @@ void SetCloseSessionsHook(CloseSessionsHook hook)
 QProcessEnvironment PgToolEnvironment(const db::ConnectParams &params, const QString &database)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"PGHOST", "PGHOSTADDR", "PGPORT", "PGUSER", "PGDATABASE",
-                             "PGSERVICE", "PGOPTIONS"})
+    for (const char *name :
+         {"PGHOST", "PGHOSTADDR", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE", "PGOPTIONS"})
         env.remove(QString::fromLatin1(name));
     if (!params.host.isEmpty())
         env.insert(QStringLiteral("PGHOST"), params.host);
@@ -212,8 +213,8 @@ QDateTime BackUpRestoreSQLServer::GetSQLServerDate(n47::Tk47AdoConnection &conn)
     if (clock::isFixed() || !conn.Connection())
         return clock::now();
     try {
-        const db::Result r = conn.Connection()->query(
-            QStringLiteral("SELECT CAST(LOCALTIMESTAMP AS TEXT)"));
+        const db::Result r =
+            conn.Connection()->query(QStringLiteral("SELECT CAST(LOCALTIMESTAMP AS TEXT)"));
         const QDateTime at = QDateTime::fromString(r.value(0, 0).toString().left(19),
                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (at.isValid())
@@ -285,8 +286,8 @@ bool BackUpRestoreSQLServer::writeSet(const QString &name, const QString &fileNa
     set.UserName = params.user;
     set.Member = QStringLiteral("set-%1.dump").arg(set.Position, 4, 10, QChar(u'0'));
     set.BackupStartDate = GetSQLServerDate(conn);
-    set.BackupName = name + QStringLiteral(" ") + set.BackupStartDate.toString(
-                                                     QStringLiteral("yyyy-MM-dd HH:mm"));
+    set.BackupName = name + QStringLiteral(" ")
+                     + set.BackupStartDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     set.BackupDescription = QStringLiteral("pg_dump custom format, complete");
 
     const TempFile dump(PartFileName(target.absolutePath() + QStringLiteral("/set.dump")));
@@ -306,7 +307,8 @@ bool BackUpRestoreSQLServer::writeSet(const QString &name, const QString &fileNa
         return fail(QStringLiteral("Cannot write the backup file ") + fileName + u": "
                     + writer.error());
     WriteLogLine(QStringLiteral("Backup of %1 written to %2, set %3")
-                     .arg(name, fileName).arg(set.Position));
+                     .arg(name, fileName)
+                     .arg(set.Position));
     return true;
 }
 
@@ -317,11 +319,10 @@ bool BackUpRestoreSQLServer::SQLServerDBBackup(const QString &name, const QStrin
     if (IsSQlFileExist(fileName)) {
         QList<TBackupSetHeader> sets;
         QString error;
-        const bool usable = ReadBackupHeaders(fileName, sets, &error)
-                            && std::all_of(sets.cbegin(), sets.cend(),
-                                           [&](const TBackupSetHeader &h) {
-                                               return h.DatabaseName == name;
-                                           });
+        const bool usable =
+            ReadBackupHeaders(fileName, sets, &error)
+            && std::all_of(sets.cbegin(), sets.cend(),
+                           [&](const TBackupSetHeader &h) { return h.DatabaseName == name; });
         if (!usable) {
             // The file holds another database's backups or is no backup of ours: it is replaced
             // only when confirmed, and only once the new backup is complete.
@@ -395,8 +396,8 @@ bool BackUpRestoreSQLServer::RestoreSQLDataBase(const QString &name, const QStri
         return fail(QStringLiteral("No backup set %1 in %2").arg(position).arg(fileName));
     const TBackupSetHeader &set = sets.at(position - 1);
 
-    const TempFile dump(PartFileName(QFileInfo(fileName).absolutePath()
-                                     + QStringLiteral("/restore.dump")));
+    const TempFile dump(
+        PartFileName(QFileInfo(fileName).absolutePath() + QStringLiteral("/restore.dump")));
     if (!zip.extract(set.Member, dump.path()))
         return fail(zip.error());
     zip.close();
@@ -418,9 +419,10 @@ bool BackUpRestoreSQLServer::RestoreSQLDataBase(const QString &name, const QStri
             {name});
         targetExists = !r.isEmpty();
         if (targetExists)
-            options = QStringLiteral(" TEMPLATE template0 ENCODING ") + literal(r.value(0, 0).toString())
-                    + QStringLiteral(" LC_COLLATE ") + literal(r.value(0, 1).toString())
-                    + QStringLiteral(" LC_CTYPE ") + literal(r.value(0, 2).toString());
+            options = QStringLiteral(" TEMPLATE template0 ENCODING ")
+                      + literal(r.value(0, 0).toString()) + QStringLiteral(" LC_COLLATE ")
+                      + literal(r.value(0, 1).toString()) + QStringLiteral(" LC_CTYPE ")
+                      + literal(r.value(0, 2).toString());
         admin->exec(QStringLiteral("CREATE DATABASE ") + quotedDatabase(fresh) + options);
     } catch (const db::Error &e) {
         return fail(QStringLiteral("Restore: ") + e.message());
@@ -484,8 +486,8 @@ bool BackUpRestoreSQLServer::RestoreSQLDataBase(const QString &name, const QStri
                 admin->exec(QStringLiteral("ALTER DATABASE ") + quotedDatabase(old)
                             + QStringLiteral(" RENAME TO ") + quotedDatabase(name));
         } catch (const db::Error &back) {
-            WriteLogLine(QStringLiteral("Restore: the replaced database is kept as ") + old
-                         + u": " + back.message());
+            WriteLogLine(QStringLiteral("Restore: the replaced database is kept as ") + old + u": "
+                         + back.message());
         }
         dropFresh();
         return fail(QStringLiteral("Restore: ") + e.message());
@@ -498,12 +500,13 @@ bool BackUpRestoreSQLServer::RestoreSQLDataBase(const QString &name, const QStri
         WriteLogLine(QStringLiteral("Restore: the replaced database is kept as ") + old + u": "
                      + e.message());
     }
-    WriteLogLine(QStringLiteral("Database %1 restored from %2, set %3")
-                     .arg(name, fileName).arg(position));
+    WriteLogLine(
+        QStringLiteral("Database %1 restored from %2, set %3").arg(name, fileName).arg(position));
     try {
         conn.Open();
     } catch (const db::Error &e) {
-        return fail(QStringLiteral("Restored, but cannot open the database again: ") + e.message());
+        return fail(QStringLiteral("Restored, but cannot open the database again: ")
+                    + e.message());
     }
     return true;
 }

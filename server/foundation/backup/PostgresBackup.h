@@ -29,7 +29,7 @@ enum TBackupType { btFULL = 0, btDIFF = 1 };
 // One backup set of a monthly file, with the columns RESTORE HEADERONLY answered.
 struct TBackupSetHeader {
     int Position = 0;
-    int BackupType = 1;            // 1 database (full), 5 differential
+    int BackupType = 1; // 1 database (full), 5 differential
     QString BackupName;
     QString BackupDescription;
     QString DatabaseName;
@@ -37,8 +37,8 @@ struct TBackupSetHeader {
     QString UserName;
     QDateTime BackupStartDate;
     QDateTime BackupFinishDate;
-    qint64 BackupSize = 0;         // bytes of the dump
-    QString Member;                // the dump's member in the file
+    qint64 BackupSize = 0; // bytes of the dump
+    QString Member;        // the dump's member in the file
 };
 
 // The server ends its own sessions on a database before a restore replaces it; the server
@@ -53,7 +53,8 @@ QProcessEnvironment PgToolEnvironment(const db::ConnectParams &params, const QSt
 // The path of a PostgreSQL tool: NORVANE_PG_BINDIR/name when that is set, else the name.
 QString PgToolPath(const QString &name);
 
-class BackUpRestoreSQLServer {
+class BackUpRestoreSQLServer
+{
 public:
     // True when the backup file exists and is not a folder (the file is on this machine).
     static bool IsSQlFileExist(const QString &fileName);

@@ -79,8 +79,8 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
     return result;
 }
 
-BackupRunResult BackupIfDue(n47::Tk47AdoConnection &conn, bool doBackup,
-                            const QString &backupPath, int backupCount, int &lastDate)
+BackupRunResult BackupIfDue(n47::Tk47AdoConnection &conn, bool doBackup, const QString &backupPath,
+                            int backupCount, int &lastDate)
 {
     if (!IsBackupDue(doBackup, lastDate, clock::today())) {
         BackupRunResult result;

@@ -20,11 +20,11 @@ QString BackupFolder(const QString &backupPath);
 bool IsBackupDue(bool doBackup, int backupLastDate, const QDate &today);
 
 struct BackupRunResult {
-    bool ok = false;          // the data source is backed up for today
-    bool newBackup = false;   // a backup was written by this run
-    QString file;             // the backup file of today
+    bool ok = false;        // the data source is backed up for today
+    bool newBackup = false; // a backup was written by this run
+    QString file;           // the backup file of today
     QString error;
-    QStringList deleted;      // backup files removed by the retention
+    QStringList deleted; // backup files removed by the retention
 };
 
 // Backs up the data source that conn (open) is connected to into backupPath, unless the day's
@@ -34,7 +34,7 @@ BackupRunResult BackupDataSource(n47::Tk47AdoConnection &conn, const QString &ba
                                  int backupCount, int &lastDate);
 
 // The start-up backup: BackupDataSource when IsBackupDue, else nothing (ok, no new backup).
-BackupRunResult BackupIfDue(n47::Tk47AdoConnection &conn, bool doBackup,
-                            const QString &backupPath, int backupCount, int &lastDate);
+BackupRunResult BackupIfDue(n47::Tk47AdoConnection &conn, bool doBackup, const QString &backupPath,
+                            int backupCount, int &lastDate);
 
 } // namespace norvane::server

@@ -95,8 +95,8 @@ bool zipThroughMemory(const QString &sourceFile, const QString &entry, const QSt
     if (!image.copyFrom(sourceFile, &problem))
         return false;
     ZipWriter zip(zipFile);
-    const bool ok = zip.addBytes(entry, image.data(), qint64(image.size()), CompressDatabase)
-                    && zip.commit();
+    const bool ok =
+        zip.addBytes(entry, image.data(), qint64(image.size()), CompressDatabase) && zip.commit();
     if (!ok)
         problem = zip.error();
     return ok;
@@ -109,16 +109,16 @@ bool SqliteOnlineBackup(const QString &sourceFile, const QString &destFile, QStr
 {
     sqlite3 *dest = nullptr;
     QString problem;
-    bool ok = sqlite3_open_v2(QFile::encodeName(destFile).constData(), &dest,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr)
-              == SQLITE_OK;
+    bool ok =
+        sqlite3_open_v2(QFile::encodeName(destFile).constData(), &dest,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK;
     if (!ok) {
         problem = sqliteError(dest);
     } else {
         if (scratch)
-            sqlite3_exec(dest, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", nullptr,
-                         nullptr, nullptr);
+            sqlite3_exec(dest, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", nullptr, nullptr,
+                         nullptr);
         ok = CopySqlitePages(sourceFile, dest, problem);
     }
     sqlite3_close_v2(dest);
@@ -155,8 +155,8 @@ AccessBackupResult AccessBackup(const QString &sourceFile, const QString &backup
     }
     result.status = AccessBackupResult::Written;
     WriteLogLine(QStringLiteral("Backup of %1 written to %2").arg(sourceFile, result.zipFile));
-    result.deleted = DeleteLocalExtraBackupFiles(maxCount, folder, QStringLiteral("*.zip"),
-                                                 result.zipFile);
+    result.deleted =
+        DeleteLocalExtraBackupFiles(maxCount, folder, QStringLiteral("*.zip"), result.zipFile);
     return result;
 }
 

@@ -23,9 +23,9 @@ bool SqliteOnlineBackup(const QString &sourceFile, const QString &destFile, QStr
 struct AccessBackupResult {
     enum Status { Written, AlreadyDone, Failed };
     Status status = Failed;
-    QString zipFile;          // the day's zip
-    QString error;            // why it failed
-    QStringList deleted;      // zips removed by the retention
+    QString zipFile;     // the day's zip
+    QString error;       // why it failed
+    QStringList deleted; // zips removed by the retention
 };
 
 // A database up to this size (with its WAL) is copied into memory and stored from there;

@@ -104,10 +104,25 @@ int imageDeviceCharacteristics(sqlite3_file *)
     return SQLITE_IOCAP_ATOMIC | SQLITE_IOCAP_SAFE_APPEND | SQLITE_IOCAP_SEQUENTIAL;
 }
 
-const sqlite3_io_methods imageMethods = {
-    1, imageClose, imageRead, imageWrite, imageTruncate, imageSync, imageSize, imageLock,
-    imageLock, imageReservedLock, imageFileControl, imageSectorSize, imageDeviceCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const sqlite3_io_methods imageMethods = {1,
+                                         imageClose,
+                                         imageRead,
+                                         imageWrite,
+                                         imageTruncate,
+                                         imageSync,
+                                         imageSize,
+                                         imageLock,
+                                         imageLock,
+                                         imageReservedLock,
+                                         imageFileControl,
+                                         imageSectorSize,
+                                         imageDeviceCharacteristics,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 int imageOpen(sqlite3_vfs *, sqlite3_filename, sqlite3_file *file, int flags, int *outFlags)
 {
@@ -219,14 +234,14 @@ bool SqliteImage::copyFrom(const QString &sourceFile, QString *error)
     m_bytes.reserve(size_t(SqliteFilesSize(sourceFile)));
     sqlite3 *dest = nullptr;
     openingImage = &m_bytes;
-    const int rc = sqlite3_open_v2("image", &dest,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   ImageVfsName);
+    const int rc = sqlite3_open_v2(
+        "image", &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        ImageVfsName);
     openingImage = nullptr;
     QString problem;
-    bool ok = rc == SQLITE_OK
-              && sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr)
-                     == SQLITE_OK;
+    bool ok =
+        rc == SQLITE_OK
+        && sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok)
         problem = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QStringLiteral("out of memory");
     else

@@ -13,7 +13,8 @@ qint64 SqliteFilesSize(const QString &databaseFile);
 
 // The bytes of the image: one anonymous mapping advised for huge pages, as a database of tens
 // of megabytes would otherwise cost a page fault per 4 KiB.
-class ImageBuffer {
+class ImageBuffer
+{
 public:
     ImageBuffer() = default;
     ~ImageBuffer();
@@ -35,7 +36,8 @@ private:
     size_t m_capacity = 0;
 };
 
-class SqliteImage {
+class SqliteImage
+{
 public:
     // Copies the database sourceFile; false with the reason in error.
     bool copyFrom(const QString &sourceFile, QString *error);

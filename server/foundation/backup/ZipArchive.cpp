@@ -46,14 +46,12 @@ bool syncFolder(const QString &path)
 
 } // namespace
 
-// Where libzip writes the archive: its temporary file, in large blocks. libzip hands over its data in
-// small pieces; writing each one to the file on its own costs more than the copy itself.
-class ZipFileOutput {
+// Where libzip writes the archive: its temporary file, in large blocks. libzip hands over its data
+// in small pieces; writing each one to the file on its own costs more than the copy itself.
+class ZipFileOutput
+{
 public:
-    explicit ZipFileOutput(QByteArray path) : m_path(std::move(path))
-    {
-        zip_error_init(&m_error);
-    }
+    explicit ZipFileOutput(QByteArray path) : m_path(std::move(path)) { zip_error_init(&m_error); }
     ~ZipFileOutput()
     {
         if (m_fd >= 0)
@@ -152,9 +150,8 @@ private:
         case ZIP_SOURCE_TELL_WRITE:
             return m_pos;
         case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t to =
-                zip_source_seek_compute_offset(zip_uint64_t(m_pos), zip_uint64_t(m_end), data,
-                                               length, &m_error);
+            const zip_int64_t to = zip_source_seek_compute_offset(
+                zip_uint64_t(m_pos), zip_uint64_t(m_end), data, length, &m_error);
             if (to < 0)
                 return -1;
             if (!flush() || ::lseek(m_fd, off_t(to), SEEK_SET) < 0)
@@ -224,8 +221,8 @@ QString PartFileName(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + u"/." + info.fileName() + u'.'
-         + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 36)
-         + u".part";
+           + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 36)
+           + u".part";
 }
 
 bool ReplaceFile(const QString &part, const QString &target, QString *error)
@@ -364,13 +361,13 @@ bool ZipReader::extract(const QString &name, const QString &destFile)
 // ---- ZipWriter ----
 
 ZipWriter::ZipWriter(const QString &file)
-    : m_file(file),
-      m_part(PartFileName(file)),
+    : m_file(file), m_part(PartFileName(file)),
       m_output(std::make_unique<ZipFileOutput>(QFile::encodeName(m_part)))
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *out = zip_source_function_create(&ZipFileOutput::callback, m_output.get(), &error);
+    zip_source_t *out =
+        zip_source_function_create(&ZipFileOutput::callback, m_output.get(), &error);
     if (out) {
         m_zip = zip_open_from_source(out, ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!m_zip)
@@ -421,9 +418,9 @@ bool ZipWriter::addSource(const QString &name, zip_source_t *source, bool compre
 bool ZipWriter::addFile(const QString &name, const QString &sourceFile, bool compress)
 {
     return checkName(name)
-        && addSource(name,
-                     zip_source_file(m_zip, QFile::encodeName(sourceFile).constData(), 0, 0),
-                     compress);
+           && addSource(name,
+                        zip_source_file(m_zip, QFile::encodeName(sourceFile).constData(), 0, 0),
+                        compress);
 }
 
 bool ZipWriter::addData(const QString &name, const QByteArray &data, bool compress)
@@ -438,7 +435,7 @@ bool ZipWriter::addData(const QString &name, const QByteArray &data, bool compre
 bool ZipWriter::addBytes(const QString &name, const void *data, qint64 size, bool compress)
 {
     return checkName(name)
-        && addSource(name, zip_source_buffer(m_zip, data, zip_uint64_t(size), 0), compress);
+           && addSource(name, zip_source_buffer(m_zip, data, zip_uint64_t(size), 0), compress);
 }
 
 bool ZipWriter::copyEntry(const ZipReader &from, const QString &name)

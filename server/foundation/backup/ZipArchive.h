@@ -24,7 +24,8 @@ bool ReplaceFile(const QString &part, const QString &target, QString *error = nu
 // A temporary name for a file that will become `target`: in the same folder, hidden, unique.
 QString PartFileName(const QString &target);
 
-class ZipReader {
+class ZipReader
+{
 public:
     ZipReader() = default;
     ~ZipReader();
@@ -57,7 +58,8 @@ private:
     QString m_error;
 };
 
-class ZipWriter {
+class ZipWriter
+{
 public:
     // A new archive that commit() will put at `file` (replacing what is there).
     explicit ZipWriter(const QString &file);

@@ -177,8 +177,8 @@ void TBackupOptions::buildLayout()
         return c;
     };
     AccFirm_id = combo("AccFirm_id", 36, QStringLiteral("الشركة"), QStringLiteral("Firm"));
-    AccYear_id = combo("AccYear_id", 62, QStringLiteral("السنة المالية"),
-                       QStringLiteral("Fiscal year"));
+    AccYear_id =
+        combo("AccYear_id", 62, QStringLiteral("السنة المالية"), QStringLiteral("Fiscal year"));
     AccUser = combo("AccUser", 88, QStringLiteral("المستخدم"), QStringLiteral("User"));
     connect(AccFirm_id, &Tk47CustomLookupCombo::changed, this, &TBackupOptions::loadYears);
     auto account = [&](const char *name, int x, int y, const QString &ar, const QString &en) {
@@ -192,10 +192,10 @@ void TBackupOptions::buildLayout()
     };
     AccSales = account("AccSales", 12, 118, QStringLiteral("المبيعات"), QStringLiteral("Sales"));
     AccCust = account("AccCust", 220, 118, QStringLiteral("العملاء"), QStringLiteral("Customers"));
-    AccPurchase = account("AccPurchase", 12, 144, QStringLiteral("المشتريات"),
-                          QStringLiteral("Purchases"));
-    AccVendor = account("AccVendor", 220, 144, QStringLiteral("الموردين"),
-                        QStringLiteral("Vendors"));
+    AccPurchase =
+        account("AccPurchase", 12, 144, QStringLiteral("المشتريات"), QStringLiteral("Purchases"));
+    AccVendor =
+        account("AccVendor", 220, 144, QStringLiteral("الموردين"), QStringLiteral("Vendors"));
     AccCash = account("AccCash", 12, 170, QStringLiteral("الصندوق"), QStringLiteral("Cash"));
     AccBank = account("AccBank", 220, 170, QStringLiteral("البنك"), QStringLiteral("Bank"));
     // The link page stays hidden in this version of the program.
@@ -238,9 +238,9 @@ void TBackupOptions::loadValues()
     const auto readFixed = [this, &failures](shared::TFixedSetting setting,
                                              const std::function<void(const QString &)> &apply) {
         try {
-            apply(Conn->ReadSetting(shared::SettingId(setting),
-                                    shared::FixedSettingDefault(setting))
-                      .toString());
+            apply(
+                Conn->ReadSetting(shared::SettingId(setting), shared::FixedSettingDefault(setting))
+                    .toString());
         } catch (const std::exception &e) {
             failures.append(QString::fromUtf8(e.what()));
         }
@@ -334,8 +334,7 @@ int TBackupOptions::CheckLinks() const
                    purchase = accountOf(AccPurchase), vendor = accountOf(AccVendor),
                    cash = accountOf(AccCash), bank = accountOf(AccBank);
     if (AccFirm_id->IsEmpty() || AccYear_id->IsEmpty() || AccUser->IsEmpty() || sales.isZero()
-        || cust.isZero() || purchase.isZero() || vendor.isZero() || cash.isZero()
-        || bank.isZero())
+        || cust.isZero() || purchase.isZero() || vendor.isZero() || cash.isZero() || bank.isZero())
         return 79;
     if (cust == sales)
         return 80;

@@ -21,7 +21,8 @@ class Tk47TabSheet;
 
 namespace norvane::server {
 
-class TBackupOptions : public QDialog {
+class TBackupOptions : public QDialog
+{
     Q_OBJECT
 public:
     // Opens the current data source on a connection of its own; a given open connection is

@@ -219,10 +219,10 @@ QString TRestoreDataBase::BackupFileName() const
     QString folder;
     if (Conn && Conn->Connected()) {
         try {
-            folder = Conn->ReadSetting(shared::SettingId(shared::TFixedSetting::BackupPath),
-                                       shared::FixedSettingDefault(
-                                           shared::TFixedSetting::BackupPath))
-                         .toString();
+            folder =
+                Conn->ReadSetting(shared::SettingId(shared::TFixedSetting::BackupPath),
+                                  shared::FixedSettingDefault(shared::TFixedSetting::BackupPath))
+                    .toString();
         } catch (const std::exception &e) {
             WriteLogLine(QStringLiteral("RestoreDataBase: ") + QString::fromUtf8(e.what()));
         }

@@ -22,7 +22,8 @@ class Tk47Form;
 namespace norvane::server {
 
 // The sets of a backup file as the window's grid shows them: "Backup #" and "Backup Date".
-class BackupSetsModel : public QAbstractTableModel {
+class BackupSetsModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -37,7 +38,8 @@ private:
     QList<TBackupSetHeader> m_sets;
 };
 
-class TRestoreDataBase : public QDialog {
+class TRestoreDataBase : public QDialog
+{
     Q_OBJECT
 public:
     // Opens the current data source on a connection of its own; a given open connection is

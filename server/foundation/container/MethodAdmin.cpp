@@ -2,7 +2,10 @@
 
 #include "server/foundation/container/ServerContainer.h"
 
-QString TMethodAdmin::GetVersion() { return TServerContainer::Version; }
+QString TMethodAdmin::GetVersion()
+{
+    return TServerContainer::Version;
+}
 
 bool TMethodAdmin::BeginTrans()
 {

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-class TMethodAdmin : public norvane::rpc::ServerObject {
+class TMethodAdmin : public norvane::rpc::ServerObject
+{
 public:
     explicit TMethodAdmin(norvane::rpc::Session &session) : ServerObject(session) {}
 

@@ -6,7 +6,8 @@
 #include "platform/rpc/Session.h"
 
 // Login, users and rights (entry "UserSecurity").
-class TUserSecurity : public norvane::rpc::ServerObject {
+class TUserSecurity : public norvane::rpc::ServerObject
+{
 public:
     explicit TUserSecurity(norvane::rpc::Session &session) : ServerObject(session) {}
 
@@ -15,7 +16,8 @@ public:
 };
 
 // Cash-ledger service (entry "CashAdmin").
-class TCashLedger : public norvane::rpc::ServerObject {
+class TCashLedger : public norvane::rpc::ServerObject
+{
 public:
     explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
 
@@ -26,7 +28,8 @@ public:
 };
 
 // Stock service (entry "StockAdmin").
-class TTStock : public norvane::rpc::ServerObject {
+class TTStock : public norvane::rpc::ServerObject
+{
 public:
     explicit TTStock(norvane::rpc::Session &session) : ServerObject(session), CashAdm(session) {}
 
@@ -40,7 +43,8 @@ public:
 };
 
 // Custody service (entry "CustodyAdmin").
-class TTCustody : public norvane::rpc::ServerObject {
+class TTCustody : public norvane::rpc::ServerObject
+{
 public:
     explicit TTCustody(norvane::rpc::Session &session) : ServerObject(session) {}
 };

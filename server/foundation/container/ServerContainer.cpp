@@ -32,7 +32,10 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
     });
 }
 
-TServerContainer::~TServerContainer() { stop(); }
+TServerContainer::~TServerContainer()
+{
+    stop();
+}
 
 bool TServerContainer::DataModuleCreate(const LegacyStartup &steps)
 {
@@ -65,4 +68,7 @@ bool TServerContainer::start(quint16 tcpPort, quint16 httpPort, QString *error)
     return true;
 }
 
-void TServerContainer::stop() { m_server->stop(); }
+void TServerContainer::stop()
+{
+    m_server->stop();
+}

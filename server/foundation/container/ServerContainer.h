@@ -10,7 +10,8 @@
 #include <atomic>
 #include <memory>
 
-class TServerContainer {
+class TServerContainer
+{
 public:
     static inline const QString Version = QString::fromLatin1(norvane::core::ProgramVersion);
     static constexpr quint16 DefaultTcpPort = 2013;

@@ -9,7 +9,7 @@ using norvane::rpc::Error;
 namespace {
 
 // Transaction control errors reach the caller as the call's error, with the engine's message.
-template<class F>
+template <class F>
 void transactionStep(F &&step)
 {
     try {
@@ -45,7 +45,8 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
     if (!conn || m_securityCall)
         return;
     using norvane::services::AllUserRights;
-    const bool admin = session.isLoggedIn() && (session.userRights() & AllUserRights) == AllUserRights;
+    const bool admin =
+        session.isLoggedIn() && (session.userRights() & AllUserRights) == AllUserRights;
     if (m_rules.role.isEmpty() || m_rules.administrator != admin)
         m_rules = norvane::schema::clientRules(admin);
     m_rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),

@@ -8,12 +8,14 @@
 #include <memory>
 #include <optional>
 
-class SessionConnection : public norvane::rpc::SessionDatabase {
+class SessionConnection : public norvane::rpc::SessionDatabase
+{
 public:
     // The connection may be closed when opening failed: the methods then answer their neutral
     // values, and transactions fail.
     explicit SessionConnection(std::unique_ptr<n47::Tk47AdoConnection> connection)
-        : m_connection(std::move(connection)) {}
+        : m_connection(std::move(connection))
+    {}
 
     n47::Tk47AdoConnection &connection() { return *m_connection; }
 
@@ -22,8 +24,7 @@ public:
     void rollback() override;
     // Every class but TUserSecurity takes SQL from its client: its calls run under the client
     // rules of the session's user.
-    void callStarted(norvane::rpc::Session &session,
-                     const norvane::rpc::ClassInfo &cls) override;
+    void callStarted(norvane::rpc::Session &session, const norvane::rpc::ClassInfo &cls) override;
     void callEnded() override;
 
 private:

@@ -36,7 +36,10 @@ QHash<int, UserRow> readUsers(db::Connection &conn)
 
 } // namespace
 
-void securityTablesChanged() { ++generation; }
+void securityTablesChanged()
+{
+    ++generation;
+}
 
 void checkLiveUser(rpc::Session &session)
 {

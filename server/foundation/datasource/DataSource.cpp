@@ -49,8 +49,8 @@ bool writePassword(const QString &file, const QString &host, int port, const QSt
                    const QString &user, const QString &password)
 {
     const QString key = pgpassField(host.isEmpty() ? QStringLiteral("localhost") : host) + u':'
-                      + (port > 0 ? QString::number(port) : QStringLiteral("*")) + u':'
-                      + pgpassField(database) + u':' + pgpassField(user) + u':';
+                        + (port > 0 ? QString::number(port) : QStringLiteral("*")) + u':'
+                        + pgpassField(database) + u':' + pgpassField(user) + u':';
     QStringList lines;
     QFile old(file);
     if (old.open(QIODevice::ReadOnly)) {
@@ -74,23 +74,25 @@ bool readDBSettings(TRvConnectionSettings &s, const QString &dbName, bool quiet)
 {
     try {
         if (dbName.trimmed().isEmpty()) {
-            const QString host = n47::ReadSetting(ConnectionSection, QStringLiteral("Host"),
-                                                  NoLegacyHost).toString();
+            const QString host =
+                n47::ReadSetting(ConnectionSection, QStringLiteral("Host"), NoLegacyHost)
+                    .toString();
             if (host != NoLegacyHost) {
                 s.EngineType = etSQLServer;
                 s.ConnectionType = dbctServer;
                 s.Persist_Security_Info = false;
                 s.ServerName = host;
-                s.DatabaseName = n47::ReadSetting(ConnectionSection,
-                                                  QStringLiteral("Data source"), QString())
-                                     .toString();
+                s.DatabaseName =
+                    n47::ReadSetting(ConnectionSection, QStringLiteral("Data source"), QString())
+                        .toString();
                 s.SQLUsr = n47::DecryptStr(n47::ReadSetting(ConnectionSection,
                                                             QStringLiteral("User name"),
-                                                            QStringLiteral("qv")).toString());
+                                                            QStringLiteral("qv"))
+                                               .toString());
                 // The legacy password key is not read: passwords live in the password file.
-                s.PasswordFile = n47::ReadSetting(ConnectionSection,
-                                                  QStringLiteral("PasswordFile"), QString())
-                                     .toString();
+                s.PasswordFile =
+                    n47::ReadSetting(ConnectionSection, QStringLiteral("PasswordFile"), QString())
+                        .toString();
                 return true;
             }
             // Nothing configured yet (a first start): not an error, the caller creates one.
@@ -106,7 +108,8 @@ bool readDBSettings(TRvConnectionSettings &s, const QString &dbName, bool quiet)
                     ini.readInteger(dbName, QStringLiteral("ConnectionType"), 1));
                 s.Persist_Security_Info =
                     ini.readBool(dbName, QStringLiteral("Persist_Security_Info"), false);
-                s.ServerName = n47::DecryptStr(ini.readString(dbName, QStringLiteral("ServerName")));
+                s.ServerName =
+                    n47::DecryptStr(ini.readString(dbName, QStringLiteral("ServerName")));
                 s.Port = ini.readInteger(dbName, QStringLiteral("Port"), 0);
                 s.SQLUsr = n47::DecryptStr(ini.readString(dbName, QStringLiteral("SQLUsr")));
                 s.PasswordFile = ini.readString(dbName, QStringLiteral("PasswordFile"));
@@ -117,7 +120,7 @@ bool readDBSettings(TRvConnectionSettings &s, const QString &dbName, bool quiet)
         }
         const QString text = n47::BiStr(QStringLiteral("قاعدة البيانات المحددة غير موجودة."),
                                         QStringLiteral("The specified data source doesn't exist."))
-                           + QStringLiteral("\r\n") + dbName;
+                             + QStringLiteral("\r\n") + dbName;
         if (quiet)
             n47::LogAdd(text);
         else

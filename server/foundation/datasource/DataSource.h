@@ -28,12 +28,13 @@ namespace norvane::server {
 enum TRvDBEnginType { etNone, etAccess, etSQLServer, etOracle, etMySQL };
 enum TRvDBConnectionType { dbctNone, dbctClient, dbctServer };
 
-class TRvConnectionSettings {
+class TRvConnectionSettings
+{
 public:
-    QString DatabaseName;      // name of the data source; PostgreSQL database; SQLite file name
+    QString DatabaseName; // name of the data source; PostgreSQL database; SQLite file name
     QString Description;
     TRvDBEnginType EngineType = etNone;
-    QString DataPath;          // SQLite: folder of the file, with a trailing "/"
+    QString DataPath; // SQLite: folder of the file, with a trailing "/"
     TRvDBConnectionType ConnectionType = dbctNone;
     bool Persist_Security_Info = false; // PostgreSQL: true = the server trusts the local user
     QString ServerName;
@@ -44,8 +45,8 @@ public:
     // A new password from the wizard: SaveDBSettings moves it into the password file. It is
     // never read back from anywhere.
     QString SQlpasswrd;
-    QString PasswordFile;      // the pgpass file; empty: "Database.pgpass" in the home
-    QString ConnectionString;  // description of the connection last opened (no password)
+    QString PasswordFile;     // the pgpass file; empty: "Database.pgpass" in the home
+    QString ConnectionString; // description of the connection last opened (no password)
     QString AdminGroupName;
     QString AdminUserName;
     QString AdminUserPass;
@@ -97,8 +98,8 @@ std::optional<TRvConnectionSettings> RunConnectionWizard();
 // (sessions) nothing is asked and no file is written.
 bool OpenDataSource(std::unique_ptr<n47::Tk47AdoConnection> &conn, bool interactive = false);
 // Connects ConnSettings on a new connection put into conn (its engine is the connection's own
-// fact, engine()). A failure shows "Error in Datbase Connecttion." (the engine's message goes to the
-// library log). With writeIni the data source and DataSource are saved when they changed.
+// fact, engine()). A failure shows "Error in Datbase Connecttion." (the engine's message goes to
+// the library log). With writeIni the data source and DataSource are saved when they changed.
 bool ConnectDataSource(std::unique_ptr<n47::Tk47AdoConnection> &conn, bool writeIni = false);
 
 // A readable description of a connection (no password).

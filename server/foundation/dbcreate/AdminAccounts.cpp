@@ -7,7 +7,8 @@ namespace norvane::dbcreate {
 namespace {
 QString setting(const char *section, const char *key, const QString &def)
 {
-    const QString value = n47::ReadSetting(QLatin1String(section), QLatin1String(key), def).toString();
+    const QString value =
+        n47::ReadSetting(QLatin1String(section), QLatin1String(key), def).toString();
     return value.isEmpty() ? def : value;
 }
 } // namespace

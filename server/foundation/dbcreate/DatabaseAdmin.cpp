@@ -34,8 +34,9 @@ QString createError()
 
 QString convertError()
 {
-    return BiStr(QStringLiteral("خطأ عند تحويل قاعدة البيانات، سيتم حذف البيانات المرحلة."),
-                 QStringLiteral("Error While Converting Database, Migrated Data will be deleted."));
+    return BiStr(
+        QStringLiteral("خطأ عند تحويل قاعدة البيانات، سيتم حذف البيانات المرحلة."),
+        QStringLiteral("Error While Converting Database, Migrated Data will be deleted."));
 }
 
 QString dropError()
@@ -84,7 +85,8 @@ void writeSetting(Connection &conn, shared::TFixedSetting setting, const QString
 {
     const int id = shared::SettingId(setting);
     if (conn.exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = ?"),
-                  {value, id}) == 0)
+                  {value, id})
+        == 0)
         conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, "
                                  "Dept_ID, User_ID) VALUES (?, ?, ?, 0, 0)"),
                   {id, shared::FixedSettingName(setting), value});
@@ -204,7 +206,8 @@ void InsertInitialRows(Connection &conn, const QString &groupName, const QString
 {
     db::Transaction tr(conn);
     conn.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, Features) "
-                             "VALUES (1, 0, ?, 4095)"), {groupName});
+                             "VALUES (1, 0, ?, 4095)"),
+              {groupName});
     conn.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass, "
                              "Features) VALUES (2, 1, ?, ?, 4095)"),
               {userName, passwords::hashPassword(password)});
@@ -284,7 +287,7 @@ AdminResult DropSQLServerDatabase(const DatabaseTarget &target)
         return AdminResult{true, {}, {}};
     } catch (const db::Error &e) {
         WriteDailyLog(QStringLiteral("No Authority to Delete the PostgreSQL Database,Please tell "
-                                      "Administrator to delete it Manualy."));
+                                     "Administrator to delete it Manualy."));
         WriteDailyLog(e.message());
         return failure(dropError(), e.message());
     }
@@ -413,13 +416,14 @@ AdminResult MigrateAccessToAccess(const QString &sourceFile, const DatabaseTarge
 
 void MigrateUsers(Connection &source, Connection &target)
 {
-    const bool oldUsers = source.tables().contains(QStringLiteral("sec_Users"), Qt::CaseInsensitive);
+    const bool oldUsers =
+        source.tables().contains(QStringLiteral("sec_Users"), Qt::CaseInsensitive);
     const AdminAccount admin = migratedAdminAccount();
     const QString insertGroup = QStringLiteral(
         "INSERT INTO secUsers (User_id, Parent_id, User_name, Features) VALUES (?, 0, ?, 4095)");
-    const QString insertUser = QStringLiteral(
-        "INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass, Features) "
-        "VALUES (?, ?, ?, ?, 4095)");
+    const QString insertUser =
+        QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass, Features) "
+                       "VALUES (?, ?, ?, ?, 4095)");
     if (oldUsers) {
         // The users of an old database: its own table, passwords kept there in clear text.
         const db::Result rows = source.query(QStringLiteral("SELECT * FROM sec_Users"));
@@ -431,8 +435,7 @@ void MigrateUsers(Connection &source, Connection &target)
             // A user whose id clashes with the two rows above is left out, the others go on.
             try {
                 db::Transaction row(target);
-                target.exec(insertUser, {rows.value(r, u"User_id"), n,
-                                         rows.value(r, u"User_name"),
+                target.exec(insertUser, {rows.value(r, u"User_id"), n, rows.value(r, u"User_name"),
                                          hashedPassword(rows.value(r, u"User_pass"), false)});
                 row.commit();
             } catch (const db::Error &e) {

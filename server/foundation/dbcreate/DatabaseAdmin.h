@@ -81,7 +81,8 @@ AdminResult MigrateAccessToAccess(const QString &sourceFile, const DatabaseTarge
 // After a migration into `target`: users of an old database kept in table sec_Users are
 // rebuilt in secUsers beside the migration administrator; a database without any user gets
 // the migration administrator; then the backup settings are reset (no backup, an empty folder,
-// the default count: the old paths belong to the old database). Runs in the caller's transaction. Throws norvane::db::Error.
+// the default count: the old paths belong to the old database). Runs in the caller's transaction.
+// Throws norvane::db::Error.
 void MigrateUsers(db::Connection &source, db::Connection &target);
 
 } // namespace norvane::dbcreate

@@ -22,7 +22,8 @@ QString checkDatabaseName(const QString &name)
             || c.category() == QChar::Number_Letter || c.category() == QChar::Number_Other)
             return BiStr(QStringLiteral("اسم قاعدة البيانات يحتوي على حرف غير مسموح: ") + c,
                          QStringLiteral("The database name holds a character that is not "
-                                        "allowed: ") + c);
+                                        "allowed: ")
+                             + c);
     }
     const QString lower = name.toLower();
     if (lower == QLatin1String("postgres") || lower == QLatin1String("template0")

@@ -11,6 +11,9 @@ namespace norvane::dbcreate {
 // Accepted: 1 to 63 UTF-8 bytes of letters (Arabic included), digits, '_' and '-', beginning
 // with a letter or '_'; not one of PostgreSQL's own databases (postgres, template0, template1).
 QString checkDatabaseName(const QString &name);
-inline bool isValidDatabaseName(const QString &name) { return checkDatabaseName(name).isEmpty(); }
+inline bool isValidDatabaseName(const QString &name)
+{
+    return checkDatabaseName(name).isEmpty();
+}
 
 } // namespace norvane::dbcreate

@@ -28,8 +28,9 @@ void snapshotSqliteFile(const QString &source, const QString &target)
     const QByteArray sourcePath = QFile::encodeName(source);
     const QByteArray targetPath = QFile::encodeName(target);
     if (sqlite3_open_v2(sourcePath.constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || sqlite3_open_v2(targetPath.constData(), &to,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        || sqlite3_open_v2(targetPath.constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr)
+               != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(to ? to : from));
         close();
         throw Error(message);
@@ -84,7 +85,8 @@ void advanceIdentities(Connection &target, const QString &table)
     const db::Result identities = target.query(
         QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                        "table_schema = current_schema() AND lower(table_name) = lower(?) AND "
-                       "is_identity = 'YES'"), {table});
+                       "is_identity = 'YES'"),
+        {table});
     for (qsizetype r = 0; r < identities.rowCount(); ++r) {
         const QString column = identities.value(r, 0).toString();
         target.query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(")
@@ -141,8 +143,9 @@ qint64 copyRows(Connection &source, Connection &target, const QString &sourceTab
 
     auto writer = target.bulkWriter(table, targetNames);
     const QString select = QStringLiteral("SELECT rowid, ") + selectNames.join(u',')
-        + QStringLiteral(" FROM ") + src.quoteIdentifier(sourceTable)
-        + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT ") + QString::number(ChunkRows);
+                           + QStringLiteral(" FROM ") + src.quoteIdentifier(sourceTable)
+                           + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT ")
+                           + QString::number(ChunkRows);
     qint64 copied = 0;
     qint64 lastRowId = std::numeric_limits<qint64>::min();
     QVariantList row;

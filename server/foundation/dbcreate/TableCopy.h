@@ -25,8 +25,8 @@ QVariant hashedPassword(const QVariant &stored, bool letterEncoded);
 using CopyObserver = std::function<void(const QString &table, int index, int count)>;
 
 struct CopyStats {
-    int tables = 0;    // tables copied
-    qint64 rows = 0;   // rows copied in all
+    int tables = 0;  // tables copied
+    qint64 rows = 0; // rows copied in all
 };
 
 // Copies every table of the target that the source also has, inside the caller's transaction

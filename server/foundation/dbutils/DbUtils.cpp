@@ -24,8 +24,9 @@ void ConnSelectValue(n47::Tk47AdoConnection &conn, const QString &table, const Q
 void ConnSelectMax(n47::Tk47AdoConnection &conn, const QString &table, const QString &field,
                    QVariant &result, const QString &criteria)
 {
-    ConnSelectValue(conn, table, QStringLiteral("Max (") + field + QStringLiteral(") As The_Max_Value"),
-                    result, criteria);
+    ConnSelectValue(conn, table,
+                    QStringLiteral("Max (") + field + QStringLiteral(") As The_Max_Value"), result,
+                    criteria);
 }
 
 void ConnGetNextID(n47::Tk47AdoConnection &conn, const QString &table, const QString &field,
@@ -37,7 +38,6 @@ void ConnGetNextID(n47::Tk47AdoConnection &conn, const QString &table, const QSt
 }
 
 void AddUserLog(n47::Tk47AdoConnection &, int, int, const QString &)
-{
-}
+{}
 
 } // namespace norvane::server

@@ -41,8 +41,8 @@ bool parse(const QString &text, Parsed &p)
     if (!ok || p.iterations < MinIterations || p.iterations > MaxIterations)
         return false;
     const auto decode = [](const QString &s, QByteArray &out) {
-        auto r = QByteArray::fromBase64Encoding(s.toLatin1(),
-                                                QByteArray::AbortOnBase64DecodingErrors);
+        auto r =
+            QByteArray::fromBase64Encoding(s.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!r || r.decoded.isEmpty())
             return false;
         out = r.decoded;
@@ -63,8 +63,8 @@ QString hashPassword(const QString &password, int iterations)
     if (hash.isEmpty())
         return {};
     return Scheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$')
-        + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$')
-        + QString::fromLatin1(hash.toBase64());
+           + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$')
+           + QString::fromLatin1(hash.toBase64());
 }
 
 bool verifyPassword(const QString &password, const QString &stored)
@@ -74,7 +74,7 @@ bool verifyPassword(const QString &password, const QString &stored)
         return false;
     const QByteArray hash = derive(password.toUtf8(), p.salt, p.iterations, int(p.hash.size()));
     return hash.size() == p.hash.size()
-        && CRYPTO_memcmp(hash.constData(), p.hash.constData(), size_t(hash.size())) == 0;
+           && CRYPTO_memcmp(hash.constData(), p.hash.constData(), size_t(hash.size())) == 0;
 }
 
 bool isPasswordHash(const QString &text)

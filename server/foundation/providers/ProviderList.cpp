@@ -10,10 +10,9 @@ namespace n47 {
 using norvane::providers::SqlProvider;
 
 Tk47ProviderItem::Tk47ProviderItem(QString name, QString commandText, QString defaultValues)
-    : DefaultValues(std::move(defaultValues)), m_name(std::move(name)),
-      m_original(commandText), m_current(std::move(commandText))
-{
-}
+    : DefaultValues(std::move(defaultValues)), m_name(std::move(name)), m_original(commandText),
+      m_current(std::move(commandText))
+{}
 
 void Tk47ProviderItem::SetConnection(norvane::db::Connection *conn)
 {

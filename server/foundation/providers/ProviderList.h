@@ -16,7 +16,8 @@
 
 namespace n47 {
 
-class Tk47ProviderItem {
+class Tk47ProviderItem
+{
 public:
     Tk47ProviderItem(QString name, QString commandText = {}, QString defaultValues = {});
 
@@ -65,7 +66,8 @@ private:
     QString m_lastError;
 };
 
-class Tk47ProviderList {
+class Tk47ProviderList
+{
 public:
     // Gives every entry (and every later one) this connection.
     void SetConnection(norvane::db::Connection *conn);

@@ -21,7 +21,7 @@
 
 namespace norvane::providers {
 
-template<class C>
+template <class C>
 struct ProviderHooks {
     // The provider of that name (compared without regard to case), or nullptr.
     std::function<SqlProvider *(C &self, const QString &name)> find;
@@ -41,7 +41,7 @@ struct ProviderHooks {
 
 namespace detail {
 
-template<class C>
+template <class C>
 SqlProvider &providerOrThrow(const ProviderHooks<C> &hooks, C &self, const QString &name)
 {
     SqlProvider *p = hooks.find ? hooks.find(self, name) : nullptr;
@@ -53,7 +53,7 @@ SqlProvider &providerOrThrow(const ProviderHooks<C> &hooks, C &self, const QStri
 
 } // namespace detail
 
-template<class C>
+template <class C>
 void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
 {
     cls.method(QStringLiteral("AS_GetRecords"), [hooks](C &self, const QString &name) {
@@ -84,34 +84,33 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
                    return remotedata::applyResultValue(r, self.session().transport());
                });
     if (hooks.commandRecords) {
-        cls.method(QStringLiteral("AS_GetCommandRecords"),
-                   [hooks](C &self, const QString &name, const QString &commandText) {
-                       std::optional<data::DataPacket> packet;
-                       try {
-                           packet = hooks.commandRecords(self, name, commandText);
-                       } catch (const data::DataError &e) {
-                           throw rpc::Error(e.message()); // a refused or failing statement
-                       } catch (const db::Error &e) {
-                           throw rpc::Error(e.message());
-                       }
-                       if (!packet) {
-                           detail::providerOrThrow(hooks, self, name);
-                           throw rpc::Error(self.session().text(
-                               QStringLiteral("المزود '%1' لا يقبل نص الأوامر").arg(name),
-                               QStringLiteral("Provider '%1' does not accept command text")
-                                   .arg(name)));
-                       }
-                       return remotedata::packetValue(*packet, self.session().transport());
-                   });
+        cls.method(QStringLiteral("AS_GetCommandRecords"), [hooks](C &self, const QString &name,
+                                                                   const QString &commandText) {
+            std::optional<data::DataPacket> packet;
+            try {
+                packet = hooks.commandRecords(self, name, commandText);
+            } catch (const data::DataError &e) {
+                throw rpc::Error(e.message()); // a refused or failing statement
+            } catch (const db::Error &e) {
+                throw rpc::Error(e.message());
+            }
+            if (!packet) {
+                detail::providerOrThrow(hooks, self, name);
+                throw rpc::Error(self.session().text(
+                    QStringLiteral("المزود '%1' لا يقبل نص الأوامر").arg(name),
+                    QStringLiteral("Provider '%1' does not accept command text").arg(name)));
+            }
+            return remotedata::packetValue(*packet, self.session().transport());
+        });
     }
     if (hooks.dataRequest) {
-        cls.method(QStringLiteral("AS_DataRequest"),
-                   [hooks](C &self, const QString &name, const rpc::Value &data) {
-                       const std::optional<rpc::Value> answer = hooks.dataRequest(self, name, data);
-                       if (!answer)
-                           detail::providerOrThrow(hooks, self, name);
-                       return answer.value_or(rpc::Value());
-                   });
+        cls.method(QStringLiteral("AS_DataRequest"), [hooks](C &self, const QString &name,
+                                                             const rpc::Value &data) {
+            const std::optional<rpc::Value> answer = hooks.dataRequest(self, name, data);
+            if (!answer)
+                detail::providerOrThrow(hooks, self, name);
+            return answer.value_or(rpc::Value());
+        });
     }
 }
 

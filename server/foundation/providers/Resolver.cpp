@@ -18,15 +18,16 @@ QString text(bool arabic, const QString &ar, const QString &en)
 
 // One written column: where its value sits in the delta and how it is compared.
 struct Target {
-    int index;       // in the delta's rows
-    QString column;  // quoted
-    QString name;    // the field name, for answered values
+    int index;      // in the delta's rows
+    QString column; // quoted
+    QString name;   // the field name, for answered values
     bool key;
     FieldType type;
     bool hidden; // a column the client's rules keep from it (a password)
 };
 
-class Plan {
+class Plan
+{
 public:
     Plan(db::Connection &conn, const QList<data::FieldDef> &source, const data::Delta &delta,
          bool arabic)
@@ -48,7 +49,8 @@ public:
             if (src->table.compare(m_table, Qt::CaseInsensitive) != 0 || src->column.isEmpty())
                 continue;
             const db::ClientRules *rules = conn.clientRules();
-            m_targets << Target{i, m_dialect.quoteIdentifier(src->column), src->name, src->key,
+            m_targets << Target{i,         m_dialect.quoteIdentifier(src->column),
+                                src->name, src->key,
                                 src->type, rules && rules->isHidden(m_table, src->column)};
             m_hasKey = m_hasKey || src->key;
         }
@@ -63,8 +65,8 @@ public:
     {
         for (const Target &t : m_targets) {
             const bool writes = row.kind == UpdateKind::Insert
-                ? row.current.value(t.index).isValid()
-                : row.kind == UpdateKind::Modify && row.isChanged(t.index);
+                                    ? row.current.value(t.index).isValid()
+                                    : row.kind == UpdateKind::Modify && row.isChanged(t.index);
             if (t.hidden && writes)
                 throw db::Error(m_conn.clientRules()->refusal, "42501");
         }
@@ -148,17 +150,17 @@ private:
             params << v;
         }
         QString sql = QStringLiteral("INSERT INTO ") + m_quotedTable;
-        sql += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                              : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                                    + QStringLiteral(") VALUES (")
-                                    + marks.join(QStringLiteral(", ")) + u')';
+        sql += cols.isEmpty()
+                   ? QStringLiteral(" DEFAULT VALUES")
+                   : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                         + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
         if (generated && keys == 1) {
             // The engine numbers the key: the client takes the number.
-            const db::Result r = m_conn.query(sql + QStringLiteral(" RETURNING ") + generated->column,
-                                              params);
+            const db::Result r =
+                m_conn.query(sql + QStringLiteral(" RETURNING ") + generated->column, params);
             if (r.rowCount() == 1)
-                result.updatedValues << ApplyResult::RowValues{deltaRow, {generated->name},
-                                                               {r.value(0, 0)}};
+                result.updatedValues
+                    << ApplyResult::RowValues{deltaRow, {generated->name}, {r.value(0, 0)}};
             return;
         }
         m_conn.exec(sql, params);
@@ -173,15 +175,17 @@ private:
         if (params.isEmpty())
             return;
         locateParams(row, params);
-        expectOne(m_conn.exec(statement(u'U', row, [&]() -> QString {
-                                  QStringList sets;
-                                  for (const Target &t : m_targets)
-                                      if (row.isChanged(t.index))
-                                          sets << t.column + QStringLiteral(" = ?");
-                                  return QStringLiteral("UPDATE ") + m_quotedTable
-                                       + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                       + QStringLiteral(" WHERE ") + locateText(row);
-                              }),
+        expectOne(m_conn.exec(statement(u'U', row,
+                                        [&]() -> QString {
+                                            QStringList sets;
+                                            for (const Target &t : m_targets)
+                                                if (row.isChanged(t.index))
+                                                    sets << t.column + QStringLiteral(" = ?");
+                                            return QStringLiteral("UPDATE ") + m_quotedTable
+                                                   + QStringLiteral(" SET ")
+                                                   + sets.join(QStringLiteral(", "))
+                                                   + QStringLiteral(" WHERE ") + locateText(row);
+                                        }),
                               params));
     }
 
@@ -189,16 +193,17 @@ private:
     {
         QVariantList params;
         locateParams(row, params);
-        expectOne(m_conn.exec(statement(u'D', row, [&]() -> QString {
-                                  return QStringLiteral("DELETE FROM ") + m_quotedTable
-                                       + QStringLiteral(" WHERE ") + locateText(row);
-                              }),
+        expectOne(m_conn.exec(statement(u'D', row,
+                                        [&]() -> QString {
+                                            return QStringLiteral("DELETE FROM ") + m_quotedTable
+                                                   + QStringLiteral(" WHERE ") + locateText(row);
+                                        }),
                               params));
     }
 
     // The statement of a row: rows of one kind that change the same fields and have NULLs in the
     // same places share one text, made once.
-    template<class Make>
+    template <class Make>
     const QString &statement(char16_t kind, const DeltaRow &row, Make make)
     {
         QString shape(m_targets.size() + 1, Qt::Uninitialized);

@@ -27,7 +27,8 @@ QByteArray SqlProvider::getRecordsBinary()
     return bytes;
 }
 
-data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta, const ResolveOptions &options)
+data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
+                                            const ResolveOptions &options)
 {
     if (m_fields.isEmpty()) {
         try {

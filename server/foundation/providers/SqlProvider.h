@@ -8,10 +8,12 @@
 
 namespace norvane::providers {
 
-class SqlProvider {
+class SqlProvider
+{
 public:
     SqlProvider(db::Connection &conn, QString commandText = {})
-        : m_conn(&conn), m_commandText(std::move(commandText)) {}
+        : m_conn(&conn), m_commandText(std::move(commandText))
+    {}
 
     const QString &commandText() const { return m_commandText; }
     // A new text forgets the definitions of the old one.

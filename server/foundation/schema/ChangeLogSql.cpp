@@ -53,20 +53,19 @@ struct Dialect {
     QString time() const
     {
         if (engine == db::Engine::SQLite)
-            return QStringLiteral(
-                "CAST(strftime('%H%M', 'now', 'localtime') AS INTEGER) * 10000"
-                " + CAST(strftime('%S', 'now', 'localtime') AS INTEGER) * 100"
-                " + CAST(substr(strftime('%f', 'now'), 4) AS INTEGER)");
+            return QStringLiteral("CAST(strftime('%H%M', 'now', 'localtime') AS INTEGER) * 10000"
+                                  " + CAST(strftime('%S', 'now', 'localtime') AS INTEGER) * 100"
+                                  " + CAST(substr(strftime('%f', 'now'), 4) AS INTEGER)");
         return QStringLiteral("dbo.log_time()");
     }
 };
 
-class Statements {
+class Statements
+{
 public:
     Statements(const Dialect &d, const ChangeLog &log)
         : d(d), log(log), table(*Schema::instance().table(log.table))
-    {
-    }
+    {}
 
     // A fixed piece of the logged statement as an SQL literal.
     QString text(const QString &s) const { return db::Dialect(d.engine).quoteLiteral(s); }
@@ -161,7 +160,7 @@ QStringList changeLogSql(db::Engine engine, const ChangeLog &log)
     const QString oldRow = QStringLiteral("OLD");
     if (engine == db::Engine::SQLite) {
         const auto trigger = [&log](const QString &name, const char *event,
-                                   const QString &body) -> QString {
+                                    const QString &body) -> QString {
             return QLatin1String("CREATE TRIGGER ") + name + QLatin1String(" AFTER ")
                    + QLatin1String(event) + QLatin1String(" ON ") + log.table
                    + QLatin1String(" FOR EACH ROW BEGIN ") + body + QLatin1String("; END");

@@ -40,13 +40,13 @@ QString tableGrants(const db::Dialect &sql, const QString &table, const QStringL
 {
     const QString name = sql.quoteIdentifier(table);
     const QSet<QString> hidden = passwordColumns().value(table.toLower());
-    QString text = QStringLiteral("REVOKE ALL ON TABLE ") + name + QStringLiteral(" FROM ")
-                 + role + QStringLiteral(";\n");
+    QString text = QStringLiteral("REVOKE ALL ON TABLE ") + name + QStringLiteral(" FROM ") + role
+                   + QStringLiteral(";\n");
     if (hidden.isEmpty()) {
         text += QStringLiteral("GRANT ")
-              + QLatin1String(mayWrite ? "SELECT, INSERT, UPDATE, DELETE" : "SELECT")
-              + QStringLiteral(" ON TABLE ") + name + QStringLiteral(" TO ") + role
-              + QStringLiteral(";\n");
+                + QLatin1String(mayWrite ? "SELECT, INSERT, UPDATE, DELETE" : "SELECT")
+                + QStringLiteral(" ON TABLE ") + name + QStringLiteral(" TO ") + role
+                + QStringLiteral(";\n");
         return text;
     }
     QStringList visible;
@@ -59,10 +59,10 @@ QString tableGrants(const db::Dialect &sql, const QString &table, const QStringL
     if (mayWrite)
         text += QStringLiteral(", INSERT ") + list + QStringLiteral(", UPDATE ") + list;
     text += QStringLiteral(" ON TABLE ") + name + QStringLiteral(" TO ") + role
-          + QStringLiteral(";\n");
+            + QStringLiteral(";\n");
     if (mayWrite)
         text += QStringLiteral("GRANT DELETE ON TABLE ") + name + QStringLiteral(" TO ") + role
-              + QStringLiteral(";\n");
+                + QStringLiteral(";\n");
     return text;
 }
 
@@ -70,10 +70,9 @@ QString createRole(const char *role)
 {
     // Several databases of one cluster share the roles; another start may make them meanwhile.
     return QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '")
-         + QLatin1String(role)
-         + QStringLiteral("') THEN CREATE ROLE ") + QLatin1String(role)
-         + QStringLiteral(" NOLOGIN; END IF; EXCEPTION WHEN duplicate_object OR unique_violation"
-                          " THEN NULL; END $$");
+           + QLatin1String(role) + QStringLiteral("') THEN CREATE ROLE ") + QLatin1String(role)
+           + QStringLiteral(" NOLOGIN; END IF; EXCEPTION WHEN duplicate_object OR unique_violation"
+                            " THEN NULL; END $$");
 }
 
 // The view of a table with password columns, and its grants.
@@ -85,20 +84,19 @@ QString clientView(const db::Dialect &sql, const QString &table, const QStringLi
     for (const QString &c : columns) {
         const QString name = sql.quoteIdentifier(c);
         // Keeps the column's type; an expression column is not writable through the view.
-        select << (hidden.contains(c.toLower())
-                       ? QStringLiteral("CASE WHEN false THEN ") + name + QStringLiteral(" END AS ")
-                             + name
-                       : name);
+        select << (hidden.contains(c.toLower()) ? QStringLiteral("CASE WHEN false THEN ") + name
+                                                      + QStringLiteral(" END AS ") + name
+                                                : name);
     }
     const QString view = QLatin1String(ClientViewSchema) + u'.' + sql.quoteIdentifier(table);
     const bool security = securityTables().contains(table.toLower());
     return QStringLiteral("CREATE VIEW ") + view + QStringLiteral(" AS SELECT ")
-         + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM public.")
-         + sql.quoteIdentifier(table) + QStringLiteral(";\n") + QStringLiteral("GRANT ")
-         + QLatin1String(security ? "SELECT" : "SELECT, INSERT, UPDATE, DELETE")
-         + QStringLiteral(" ON ") + view + QStringLiteral(" TO ") + client + QStringLiteral(";\n")
-         + QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + view
-         + QStringLiteral(" TO ") + admin + QStringLiteral(";\n");
+           + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM public.")
+           + sql.quoteIdentifier(table) + QStringLiteral(";\n") + QStringLiteral("GRANT ")
+           + QLatin1String(security ? "SELECT" : "SELECT, INSERT, UPDATE, DELETE")
+           + QStringLiteral(" ON ") + view + QStringLiteral(" TO ") + client
+           + QStringLiteral(";\n") + QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ")
+           + view + QStringLiteral(" TO ") + admin + QStringLiteral(";\n");
 }
 
 } // namespace
@@ -149,8 +147,8 @@ void grantClientRoles(db::Connection &conn, bool withViews)
                                  "USAGE, SELECT, UPDATE ON SEQUENCES TO %2, %3;\n")
                       .arg(owner, client, admin);
     }
-    script += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\n")
-                  .arg(QLatin1String(ClientViewSchema));
+    script +=
+        QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\n").arg(QLatin1String(ClientViewSchema));
     if (withViews)
         script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
                       .arg(QLatin1String(ClientViewSchema), client, admin);

@@ -26,8 +26,8 @@ const QHash<QString, QSet<QString>> &passwordColumns();
 db::ClientRules clientRules(bool administrator);
 
 // PostgreSQL: makes both roles when missing, lets the connection's login take them, grants
-// them their privileges on the tables there are now, and makes the client views. Throws db::Error naming what the login
-// lacks. Does nothing on SQLite.
+// them their privileges on the tables there are now, and makes the client views. Throws db::Error
+// naming what the login lacks. Does nothing on SQLite.
 void grantClientRoles(db::Connection &conn, bool withViews = true);
 // PostgreSQL: drops the client views (before an upgrade changes the tables under them).
 void dropClientViews(db::Connection &conn);

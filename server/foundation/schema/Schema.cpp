@@ -43,7 +43,8 @@ ColumnType ColumnType::parse(const QString &text)
             type.length = m.captured(2).toInt();
             type.scale = m.captured(3).toInt();
             const bool sized = type.base == BaseType::Varchar || type.base == BaseType::Char
-                || type.base == BaseType::NVarchar || type.base == BaseType::Decimal;
+                               || type.base == BaseType::NVarchar
+                               || type.base == BaseType::Decimal;
             if (sized == (type.length > 0))
                 return type;
         }
@@ -69,7 +70,7 @@ QString ColumnType::toString() const
 bool ColumnType::isText() const
 {
     return base == BaseType::Text || base == BaseType::Varchar || base == BaseType::Char
-        || base == BaseType::NVarchar;
+           || base == BaseType::NVarchar;
 }
 
 static bool originExistsAt(Origin origin, Stage stage)

@@ -129,13 +129,14 @@ struct ChangeLog {
     QString insertTrigger; // trigger names: after insert, after delete, after update
     QString deleteTrigger;
     QString updateTrigger;
-    QString fixedColumn;   // a carried column always written with fixedValue (Items.User_Id: -1)
+    QString fixedColumn; // a carried column always written with fixedValue (Items.User_Id: -1)
     QString fixedValue;
     QString blankWhenNull; // a text column written as '' when it is null (Items_alter.Remarks)
     bool perStore = false; // the log row also records the row's Store_id
 };
 
-class Schema {
+class Schema
+{
 public:
     static const Schema &instance();
 

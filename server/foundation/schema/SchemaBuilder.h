@@ -11,7 +11,8 @@ enum Uniqueness { Plain, Unique };
 
 // Adds columns and indexes to one table. Each call applies to the table; startup(), legacy(),
 // widen() and identity() apply to the column added last.
-class TableBuilder {
+class TableBuilder
+{
 public:
     explicit TableBuilder(Table &table) : t(table) {}
 
@@ -38,7 +39,8 @@ public:
     TableBuilder &ledgerBalances();
     // The electronic-invoice columns and TransTime that the start-up upgrade adds to invoices.
     TableBuilder &eInvoiceColumns();
-    // Contact, phones, fax, mobile, e-mail, web, address and remarks of a bank, customer or vendor.
+    // Contact, phones, fax, mobile, e-mail, web, address and remarks of a bank, customer or
+    // vendor.
     TableBuilder &contactColumns();
     // Contact person, title, phone, fax, address, web, e-mail and remarks of a maker or dealer.
     TableBuilder &supplierContactColumns();
@@ -48,7 +50,8 @@ private:
     Table &t;
 };
 
-class SchemaBuilder {
+class SchemaBuilder
+{
 public:
     explicit SchemaBuilder(Schema &schema) : s(schema) {}
 
@@ -56,9 +59,8 @@ public:
                        std::initializer_list<const char *> primaryKey,
                        Origin origin = Origin::Script);
     // A lookup table: a SMALLINT code (its key) and an Arabic and an English name, not null.
-    void lookup(const char *name, const char *primaryKeyName, const char *code,
-                const char *arabic, const char *english, int width,
-                Origin origin = Origin::Script);
+    void lookup(const char *name, const char *primaryKeyName, const char *code, const char *arabic,
+                const char *english, int width, Origin origin = Origin::Script);
     void seed(const char *table, std::initializer_list<const char *> columns,
               QList<QVariantList> rows, Origin origin = Origin::Script);
     void changeLog(const ChangeLog &log);

@@ -1,4 +1,5 @@
-// Item groups, items, barcodes, alternatives, components, units, prices, stock and the item ledger.
+// Item groups, items, barcodes, alternatives, components, units, prices, stock and the item
+// ledger.
 #include "server/foundation/schema/SchemaBuilder.h"
 
 namespace norvane::schema {

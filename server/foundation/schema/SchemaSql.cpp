@@ -168,8 +168,8 @@ static QString domainSql(const ColumnType &type)
 {
     const QString name = pgTextDomain(type);
     return QLatin1String("CREATE DOMAIN ") + name + QLatin1String(" AS citext CONSTRAINT ") + name
-           + QLatin1String("_length CHECK (char_length(VALUE) <= ")
-           + QString::number(type.length) + QLatin1Char(')');
+           + QLatin1String("_length CHECK (char_length(VALUE) <= ") + QString::number(type.length)
+           + QLatin1Char(')');
 }
 
 QStringList preludeSql(db::Engine engine)

@@ -12,7 +12,8 @@ void checkSecUserDelta(const rpc::Session &session, const QString &table, data::
                                      QStringLiteral("You do not have the right to do this")),
                         "42501");
     };
-    if (!session.isLoggedIn() || table.compare(QLatin1String("secUsers"), Qt::CaseInsensitive) != 0)
+    if (!session.isLoggedIn()
+        || table.compare(QLatin1String("secUsers"), Qt::CaseInsensitive) != 0)
         refuse();
     const qint64 held = session.userRights() & AllUserRights;
     const int parent = delta.indexOf(u"Parent_id");

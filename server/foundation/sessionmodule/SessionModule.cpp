@@ -44,7 +44,10 @@ void addPredefined(Tk47ProviderList &list)
         list.Add(QString::fromLatin1(name));
 }
 
-QString messageOf(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString messageOf(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 Tk47ProviderList &accountProviders(TMethodAdmin &self)
 {
@@ -91,8 +94,8 @@ bool pointProvider(TMethodAdmin &self, Tk47ProviderList &(*listOf)(TMethodAdmin 
 
 void notFound(bool serverLog, const QString &name)
 {
-    const QString line = QStringLiteral("\r\nSetParams: Provider name (") + name
-                         + QStringLiteral(") not found.");
+    const QString line =
+        QStringLiteral("\r\nSetParams: Provider name (") + name + QStringLiteral(") not found.");
     if (serverLog)
         server::WriteLogLine(line);
     else
@@ -112,9 +115,9 @@ Tk47ProviderList &sessionProviders(TMethodAdmin &self)
     if (!self.Provs.Connection()) {
         db::Connection *conn = self.dmConn().Connection();
         if (!conn)
-            throw data::DataError(self.session().text(
-                QStringLiteral("الاتصال بقاعدة البيانات غير مفتوح"),
-                QStringLiteral("The database connection is not open")));
+            throw data::DataError(
+                self.session().text(QStringLiteral("الاتصال بقاعدة البيانات غير مفتوح"),
+                                    QStringLiteral("The database connection is not open")));
         if (self.Provs.Count() == 0)
             addPredefined(self.Provs);
         self.Provs.SetConnection(conn);
@@ -208,9 +211,15 @@ bool CloseProvider(TMethodAdmin &self, const QString &pProviderName)
     }
 }
 
-QString ErrorMessage(TMethodAdmin &self) { return self.ErrorMsg; }
+QString ErrorMessage(TMethodAdmin &self)
+{
+    return self.ErrorMsg;
+}
 
-qint32 ErrorMessageCode(TMethodAdmin &self) { return self.ErrorCode; }
+qint32 ErrorMessageCode(TMethodAdmin &self)
+{
+    return self.ErrorCode;
+}
 
 QString SetBidimode(TMethodAdmin &self, bool IsRight)
 {
@@ -221,9 +230,8 @@ QString SetBidimode(TMethodAdmin &self, bool IsRight)
 void registerSessionModule(rpc::ClassBinding<TMethodAdmin> cls)
 {
     cls.method("SetProviderSQLEncr",
-               [](TMethodAdmin &self, const QString &name, const QString &sql, const QString &cri) {
-                   return SetProviderSQLEncr(self, name, sql, cri);
-               })
+               [](TMethodAdmin &self, const QString &name, const QString &sql,
+                  const QString &cri) { return SetProviderSQLEncr(self, name, sql, cri); })
         .method("SetAccountProviderSQLEncr",
                 [](TMethodAdmin &self, const QString &name, const QString &sql,
                    const QString &cri) { return SetAccountProviderSQLEncr(self, name, sql, cri); })
@@ -234,8 +242,8 @@ void registerSessionModule(rpc::ClassBinding<TMethodAdmin> cls)
                 [](TMethodAdmin &self, const QString &name, const QString &params) {
                     return SetProviderParams(self, name, params);
                 })
-        .method("RefreshProvider",
-                [](TMethodAdmin &self, const QString &name) { return RefreshProvider(self, name); })
+        .method("RefreshProvider", [](TMethodAdmin &self,
+                                      const QString &name) { return RefreshProvider(self, name); })
         .method("CloseProvider",
                 [](TMethodAdmin &self, const QString &name) { return CloseProvider(self, name); })
         .method("ErrorMessage", [](TMethodAdmin &self) { return ErrorMessage(self); })

@@ -13,7 +13,8 @@ std::pair<int, QString> rowKey(int scope, const QString &name)
 
 } // namespace
 
-TAdoSettingsStore::TAdoSettingsStore(n47::Tk47AdoConnection &conn) : m_conn(conn) {}
+TAdoSettingsStore::TAdoSettingsStore(n47::Tk47AdoConnection &conn) : m_conn(conn)
+{}
 
 db::Connection &TAdoSettingsStore::connection()
 {

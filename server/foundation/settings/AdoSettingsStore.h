@@ -13,7 +13,8 @@ namespace norvane::server {
 // The rows of Dept_ID 0 are read once, at the first Locate; each Write goes to the database at
 // once (in the caller's transaction, under a savepoint, when one is open). Values are bound as
 // parameters. One store per connection and thread.
-class TAdoSettingsStore : public shared::TSettingsStore {
+class TAdoSettingsStore : public shared::TSettingsStore
+{
 public:
     explicit TAdoSettingsStore(n47::Tk47AdoConnection &conn);
 

@@ -13,7 +13,7 @@ namespace norvane::server {
 namespace {
 // Process-wide; set and run on the main thread only.
 std::function<void()> g_beforeTerminate;
-}
+} // namespace
 
 void SetBeforeTerminate(std::function<void()> action)
 {
@@ -37,8 +37,8 @@ void ClearTempFolder()
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
         return;
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                    | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         // A link (to a file or a folder) goes as a link: what it points at is left alone.
         if (entry.isSymLink() || !entry.isDir())

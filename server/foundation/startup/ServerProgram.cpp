@@ -54,8 +54,9 @@ void SaveServerPorts(const ServerPorts &ports)
 
 QString PortInUseText()
 {
-    return n47::BiStr(QStringLiteral("المنفذ الخاص بالخادم مستخدم بالفعل"),
-                      QStringLiteral("Could not bind socket. Address and port are already in use"));
+    return n47::BiStr(
+        QStringLiteral("المنفذ الخاص بالخادم مستخدم بالفعل"),
+        QStringLiteral("Could not bind socket. Address and port are already in use"));
 }
 
 bool StartDatabase(TDM &dm)
@@ -117,8 +118,8 @@ bool RepairCurrentDatabase(QString *message)
             }
         }
     }
-    WriteLogLine(QStringLiteral("Repair DB: ") + (ok ? QStringLiteral("done ") : QStringLiteral("failed "))
-                 + text);
+    WriteLogLine(QStringLiteral("Repair DB: ")
+                 + (ok ? QStringLiteral("done ") : QStringLiteral("failed ")) + text);
     if (message)
         *message = text;
     return ok;
@@ -191,9 +192,9 @@ void readServerLimits(rpc::ServerOptions &o)
 void ServerProgram::createContainer()
 {
     rpc::ServerOptions options;
-    options.host = n47::ReadSetting(PortSection, QStringLiteral("Address"),
-                                    QStringLiteral("127.0.0.1"))
-                       .toString();
+    options.host =
+        n47::ReadSetting(PortSection, QStringLiteral("Address"), QStringLiteral("127.0.0.1"))
+            .toString();
     readServerLimits(options);
     m_container = std::make_unique<TServerContainer>(options);
     if (Hooks().setUpContainer)
@@ -209,11 +210,12 @@ int ServerProgram::start(const std::function<bool(ServerPorts &)> &askPorts)
         return 0;
     }
     QString error;
-    const bool started = m_container->start(quint16(m_ports.TCPPort), quint16(m_ports.HTTPPort),
-                                            &error);
+    const bool started =
+        m_container->start(quint16(m_ports.TCPPort), quint16(m_ports.HTTPPort), &error);
     if (started) {
         const QString host = m_container->server().options().host;
-        report(QStringLiteral("Norvane server %1 listening on TCP %2:%3 and HTTP http://%2:%4/datasnap/rest/")
+        report(QStringLiteral(
+                   "Norvane server %1 listening on TCP %2:%3 and HTTP http://%2:%4/datasnap/rest/")
                    .arg(TServerContainer::Version, host)
                    .arg(m_container->server().tcpPort())
                    .arg(m_container->server().httpPort()));

@@ -69,7 +69,8 @@ bool StartDatabase(TDM &dm);
 // PostgreSQL) and, on SQLite, the integrity check. message receives what was done or found.
 bool RepairCurrentDatabase(QString *message = nullptr);
 
-class ServerProgram : public QObject {
+class ServerProgram : public QObject
+{
     Q_OBJECT
 public:
     // Creates TDM. Headless: prompts are logged and take their defaults; the language question

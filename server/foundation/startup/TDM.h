@@ -8,7 +8,8 @@
 
 namespace norvane::server {
 
-class TDM {
+class TDM
+{
 public:
     TDM();
     ~TDM();

@@ -10,7 +10,8 @@ class Tk47Form;
 
 namespace norvane::server {
 
-class TProgressBarForm : public QDialog {
+class TProgressBarForm : public QDialog
+{
     Q_OBJECT
 public:
     // Creates the window with the range and the two caption texts, position 0, and shows it

@@ -84,9 +84,8 @@ TSettingPort::TSettingPort(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
                       QStringLiteral("موافق"), QStringLiteral("Ok"));
     btnCancel = newButton(this, QStringLiteral("btnCancel"), QRect(156, 130, 84, 30),
                           QStringLiteral("إهمال"), QStringLiteral("Cancel"));
-    connect(btnOk, &QAbstractButton::clicked, this, [this] {
-        norvane::ui::runAbortable([this] { Confirm(); });
-    });
+    connect(btnOk, &QAbstractButton::clicked, this,
+            [this] { norvane::ui::runAbortable([this] { Confirm(); }); });
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     Fx->Loaded();
 }

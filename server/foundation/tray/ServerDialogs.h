@@ -17,7 +17,8 @@ class Tk47RadioButton;
 namespace norvane::server {
 
 // "Setting TCP Port": the TCP and HTTP ports; OK writes both into section Port.
-class TSettingPort : public QDialog {
+class TSettingPort : public QDialog
+{
     Q_OBJECT
 public:
     explicit TSettingPort(QWidget *parent = nullptr);
@@ -42,7 +43,8 @@ public:
 bool AskServerPorts(ServerPorts &ports, QWidget *parent = nullptr);
 
 // "Select Language": Arabic (selected at first) or English.
-class TFormAskForLang : public QDialog {
+class TFormAskForLang : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFormAskForLang(QWidget *parent = nullptr);
@@ -58,7 +60,8 @@ std::optional<bool> AskForLanguage(QWidget *parent = nullptr);
 
 // The about box: "Ver: " + version ("الإصدار: " + version when right-to-left); OK or Escape
 // closes it.
-class TAppAbout : public QDialog {
+class TAppAbout : public QDialog
+{
     Q_OBJECT
 public:
     explicit TAppAbout(const QString &version, QWidget *parent = nullptr);

@@ -55,8 +55,8 @@ TServerMainForm::TServerMainForm(ServerProgram &program, QWidget *parent)
 
     Menu = new QMenu(this);
     Menu->setObjectName(QStringLiteral("Menu"));
-    mShutDown = addItem(QStringLiteral("mShutDown"), QStringLiteral("إنهاء"),
-                        QStringLiteral("Shut down"));
+    mShutDown =
+        addItem(QStringLiteral("mShutDown"), QStringLiteral("إنهاء"), QStringLiteral("Shut down"));
     N1 = Menu->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     R1 = addItem(QStringLiteral("R1"), QStringLiteral("Repair DB"), QStringLiteral("Repair DB"));

@@ -26,7 +26,8 @@ struct TrayHooks {
 };
 TrayHooks &TrayWindows();
 
-class TServerMainForm : public QWidget {
+class TServerMainForm : public QWidget
+{
     Q_OBJECT
 public:
     explicit TServerMainForm(ServerProgram &program, QWidget *parent = nullptr);

@@ -9,8 +9,8 @@ using db::Engine;
 QString Catalog::normaliseType(const QString &type)
 {
     QString t = type.simplified().toLower();
-    for (const char *clause : {" collate", " not null", " null", " default", " primary",
-                               " unique", " check", " references", " generated"}) {
+    for (const char *clause : {" collate", " not null", " null", " default", " primary", " unique",
+                               " check", " references", " generated"}) {
         const qsizetype at = t.indexOf(QLatin1String(clause));
         if (at >= 0)
             t.truncate(at);
@@ -20,9 +20,14 @@ QString Catalog::normaliseType(const QString &type)
         const char *from;
         const char *to;
     } synonyms[] = {
-        {"charactervarying", "varchar"}, {"character", "char"}, {"int4", "integer"},
-        {"int2", "smallint"}, {"int8", "bigint"}, {"float8", "doubleprecision"},
-        {"decimal", "numeric"}, {"bool", "boolean"},
+        {"charactervarying", "varchar"},
+        {"character", "char"},
+        {"int4", "integer"},
+        {"int2", "smallint"},
+        {"int8", "bigint"},
+        {"float8", "doubleprecision"},
+        {"decimal", "numeric"},
+        {"bool", "boolean"},
     };
     for (const auto &s : synonyms) {
         if (t.startsWith(QLatin1String(s.from))) {
@@ -43,26 +48,30 @@ Catalog::TableInfo &Catalog::info(const QString &table)
     ti = TableInfo();
     ti.loaded = true;
     if (m_conn.engine() == Engine::PostgreSQL) {
-        const db::Result cols = m_conn.query(QStringLiteral(
-            "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-            "JOIN pg_class c ON c.oid = a.attrelid "
-            "JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
-            "AND c.relkind IN ('r', 'p', 'v') AND a.attnum > 0 AND NOT a.attisdropped"),
+        const db::Result cols = m_conn.query(
+            QStringLiteral(
+                "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                "JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
+                "AND c.relkind IN ('r', 'p', 'v') AND a.attnum > 0 AND NOT a.attisdropped"),
             {table});
         for (qsizetype r = 0; r < cols.rowCount(); ++r)
             ti.columnTypes.insert(cols.value(r, 0).toString().toLower(),
                                   normaliseType(cols.value(r, 1).toString()));
-        const db::Result idx = m_conn.query(QStringLiteral(
-            "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
-            "AND lower(tablename) = lower(?)"), {table});
+        const db::Result idx = m_conn.query(
+            QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                           "AND lower(tablename) = lower(?)"),
+            {table});
         for (qsizetype r = 0; r < idx.rowCount(); ++r)
             ti.indexes << idx.value(r, 0).toString().toLower();
-        const db::Result pk = m_conn.query(QStringLiteral(
-            "SELECT k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
-            "JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
-            "AND k.contype = 'p'"), {table});
+        const db::Result pk = m_conn.query(
+            QStringLiteral(
+                "SELECT k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND lower(c.relname) = lower(?) "
+                "AND k.contype = 'p'"),
+            {table});
         if (!pk.isEmpty())
             ti.primaryKey = pk.value(0, 0).toString();
     } else {
@@ -74,16 +83,17 @@ Catalog::TableInfo &Catalog::info(const QString &table)
                                   normaliseType(cols.value(r, 1).toString()));
             hasKey = hasKey || cols.value(r, 2).toInt() > 0;
         }
-        const db::Result idx = m_conn.query(
-            QStringLiteral("SELECT name FROM pragma_index_list(?)"), {table});
+        const db::Result idx =
+            m_conn.query(QStringLiteral("SELECT name FROM pragma_index_list(?)"), {table});
         for (qsizetype r = 0; r < idx.rowCount(); ++r)
             ti.indexes << idx.value(r, 0).toString().toLower();
         if (hasKey)
             ti.primaryKey = QStringLiteral("primary");
         // Named constraints of the table (its key, unique constraints) count as its indexes.
-        const db::Result table_sql = m_conn.query(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
-                           "lower(name) = lower(?)"), {table});
+        const db::Result table_sql =
+            m_conn.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                        "lower(name) = lower(?)"),
+                         {table});
         if (!table_sql.isEmpty()) {
             static const QRegularExpression named(QStringLiteral("\\bCONSTRAINT\\s+(\\w+)"),
                                                   QRegularExpression::CaseInsensitiveOption);

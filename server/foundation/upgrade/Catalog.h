@@ -10,7 +10,8 @@
 
 namespace norvane::upgrade {
 
-class Catalog {
+class Catalog
+{
 public:
     explicit Catalog(db::Connection &conn) : m_conn(conn) {}
 

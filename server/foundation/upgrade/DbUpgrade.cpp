@@ -15,9 +15,9 @@
 namespace norvane::upgrade {
 
 using db::Engine;
-using shared::WriteDailyLog;
 using schema::Origin;
 using schema::Stage;
+using shared::WriteDailyLog;
 
 namespace {
 
@@ -35,12 +35,18 @@ constexpr StepColumn stepAColumns[] = {
     {"Purchase_b", "Cost", "MONEY", "0"},
     {"Trans_a", "Serial_id", "SMALLINT", nullptr},
     {"Trans_b", "Serial_id", "SMALLINT", nullptr},
-    {"Trans_a", "TaxAmount", "FLOAT", "0"}, {"Trans_a", "TaxPercent", "FLOAT", "0"},
-    {"Trans_b", "TaxAmount", "FLOAT", "0"}, {"Trans_b", "TaxPercent", "FLOAT", "0"},
-    {"Trans_pos_a", "TaxAmount", "FLOAT", "0"}, {"Trans_pos_a", "TaxPercent", "FLOAT", "0"},
-    {"Trans_pos_b", "TaxAmount", "FLOAT", "0"}, {"Trans_pos_b", "TaxPercent", "FLOAT", "0"},
-    {"offers_a", "TaxAmount", "FLOAT", "0"}, {"offers_a", "TaxPercent", "FLOAT", "0"},
-    {"offers_b", "TaxAmount", "FLOAT", "0"}, {"offers_b", "TaxPercent", "FLOAT", "0"},
+    {"Trans_a", "TaxAmount", "FLOAT", "0"},
+    {"Trans_a", "TaxPercent", "FLOAT", "0"},
+    {"Trans_b", "TaxAmount", "FLOAT", "0"},
+    {"Trans_b", "TaxPercent", "FLOAT", "0"},
+    {"Trans_pos_a", "TaxAmount", "FLOAT", "0"},
+    {"Trans_pos_a", "TaxPercent", "FLOAT", "0"},
+    {"Trans_pos_b", "TaxAmount", "FLOAT", "0"},
+    {"Trans_pos_b", "TaxPercent", "FLOAT", "0"},
+    {"offers_a", "TaxAmount", "FLOAT", "0"},
+    {"offers_a", "TaxPercent", "FLOAT", "0"},
+    {"offers_b", "TaxAmount", "FLOAT", "0"},
+    {"offers_b", "TaxPercent", "FLOAT", "0"},
     {"Items", "Has_VAT", "BIT", "1"},
     {"Customers", "Approved", "BIT", "0"},
     {"Customers", "Reg_Date", "INTEGER", "0"},
@@ -115,8 +121,7 @@ constexpr StepColumn stepCColumns[] = {
 
 DbUpgrade::DbUpgrade(db::Connection &conn, QString home)
     : m_conn(conn), m_catalog(conn), m_log(home.isEmpty() ? n47::ProgPath() : home)
-{
-}
+{}
 
 qint64 DbUpgrade::exec(const QString &sql, const QVariantList &params)
 {
@@ -187,8 +192,7 @@ QString DbUpgrade::readVersion()
     if (r.isEmpty()) {
         exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, "
                             "Dept_ID, User_ID) VALUES (?, ?, ?, 0, 0)"),
-             {id, shared::FixedSettingName(shared::TFixedSetting::Version),
-              CurrentSchemaVersion});
+             {id, shared::FixedSettingName(shared::TFixedSetting::Version), CurrentSchemaVersion});
         return CurrentSchemaVersion;
     }
     const QString v = r.value(0, 0).toString();
@@ -217,10 +221,18 @@ UpgradeReport DbUpgrade::run()
         }
         for (VersionedStep step : plan.steps) {
             switch (step) {
-            case VersionedStep::RecreateItemsPhoto: recreateItemsPhoto(); break;
-            case VersionedStep::StepA: stepA(); break;
-            case VersionedStep::StepB: stepB(); break;
-            case VersionedStep::StepC: stepC(); break;
+            case VersionedStep::RecreateItemsPhoto:
+                recreateItemsPhoto();
+                break;
+            case VersionedStep::StepA:
+                stepA();
+                break;
+            case VersionedStep::StepB:
+                stepB();
+                break;
+            case VersionedStep::StepC:
+                stepC();
+                break;
             }
         }
         saveVersion();
@@ -228,11 +240,11 @@ UpgradeReport DbUpgrade::run()
         m_report.versioned = true;
         m_report.message = n47::BiStr(QStringLiteral("تم تحديث البرنامج الى الاصدار :"),
                                       QStringLiteral("Program upgrade completed to Version:"))
-            + CurrentSchemaVersion;
+                           + CurrentSchemaVersion;
     } catch (const std::exception &e) {
         const auto *dbError = dynamic_cast<const db::Error *>(&e);
         m_report.error = QStringLiteral("OpenRecordset: ")
-            + (dbError ? dbError->message() : QString::fromUtf8(e.what()));
+                         + (dbError ? dbError->message() : QString::fromUtf8(e.what()));
         WriteDailyLog(m_report.error);
     }
     return m_report;
@@ -271,11 +283,11 @@ void DbUpgrade::addMissingColumns(const schema::Table &table)
         if (!ensure.isEmpty())
             statements << ensure;
         statements << QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ADD ")
-                + SchemaDdl::columnDefinition(*c, m_conn.engine());
+                          + SchemaDdl::columnDefinition(*c, m_conn.engine());
         // ADD COLUMN gives the present rows the default; rows that get another value are set.
         if (!c->existingRowsValue.isEmpty() && c->existingRowsValue != c->defaultValue)
             statements << QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ")
-                    + c->name + QStringLiteral(" = ") + c->existingRowsValue;
+                              + c->name + QStringLiteral(" = ") + c->existingRowsValue;
         runInTransaction(statements);
         m_catalog.invalidate(table.name);
     }
@@ -293,7 +305,8 @@ void DbUpgrade::convertColumnTypes(const schema::Table &table)
             changed << c;
     }
     const bool sqliteKeyToDrop = m_conn.engine() == Engine::SQLite
-        && table.primaryKey.droppedAtStartup && !m_catalog.primaryKeyName(table.name).isEmpty();
+                                 && table.primaryKey.droppedAtStartup
+                                 && !m_catalog.primaryKeyName(table.name).isEmpty();
     if (changed.isEmpty() && !sqliteKeyToDrop)
         return;
     if (m_conn.engine() == Engine::SQLite) {
@@ -307,9 +320,10 @@ void DbUpgrade::convertColumnTypes(const schema::Table &table)
         const QString ensure = SchemaDdl::ensureType(c->currentType, m_conn.engine());
         if (!ensure.isEmpty())
             statements << ensure;
-        statements << QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ALTER COLUMN ")
-                + c->name + QStringLiteral(" TYPE ") + type + QStringLiteral(" USING ") + c->name
-                + QStringLiteral("::") + type;
+        statements << QStringLiteral("ALTER TABLE ") + table.name
+                          + QStringLiteral(" ALTER COLUMN ") + c->name + QStringLiteral(" TYPE ")
+                          + type + QStringLiteral(" USING ") + c->name + QStringLiteral("::")
+                          + type;
     }
     runInTransaction(statements);
     m_catalog.invalidate(table.name);
@@ -333,16 +347,17 @@ void DbUpgrade::rebuildSqliteTable(const schema::Table &table)
                 extra.append({name, info.value(r, 1).toString()});
             columns << name;
         }
-        const db::Result triggers = m_conn.query(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
-                           "lower(tbl_name) = lower(?)"), {table.name});
+        const db::Result triggers =
+            m_conn.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                        "lower(tbl_name) = lower(?)"),
+                         {table.name});
         QStringList statements = SchemaDdl::rebuildTable(table, m_conn.engine(), temp, extra);
         statements << QStringLiteral("INSERT INTO ") + temp + QStringLiteral(" (")
-                + columns.join(u',') + QStringLiteral(") SELECT ") + columns.join(u',')
-                + QStringLiteral(" FROM ") + table.name;
+                          + columns.join(u',') + QStringLiteral(") SELECT ") + columns.join(u',')
+                          + QStringLiteral(" FROM ") + table.name;
         statements << QStringLiteral("DROP TABLE ") + table.name;
         statements << QStringLiteral("ALTER TABLE ") + temp + QStringLiteral(" RENAME TO ")
-                + table.name;
+                          + table.name;
         statements << SchemaDdl::createIndexes(table, m_conn.engine());
         for (qsizetype r = 0; r < triggers.rowCount(); ++r)
             statements << triggers.value(r, 0).toString();
@@ -366,11 +381,12 @@ void DbUpgrade::reconcileKeysAndIndexes(const schema::Table &table)
         const QString wanted = table.primaryKeyName(Stage::Current);
         if (!key.isEmpty() && table.primaryKeyColumns(Stage::Current).isEmpty())
             statements << QStringLiteral("ALTER TABLE ") + table.name
-                    + QStringLiteral(" DROP CONSTRAINT ") + key;
+                              + QStringLiteral(" DROP CONSTRAINT ") + key;
         else if (!key.isEmpty() && !wanted.isEmpty()
                  && key.compare(wanted, Qt::CaseInsensitive) != 0)
             statements << QStringLiteral("ALTER TABLE ") + table.name
-                    + QStringLiteral(" RENAME CONSTRAINT ") + key + QStringLiteral(" TO ") + wanted;
+                              + QStringLiteral(" RENAME CONSTRAINT ") + key
+                              + QStringLiteral(" TO ") + wanted;
     }
     for (const schema::Index *i : table.indexesAt(Stage::Current)) {
         if (!m_catalog.indexExists(table.name, i->name))
@@ -417,10 +433,10 @@ void DbUpgrade::recreateItemsPhoto()
     const schema::Table *items = schema::Schema::instance().table(QStringLiteral("Items"));
     const schema::Column *photo = items ? items->column(QStringLiteral("Photo")) : nullptr;
     statements << QStringLiteral("ALTER TABLE Items ADD ")
-            + (photo ? SchemaDdl::columnDefinition(*photo, m_conn.engine())
-                     : SchemaDdl::stepColumnDefinition(QStringLiteral("Photo"),
-                                                       QStringLiteral("Varchar(250)"), QString(),
-                                                       m_conn.engine()));
+                      + (photo ? SchemaDdl::columnDefinition(*photo, m_conn.engine())
+                               : SchemaDdl::stepColumnDefinition(QStringLiteral("Photo"),
+                                                                 QStringLiteral("Varchar(250)"),
+                                                                 QString(), m_conn.engine()));
     runInTransaction(statements);
     m_catalog.invalidate(QStringLiteral("Items"));
 }
@@ -474,11 +490,11 @@ void DbUpgrade::fillHijriDates(const QString &table)
         || !m_catalog.columnExists(table, QStringLiteral("Trans_date")))
         return;
     runInTransaction(QStringLiteral("Hijri dates of ") + table, [&] {
-        const db::Result dates = m_conn.query(QStringLiteral("SELECT DISTINCT Trans_date FROM ")
-                                              + table
-                                              + QStringLiteral(" WHERE Trans_date IS NOT NULL"));
+        const db::Result dates =
+            m_conn.query(QStringLiteral("SELECT DISTINCT Trans_date FROM ") + table
+                         + QStringLiteral(" WHERE Trans_date IS NOT NULL"));
         const QString update = QStringLiteral("UPDATE ") + table
-            + QStringLiteral(" SET Trans_dateH = ? WHERE Trans_date = ?");
+                               + QStringLiteral(" SET Trans_dateH = ? WHERE Trans_date = ?");
         for (qsizetype r = 0; r < dates.rowCount(); ++r) {
             const int date = dates.value(r, 0).toInt();
             exec(update, {n47::ConvertDate(date), date});

@@ -29,21 +29,22 @@ class Tk47AdoConnection;
 namespace norvane::schema {
 struct Table;
 struct Column;
-}
+} // namespace norvane::schema
 
 namespace norvane::upgrade {
 
 struct UpgradeReport {
-    QString fromVersion;     // setting 1 as the run found it
-    bool versioned = false;  // the versioned part ran and the version was saved
-    QString message;         // the completion message (application's language); empty when
-                             // only the unconditional pass ran
-    int statements = 0;      // statements run to change the schema or the data
-    int failures = 0;        // statements that failed (each logged)
-    QString error;           // set when the run itself stopped ("OpenRecordset: " + message)
+    QString fromVersion;    // setting 1 as the run found it
+    bool versioned = false; // the versioned part ran and the version was saved
+    QString message;        // the completion message (application's language); empty when
+                            // only the unconditional pass ran
+    int statements = 0;     // statements run to change the schema or the data
+    int failures = 0;       // statements that failed (each logged)
+    QString error;          // set when the run itself stopped ("OpenRecordset: " + message)
 };
 
-class DbUpgrade {
+class DbUpgrade
+{
 public:
     // home: the program's home (for Data/Upgrade); defaults to the current program home.
     explicit DbUpgrade(db::Connection &conn, QString home = QString());

@@ -95,8 +95,8 @@ QString createIndex(const schema::Table &table, const schema::Index &index, db::
     // add constraints to a table, so there it becomes a unique index of the same name.
     if (index.constraint && engine == db::Engine::PostgreSQL) {
         return QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ADD CONSTRAINT ")
-            + index.name + QStringLiteral(" UNIQUE (") + index.columns.join(QStringLiteral(", "))
-            + QLatin1Char(')');
+               + index.name + QStringLiteral(" UNIQUE (")
+               + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     schema::Index plain = index;
     plain.unique = index.unique || index.constraint;
@@ -107,7 +107,7 @@ QString dropIndex(const schema::Table &table, const schema::Index &index, db::En
 {
     if (index.constraint && engine == db::Engine::PostgreSQL)
         return QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" DROP CONSTRAINT ")
-            + index.name;
+               + index.name;
     return QStringLiteral("DROP INDEX ") + index.name;
 }
 
@@ -135,10 +135,10 @@ int insertMissingSeedRows(db::Connection &conn, const schema::SeedRows &seed)
     for (int p : keyPositions)
         conditions << seed.columns[p] + QStringLiteral(" = ?");
     const QString exists = QStringLiteral("SELECT 1 FROM ") + table->name
-        + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+                           + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     const QString insert = QStringLiteral("INSERT INTO ") + table->name + QStringLiteral(" (")
-        + seed.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-        + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+                           + seed.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                           + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     int inserted = 0;
     for (const QVariantList &row : seed.rows) {
         if (!keyPositions.isEmpty() && keyPositions.size() == key.size()) {

@@ -37,7 +37,7 @@ UpgradePlan planUpgrade(const QString &storedVersion)
     // Each step is guarded by the range of versions it starts from and moves the version on, so
     // an old database passes through every later step in turn.
     struct Range {
-        int from, to;          // patch numbers of 3.0.x, inclusive
+        int from, to; // patch numbers of 3.0.x, inclusive
         std::optional<VersionedStep> step;
         int reaches;
     };

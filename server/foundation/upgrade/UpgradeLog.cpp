@@ -10,8 +10,7 @@ namespace norvane::upgrade {
 
 UpgradeLog::UpgradeLog(QString home, QDate day)
     : m_home(std::move(home)), m_day(day.isValid() ? day : clock::today())
-{
-}
+{}
 
 QString UpgradeLog::fileName() const
 {

@@ -6,7 +6,8 @@
 
 namespace norvane::upgrade {
 
-class UpgradeLog {
+class UpgradeLog
+{
 public:
     // home: the program's home folder. The day defaults to today's date.
     explicit UpgradeLog(QString home, QDate day = {});

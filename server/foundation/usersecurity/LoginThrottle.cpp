@@ -22,8 +22,14 @@ std::mutex mutex;
 LoginThrottleSettings current;
 QHash<QString, Count> counts; // "n:" + lower-case name, "a:" + address
 
-QString nameKey(const QString &name) { return QStringLiteral("n:") + name.trimmed().toLower(); }
-QString addressKey(const QString &address) { return QStringLiteral("a:") + address; }
+QString nameKey(const QString &name)
+{
+    return QStringLiteral("n:") + name.trimmed().toLower();
+}
+QString addressKey(const QString &address)
+{
+    return QStringLiteral("a:") + address;
+}
 
 int failuresOf(const QString &key, Clock::time_point now)
 {
@@ -67,8 +73,8 @@ std::chrono::milliseconds LoginThrottle::delayFor(const QString &name, const QSt
 {
     std::lock_guard lock(mutex);
     const auto now = Clock::now();
-    const int failures = std::max(failuresOf(nameKey(name), now),
-                                  failuresOf(addressKey(address), now));
+    const int failures =
+        std::max(failuresOf(nameKey(name), now), failuresOf(addressKey(address), now));
     const int over = failures - current.freeFailures + 1;
     if (over <= 0)
         return std::chrono::milliseconds(0);

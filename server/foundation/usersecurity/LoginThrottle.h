@@ -9,13 +9,14 @@
 namespace norvane::services {
 
 struct LoginThrottleSettings {
-    int freeFailures = 5;                             // failures without a wait
-    std::chrono::milliseconds step{1000};             // added per failure beyond those
-    std::chrono::milliseconds maxDelay{30000};        // the longest wait
-    std::chrono::minutes forgetAfter{15};             // a count without failures this long ends
+    int freeFailures = 5;                      // failures without a wait
+    std::chrono::milliseconds step{1000};      // added per failure beyond those
+    std::chrono::milliseconds maxDelay{30000}; // the longest wait
+    std::chrono::minutes forgetAfter{15};      // a count without failures this long ends
 };
 
-class LoginThrottle {
+class LoginThrottle
+{
 public:
     static LoginThrottle &instance();
 

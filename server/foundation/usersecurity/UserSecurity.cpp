@@ -139,7 +139,10 @@ void rightsTexts(TUserSecurity &self, const QString &sql, const QVariant &key, b
     });
 }
 
-bool isTrue(const QString &token) { return token.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
+bool isTrue(const QString &token)
+{
+    return token.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -165,8 +168,9 @@ bool IsAccountValid(TUserSecurity &self, const QString &pUserName, const QString
 {
     db::Connection *conn = driverOf(self);
     return conn
-        && loginAttempt(*conn, self.ErrorMsg, pUserName, pPassword, self.session().peerAddress())
-               .has_value();
+           && loginAttempt(*conn, self.ErrorMsg, pUserName, pPassword,
+                           self.session().peerAddress())
+                  .has_value();
 }
 
 void GetAccountInfo(TUserSecurity &self, const QString &pUserName, rpc::Out<QString> &UserGrPerm,
@@ -223,8 +227,10 @@ bool UpdateAccountInfo(TUserSecurity &self, qint32 pUser_Id, const QString &pUse
     // All or nothing: a failure leaves the user's old rights in place.
     const bool ok = attempt(*conn, self.ErrorMsg, QStringLiteral("UpdateAccountInfo"), [&] {
         const int features = shared::UserFlagsToBits(info);
-        const qint64 exists = countOf(*conn, QStringLiteral("Select Count(*) From secUsers"
-                                                            " Where User_id = ?"), {pUser_Id});
+        const qint64 exists = countOf(*conn,
+                                      QStringLiteral("Select Count(*) From secUsers"
+                                                     " Where User_id = ?"),
+                                      {pUser_Id});
         if (exists > 0)
             conn->exec(QStringLiteral("Update secUsers Set User_id = ?, User_name = ?,"
                                       " Features = ? Where User_id = ?"),
@@ -236,8 +242,9 @@ bool UpdateAccountInfo(TUserSecurity &self, qint32 pUser_Id, const QString &pUse
         if (!withScreens)
             return;
         conn->exec(QStringLiteral("Delete From secUsersList Where User_id = ?"), {pUser_Id});
-        qint64 secId = countOf(*conn, QStringLiteral("Select COALESCE(Max(Sec_ID), 0) From"
-                                                     " secUsersList Where User_id = ?"),
+        qint64 secId = countOf(*conn,
+                               QStringLiteral("Select COALESCE(Max(Sec_ID), 0) From"
+                                              " secUsersList Where User_id = ?"),
                                {info.User_ID});
         for (const auto &[key, bits] : screens)
             conn->exec(QStringLiteral("Insert Into secUsersList (User_id, Sec_ID, Sec_name,"
@@ -256,8 +263,9 @@ bool IsUserNameValid(TUserSecurity &self, qint32 pUser_Id, const QString &pUserN
         return false;
     qint64 n = 1;
     attempt(*conn, self.ErrorMsg, QStringLiteral("IsUserNameValid"), [&] {
-        n = countOf(*conn, QStringLiteral("Select Count(*) From secUsers Where User_id <> ?"
-                                          " And User_name = ?"),
+        n = countOf(*conn,
+                    QStringLiteral("Select Count(*) From secUsers Where User_id <> ?"
+                                   " And User_name = ?"),
                     {pUser_Id, pUserName});
     });
     return n < 1;
@@ -271,18 +279,23 @@ bool CanDeleteUser(TUserSecurity &self, qint32 User_Id, bool IsRoot)
     bool result = false;
     attempt(*conn, self.ErrorMsg, QStringLiteral("CanDeleteUser"), [&] {
         if (IsRoot) {
-            result = countOf(*conn, QStringLiteral("Select Count(*) From secUsers"
-                                                   " Where Parent_id = ?"), {User_Id}) == 0;
+            result = countOf(*conn,
+                             QStringLiteral("Select Count(*) From secUsers"
+                                            " Where Parent_id = ?"),
+                             {User_Id})
+                     == 0;
             return;
         }
-        if (countOf(*conn, QStringLiteral("Select Count(*) From secUsers Where Parent_id > 0"),
-                    {}) == 1)
+        if (countOf(*conn, QStringLiteral("Select Count(*) From secUsers Where Parent_id > 0"), {})
+            == 1)
             return; // the last user stays
         // Documents the user owns keep the user; the table exists only in some databases.
         qint64 documents = 0;
         if (!conn->columnNames(QStringLiteral("Doc_Store")).isEmpty())
-            documents = countOf(*conn, QStringLiteral("Select Count(*) From Doc_Store"
-                                                      " Where User_id = ?"), {User_Id});
+            documents = countOf(*conn,
+                                QStringLiteral("Select Count(*) From Doc_Store"
+                                               " Where User_id = ?"),
+                                {User_Id});
         result = documents == 0;
     });
     return result;
@@ -297,8 +310,9 @@ bool CLearUserLog(TUserSecurity &self, qint32 pUser_Id, qint32 pDateStart, qint3
         return false;
     const QString sql = QStringLiteral("Delete From secLog Where User_id = ? And Log_date"
                                        " Between ? And ?");
-    const bool ok = attempt(*conn, self.ErrorMsg, sql,
-                            [&] { conn->exec(sql, {pUser_Id, pDateStart, pDateEnd}); });
+    const bool ok = attempt(*conn, self.ErrorMsg, sql, [&] {
+        conn->exec(sql, {pUser_Id, pDateStart, pDateEnd});
+    });
     if (!ok)
         self.session().abortWrites();
     return ok;
@@ -317,7 +331,8 @@ QString DepartmentList(db::Connection &conn, const Currency &department)
             list += QLatin1Char(',');
         list += dept.toString(0);
         const db::Result r = conn.query(QStringLiteral("Select Firm_id From Firms"
-                                                       " Where Parent_id = ? Order By Firm_id"), {QVariant::fromValue(dept)});
+                                                       " Where Parent_id = ? Order By Firm_id"),
+                                        {QVariant::fromValue(dept)});
         for (qsizetype row = 0; row < r.rowCount(); ++row) {
             const QVariant v = r.value(row, 0);
             walk(v.metaType() == QMetaType::fromType<Currency>()
@@ -352,8 +367,8 @@ bool Login_Employee(TUserSecurity &self, const QString &pEmpId, const QString &p
         ManagedGroupID = r.value(0, QStringLiteral("Manage_Group_ID")).toInt();
         const QVariant dept = r.value(0, QStringLiteral("Manage_Dept_ID"));
         const Currency d = dept.metaType() == QMetaType::fromType<Currency>()
-            ? dept.value<Currency>()
-            : Currency::fromUnits(dept.toLongLong());
+                               ? dept.value<Currency>()
+                               : Currency::fromUnits(dept.toLongLong());
         Manage_Dept_ID = d;
         DeprCri = DepartmentList(*conn, d);
     });
@@ -411,14 +426,18 @@ bool OverrideChildrenPremissions(TUserSecurity &self, qint32 pParent_Id, qint32 
     if (features == 0)
         GetUserMainPerm(self, pParent_Id, features);
     const QString sql = QStringLiteral("Update secUsers Set Features = ? Where Parent_id = ?");
-    const bool ok = attempt(*conn, self.ErrorMsg, sql,
-                            [&] { conn->exec(sql, {features, pParent_Id}); });
+    const bool ok = attempt(*conn, self.ErrorMsg, sql, [&] {
+        conn->exec(sql, {features, pParent_Id});
+    });
     if (!ok)
         self.session().abortWrites();
     return ok;
 }
 
-QString ErrorMessage(TUserSecurity &self) { return self.ErrorMsg; }
+QString ErrorMessage(TUserSecurity &self)
+{
+    return self.ErrorMsg;
+}
 
 rpc::CredentialCheck UserCredentialCheck()
 {
@@ -471,16 +490,14 @@ void registerUserSecurity(rpc::Registry &registry)
         .method("SetUserPassword", Call<&SetUserPassword>{}, rpc::Writes)
         // Firm details and voucher footers are kept elsewhere: these answer empty texts and
         // store nothing.
-        .method("GetFirmInfo",
-                [](TUserSecurity &, const QString &, Out<QString> &, Out<QString> &,
-                   Out<QString> &, Out<QString> &) {})
-        .method("SaveFirmInfo",
-                [](TUserSecurity &, const QString &, const QString &, const QString &,
-                   const QString &, const QString &) {})
+        .method("GetFirmInfo", [](TUserSecurity &, const QString &, Out<QString> &, Out<QString> &,
+                                  Out<QString> &, Out<QString> &) {})
+        .method("SaveFirmInfo", [](TUserSecurity &, const QString &, const QString &,
+                                   const QString &, const QString &, const QString &) {})
         .method("GetVoucherFooter",
                 [](TUserSecurity &, const QString &, Out<QString> &, Out<QString> &,
-                   Out<QString> &, Out<QString> &, Out<QString> &, Out<QString> &,
-                   Out<QString> &, Out<QString> &, Out<QString> &, Out<QString> &) {})
+                   Out<QString> &, Out<QString> &, Out<QString> &, Out<QString> &, Out<QString> &,
+                   Out<QString> &, Out<QString> &, Out<QString> &) {})
         .method("SaveVoucherFooter",
                 [](TUserSecurity &, const QString &, const QString &, const QString &,
                    const QString &, const QString &, const QString &, const QString &,

@@ -135,8 +135,9 @@ void ReadSQLConnSettings(TzDBConnectionInfo &info)
     info.DatabaseName = ini.readString(sqlConn(), QStringLiteral("DatabaseName"));
     info.UserName = ini.readString(sqlConn(), QStringLiteral("UserName"));
     info.Password.clear();
-    info.WinAuthentication = n47::AsBoolean(ini.readString(sqlConn(), QStringLiteral("SQLAuth")))
-                             || ini.readString(sqlConn(), QStringLiteral("SQLAuth")) == QLatin1String("1");
+    info.WinAuthentication =
+        n47::AsBoolean(ini.readString(sqlConn(), QStringLiteral("SQLAuth")))
+        || ini.readString(sqlConn(), QStringLiteral("SQLAuth")) == QLatin1String("1");
 }
 
 } // namespace norvane::server

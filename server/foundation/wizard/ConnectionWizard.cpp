@@ -113,13 +113,15 @@ dbcreate::DatabaseTarget newTarget(const TRvConnectionSettings &settings)
 
 // A database page: the description, then the options, each a radio button with the group of
 // controls under it that only the chosen option enables.
-class OptionsPage {
+class OptionsPage
+{
 public:
     OptionsPage(QWidget *sheet, Tk47Edit *description, std::function<void()> onChoose)
         : m_sheet(sheet), m_grid(new QGridLayout(sheet)), m_onChoose(std::move(onChoose))
     {
         m_grid->addWidget(label(sheet, QStringLiteral("وصف قاعدة البيانات"),
-                                QStringLiteral("Database Description")), 0, 0);
+                                QStringLiteral("Database Description")),
+                          0, 0);
         m_grid->addWidget(description, 0, 1);
         m_grid->setColumnStretch(1, 1);
     }
@@ -219,7 +221,8 @@ void TSelectNewConnectionForm::buildMessages()
           QStringLiteral("No connection authority to the server."));
     m.Add(6, QStringLiteral("اسم المستخدم او كلمة السر غير صحيحة "),
           QStringLiteral("Invalid user name or password"));
-    m.Add(7, QStringLiteral("حدد مسار قاعدة البيانات"), QStringLiteral("Specify database location"));
+    m.Add(7, QStringLiteral("حدد مسار قاعدة البيانات"),
+          QStringLiteral("Specify database location"));
     m.Add(8, QStringLiteral("من فضلك قم بإدخال وصف قاعدة البيانات."),
           QStringLiteral("Please Fill The Database Description."));
     m.Add(9, QStringLiteral("من فضلك قم بإدخال اسم قاعدة البيانات."),
@@ -227,20 +230,28 @@ void TSelectNewConnectionForm::buildMessages()
     m.Add(10, QStringLiteral("من فضلك قم بإدخال مسار قاعدة البيانات."),
           QStringLiteral("Please Fill The Database Path."));
     m.Add(11, QStringLiteral("الملف موجود."), QStringLiteral("File Already Exists."));
-    m.Add(12, QStringLiteral("من فضلك قم بتحديد قاعدة البيانات"), QStringLiteral("Please Specify the Database."));
-    m.Add(13, QStringLiteral("الملف المحدد غير موجود."), QStringLiteral("The Specified File doesn't Exist."));
+    m.Add(12, QStringLiteral("من فضلك قم بتحديد قاعدة البيانات"),
+          QStringLiteral("Please Specify the Database."));
+    m.Add(13, QStringLiteral("الملف المحدد غير موجود."),
+          QStringLiteral("The Specified File doesn't Exist."));
     m.Add(14, QStringLiteral("ملف (MDF) موجود."), QStringLiteral("MDF File Already Exists."));
     m.Add(15, QStringLiteral("ملف (LDF) موجود."), QStringLiteral("LDF File Already Exists."));
-    m.Add(16, QStringLiteral("من فضلك قم بإدخال اسم ملف (MDF)."), QStringLiteral("Please Fill The MDF File Name."));
-    m.Add(17, QStringLiteral("من فضلك قم بإدخال اسم ملف (LDF)."), QStringLiteral("Please Fill The LDF File Name."));
+    m.Add(16, QStringLiteral("من فضلك قم بإدخال اسم ملف (MDF)."),
+          QStringLiteral("Please Fill The MDF File Name."));
+    m.Add(17, QStringLiteral("من فضلك قم بإدخال اسم ملف (LDF)."),
+          QStringLiteral("Please Fill The LDF File Name."));
     m.Add(18, QStringLiteral("قاعدة البيانات المحددة غير موجودة."),
           QStringLiteral("The Specified Database doesn't Exist."));
-    m.Add(19, QStringLiteral("خطأ عند ربط قاعدة البيانات."), QStringLiteral("Error While Attaching Database."));
+    m.Add(19, QStringLiteral("خطأ عند ربط قاعدة البيانات."),
+          QStringLiteral("Error While Attaching Database."));
     m.Add(20, QStringLiteral("من فضلك قم بإدخال اسم قاعدة بيانات SQLite."),
           QStringLiteral("Please Fill The SQLite Database Name."));
-    m.Add(21, QStringLiteral("خطأ فى كلمة مرور مدير النظام."), QStringLiteral("Invalid Admin Password."));
-    m.Add(22, QStringLiteral("اسم مستخدم مرور النظام غير صحيح"), QStringLiteral("Invalid admin User Name"));
-    m.Add(23, QStringLiteral("كلمتا المرور غير متطابقتين."), QStringLiteral("The two passwords differ."));
+    m.Add(21, QStringLiteral("خطأ فى كلمة مرور مدير النظام."),
+          QStringLiteral("Invalid Admin Password."));
+    m.Add(22, QStringLiteral("اسم مستخدم مرور النظام غير صحيح"),
+          QStringLiteral("Invalid admin User Name"));
+    m.Add(23, QStringLiteral("كلمتا المرور غير متطابقتين."),
+          QStringLiteral("The two passwords differ."));
 }
 
 void TSelectNewConnectionForm::buildPage1()
@@ -262,8 +273,8 @@ void TSelectNewConnectionForm::buildPage1()
     rSQLServer->setChecked(true);
     lay->addWidget(engine);
 
-    gbConnectionType = group(TabSheet1, "gbConnectionType", QStringLiteral("الجهاز"),
-                             QStringLiteral("Computer"));
+    gbConnectionType =
+        group(TabSheet1, "gbConnectionType", QStringLiteral("الجهاز"), QStringLiteral("Computer"));
     auto *cl = new QVBoxLayout(gbConnectionType);
     rServer = radio(gbConnectionType, "rServer", QStringLiteral("الجهاز الرئيسى"),
                     QStringLiteral("Server Computer"));
@@ -291,14 +302,17 @@ void TSelectNewConnectionForm::buildPage1()
     UserName->setText(admin.user);
     Password1->setText(admin.password);
     Password2->setText(admin.password);
-    al->addWidget(label(gbAdmin, QStringLiteral("مجموعة المديرين"), QStringLiteral("Group")), 0, 0);
+    al->addWidget(label(gbAdmin, QStringLiteral("مجموعة المديرين"), QStringLiteral("Group")), 0,
+                  0);
     al->addWidget(AdminGroup, 0, 1);
-    al->addWidget(label(gbAdmin, QStringLiteral("اسم المستخدم"), QStringLiteral("User Name")), 1, 0);
+    al->addWidget(label(gbAdmin, QStringLiteral("اسم المستخدم"), QStringLiteral("User Name")), 1,
+                  0);
     al->addWidget(UserName, 1, 1);
     al->addWidget(label(gbAdmin, QStringLiteral("كلمة السر"), QStringLiteral("Password")), 2, 0);
     al->addWidget(Password1, 2, 1);
-    al->addWidget(label(gbAdmin, QStringLiteral("تأكيد كلمة السر"), QStringLiteral("Confirm Password")),
-                  3, 0);
+    al->addWidget(
+        label(gbAdmin, QStringLiteral("تأكيد كلمة السر"), QStringLiteral("Confirm Password")), 3,
+        0);
     al->addWidget(Password2, 3, 1);
     al->setColumnStretch(1, 1);
     lay->addWidget(gbAdmin);
@@ -308,9 +322,8 @@ void TSelectNewConnectionForm::buildPage1()
         pConnString.EngineType = on ? etSQLServer : etAccess;
         gbConnectionType->setEnabled(on);
     });
-    connect(rServer, &QRadioButton::toggled, this, [this](bool on) {
-        pConnString.ConnectionType = on ? dbctServer : dbctClient;
-    });
+    connect(rServer, &QRadioButton::toggled, this,
+            [this](bool on) { pConnString.ConnectionType = on ? dbctServer : dbctClient; });
 }
 
 void TSelectNewConnectionForm::buildPage2()
@@ -325,9 +338,11 @@ void TSelectNewConnectionForm::buildPage2()
     CbSqlServersList->setEditable(true);
     CbSqlServersList->setMinimumWidth(260);
     CbSqlServersList->setToolTip(QStringLiteral("host:port"));
-    top->addWidget(label(TabSheet2, QStringLiteral("اسم الخادم"), QStringLiteral("Server Name")), 0, 0);
+    top->addWidget(label(TabSheet2, QStringLiteral("اسم الخادم"), QStringLiteral("Server Name")),
+                   0, 0);
     top->addWidget(CbSqlServersList, 0, 1);
-    auto *none = label(TabSheet2, Fx->BiStrings().GetItem(2, true), Fx->BiStrings().GetItem(2, false));
+    auto *none =
+        label(TabSheet2, Fx->BiStrings().GetItem(2, true), Fx->BiStrings().GetItem(2, false));
     none->setObjectName(QStringLiteral("lNoLocalServer"));
     none->setVisible(false);
     top->addWidget(none, 1, 1);
@@ -346,7 +361,8 @@ void TSelectNewConnectionForm::buildPage2()
     ePassword->setEchoMode(QLineEdit::Password);
     ll->addWidget(rbWinAuth, 0, 0, 1, 2);
     ll->addWidget(rbUserLogin, 1, 0, 1, 2);
-    ll->addWidget(label(loginBox, QStringLiteral("اسم المستخدم"), QStringLiteral("User Name")), 2, 0);
+    ll->addWidget(label(loginBox, QStringLiteral("اسم المستخدم"), QStringLiteral("User Name")), 2,
+                  0);
     ll->addWidget(eUserName, 2, 1);
     ll->addWidget(label(loginBox, QStringLiteral("كلمة السر"), QStringLiteral("Password")), 3, 0);
     ll->addWidget(ePassword, 3, 1);
@@ -380,7 +396,9 @@ void TSelectNewConnectionForm::buildPage3()
                     QStringLiteral("Create New Database"));
     auto [newBox, newLay] = page.add(rbNewDB, "gNewDB");
     xNewDBName = edit<DatabaseNameEdit>(newBox, "xNewDBName");
-    newLay->addWidget(label(newBox, QStringLiteral("اسم قاعدة البيانات"), QStringLiteral("Database Name")), 0, 0);
+    newLay->addWidget(
+        label(newBox, QStringLiteral("اسم قاعدة البيانات"), QStringLiteral("Database Name")), 0,
+        0);
     newLay->addWidget(xNewDBName, 0, 1);
 
     rbExistedDB = radio(TabSheet3, "rbExistedDB", QStringLiteral("اختر قاعدة بيانات"),
@@ -389,12 +407,13 @@ void TSelectNewConnectionForm::buildPage3()
     ExistingSQLDbName = new QComboBox(oldBox);
     ExistingSQLDbName->setObjectName(QStringLiteral("ExistingSQLDbName"));
     ExistingSQLDbName->setEditable(true);
-    oldLay->addWidget(label(oldBox, QStringLiteral("قاعدة البيانات"), QStringLiteral("Database")), 0, 0);
+    oldLay->addWidget(label(oldBox, QStringLiteral("قاعدة البيانات"), QStringLiteral("Database")),
+                      0, 0);
     oldLay->addWidget(ExistingSQLDbName, 0, 1);
 
-    rbMigrationAccess = radio(TabSheet3, "rbMigrationAccess",
-                              QStringLiteral("تطوير قاعدة SQLite الى PostgreSQL"),
-                              QStringLiteral("Migration existed SQLite DB to PostgreSQL DB"));
+    rbMigrationAccess =
+        radio(TabSheet3, "rbMigrationAccess", QStringLiteral("تطوير قاعدة SQLite الى PostgreSQL"),
+              QStringLiteral("Migration existed SQLite DB to PostgreSQL DB"));
     auto [migBox, migLay] = page.add(rbMigrationAccess, "gMigration");
     MigrationDBAccessName = pathEdit(migBox, false, QStringLiteral("SQLite DataBase (*.db)"));
     MigrationDBAccessName->setObjectName(QStringLiteral("MigrationDBAccessName"));
@@ -408,14 +427,17 @@ void TSelectNewConnectionForm::buildPage3()
     MAccessAdminUserName = edit<Tk47Edit>(migBox, "MAccessAdminUserName");
     cbAdimUsername->setControl(MAccessAdminUserName);
     MigrationSQLDBName = edit<DatabaseNameEdit>(migBox, "MigrationSQLDBName");
-    migLay->addWidget(label(migBox, QStringLiteral("ملف SQLite"), QStringLiteral("SQLite File")), 0, 0);
+    migLay->addWidget(label(migBox, QStringLiteral("ملف SQLite"), QStringLiteral("SQLite File")),
+                      0, 0);
     migLay->addWidget(MigrationDBAccessName, 0, 1);
     migLay->addWidget(cbAdimUsername, 1, 0);
     migLay->addWidget(MAccessAdminUserName, 1, 1);
-    migLay->addWidget(label(migBox, QStringLiteral("كلمة مرور المدير"), QStringLiteral("Admin Password")), 2, 0);
+    migLay->addWidget(
+        label(migBox, QStringLiteral("كلمة مرور المدير"), QStringLiteral("Admin Password")), 2, 0);
     migLay->addWidget(MigrationAccessAdminPassword, 2, 1);
     migLay->addWidget(label(migBox, QStringLiteral("اسم قاعدة PostgreSQL"),
-                            QStringLiteral("PostgreSQL Database Name")), 3, 0);
+                            QStringLiteral("PostgreSQL Database Name")),
+                      3, 0);
     migLay->addWidget(MigrationSQLDBName, 3, 1);
 
     // A PostgreSQL server cannot take the files of a database from outside: the option stays
@@ -424,7 +446,8 @@ void TSelectNewConnectionForm::buildPage3()
                        QStringLiteral("Attach Existed Database Files"));
     auto [attBox, attLay] = page.add(rbAttachDB, "gAttach");
     attLay->addWidget(label(attBox, QStringLiteral("غير متاح لخادم PostgreSQL"),
-                            QStringLiteral("Not available on a PostgreSQL server")), 0, 0, 1, 2);
+                            QStringLiteral("Not available on a PostgreSQL server")),
+                      0, 0, 1, 2);
 }
 
 void TSelectNewConnectionForm::buildPage4()
@@ -442,9 +465,13 @@ void TSelectNewConnectionForm::buildPage4()
     xNewDBName_A = edit<DatabaseNameEdit>(newBox, "xNewDBName_A");
     xDBPath_A = pathEdit(newBox, true, QString());
     xDBPath_A->setObjectName(QStringLiteral("xDBPath_A"));
-    newLay->addWidget(label(newBox, QStringLiteral("اسم قاعدة البيانات"), QStringLiteral("Database Name")), 0, 0);
+    newLay->addWidget(
+        label(newBox, QStringLiteral("اسم قاعدة البيانات"), QStringLiteral("Database Name")), 0,
+        0);
     newLay->addWidget(xNewDBName_A, 0, 1);
-    newLay->addWidget(label(newBox, QStringLiteral("مسار قاعدة البيانات"), QStringLiteral("Database Path")), 1, 0);
+    newLay->addWidget(
+        label(newBox, QStringLiteral("مسار قاعدة البيانات"), QStringLiteral("Database Path")), 1,
+        0);
     newLay->addWidget(xDBPath_A, 1, 1);
 
     rbExistedDB_A = radio(TabSheet4, "rbExistedDB_A", QStringLiteral("اختر قاعدة بيانات"),
@@ -452,12 +479,14 @@ void TSelectNewConnectionForm::buildPage4()
     auto [oldBox, oldLay] = page.add(rbExistedDB_A, "gExistedDB_A");
     ExistedAccessDBName = pathEdit(oldBox, false, dbFilter);
     ExistedAccessDBName->setObjectName(QStringLiteral("ExistedAccessDBName"));
-    oldLay->addWidget(label(oldBox, QStringLiteral("ملف قاعدة البيانات"), QStringLiteral("Database File")), 0, 0);
+    oldLay->addWidget(
+        label(oldBox, QStringLiteral("ملف قاعدة البيانات"), QStringLiteral("Database File")), 0,
+        0);
     oldLay->addWidget(ExistedAccessDBName, 0, 1);
 
-    rbUpgradeAccessToAccess = radio(TabSheet4, "rbUpgradeAccessToAccess",
-                                    QStringLiteral("تطوير قاعدة SQLite  قديمة"),
-                                    QStringLiteral("Migration existed Old SQLite DB"));
+    rbUpgradeAccessToAccess =
+        radio(TabSheet4, "rbUpgradeAccessToAccess", QStringLiteral("تطوير قاعدة SQLite  قديمة"),
+              QStringLiteral("Migration existed Old SQLite DB"));
     auto [upBox, upLay] = page.add(rbUpgradeAccessToAccess, "gUpgrade_A");
     MigrationDBAccessName2 = pathEdit(upBox, false, dbFilter);
     MigrationDBAccessName2->setObjectName(QStringLiteral("MigrationDBAccessName2"));
@@ -466,13 +495,18 @@ void TSelectNewConnectionForm::buildPage4()
     xNewDBName_A_2 = edit<DatabaseNameEdit>(upBox, "xNewDBName_A_2");
     xDBPath_A_2 = pathEdit(upBox, true, QString());
     xDBPath_A_2->setObjectName(QStringLiteral("xDBPath_A_2"));
-    upLay->addWidget(label(upBox, QStringLiteral("الملف القديم"), QStringLiteral("Old File")), 0, 0);
+    upLay->addWidget(label(upBox, QStringLiteral("الملف القديم"), QStringLiteral("Old File")), 0,
+                     0);
     upLay->addWidget(MigrationDBAccessName2, 0, 1);
-    upLay->addWidget(label(upBox, QStringLiteral("كلمة مرور المدير"), QStringLiteral("Admin Password")), 1, 0);
+    upLay->addWidget(
+        label(upBox, QStringLiteral("كلمة مرور المدير"), QStringLiteral("Admin Password")), 1, 0);
     upLay->addWidget(MigrationAccessAdminPassword2, 1, 1);
-    upLay->addWidget(label(upBox, QStringLiteral("اسم القاعدة الجديدة"), QStringLiteral("New Db Name")), 2, 0);
+    upLay->addWidget(
+        label(upBox, QStringLiteral("اسم القاعدة الجديدة"), QStringLiteral("New Db Name")), 2, 0);
     upLay->addWidget(xNewDBName_A_2, 2, 1);
-    upLay->addWidget(label(upBox, QStringLiteral("مسار قاعدة البيانات"), QStringLiteral("Database Path")), 3, 0);
+    upLay->addWidget(
+        label(upBox, QStringLiteral("مسار قاعدة البيانات"), QStringLiteral("Database Path")), 3,
+        0);
     upLay->addWidget(xDBPath_A_2, 3, 1);
 }
 
@@ -653,8 +687,8 @@ bool TSelectNewConnectionForm::validateLogin()
     const bool ok = l.connect(QStringLiteral("postgres")) != nullptr;
     QApplication::restoreOverrideCursor();
     if (!ok)
-        return refuse(l.osAccount ? 5 : 6, l.osAccount ? static_cast<QWidget *>(CbSqlServersList)
-                                                       : ePassword);
+        return refuse(l.osAccount ? 5 : 6,
+                      l.osAccount ? static_cast<QWidget *>(CbSqlServersList) : ePassword);
     return true;
 }
 
@@ -676,8 +710,8 @@ void TSelectNewConnectionForm::preparePage3()
 
 void TSelectNewConnectionForm::choosePage3Option()
 {
-    clearEdits({xNewDBName, ExistingSQLDbName, MigrationDBAccessName,
-                MigrationAccessAdminPassword, MAccessAdminUserName, MigrationSQLDBName});
+    clearEdits({xNewDBName, ExistingSQLDbName, MigrationDBAccessName, MigrationAccessAdminPassword,
+                MAccessAdminUserName, MigrationSQLDBName});
     cbAdimUsername->SetChecked(false);
     for (Tk47RadioButton *r : {rbNewDB, rbExistedDB, rbMigrationAccess, rbAttachDB})
         r->control()->setEnabled(r->isChecked() && r->isEnabled());
@@ -708,9 +742,9 @@ void TSelectNewConnectionForm::choosePage4Option()
 void TSelectNewConnectionForm::Finish()
 {
     TakeFocusFromFocused(btnFinish);
-    const bool done = pSelectedPage == 3 ? finishPostgres()
-                    : pSelectedPage == 4 ? finishSQLite()
-                                         : false;
+    const bool done = pSelectedPage == 3   ? finishPostgres()
+                      : pSelectedPage == 4 ? finishSQLite()
+                                           : false;
     if (done)
         accept();
 }
@@ -730,8 +764,7 @@ bool TSelectNewConnectionForm::finishPostgres()
         s.DatabaseName = name;
         s.InitUSerData = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r =
-            dbcreate::CreateSQLServerDatabase(newTarget(s));
+        const dbcreate::AdminResult r = dbcreate::CreateSQLServerDatabase(newTarget(s));
         QApplication::restoreOverrideCursor();
         if (!r && !r.detail.isEmpty())
             LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
@@ -764,8 +797,7 @@ bool TSelectNewConnectionForm::finishPostgres()
             return refuseText(problem, MigrationSQLDBName);
         s.DatabaseName = name;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r = dbcreate::MigrateAccessToSQLServer(
-            file, newTarget(s));
+        const dbcreate::AdminResult r = dbcreate::MigrateAccessToSQLServer(file, newTarget(s));
         QApplication::restoreOverrideCursor();
         if (!r && !r.detail.isEmpty())
             LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
@@ -808,8 +840,7 @@ bool TSelectNewConnectionForm::finishSQLite()
         if (!checkNew(xNewDBName_A, xDBPath_A))
             return false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r =
-            dbcreate::CreateAccessDatabase(newTarget(s));
+        const dbcreate::AdminResult r = dbcreate::CreateAccessDatabase(newTarget(s));
         QApplication::restoreOverrideCursor();
         if (!r && !r.detail.isEmpty())
             LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
@@ -837,8 +868,7 @@ bool TSelectNewConnectionForm::finishSQLite()
         if (!CheckLegacyAdminPassword(old, QString(), MigrationAccessAdminPassword2->text()))
             return refuse(21, MigrationAccessAdminPassword2);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r =
-            dbcreate::MigrateAccessToAccess(old, newTarget(s));
+        const dbcreate::AdminResult r = dbcreate::MigrateAccessToAccess(old, newTarget(s));
         QApplication::restoreOverrideCursor();
         if (!r && !r.detail.isEmpty())
             LogAdd(QStringLiteral("Connection wizard: ") + r.detail);

@@ -33,7 +33,8 @@ namespace norvane::server {
 
 class DatabaseNameEdit;
 
-class TSelectNewConnectionForm : public QDialog {
+class TSelectNewConnectionForm : public QDialog
+{
     Q_OBJECT
 public:
     explicit TSelectNewConnectionForm(QWidget *parent = nullptr);

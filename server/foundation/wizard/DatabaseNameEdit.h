@@ -7,7 +7,8 @@
 
 namespace norvane::server {
 
-class DatabaseNameEdit : public n47::Tk47Edit {
+class DatabaseNameEdit : public n47::Tk47Edit
+{
     Q_OBJECT
 public:
     explicit DatabaseNameEdit(QWidget *parent = nullptr) : n47::Tk47Edit(parent) {}

@@ -84,8 +84,8 @@ QStringList ServersInSocketFolder(const QString &folder)
     QStringList servers;
     static const QRegularExpression socketName(QStringLiteral("^\\.s\\.PGSQL\\.(\\d+)$"));
     const QDir dir(folder);
-    const QStringList entries = dir.entryList({QStringLiteral(".s.PGSQL.*")},
-                                              QDir::System | QDir::Hidden | QDir::Files);
+    const QStringList entries =
+        dir.entryList({QStringLiteral(".s.PGSQL.*")}, QDir::System | QDir::Hidden | QDir::Files);
     for (const QString &name : entries) {
         const QRegularExpressionMatch m = socketName.match(name);
         if (m.hasMatch() && isSocket(dir.filePath(name)))
@@ -99,8 +99,8 @@ QStringList ServersFromClusterList(const QString &output)
     // Columns: version, cluster, port, status, owner, data folder, log file.
     QStringList servers;
     for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")),
-                                         Qt::SkipEmptyParts);
+        const QStringList f =
+            line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (f.size() < 4 || !f.at(3).startsWith(QLatin1String("online")))
             continue;
         bool ok = false;
@@ -117,7 +117,8 @@ QStringList FindLocalServers()
     QProcess lsclusters;
     lsclusters.start(QStringLiteral("pg_lsclusters"), {QStringLiteral("-h")});
     if (lsclusters.waitForFinished(5000) && lsclusters.exitCode() == 0)
-        servers << ServersFromClusterList(QString::fromLocal8Bit(lsclusters.readAllStandardOutput()));
+        servers << ServersFromClusterList(
+            QString::fromLocal8Bit(lsclusters.readAllStandardOutput()));
     for (const QString &folder : SocketFolders())
         servers << ServersInSocketFolder(folder);
     servers.removeDuplicates();
@@ -148,15 +149,15 @@ bool CheckLegacyAdminPassword(const QString &file, const QString &userName, cons
     if (auto conn = OpenJetDatabase(file)) {
         db::Connection &c = *conn->Connection();
         try {
-            const db::Result r = c.query(
-                QStringLiteral("SELECT User_pass FROM sec_Users WHERE User_id = -1"));
+            const db::Result r =
+                c.query(QStringLiteral("SELECT User_pass FROM sec_Users WHERE User_id = -1"));
             if (!r.isEmpty())
                 stored = r.value(0, 0);
         } catch (const std::exception &) {
             try {
-                const db::Result r = c.query(
-                    QStringLiteral("SELECT User_pass FROM secUsers WHERE User_name = ?"),
-                    {userName});
+                const db::Result r =
+                    c.query(QStringLiteral("SELECT User_pass FROM secUsers WHERE User_name = ?"),
+                            {userName});
                 if (!r.isEmpty()) {
                     stored = r.value(0, 0);
                     encoded = true;

@@ -20,12 +20,10 @@ bool BookPoster::post(Move move, const QVariantList &key, Currency qty)
     return last.posted();
 }
 
-DocumentWalker::DocumentWalker(db::Connection &conn, DocumentTables tables,
-                               PositionPoster &poster)
+DocumentWalker::DocumentWalker(db::Connection &conn, DocumentTables tables, PositionPoster &poster)
     : m_conn(conn), m_tables(std::move(tables)), m_poster(poster),
       m_ledger(conn, m_tables.ledgerTable)
-{
-}
+{}
 
 DocumentWalker::Claim DocumentWalker::claimHeaders(const QStringList &columns,
                                                    const QVariantList &values)
@@ -33,13 +31,13 @@ DocumentWalker::Claim DocumentWalker::claimHeaders(const QStringList &columns,
     const QString where = QStringLiteral(" WHERE ") + keyCondition(columns);
     // Marking first claims the document: a second deletion finds nothing left to reverse.
     const QString mark = QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET ")
-                       + m_tables.deleted + QStringLiteral(" = 1") + where
-                       + QStringLiteral(" AND ") + m_tables.deleted + QStringLiteral(" = 0");
+                         + m_tables.deleted + QStringLiteral(" = 1") + where
+                         + QStringLiteral(" AND ") + m_tables.deleted + QStringLiteral(" = 0");
     const qint64 marked = m_conn.exec(mark, values);
     if (marked > 0)
         return Claim::Claimed;
-    const db::Result r = m_conn.query(
-        QStringLiteral("SELECT COUNT(*) FROM ") + m_tables.header + where, values);
+    const db::Result r =
+        m_conn.query(QStringLiteral("SELECT COUNT(*) FROM ") + m_tables.header + where, values);
     return r.integer(0, 0) > 0 ? Claim::AlreadyDeleted : Claim::NoHeader;
 }
 
@@ -47,12 +45,12 @@ QList<DocumentLine> DocumentWalker::lines(const QVariantList &document)
 {
     const DocumentTables &t = m_tables;
     const QString sql = QStringLiteral("SELECT ") + columnList(t.position) + QStringLiteral(", ")
-                      + columnList(t.ledger) + QStringLiteral(", ") + t.date
-                      + QStringLiteral(", COALESCE(") + t.received + QStringLiteral(", 0)")
-                      + QStringLiteral(", COALESCE(") + t.issued + QStringLiteral(", 0) FROM ")
-                      + t.lines + QStringLiteral(" WHERE ") + keyCondition(t.document)
-                      + QStringLiteral(" AND ") + t.deleted + QStringLiteral(" = 0 ORDER BY ")
-                      + t.order;
+                        + columnList(t.ledger) + QStringLiteral(", ") + t.date
+                        + QStringLiteral(", COALESCE(") + t.received + QStringLiteral(", 0)")
+                        + QStringLiteral(", COALESCE(") + t.issued + QStringLiteral(", 0) FROM ")
+                        + t.lines + QStringLiteral(" WHERE ") + keyCondition(t.document)
+                        + QStringLiteral(" AND ") + t.deleted + QStringLiteral(" = 0 ORDER BY ")
+                        + t.order;
     const db::Result r = m_conn.query(sql, document);
     const int positionEnd = int(t.position.size());
     const int ledgerEnd = positionEnd + int(t.ledger.size());
@@ -71,8 +69,7 @@ QList<DocumentLine> DocumentWalker::lines(const QVariantList &document)
     return list;
 }
 
-QVariantList DocumentWalker::withHolder(const QVariantList &key,
-                                        const QVariantList &holder) const
+QVariantList DocumentWalker::withHolder(const QVariantList &key, const QVariantList &holder) const
 {
     QVariantList result = key;
     for (int i = 0; i < m_tables.holderColumns && i < holder.size(); ++i)
@@ -91,8 +88,8 @@ bool DocumentWalker::apply(const DocumentLine &line, const QList<WalkStep> &step
             continue;
         const Currency qty = step.sign < 0 ? -q : q;
         const bool other = step.holder == Holder::Other;
-        const QVariantList position = other ? withHolder(line.position, otherHolder)
-                                            : line.position;
+        const QVariantList position =
+            other ? withHolder(line.position, otherHolder) : line.position;
         if (!m_poster.post(step.move, position, qty))
             return false;
         const QVariantList ledgerKey = other ? withHolder(line.ledger, otherHolder) : line.ledger;
@@ -118,8 +115,8 @@ void DocumentWalker::markLines(const QVariantList &document)
 {
     m_conn.exec(QStringLiteral("UPDATE ") + m_tables.lines + QStringLiteral(" SET ")
                     + m_tables.deleted + QStringLiteral(" = 1 WHERE ")
-                    + keyCondition(m_tables.document) + QStringLiteral(" AND ")
-                    + m_tables.deleted + QStringLiteral(" = 0"),
+                    + keyCondition(m_tables.document) + QStringLiteral(" AND ") + m_tables.deleted
+                    + QStringLiteral(" = 0"),
                 document);
 }
 

@@ -26,11 +26,11 @@ namespace norvane::services::engines {
 
 // The tables of one kind of document and how a line names its position and ledger key.
 struct DocumentTables {
-    QString header;       // header table, with a Deleted flag
-    QString lines;        // line table
-    QStringList document; // line (and header) columns that pick one document
-    QStringList position; // line columns giving the stock key, in the stock table's key order
-    QStringList ledger;   // line columns giving the ledger key, in the ledger's key order
+    QString header;        // header table, with a Deleted flag
+    QString lines;         // line table
+    QStringList document;  // line (and header) columns that pick one document
+    QStringList position;  // line columns giving the stock key, in the stock table's key order
+    QStringList ledger;    // line columns giving the ledger key, in the ledger's key order
     int holderColumns = 1; // the leading columns of both keys that name the holder
     QString date = QStringLiteral("Trans_date"); // integer yyyymmdd
     QString received = QStringLiteral("Qty_in");
@@ -59,14 +59,16 @@ struct WalkStep {
 
 // Posts a quantity to a position. The stock service's poster handles assembled items and
 // words its refusals; BookPoster posts straight to the positions.
-class PositionPoster {
+class PositionPoster
+{
 public:
     virtual ~PositionPoster() = default;
     // False when the posting is refused; the poster keeps the reason.
     virtual bool post(Move move, const QVariantList &key, Currency qty) = 0;
 };
 
-class BookPoster : public PositionPoster {
+class BookPoster : public PositionPoster
+{
 public:
     explicit BookPoster(PositionBook &book) : m_book(book) {}
     bool post(Move move, const QVariantList &key, Currency qty) override;
@@ -85,7 +87,8 @@ struct DocumentLine {
     Currency issued;
 };
 
-class DocumentWalker {
+class DocumentWalker
+{
 public:
     DocumentWalker(db::Connection &conn, DocumentTables tables, PositionPoster &poster);
 

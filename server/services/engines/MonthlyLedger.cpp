@@ -9,22 +9,27 @@ namespace norvane::services::engines {
 namespace {
 
 // A month key, an integer of ours.
-QString number(qint32 n) { return QString::number(n); }
+QString number(qint32 n)
+{
+    return QString::number(n);
+}
 
-QVariant value(Currency c) { return QVariant::fromValue(c); }
+QVariant value(Currency c)
+{
+    return QVariant::fromValue(c);
+}
 
 } // namespace
 
 MonthlyLedger::MonthlyLedger(db::Connection &conn, LedgerTable table)
     : m_conn(conn), m_sql(conn.engine()), m_table(std::move(table))
-{
-}
+{}
 
 QString MonthlyLedger::monthKeyOf(const QString &alias) const
 {
     const QString p = alias.isEmpty() ? QString() : alias + u'.';
-    return QStringLiteral("(") + p + m_table.year + QStringLiteral(" * 100 + ") + p
-         + m_table.month + QStringLiteral(")");
+    return QStringLiteral("(") + p + m_table.year + QStringLiteral(" * 100 + ") + p + m_table.month
+           + QStringLiteral(")");
 }
 
 QString MonthlyLedger::keyWhere(const QString &alias) const
@@ -63,30 +68,29 @@ QStringList MonthlyLedger::split(const QString &net) const
 
 QString MonthlyLedger::carryIn(const QString &keyText) const
 {
-    const QString closing =
-        m_table.isNetted()
-            ? m_sql.money(zeroed(debits(m_table.end)) + QStringLiteral(" - ")
-                          + zeroed(credits(m_table.end)))
-            : m_table.end;
-    return QStringLiteral("COALESCE((SELECT ") + closing + QStringLiteral(" FROM ")
-         + m_table.table + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
-         + monthKeyOf() + QStringLiteral(" < ") + keyText + QStringLiteral(" ORDER BY ")
-         + m_table.year + QStringLiteral(" DESC, ") + m_table.month + QStringLiteral(" DESC")
-         + m_sql.limit(1) + QStringLiteral("), 0)");
+    const QString closing = m_table.isNetted()
+                                ? m_sql.money(zeroed(debits(m_table.end)) + QStringLiteral(" - ")
+                                              + zeroed(credits(m_table.end)))
+                                : m_table.end;
+    return QStringLiteral("COALESCE((SELECT ") + closing + QStringLiteral(" FROM ") + m_table.table
+           + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ") + monthKeyOf()
+           + QStringLiteral(" < ") + keyText + QStringLiteral(" ORDER BY ") + m_table.year
+           + QStringLiteral(" DESC, ") + m_table.month + QStringLiteral(" DESC") + m_sql.limit(1)
+           + QStringLiteral("), 0)");
 }
 
-QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &params,
-                                   QString &guard, QVariantList &guardParams) const
+QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &params, QString &guard,
+                                   QVariantList &guardParams) const
 {
     // The right-hand sides read the row before the update.
     if (m_table.isNetted()) {
         const QString td = debits(m_table.in);
         const QString tc = credits(m_table.in);
         // The closing as one signed value: opening and movements, debits minus credits.
-        const QString net = m_sql.money(
-            zeroed(debits(m_table.start)) + QStringLiteral(" + ") + zeroed(td)
-            + QStringLiteral(" - ") + zeroed(credits(m_table.start)) + QStringLiteral(" - ")
-            + zeroed(tc) + QStringLiteral(" + ?"));
+        const QString net =
+            m_sql.money(zeroed(debits(m_table.start)) + QStringLiteral(" + ") + zeroed(td)
+                        + QStringLiteral(" - ") + zeroed(credits(m_table.start))
+                        + QStringLiteral(" - ") + zeroed(tc) + QStringLiteral(" + ?"));
         const QStringList end = split(net);
         const QVariant n = value(in - out);
         params << value(in) << value(out) << n << n << n << n;
@@ -95,26 +99,26 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &para
             guardParams << n;
         }
         return td + QStringLiteral(" = ") + m_sql.money(zeroed(td) + QStringLiteral(" + ?"))
-             + QStringLiteral(", ") + tc + QStringLiteral(" = ")
-             + m_sql.money(zeroed(tc) + QStringLiteral(" + ?")) + QStringLiteral(", ")
-             + debits(m_table.end) + QStringLiteral(" = ") + end.at(0) + QStringLiteral(", ")
-             + credits(m_table.end) + QStringLiteral(" = ") + end.at(1);
+               + QStringLiteral(", ") + tc + QStringLiteral(" = ")
+               + m_sql.money(zeroed(tc) + QStringLiteral(" + ?")) + QStringLiteral(", ")
+               + debits(m_table.end) + QStringLiteral(" = ") + end.at(0) + QStringLiteral(", ")
+               + credits(m_table.end) + QStringLiteral(" = ") + end.at(1);
     }
     const QString start = zeroed(m_table.start);
     const QString oldIn = zeroed(m_table.in);
     const QString oldOut = zeroed(m_table.out);
-    const QString closing = m_sql.money(start + QStringLiteral(" + ") + oldIn
-                                        + QStringLiteral(" + ? - ") + oldOut
-                                        + QStringLiteral(" - ?"));
+    const QString closing =
+        m_sql.money(start + QStringLiteral(" + ") + oldIn + QStringLiteral(" + ? - ") + oldOut
+                    + QStringLiteral(" - ?"));
     params << value(in) << value(out) << value(in) << value(out);
     if (m_table.refuseNegative) {
         guard = closing + QStringLiteral(" >= 0");
         guardParams << value(in) << value(out);
     }
     return m_table.in + QStringLiteral(" = ") + m_sql.money(oldIn + QStringLiteral(" + ?"))
-         + QStringLiteral(", ") + m_table.out + QStringLiteral(" = ")
-         + m_sql.money(oldOut + QStringLiteral(" + ?")) + QStringLiteral(", ") + m_table.end
-         + QStringLiteral(" = ") + closing;
+           + QStringLiteral(", ") + m_table.out + QStringLiteral(" = ")
+           + m_sql.money(oldOut + QStringLiteral(" + ?")) + QStringLiteral(", ") + m_table.end
+           + QStringLiteral(" = ") + closing;
 }
 
 QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
@@ -135,9 +139,9 @@ QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
     }
     params << n << n;
     return m_table.start + QStringLiteral(" = ")
-         + m_sql.money(zeroed(m_table.start) + QStringLiteral(" + ?")) + QStringLiteral(", ")
-         + m_table.end + QStringLiteral(" = ")
-         + m_sql.money(zeroed(m_table.end) + QStringLiteral(" + ?"));
+           + m_sql.money(zeroed(m_table.start) + QStringLiteral(" + ?")) + QStringLiteral(", ")
+           + m_table.end + QStringLiteral(" = ")
+           + m_sql.money(zeroed(m_table.end) + QStringLiteral(" + ?"));
 }
 
 bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Currency in,
@@ -153,8 +157,8 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     const QString m = m_sql.literal(int(month));
     const QString keyText = number(monthKey(year, month));
     const QString thisMonth = keyWhere() + QStringLiteral(" AND ") + m_table.year
-                            + QStringLiteral(" = ") + y + QStringLiteral(" AND ")
-                            + m_table.month + QStringLiteral(" = ") + m;
+                              + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + m_table.month
+                              + QStringLiteral(" = ") + m;
 
     // The month's row, opened with the latest earlier closing (0 when there is none).
     QStringList values;
@@ -221,8 +225,8 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
         sameKey << QStringLiteral("q.") + c + QStringLiteral(" = p.") + c;
     sameKey << monthKeyOf(QStringLiteral("q")) + QStringLiteral(" < ") + keyText;
     const QString latest = QStringLiteral("(SELECT MAX") + monthKeyOf(QStringLiteral("q"))
-                         + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" q WHERE ")
-                         + sameKey.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+                           + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" q WHERE ")
+                           + sameKey.join(QStringLiteral(" AND ")) + QStringLiteral(")");
     QString where = monthKeyOf(QStringLiteral("p")) + QStringLiteral(" = ") + latest;
     if (!fixed.isEmpty())
         where = keyCondition(fixed, QStringLiteral("p")) + QStringLiteral(" AND ") + where;
@@ -242,8 +246,8 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
     }
     m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
                     + columnsOfRow() + QStringLiteral(") SELECT ")
-                    + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                    + m_table.table + QStringLiteral(" p WHERE ") + where
+                    + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table.table
+                    + QStringLiteral(" p WHERE ") + where
                     + QStringLiteral(" ON CONFLICT DO NOTHING"),
                 fixedKey);
 }
@@ -254,10 +258,10 @@ void MonthlyLedger::copyLatestTo(const QVariantList &key, const QString &master,
 {
     const auto latest = [&](const QString &column) -> QString {
         return QStringLiteral("COALESCE((SELECT ") + column + QStringLiteral(" FROM ")
-             + m_table.table + QStringLiteral(" WHERE ") + keyWhere()
-             + QStringLiteral(" ORDER BY ") + m_table.year + QStringLiteral(" DESC, ")
-             + m_table.month + QStringLiteral(" DESC") + m_sql.limit(1)
-             + QStringLiteral("), 0)");
+               + m_table.table + QStringLiteral(" WHERE ") + keyWhere()
+               + QStringLiteral(" ORDER BY ") + m_table.year + QStringLiteral(" DESC, ")
+               + m_table.month + QStringLiteral(" DESC") + m_sql.limit(1)
+               + QStringLiteral("), 0)");
     };
     m_conn.exec(QStringLiteral("UPDATE ") + master + QStringLiteral(" SET ") + debitsColumn
                     + QStringLiteral(" = ") + latest(debits(m_table.end)) + QStringLiteral(", ")
@@ -283,17 +287,17 @@ void MonthlyLedger::rebuild(const QVariantList &fixedKey, const QString &movemen
         keys.isEmpty() ? QString() : QStringLiteral("PARTITION BY ") + keys + u' ';
     // Month sums, then the running closing of each key; the opening is the closing before the
     // month's own movements.
-    const QString months = QStringLiteral("SELECT ") + keysThen
-                         + QStringLiteral("y, m, ") + m_sql.money(QStringLiteral("SUM(d)"))
-                         + QStringLiteral(" AS td, ") + m_sql.money(QStringLiteral("SUM(c)"))
-                         + QStringLiteral(" AS tc FROM (") + movements
-                         + QStringLiteral(") mv GROUP BY ") + keysThen + QStringLiteral("y, m");
+    const QString months = QStringLiteral("SELECT ") + keysThen + QStringLiteral("y, m, ")
+                           + m_sql.money(QStringLiteral("SUM(d)")) + QStringLiteral(" AS td, ")
+                           + m_sql.money(QStringLiteral("SUM(c)"))
+                           + QStringLiteral(" AS tc FROM (") + movements
+                           + QStringLiteral(") mv GROUP BY ") + keysThen + QStringLiteral("y, m");
     const QString running = QStringLiteral("SELECT ") + keysThen + QStringLiteral("y, m, td, tc, ")
-                          + m_sql.money(QStringLiteral("SUM(td - tc) OVER (") + partition
-                                        + QStringLiteral("ORDER BY y, m ROWS BETWEEN UNBOUNDED"
-                                                         " PRECEDING AND CURRENT ROW)"))
-                          + QStringLiteral(" AS closing FROM (") + months
-                          + QStringLiteral(") g");
+                            + m_sql.money(QStringLiteral("SUM(td - tc) OVER (") + partition
+                                          + QStringLiteral("ORDER BY y, m ROWS BETWEEN UNBOUNDED"
+                                                           " PRECEDING AND CURRENT ROW)"))
+                            + QStringLiteral(" AS closing FROM (") + months
+                            + QStringLiteral(") g");
     const QStringList opening = split(m_sql.money(QStringLiteral("w.closing - w.td + w.tc")));
     const QStringList closing = split(QStringLiteral("w.closing"));
     QStringList values;

@@ -59,7 +59,8 @@ struct LedgerTable {
     bool isNetted() const { return layout == Layout::Netted; }
 };
 
-class MonthlyLedger {
+class MonthlyLedger
+{
 public:
     MonthlyLedger(db::Connection &conn, LedgerTable table);
 

@@ -17,11 +17,11 @@ QString addDelivery(const db::Dialect &dialect)
     const QString ordered = QStringLiteral("COALESCE(Qty, 0)");
     // Above the ordered quantity: the ordered quantity; then below 0: 0.
     return QStringLiteral("UPDATE Purchase_b SET Delivered = CASE WHEN ") + delivered
-         + QStringLiteral(" > ") + ordered + QStringLiteral(" THEN (CASE WHEN ") + ordered
-         + QStringLiteral(" < 0 THEN 0 ELSE ") + ordered + QStringLiteral(" END) WHEN ")
-         + delivered + QStringLiteral(" < 0 THEN 0 ELSE ") + delivered
-         + QStringLiteral(" END WHERE Trans_Type = 1 AND Store_id = ? AND Trans_id = ?"
-                          " AND Row_id = ?");
+           + QStringLiteral(" > ") + ordered + QStringLiteral(" THEN (CASE WHEN ") + ordered
+           + QStringLiteral(" < 0 THEN 0 ELSE ") + ordered + QStringLiteral(" END) WHEN ")
+           + delivered + QStringLiteral(" < 0 THEN 0 ELSE ") + delivered
+           + QStringLiteral(" END WHERE Trans_Type = 1 AND Store_id = ? AND Trans_id = ?"
+                            " AND Row_id = ?");
 }
 
 } // namespace

@@ -6,8 +6,7 @@ namespace norvane::services::engines {
 
 PositionBook::PositionBook(db::Connection &conn, PositionTable table)
     : m_conn(conn), m_sql(conn.engine()), m_table(std::move(table))
-{
-}
+{}
 
 // A quantity column with NULL read as 0.
 QString PositionBook::column(const QString &name) const
@@ -23,8 +22,8 @@ QString PositionBook::balanceNow() const
 
 std::optional<Currency> PositionBook::balance(const QVariantList &key)
 {
-    const QString sql = QStringLiteral("SELECT ") + balanceNow() + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" WHERE ")
-                      + keyCondition(m_table.keys);
+    const QString sql = QStringLiteral("SELECT ") + balanceNow() + QStringLiteral(" FROM ")
+                        + m_table.table + QStringLiteral(" WHERE ") + keyCondition(m_table.keys);
     const db::Result r = m_conn.query(sql, key);
     if (r.isEmpty())
         return std::nullopt;
@@ -32,14 +31,14 @@ std::optional<Currency> PositionBook::balance(const QVariantList &key)
 }
 
 std::optional<Currency> PositionBook::update(const QVariantList &key,
-                                            const QStringList &assignments,
-                                            const QString &newBalance, Currency qty)
+                                             const QStringList &assignments,
+                                             const QString &newBalance, Currency qty)
 {
     const QString sql = QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
-                      + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                      + keyCondition(m_table.keys) + QStringLiteral(" AND ")
-                      + m_sql.money(newBalance) + QStringLiteral(" >= 0 RETURNING ")
-                      + balanceNow();
+                        + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                        + keyCondition(m_table.keys) + QStringLiteral(" AND ")
+                        + m_sql.money(newBalance) + QStringLiteral(" >= 0 RETURNING ")
+                        + balanceNow();
     QVariantList params;
     for (qsizetype i = 0; i < assignments.size(); ++i)
         params << QVariant::fromValue(qty);
@@ -76,8 +75,8 @@ PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty)
                         + QStringLiteral(" ON CONFLICT DO NOTHING"),
                     key);
     }
-    const QString balanceAfter = column(m_table.received) + QStringLiteral(" + ? - ")
-                               + column(m_table.issued);
+    const QString balanceAfter =
+        column(m_table.received) + QStringLiteral(" + ? - ") + column(m_table.issued);
     if (const auto after = update(key, {increase(m_table.received)}, balanceAfter, qty))
         return {Outcome::Posted, *after - qty};
     // A reversal into a missing position is a balance refusal too (its balance is 0).
@@ -103,7 +102,7 @@ PositionBook::Answer PositionBook::reserve(const QVariantList &key, Currency qty
 QString PositionBook::issuedBalance() const
 {
     return column(m_table.received) + QStringLiteral(" - ") + column(m_table.issued)
-         + QStringLiteral(" - ?");
+           + QStringLiteral(" - ?");
 }
 
 } // namespace norvane::services::engines

@@ -32,7 +32,8 @@ struct PositionTable {
     QString booked = QStringLiteral("Qty_book");
 };
 
-class PositionBook {
+class PositionBook
+{
 public:
     enum class Outcome { Posted, NoRow, Balance };
     struct Answer {
@@ -63,7 +64,7 @@ private:
     // bound once per assignment and once in the condition; the balance after it, or nothing
     // when no row changed.
     std::optional<Currency> update(const QVariantList &key, const QStringList &assignments,
-                const QString &newBalance, Currency qty);
+                                   const QString &newBalance, Currency qty);
     Answer refusal(const QVariantList &key);
     QString column(const QString &name) const;
     QString increase(const QString &name) const;

@@ -14,18 +14,24 @@ namespace {
 const QString AccFailure = QStringLiteral("UpdateAccLedger: ");
 
 // A vendor number is whole; customers are numbered in money columns.
-QVariant vendorKey(Currency id) { return int(id.raw() / Currency::Scale); }
-QVariant customerKey(Currency id) { return QVariant::fromValue(id); }
+QVariant vendorKey(Currency id)
+{
+    return int(id.raw() / Currency::Scale);
+}
+QVariant customerKey(Currency id)
+{
+    return QVariant::fromValue(id);
+}
 
 bool postParty(TCashLedger &self, const engines::LedgerTable &table, const QVariant &key,
-               qint16 year, qint16 month, Currency debits, Currency credits,
-               const QString &master)
+               qint16 year, qint16 month, Currency debits, Currency credits, const QString &master)
 {
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
         engines::MonthlyLedger ledger(conn, table);
         ledger.post({key}, year, month, debits, credits);
         if (!master.isEmpty())
-            ledger.copyLatestTo({key}, master, QStringLiteral("Debits"), QStringLiteral("Credits"));
+            ledger.copyLatestTo({key}, master, QStringLiteral("Debits"),
+                                QStringLiteral("Credits"));
         return true;
     });
 }
@@ -82,8 +88,9 @@ bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldva
                       Currency Credits, bool UseOldValues)
 {
     const Month m = monthOf(UseOldValues ? Trans_dateOldValue : Trans_date);
-    return postParty(self, sql::custLedger(), customerKey(UseOldValues ? Cust_idoldvalue : Cust_id),
-                     m.year, m.month, Debits, Credits, QStringLiteral("Customers"));
+    return postParty(self, sql::custLedger(),
+                     customerKey(UseOldValues ? Cust_idoldvalue : Cust_id), m.year, m.month,
+                     Debits, Credits, QStringLiteral("Customers"));
 }
 
 bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOldValue,
@@ -91,8 +98,8 @@ bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOld
 {
     const Month m = monthOf(UseOldValues ? Trans_dateOldValue : Trans_date);
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
-        if (engines::MonthlyLedger(conn, sql::cashLedger()).post({}, m.year, m.month, Debits,
-                                                                  Credits))
+        if (engines::MonthlyLedger(conn, sql::cashLedger())
+                .post({}, m.year, m.month, Debits, Credits))
             return true;
         self.ErrorMsg = negativeCashText(IsRight);
         return false;

@@ -127,9 +127,9 @@ Currency CashAmount(TCashLedger &self, qint32 ADate)
     return ledgerCall(self, LookupFailure, Currency(), [&](db::Connection &conn) {
         // The one setting is read again from its row (missing: its default, on) and stored
         // in the shared record under the record's lock.
-        const db::Result row = conn.query(
-            sql::settingValue(db::Dialect(conn.engine()).quoteIdentifier(table)),
-            {QStringLiteral("PurchaseAffectCashBox")});
+        const db::Result row =
+            conn.query(sql::settingValue(db::Dialect(conn.engine()).quoteIdentifier(table)),
+                       {QStringLiteral("PurchaseAffectCashBox")});
         const bool on = row.isEmpty() || settingIsTrue(row.text(0, 0));
         {
             std::unique_lock lock(shared::SetupDataLock());
@@ -151,8 +151,7 @@ bool ValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits, Cu
     const bool leaving = Transtype == 1 || Transtype == 4 || Transtype == 6 || Transtype == 8;
     const Month m = monthOf(Trans_date);
     return ledgerCall(self, LookupFailure, false, [&](db::Connection &conn) {
-        const db::Result closing =
-            conn.query(sql::CashUpTo, {qint32(m.year) * 100 + m.month});
+        const db::Result closing = conn.query(sql::CashUpTo, {qint32(m.year) * 100 + m.month});
         return cashHolds(closing, leaving, Credits, Debits, Cold, DOld, UseOld);
     });
 }

@@ -72,10 +72,13 @@ Sums sums(db::Connection &conn, const AmountQuery &q, qint32 date, qint32 user)
 }
 
 // Users::One for a user number above 0, else all users.
-Users userOrAll(qint32 user) { return user > 0 ? Users::One : Users::All; }
+Users userOrAll(qint32 user)
+{
+    return user > 0 ? Users::One : Users::All;
+}
 
-Currency amount(TMethodAdmin &self, const char *method, Member member, Users users,
-                qint32 date, qint32 user = 0)
+Currency amount(TMethodAdmin &self, const char *method, Member member, Users users, qint32 date,
+                qint32 user = 0)
 {
     return custodyCall(self, QLatin1String(method), Currency(), [&](db::Connection &conn) {
         const Sums s = sums(conn, queryOf(member, users), date, user);
@@ -113,8 +116,8 @@ Currency UntilDayCashAmount(TMethodAdmin &self, qint32 UserID, qint32 ADate)
 
 Currency UntilDayCashInsuranceAmount(TMethodAdmin &self, qint32 UserID, qint32 ADate)
 {
-    return amount(self, "UntilDayCashInsuranceAmount", Member::Insurance, userOrAll(UserID),
-                  ADate, UserID);
+    return amount(self, "UntilDayCashInsuranceAmount", Member::Insurance, userOrAll(UserID), ADate,
+                  UserID);
 }
 
 Currency DayCashAmountForOthers(TMethodAdmin &self, qint32 vUser_ID, qint32 ADate)
@@ -143,8 +146,7 @@ void CurrentCashAmount(TMethodAdmin &self, qint32 ADate, rpc::Out<Currency> &C,
 void CurrentCashAmountUser(TMethodAdmin &self, qint32 ADate, qint32 vUser_ID,
                            rpc::Out<Currency> &C, rpc::Out<Currency> &D)
 {
-    current(self, "CurrentCashAmountUser", Member::CurrentCash, Users::One, ADate, vUser_ID, C,
-            D);
+    current(self, "CurrentCashAmountUser", Member::CurrentCash, Users::One, ADate, vUser_ID, C, D);
 }
 
 Currency PreviousCheckAmount(TMethodAdmin &self, qint32 ADate)
@@ -172,8 +174,8 @@ void CurrentCheckAmount(TMethodAdmin &self, qint32 ADate, rpc::Out<Currency> &C,
 void CurrentCheckAmountUser(TMethodAdmin &self, qint32 ADate, qint32 vUser_ID,
                             rpc::Out<Currency> &C, rpc::Out<Currency> &D)
 {
-    current(self, "CurrentCheckAmountUser", Member::CurrentCheque, Users::One, ADate, vUser_ID,
-            C, D);
+    current(self, "CurrentCheckAmountUser", Member::CurrentCheque, Users::One, ADate, vUser_ID, C,
+            D);
 }
 
 Currency PreviousCreditCardAmount(TMethodAdmin &self, qint32 ADate)
@@ -201,8 +203,8 @@ void CurrentCreditCardAmount(TMethodAdmin &self, qint32 ADate, rpc::Out<Currency
 void CurrentCreditCardAmountUser(TMethodAdmin &self, qint32 ADate, qint32 vUser_ID,
                                  rpc::Out<Currency> &C, rpc::Out<Currency> &D)
 {
-    current(self, "CurrentCreditCardAmountUser", Member::CurrentCard, Users::One, ADate,
-            vUser_ID, C, D);
+    current(self, "CurrentCreditCardAmountUser", Member::CurrentCard, Users::One, ADate, vUser_ID,
+            C, D);
 }
 
 Currency CashAmountAll(TMethodAdmin &self)

@@ -45,8 +45,8 @@ enum class Box { Holds, Refused, RefusedLater };
 
 // The box's cash from the change's earliest date on. The change becomes one or two dated
 // deltas; the walk over later days stops as soon as the change can only add cash.
-Box checkBox(db::Connection &conn, qint32 user, qint32 newDate, Currency newValue,
-             qint32 oldDate, Currency oldValue, qint32 type)
+Box checkBox(db::Connection &conn, qint32 user, qint32 newDate, Currency newValue, qint32 oldDate,
+             Currency oldValue, qint32 type)
 {
     if (newDate == 0 && oldDate == 0)
         return Box::Holds;
@@ -124,41 +124,39 @@ bool movesBox(qint32 type)
 bool UpdateCashLedger(TMethodAdmin &self, qint32, qint32 Trans_date, Currency Debits,
                       Currency Credits)
 {
-    return custodyCall(self, QStringLiteral("UpdateCashLedger"), false,
-                       [&](db::Connection &conn) {
-                           postCash(conn, Trans_date, Debits, Credits);
-                           return true;
-                       });
+    return custodyCall(self, QStringLiteral("UpdateCashLedger"), false, [&](db::Connection &conn) {
+        postCash(conn, Trans_date, Debits, Credits);
+        return true;
+    });
 }
 
 bool UpdateCustLedger(TMethodAdmin &self, qint32, Currency Cust_id, qint32 Trans_date,
                       Currency Debits, Currency Credits)
 {
-    return custodyCall(self, QStringLiteral("UpdateCustLedger"), false,
-                       [&](db::Connection &conn) {
-                           postEmployee(conn, Cust_id, Trans_date, Debits, Credits);
-                           return true;
-                       });
+    return custodyCall(self, QStringLiteral("UpdateCustLedger"), false, [&](db::Connection &conn) {
+        postEmployee(conn, Cust_id, Trans_date, Debits, Credits);
+        return true;
+    });
 }
 
-bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate,
-                        Currency NewValue, qint32 OldTransDate, Currency OldValue,
-                        qint32 Trans_Type, bool AllowRaiseError)
+bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate, Currency NewValue,
+                        qint32 OldTransDate, Currency OldValue, qint32 Trans_Type,
+                        bool AllowRaiseError)
 {
     if (!movesBox(Trans_Type))
         return false;
-    return custodyCall(self, QStringLiteral("ValidateCashLedger"), false,
-                       [&](db::Connection &conn) {
-                           const Box box = checkBox(conn, UserID, NewTransDate, NewValue,
-                                                    OldTransDate, OldValue, Trans_Type);
-                           if (box == Box::Holds)
-                               return true;
-                           if (AllowRaiseError) {
-                               self.ErrorMsg = ledgers::custodyNegativeText(
-                                   self.session().clientIsArabic(), box == Box::RefusedLater);
-                           }
-                           return false;
-                       });
+    return custodyCall(
+        self, QStringLiteral("ValidateCashLedger"), false, [&](db::Connection &conn) {
+            const Box box =
+                checkBox(conn, UserID, NewTransDate, NewValue, OldTransDate, OldValue, Trans_Type);
+            if (box == Box::Holds)
+                return true;
+            if (AllowRaiseError) {
+                self.ErrorMsg = ledgers::custodyNegativeText(self.session().clientIsArabic(),
+                                                             box == Box::RefusedLater);
+            }
+            return false;
+        });
 }
 
 bool DeleteVoucher(TMethodAdmin &self, qint32, qint32 Voucher_type, qint32 Voucher_id)
@@ -170,8 +168,8 @@ bool DeleteVoucher(TMethodAdmin &self, qint32, qint32 Voucher_type, qint32 Vouch
         db::Transaction unit(conn);
         const db::Result v = conn.query(sql::VoucherRow, {Voucher_type, Voucher_id});
         if (v.isEmpty()) {
-            self.ErrorMsg = ledgers::custodyVoucherNotFoundText(
-                self.session().clientIsArabic(), Voucher_id);
+            self.ErrorMsg =
+                ledgers::custodyVoucherNotFoundText(self.session().clientIsArabic(), Voucher_id);
             return false;
         }
         const qint32 date = qint32(v.integer(0, 0));

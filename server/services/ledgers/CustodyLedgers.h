@@ -32,9 +32,9 @@ bool UpdateCustLedger(TMethodAdmin &self, qint32 pUser_ID, Currency Cust_id, qin
 // from the changed voucher's earliest date on. New vouchers pass OldTransDate 0, deletions
 // NewTransDate 0. Types 0, 1, 3 and 4 only. With AllowRaiseError a refusal leaves its text in
 // ErrorMsg.
-bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate,
-                        Currency NewValue, qint32 OldTransDate, Currency OldValue,
-                        qint32 Trans_Type, bool AllowRaiseError);
+bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate, Currency NewValue,
+                        qint32 OldTransDate, Currency OldValue, qint32 Trans_Type,
+                        bool AllowRaiseError);
 // Takes a custody voucher of types 0 to 4 back out of the employee's ledger and, when paid in
 // cash, out of the box, and marks it deleted: all of it or nothing.
 bool DeleteVoucher(TMethodAdmin &self, qint32 pUser_ID, qint32 Voucher_type, qint32 Voucher_id);

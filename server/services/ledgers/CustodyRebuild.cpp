@@ -20,7 +20,7 @@ namespace {
 
 // Runs a rebuild for an administrator (it rewrites ledgers and adds vouchers); a failure
 // undoes everything the call wrote.
-template<class F>
+template <class F>
 void rebuildCall(TMethodAdmin &self, const QString &method, F &&work)
 {
     if (!isAdministrator(self.session())) {

@@ -38,7 +38,8 @@ void registerCustodyLedgers(rpc::Registry &registry)
         .method("RecalcCashLedger", Call<&custody::RecalcCashLedger>{}, rpc::Writes)
         .method("RecalcCustLedger", Call<&custody::RecalcCustLedger>{}, rpc::Writes)
         .method("RecalcCustLedgerSp", Call<&custody::RecalcCustLedgerSp>{}, rpc::Writes)
-        .method("Fix_LedgerMissingVouchers", Call<&custody::Fix_LedgerMissingVouchers>{}, rpc::Writes);
+        .method("Fix_LedgerMissingVouchers", Call<&custody::Fix_LedgerMissingVouchers>{},
+                rpc::Writes);
 }
 
 } // namespace norvane::services

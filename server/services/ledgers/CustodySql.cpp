@@ -7,9 +7,8 @@ namespace {
 const QString Latest = QStringLiteral(" ORDER BY Year_id DESC, Month_id DESC LIMIT 1");
 
 // Year and month of a voucher's date, as the posting takes them.
-const QString VoucherMonth =
-    QStringLiteral("COALESCE(Voucher_date, 0) / 10000 AS y,"
-                   " COALESCE(Voucher_date, 0) / 100 % 100 AS m, ");
+const QString VoucherMonth = QStringLiteral("COALESCE(Voucher_date, 0) / 10000 AS y,"
+                                            " COALESCE(Voucher_date, 0) / 100 % 100 AS m, ");
 
 } // namespace
 
@@ -29,9 +28,9 @@ QString amountSql(const AmountQuery &q)
     static const char *const compare[] = {" < ", " <= ", " = "};
     QString sql = QStringLiteral("SELECT COALESCE(SUM(Credits), 0), COALESCE(SUM(Debits), 0)"
                                  " FROM cVouchers WHERE Voucher_date")
-                + QLatin1String(compare[int(q.day)])
-                + QStringLiteral("? AND Pay_method = ? AND Deleted = 0 AND Voucher_type IN (")
-                + QLatin1String(q.types) + u')';
+                  + QLatin1String(compare[int(q.day)])
+                  + QStringLiteral("? AND Pay_method = ? AND Deleted = 0 AND Voucher_type IN (")
+                  + QLatin1String(q.types) + u')';
     if (q.users == Users::One)
         sql += QStringLiteral(" AND User_id = ?");
     else if (q.users == Users::Others)
@@ -59,9 +58,9 @@ const QString VoucherRow = QStringLiteral(
     "SELECT Voucher_date, COALESCE(Cust_id, 0), COALESCE(Debits, 0), COALESCE(Credits, 0),"
     " COALESCE(Pay_method, 0), COALESCE(User_ID, 0) FROM cVouchers WHERE Voucher_type = ?"
     " AND Voucher_id = ? AND COALESCE(Deleted, 0) = 0");
-const QString MarkDeleted = QStringLiteral(
-    "UPDATE cVouchers SET Deleted = 1 WHERE Voucher_type = ? AND Voucher_id = ?"
-    " AND COALESCE(Deleted, 0) = 0");
+const QString MarkDeleted =
+    QStringLiteral("UPDATE cVouchers SET Deleted = 1 WHERE Voucher_type = ? AND Voucher_id = ?"
+                   " AND COALESCE(Deleted, 0) = 0");
 
 const QString CashMovements =
     QStringLiteral("SELECT ") + VoucherMonth
@@ -71,9 +70,9 @@ const QString CashMovements =
 QString custMovements(bool oneEmployee)
 {
     QString sql = QStringLiteral("SELECT Cust_id AS Cust_id, ") + VoucherMonth
-                + QStringLiteral("COALESCE(Debits, 0) AS d, COALESCE(Credits, 0) AS c FROM"
-                                 " cVouchers WHERE COALESCE(Deleted, 0) = 0 AND Cust_id > 0"
-                                 " AND Voucher_type IN (0, 1, 2, 3, 4)");
+                  + QStringLiteral("COALESCE(Debits, 0) AS d, COALESCE(Credits, 0) AS c FROM"
+                                   " cVouchers WHERE COALESCE(Deleted, 0) = 0 AND Cust_id > 0"
+                                   " AND Voucher_type IN (0, 1, 2, 3, 4)");
     if (oneEmployee)
         sql += QStringLiteral(" AND Cust_id = ?");
     return sql;
@@ -83,11 +82,11 @@ QString employeeBalances(bool oneEmployee)
 {
     const auto latest = [](const char *column) -> QString {
         return QStringLiteral("COALESCE((SELECT ") + QLatin1String(column)
-             + QStringLiteral(" FROM cCust_ledger l WHERE l.Cust_id = Employees.Emp_id")
-             + Latest + QStringLiteral("), 0)");
+               + QStringLiteral(" FROM cCust_ledger l WHERE l.Cust_id = Employees.Emp_id") + Latest
+               + QStringLiteral("), 0)");
     };
     QString sql = QStringLiteral("UPDATE Employees SET Debits = ") + latest("End_debits")
-                + QStringLiteral(", Credits = ") + latest("End_credits");
+                  + QStringLiteral(", Credits = ") + latest("End_credits");
     if (oneEmployee)
         sql += QStringLiteral(" WHERE Emp_id = ?");
     return sql;

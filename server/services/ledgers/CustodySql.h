@@ -35,7 +35,7 @@ extern const QString CashLatest;
 // A custody voucher not deleted yet: Voucher_date, Cust_id, Debits, Credits, Pay_method,
 // User_ID.                                                   (Voucher_type, Voucher_id)
 extern const QString VoucherRow;
-extern const QString MarkDeleted;                          // (Voucher_type, Voucher_id)
+extern const QString MarkDeleted; // (Voucher_type, Voucher_id)
 
 // Movements for MonthlyLedger::rebuild: cash vouchers on the box's side (a voucher's credits
 // are the box's debits), adjustments left out.               ()
@@ -47,8 +47,8 @@ QString custMovements(bool oneEmployee);
 QString employeeBalances(bool oneEmployee);
 
 // The repair: the next type-0 voucher number, the duplicate test and the voucher's insert.
-extern const QString NextCollectId;                        // ()
-extern const QString CountSameCredits;                     // (Credits)
+extern const QString NextCollectId;    // ()
+extern const QString CountSameCredits; // (Credits)
 // (Credits, Cust_id, Debits, User_id, Voucher_date, Voucher_dateH, Voucher_id, Voucher_time,
 //  Voucher_type)
 extern const QString InsertRebuiltVoucher;

@@ -12,14 +12,17 @@
 namespace norvane::services::custody {
 
 // A money value bound as a parameter.
-inline QVariant bound(Currency c) { return QVariant::fromValue(c); }
+inline QVariant bound(Currency c)
+{
+    return QVariant::fromValue(c);
+}
 
 // ErrorMsg := message; the server log gets "<method>:" + message.
 void custodyFailure(TMethodAdmin &self, const QString &method, const QString &message);
 
 // Runs the work of a method on the session's connection; a failure answers `neutral` (a closed
 // connection too, with the reason in ErrorMsg).
-template<class T, class F>
+template <class T, class F>
 T custodyCall(TMethodAdmin &self, const QString &method, T neutral, F &&work)
 {
     db::Connection *conn = openConnectionOf(self);

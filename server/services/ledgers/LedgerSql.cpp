@@ -9,7 +9,8 @@ const QString Latest = QStringLiteral(" ORDER BY Year_id DESC, Month_id DESC LIM
 QString cashClause(const QString &table)
 {
     return QStringLiteral(" FROM ") + table
-         + QStringLiteral(" WHERE Trans_date <= ? AND COALESCE(Pay_mode, 0) = 0 AND Deleted = 0");
+           + QStringLiteral(
+               " WHERE Trans_date <= ? AND COALESCE(Pay_mode, 0) = 0 AND Deleted = 0");
 }
 
 } // namespace
@@ -81,12 +82,12 @@ const QString CustDocuments = QStringLiteral(
     " COALESCE(SUM(CASE WHEN Trans_type = 8 THEN COALESCE(Net_cost, 0) ELSE 0 END), 0)"
     " FROM Trans_a WHERE Trans_type IN (7, 8) AND Trans_date < ? AND Cust_id = ?"
     " AND Deleted = 0");
-const QString VendorVouchers = QStringLiteral(
-    "SELECT COALESCE(SUM(Debits), 0), COALESCE(SUM(Credits), 0) FROM Vouchers"
-    " WHERE Vendor_id = ? AND Deleted = 0 AND Trans_date < ?");
-const QString CustVouchers = QStringLiteral(
-    "SELECT COALESCE(SUM(Debits), 0), COALESCE(SUM(Credits), 0) FROM Vouchers"
-    " WHERE Cust_id = ? AND Deleted = 0 AND Trans_date < ?");
+const QString VendorVouchers =
+    QStringLiteral("SELECT COALESCE(SUM(Debits), 0), COALESCE(SUM(Credits), 0) FROM Vouchers"
+                   " WHERE Vendor_id = ? AND Deleted = 0 AND Trans_date < ?");
+const QString CustVouchers =
+    QStringLiteral("SELECT COALESCE(SUM(Debits), 0), COALESCE(SUM(Credits), 0) FROM Vouchers"
+                   " WHERE Cust_id = ? AND Deleted = 0 AND Trans_date < ?");
 
 QString cashVouchers(bool purchaseAffectsCash)
 {
@@ -94,18 +95,18 @@ QString cashVouchers(bool purchaseAffectsCash)
     const QString out =
         purchaseAffectsCash ? QStringLiteral("1, 4, 6, 8") : QStringLiteral("1, 4, 8");
     return QStringLiteral("SELECT (SELECT COALESCE(SUM(Credits), 0)") + cashClause("Vouchers")
-         + QStringLiteral(" AND Trans_type IN (") + in
-         + QStringLiteral(")), (SELECT COALESCE(SUM(Debits), 0)") + cashClause("Vouchers")
-         + QStringLiteral(" AND Trans_type IN (") + out + QStringLiteral("))");
+           + QStringLiteral(" AND Trans_type IN (") + in
+           + QStringLiteral(")), (SELECT COALESCE(SUM(Debits), 0)") + cashClause("Vouchers")
+           + QStringLiteral(" AND Trans_type IN (") + out + QStringLiteral("))");
 }
 
 QString stationVouchers(bool oneStation)
 {
     const QString station = oneStation ? QStringLiteral(" AND POS_id = ?") : QString();
-    return QStringLiteral("SELECT (SELECT COALESCE(SUM(Credits), 0)")
-         + cashClause("POS_Vouchers") + QStringLiteral(" AND Trans_type IN (0, 3)") + station
-         + QStringLiteral("), (SELECT COALESCE(SUM(Debits), 0)") + cashClause("POS_Vouchers")
-         + QStringLiteral(" AND Trans_type IN (1, 4)") + station + QStringLiteral(")");
+    return QStringLiteral("SELECT (SELECT COALESCE(SUM(Credits), 0)") + cashClause("POS_Vouchers")
+           + QStringLiteral(" AND Trans_type IN (0, 3)") + station
+           + QStringLiteral("), (SELECT COALESCE(SUM(Debits), 0)") + cashClause("POS_Vouchers")
+           + QStringLiteral(" AND Trans_type IN (1, 4)") + station + QStringLiteral(")");
 }
 
 const QString CreditLimit =
@@ -114,8 +115,8 @@ const QString CreditLimit =
 QString settingValue(const QString &settingsTable)
 {
     return QStringLiteral("SELECT Setting_value FROM ") + settingsTable
-         + QStringLiteral(" WHERE User_ID = -1 AND COALESCE(Dept_ID, 0) = 0"
-                          " AND LOWER(Setting_name) = LOWER(?) ORDER BY Setting_id LIMIT 1");
+           + QStringLiteral(" WHERE User_ID = -1 AND COALESCE(Dept_ID, 0) = 0"
+                            " AND LOWER(Setting_name) = LOWER(?) ORDER BY Setting_id LIMIT 1");
 }
 
 const QString MarkVoucherDeleted = QStringLiteral(
@@ -141,8 +142,8 @@ const QString StationVoucherRow = QStringLiteral(
 const QString CountStationPaidBy = QStringLiteral(
     "SELECT COUNT(*) FROM Trans_pos_a WHERE Trans_type = ? AND Trans_id = ? AND V_Cash_Id = ?"
     " AND V_Cash_POS = ? AND Deleted = 0");
-const QString UnlinkStationPaidBy = QStringLiteral(
-    "UPDATE Trans_pos_a SET V_Cash_Id = 0 WHERE Trans_type = 7 AND Trans_id = ?"
-    " AND V_Cash_Id = ? AND V_Cash_POS = ? AND Deleted = 0");
+const QString UnlinkStationPaidBy =
+    QStringLiteral("UPDATE Trans_pos_a SET V_Cash_Id = 0 WHERE Trans_type = 7 AND Trans_id = ?"
+                   " AND V_Cash_Id = ? AND V_Cash_POS = ? AND Deleted = 0");
 
 } // namespace norvane::services::ledgers::sql

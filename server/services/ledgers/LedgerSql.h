@@ -21,10 +21,10 @@ extern const QString VendorLatest;
 extern const QString VendorMonth;
 // End_debits - End_credits of a customer's latest month.     (Cust_id)
 extern const QString CustLatest;
-extern const QString CustMonth;                            // (Cust_id, Year_id, Month_id)
+extern const QString CustMonth; // (Cust_id, Year_id, Month_id)
 // End_debits - End_credits of the box's latest month.        ()
 extern const QString CashLatest;
-extern const QString CashMonth;                            // (Year_id, Month_id)
+extern const QString CashMonth; // (Year_id, Month_id)
 // End_debits, End_credits of the box's latest month up to a month key.  (key)
 extern const QString CashUpTo;
 // ... of a station's box.                                    (POS_id, key)
@@ -38,12 +38,12 @@ extern const QString VendorDocuments;
 extern const QString CustDocuments;
 // Debits and credits of a vendor's vouchers before a date.   (Vendor_id, ADate)
 extern const QString VendorVouchers;
-extern const QString CustVouchers;                         // (Cust_id, ADate)
+extern const QString CustVouchers; // (Cust_id, ADate)
 // Cash credits and debits of the vouchers up to a date, by the voucher types that count as cash
 // in and cash out (written in: the two lists are ours).
-QString cashVouchers(bool purchaseAffectsCash);              // (ADate, ADate)
+QString cashVouchers(bool purchaseAffectsCash); // (ADate, ADate)
 // The same over the stations' vouchers, of all stations or of one.
-QString stationVouchers(bool oneStation);                    // (ADate, ADate[, POS_id, POS_id])
+QString stationVouchers(bool oneStation); // (ADate, ADate[, POS_id, POS_id])
 // The customer's credit limit.                               (Cust_id)
 extern const QString CreditLimit;
 // The stored value of a setting of all users.                (name)
@@ -52,7 +52,7 @@ QString settingValue(const QString &settingsTable);
 // A voucher not yet deleted: marks it deleted.               (Trans_type, Trans_id)
 extern const QString MarkVoucherDeleted;
 // Its fields: Trans_date, Cust_id, Vendor_id, Debits, Credits, Pay_mode, Source_type, Source_id.
-extern const QString VoucherRow;                            // (Trans_type, Trans_id)
+extern const QString VoucherRow; // (Trans_type, Trans_id)
 // The paid amount of an invoice changes by the bound value.  (amount, Trans_type, Trans_id)
 extern const QString AddToPaidAmount;
 // Invoices of a type and number paid by a voucher.           (Source_type, Source_id, voucher)
@@ -67,6 +67,6 @@ extern const QString StationVoucherRow;
 // Point-of-sale invoices paid in cash by a station's voucher.
 // (Source_type, Source_id, voucher, POS_id)
 extern const QString CountStationPaidBy;
-extern const QString UnlinkStationPaidBy;                   // (Source_id, voucher, POS_id)
+extern const QString UnlinkStationPaidBy; // (Source_id, voucher, POS_id)
 
 } // namespace norvane::services::ledgers::sql

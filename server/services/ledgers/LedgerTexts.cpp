@@ -6,7 +6,10 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString pick(bool arabic, const QString &a, const QString &e) { return arabic ? a : e; }
+QString pick(bool arabic, const QString &a, const QString &e)
+{
+    return arabic ? a : e;
+}
 
 } // namespace
 
@@ -19,15 +22,15 @@ QString negativeCashText(bool arabic)
 QString periodText(bool arabic, const QString &tag)
 {
     return tag + CrLf
-         + pick(arabic, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
-                QStringLiteral("You can igonre both year and month or specify both of them."));
+           + pick(arabic, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
+                  QStringLiteral("You can igonre both year and month or specify both of them."));
 }
 
 QString voucherNotFoundText(bool arabic, const QString &tag)
 {
     return tag + CrLf
-         + pick(arabic, QStringLiteral("بيانات السند غير صحيحة."),
-                QStringLiteral("Incorrect voucher information."));
+           + pick(arabic, QStringLiteral("بيانات السند غير صحيحة."),
+                  QStringLiteral("Incorrect voucher information."));
 }
 
 QString stationCriteriaText(bool arabic, const QString &criteria)

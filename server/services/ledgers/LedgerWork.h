@@ -31,7 +31,7 @@ void failedStatement(TCashLedger &self, const QString &prefix, const db::Error &
 
 // Runs the work of a method on the session's connection: a database failure stores the prefix
 // and the message in ErrorMsg and answers `neutral`, as does a closed connection.
-template<class T, class F>
+template <class T, class F>
 T ledgerCall(TCashLedger &self, const QString &prefix, T neutral, F &&work)
 {
     db::Connection *conn = openConnectionOf(self);

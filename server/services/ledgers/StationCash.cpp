@@ -54,31 +54,27 @@ bool POSValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits,
     const Month m = monthOf(Trans_date);
     const qint32 key = qint32(m.year) * 100 + m.month;
     return ledgerCall(self, QString(), false, [&](db::Connection &conn) {
-        const db::Result closing =
-            station ? conn.query(sql::StationUpTo, {int(*station), key})
-                    : conn.query(sql::StationsUpTo, {key});
+        const db::Result closing = station ? conn.query(sql::StationUpTo, {int(*station), key})
+                                           : conn.query(sql::StationsUpTo, {key});
         return cashHolds(closing, leaving, Credits, Debits, Cold, DOld, UseOld);
     });
 }
 
 bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, Currency Debits,
-                           Currency Credits, bool Isright, const QString &POS_Cri,
-                           qint16 gPOS_id)
+                           Currency Credits, bool Isright, const QString &POS_Cri, qint16 gPOS_id)
 {
     const qint16 station = stationFor(self, POS_Cri, gPOS_id);
-    return ledgerCall(self, QStringLiteral("POS UpdateAccLedger: "), false,
-                      [&](db::Connection &conn) {
-                          return postStation(self, conn, station, Year_id, Month_id, Debits,
-                                             Credits, Isright);
-                      });
+    return ledgerCall(
+        self, QStringLiteral("POS UpdateAccLedger: "), false, [&](db::Connection &conn) {
+            return postStation(self, conn, station, Year_id, Month_id, Debits, Credits, Isright);
+        });
 }
 
 bool POSUpdateCashLedgerByDate(TCashLedger &self, const data::Field &DateField, bool IsRight,
                                Currency Debits, Currency Credits, qint16 gPOS_id,
                                const QString &POS_Cri, bool UseOldValues)
 {
-    const Month m =
-        monthOf((UseOldValues ? DateField.oldValue() : DateField.value()).toInt());
+    const Month m = monthOf((UseOldValues ? DateField.oldValue() : DateField.value()).toInt());
     return POSDoUpdateCashLedger(self, m.year, m.month, Debits, Credits, IsRight, POS_Cri,
                                  gPOS_id);
 }
@@ -104,7 +100,7 @@ bool POSDeleteVoucher(TCashLedger &self, qint32 Voucher_type, qint32 Trans_id, b
         const QVariant sourceId = v.value(0, 5);
         const bool cash = payMode.isNull() || payMode.toInt() == 0;
         const bool throughBox = Voucher_type == Receipt || Voucher_type == Refund
-                             || Voucher_type == Deposit || Voucher_type == Draw;
+                                || Voucher_type == Deposit || Voucher_type == Draw;
         // The voucher's credits come out of the station's debits and the other way round.
         if (cash && throughBox
             && !postStation(self, conn, qint16(station), m.year, m.month, -c, -d, IsRight))

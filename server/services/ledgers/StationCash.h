@@ -22,8 +22,7 @@ bool POSValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits,
 // Posts to the month of the station named by POS_Cri, else of gPOS_id; refused when the
 // month's box would hold less than nothing.
 bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, Currency Debits,
-                           Currency Credits, bool Isright, const QString &POS_Cri,
-                           qint16 gPOS_id);
+                           Currency Credits, bool Isright, const QString &POS_Cri, qint16 gPOS_id);
 // POSDoUpdateCashLedger for the month of a date field (its value as loaded with UseOldValues).
 // In-process only.
 bool POSUpdateCashLedgerByDate(TCashLedger &self, const data::Field &DateField, bool IsRight,

@@ -14,7 +14,7 @@ using namespace stock;
 namespace {
 
 // Runs ledger work on the session's connection; a failure fails the call.
-template<class F>
+template <class F>
 void ledgerCall(TTStock &self, const QString &what, F &&work)
 {
     db::Connection *conn = stockConnection(self);
@@ -29,8 +29,8 @@ void ledgerCall(TTStock &self, const QString &what, F &&work)
     }
 }
 
-void post(TTStock &self, int store, const QString &item, qint16 year, qint16 month,
-          Currency in, Currency out)
+void post(TTStock &self, int store, const QString &item, qint16 year, qint16 month, Currency in,
+          Currency out)
 {
     ledgerCall(self, QStringLiteral("DoUpdateItemLedger"), [&](engines::MonthlyLedger &l) {
         l.post({store, item}, year, month, in, out);

@@ -14,8 +14,8 @@ const QString SalesPriceColumn = QStringLiteral("Sales_Price");
 
 // Prices of one query's first row into the outputs (0 and 0 without a row); false on a failure,
 // the outputs unchanged.
-bool readPrices(TTStock &self, const QString &what, const QString &sql,
-                const QVariantList &params, Currency &purchase, Currency &sales)
+bool readPrices(TTStock &self, const QString &what, const QString &sql, const QVariantList &params,
+                Currency &purchase, Currency &sales)
 {
     return stockLookup(self, what, false, [&](db::Connection &conn) {
         const db::Result r = conn.guardedQuery(sql, params);

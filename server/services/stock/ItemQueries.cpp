@@ -14,7 +14,10 @@ using namespace stock;
 
 namespace {
 
-qint32 yyyymmdd(const QDate &d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+qint32 yyyymmdd(const QDate &d)
+{
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
 
 bool itemKnown(db::Connection &conn, const QString &item)
 {
@@ -86,67 +89,69 @@ bool CanSellItem(TTStock &self, const QString &Item_id)
 
 Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id)
 {
-    return stockLookup(self, QStringLiteral("GetCurItemQty"), Currency(),
-                       [&](db::Connection &conn) {
-        if (!itemKnown(conn, Item_id))
-            return Currency();
-        return conn.guardedQuery(sql::storeItemBalance(false, false), {Store_id, Item_id})
-            .money(0, 0);
-    });
+    return stockLookup(
+        self, QStringLiteral("GetCurItemQty"), Currency(), [&](db::Connection &conn) {
+            if (!itemKnown(conn, Item_id))
+                return Currency();
+            return conn.guardedQuery(sql::storeItemBalance(false, false), {Store_id, Item_id})
+                .money(0, 0);
+        });
 }
 
 Currency GetCurrentQuantity(TTStock &self, qint32 Store_id, const QString &Item_id,
                             qint32 Batch_id, qint32 Exp_date)
 {
-    return stockLookup(self, QStringLiteral("GetCurrentQuantity"), Currency(),
-                       [&](db::Connection &conn) {
-        if (!itemKnown(conn, Item_id))
-            return Currency();
-        const db::Result flags = conn.guardedQuery(sql::ItemFlags, {Item_id});
-        const bool byDate = shared::SetupData().UseExpireDate && flags.integer(0, 2) == 1;
-        // Without date tracking, and for a tracked item without batch and expiry, the balance
-        // is the sum over every row of the item in the store.
-        const bool batch = byDate && Batch_id > 0;
-        const bool expiry = byDate && Exp_date > 0;
-        QVariantList params{Store_id, Item_id};
-        if (batch)
-            params << Batch_id;
-        if (expiry)
-            params << Exp_date;
-        return conn.guardedQuery(sql::storeItemBalance(batch, expiry), params).money(0, 0);
-    });
+    return stockLookup(
+        self, QStringLiteral("GetCurrentQuantity"), Currency(), [&](db::Connection &conn) {
+            if (!itemKnown(conn, Item_id))
+                return Currency();
+            const db::Result flags = conn.guardedQuery(sql::ItemFlags, {Item_id});
+            const bool byDate = shared::SetupData().UseExpireDate && flags.integer(0, 2) == 1;
+            // Without date tracking, and for a tracked item without batch and expiry, the balance
+            // is the sum over every row of the item in the store.
+            const bool batch = byDate && Batch_id > 0;
+            const bool expiry = byDate && Exp_date > 0;
+            QVariantList params{Store_id, Item_id};
+            if (batch)
+                params << Batch_id;
+            if (expiry)
+                params << Exp_date;
+            return conn.guardedQuery(sql::storeItemBalance(batch, expiry), params).money(0, 0);
+        });
 }
 
 Currency GetLastMonthItemConsumedQty(TTStock &self, const QString &Item_id, qint32 Store_id)
 {
-    return stockLookup(self, QStringLiteral("GetLastMonthItemConsumedQty"), Currency(),
-                       [&](db::Connection &conn) {
-        if (!itemKnown(conn, Item_id))
-            return Currency();
-        const QDate today = clock::today();
-        const QVariantList params{Store_id, Item_id, yyyymmdd(today.addDays(-30)),
-                                  yyyymmdd(today)};
-        // Invoices and point-of-sale tickets count each on their own.
-        return conn.guardedQuery(sql::consumed(QStringLiteral("Trans_b")), params).money(0, 0)
-             + conn.guardedQuery(sql::consumed(QStringLiteral("Trans_pos_b")), params)
-                   .money(0, 0);
-    });
+    return stockLookup(
+        self, QStringLiteral("GetLastMonthItemConsumedQty"), Currency(),
+        [&](db::Connection &conn) {
+            if (!itemKnown(conn, Item_id))
+                return Currency();
+            const QDate today = clock::today();
+            const QVariantList params{Store_id, Item_id, yyyymmdd(today.addDays(-30)),
+                                      yyyymmdd(today)};
+            // Invoices and point-of-sale tickets count each on their own.
+            return conn.guardedQuery(sql::consumed(QStringLiteral("Trans_b")), params).money(0, 0)
+                   + conn.guardedQuery(sql::consumed(QStringLiteral("Trans_pos_b")), params)
+                         .money(0, 0);
+        });
 }
 
 qint32 GetLastItemBonus(TTStock &self, const QString &Item_id, qint32 Batch_id, qint32 Exp_date)
 {
-    return stockLookup(self, QStringLiteral("GetLastItemBonus"), qint32(0),
-                       [&](db::Connection &conn) {
-        const db::Result r = conn.guardedQuery(sql::BonusByType, {Item_id, Batch_id, Exp_date});
-        qint64 total = 0;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            const qint64 whole = r.money(row, 1).rounded(0).raw() / Currency::Scale;
-            const qint64 type = r.integer(row, 0);
-            // Received with purchases (5) and sales returns (8), given back and given (6, 7).
-            total += (type == 5 || type == 8) ? whole : -whole;
-        }
-        return qint32(total);
-    });
+    return stockLookup(
+        self, QStringLiteral("GetLastItemBonus"), qint32(0), [&](db::Connection &conn) {
+            const db::Result r =
+                conn.guardedQuery(sql::BonusByType, {Item_id, Batch_id, Exp_date});
+            qint64 total = 0;
+            for (qsizetype row = 0; row < r.rowCount(); ++row) {
+                const qint64 whole = r.money(row, 1).rounded(0).raw() / Currency::Scale;
+                const qint64 type = r.integer(row, 0);
+                // Received with purchases (5) and sales returns (8), given back and given (6, 7).
+                total += (type == 5 || type == 8) ? whole : -whole;
+            }
+            return qint32(total);
+        });
 }
 
 } // namespace norvane::services

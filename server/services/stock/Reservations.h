@@ -20,10 +20,9 @@ bool DoReserveStock_(TTStock &self, const QString &Store_id, const QString &Item
 // DoReserveStock with a document line's fields, current or as loaded.
 bool ReserveStock(TTStock &self, const data::Field &Store_id, const data::Field &Item_id,
                   const data::Field &Batch_id, const data::Field &Exp_date,
-                  const data::Field &Unit_id, Currency Unit_qty, Currency Qty,
-                  bool UseOldValues);
+                  const data::Field &Unit_id, Currency Unit_qty, Currency Qty, bool UseOldValues);
 // Adds a delivery to the first line of the item on purchase order Trans_id (Trans_Type 1).
-bool DoUpdatePurchaseOrder(TTStock &self, qint32 Store_id, qint32 Trans_id,
-                           const QString &Item_id, Currency Qty);
+bool DoUpdatePurchaseOrder(TTStock &self, qint32 Store_id, qint32 Trans_id, const QString &Item_id,
+                           Currency Qty);
 
 } // namespace norvane::services

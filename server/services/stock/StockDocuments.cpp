@@ -35,15 +35,16 @@ const Reversal *reversalOf(qint32 type)
     const WalkStep receipt{Move::Receive, Quantity::Received};
     const WalkStep issue{Move::Issue, Quantity::Issued};
     static const QMap<qint32, Reversal> table = {
-        {1, {{receipt}}},                              // receiving
-        {2, {{issue}}},                                // issue
-        {3, {{{Move::Receive, Quantity::Received, -1, Holder::Own, true},
-              {Move::Issue, Quantity::Issued, -1, Holder::Own, true}}}}, // adjustment
-        {5, {{receipt}, Party::VendorCredits}},        // purchase invoice
-        {6, {{issue}, Party::VendorDebits}},           // purchase return
-        {7, {{issue}, Party::CustomerDebits}},         // sales invoice
-        {8, {{receipt}, Party::CustomerCredits}},      // sales return
-        {9, {{{Move::Reserve, Quantity::Issued}}}},    // item booking: releases the reservation
+        {1, {{receipt}}}, // receiving
+        {2, {{issue}}},   // issue
+        {3,
+         {{{Move::Receive, Quantity::Received, -1, Holder::Own, true},
+           {Move::Issue, Quantity::Issued, -1, Holder::Own, true}}}}, // adjustment
+        {5, {{receipt}, Party::VendorCredits}},                       // purchase invoice
+        {6, {{issue}, Party::VendorDebits}},                          // purchase return
+        {7, {{issue}, Party::CustomerDebits}},                        // sales invoice
+        {8, {{receipt}, Party::CustomerCredits}},                     // sales return
+        {9, {{{Move::Reserve, Quantity::Issued}}}}, // item booking: releases the reservation
     };
     const auto it = table.constFind(type);
     return it == table.constEnd() ? nullptr : &*it;
@@ -51,7 +52,8 @@ const Reversal *reversalOf(qint32 type)
 
 // Posts a line's quantity as the stock service does: assembled items through their components,
 // refusals worded in ErrorMsg.
-class StockPoster : public engines::PositionPoster {
+class StockPoster : public engines::PositionPoster
+{
 public:
     explicit StockPoster(StockWork &w) : m_work(w) {}
     bool post(Move move, const QVariantList &key, Currency qty) override

@@ -167,14 +167,12 @@ QString storeText(const data::Field &store, bool useOldValues)
     return fieldValue(store, useOldValues).toString();
 }
 
-
 } // namespace
 
 namespace stock {
 
-bool issueCall(TTStock &self, const QString &tag, const QString &Store_id,
-               const QString &Item_id, qint32 Batch_id, qint32 Exp_date, Currency qty,
-               IssueKind kind)
+bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const QString &Item_id,
+               qint32 Batch_id, qint32 Exp_date, Currency qty, IssueKind kind)
 {
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag, [&](StockWork &w) {
@@ -203,14 +201,19 @@ Line::Line(const data::Field &item_, const data::Field &batch_, const data::Fiel
            const data::Field &unit_, bool old)
     : item(fieldValue(item_, old).toString()), batch(fieldValue(batch_, old).toInt()),
       expiry(fieldValue(expiry_, old).toInt()), unit(qint16(fieldValue(unit_, old).toInt()))
-{
-}
+{}
 
 } // namespace stock
 
-QString ErrorMessage(TTStock &self) { return self.ErrorMsg; }
+QString ErrorMessage(TTStock &self)
+{
+    return self.ErrorMsg;
+}
 
-qint32 ErrorMessageCode(TTStock &self) { return self.ErrorCode; }
+qint32 ErrorMessageCode(TTStock &self)
+{
+    return self.ErrorCode;
+}
 
 Currency GetCurrentItemAmount(TTStock &self, const QString &Item_id, qint32 Store_id,
                               qint32 Batch_id, qint32 Exp_date)
@@ -224,16 +227,16 @@ Currency GetCurrentItemAmount_(TTStock &self, const QString &Item_id, qint32 Sto
     return availableOf(self, Item_id, Store_id, Batch_id, Exp_date);
 }
 
-bool DoAddToStock(TTStock &self, const QString &Store_id, const QString &Item_id,
-                  qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
-                  Currency Qty_in, Currency Cost)
+bool DoAddToStock(TTStock &self, const QString &Store_id, const QString &Item_id, qint32 Batch_id,
+                  qint32 Exp_date, qint16 Unit_id, Currency Unit_qty, Currency Qty_in,
+                  Currency Cost)
 {
     return receive(self, Store_id, Item_id, Batch_id, Exp_date, Qty_in,
                    Receipt{true, Unit_id, Cost});
 }
 
-bool DoAddToStock_(TTStock &self, const QString &Store_id, const QString &Item_id,
-                   qint32 Batch_id, qint32 Exp_date, Currency Qty_in, Currency Cost)
+bool DoAddToStock_(TTStock &self, const QString &Store_id, const QString &Item_id, qint32 Batch_id,
+                   qint32 Exp_date, Currency Qty_in, Currency Cost)
 {
     return receive(self, Store_id, Item_id, Batch_id, Exp_date, Qty_in, Receipt{false, 0, Cost});
 }
@@ -265,8 +268,8 @@ bool ValidateItemStock(TTStock &self, const QString &Item_id, qint32 Store_id, q
     bool ok = false;
     stockCall(self, tag::ValidateStock, [&](StockWork &w) {
         ItemPath path;
-        ok = validate(w, {Store_id, Item_id, Batch_id, Exp_date}, Transtype, Qty_in, Qty_out,
-                      path, &failure);
+        ok = validate(w, {Store_id, Item_id, Batch_id, Exp_date}, Transtype, Qty_in, Qty_out, path,
+                      &failure);
         return ok;
     });
     if (!ok && ShowMSG && !failure.isEmpty()) {
@@ -283,8 +286,8 @@ bool AddToStock(TTStock &self, const data::Field &Store_id, const data::Field &I
                 bool UseOldValues)
 {
     const Line l(Item_id, Batch_id, Exp_date, Unit_id, UseOldValues);
-    return DoAddToStock(self, storeText(Store_id, UseOldValues), l.item, l.batch, l.expiry,
-                        l.unit, Unit_qty, Qty_in, Cost);
+    return DoAddToStock(self, storeText(Store_id, UseOldValues), l.item, l.batch, l.expiry, l.unit,
+                        Unit_qty, Qty_in, Cost);
 }
 
 bool AddToStock(TTStock &self, qint16 Store_id, const data::Field &Item_id,

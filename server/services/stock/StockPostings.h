@@ -26,11 +26,11 @@ Currency GetCurrentItemAmount_(TTStock &self, const QString &Item_id, qint32 Sto
 
 // Store_id is sent as text and must be a whole number (else the call fails, running nothing).
 // A positive Cost becomes the cost of the item's unit Unit_id.
-bool DoAddToStock(TTStock &self, const QString &Store_id, const QString &Item_id,
-                  qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
-                  Currency Qty_in, Currency Cost);
-bool DoAddToStock_(TTStock &self, const QString &Store_id, const QString &Item_id,
-                   qint32 Batch_id, qint32 Exp_date, Currency Qty_in, Currency Cost);
+bool DoAddToStock(TTStock &self, const QString &Store_id, const QString &Item_id, qint32 Batch_id,
+                  qint32 Exp_date, qint16 Unit_id, Currency Unit_qty, Currency Qty_in,
+                  Currency Cost);
+bool DoAddToStock_(TTStock &self, const QString &Store_id, const QString &Item_id, qint32 Batch_id,
+                   qint32 Exp_date, Currency Qty_in, Currency Cost);
 bool DoOuTfrxomStock(TTStock &self, const QString &Store_id, const QString &Item_id,
                      qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
                      Currency Qty_out);
@@ -71,9 +71,8 @@ enum class IssueKind { Remove, RemoveBase, Reserve, ReserveBase };
 
 // A published issue or reservation of qty: the store checked, then the position's own row or,
 // for an assembled item, its components; a failed statement is reported under the tag.
-bool issueCall(TTStock &self, const QString &tag, const QString &Store_id,
-               const QString &Item_id, qint32 Batch_id, qint32 Exp_date, Currency qty,
-               IssueKind kind);
+bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const QString &Item_id,
+               qint32 Batch_id, qint32 Exp_date, Currency qty, IssueKind kind);
 
 // A receipt of qty into a position without a unit cost; an assembled item raises its components
 // too. False with the refusal in ErrorMsg.

@@ -62,9 +62,9 @@ QString consumed(const QString &lineTable)
 {
     return QStringLiteral("SELECT COALESCE(SUM(COALESCE(Qty_out, 0) - COALESCE(Qty_in, 0)), 0)"
                           " FROM ")
-         + lineTable
-         + QStringLiteral(" WHERE Store_id = ? AND Trans_type = 7 AND Item_id = ?"
-                          " AND Trans_date >= ? AND Trans_date <= ? AND Deleted = 0");
+           + lineTable
+           + QStringLiteral(" WHERE Store_id = ? AND Trans_type = 7 AND Item_id = ?"
+                            " AND Trans_date >= ? AND Trans_date <= ? AND Deleted = 0");
 }
 
 const QString BonusByType = QStringLiteral(
@@ -84,13 +84,13 @@ QString savePrices(const QStringList &columns)
     return QStringLiteral("INSERT INTO Items_prices (Item_id, Unit_id, Batch_ID, Exp_Date,"
                           " Purch_Price, Sales_Price) VALUES (?, ?, ?, ?, ?, ?)"
                           " ON CONFLICT (Item_id, Unit_id, Batch_ID, Exp_Date) DO UPDATE SET ")
-         + set.join(QStringLiteral(", "));
+           + set.join(QStringLiteral(", "));
 }
 
 QStringList unitSizeTables()
 {
-    return {QStringLiteral("Trans_b"),          QStringLiteral("Trans_POS_b"),
-            QStringLiteral("Purchase_b"),       QStringLiteral("Purchase_b_REQ"),
+    return {QStringLiteral("Trans_b"),           QStringLiteral("Trans_POS_b"),
+            QStringLiteral("Purchase_b"),        QStringLiteral("Purchase_b_REQ"),
             QStringLiteral("Purchase_Offers_b"), QStringLiteral("Offers_b"),
             QStringLiteral("Imported_Data_b")};
 }
@@ -99,15 +99,15 @@ QString rescaleLines(const db::Dialect &sql, const QString &table)
 {
     // Multiplying first keeps the precision that dividing first would lose.
     return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Qty_in = ")
-         + sql.money(QStringLiteral("Qty_in * ? / ?")) + QStringLiteral(", Qty_out = ")
-         + sql.money(QStringLiteral("Qty_out * ? / ?"))
-         + QStringLiteral(", Unit_qty = ? WHERE Unit_id = ? AND Item_id = ?");
+           + sql.money(QStringLiteral("Qty_in * ? / ?")) + QStringLiteral(", Qty_out = ")
+           + sql.money(QStringLiteral("Qty_out * ? / ?"))
+           + QStringLiteral(", Unit_qty = ? WHERE Unit_id = ? AND Item_id = ?");
 }
 
 QString setUnitQty(const QString &table)
 {
     return QStringLiteral("UPDATE ") + table
-         + QStringLiteral(" SET Unit_qty = ? WHERE Unit_id = ? AND Item_id = ?");
+           + QStringLiteral(" SET Unit_qty = ? WHERE Unit_id = ? AND Item_id = ?");
 }
 
 } // namespace norvane::services::stock::sql

@@ -31,12 +31,11 @@ extern const QString UpdateUnitCost;
 // Qty_in and Qty_out of a position.                      (Store_id, Item_id, Batch_id, Exp_date)
 extern const QString PositionRow;
 
-
 // Item questions and prices.
-extern const QString AllGroups;       // Group_id, Parent_id of every group
-extern const QString ItemCount;       // (Item_id)
-extern const QString ItemUnitCount;   // (Item_id, Unit_id)
-extern const QString ItemFlags;       // Can_buy, Can_sell, Use_date          (Item_id)
+extern const QString AllGroups;     // Group_id, Parent_id of every group
+extern const QString ItemCount;     // (Item_id)
+extern const QString ItemUnitCount; // (Item_id, Unit_id)
+extern const QString ItemFlags;     // Can_buy, Can_sell, Use_date          (Item_id)
 // The balance of an item in a store; `batch` and `expiry` add their conditions, bound after
 // (Store_id, Item_id) in that order.
 QString storeItemBalance(bool batch, bool expiry);
@@ -45,7 +44,7 @@ QString storeItemBalance(bool batch, bool expiry);
 QString consumed(const QString &lineTable);
 // Bonus_Qty sums of Trans_b per type 5 to 8, not deleted.  (Item_id, Batch_id, Exp_date)
 extern const QString BonusByType;
-extern const QString UnitPrices;      // Cost, Price                           (Item_id, Unit_id)
+extern const QString UnitPrices; // Cost, Price                           (Item_id, Unit_id)
 // Purch_Price, Sales_Price of a batch.    (Item_id, Unit_id, Batch_ID, Exp_Date)
 extern const QString BatchPrices;
 // Inserts the price row of a batch or sets the named prices of the row there is; `columns`

@@ -4,7 +4,10 @@ namespace norvane::services::stock {
 
 namespace {
 
-QString pick(bool arabic, const QString &ar, const QString &en) { return arabic ? ar : en; }
+QString pick(bool arabic, const QString &ar, const QString &en)
+{
+    return arabic ? ar : en;
+}
 
 // Replaces @1, @2 and @3 in one pass, so that a value holding "@2" stays as it is.
 QString fill(const QString &pattern, const QStringList &values)
@@ -51,7 +54,7 @@ QString reserveBalanceText(bool arabic, Currency balance)
 {
     return pick(arabic, QStringLiteral("لايمكن اتمام هذه العملية رصيد الصنف الحالى: "),
                 QStringLiteral("Can't make this operation.Current item amount is : "))
-         + balance.toString();
+           + balance.toString();
 }
 
 QString notANumberText(bool arabic, const QString &value)

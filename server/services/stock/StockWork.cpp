@@ -27,8 +27,7 @@ bool ItemPath::enter(const QString &item)
 
 StockWork::StockWork(TTStock &s)
     : self(s), conn(*stockConnection(s)), book(conn, sql::itemsStock())
-{
-}
+{}
 
 bool StockWork::isAssembled(const QString &item)
 {

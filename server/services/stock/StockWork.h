@@ -31,7 +31,8 @@ struct Component {
 };
 
 // The items an assembled item's recursion has passed through, to stop at a cycle.
-class ItemPath {
+class ItemPath
+{
 public:
     // False when the item is already on the path or the path is too deep: a cycle.
     bool enter(const QString &item);
@@ -41,7 +42,8 @@ private:
     QSet<QString> m_items;
 };
 
-class StockWork {
+class StockWork
+{
 public:
     // Throws db::Error when the session's connection is closed.
     explicit StockWork(TTStock &self);
@@ -78,7 +80,7 @@ void failedStatement(TTStock &self, const QString &tag, const db::Error &e);
 
 // Runs the work of a Boolean stock method: a failed statement stores the tag and the database's
 // message in ErrorMsg, writes the error log and answers false.
-template<class F>
+template <class F>
 bool stockCall(TTStock &self, const QString &tag, F &&work)
 {
     try {
@@ -94,7 +96,7 @@ bool stockCall(TTStock &self, const QString &tag, F &&work)
 
 // Runs a question on the session's connection: a failed statement is logged under `what` and
 // the question answers `neutral`, as it does on a closed connection.
-template<class T, class F>
+template <class T, class F>
 T stockLookup(TTStock &self, const QString &what, T neutral, F &&work)
 {
     db::Connection *conn = stockConnection(self);

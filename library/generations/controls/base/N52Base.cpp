@@ -27,14 +27,16 @@ QString Base64Decode(const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    const auto fail = [] { throw n47::Exception(QStringLiteral("Base64: Incorrect string format")); };
+    const auto fail = [] {
+        throw n47::Exception(QStringLiteral("Base64: Incorrect string format"));
+    };
     if (text.size() % 4 != 0)
         fail();
     for (QChar c : text)
         if (c.unicode() > 127)
             fail();
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         fail();
     return QString::fromUtf8(*decoded);
@@ -81,7 +83,8 @@ bool LogAdd(const QString &text)
 void ShowError(const QString &text)
 {
     if (Logging())
-        LogAdd(QStringLiteral("Error (") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+        LogAdd(QStringLiteral("Error (")
+               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
                + QStringLiteral("): ") + text);
     n47::PromptRequest r;
     r.kind = n47::PromptKind::Error;

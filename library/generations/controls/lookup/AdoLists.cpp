@@ -81,7 +81,8 @@ Currency Tk52AdoQuery::CalcFieldSum(const QString &fieldName) const
 
 // ---- N52 combo box
 
-Tk52ADOComboBox::Tk52ADOComboBox(QWidget *parent) : n52::Tk52CustomLookupCombo(parent), m_param(this)
+Tk52ADOComboBox::Tk52ADOComboBox(QWidget *parent)
+    : n52::Tk52CustomLookupCombo(parent), m_param(this)
 {
     m_bilingualItems = false;
     setLimitToList(true);
@@ -118,8 +119,8 @@ bool Tk52ADOComboBox::paramFilter(QString &filter) const
 
 void Tk52ADOComboBox::FillDataList()
 {
-    if (m_query.SQL.join(QString()).trimmed().isEmpty() || !m_query.Connection() || _ListKey.isEmpty()
-        || _ListField_a.isEmpty() || _ListField_e.isEmpty())
+    if (m_query.SQL.join(QString()).trimmed().isEmpty() || !m_query.Connection()
+        || _ListKey.isEmpty() || _ListField_a.isEmpty() || _ListField_e.isEmpty())
         return;
     DataSet &data = m_query.Data();
     try {
@@ -206,7 +207,8 @@ void Tk47AdoDropList::FillDataList()
     const bool rtl = IsRightToLeft();
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         const QVariant k = rows.value(r, 0);
-        const QString key = norvane::data::isCurrency(k) ? k.value<Currency>().toString() : k.toString();
+        const QString key =
+            norvane::data::isCurrency(k) ? k.value<Currency>().toString() : k.toString();
         if (seen.contains(key))
             continue; // a key already listed
         seen.insert(key);
@@ -309,8 +311,9 @@ void Tk47AdoDataSet::ApplyValue(const QString &fieldName, const QVariant &value)
     } catch (const DataError &e) {
         if (state() != norvane::data::DataSetState::Browse)
             cancel();
-        PromptError(objectName() + QStringLiteral(".ApplyValue('") + fieldName + QStringLiteral("', '")
-                    + value.toString() + QStringLiteral("')\n") + e.message());
+        PromptError(objectName() + QStringLiteral(".ApplyValue('") + fieldName
+                    + QStringLiteral("', '") + value.toString() + QStringLiteral("')\n")
+                    + e.message());
     }
     gotoBookmark(mark);
     enableControls();

@@ -16,7 +16,8 @@
 namespace n47 {
 
 // An ADO query whose text can be put together from three parts.
-class Tk52AdoQuery : public QObject {
+class Tk52AdoQuery : public QObject
+{
     Q_OBJECT
 public:
     explicit Tk52AdoQuery(QObject *owner = nullptr) : QObject(owner) {}
@@ -49,7 +50,8 @@ using Tk52OnFilterEvent = std::function<void(QObject *sender, QString &filter)>;
 
 // The N52 key/value combo filled from a list statement. With a parameter source it shows only
 // the rows whose parameter field equals that source's field value.
-class Tk52ADOComboBox : public n52::Tk52CustomLookupCombo {
+class Tk52ADOComboBox : public n52::Tk52CustomLookupCombo
+{
     Q_OBJECT
 public:
     explicit Tk52ADOComboBox(QWidget *parent = nullptr);
@@ -72,7 +74,8 @@ protected:
 };
 
 // The N52 lookup combo: the same list, bound to a field whose key it shows and writes.
-class Tk52ADOLookupCombo : public Tk52ADOComboBox {
+class Tk52ADOLookupCombo : public Tk52ADOComboBox
+{
     Q_OBJECT
 public:
     explicit Tk52ADOLookupCombo(QWidget *parent = nullptr);
@@ -85,7 +88,8 @@ private:
 
 // The library's drop list over a table: the key column gives the values, the Arabic or the
 // English name column the items ("5: Riyadh" with _ShowKey).
-class Tk47AdoDropList : public Tk47CustomLookupCombo {
+class Tk47AdoDropList : public Tk47CustomLookupCombo
+{
     Q_OBJECT
 public:
     explicit Tk47AdoDropList(QWidget *parent = nullptr);
@@ -104,7 +108,8 @@ protected:
     QPointer<Tk47AdoConnection> m_connection;
 };
 
-class Tk47AdoLookupDropList : public Tk47AdoDropList {
+class Tk47AdoLookupDropList : public Tk47AdoDropList
+{
     Q_OBJECT
 public:
     explicit Tk47AdoLookupDropList(QWidget *parent = nullptr);
@@ -117,7 +122,8 @@ private:
 
 // A client data set read through the ADO connection, with refusals of deletes and inserts,
 // locked records, a question before deleting, exact sums and one value written to every row.
-class Tk47AdoDataSet : public norvane::data::DataSet {
+class Tk47AdoDataSet : public norvane::data::DataSet
+{
     Q_OBJECT
 public:
     explicit Tk47AdoDataSet(QObject *owner = nullptr);

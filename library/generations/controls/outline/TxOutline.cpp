@@ -26,11 +26,16 @@ constexpr int PictureCount = 5;
 int pictureSlot(TOutlinePicture which)
 {
     switch (which) {
-    case opPlus: return 0;
-    case opMinus: return 1;
-    case opOpen: return 2;
-    case opClosed: return 3;
-    case opLeaf: return 4;
+    case opPlus:
+        return 0;
+    case opMinus:
+        return 1;
+    case opOpen:
+        return 2;
+    case opClosed:
+        return 3;
+    case opLeaf:
+        return 4;
     }
     return 0;
 }
@@ -197,7 +202,8 @@ void TxCustomOutline::EndUpdate()
         changed();
 }
 
-void TxCustomOutline::attach(TxOutlineNode *parent, int position, std::unique_ptr<TxOutlineNode> node)
+void TxCustomOutline::attach(TxOutlineNode *parent, int position,
+                             std::unique_ptr<TxOutlineNode> node)
 {
     if (parent != &m_root && parent->Level() >= MaxDepth)
         outlineError("Maximum outline depth exceeded");
@@ -313,7 +319,8 @@ QString TxCustomOutline::SaveToText() const
         const TxOutlineNode *n = m_order[size_t(i - 1)];
         lines << QString(n->Level() - 1, u'\t') + n->m_text;
     }
-    return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return lines.isEmpty() ? QString()
+                           : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 int TxCustomOutline::AddLine(const QString &line)
@@ -496,8 +503,8 @@ int TxCustomOutline::rowHeight() const
     if (m_itemHeight > 0)
         return m_itemHeight;
     const QFont f = font();
-    const int pixels = f.pixelSize() > 0 ? f.pixelSize()
-                                         : qRound(f.pointSizeF() * logicalDpiY() / 72.0);
+    const int pixels =
+        f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * logicalDpiY() / 72.0);
     return qMax(8, pixels * 120 / 100);
 }
 
@@ -510,9 +517,9 @@ void TxCustomOutline::paintEvent(QPaintEvent *)
     const int h = rowHeight();
     const int first = verticalScrollBar()->value();
     const bool focused = hasFocus();
-    const TxOutlineNode *selected =
-        m_selected > 0 && m_selected <= int(m_order.size()) ? m_order[size_t(m_selected - 1)]
-                                                             : nullptr;
+    const TxOutlineNode *selected = m_selected > 0 && m_selected <= int(m_order.size())
+                                        ? m_order[size_t(m_selected - 1)]
+                                        : nullptr;
     for (int row = first; row < int(rows.size()); ++row) {
         const int y = (row - first) * h;
         if (y > viewport()->height())
@@ -523,7 +530,8 @@ void TxCustomOutline::paintEvent(QPaintEvent *)
         QRect focusRect = rect;
         if (ownerDrawn)
             OnDrawItem(this, n->Index(), rect,
-                       (n == selected ? odSelected : 0) | (n == selected && focused ? odFocused : 0));
+                       (n == selected ? odSelected : 0)
+                           | (n == selected && focused ? odFocused : 0));
         else
             focusRect = drawRow(p, n, rect, n == selected);
         if (n == selected && focused && (Options & ooDrawFocusRect)) {
@@ -537,7 +545,8 @@ void TxCustomOutline::paintEvent(QPaintEvent *)
     }
 }
 
-QRect TxCustomOutline::drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row, bool selected)
+QRect TxCustomOutline::drawRow(QPainter &p, const TxOutlineNode *n, const QRect &row,
+                               bool selected)
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int w = row.width();
@@ -550,8 +559,7 @@ QRect TxCustomOutline::drawRow(QPainter &p, const TxOutlineNode *n, const QRect 
     const int level = n->Level();
     const bool tree = OutlineStyle == osTreeText || OutlineStyle == osTreePictureText;
     const bool signs = OutlineStyle == osPlusMinusText || OutlineStyle == osPlusMinusPictureText;
-    const bool pictures = OutlineStyle == osPictureText
-                          || OutlineStyle == osPlusMinusPictureText
+    const bool pictures = OutlineStyle == osPictureText || OutlineStyle == osPlusMinusPictureText
                           || OutlineStyle == osTreePictureText;
     // Without the root lines the top-level items take no line column.
     const int skip = tree && !(Options & ooDrawTreeRoot) ? 1 : 0;
@@ -659,13 +667,27 @@ void TxCustomOutline::keyPressEvent(QKeyEvent *e)
         return;
     }
     switch (key) {
-    case Qt::Key_Up: row = qMax(0, row - 1); break;
-    case Qt::Key_Down: row = qMin(int(rows.size()) - 1, row + 1); break;
-    case Qt::Key_Home: row = 0; break;
-    case Qt::Key_End: row = int(rows.size()) - 1; break;
-    case Qt::Key_Plus: cur->Expand(); return;
-    case Qt::Key_Minus: cur->Collapse(); return;
-    case Qt::Key_Asterisk: cur->FullExpand(); return;
+    case Qt::Key_Up:
+        row = qMax(0, row - 1);
+        break;
+    case Qt::Key_Down:
+        row = qMin(int(rows.size()) - 1, row + 1);
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = int(rows.size()) - 1;
+        break;
+    case Qt::Key_Plus:
+        cur->Expand();
+        return;
+    case Qt::Key_Minus:
+        cur->Collapse();
+        return;
+    case Qt::Key_Asterisk:
+        cur->FullExpand();
+        return;
     case Qt::Key_Right:
         if (!cur->HasItems())
             QApplication::beep();

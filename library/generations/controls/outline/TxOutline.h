@@ -18,12 +18,14 @@ namespace n47 {
 
 class TxCustomOutline;
 
-class ETxOutlineError : public Exception {
+class ETxOutlineError : public Exception
+{
 public:
     using Exception::Exception;
 };
 
-class TxOutlineNode {
+class TxOutlineNode
+{
 public:
     const QString &Text() const { return m_text; }
     void SetText(const QString &t) { m_text = t; }
@@ -53,8 +55,14 @@ private:
     bool m_expanded = false;
 };
 
-enum TOutlineStyle { osText, osPlusMinusText, osPictureText, osPlusMinusPictureText, osTreeText,
-                     osTreePictureText };
+enum TOutlineStyle {
+    osText,
+    osPlusMinusText,
+    osPictureText,
+    osPlusMinusPictureText,
+    osTreeText,
+    osTreePictureText
+};
 enum TOutlineType { otStandard, otOwnerDraw };
 enum TOutlineOption { ooDrawTreeRoot = 1, ooDrawFocusRect = 2, ooStretchBitmaps = 4 };
 // The state an owner-drawn row is drawn in.
@@ -64,7 +72,8 @@ enum TOutlinePicture { opPlus = 1, opMinus = 2, opOpen = 4, opClosed = 8, opLeaf
 
 // The items as lines of text: line i is item i + 1 in its text form ((level - 1) tabs and the
 // text), its object the item's data.
-class TxOutlineStrings {
+class TxOutlineStrings
+{
 public:
     explicit TxOutlineStrings(TxCustomOutline &outline) : m_outline(outline) {}
     int Count() const;
@@ -83,7 +92,8 @@ private:
     TxCustomOutline &m_outline;
 };
 
-class TxCustomOutline : public QAbstractScrollArea {
+class TxCustomOutline : public QAbstractScrollArea
+{
     Q_OBJECT
 public:
     explicit TxCustomOutline(QWidget *parent = nullptr);
@@ -185,7 +195,8 @@ private:
     TxOutlineStrings m_lines{*this};
 };
 
-class TxOutline : public TxCustomOutline {
+class TxOutline : public TxCustomOutline
+{
     Q_OBJECT
 public:
     explicit TxOutline(QWidget *parent = nullptr) : TxCustomOutline(parent) {}

@@ -45,9 +45,7 @@ QString N52About()
     return QStringLiteral("v7.XE.2013-10-21");
 }
 
-Tk52CheckBox::Tk52CheckBox(QWidget *parent)
-    : QCheckBox(parent)
-    , n47::BiCaption(this)
+Tk52CheckBox::Tk52CheckBox(QWidget *parent) : QCheckBox(parent), n47::BiCaption(this)
 {
     BoldEnglish(this);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
@@ -91,8 +89,7 @@ void Tk52CheckBox::keyPressEvent(QKeyEvent *e)
     QCheckBox::keyPressEvent(e);
 }
 
-Tk52DBCheckBox::Tk52DBCheckBox(QWidget *parent)
-    : Tk52CheckBox(parent)
+Tk52DBCheckBox::Tk52DBCheckBox(QWidget *parent) : Tk52CheckBox(parent)
 {
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (!m_updating)
@@ -106,12 +103,14 @@ void Tk52DBCheckBox::setDataSource(norvane::data::DataSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connect(source, &norvane::data::DataSource::dataSetChanged, this, &Tk52DBCheckBox::DataChange);
+        connect(source, &norvane::data::DataSource::dataSetChanged, this,
+                &Tk52DBCheckBox::DataChange);
         connect(source, &norvane::data::DataSource::scrolled, this, &Tk52DBCheckBox::DataChange);
-        connect(source, &norvane::data::DataSource::recordChanged, this, [this](norvane::data::Field *f) {
-            if (!f || f == field())
-                DataChange();
-        });
+        connect(source, &norvane::data::DataSource::recordChanged, this,
+                [this](norvane::data::Field *f) {
+                    if (!f || f == field())
+                        DataChange();
+                });
     }
     DataChange();
 }
@@ -157,8 +156,7 @@ void Tk52DBCheckBox::WriteField(bool on)
     }
 }
 
-Tk52MaskEdit::Tk52MaskEdit(QWidget *parent)
-    : n47::Tk47Edit(parent)
+Tk52MaskEdit::Tk52MaskEdit(QWidget *parent) : n47::Tk47Edit(parent)
 {
     setFixedSizeStep(0);
     setFont(N52Font());
@@ -170,8 +168,7 @@ void Tk52MaskEdit::setDataStore(Tk52DataStore *store)
         store->AddControl(this, QStringLiteral("Text"));
 }
 
-Tk52CustomLookupCombo::Tk52CustomLookupCombo(QWidget *parent)
-    : n47::Tk47CustomLookupCombo(parent)
+Tk52CustomLookupCombo::Tk52CustomLookupCombo(QWidget *parent) : n47::Tk47CustomLookupCombo(parent)
 {
     m_bilingualItems = false;
     setFixedSizeStep(0);
@@ -187,13 +184,10 @@ void Tk52CustomLookupCombo::setDataStore(Tk52DataStore *store)
         store->AddControl(this, QStringLiteral("Data"));
 }
 
-Tk52BitBtn::Tk52BitBtn(QWidget *parent)
-    : n47::BiButton(N52Traits(false, true), parent)
-{
-}
+Tk52BitBtn::Tk52BitBtn(QWidget *parent) : n47::BiButton(N52Traits(false, true), parent)
+{}
 
-Tk52DBBitBtn::Tk52DBBitBtn(QWidget *parent)
-    : Tk52BitBtn(parent)
+Tk52DBBitBtn::Tk52DBBitBtn(QWidget *parent) : Tk52BitBtn(parent)
 {
     setEnabled(false);
     connect(this, &QAbstractButton::clicked, this, &Tk52DBBitBtn::DoAction);
@@ -205,8 +199,10 @@ void Tk52DBBitBtn::setDataSource(norvane::data::DataSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connect(source, &norvane::data::DataSource::stateChanged, this, &Tk52DBBitBtn::UpdateEnabled);
-        connect(source, &norvane::data::DataSource::dataSetChanged, this, &Tk52DBBitBtn::UpdateEnabled);
+        connect(source, &norvane::data::DataSource::stateChanged, this,
+                &Tk52DBBitBtn::UpdateEnabled);
+        connect(source, &norvane::data::DataSource::dataSetChanged, this,
+                &Tk52DBBitBtn::UpdateEnabled);
     }
     UpdateEnabled();
 }
@@ -216,10 +212,17 @@ void Tk52DBBitBtn::setDataAction(TxActionType action)
     m_action = action;
     switch (action) {
     case at_Save:
-    case at_Cancel: m_when = Editing; break;
-    case at_Delete: m_when = BrowsingNotEmpty; break;
-    case at_UserOnClick: break;
-    default: m_when = Browsing; break;
+    case at_Cancel:
+        m_when = Editing;
+        break;
+    case at_Delete:
+        m_when = BrowsingNotEmpty;
+        break;
+    case at_UserOnClick:
+        break;
+    default:
+        m_when = Browsing;
+        break;
     }
     UpdateEnabled();
 }
@@ -232,9 +235,15 @@ void Tk52DBBitBtn::UpdateEnabled()
     if (ds) {
         const DataSetState st = ds->state();
         switch (m_when) {
-        case Editing: on = st == DataSetState::Edit || st == DataSetState::Insert; break;
-        case Browsing: on = st == DataSetState::Browse; break;
-        case BrowsingNotEmpty: on = st == DataSetState::Browse && ds->recordCount() > 0; break;
+        case Editing:
+            on = st == DataSetState::Edit || st == DataSetState::Insert;
+            break;
+        case Browsing:
+            on = st == DataSetState::Browse;
+            break;
+        case BrowsingNotEmpty:
+            on = st == DataSetState::Browse && ds->recordCount() > 0;
+            break;
         }
     }
     setEnabled(on);
@@ -253,7 +262,9 @@ void Tk52DBBitBtn::DoAction()
         return;
     try {
         switch (m_action) {
-        case at_Save: ds->post(); break;
+        case at_Save:
+            ds->post();
+            break;
         case at_Cancel:
             try {
                 ds->cancel();
@@ -261,14 +272,29 @@ void Tk52DBBitBtn::DoAction()
                 // A failed cancel is ignored.
             }
             break;
-        case at_Add: ds->insert(); break;
-        case at_Edit: ds->edit(); break;
-        case at_Delete: ds->deleteRecord(); break;
-        case at_First: ds->first(); break;
-        case at_Prior: ds->prior(); break;
-        case at_Next: ds->next(); break;
-        case at_Last: ds->last(); break;
-        default: break;
+        case at_Add:
+            ds->insert();
+            break;
+        case at_Edit:
+            ds->edit();
+            break;
+        case at_Delete:
+            ds->deleteRecord();
+            break;
+        case at_First:
+            ds->first();
+            break;
+        case at_Prior:
+            ds->prior();
+            break;
+        case at_Next:
+            ds->next();
+            break;
+        case at_Last:
+            ds->last();
+            break;
+        default:
+            break;
         }
     } catch (const std::exception &e) {
         if (!norvane::ui::isSilentAbort(e))
@@ -278,8 +304,7 @@ void Tk52DBBitBtn::DoAction()
         w->setFocus(Qt::OtherFocusReason);
 }
 
-Tk52SpeedButton::Tk52SpeedButton(QWidget *parent)
-    : n47::BiButton(N52Traits(true, false), parent)
+Tk52SpeedButton::Tk52SpeedButton(QWidget *parent) : n47::BiButton(N52Traits(true, false), parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -294,10 +319,8 @@ n47::BiButton::Traits ColorTraits()
 }
 } // namespace
 
-Tk52ColorButton::Tk52ColorButton(QWidget *parent)
-    : n47::BiButton(ColorTraits(), parent)
-{
-}
+Tk52ColorButton::Tk52ColorButton(QWidget *parent) : n47::BiButton(ColorTraits(), parent)
+{}
 
 void Tk52ColorButton::setBackColor(quint32 c)
 {

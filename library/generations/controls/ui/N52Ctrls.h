@@ -18,7 +18,8 @@ class Tk52DataStore;
 // "v7.XE.2013-10-21", the read-only About of the N52 controls.
 QString N52About();
 
-class Tk52CheckBox : public QCheckBox, public n47::BiCaption {
+class Tk52CheckBox : public QCheckBox, public n47::BiCaption
+{
     Q_OBJECT
     Q_PROPERTY(bool Checked READ isChecked WRITE setChecked)
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
@@ -45,7 +46,8 @@ private:
 
 // The data-aware check box: shows a flag field of the data source's current record and writes a
 // tick back into it. Its linked control is a plain reference (no enabling).
-class Tk52DBCheckBox : public Tk52CheckBox {
+class Tk52DBCheckBox : public Tk52CheckBox
+{
     Q_OBJECT
 public:
     explicit Tk52DBCheckBox(QWidget *parent = nullptr);
@@ -65,7 +67,8 @@ private:
 };
 
 // The masked edit: the kit's edit with an input mask; Enter, Up and Down move the focus.
-class Tk52MaskEdit : public n47::Tk47Edit {
+class Tk52MaskEdit : public n47::Tk47Edit
+{
     Q_OBJECT
     Q_PROPERTY(QString Text READ text WRITE setText)
     Q_PROPERTY(QString EditMask READ inputMask WRITE setInputMask)
@@ -76,22 +79,26 @@ public:
     void setDataStore(Tk52DataStore *store);
 };
 
-// Lookup combo: the kit's key/value drop list with N52 looks; its items do not follow the language.
-class Tk52CustomLookupCombo : public n47::Tk47CustomLookupCombo {
+// Lookup combo: the kit's key/value drop list with N52 looks; its items do not follow the
+// language.
+class Tk52CustomLookupCombo : public n47::Tk47CustomLookupCombo
+{
     Q_OBJECT
 public:
     explicit Tk52CustomLookupCombo(QWidget *parent = nullptr);
     void setDataStore(Tk52DataStore *store);
 };
 
-class Tk52LookupCombo : public Tk52CustomLookupCombo {
+class Tk52LookupCombo : public Tk52CustomLookupCombo
+{
     Q_OBJECT
 public:
     explicit Tk52LookupCombo(QWidget *parent = nullptr) : Tk52CustomLookupCombo(parent) {}
 };
 
 // The N52 buttons of the one family.
-class Tk52BitBtn : public n47::BiButton {
+class Tk52BitBtn : public n47::BiButton
+{
     Q_OBJECT
     Q_PROPERTY(QString About READ about)
 public:
@@ -100,13 +107,23 @@ public:
 };
 
 enum TxActionType {
-    at_UserOnClick, at_Save, at_Cancel, at_Add, at_Edit, at_Delete, at_CloseForm, at_First,
-    at_Prior, at_Next, at_Last
+    at_UserOnClick,
+    at_Save,
+    at_Cancel,
+    at_Add,
+    at_Edit,
+    at_Delete,
+    at_CloseForm,
+    at_First,
+    at_Prior,
+    at_Next,
+    at_Last
 };
 enum TxEnabledWhenType { Editing, Browsing, BrowsingNotEmpty };
 
 // A bit button that acts on the data set of its data source and is enabled by its state.
-class Tk52DBBitBtn : public Tk52BitBtn {
+class Tk52DBBitBtn : public Tk52BitBtn
+{
     Q_OBJECT
 public:
     explicit Tk52DBBitBtn(QWidget *parent = nullptr);
@@ -116,7 +133,11 @@ public:
     // Also sets the state in which the button is enabled.
     void setDataAction(TxActionType action);
     TxEnabledWhenType enabledWhen() const { return m_when; }
-    void setEnabledWhen(TxEnabledWhenType when) { m_when = when; UpdateEnabled(); }
+    void setEnabledWhen(TxEnabledWhenType when)
+    {
+        m_when = when;
+        UpdateEnabled();
+    }
     // Enabled by the data source's state: Editing in edit or insert, Browsing in browse,
     // BrowsingNotEmpty in browse with records; disabled without a data source.
     void UpdateEnabled();
@@ -129,14 +150,16 @@ private:
     TxEnabledWhenType m_when = Browsing;
 };
 
-class Tk52SpeedButton : public n47::BiButton {
+class Tk52SpeedButton : public n47::BiButton
+{
     Q_OBJECT
 public:
     explicit Tk52SpeedButton(QWidget *parent = nullptr);
 };
 
 // An owner-drawn button with its own back, fore and hover colours (colour values).
-class Tk52ColorButton : public n47::BiButton {
+class Tk52ColorButton : public n47::BiButton
+{
     Q_OBJECT
     Q_PROPERTY(quint32 BackColor READ backColor WRITE setBackColor)
     Q_PROPERTY(quint32 ForeColor READ foreColor WRITE setForeColor)

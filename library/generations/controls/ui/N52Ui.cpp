@@ -34,7 +34,8 @@ bool StartSpeech(n47::PromptStyle style, void (*showError)(const QString &))
 }
 
 // Delivers simulated key strokes to the focused widget.
-class KeySender {
+class KeySender
+{
 public:
     explicit KeySender(bool wait) : m_wait(wait) {}
 
@@ -63,7 +64,8 @@ public:
         const bool plainText = !m_ctrl && !m_alt;
         if (needShift && !m_shift)
             send(QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-        stroke(key, plainText ? QString(shown) : QString(), needShift ? Qt::ShiftModifier : Qt::NoModifier);
+        stroke(key, plainText ? QString(shown) : QString(),
+               needShift ? Qt::ShiftModifier : Qt::NoModifier);
         if (needShift && !m_shift)
             send(QEvent::KeyRelease, Qt::Key_Shift, QString());
     }
@@ -125,11 +127,16 @@ private:
 QString NamedKeyText(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Return: return QStringLiteral("\r");
-    case Qt::Key_Tab: return QStringLiteral("\t");
-    case Qt::Key_Backspace: return QStringLiteral("\b");
-    case Qt::Key_Escape: return QStringLiteral("\x1b");
-    default: return QString();
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return QString();
     }
 }
 
@@ -254,7 +261,8 @@ namespace {
 // Process-wide switch, atomic: any thread may read or set it.
 std::atomic<bool> g_logging{false};
 
-void Box(n47::PromptKind kind, const QString &text, bool yesDefault, bool appendSure, QObject *control)
+void Box(n47::PromptKind kind, const QString &text, bool yesDefault, bool appendSure,
+         QObject *control)
 {
     n47::InstallWidgetPrompts();
     n47::PromptRequest r;
@@ -286,15 +294,17 @@ bool HasArabicChars(const QString &text)
 void ShowError(const QString &text, QObject *control)
 {
     if (Logging())
-        n47::AppendLogLine(n47::LogFilename(), QStringLiteral("Error (")
-                                                   + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
-                                                   + QStringLiteral("): ") + text);
+        n47::AppendLogLine(n47::LogFilename(),
+                           QStringLiteral("Error (")
+                               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                               + QStringLiteral("): ") + text);
     Box(n47::PromptKind::Error, text, false, false, nullptr);
     if (control && control->isWidgetType()) {
         auto *w = static_cast<QWidget *>(control);
         if (!w->isVisible() || !w->isEnabled())
-            Box(n47::PromptKind::Error, QStringLiteral("Cannot focus a disabled or invisible window"),
-                false, false, nullptr);
+            Box(n47::PromptKind::Error,
+                QStringLiteral("Cannot focus a disabled or invisible window"), false, false,
+                nullptr);
         else
             w->setFocus(Qt::OtherFocusReason);
     }
@@ -303,9 +313,10 @@ void ShowError(const QString &text, QObject *control)
 void RaiseError(const QString &text)
 {
     if (Logging())
-        n47::AppendLogLine(n47::LogFilename(), QStringLiteral("Exception (")
-                                                   + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
-                                                   + QStringLiteral("): ") + text);
+        n47::AppendLogLine(n47::LogFilename(),
+                           QStringLiteral("Exception (")
+                               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                               + QStringLiteral("): ") + text);
     throw n47::Exception(text);
 }
 

@@ -247,8 +247,9 @@ QString Tk47AdoConnection::NameLookup(const QString &table, const QString &crite
 {
     const QString &field = rightToLeft ? arabicField : englishField;
     if (!FieldExists(table, field)) {
-        ErrorMessage = BiStr(QStringLiteral("ربما أحد أو كلا الحقلين [Name_a] و [Name_e] غير موجود."),
-                             QStringLiteral("Either [Name_a] or [Name_e] field doesn't exist."));
+        ErrorMessage =
+            BiStr(QStringLiteral("ربما أحد أو كلا الحقلين [Name_a] و [Name_e] غير موجود."),
+                  QStringLiteral("Either [Name_a] or [Name_e] field doesn't exist."));
         throw Exception(ErrorMessage);
     }
     const QString name = DLookup(table, field, criteria).toString();
@@ -261,8 +262,8 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
     if (!m_conn)
         return {};
     // The field's type decides the rule; an error here reaches the caller.
-    const Result probe = m_conn->guardedQuery(FixMySQLStatement(QStringLiteral("SELECT * FROM ")
-                                                                 + table) + Sql().limit(0));
+    const Result probe = m_conn->guardedQuery(
+        FixMySQLStatement(QStringLiteral("SELECT * FROM ") + table) + Sql().limit(0));
     const int column = probe.indexOf(field);
     if (column < 0)
         throw norvane::db::Error(QStringLiteral("Field '%1' not found").arg(field));
@@ -291,10 +292,10 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
             };
             if (!exists()) {
                 statement = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + IssuedTable
-                          + QStringLiteral(" (Table_name VARCHAR(128) NOT NULL, Field_name "
-                                           "VARCHAR(128) NOT NULL, Criteria VARCHAR(1000) NOT "
-                                           "NULL, Last_key VARCHAR(254), PRIMARY KEY "
-                                           "(Table_name, Field_name, Criteria))");
+                            + QStringLiteral(" (Table_name VARCHAR(128) NOT NULL, Field_name "
+                                             "VARCHAR(128) NOT NULL, Criteria VARCHAR(1000) NOT "
+                                             "NULL, Last_key VARCHAR(254), PRIMARY KEY "
+                                             "(Table_name, Field_name, Criteria))");
                 // Another session may be making it at the same moment; PostgreSQL then refuses
                 // the second CREATE once the first commits. Under a savepoint, a refusal is fine
                 // when the table is there now.
@@ -314,11 +315,11 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
         // Take the series' row lock first, so that a second session waits and then sees both
         // the keys written and the keys handed out meanwhile.
         statement = QStringLiteral("INSERT INTO ") + IssuedTable
-                  + QStringLiteral(" (Table_name, Field_name, Criteria, Last_key) VALUES "
-                                   "(?, ?, ?, '') ON CONFLICT DO NOTHING");
+                    + QStringLiteral(" (Table_name, Field_name, Criteria, Last_key) VALUES "
+                                     "(?, ?, ?, '') ON CONFLICT DO NOTHING");
         m_conn->exec(statement, issuedKey);
         statement = QStringLiteral("UPDATE ") + IssuedTable
-                  + QStringLiteral(" SET Last_key = Last_key") + issuedWhere;
+                    + QStringLiteral(" SET Last_key = Last_key") + issuedWhere;
         m_conn->exec(statement, issuedKey);
         statement = QStringLiteral("SELECT Last_key FROM ") + IssuedTable + issuedWhere;
         const QString last = m_conn->query(statement, issuedKey).value(0, 0).toString();
@@ -337,19 +338,19 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
             // with its prefix and only digits after it, the one with the largest number.
             const qsizetype digitsAt = digitRunStart(max);
             const QString number = QStringLiteral("SUBSTR(") + field + QStringLiteral(", ")
-                                 + QString::number(digitsAt + 1) + u')';
+                                   + QString::number(digitsAt + 1) + u')';
             const QString trimmed = QStringLiteral("LTRIM(") + number + QStringLiteral(", '0')");
             QVariantList params;
-            statement = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table
-                      + where;
+            statement =
+                QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table + where;
             if (digitsAt > 0) {
                 statement += QStringLiteral("SUBSTR(") + field + QStringLiteral(", 1, ")
-                           + QString::number(digitsAt) + QStringLiteral(") = ? AND ");
+                             + QString::number(digitsAt) + QStringLiteral(") = ? AND ");
                 params << max.left(digitsAt);
             }
             statement += sql.isDigits(number) + QStringLiteral(" ORDER BY LENGTH(") + trimmed
-                       + QStringLiteral(") DESC, ") + trimmed + QStringLiteral(" DESC")
-                       + sql.limit(1);
+                         + QStringLiteral(") DESC, ") + trimmed + QStringLiteral(" DESC")
+                         + sql.limit(1);
             const Result highest = m_conn->query(statement, params);
             if (!highest.isEmpty())
                 max = highest.value(0, 0).toString();
@@ -358,7 +359,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
                 nextText = incrementKey(last);
             // A key above the maximum in text order may still exist ("A10" beside "A9").
             statement = QStringLiteral("SELECT COUNT(*) FROM ") + table + where + field
-                      + QStringLiteral(" = ?");
+                        + QStringLiteral(" = ?");
             for (int guard = 0; guard < 100000; ++guard) {
                 if (m_conn->query(statement, {nextText}).value(0, 0).toInt() == 0)
                     break;
@@ -385,7 +386,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
                 next = value.toDouble();
         }
         statement = QStringLiteral("UPDATE ") + IssuedTable + QStringLiteral(" SET Last_key = ?")
-                  + issuedWhere;
+                    + issuedWhere;
         own.emplace(*m_conn);
         m_conn->exec(statement, QVariantList{nextText} + issuedKey);
         transaction.commit();
@@ -429,8 +430,7 @@ qint64 Tk47AdoConnection::Execute(const QString &commandText)
     return m_conn->exec(FixMySQLStatement(commandText));
 }
 
-std::unique_ptr<Tk47RecordSet> Tk47AdoConnection::OpenRecordSet(const QString &sql,
-                                                                bool readOnly)
+std::unique_ptr<Tk47RecordSet> Tk47AdoConnection::OpenRecordSet(const QString &sql, bool readOnly)
 {
     if (!m_conn)
         return nullptr;
@@ -490,11 +490,10 @@ QVariant Tk47AdoConnection::ReadSetting(int id, const QVariant &def)
     if (!m_conn)
         return def;
     try {
-        const Result r = m_conn->guardedQuery(QStringLiteral("SELECT Setting_value FROM ")
-                                                   + settingsTable()
-                                                   + QStringLiteral(" WHERE Setting_id = ?")
-                                                   + Sql().limit(1),
-                                      {id});
+        const Result r =
+            m_conn->guardedQuery(QStringLiteral("SELECT Setting_value FROM ") + settingsTable()
+                                     + QStringLiteral(" WHERE Setting_id = ?") + Sql().limit(1),
+                                 {id});
         if (r.isEmpty()) {
             SaveSetting(id, QString(), def);
             return def;
@@ -515,9 +514,9 @@ void Tk47AdoConnection::SaveSetting(int id, const QString &name, const QVariant 
         throw norvane::db::Error(QStringLiteral("Connection is closed"));
     const QString text = AsString(value);
     const QString update = QStringLiteral("UPDATE ") + settingsTable()
-                         + QStringLiteral(" SET Setting_value = ?, Setting_name = CASE WHEN "
-                                          "Setting_name IS NULL OR Setting_name = '' THEN ? "
-                                          "ELSE Setting_name END WHERE Setting_id = ?");
+                           + QStringLiteral(" SET Setting_value = ?, Setting_name = CASE WHEN "
+                                            "Setting_name IS NULL OR Setting_name = '' THEN ? "
+                                            "ELSE Setting_name END WHERE Setting_id = ?");
     try {
         Transaction transaction(*m_conn);
         if (m_conn->exec(update, {text, name, id}) == 0) {
@@ -565,7 +564,7 @@ QString Tk47AdoConnection::FixMySQLStatement(const QString &text) const
 QString Tk47AdoConnection::ErrorLogFileName()
 {
     return ProgPath() + AppName() + norvane::clock::today().toString(u"yyyyMMdd")
-         + QStringLiteral(".log");
+           + QStringLiteral(".log");
 }
 
 void Tk47AdoConnection::WriteErrorLog(const QString &text)

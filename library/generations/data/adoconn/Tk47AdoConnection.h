@@ -25,7 +25,8 @@ namespace n47 {
 // The engine kind of the statement rewriting; only etMySQL_ changes anything.
 enum TRvDBEnginType2 { etNone_, etAccess_, etSQLServer_, etOracle_, etMySQL_ };
 
-class Tk47AdoConnection : public QObject {
+class Tk47AdoConnection : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(int TotalUsers READ TotalUsers)
     Q_PROPERTY(bool Connected READ Connected WRITE SetConnected)
@@ -88,7 +89,8 @@ public:
     // "B1", digits "19" -> "20"; "1" on an empty table). A key handed out once is never handed
     // out again, also to another session: the last key of each (table, field, criteria) is kept
     // in the table Issued_Ids, made on first use. Other field types: a line in the error log
-    // and an invalid result (the caller words the refusal). An error while learning the field's type propagates.
+    // and an invalid result (the caller words the refusal). An error while learning the field's
+    // type propagates.
     QVariant GetNextID(const QString &table, const QString &field, const QString &criteria);
 
     // Runs a script of statements separated by ';' (not inside quoted text or comments) in one

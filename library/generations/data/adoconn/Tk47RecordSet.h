@@ -11,7 +11,8 @@ namespace n47 {
 
 class Tk47AdoConnection;
 
-class Tk47RecordSet {
+class Tk47RecordSet
+{
 public:
     Tk47RecordSet(Tk47AdoConnection *connection, QString commandText, bool readOnly,
                   norvane::db::Result rows);
@@ -39,10 +40,7 @@ public:
     QString FieldName(int index) const { return m_rows.column(index).name; }
     const norvane::db::Column &FieldDef(int index) const { return m_rows.column(index); }
     // The value of a field of the current row; invalid at the end.
-    QVariant Fields(int index) const
-    {
-        return Eof() ? QVariant() : m_rows.value(m_row, index);
-    }
+    QVariant Fields(int index) const { return Eof() ? QVariant() : m_rows.value(m_row, index); }
     // Typed reads of the current row without a QVariant; 0 or "" at the end or on NULL.
     qint64 AsInteger(int index) const { return Eof() ? 0 : m_rows.integer(m_row, index); }
     norvane::Currency AsCurrency(int index) const

@@ -11,7 +11,8 @@ using Tk52DBGridColumns = Tk47DBGridColumns;
 using Tk52DBGridFooter = Tk47dbGridFooter;
 
 // The N52 grid: striped rows and the record numbers on by default.
-class Tk52DBGrid : public Tk47CustomDBGrid {
+class Tk52DBGrid : public Tk47CustomDBGrid
+{
     Q_OBJECT
 public:
     explicit Tk52DBGrid(QWidget *parent = nullptr);
@@ -19,7 +20,8 @@ public:
 
 // The skinned grid of the client screens: texts that do not fit end with "...", numbers that
 // do not fit show "#" per digit.
-class TsDBGridMod : public Tk47CustomDBGrid {
+class TsDBGridMod : public Tk47CustomDBGrid
+{
     Q_OBJECT
 public:
     explicit TsDBGridMod(QWidget *parent = nullptr);

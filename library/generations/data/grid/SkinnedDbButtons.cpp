@@ -12,6 +12,7 @@ BiButton::Traits TsSkinnedButton::SkinnedTraits()
     return t;
 }
 
-TsSkinnedButton::TsSkinnedButton(QWidget *parent) : BiButton(SkinnedTraits(), parent) {}
+TsSkinnedButton::TsSkinnedButton(QWidget *parent) : BiButton(SkinnedTraits(), parent)
+{}
 
 } // namespace n47

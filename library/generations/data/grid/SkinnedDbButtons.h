@@ -8,38 +8,39 @@
 namespace n47 {
 
 // The skinned button without a data action.
-class TsSkinnedButton : public BiButton {
+class TsSkinnedButton : public BiButton
+{
     Q_OBJECT
 public:
     explicit TsSkinnedButton(QWidget *parent = nullptr);
     static Traits SkinnedTraits();
 };
 
-class TsDBSpeedButtonMod : public DbActionButton<TsSkinnedButton> {
+class TsDBSpeedButtonMod : public DbActionButton<TsSkinnedButton>
+{
     Q_OBJECT
 public:
     explicit TsDBSpeedButtonMod(QWidget *parent = nullptr)
         : DbActionButton(parent, DbActionRules{true, true})
-    {
-    }
+    {}
 };
 
-class TsDBButtonMod : public DbActionButton<TsSkinnedButton> {
+class TsDBButtonMod : public DbActionButton<TsSkinnedButton>
+{
     Q_OBJECT
 public:
     explicit TsDBButtonMod(QWidget *parent = nullptr)
         : DbActionButton(parent, DbActionRules{true, true})
-    {
-    }
+    {}
 };
 
-class TsDBBitBtnMod : public DbActionButton<TsSkinnedButton> {
+class TsDBBitBtnMod : public DbActionButton<TsSkinnedButton>
+{
     Q_OBJECT
 public:
     explicit TsDBBitBtnMod(QWidget *parent = nullptr)
         : DbActionButton(parent, DbActionRules{true, true})
-    {
-    }
+    {}
 };
 
 using TdsdbButtonDataLinkMod = DataLink;

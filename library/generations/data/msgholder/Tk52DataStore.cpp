@@ -115,23 +115,25 @@ void setFromStored(QObject *control, const QMetaProperty &p, Tk52DataStore::Kind
             else if (name.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
                 v = false;
             else
-                throw n47::Exception(QStringLiteral("Invalid property value \"") + name + QLatin1Char('"'));
+                throw n47::Exception(QStringLiteral("Invalid property value \"") + name
+                                     + QLatin1Char('"'));
         } else {
             bool ok = false;
             const int n = p.enumerator().keyToValue(name.toLatin1().constData(), &ok);
             if (!ok || name.isEmpty())
-                throw n47::Exception(QStringLiteral("Invalid property value \"") + name + QLatin1Char('"'));
+                throw n47::Exception(QStringLiteral("Invalid property value \"") + name
+                                     + QLatin1Char('"'));
             v = n;
         }
     }
     if (!p.write(control, v))
-        throw n47::Exception(QStringLiteral("Invalid property value \"") + value.toString() + QLatin1Char('"'));
+        throw n47::Exception(QStringLiteral("Invalid property value \"") + value.toString()
+                             + QLatin1Char('"'));
 }
 
 } // namespace
 
-Tk52DataStore::Tk52DataStore(QObject *owner)
-    : QObject(owner)
+Tk52DataStore::Tk52DataStore(QObject *owner) : QObject(owner)
 {
     Q_ASSERT(owner);
     m_sectionName = owner ? owner->objectName() : QString();
@@ -186,9 +188,9 @@ void Tk52DataStore::DataRead()
         } catch (const n47::EAbort &) {
             throw;
         } catch (const n47::Exception &e) {
-            ShowError(objectName() + QStringLiteral(".DataRead:") + kLineBreak + e.message() + kLineBreak
-                      + QStringLiteral("Property: ") + r.control->objectName() + QLatin1Char('.')
-                      + r.propName);
+            ShowError(objectName() + QStringLiteral(".DataRead:") + kLineBreak + e.message()
+                      + kLineBreak + QStringLiteral("Property: ") + r.control->objectName()
+                      + QLatin1Char('.') + r.propName);
         }
     }
 }

@@ -9,7 +9,8 @@
 
 namespace n52 {
 
-class Tk52DataStore : public QObject {
+class Tk52DataStore : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString SectionName READ SectionName WRITE setSectionName)
 public:

@@ -25,7 +25,8 @@ const QString &crlf()
 }
 
 // Reads the text file of a holder: lines, and texts that end at a line "{$END$}".
-class FileReader {
+class FileReader
+{
 public:
     explicit FileReader(const QString &text) : m_text(text) {}
     bool atEnd() const { return m_pos >= m_text.size(); }
@@ -54,10 +55,10 @@ public:
                 throw n47::Exception(QStringLiteral("Missing line {$END$}."));
             const int after = k + endMark().size();
             const bool lineStart = k == m_pos || m_text.at(k - 1) == QLatin1Char('\n');
-            const bool lineEnd = after == m_text.size() || m_text.at(after) == QLatin1Char('\n')
-                                 || (m_text.at(after) == QLatin1Char('\r')
-                                     && (after + 1 == m_text.size()
-                                         || m_text.at(after + 1) == QLatin1Char('\n')));
+            const bool lineEnd =
+                after == m_text.size() || m_text.at(after) == QLatin1Char('\n')
+                || (m_text.at(after) == QLatin1Char('\r')
+                    && (after + 1 == m_text.size() || m_text.at(after + 1) == QLatin1Char('\n')));
             if (lineStart && lineEnd) {
                 QString body = m_text.mid(m_pos, k - m_pos);
                 if (body.endsWith(QLatin1Char('\n')))
@@ -85,16 +86,15 @@ int toInt(const QString &s)
     bool ok = false;
     const int n = s.trimmed().toInt(&ok);
     if (!ok)
-        throw n47::Exception(QStringLiteral("'") + s + QStringLiteral("' is not a valid integer value."));
+        throw n47::Exception(QStringLiteral("'") + s
+                             + QStringLiteral("' is not a valid integer value."));
     return n;
 }
 
 } // namespace
 
-Tk52MsgHolder::Tk52MsgHolder(QObject *owner)
-    : QObject(owner)
-{
-}
+Tk52MsgHolder::Tk52MsgHolder(QObject *owner) : QObject(owner)
+{}
 
 void Tk52MsgHolder::Add(qint32 id, const QString &strA, const QString &strE)
 {
@@ -125,14 +125,16 @@ QString Tk52MsgHolder::ownerDotName() const
 void Tk52MsgHolder::notFound(const char *routine, qint32 id, bool withOwner) const
 {
     RaiseError((withOwner ? ownerDotName() : objectName()) + QLatin1String(routine) + crlf()
-               + QStringLiteral("Item ID (") + QString::number(id) + QStringLiteral(") not found."));
+               + QStringLiteral("Item ID (") + QString::number(id)
+               + QStringLiteral(") not found."));
 }
 
 MsgHolderItemRec Tk52MsgHolder::GetItemRec(int index) const
 {
     if (index < 0 || index >= Count())
-        RaiseError(objectName() + QStringLiteral(".GetItemRec") + crlf() + QStringLiteral("Index (")
-                   + QString::number(index) + QStringLiteral(") out of range."));
+        RaiseError(objectName() + QStringLiteral(".GetItemRec") + crlf()
+                   + QStringLiteral("Index (") + QString::number(index)
+                   + QStringLiteral(") out of range."));
     return m_items.at(index);
 }
 

@@ -15,13 +15,15 @@ struct MsgHolderItemRec {
     bool operator==(const MsgHolderItemRec &) const = default;
 };
 
-class Tk52MsgHolder : public QObject {
+class Tk52MsgHolder : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString About READ About WRITE setAbout STORED false)
     Q_PROPERTY(int Count READ Count)
     Q_PROPERTY(bool Encrypt READ Encrypt WRITE setEncrypt)
 public:
-    // The owner is the form or data module that carries the holder (it decides GetItem's language).
+    // The owner is the form or data module that carries the holder (it decides GetItem's
+    // language).
     explicit Tk52MsgHolder(QObject *owner = nullptr);
 
     QString About() const { return QStringLiteral("v7.XE.2013-10-21"); }

@@ -12,24 +12,20 @@ n47::BiButton::Traits TsSpeedButtonMod::SkinnedTraits(bool focusable)
     return t;
 }
 
-TsSpeedButtonMod::TsSpeedButtonMod(QWidget *parent)
-    : n47::BiButton(SkinnedTraits(false), parent)
+TsSpeedButtonMod::TsSpeedButtonMod(QWidget *parent) : n47::BiButton(SkinnedTraits(false), parent)
 {
     setFlat(true);
 }
 
 TsButtonMod::TsButtonMod(QWidget *parent)
     : n47::BiButton(TsSpeedButtonMod::SkinnedTraits(true), parent)
-{
-}
+{}
 
 TsBitBtnMod::TsBitBtnMod(QWidget *parent)
     : n47::BiButton(TsSpeedButtonMod::SkinnedTraits(true), parent)
-{
-}
+{}
 
-TsPanelMod::TsPanelMod(QWidget *parent)
-    : n47::Tk47Panel(parent)
+TsPanelMod::TsPanelMod(QWidget *parent) : n47::Tk47Panel(parent)
 {
     // Skinned panels start without a caption.
     setCaptionA(QString());
@@ -51,8 +47,7 @@ void TsPanelMod::setHintE(const QString &h)
         setToolTip(h);
 }
 
-TsGradientPanelMod::TsGradientPanelMod(QWidget *parent)
-    : TsPanelMod(parent)
+TsGradientPanelMod::TsGradientPanelMod(QWidget *parent) : TsPanelMod(parent)
 {
     setGradFill(true);
 }

@@ -7,27 +7,31 @@
 
 namespace ts {
 
-class TsSpeedButtonMod : public n47::BiButton {
+class TsSpeedButtonMod : public n47::BiButton
+{
     Q_OBJECT
 public:
     explicit TsSpeedButtonMod(QWidget *parent = nullptr);
     static Traits SkinnedTraits(bool focusable);
 };
 
-class TsButtonMod : public n47::BiButton {
+class TsButtonMod : public n47::BiButton
+{
     Q_OBJECT
 public:
     explicit TsButtonMod(QWidget *parent = nullptr);
 };
 
-class TsBitBtnMod : public n47::BiButton {
+class TsBitBtnMod : public n47::BiButton
+{
     Q_OBJECT
 public:
     explicit TsBitBtnMod(QWidget *parent = nullptr);
 };
 
 // A panel whose caption, font and hint are bilingual; hints follow the setters only.
-class TsPanelMod : public n47::Tk47Panel {
+class TsPanelMod : public n47::Tk47Panel
+{
     Q_OBJECT
     Q_PROPERTY(QString _Hint_a READ hintA WRITE setHintA)
     Q_PROPERTY(QString _Hint_e READ hintE WRITE setHintE)
@@ -42,7 +46,8 @@ private:
     QString m_hintA, m_hintE;
 };
 
-class TsGradientPanelMod : public TsPanelMod {
+class TsGradientPanelMod : public TsPanelMod
+{
     Q_OBJECT
 public:
     explicit TsGradientPanelMod(QWidget *parent = nullptr);
