@@ -40,9 +40,9 @@ private slots:
     void initTestCase()
     {
         norvane::test::initUiTest(m_home);
-        auto &spec = norvane::shared::SetupData().MenuSpecs;
-        spec.IconWidth = 48;
-        spec.IconHeight = 40;
+        auto &menu = norvane::shared::SetupData().MenuSpecs;
+        menu.IconWidth = 48;
+        menu.IconHeight = 40;
     }
 
     void init()

@@ -62,12 +62,12 @@ void paint(QWidget *w, TColor color)
 }
 
 // A font of the settings (name, size, style) in both scripts.
-QFont specFont(const n47::TxFontSpec &spec, bool arabic)
+QFont qtFont(const n47::TxFontSpec &font, bool arabic)
 {
-    QFont f = ui::font(spec.Name, spec.Size, arabic, spec.Bold);
-    f.setItalic(spec.Italic);
-    f.setUnderline(spec.Underline);
-    f.setStrikeOut(spec.StrikeOut);
+    QFont f = ui::font(font.Name, font.Size, arabic, font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.StrikeOut);
     return f;
 }
 
@@ -80,9 +80,9 @@ void setButtonFonts(n47::BiButton *b, const QFont &latin, const QFont &arabic, T
     ui::setForeground(b, n47::ToQColor(color));
 }
 
-void setButtonFont(n47::BiButton *b, const n47::TxFontSpec &spec)
+void setButtonFont(n47::BiButton *b, const n47::TxFontSpec &font)
 {
-    setButtonFonts(b, specFont(spec, false), specFont(spec, true), TColor(spec.Color));
+    setButtonFonts(b, qtFont(font, false), qtFont(font, true), TColor(font.Color));
 }
 
 // The button font of the settings.
@@ -94,12 +94,12 @@ void setSettingsButtonFont(n47::BiButton *b)
 // "Arial Rounded MT Bold", 8 points, in the given colour.
 void setRoundedFont(n47::BiButton *b, TColor color)
 {
-    n47::TxFontSpec spec;
-    spec.Name = QStringLiteral("Arial Rounded MT Bold");
-    spec.Charset = 0;
-    spec.Size = 8;
-    spec.Color = qint32(color);
-    setButtonFont(b, spec);
+    n47::TxFontSpec font;
+    font.Name = QStringLiteral("Arial Rounded MT Bold");
+    font.Charset = 0;
+    font.Size = 8;
+    font.Color = qint32(color);
+    setButtonFont(b, font);
 }
 
 void setFlatTransparent(n47::BiButton *b)

@@ -26,18 +26,18 @@ const char *const kExtensions[] = {".bmp", ".png", ".jpg", ".ico"};
 // The picture stretched to the menu icon size; the size is written to the ini file.
 QImage menuSized(const QString &fileName)
 {
-    const auto &spec = shared::SetupData().MenuSpecs;
-    if (spec.IconWidth <= 0 || spec.IconHeight <= 0)
+    const auto &menu = shared::SetupData().MenuSpecs;
+    if (menu.IconWidth <= 0 || menu.IconHeight <= 0)
         fail(QStringLiteral(u"حجم أيقونة القائمة غير محدد"),
              QStringLiteral("The menu icon size is not set"), fileName);
     QImage image(fileName);
     if (image.isNull())
         fail(QStringLiteral(u"تعذرت قراءة الصورة"), QStringLiteral("Cannot read the picture"),
              fileName);
-    QImage sized = image.scaled(spec.IconWidth, spec.IconHeight, Qt::IgnoreAspectRatio,
+    QImage sized = image.scaled(menu.IconWidth, menu.IconHeight, Qt::IgnoreAspectRatio,
                                 Qt::SmoothTransformation);
-    n47::SaveSetting(QStringLiteral("Menu"), QStringLiteral("IconWidth"), spec.IconWidth);
-    n47::SaveSetting(QStringLiteral("Menu"), QStringLiteral("IconHeight"), spec.IconHeight);
+    n47::SaveSetting(QStringLiteral("Menu"), QStringLiteral("IconWidth"), menu.IconWidth);
+    n47::SaveSetting(QStringLiteral("Menu"), QStringLiteral("IconHeight"), menu.IconHeight);
     return sized;
 }
 
