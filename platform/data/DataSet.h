@@ -251,7 +251,7 @@ private:
     friend class Field;
     friend class DataSource;
     friend class Aggregate;
-    // The parts of a sum over the rows shown: money and integers in ten-thousandths (integers
+    // A sum over the rows shown, in pieces: money and integers in ten-thousandths (integers
     // as whole units), Float values as doubles, and how many values were not null.
     struct SumParts {
         __int128 units = 0;
