@@ -2,28 +2,16 @@
 // The glyph file of a button, chosen from its data action and from words in its component name
 // through a fixed table of rules. The files lie in "Graphics/Buttons/" of the program's home;
 // loading a file into the button is the caller's business.
+#include "library/components/core/ActionType.h"
+
 #include <QList>
 #include <QString>
 
 namespace norvane::theme {
 
-// The data actions of the data buttons (the same members in the same order as the widget
-// kit's, kept here so that UI-free code can name them).
-enum TxActionType {
-    atUserOnClick,
-    atSave,
-    atCancel,
-    atAdd,
-    atEdit,
-    atDelete,
-    atCloseForm,
-    atFirst,
-    atPrior,
-    atNext,
-    atLast,
-    atRefresh,
-    atApplyUpdates,
-};
+// The data buttons' actions, as the widget kit names them.
+using n47::TxActionType;
+using enum n47::TxActionType;
 
 // One rule: a word looked for in a button's name, the glyph file it gives, and the data action
 // it stands for.

@@ -216,7 +216,7 @@ void restyleDataSpeedButton(n47::TsDBSpeedButtonMod *b, const TarrButtonImgs &ru
     }
     setRoundedFont(b, clBlue);
     setSettingsButtonFont(b);
-    TxActionType action = TxActionType(b->_DataAction());
+    TxActionType action = b->_DataAction();
     if (action == atRefresh || action == atApplyUpdates)
         action = atUserOnClick;
     LoadButtonGlyph(b, FindButtonGlyph(rules, b->objectName(), action, true));
@@ -333,7 +333,7 @@ n47::DbActionCore *dataCore(QObject *o)
 TxActionType oldAction(n47::BiButton *old)
 {
     if (n47::DbActionCore *core = dataCore(old))
-        return TxActionType(core->Action());
+        return core->Action();
     if (auto *n52 = qobject_cast<n52::Tk52DBBitBtn *>(old))
         return TxActionType(n52->dataAction()); // at_UserOnClick ... at_Last are 0 ... 10
     return atUserOnClick;
@@ -439,7 +439,7 @@ void dataSide(n47::DbActionButton<n47::TsSkinnedButton> *b, n47::BiButton *old)
     TxActionType action = oldAction(old);
     if (action == atEdit || action == atApplyUpdates)
         action = atUserOnClick;
-    b->Set_DataAction(n47::TxActionType(action));
+    b->Set_DataAction(action);
     b->Set_DataSource(oldDataSource(old));
     b->setEnabled(old->isEnabled() && b->isEnabled());
 }
@@ -561,7 +561,7 @@ n47::BiButton *ReplaceWithDBSpeedButton(n47::BiButton *old, const QString &name,
     b->setToolTip(name);
     hideHints(b);
     dataSide(b, old);
-    TxActionType action = TxActionType(b->_DataAction());
+    TxActionType action = b->_DataAction();
     const QString file = FindButtonGlyph(rules, name, action, true);
     if (!LoadButtonGlyph(b, file) && !qobject_cast<n47::Tk47dbBitBtn *>(old))
         carryGlyph(b, old);

@@ -3,6 +3,7 @@
 // apply the updates, close the form) and enable themselves by the data set's state, and the
 // panel that enables its children by that state. Each generation's button is the same button
 // with its own rules (DbActionRules).
+#include "library/components/core/ActionType.h"
 #include "library/components/dataaware/FieldLink.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -11,21 +12,6 @@
 
 namespace n47 {
 
-enum TxActionType {
-    atUserOnClick,
-    atSave,
-    atCancel,
-    atAdd,
-    atEdit,
-    atDelete,
-    atCloseForm,
-    atFirst,
-    atPrior,
-    atNext,
-    atLast,
-    atRefresh,
-    atApplyUpdates
-};
 enum TxEnabledWhenType { txAllways, txEditing, txBrowsing, txBrowsingNotEmpty };
 
 // The enabling rule that an action implies (atUserOnClick keeps the current one).
