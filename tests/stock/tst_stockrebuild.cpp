@@ -237,8 +237,10 @@ struct RandomFixture {
 };
 
 // The reference: every group posted through the service's own postings in posting order.
-void referenceWalk(const DocumentServer &s, Stock &c)
+// Answers the issues and bookings the service refused.
+int referenceWalk(const DocumentServer &s, Stock &c)
 {
+    int refused = 0;
     c.call("FixMissedITemInItemsStock");
     s.exec(QStringLiteral("UPDATE Items_ledger SET Qty_in = 0, Qty_out = 0, Qty_start = 0,"
                           " Qty_end = 0"));
@@ -289,16 +291,17 @@ void referenceWalk(const DocumentServer &s, Stock &c)
             const QList<rpc::Value> position{store, it, batch, expiry, qint16(1), units(1), q};
             if (kind == In)
                 c.call("DoAddToStock", QList<rpc::Value>(position) << Currency());
-            else if (kind == Out)
-                c.call("DoOuTfrxomStock", position);
-            else
-                c.call("DoReserveStock", position);
+            else if (!c.call(kind == Out ? "DoOuTfrxomStock" : "DoReserveStock", position)
+                          .last()
+                          .toBool())
+                ++refused;
             const bool in = kind == In;
             c.call("DoUpdateItemLedger",
                    {store, it, qint16(date / 10000), qint16(date / 100 % 100), in ? q : Currency(),
                     in ? Currency() : q});
         }
     }
+    return refused;
 }
 
 } // namespace
@@ -370,9 +373,11 @@ private slots:
         QVERIFY(server.count("Items_asm") >= 8);
 
         fixture.storedValues();
-        referenceWalk(server, c);
+        // Some issues are refused, and nested assemblies reach their leaves.
+        QVERIFY(referenceWalk(server, c) > 5);
         const QStringList reference = tables(server);
         QVERIFY(reference.filter(QRegularExpression("^S 1\\|K1\\|")).size() > 0);
+        QVERIFY(reference.filter(QRegularExpression("^S \\d\\|P0\\|.*/[1-9][0-9]*/")).size() > 0);
 
         fixture.storedValues();
         QStringList texts;
