@@ -35,10 +35,12 @@ QString numbers(qint64 n)
 void seed(db::Connection &conn, qint64 lines)
 {
     db::Transaction t(conn);
-    conn.exec(numbers(Items)
-              + QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
-                               " SELECT 'I' || CAST(i AS TEXT), 'I', 'I', 1, CASE WHEN i < 10"
-                               " THEN 1 ELSE 0 END FROM n"));
+    conn.exec(
+        numbers(Items)
+        + QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
+                         " SELECT 'I' || CAST(i AS TEXT), 'a' || CAST(i AS TEXT), 'e' || CAST(i AS"
+                         " TEXT), 1, CASE WHEN i < 10"
+                         " THEN 1 ELSE 0 END FROM n"));
     conn.exec(numbers(10)
               + QStringLiteral("INSERT INTO Items_asm (Item_id, Asm_id, Qty) SELECT"
                                " 'I' || CAST(i AS TEXT), 'I' || CAST(i + 100 AS"

@@ -353,7 +353,8 @@ void RebuildPasses::issue(const std::function<void()> &step)
         first = end;
     }
     m_refused = refused.size();
-    m_conn.exec(QStringLiteral("CREATE TEMP TABLE ") + Refused + QStringLiteral(" (g BIGINT)"));
+    m_conn.exec(QStringLiteral("CREATE TEMP TABLE ") + Refused
+                + QStringLiteral(" (g BIGINT PRIMARY KEY)"));
     for (qsizetype i = 0; i < refused.size(); i += RefusedBatch) {
         const qsizetype n = std::min<qsizetype>(RefusedBatch, refused.size() - i);
         QStringList rows;
@@ -427,6 +428,12 @@ void RebuildPasses::ledger()
         + QStringLiteral(") m ON ") + keyJoin(QStringLiteral("l"), QStringLiteral("m"), l.keys)
         + QStringLiteral(" AND l.") + l.year + QStringLiteral(" = m.yr AND l.") + l.month
         + QStringLiteral(" = m.mo WHERE ") + scoped(QStringLiteral("l.") + m_t.item));
+    QStringList monthColumns;
+    for (int i = 0; i < l.keys.size(); ++i)
+        monthColumns << alias(i);
+    monthColumns << QStringLiteral("yr") << QStringLiteral("mo");
+    m_conn.exec(QStringLiteral("CREATE INDEX nv_rb_months_key ON ") + Months + QStringLiteral(" (")
+                + monthColumns.join(QStringLiteral(", ")) + u')');
     m_conn.exec(QStringLiteral("UPDATE ") + l.table + QStringLiteral(" SET ") + l.start
                 + QStringLiteral(" = ") + m_sql.money(QStringLiteral("w.closing - w.i + w.o"))
                 + QStringLiteral(", ") + l.in + QStringLiteral(" = w.i, ") + l.out

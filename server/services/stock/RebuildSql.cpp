@@ -114,24 +114,24 @@ QString unitRefresh(const db::Dialect &sql, const QString &table, bool rescale)
 
 namespace {
 
-QString orphans(const QString &lines, const QString &header)
+// The lines whose number and type no header has; one pass over the headers, not one per line.
+QString orphans(const QString &header)
 {
-    return QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + header
-           + QStringLiteral(" h WHERE h.Trans_id = ") + lines
-           + QStringLiteral(".Trans_id AND h.Trans_type = ") + lines
-           + QStringLiteral(".Trans_type)");
+    return QStringLiteral(
+               " WHERE (Trans_id, Trans_type) NOT IN (SELECT Trans_id, Trans_type FROM ")
+           + header + u')';
 }
 
 } // namespace
 
 QString orphanCount(const QString &lines, const QString &header)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM ") + lines + orphans(lines, header);
+    return QStringLiteral("SELECT COUNT(*) FROM ") + lines + orphans(header);
 }
 
 QString orphanDelete(const QString &lines, const QString &header)
 {
-    return QStringLiteral("DELETE FROM ") + lines + orphans(lines, header);
+    return QStringLiteral("DELETE FROM ") + lines + orphans(header);
 }
 
 QStringList nullFixes()
