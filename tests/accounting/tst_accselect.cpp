@@ -3,6 +3,9 @@
 // session's account providers on the same rows.
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
+#include "library/components/widgets/Tk47Buttons.h"
+#include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/Tk47Form.h"
 #include "platform/remotedata/RemoteDataProvider.h"
 #include "server/foundation/sessionmodule/SessionModule.h"
 #include "server/foundation/startup/TDM.h"
@@ -68,7 +71,7 @@ QStringList texts(const QList<QTreeWidgetItem *> &items)
 {
     QStringList t;
     for (const QTreeWidgetItem *i : items)
-        t << i->text(0).section(u':', 0, 0);
+        t << i->text(0).section(u':', 0, 0).mid(1); // after the direction mark
     return t;
 }
 
@@ -200,10 +203,10 @@ private slots:
         picker.LoadTree();
         picker.edSearch->setText(QStringLiteral("الص"));
         QTest::keyClick(picker.Tree, Qt::Key_Space);
-        QCOMPARE(picker.Tree->currentItem()->text(0), QStringLiteral("111: الصندوق"));
+        QVERIFY(picker.Tree->currentItem()->text(0).endsWith(QStringLiteral("111: الصندوق")));
         // Wraps to the first node once; nothing anywhere: message 101.
         QTest::keyClick(picker.Tree, Qt::Key_Space);
-        QCOMPARE(picker.Tree->currentItem()->text(0), QStringLiteral("111: الصندوق"));
+        QVERIFY(picker.Tree->currentItem()->text(0).endsWith(QStringLiteral("111: الصندوق")));
         QVERIFY(prompts.texts().isEmpty());
         picker.edSearch->setText(QStringLiteral("لا يوجد"));
         QTest::keyClick(picker.Tree, Qt::Key_Space);

@@ -14,10 +14,9 @@ db::ConnectParams AccountingParams(const QString &dataSource)
         throw db::Error(QStringLiteral("The accounting data source \"%1\" does not exist in "
                                        "Database.ini")
                             .arg(name));
+    // ReadDBSettings answers true only for the legacy settings; the section exists here.
     server::TRvConnectionSettings settings;
-    if (!settings.ReadDBSettings(name))
-        throw db::Error(
-            QStringLiteral("The accounting data source \"%1\" cannot be read").arg(name));
+    settings.ReadDBSettings(name);
     db::ConnectParams params = settings.connectParams();
     // The accounting database must exist: it is never created from here.
     params.create = false;

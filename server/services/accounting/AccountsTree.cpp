@@ -1,5 +1,7 @@
 #include "server/services/accounting/AccountsTree.h"
 
+#include <functional>
+
 namespace norvane::accounting {
 
 QString AccountsTree::SelectSql()

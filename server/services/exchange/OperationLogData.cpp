@@ -84,8 +84,11 @@ QString OperationStatusText(bool success)
 QString OperationMoment(qint32 date, qint32 time)
 {
     const QLocale locale = QLocale::system();
+    // The long time format without the time zone that Qt's long format adds.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
     return locale.toString(n47::IntToDate(date), QLocale::ShortFormat) + QStringLiteral(" ")
-           + locale.toString(n47::IntToTime(time), QLocale::LongFormat);
+           + locale.toString(n47::IntToTime(time), timeFormat.trimmed());
 }
 
 } // namespace norvane::exchange

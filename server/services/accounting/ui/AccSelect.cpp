@@ -60,6 +60,9 @@ TAccSelect::TAccSelect(QWidget *parent) : QDialog(parent)
     edSearch->setObjectName(QStringLiteral("edSearch"));
     edSearch->setPlaceholderText(Fx->GetBiMsg(10));
     connect(edSearch, &QLineEdit::textChanged, this, [this](const QString &t) { FindStr = t; });
+    lbSearch->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    edSearch->setMinimumWidth(200);
+    edSearch->setMaximumWidth(QWIDGETSIZE_MAX);
     search->addWidget(lbSearch);
     search->addWidget(edSearch, 1);
     layout->addLayout(search);
@@ -121,7 +124,9 @@ void TAccSelect::LoadTree()
         const AccountNode &node = nodes.at(i);
         auto *item = node.Parent < 0 ? new QTreeWidgetItem(Tree)
                                      : new QTreeWidgetItem(m_items.at(node.Parent));
-        item->setText(0, node.Text);
+        // The number leads on the reading side of the window's language, though the name is
+        // Arabic in both.
+        item->setText(0, (n47::IsRightToLeft() ? QChar(0x200F) : QChar(0x200E)) + node.Text);
         item->setData(0, Qt::UserRole, i);
         m_items.append(item);
     }
