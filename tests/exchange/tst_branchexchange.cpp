@@ -158,7 +158,13 @@ private slots:
         QCOMPARE(tcp->call("TMethodAdmin", "ErrorMessage").last().toString(),
                  QStringLiteral("This function is not available yet."));
         QCOMPARE(tcp->call("TMethodAdmin", "Download_Kernal_Update").last().isNull(), true);
-        QCOMPARE(logRows(server.db.connection()), (QStringList{"3:6:0:admin", "4:6:0:admin"}));
+        // Pending transfers to store 5 from store 2 are logged under store 5.
+        QVERIFY(tcp->call("TMethodAdmin", "Download_TransferedItems",
+                          {qint16(5), qint16(2), QStringLiteral("b"), 2})
+                    .last()
+                    .isNull());
+        QCOMPARE(logRows(server.db.connection()),
+                 (QStringList{"3:6:0:admin", "4:6:0:admin", "5:3:0:admin"}));
     }
 
     void downloads_data()

@@ -7,12 +7,19 @@
 #include "platform/data/DataSet.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/services/exchange/OperationLogData.h"
+#include "server/foundation/tray/ProgressBarForm.h"
+#include "server/services/exchange/ImportProgress.h"
+#include "server/services/exchange/ui/ImportProgressWindow.h"
 #include "server/services/exchange/ui/OperationLog.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
+#include <QProgressBar>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -134,6 +141,37 @@ private slots:
         QPointer<TOperationLog> guard(window);
         window->show();
         QTRY_VERIFY(guard.isNull()); // closes and frees itself
+    }
+
+    // A session thread drives the progress window without waiting for it.
+    void importProgressWindow()
+    {
+        registerImportProgressWindow();
+        std::atomic<bool> stepped = false, release = false;
+        std::thread session([&] {
+            const std::unique_ptr<ImportProgress> progress = NewImportProgress();
+            progress->CreateProgress(0, 4, QStringLiteral("من فضلك الانتظار........."),
+                                     QStringLiteral("Please Wait ......"));
+            progress->IncreaseProgressBar(1);
+            progress->IncreaseProgressBar(1);
+            stepped = true;
+            while (!release)
+                std::this_thread::yield();
+        });
+        const auto window = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<server::TProgressBarForm *>(w);
+                    form && form->isVisible())
+                    return form;
+            return static_cast<server::TProgressBarForm *>(nullptr);
+        };
+        QTRY_VERIFY(stepped && window() && window()->ProgressBar1->value() == 2);
+        QCOMPARE(window()->ProgressBar1->maximum(), 4);
+        release = true;
+        session.join();
+        QTRY_VERIFY(!window()); // the import's end closes it
+        setImportProgressFactory({});
+        QVERIFY(dynamic_cast<LogImportProgress *>(NewImportProgress().get()));
     }
 
     void operationNames_data()
