@@ -38,7 +38,7 @@ public:
     // Whether a node may be chosen: with askForMain only nodes with sub-accounts, without it
     // only those without.
     bool CanChoose(int node, bool askForMain) const;
-    // The account number of a node's text (the part before the first ':').
+    // The account number at the start of a node's text, up to the first ':'.
     static Currency AccountOfText(const QString &text);
     // Find next: from the node after `from` (tree order), the first whose text contains the
     // search text; wraps once to the first node. -1 when none has it.
