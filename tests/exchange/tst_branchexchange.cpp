@@ -292,6 +292,37 @@ private slots:
         QCOMPARE(blocks.mid(0, 2), (QList<qint64>{16384, 7232}));
     }
 
+    // A change log with a statement the branch may not send fails the import, whose earlier
+    // statements are undone; the failure is logged.
+    void refusedStatementRollsTheImportBack()
+    {
+        NV_EXCHANGE_SERVER(server);
+        ExchangeRoutines routines = testRoutines();
+        routines.Items_Stock_Log_Changes_Import = [](TImportVoucher &imp, const QString &xml) {
+            for (const QString &statement : xml.split(u'\n'))
+                RunBranchBatch(*imp.Conn.Connection(), statement);
+            return true;
+        };
+        RoutinesGuard guard(routines);
+        auto client = server.asAdmin();
+        const QByteArray package =
+            zipOf(QStringLiteral("Insert Into [LUnit] (Item_id, Name_a, Name_e) Values (8, 'a', "
+                                 "'b')\nDelete From secUsers"),
+                  server.db.home().path());
+        const QList<Value> r =
+            client->call("TMethodAdmin", "UploadItemStockChanges",
+                         {QStringLiteral("b"), qint16(4), Value(), 2, Value::stream(package)});
+        QCOMPARE(r.last().toBool(), false);
+        db::Connection &conn = server.db.connection();
+        QCOMPARE(conn.query(QStringLiteral("Select Count(*) From LUnit")).integer(0, 0), 0);
+        QCOMPARE(conn.query(QStringLiteral("Select Count(*) From secUsers")).integer(0, 0), 6);
+        QCOMPARE(logRows(conn), QStringList{"4:8:0:admin"});
+        QVERIFY(client->call("TMethodAdmin", "ErrorMessage")
+                    .last()
+                    .toString()
+                    .contains(QStringLiteral("not allowed")));
+    }
+
     void vouchersNeedNumbers()
     {
         NV_EXCHANGE_SERVER(server);

@@ -68,11 +68,11 @@ rpc::Stream download(TMethodAdmin &self, DownloadLines lines, qint16 store, qint
         return rpc::Stream();
     n47::Tk47AdoConnection &ado = services::sessionConnection(self.session());
     TExpVoucher exp(ado, self.session().clientIsArabic());
-    QString xml;
-    try {
-        xml = exportXml(exp);
-    } catch (const std::exception &e) {
-        exp.ErrorMsg = QString::fromUtf8(e.what());
+    // A routine that raises is a failure whose writes are undone; the log row still follows.
+    QString xml, error;
+    if (!services::attempt(*conn, error, QLatin1String(lines.first).trimmed(),
+                           [&] { xml = exportXml(exp); })) {
+        exp.ErrorMsg = error;
         xml.clear();
     }
     if (xml.isEmpty()) {
@@ -88,7 +88,6 @@ rpc::Stream download(TMethodAdmin &self, DownloadLines lines, qint16 store, qint
     }
     const QString package = newPackageName();
     QFile file(package);
-    QByteArray bytes;
     const bool written = exp.ConvertXmlStrToCompressedFile(package, xml);
     if (!written || !file.open(QIODevice::ReadOnly)) {
         self.ErrorMsg = exp.ErrorMsg.isEmpty() ? file.errorString() : exp.ErrorMsg;
@@ -97,7 +96,7 @@ rpc::Stream download(TMethodAdmin &self, DownloadLines lines, qint16 store, qint
         writeOperationLog(self, *conn, store, code, false);
         return rpc::Stream();
     }
-    bytes = file.readAll();
+    const QByteArray bytes = file.readAll();
     self.FList.push_back({0, user, true});
     FIndex = qint32(self.FList.size() - 1);
     writeOperationLog(self, *conn, store, code, true);
@@ -130,10 +129,10 @@ bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
             self.ErrorMsg = self.session().text(QStringLiteral("تعذرت قراءة الحزمة المرسلة"),
                                                 QStringLiteral("The package cannot be read"));
     } else {
-        try {
-            ok = importXml(imp, xml);
-        } catch (const std::exception &e) {
-            imp.ErrorMsg = QString::fromUtf8(e.what());
+        QString error;
+        if (!services::attempt(*conn, error, QLatin1String(lines.first).trimmed(),
+                               [&] { ok = importXml(imp, xml); })) {
+            imp.ErrorMsg = error;
             ok = false;
         }
         if (!ok)
@@ -160,15 +159,16 @@ bool directImport(TMethodAdmin &self, const QString &xml, Import &&importXml)
 {
     if (xml.isEmpty())
         return true;
-    if (!openConnectionOf(self))
+    db::Connection *conn = openConnectionOf(self);
+    if (!conn)
         return false;
     TImportVoucher imp(services::sessionConnection(self.session()),
                        self.session().clientIsArabic());
     bool ok = false;
-    try {
-        ok = importXml(imp);
-    } catch (const std::exception &e) {
-        imp.ErrorMsg = QString::fromUtf8(e.what());
+    QString error;
+    if (!services::attempt(*conn, error, QStringLiteral("Import"), [&] { ok = importXml(imp); })) {
+        imp.ErrorMsg = error;
+        ok = false;
     }
     if (!ok)
         self.ErrorMsg = imp.ErrorMsg;
