@@ -82,8 +82,8 @@ QString RebuildPasses::keyJoin(const QString &left, const QString &right,
     return parts.join(QStringLiteral(" AND "));
 }
 
-// The position a group reaches through one of its item's parts: the group's key with the part
-// in place of the item.
+// The position a group reaches through its item or one of the item's components: the group's
+// key with that item in place of its own.
 QStringList RebuildPasses::partPosition() const
 {
     QStringList exprs;
@@ -191,9 +191,9 @@ RebuildPasses::Counts RebuildPasses::group()
     return counts;
 }
 
-// Every part of every grouped item with the quantity of it that one unit moves: the item
-// itself (factor 1), and for an assembled item its components, recursively. An item whose
-// chain meets itself again or passes the deepest level keeps no part: its postings are refused.
+// What one unit of every grouped item moves: the item itself (factor 1) and, for an assembled
+// item, its components, recursively. An item whose chain of components meets itself again or
+// passes the deepest level keeps no row: its postings are refused.
 void RebuildPasses::explode()
 {
     const QString money = m_sql.moneyType();
@@ -310,7 +310,7 @@ void RebuildPasses::issue(const std::function<void()> &step)
     step();
 
     // The groups that touch them, walked in posting order: a group passes when every short
-    // position it reaches can give its part; a group that passes takes its parts.
+    // position it reaches can give its share; a group that passes takes its shares.
     QStringList on;
     for (const QString &a : aliases)
         on << QStringLiteral("t.") + a + QStringLiteral(" = d.") + a;
