@@ -57,6 +57,7 @@ private slots:
         form->IncreaseProgressBar(2);
         QCOMPARE(form->Fx->Caption_e(), QStringLiteral("Copying [4%]"));
         QCOMPARE(form->Fx->Caption_a(), QStringLiteral("نسخ [4%]"));
+        QVERIFY(form->grab().save(test::screenshotDir() + QStringLiteral("/progress-form.png")));
         form->CloseProgressBar();
         QTRY_VERIFY(form.isNull());
 
@@ -70,6 +71,7 @@ private slots:
         prog->IncreaseProgressBar(2);
         QCOMPARE(prog->ProgressBar1->value(), 7);
         QCOMPARE(prog->Fx->Caption_a(), QStringLiteral("تحميل [4%]"));
+        QVERIFY(prog->grab().save(test::screenshotDir() + QStringLiteral("/progress-prog.png")));
         prog->CloseProgressBar();
         QTRY_VERIFY(prog.isNull());
     }

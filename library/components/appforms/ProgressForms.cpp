@@ -11,31 +11,6 @@
 
 namespace n47 {
 
-namespace {
-
-const QString waitA = QStringLiteral("من فضلك الانتظار...................");
-const QString waitE = QStringLiteral("Please wait .............");
-
-QProgressBar *newBar(QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setObjectName(QStringLiteral("ProgressBar1"));
-    bar->setTextVisible(false);
-    return bar;
-}
-
-// The captions with the percentage of the bar's position.
-void showPercent(Tk47Form *fx, const QProgressBar *bar, const QString &captionA,
-                 const QString &captionE)
-{
-    const QString suffix =
-        QStringLiteral("[%1%]").arg(ProgressPercent(bar->value(), bar->maximum()));
-    fx->SetCapA(captionA + suffix);
-    fx->SetCapE(captionE + suffix);
-}
-
-} // namespace
-
 int ProgressPercent(int position, int max)
 {
     if (max == 0)
@@ -59,14 +34,55 @@ int ProgressPercent(int position, int max)
     return int(q);
 }
 
-TProgressBarForm::TProgressBarForm(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TProgressWindow::TProgressWindow(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("ProgressBarForm"));
+    const QString waitE = QStringLiteral("Please wait .............");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(waitE);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    Fx = new Tk47Form(this);
+    Fx->SetCapA(QStringLiteral("من فضلك الانتظار..................."));
+    Fx->SetCapE(waitE);
+    Fx->SetOptions(FoAutoCenter);
+}
+
+void TProgressWindow::start(int min, int max, const QString &captionA, const QString &captionE)
+{
+    CaptionA = captionA;
+    CaptionE = captionE;
+    ProgressBar1->setRange(min, max);
+    ProgressBar1->setValue(min);
+    Fx->Loaded();
+    show();
+}
+
+void TProgressWindow::showPercent()
+{
+    const QString suffix = QStringLiteral("[%1%]").arg(
+        ProgressPercent(ProgressBar1->value(), ProgressBar1->maximum()));
+    Fx->SetCapA(CaptionA + suffix);
+    Fx->SetCapE(CaptionE + suffix);
+}
+
+void TProgressWindow::IncreaseProgressBar(int increment)
+{
+    ProgressBar1->setValue(ProgressBar1->value() + increment);
+    showPercent();
+    stepped();
+}
+
+void TProgressWindow::CloseProgressBar()
+{
+    close();
+}
+
+TProgressBarForm::TProgressBarForm(QWidget *parent) : TProgressWindow(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("ProgressBarForm"));
     resize(452, 50);
-    ProgressBar1 = newBar(this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -75,90 +91,49 @@ TProgressBarForm::TProgressBarForm(QWidget *parent)
     layout->setSpacing(2);
     layout->addWidget(ProgressBar1);
     layout->addWidget(StatusBar1);
-    Fx = new Tk47Form(this);
-    Fx->SetCapA(waitA);
-    Fx->SetCapE(waitE);
-    Fx->SetOptions(FoAutoCenter);
 }
 
 TProgressBarForm *TProgressBarForm::CreateProgress(int min, int max, const QString &captionA,
                                                    const QString &captionE, QWidget *parent)
 {
     auto *form = new TProgressBarForm(parent);
-    form->CaptionA = captionA;
-    form->CaptionE = captionE;
-    form->ProgressBar1->setRange(min, max);
-    form->ProgressBar1->setValue(min);
-    showPercent(form->Fx, form->ProgressBar1, captionA, captionE);
-    form->Fx->Loaded();
-    form->show();
+    form->start(min, max, captionA, captionE);
+    form->showPercent();
     return form;
 }
 
-void TProgressBarForm::IncreaseProgressBar(int increment)
-{
-    ProgressBar1->setValue(ProgressBar1->value() + increment);
-    showPercent(Fx, ProgressBar1, CaptionA, CaptionE);
-}
-
-void TProgressBarForm::CloseProgressBar()
-{
-    close();
-}
-
-TProg::TProg(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowStaysOnTopHint)
+TProg::TProg(QWidget *owner) : TProgressWindow(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Prog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(waitE);
     resize(462, 45);
     Panel1 = new Tk47Panel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGradFill(true);
     Panel1->setCaptionA(QStringLiteral("الرجاء الانتظار حتى يتم تحميل بيانات الغرف "));
     Panel1->setCaptionE(QStringLiteral("Please Wait Until Looding Rooms Data"));
-    // The caption sits in the panel's upper half, the bar in the lower.
+    // The caption sits in the panel's upper part, the bar below it.
     Panel1->label()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ProgressBar1 = newBar(Panel1);
+    ProgressBar1->setParent(Panel1);
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(6, 20, 6, 4);
     panelLayout->addWidget(ProgressBar1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel1);
-    Fx = new Tk47Form(this);
-    Fx->SetCapA(waitA);
-    Fx->SetCapE(waitE);
-    Fx->SetOptions(FoAutoCenter);
 }
 
 TProg *TProg::CreateProgress(QWidget *owner, int min, int max, const QString &captionA,
                              const QString &captionE)
 {
     auto *form = new TProg(owner);
-    form->CaptionA = captionA;
-    form->CaptionE = captionE;
-    form->ProgressBar1->setRange(min, max);
-    form->ProgressBar1->setValue(min);
-    form->Fx->Loaded();
-    form->show();
+    form->start(min, max, captionA, captionE);
     return form;
 }
 
-void TProg::IncreaseProgressBar(int increment)
+void TProg::stepped()
 {
-    ProgressBar1->setValue(ProgressBar1->value() + increment);
-    showPercent(Fx, ProgressBar1, CaptionA, CaptionE);
-    // The caller keeps the event loop busy: paint now.
     repaint();
     ProgressBar1->repaint();
-}
-
-void TProg::CloseProgressBar()
-{
-    close();
 }
 
 bool TProg::event(QEvent *e)

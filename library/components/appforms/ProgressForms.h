@@ -21,53 +21,63 @@ class Tk47Panel;
 // is 0.
 int ProgressPercent(int position, int max);
 
-class TProgressBarForm : public QDialog
+// What both windows share: the bar, the captions and the step.
+class TProgressWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Creates the window with the range and the two caption texts, position 0 and the caption
-    // "<caption>[0%]", and shows it without waiting. The window frees itself when closed.
-    static TProgressBarForm *CreateProgress(int min, int max, const QString &captionA,
-                                            const QString &captionE, QWidget *parent = nullptr);
-
     // Advances the bar; the captions become the texts + "[" + percent + "%]".
     void IncreaseProgressBar(int increment);
     // Closes and frees the window.
     void CloseProgressBar();
 
     QProgressBar *ProgressBar1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    Tk47Form *Fx = nullptr;
-    QString CaptionA;
-    QString CaptionE;
-
-private:
-    explicit TProgressBarForm(QWidget *parent);
-};
-
-class TProg : public QDialog
-{
-    Q_OBJECT
-public:
-    // Creates the window owned by owner with the range and the two caption texts at position 0
-    // and shows it without waiting; the caption keeps "Please wait ............." until the
-    // first step. The window frees itself when closed.
-    static TProg *CreateProgress(QWidget *owner, int min, int max, const QString &captionA,
-                                 const QString &captionE);
-
-    // Advances the bar, sets the captions as TProgressBarForm does and repaints at once.
-    void IncreaseProgressBar(int increment);
-    // Closes and frees the window.
-    void CloseProgressBar();
-
-    Tk47Panel *Panel1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
     Tk47Form *Fx = nullptr;
     QString CaptionA;
     QString CaptionE;
 
 protected:
+    // A window captioned "Please wait ............." that frees itself when closed.
+    TProgressWindow(QWidget *parent, Qt::WindowFlags flags);
+    // Keeps the texts, sets the range at position 0 and shows the window without waiting.
+    void start(int min, int max, const QString &captionA, const QString &captionE);
+    // The captions with the bar's percentage.
+    void showPercent();
+    // After each step.
+    virtual void stepped() {}
+};
+
+class TProgressBarForm : public TProgressWindow
+{
+    Q_OBJECT
+public:
+    // Creates the window with the range and the two caption texts, position 0 and the caption
+    // "<caption>[0%]", and shows it without waiting.
+    static TProgressBarForm *CreateProgress(int min, int max, const QString &captionA,
+                                            const QString &captionE, QWidget *parent = nullptr);
+
+    QStatusBar *StatusBar1 = nullptr;
+
+private:
+    explicit TProgressBarForm(QWidget *parent);
+};
+
+class TProg : public TProgressWindow
+{
+    Q_OBJECT
+public:
+    // Creates the window owned by owner with the range and the two caption texts at position 0
+    // and shows it without waiting; the caption keeps "Please wait ............." until the
+    // first step.
+    static TProg *CreateProgress(QWidget *owner, int min, int max, const QString &captionA,
+                                 const QString &captionE);
+
+    Tk47Panel *Panel1 = nullptr;
+
+protected:
     bool event(QEvent *e) override;
+    // The caller keeps the event loop busy: the window paints at once.
+    void stepped() override;
 
 private:
     explicit TProg(QWidget *owner);
