@@ -96,13 +96,14 @@ class tst_logindialogs : public QObject
 
     test::TestHome serverHome;
     test::TestHome clientHome;
-    std::unique_ptr<test::ServerProcess> server;
+    std::unique_ptr<test::ServerRun> server;
+    quint16 serverTcp = 0;
 
     // The client's [Connection] for the test server over TCP on the local machine.
     void writeLocalConnection()
     {
         QFile::remove(n47::ConfigFile());
-        n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TCP"), server->tcpPort());
+        n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TCP"), serverTcp);
         n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("Type"), 0);
     }
     void connectClient()
@@ -115,8 +116,12 @@ class tst_logindialogs : public QObject
 private slots:
     void initTestCase()
     {
-        server = std::make_unique<test::ServerProcess>(serverHome.path());
-        QVERIFY2(server->startWithPorts(), qPrintable(server->log()));
+        serverTcp = test::freePort();
+        test::writeFile(
+            serverHome.file(QStringLiteral("norvane-server.ini")),
+            QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(serverTcp).arg(test::freePort()));
+        server = std::make_unique<test::ServerRun>(serverHome.path());
+        QVERIFY2(server->waitForLog(QStringLiteral("Schema upgrade")), qPrintable(server->log()));
         n47::SetProgramHome(clientHome.path());
     }
     void init() { n47::SetRightToLeft(false); }
@@ -268,7 +273,7 @@ private slots:
         TSetupConnection dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.xTCP1->AsInteger(), int(server->tcpPort()));
+        QCOMPARE(dialog.xTCP1->AsInteger(), int(serverTcp));
         QCOMPARE(dialog.xHost3->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(dialog.rrLocal->isChecked());
         QVERIFY(dialog.rrNetwork->isEnabled() && dialog.rrWeb->isEnabled());
@@ -286,7 +291,7 @@ private slots:
         QCOMPARE(setting("Type").toInt(), type);
         QCOMPARE(setting("Host").toString(), host);
         QCOMPARE(setting("Path").toString(), path);
-        QCOMPARE(setting("TCP").toInt(), int(server->tcpPort()));
+        QCOMPARE(setting("TCP").toInt(), int(serverTcp));
         const QStringList params = TDM::ReadConnectionParams();
         QVERIFY2(params.contains(protocol), qPrintable(params.join(',')));
         // What was saved reaches the server.

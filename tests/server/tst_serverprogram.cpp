@@ -7,8 +7,8 @@
 #include "platform/rpc/Client.h"
 #include "server/foundation/passwords/PasswordHash.h"
 #include "server/foundation/schema/CreateSchema.h"
-#include "tests/support/ServerProcess.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TestHome.h"
 
 #include <QDate>
@@ -21,35 +21,18 @@
 #include <csignal>
 
 using namespace norvane;
+using norvane::test::freePort;
+using norvane::test::ServerRun;
+using norvane::test::writeFile;
 
 namespace {
-
-using test::freePort;
-
-void writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
-}
-
-// One run of norvane-server --headless in a home, started at once.
-class ServerRun : public test::ServerProcess
-{
-public:
-    explicit ServerRun(const QString &home, const QString &fixedClock = QString())
-        : ServerProcess(home, fixedClock)
-    {
-        start();
-    }
-};
 
 QString portsIni(quint16 tcp, quint16 http)
 {
     return QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(tcp).arg(http);
 }
 
-const QString Ready = test::ServerProcess::Ready;
+const QString Ready = QStringLiteral("Schema upgrade");
 const QString March5 = QStringLiteral("2024-03-05T14:30:00");
 
 // The server's date and time by its clock, which the test fixed at March5.

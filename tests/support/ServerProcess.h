@@ -1,18 +1,13 @@
 #pragma once
-// The built norvane-server run headless in a test's home, on free loopback ports: the base of
-// the tests of the programs as they run. Header only; the test needs NORVANE_BIN_DIR (set by
-// norvane_add_test) and a dependency on the norvane-server target.
-//
-//   test::TestHome home;
-//   test::ServerProcess server(home.path());
-//   QVERIFY2(server.startWithPorts(), qPrintable(server.log()));
-//   ... connect to server.tcpPort() or server.httpPort() ...
+// The built norvane-server started headless in a home, as a separate process, for tests that
+// reach it over loopback like a client. Header only.
 #include "tests/support/TestHome.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 
 namespace norvane::test {
 
@@ -24,27 +19,23 @@ inline quint16 freePort()
     return probe.serverPort();
 }
 
-class ServerProcess
+inline void writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// One run of norvane-server --headless in a home.
+class ServerRun
 {
 public:
-    // The log line of a started server whose database is ready.
-    static inline const QString Ready = QStringLiteral("Schema upgrade");
-
     // fixedClock: the moment the program's clock stands at ("2024-03-05T14:30"), or empty.
-    // Nothing runs before start().
-    explicit ServerProcess(const QString &home, const QString &fixedClock = QString())
-        : m_home(home), m_fixedClock(fixedClock)
-    {}
-    ~ServerProcess() { stop(); }
-    ServerProcess(const ServerProcess &) = delete;
-    ServerProcess &operator=(const ServerProcess &) = delete;
-
-    // Starts norvane-server --headless --home <home>, without a display.
-    void start()
+    explicit ServerRun(const QString &home, const QString &fixedClock = QString()) : m_home(home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!m_fixedClock.isEmpty())
-            env.insert(QStringLiteral("NORVANE_FIXED_CLOCK"), m_fixedClock);
+        if (!fixedClock.isEmpty())
+            env.insert(QStringLiteral("NORVANE_FIXED_CLOCK"), fixedClock);
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -53,28 +44,13 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(qEnvironmentVariable("NORVANE_BIN_DIR")
                             + QStringLiteral("/norvane-server"),
-                        {QStringLiteral("--headless"), QStringLiteral("--home"), m_home});
+                        {QStringLiteral("--headless"), QStringLiteral("--home"), home});
     }
-    // Writes the server's ports (free ones) into its ini file, starts it and waits until its
-    // database is ready; false when it did not get there.
-    bool startWithPorts()
-    {
-        m_tcp = freePort();
-        m_http = freePort();
-        QFile ini(m_home + QStringLiteral("/norvane-server.ini"));
-        if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        ini.write(QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(m_tcp).arg(m_http).toUtf8());
-        ini.close();
-        start();
-        return waitForLog(Ready);
-    }
-    quint16 tcpPort() const { return m_tcp; }
-    quint16 httpPort() const { return m_http; }
+    ~ServerRun() { stop(); }
 
     QString log() const
     {
-        return QString::fromUtf8(readFile(m_home + QStringLiteral("/norvane-server.LOG")));
+        return QString::fromUtf8(test::readFile(m_home + QStringLiteral("/norvane-server.LOG")));
     }
     // Waits (at most a minute) until the log holds the text; false when the program ended first.
     bool waitForLog(const QString &text)
@@ -113,10 +89,7 @@ public:
 
 private:
     QString m_home;
-    QString m_fixedClock;
     QProcess m_process;
-    quint16 m_tcp = 0;
-    quint16 m_http = 0;
 };
 
 } // namespace norvane::test
