@@ -14,7 +14,6 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
-#include "platform/ui/Application.h"
 
 #include <QFrame>
 
@@ -69,8 +68,7 @@ TSecLogin::TSecLogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
                                QKeySequence(Qt::Key_Escape));
     btnCancel->setHintA(QStringLiteral("Escape"));
     btnCancel->setHintE(QStringLiteral("Escape"));
-    connect(btnOk, &QAbstractButton::clicked, this,
-            [this] { ui::runAbortable([this] { Login(); }); });
+    connect(btnOk, &QAbstractButton::clicked, this, &TSecLogin::Login);
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
 
     XUserName->setText(n47::ReadSetting(loginSection, userNameKey).toString());

@@ -1,7 +1,6 @@
 #include "client/foundation/startup/SetupConnection.h"
 
 #include "client/foundation/startup/TDM.h"
-#include "library/components/widgets/BiLang.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/NewControls.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -9,7 +8,6 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
-#include "platform/ui/Application.h"
 
 #include <QFrame>
 
@@ -24,17 +22,6 @@ QFrame *newPanel(QWidget *parent, const QString &name, const QRect &geometry)
     p->setGeometry(geometry);
     p->setFrameShape(QFrame::StyledPanel);
     return p;
-}
-
-n47::Tk47RadioButton *newRadio(QWidget *parent, const QString &name, const QRect &geometry,
-                               const QString &ar, const QString &en)
-{
-    auto *r = new n47::Tk47RadioButton(parent);
-    r->setObjectName(name);
-    r->setGeometry(geometry);
-    r->setCaptionA(ar);
-    r->setCaptionE(en);
-    return r;
 }
 
 const QString tcpA = QStringLiteral("منفذ TCP");
@@ -55,37 +42,26 @@ TSetupConnection::TSetupConnection(QWidget *parent)
     Fx->SetCapE(QStringLiteral("Setup connection"));
     Fx->SetOptions(n47::FoAutoCenter | n47::FoSavePosition | n47::FoSaveSize);
 
-    // Without a title bar the window keeps a frame of its own.
-    auto *frame = new QFrame(this);
-    frame->setGeometry(0, 0, width(), height());
-    frame->setFrameShape(QFrame::Box);
+    PFCaption = n47::NewCaptionBar(this, QStringLiteral("PFCaption"), 34, Fx->Caption_a(),
+                                   Fx->Caption_e());
 
-    PFCaption = new n47::Tk47Panel(this);
-    PFCaption->setObjectName(QStringLiteral("PFCaption"));
-    PFCaption->setGeometry(1, 1, width() - 2, 34);
-    PFCaption->setGradFill(true);
-    PFCaption->setMovable(true);
-    PFCaption->setCaptionA(Fx->Caption_a());
-    PFCaption->setCaptionE(Fx->Caption_e());
-    PFCaption->setFontA(n47::VclFont(QStringLiteral("Tahoma"), 12, true, true));
-    PFCaption->setFontE(n47::VclFont(QStringLiteral("Tahoma"), 11, false, true));
-
-    rrLocal = newRadio(this, QStringLiteral("rrLocal"), QRect(16, 44, 340, 24),
-                       QStringLiteral("الجهاز المحلي"), QStringLiteral("Local machine"));
+    rrLocal =
+        n47::NewRadioButton(this, QStringLiteral("rrLocal"), QRect(16, 44, 340, 24),
+                            QStringLiteral("الجهاز المحلي"), QStringLiteral("Local machine"));
     pLocal = newPanel(this, QStringLiteral("pLocal"), QRect(36, 70, 326, 40));
     n47::NewLabel(pLocal, QString(), QRect(10, 9, 110, 22), tcpA, tcpE);
     xTCP1 = n47::NewEdit(pLocal, QStringLiteral("xTCP1"), QRect(130, 9, 100, 22), true);
 
-    rrNetwork = newRadio(this, QStringLiteral("rrNetwork"), QRect(16, 116, 340, 24),
-                         QStringLiteral("شبكة محلية"), QStringLiteral("Network"));
+    rrNetwork = n47::NewRadioButton(this, QStringLiteral("rrNetwork"), QRect(16, 116, 340, 24),
+                                    QStringLiteral("شبكة محلية"), QStringLiteral("Network"));
     pNetwork = newPanel(this, QStringLiteral("pNetwork"), QRect(36, 142, 326, 68));
     n47::NewLabel(pNetwork, QString(), QRect(10, 9, 110, 22), tcpA, tcpE);
     xTCP2 = n47::NewEdit(pNetwork, QStringLiteral("xTCP2"), QRect(130, 9, 100, 22), true);
     n47::NewLabel(pNetwork, QString(), QRect(10, 37, 110, 22), hostA, hostE);
     xHost2 = n47::NewEdit(pNetwork, QStringLiteral("xHost2"), QRect(130, 37, 180, 22));
 
-    rrWeb = newRadio(this, QStringLiteral("rrWeb"), QRect(16, 216, 340, 24),
-                     QStringLiteral("إنترنت"), QStringLiteral("Internet"));
+    rrWeb = n47::NewRadioButton(this, QStringLiteral("rrWeb"), QRect(16, 216, 340, 24),
+                                QStringLiteral("إنترنت"), QStringLiteral("Internet"));
     pWeb = newPanel(this, QStringLiteral("pWeb"), QRect(36, 242, 326, 96));
     n47::NewLabel(pWeb, QString(), QRect(10, 9, 110, 22), QStringLiteral("منفذ HTTP"),
                   QStringLiteral("HTTP port"));
@@ -108,8 +84,7 @@ TSetupConnection::TSetupConnection(QWidget *parent)
     btnCancel = n47::NewButton(this, QStringLiteral("btnCancel"), QRect(198, 346, 90, 28),
                                QStringLiteral("إهمال"), QStringLiteral("Cancel"),
                                QKeySequence(Qt::Key_Escape));
-    connect(btnOk, &QAbstractButton::clicked, this,
-            [this] { ui::runAbortable([this] { TestAndSave(); }); });
+    connect(btnOk, &QAbstractButton::clicked, this, &TSetupConnection::TestAndSave);
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
 
     Fx->BeforeOpen = [this](QObject *, bool &) { LoadSettings(); };

@@ -6,7 +6,6 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -43,19 +42,8 @@ TAppAbout::TAppAbout(const QString &version, QWidget *parent)
     Fx->SetCapA(QStringLiteral("معلومات"));
     Fx->SetCapE(QStringLiteral("About"));
 
-    auto *frame = new QFrame(this);
-    frame->setGeometry(0, 0, width(), height());
-    frame->setFrameShape(QFrame::Box);
-
-    PFCaption = new Tk47Panel(this);
-    PFCaption->setObjectName(QStringLiteral("PFCaption"));
-    PFCaption->setGeometry(1, 1, width() - 2, 32);
-    PFCaption->setGradFill(true);
-    PFCaption->setMovable(true);
-    PFCaption->setCaptionA(Fx->Caption_a());
-    PFCaption->setCaptionE(Fx->Caption_e());
-    PFCaption->setFontA(VclFont(QStringLiteral("Tahoma"), 12, true, true));
-    PFCaption->setFontE(VclFont(QStringLiteral("Tahoma"), 11, false, true));
+    PFCaption =
+        NewCaptionBar(this, QStringLiteral("PFCaption"), 32, Fx->Caption_a(), Fx->Caption_e());
 
     Logo = new QLabel(this);
     Logo->setObjectName(QStringLiteral("Logo"));

@@ -1,8 +1,12 @@
 #include "library/components/widgets/NewControls.h"
 
+#include "library/components/widgets/BiLang.h"
 #include "library/components/widgets/Tk47Buttons.h"
+#include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Labels.h"
+
+#include <QFrame>
 
 namespace n47 {
 
@@ -38,6 +42,35 @@ Tk47Edit *NewEdit(QWidget *parent, const QString &name, const QRect &geometry, b
     if (integer)
         e->setDataEntry(DeInteger);
     return e;
+}
+
+Tk47RadioButton *NewRadioButton(QWidget *parent, const QString &name, const QRect &geometry,
+                                const QString &captionA, const QString &captionE)
+{
+    auto *r = new Tk47RadioButton(parent);
+    r->setObjectName(name);
+    r->setGeometry(geometry);
+    r->setCaptionA(captionA);
+    r->setCaptionE(captionE);
+    return r;
+}
+
+Tk47Panel *NewCaptionBar(QWidget *dialog, const QString &name, int height, const QString &captionA,
+                         const QString &captionE)
+{
+    auto *frame = new QFrame(dialog);
+    frame->setGeometry(0, 0, dialog->width(), dialog->height());
+    frame->setFrameShape(QFrame::Box);
+    auto *bar = new Tk47Panel(dialog);
+    bar->setObjectName(name);
+    bar->setGeometry(1, 1, dialog->width() - 2, height);
+    bar->setGradFill(true);
+    bar->setMovable(true);
+    bar->setCaptionA(captionA);
+    bar->setCaptionE(captionE);
+    bar->setFontA(VclFont(QStringLiteral("Tahoma"), 12, true, true));
+    bar->setFontE(VclFont(QStringLiteral("Tahoma"), 11, false, true));
+    return bar;
 }
 
 } // namespace n47

@@ -27,19 +27,9 @@ TSettingPort::TSettingPort(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
     Fx->BiStrings().Add(1, QStringLiteral("من فضلك أدخل أرقام المخارج."),
                         QStringLiteral("Please enter port numbers."));
 
-    auto *frame = new QFrame(this);
-    frame->setGeometry(0, 0, width(), height());
-    frame->setFrameShape(QFrame::Box);
-
-    PTitle = new n47::Tk47Panel(this);
-    PTitle->setObjectName(QStringLiteral("PTitle"));
-    PTitle->setGeometry(1, 1, width() - 2, 34);
-    PTitle->setGradFill(true);
-    PTitle->setMovable(true);
-    PTitle->setCaptionA(QStringLiteral("إعداد الإتصالات"));
-    PTitle->setCaptionE(QStringLiteral("Port settings"));
-    PTitle->setFontA(n47::VclFont(QStringLiteral("Tahoma"), 12, true, true));
-    PTitle->setFontE(n47::VclFont(QStringLiteral("Tahoma"), 11, false, true));
+    PTitle =
+        n47::NewCaptionBar(this, QStringLiteral("PTitle"), 34, QStringLiteral("إعداد الإتصالات"),
+                           QStringLiteral("Port settings"));
 
     lblTCP = n47::NewLabel(this, QString(), QRect(20, 52, 110, 24), QStringLiteral("مخرج TCP"),
                            QStringLiteral("TCP port"));
