@@ -65,21 +65,22 @@ QString allFilesText(const QString &folder)
     return text;
 }
 
-// Types each password in turn into the login dialog that ShowLoginDialog shows and presses OK;
-// the name is the one offered, else "Admin".
+// Types each password in turn into the login dialog that ShowLoginDialog shows and presses
+// Enter (the OK button's key); the name is the one offered, else "Admin".
 bool loginWith(const QStringList &passwords)
 {
     QTimer::singleShot(0, [passwords] {
         auto *dialog = qobject_cast<TSecLogin *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !QTest::qWaitForWindowActive(dialog))
             return;
         if (dialog->XUserName->text().isEmpty())
             dialog->XUserName->setText(QStringLiteral("Admin"));
         for (const QString &password : passwords) {
             if (!dialog->isVisible())
                 break;
+            dialog->XPassword->setFocus();
             dialog->XPassword->setText(password);
-            button(dialog, QStringLiteral("btnOk"))->click();
+            QTest::keyClick(dialog->XPassword, Qt::Key_Return);
         }
         // Not ended by the passwords: give up.
         if (dialog->isVisible())
