@@ -1,9 +1,10 @@
 #pragma once
 // Drives modal dialogs from inside their event loops: each queued action runs, in order, on
 // the next tick that finds a modal dialog of the type showing. An action that closes the
-// dialog lets the next one wait for the dialog to show again.
+// dialog lets the next one wait for the dialog to show again; a failed check closes it.
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -35,6 +36,11 @@ private:
         auto action = std::move(m_actions.front());
         m_actions.pop_front();
         action(dlg);
+        // A failed check inside the action: close the dialog so the test can end.
+        if (QTest::currentTestFailed() && dlg->isVisible()) {
+            m_actions.clear();
+            dlg->done(QDialog::Rejected);
+        }
     }
 
     QTimer m_timer;

@@ -165,8 +165,8 @@ private slots:
         QVERIFY(dialogs::AskForDate("Date", "Date:", value, min, max));
         QCOMPARE(value, QDate(2024, 3, 11));
         QCOMPARE(prompts.texts(),
-                 QStringList{"Incorrect number. Please enter number between 01/01/2024 and "
-                             "31/12/2024."});
+                 QStringList{"Incorrect number. Please enter number between 01-01-2024 and "
+                             "31-12-2024."});
     }
 
     void arabicMessages()

@@ -179,7 +179,7 @@ private slots:
         // Today's Hijri date; a Gregorian day chosen comes back in its Hijri form.
         driver.then([](TTFormCalendar *cal) {
             QVERIFY(cal->CalendarHijri);
-            QCOMPARE(cal->CurDate, 14450901);
+            QCOMPARE(cal->CurDate, n47::ConvertDate(20240311));
             cal->findChild<n47::Tk47RadioGroup *>(QStringLiteral("RGType"))->SetItemIndex(0);
             QTest::mouseDClick(dayButton(cal, 12), Qt::LeftButton);
         });

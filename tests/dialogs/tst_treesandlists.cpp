@@ -19,7 +19,7 @@ namespace {
 
 std::unique_ptr<test::ProgramSession> session(const test::SecurityServer &s)
 {
-    return std::make_unique<test::ProgramSession>(s.admin());
+    return std::make_unique<test::ProgramSession>(s.asAdmin());
 }
 
 struct Area {

@@ -9,6 +9,8 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "platform/core/Clock.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/report/ReportExport.h"
 #include "tests/dataaccess/DataPathFixture.h"
@@ -72,7 +74,7 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         addRows(server.db.connection());
-        test::ProgramSession s(server.admin());
+        test::ProgramSession s(server.asAdmin());
         TUserLog w;
         w.Open(7);
         QCOMPARE(remarks(w),
@@ -100,7 +102,7 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         addRows(server.db.connection());
-        test::ProgramSession s(server.admin());
+        test::ProgramSession s(server.asAdmin());
         test::PromptRecorder prompts;
         TUserLog w;
         w.Open(7);
@@ -134,7 +136,7 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         addRows(server.db.connection());
-        test::ProgramSession s(server.admin());
+        test::ProgramSession s(server.asAdmin());
         RightsGuard guard;
         shared::TzSecUsersFormPreviliges r;
         r.ScreenKey = QStringLiteral("User_Log");
@@ -164,7 +166,7 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         addRows(server.db.connection());
-        test::ProgramSession s(server.admin());
+        test::ProgramSession s(server.asAdmin());
         const QString reports = n47::ProgPath() + QStringLiteral("Reports/");
         QDir().mkpath(reports);
         QFile f(reports + QStringLiteral("eUserLog.fr3"));
@@ -217,7 +219,7 @@ private slots:
             QSKIP("one engine is enough for the pictures");
         NV_SECURITY_SERVER(server);
         addRows(server.db.connection());
-        test::ProgramSession s(server.admin());
+        test::ProgramSession s(server.asAdmin());
         const clock::FixedClock fixed(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
         for (const bool arabic : {false, true}) {
             n47::SetRightToLeft(arabic);
