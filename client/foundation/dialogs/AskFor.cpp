@@ -24,6 +24,8 @@ TFormAskFor::TFormAskFor(QWidget *parent) : QDialog(parent)
     Prompt_1->setWordWrap(true);
     F1 = new n47::Tk47Edit(this);
     F1->setObjectName(QStringLiteral("F1"));
+    // The layout gives the width, not the kit's fixed size steps.
+    F1->setFixedSizeStep(0);
     F1->setMinimumWidth(260);
 
     btnOk = new n47::Tk47SpeedButton(this);

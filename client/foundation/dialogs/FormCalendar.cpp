@@ -69,6 +69,7 @@ TTFormCalendar::TTFormCalendar(QWidget *parent) : n47::TN47FormCalendar(parent)
         auto *e = new n47::Tk47Edit(panel);
         e->setObjectName(QLatin1String(name));
         e->setMaxLength(maxLength);
+        e->setFixedSizeStep(0);
         e->setFixedWidth(width);
         e->setAlignment(Qt::AlignCenter);
         return e;
@@ -108,7 +109,8 @@ TTFormCalendar::TTFormCalendar(QWidget *parent) : n47::TN47FormCalendar(parent)
 
 void TTFormCalendar::Prepare()
 {
-    theme::RestyleForm(this, true);
+    // The day cells stay the month view's own buttons.
+    theme::RestyleForm(this, false);
     n47::TN47FormCalendar::Prepare();
     ShowDate();
 }

@@ -21,6 +21,8 @@ QString DateBoxText(int date)
 DateBox::DateBox(QWidget *parent) : n47::Tk47EditButton(parent)
 {
     setReadOnly(true);
+    // The layout gives the width, not the kit's fixed size steps.
+    setFixedSizeStep(0);
     connect(this, &n47::Tk47EditButton::buttonClicked, this, &DateBox::Pick);
 }
 

@@ -61,7 +61,7 @@ TUserLog::TUserLog(QWidget *parent) : QDialog(parent), m_db(std::make_unique<dat
     setObjectName(QStringLiteral("UserLog"));
     setModal(true);
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(560, 420);
+    setMinimumSize(560, 380);
     m_source = new data::DataSource(m_db.get(), this);
 
     auto *header = new n47::Tk47Panel(this);
