@@ -13,7 +13,7 @@ namespace norvane::dialogs {
 int PickDate(bool hijri, int startDate);
 // The calendar on date (today when 0); on Ok date holds the choice in the calendar asked for.
 bool PickDate(int &date, bool hijri);
-// The calendar always on today; sender and startDate play no part.
+// The calendar always on today; sender and startDate are not used.
 int PickDateFrom(QObject *sender, bool hijri, int startDate);
 
 // The employee picker: the chosen Emp_id as text, empty on cancel.
