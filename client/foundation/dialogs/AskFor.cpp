@@ -15,6 +15,24 @@
 
 namespace norvane::dialogs {
 
+n47::Tk47SpeedButton *DialogButton(QWidget *parent, const char *name, const QString &arabic,
+                                   const QString &english, const QKeySequence &hotKey)
+{
+    auto *b = new n47::Tk47SpeedButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCaptionA(arabic);
+    b->setCaptionE(english);
+    if (!hotKey.isEmpty()) {
+        const QString hint = hotKey[0].key() == Qt::Key_Escape ? QStringLiteral("[Esc]")
+                                                               : QStringLiteral("[Enter]");
+        b->setHintA(hint);
+        b->setHintE(hint);
+        b->setHotKey(hotKey);
+    }
+    b->setMinimumSize(80, 26);
+    return b;
+}
+
 TFormAskFor::TFormAskFor(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormAskFor"));
@@ -28,22 +46,10 @@ TFormAskFor::TFormAskFor(QWidget *parent) : QDialog(parent)
     F1->setFixedSizeStep(0);
     F1->setMinimumWidth(260);
 
-    btnOk = new n47::Tk47SpeedButton(this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setCaptionA(QStringLiteral("موافق"));
-    btnOk->setCaptionE(QStringLiteral("Ok"));
-    btnOk->setHintA(QStringLiteral("[Enter]"));
-    btnOk->setHintE(QStringLiteral("[Enter]"));
-    btnOk->setHotKey(QKeySequence(Qt::Key_Return));
-    btnCancel = new n47::Tk47SpeedButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setCaptionA(QStringLiteral("إهمال"));
-    btnCancel->setCaptionE(QStringLiteral("Cancel"));
-    btnCancel->setHintA(QStringLiteral("[Esc]"));
-    btnCancel->setHintE(QStringLiteral("[Esc]"));
-    btnCancel->setHotKey(QKeySequence(Qt::Key_Escape));
-    for (auto *b : {btnOk, btnCancel})
-        b->setMinimumSize(80, 26);
+    btnOk = DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("Ok"),
+                         QKeySequence(Qt::Key_Return));
+    btnCancel = DialogButton(this, "btnCancel", QStringLiteral("إهمال"), QStringLiteral("Cancel"),
+                             QKeySequence(Qt::Key_Escape));
     connect(btnOk, &QAbstractButton::clicked, this, &TFormAskFor::OkClick);
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
 

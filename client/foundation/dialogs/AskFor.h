@@ -17,6 +17,11 @@ class Tk47SpeedButton;
 
 namespace norvane::dialogs {
 
+// A dialog button with its two captions, the hot key as hint ("[Enter]", "[Esc]"), object
+// name and minimum size; no key: no hint.
+n47::Tk47SpeedButton *DialogButton(QWidget *parent, const char *name, const QString &arabic,
+                                   const QString &english, const QKeySequence &hotKey = {});
+
 // Message ids of the dialog's table.
 enum AskForMsg { AskForEnterData = 1, AskForOutOfRange = 2 };
 

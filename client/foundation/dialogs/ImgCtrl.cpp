@@ -1,5 +1,6 @@
 #include "ImgCtrl.h"
 
+#include "common/shared/TempFiles.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QUuid>
 
 namespace norvane::dialogs {
 
@@ -31,7 +31,8 @@ QImage loadPicture(const QString &fileName)
 
 QString ImageTempFileName(const QString &ext, bool inTempFolder)
 {
-    const QString name = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex().toUpper());
+    // The bare name: the folder is not created here.
+    const QString name = shared::TTable_Operation::NewTempFileName(QString(), false);
     return (inTempFolder ? tempFolder() : QString()) + name + ext;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DateBox.h"
 
+#include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -43,18 +44,10 @@ TAskForRangeF::TAskForRangeF(QWidget *parent) : QDialog(parent)
     for (auto *box : {xDateFrom, xDateTo})
         box->setMinimumWidth(140);
 
-    btnOk = new n47::Tk47SpeedButton(this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setCaptionA(QStringLiteral("موافق"));
-    btnOk->setCaptionE(QStringLiteral("Ok"));
-    btnOk->setHotKey(QKeySequence(Qt::Key_Return));
-    btnCancel = new n47::Tk47SpeedButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setCaptionA(QStringLiteral("إلغاء"));
-    btnCancel->setCaptionE(QStringLiteral("Cancel"));
-    btnCancel->setHotKey(QKeySequence(Qt::Key_Escape));
-    for (auto *b : {btnOk, btnCancel})
-        b->setMinimumSize(80, 26);
+    btnOk = dialogs::DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("Ok"),
+                                  QKeySequence(Qt::Key_Return));
+    btnCancel = dialogs::DialogButton(this, "btnCancel", QStringLiteral("إلغاء"),
+                                      QStringLiteral("Cancel"), QKeySequence(Qt::Key_Escape));
     connect(btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
 

@@ -6,6 +6,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
@@ -31,17 +32,6 @@ namespace {
 
 const QString kProvider = QStringLiteral("GeneralSearch");
 const QString kScreen = QStringLiteral("User_Log");
-
-n47::Tk47SpeedButton *button(QWidget *parent, const char *name, const QString &ar,
-                             const QString &en)
-{
-    auto *b = new n47::Tk47SpeedButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setCaptionA(ar);
-    b->setCaptionE(en);
-    b->setMinimumSize(96, 28);
-    return b;
-}
 
 void addColumn(n47::TsDBGridMod *grid, const char *field, const QString &ar, const QString &en,
                int width, bool visible = true)
@@ -84,7 +74,8 @@ TUserLog::TUserLog(QWidget *parent) : QDialog(parent), m_db(std::make_unique<dat
     }
     connect(xDateFrom, &DateBox::dateChanged, this, [this](int d) { iStartdate = d; });
     connect(xDateTo, &DateBox::dateChanged, this, [this](int d) { iEndDate = d; });
-    btnSearch = button(this, "btnSearch", QStringLiteral("بحث"), QStringLiteral("Search"));
+    btnSearch =
+        dialogs::DialogButton(this, "btnSearch", QStringLiteral("بحث"), QStringLiteral("Search"));
     btnSearch->setHintA(QStringLiteral("بحث فى فترة زمنية محددة"));
     btnSearch->setHintE(QStringLiteral("Search in specific period "));
     connect(btnSearch, &QAbstractButton::clicked, this, &TUserLog::Search);
@@ -99,10 +90,11 @@ TUserLog::TUserLog(QWidget *parent) : QDialog(parent), m_db(std::make_unique<dat
     addColumn(Grid, "OP_Remarks", QStringLiteral("ملحوظة"), QStringLiteral("Remark"), 320);
     Grid->SetDataSource(m_source);
 
-    btnOk = button(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("Ok"));
-    btnClear =
-        button(this, "btnClear", QStringLiteral("حذف سجل مستخدم"), QStringLiteral("Clear Log"));
-    btnPrint = button(this, "btnPrint", QStringLiteral("طباعة"), QStringLiteral("Print"));
+    btnOk = dialogs::DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("Ok"));
+    btnClear = dialogs::DialogButton(this, "btnClear", QStringLiteral("حذف سجل مستخدم"),
+                                     QStringLiteral("Clear Log"));
+    btnPrint =
+        dialogs::DialogButton(this, "btnPrint", QStringLiteral("طباعة"), QStringLiteral("Print"));
     connect(btnOk, &QAbstractButton::clicked, this, [this] {
         m_db->close();
         accept();
@@ -141,7 +133,9 @@ TUserLog::TUserLog(QWidget *parent) : QDialog(parent), m_db(std::make_unique<dat
 
 TUserLog::~TUserLog()
 {
+    // The source goes before the data set it points at.
     Grid->SetDataSource(nullptr);
+    delete m_source;
 }
 
 void TUserLog::Open(int userId)
