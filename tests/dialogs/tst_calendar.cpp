@@ -215,9 +215,7 @@ private slots:
         QVERIFY(img.save(source));
         QDir(home.path() + QStringLiteral("/Temp")).removeRecursively();
         dialogs::TImgCtrl ctrl;
-        // Without the Temp folder the file cannot be written.
-        QVERIFY_THROWS_EXCEPTION(n47::EInOutError, ctrl.ConvertImageFile(source, 100, 2));
-        QDir().mkpath(home.path() + QStringLiteral("/Temp"));
+        // The Temp folder is made when missing.
         const QString a = ctrl.ConvertImageFile(source, 100, 2);
         const QString b = ctrl.ConvertImageFile(source, 100, 2);
         QVERIFY(a.endsWith(u".JPG") && b.endsWith(u".JPG") && a != b);

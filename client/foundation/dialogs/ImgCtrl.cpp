@@ -31,7 +31,6 @@ QImage loadPicture(const QString &fileName)
 
 QString ImageTempFileName(const QString &ext, bool inTempFolder)
 {
-    // The bare name: the folder is not created here.
     const QString name = shared::TTable_Operation::NewTempFileName(QString(), false);
     return (inTempFolder ? tempFolder() : QString()) + name + ext;
 }

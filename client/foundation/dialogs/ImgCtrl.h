@@ -7,7 +7,7 @@
 namespace norvane::dialogs {
 
 // 32 upper-case hexadecimal digits of a new GUID followed by ext; with inTempFolder the
-// program's Temp folder goes in front. The folder is not created.
+// program's Temp folder goes in front. The Temp folder is made when missing.
 QString ImageTempFileName(const QString &ext, bool inTempFolder);
 
 // A form that is never shown by its callers; it carries the conversions.
