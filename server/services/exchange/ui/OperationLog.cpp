@@ -208,7 +208,7 @@ TOperationLog::TOperationLog(QWidget *parent, std::unique_ptr<n47::Tk47AdoConnec
     auto *bottom = new QHBoxLayout;
     btnExit = new Tk47BitBtn(this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setCaptionA(QStringLiteral("Exit"));
+    btnExit->setCaptionA(QStringLiteral("خروج"));
     btnExit->setCaptionE(QStringLiteral("Exit"));
     btnExit->setMinimumWidth(96);
     connect(btnExit, &QPushButton::clicked, this, &TOperationLog::btnOkClick);
