@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace norvane::data {
 
@@ -208,6 +210,42 @@ DataSet::~DataSet()
         ds->m_dataSet = nullptr;
     for (auto &c : m_masterConnections)
         disconnect(c);
+    m_rows.clear();
+    releaseBlock(m_block);
+}
+
+// ---- record storage
+
+struct DataSet::RecordBlock {
+    static constexpr int Capacity = 256;
+    int used = 0;
+    int live = 1; // its records, and the data set's hold while it makes records in it
+    alignas(Record) std::byte storage[Capacity * sizeof(Record)];
+};
+
+void DataSet::releaseBlock(RecordBlock *block)
+{
+    if (block && --block->live == 0)
+        delete block;
+}
+
+void DataSet::RecordRelease::operator()(Record *r) const
+{
+    RecordBlock *block = r->block;
+    r->~Record();
+    releaseBlock(block);
+}
+
+DataSet::RecordPtr DataSet::newRecord()
+{
+    if (!m_block || m_block->used == RecordBlock::Capacity) {
+        releaseBlock(m_block);
+        m_block = new RecordBlock;
+    }
+    Record *r = new (m_block->storage + sizeof(Record) * size_t(m_block->used++)) Record;
+    r->block = m_block;
+    ++m_block->live;
+    return RecordPtr(r);
 }
 
 void DataSet::registerField(Field *field)
@@ -527,7 +565,7 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
         asIs = map[i] && map[i]->m_index == i && (direct[i] || texts[i]);
     if (asIs) {
         for (Row &src : packet.rows) { // detaches a list shared with the caller
-            auto rec = std::make_unique<Record>();
+            auto rec = newRecord();
             rec->id = m_nextId++;
             rec->values = std::move(src);
             if (rec->values.size() != n)
@@ -551,7 +589,7 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
         return;
     }
     for (const Row &src : packet.rows) {
-        auto rec = std::make_unique<Record>();
+        auto rec = newRecord();
         rec->id = m_nextId++;
         rec->values.resize(n);
         for (int i = 0; i < map.size() && i < src.size(); ++i) {
@@ -915,7 +953,7 @@ void DataSet::post()
         r->seq = m_nextSeq++;
         id = r->id;
     } else {
-        auto rec = std::make_unique<Record>();
+        auto rec = newRecord();
         rec->id = m_nextId++;
         rec->values = m_buffer;
         rec->original = Row(m_buffer.size());
