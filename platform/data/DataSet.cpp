@@ -216,17 +216,23 @@ DataSet::~DataSet()
 
 // ---- record storage
 
+// A block's records follow it in the same allocation. The first block of a data set is small
+// and each next one is twice as big, up to 256 records, so a short list stays small.
 struct DataSet::RecordBlock {
-    static constexpr int Capacity = 256;
+    static constexpr int MaxCapacity = 256;
+    alignas(Record) int capacity; // the records after it stay aligned
     int used = 0;
     int live = 1; // its records, and the data set's hold while it makes records in it
-    alignas(Record) std::byte storage[Capacity * sizeof(Record)];
+    explicit RecordBlock(int n) : capacity(n) {}
+    void *slot(int i) { return reinterpret_cast<std::byte *>(this + 1) + sizeof(Record) * i; }
 };
 
 void DataSet::releaseBlock(RecordBlock *block)
 {
-    if (block && --block->live == 0)
-        delete block;
+    if (block && --block->live == 0) {
+        block->~RecordBlock();
+        ::operator delete(block);
+    }
 }
 
 void DataSet::RecordRelease::operator()(Record *r) const
@@ -238,11 +244,14 @@ void DataSet::RecordRelease::operator()(Record *r) const
 
 DataSet::RecordPtr DataSet::newRecord()
 {
-    if (!m_block || m_block->used == RecordBlock::Capacity) {
+    if (!m_block || m_block->used == m_block->capacity) {
+        const int capacity =
+            m_block ? std::min(2 * m_block->capacity, int(RecordBlock::MaxCapacity)) : 8;
         releaseBlock(m_block);
-        m_block = new RecordBlock;
+        void *raw = ::operator new(sizeof(RecordBlock) + sizeof(Record) * size_t(capacity));
+        m_block = new (raw) RecordBlock(capacity);
     }
-    Record *r = new (m_block->storage + sizeof(Record) * size_t(m_block->used++)) Record;
+    Record *r = new (m_block->slot(m_block->used++)) Record;
     r->block = m_block;
     ++m_block->live;
     return RecordPtr(r);
