@@ -5,6 +5,7 @@
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
+#include "common/shared/AppTermination.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/ui/Application.h"
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
         n47::ShowError(QString::fromUtf8(e.what()));
         return 1;
     }
+    // Ending the program at once ("Exit ", "Quit", a cancelled login) closes the connection
+    // first.
+    norvane::shared::SetBeforeTerminate([] { norvane::startup::DM().CloseConnection(); });
     mainForm->showMaximized();
     const int status = app.exec();
     mainForm.reset();

@@ -202,6 +202,7 @@ private slots:
         QVERIFY(reports);
         w.form->RunMenuItem(reports);
         QCOMPARE(boxes.boxTexts(), QStringList{NotAvailable});
+        QCOMPARE(w.form->sImgLabel1->text(), QStringLiteral("Reports"));
         w.form->RunMenuItem(reports);
         QCOMPARE(boxes.boxTexts().size(), 1);
         // Another group clears the mark: the same item runs again.
@@ -316,6 +317,21 @@ private slots:
         QTest::mouseClick(w.form->GUI, Qt::LeftButton);
         QCOMPARE(boxes.last().kind, ui::PromptKind::Information);
         QCOMPARE(n47::ReadSetting(QStringLiteral("Global"), QStringLiteral("GUI")).toInt(), 0);
+    }
+
+    void closingAsksFirst()
+    {
+        Window w(false);
+        w.form->show();
+        test::PromptRecorder boxes;
+        boxes.answerYes = false;
+        QVERIFY(!w.form->close());
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Attempt to end the program. Are you sure?")});
+        boxes.answerYes = true;
+        QVERIFY(w.form->close());
+        QVERIFY(!w.form->isVisible());
     }
 
     void changeUserWaitsForEveryChildToClose()

@@ -40,6 +40,15 @@ TClientMainForm *g_mainForm = nullptr;
 const QString TitleA = QStringLiteral("نظام ادارة المستودعات");
 const QString TitleE = QStringLiteral("Norvane  System");
 
+// A button caption as plain text: "&" marks go, "&&" becomes one ampersand.
+QString PlainCaption(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(u'&');
+    caption.replace(u'\x01', u'&');
+    return caption;
+}
+
 QString SystemTitle()
 {
     return n47::BiStr(TitleA, TitleE);
@@ -278,10 +287,11 @@ void TClientMainForm::BuildWindow()
     itemsColumn->setContentsMargins(2, 2, 2, 2);
     sEdit1 = new n47::Tk47Edit(sSplitView2);
     sEdit1->setObjectName(QStringLiteral("sEdit1"));
-    sEdit1->setPlaceholderText(QStringLiteral("Search component"));
+    sEdit1->setPlaceholderText(
+        n47::BiStr(QStringLiteral("البحث في القائمة"), QStringLiteral("Search component")));
     sEdit1->setClearButtonEnabled(true);
     sEdit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    sEdit1->setMinimumWidth(ItemPanelWidth - 8);
+    sEdit1->setMinimumWidth(ItemPanelWidth - 16);
     connect(sEdit1, &QLineEdit::textChanged, this, &TClientMainForm::SearchMenu);
     itemsColumn->addWidget(sEdit1);
     PanelMenu = new QScrollArea(sSplitView2);
@@ -571,7 +581,7 @@ void TClientMainForm::RunMenuItem(QAbstractButton *button)
     button->setProperty("SkinSection", QStringLiteral("SELBTN"));
     button->update();
     formData->CurrentWorkBtn = button;
-    sImgLabel1->setText(button->text());
+    sImgLabel1->setText(PlainCaption(button->text()));
     sImgLabel1->setToolTip(button->toolTip());
     SetItemPanelOpen(false);
     try {

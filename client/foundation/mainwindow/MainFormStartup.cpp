@@ -9,7 +9,9 @@
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/AppTermination.h"
 #include "common/shared/DateFormats.h"
+#include "library/components/appforms/AppAbout.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -34,7 +36,7 @@ void TClientMainForm::TimerTimer()
     const StartupResult result = RunStartup();
     // Cancelled set-up or login: the program ends at once, without a further message.
     if (result == StartupResult::SetupCancelled || result == StartupResult::LoginFailed)
-        startup::TerminateApplication();
+        shared::TerminateApplication();
 }
 
 StartupResult TClientMainForm::RunStartup()
@@ -79,7 +81,7 @@ StartupResult TClientMainForm::RunStartup()
 void TClientMainForm::AboutAction()
 {
     const QString version = access::MethodAdminClient().GetVersion();
-    startup::TAppAbout about(version, this);
+    n47::TAppAbout about(version, this);
     about.exec();
 }
 
@@ -91,12 +93,12 @@ void TClientMainForm::ExitAction()
         startup::DM().CloseConnection();
     } catch (...) {
     }
-    startup::TerminateApplication();
+    shared::TerminateApplication();
 }
 
 void TClientMainForm::QuitAction()
 {
-    startup::TerminateApplication();
+    shared::TerminateApplication();
 }
 
 } // namespace norvane::mainwindow
