@@ -41,6 +41,7 @@ const QStringList &widgetFolders()
     static const QStringList folders = {
         WidgetsHeaders,
         QStringLiteral("platform/ui/"),
+        QStringLiteral("library/components/appforms/"),
         QStringLiteral("library/components/browsers/"),
         QStringLiteral("library/components/dataaware/"),
         QStringLiteral("library/components/grid/"),

@@ -1,5 +1,7 @@
 // The server's windows: the tray window and its menu, the port dialog with its screenshots, the
 // language question, the about box, the progress window and the Temp folder.
+#include "library/components/appforms/AppAbout.h"
+#include "library/components/appforms/ProgressForms.h"
 #include "library/components/core/BiDi.h"
 #include "platform/core/ProgramVersion.h"
 #include "library/components/core/IniFile.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Prompt.h"
 #include "server/foundation/startup/AppRoutines.h"
-#include "server/foundation/tray/ProgressBarForm.h"
 #include "server/foundation/tray/ServerDialogs.h"
 #include "server/foundation/tray/ServerMainForm.h"
 #include "tests/support/TestHome.h"
@@ -223,17 +224,17 @@ void tst_servertray::aboutBox()
     QFETCH(bool, arabic);
     QFETCH(QString, text);
     n47::SetRightToLeft(arabic);
-    TAppAbout about(TServerContainer::Version);
+    n47::TAppAbout about(TServerContainer::Version);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QCOMPARE(about.lblVersion->text(), text);
+    QCOMPARE(about.LVer->text(), text);
     QTest::keyClick(&about, Qt::Key_Escape);
     QVERIFY(!about.isVisible());
 }
 
 void tst_servertray::progressWindow()
 {
-    QPointer<TProgressBarForm> form = TProgressBarForm::CreateProgress(
+    QPointer<n47::TProgressBarForm> form = n47::TProgressBarForm::CreateProgress(
         0, 4, QStringLiteral("الرجاء الانتظار حتى اكتمال النسخ "),
         QStringLiteral("Please wait until process of backup complete "));
     QVERIFY(form->isVisible());

@@ -104,15 +104,31 @@ void TDM::BuildConnectionParams(QStringList &pParams, int pConnectionType, const
     }
 }
 
-QStringList TDM::ReadConnectionParams()
+TConnectionSettings TDM::ReadConnectionSettings()
 {
     TCPPort() = n47::ReadSetting(connectionSection, QStringLiteral("TCP"), TCPPort()).toInt();
     HTTPPort() = n47::ReadSetting(connectionSection, QStringLiteral("HTTP"), HTTPPort()).toInt();
-    const int type = n47::ReadSetting(connectionSection, QStringLiteral("Type"), 0).toInt();
-    const QString host = n47::ReadSetting(connectionSection, QStringLiteral("Host")).toString();
-    const QString path = n47::ReadSetting(connectionSection, QStringLiteral("Path")).toString();
+    TConnectionSettings settings;
+    settings.Type = n47::ReadSetting(connectionSection, QStringLiteral("Type"), 0).toInt();
+    settings.Host = n47::ReadSetting(connectionSection, QStringLiteral("Host")).toString();
+    settings.Path = n47::ReadSetting(connectionSection, QStringLiteral("Path")).toString();
+    return settings;
+}
+
+void TDM::SaveConnectionSettings(const TConnectionSettings &settings)
+{
+    n47::SaveSetting(connectionSection, QStringLiteral("TCP"), TCPPort());
+    n47::SaveSetting(connectionSection, QStringLiteral("HTTP"), HTTPPort());
+    n47::SaveSetting(connectionSection, QStringLiteral("Type"), settings.Type);
+    n47::SaveSetting(connectionSection, QStringLiteral("Host"), settings.Host);
+    n47::SaveSetting(connectionSection, QStringLiteral("Path"), settings.Path);
+}
+
+QStringList TDM::ReadConnectionParams()
+{
+    const TConnectionSettings settings = ReadConnectionSettings();
     QStringList params;
-    BuildConnectionParams(params, type, host, path);
+    BuildConnectionParams(params, settings.Type, settings.Host, settings.Path);
     return params;
 }
 

@@ -22,6 +22,13 @@ namespace norvane::startup {
 int &TCPPort();
 int &HTTPPort();
 
+// [Connection] Type, Host and Path.
+struct TConnectionSettings {
+    int Type = coLocal;
+    QString Host;
+    QString Path;
+};
+
 class TDM
 {
 public:
@@ -35,8 +42,12 @@ public:
     // connection points at it. On failure shows message 1, CR LF and the error, changes nothing
     // else and answers false.
     bool ServerConnect();
-    // Reads [Connection] TCP and HTTP into TCPPort() and HTTPPort(), and Type, Host and Path,
-    // and answers the parameter lines for them.
+    // Reads [Connection] TCP and HTTP into TCPPort() and HTTPPort() (their current values are
+    // the defaults), and answers Type (default coLocal), Host and Path (default empty).
+    static TConnectionSettings ReadConnectionSettings();
+    // Writes [Connection] TCP and HTTP from TCPPort() and HTTPPort(), and Type, Host and Path.
+    static void SaveConnectionSettings(const TConnectionSettings &settings);
+    // ReadConnectionSettings(), and the parameter lines for them.
     static QStringList ReadConnectionParams();
     // Fills the parameter lines for that kind of connection from TCPPort() and HTTPPort(): TCP
     // first for coLocal and coNetwork, HTTP first for coWeb; nothing for another type.

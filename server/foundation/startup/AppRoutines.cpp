@@ -2,34 +2,10 @@
 
 #include "library/components/core/ProgramPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdlib>
-
 namespace norvane::server {
-
-namespace {
-// Process-wide; set and run on the main thread only.
-std::function<void()> g_beforeTerminate;
-} // namespace
-
-void SetBeforeTerminate(std::function<void()> action)
-{
-    g_beforeTerminate = std::move(action);
-}
-
-void TerminateApplication()
-{
-    QCoreApplication::quit();
-    if (g_beforeTerminate) {
-        auto action = std::move(g_beforeTerminate);
-        g_beforeTerminate = nullptr;
-        action();
-    }
-    std::exit(0);
-}
 
 void ClearTempFolder()
 {

@@ -1,6 +1,7 @@
 #include "ServerProgram.h"
 
 #include "common/settings/AppSettings.h"
+#include "common/shared/AppTermination.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
@@ -8,7 +9,6 @@
 #include "library/components/core/Log.h"
 #include "library/components/core/Prompt.h"
 #include "platform/ui/Prompt.h"
-#include "server/foundation/startup/AppRoutines.h"
 #include "server/foundation/utils/ServerUtils.h"
 
 #include <QCoreApplication>
@@ -150,13 +150,13 @@ ServerProgram::ServerProgram(bool headless, QObject *parent)
         }
         return Hooks().createDefaultDatabase();
     });
-    SetBeforeTerminate([this] { shutdown(); });
+    shared::SetBeforeTerminate([this] { shutdown(); });
 }
 
 ServerProgram::~ServerProgram()
 {
     shutdown();
-    SetBeforeTerminate({});
+    shared::SetBeforeTerminate({});
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/NewControls.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Edits.h"
@@ -12,31 +13,6 @@
 #include <QKeyEvent>
 
 namespace norvane::server {
-
-namespace {
-
-n47::Tk47Label *newLabel(QWidget *parent, const QRect &geometry, const QString &ar,
-                         const QString &en)
-{
-    auto *l = new n47::Tk47Label(parent);
-    l->setGeometry(geometry);
-    l->setCaptionA(ar);
-    l->setCaptionE(en);
-    return l;
-}
-
-n47::BiButton *newButton(QWidget *parent, const QString &name, const QRect &geometry,
-                         const QString &ar, const QString &en)
-{
-    auto *b = new n47::Tk47BitBtn(parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setCaptionA(ar);
-    b->setCaptionE(en);
-    return b;
-}
-
-} // namespace
 
 TSettingPort::TSettingPort(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -51,24 +27,14 @@ TSettingPort::TSettingPort(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
     Fx->BiStrings().Add(1, QStringLiteral("من فضلك أدخل أرقام المخارج."),
                         QStringLiteral("Please enter port numbers."));
 
-    auto *frame = new QFrame(this);
-    frame->setGeometry(0, 0, width(), height());
-    frame->setFrameShape(QFrame::Box);
+    PTitle =
+        n47::NewCaptionBar(this, QStringLiteral("PTitle"), 34, QStringLiteral("إعداد الإتصالات"),
+                           QStringLiteral("Port settings"));
 
-    PTitle = new n47::Tk47Panel(this);
-    PTitle->setObjectName(QStringLiteral("PTitle"));
-    PTitle->setGeometry(1, 1, width() - 2, 34);
-    PTitle->setGradFill(true);
-    PTitle->setMovable(true);
-    PTitle->setCaptionA(QStringLiteral("إعداد الإتصالات"));
-    PTitle->setCaptionE(QStringLiteral("Port settings"));
-    PTitle->setFontA(n47::VclFont(QStringLiteral("Tahoma"), 12, true, true));
-    PTitle->setFontE(n47::VclFont(QStringLiteral("Tahoma"), 11, false, true));
-
-    lblTCP = newLabel(this, QRect(20, 52, 110, 24), QStringLiteral("مخرج TCP"),
-                      QStringLiteral("TCP port"));
-    lblHTTP = newLabel(this, QRect(20, 86, 110, 24), QStringLiteral("مخرج HTTP"),
-                       QStringLiteral("HTTP port"));
+    lblTCP = n47::NewLabel(this, QString(), QRect(20, 52, 110, 24), QStringLiteral("مخرج TCP"),
+                           QStringLiteral("TCP port"));
+    lblHTTP = n47::NewLabel(this, QString(), QRect(20, 86, 110, 24), QStringLiteral("مخرج HTTP"),
+                            QStringLiteral("HTTP port"));
     xTCP = new n47::Tk47Edit(this);
     xTCP->setObjectName(QStringLiteral("xTCP"));
     xTCP->setGeometry(140, 52, 140, 24);
@@ -80,10 +46,10 @@ TSettingPort::TSettingPort(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
     xHTTP->setDataEntry(n47::DeInteger);
     xHTTP->setText(QString::number(DefaultHTTPPort));
 
-    btnOk = newButton(this, QStringLiteral("btnOk"), QRect(60, 130, 84, 30),
-                      QStringLiteral("موافق"), QStringLiteral("Ok"));
-    btnCancel = newButton(this, QStringLiteral("btnCancel"), QRect(156, 130, 84, 30),
-                          QStringLiteral("إهمال"), QStringLiteral("Cancel"));
+    btnOk = n47::NewButton(this, QStringLiteral("btnOk"), QRect(60, 130, 84, 30),
+                           QStringLiteral("موافق"), QStringLiteral("Ok"));
+    btnCancel = n47::NewButton(this, QStringLiteral("btnCancel"), QRect(156, 130, 84, 30),
+                               QStringLiteral("إهمال"), QStringLiteral("Cancel"));
     connect(btnOk, &QAbstractButton::clicked, this,
             [this] { norvane::ui::runAbortable([this] { Confirm(); }); });
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -137,11 +103,11 @@ TFormAskForLang::TFormAskForLang(QWidget *parent) : QDialog(parent)
     R1->setObjectName(QStringLiteral("R1"));
     R1->setText(QStringLiteral("English - اللغة الإنجليزية"));
     R1->setGeometry(40, 78, 300, 24);
-    btnOk = newButton(this, QStringLiteral("btnOk"), QRect(96, 120, 84, 30), QString(),
-                      QStringLiteral("Ok"));
+    btnOk = n47::NewButton(this, QStringLiteral("btnOk"), QRect(96, 120, 84, 30), QString(),
+                           QStringLiteral("Ok"));
     btnOk->setHotKey(QKeySequence(Qt::Key_Return));
-    btnCancel = newButton(this, QStringLiteral("btnCancel"), QRect(200, 120, 84, 30), QString(),
-                          QStringLiteral("Cancel"));
+    btnCancel = n47::NewButton(this, QStringLiteral("btnCancel"), QRect(200, 120, 84, 30),
+                               QString(), QStringLiteral("Cancel"));
     btnCancel->setHotKey(QKeySequence(Qt::Key_Escape));
     connect(btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -153,35 +119,6 @@ std::optional<bool> AskForLanguage(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return !dialog.R1->isChecked();
-}
-
-TAppAbout::TAppAbout(const QString &version, QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("AppAbout"));
-    setModal(true);
-    setFixedSize(320, 160);
-    Fx = new n47::Tk47Form(this);
-    Fx->SetCapA(QStringLiteral("معلومات"));
-    Fx->SetCapE(QStringLiteral("About"));
-    lblTitle = newLabel(this, QRect(16, 16, 288, 30), QStringLiteral("نظام ادارة المستودعات"),
-                        QStringLiteral("Norvane Server"));
-    lblTitle->setFontA(n47::VclFont(QStringLiteral("Tahoma"), 14, true, true));
-    lblTitle->setFontE(n47::VclFont(QStringLiteral("Tahoma"), 13, false, true));
-    lblTitle->setAlignment(Qt::AlignCenter);
-    lblVersion = newLabel(this, QRect(16, 60, 288, 24), QStringLiteral("الإصدار: ") + version,
-                          QStringLiteral("Ver: ") + version);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setAlignment(Qt::AlignCenter);
-    btnOk = newButton(this, QStringLiteral("btnOk"), QRect(118, 110, 84, 30),
-                      QStringLiteral("موافق"), QStringLiteral("OK"));
-    connect(btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
-    Fx->Loaded();
-}
-
-void ShowAppAbout(const QString &sVer, QWidget *parent)
-{
-    TAppAbout about(sVer, parent);
-    about.exec();
 }
 
 } // namespace norvane::server

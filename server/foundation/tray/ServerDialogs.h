@@ -1,6 +1,7 @@
 #pragma once
-// The server's small dialogs: the port dialog (TSettingPort), the language question of a first
-// start (TFormAskForLang) and the about box (TAppAbout).
+// The server's small dialogs: the port dialog (TSettingPort) and the language question of a
+// first start (TFormAskForLang). The about box is n47::TAppAbout
+// (library/components/appforms/AppAbout.h).
 #include "server/foundation/startup/ServerProgram.h"
 
 #include <QDialog>
@@ -57,22 +58,5 @@ public:
 
 // Shows the language question: true for Arabic, false for English, nothing when cancelled.
 std::optional<bool> AskForLanguage(QWidget *parent = nullptr);
-
-// The about box: "Ver: " + version ("الإصدار: " + version when right-to-left); OK or Escape
-// closes it.
-class TAppAbout : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TAppAbout(const QString &version, QWidget *parent = nullptr);
-
-    n47::Tk47Label *lblTitle = nullptr;
-    n47::Tk47Label *lblVersion = nullptr;
-    n47::BiButton *btnOk = nullptr;
-    n47::Tk47Form *Fx = nullptr;
-};
-
-// Shows the about box modally with the version text.
-void ShowAppAbout(const QString &sVer, QWidget *parent = nullptr);
 
 } // namespace norvane::server

@@ -1,5 +1,7 @@
 #include "ServerMainForm.h"
 
+#include "common/shared/AppTermination.h"
+#include "library/components/appforms/AppAbout.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -11,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPainter>
 
 namespace norvane::server {
 
@@ -24,20 +25,7 @@ TrayHooks &TrayWindows()
 
 QIcon ServerIcon()
 {
-    QPixmap picture(64, 64);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x1f, 0x5f, 0x8b));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(40);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("N"));
-    return QIcon(picture);
+    return QIcon(n47::NorvaneLogo(64));
 }
 
 TServerMainForm::TServerMainForm(ServerProgram &program, QWidget *parent)
@@ -70,7 +58,7 @@ TServerMainForm::TServerMainForm(ServerProgram &program, QWidget *parent)
     mAbout = addItem(QStringLiteral("mAbout"), QStringLiteral("معلومات ..."),
                      QStringLiteral("About ..."));
 
-    connect(mShutDown, &QAction::triggered, this, [] { TerminateApplication(); });
+    connect(mShutDown, &QAction::triggered, this, [] { shared::TerminateApplication(); });
     connect(R1, &QAction::triggered, this, [this] { RepairDB(); });
     connect(OperationLog1, &QAction::triggered, this, [this] {
         if (TrayWindows().showOperationLog)
@@ -85,7 +73,7 @@ TServerMainForm::TServerMainForm(ServerProgram &program, QWidget *parent)
             TrayWindows().showRestore(this);
     });
     connect(mAbout, &QAction::triggered, this,
-            [this] { ShowAppAbout(TServerContainer::Version, this); });
+            [this] { n47::ShowAppAbout(TServerContainer::Version, this); });
 
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(ServerIcon());
