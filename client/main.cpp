@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     // Ending the program at once ("Exit ", "Quit", a cancelled login) closes the connection
     // first.
     norvane::shared::SetBeforeTerminate([] { norvane::startup::DM().CloseConnection(); });
-    mainForm->showMaximized();
+    mainForm->ShowMaximizedWindow();
     const int status = app.exec();
     mainForm.reset();
     return status;

@@ -90,7 +90,7 @@ struct Client {
         n47::SaveSetting(QStringLiteral("Global"), QStringLiteral("GUI"), arabic ? 1 : 0);
         form = std::make_unique<TClientMainForm>();
         form->Timer.stop();
-        form->showMaximized();
+        form->ShowMaximizedWindow();
     }
     ~Client()
     {

@@ -421,6 +421,12 @@ void TClientMainForm::FormBeforeOpen()
     SetGroupPanelOpen(true);
 }
 
+void TClientMainForm::ShowMaximizedWindow()
+{
+    showMaximized();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TClientMainForm::SetStatusText(const QString &value, int index)
 {
     if (index >= 0 && index < int(stat1.size()))

@@ -5,7 +5,7 @@
 // The window also runs the client's start-up (connect, check, log in) from a one-shot timer.
 //
 //   TClientMainForm form;          // builds the menus, starts the 1000 ms start-up timer
-//   form.showMaximized();
+//   form.ShowMaximizedWindow();
 #include "client/foundation/mainwindow/MainMenuTable.h"
 
 #include <QImage>
@@ -77,6 +77,10 @@ public:
     // Connect (the set-up dialog on failure, OK retries), database type, version, login,
     // skin, status "Server connected", date formats. Shows its own boxes.
     StartupResult RunStartup();
+
+    // Shows the window maximised (the form component places a window as it first shows: the
+    // state is set again after it).
+    void ShowMaximizedWindow();
 
     // Text of status panel Index (0 to 2).
     void SetStatusText(const QString &value, int index);

@@ -70,7 +70,7 @@ StartupResult TClientMainForm::RunStartup()
     }
     // Shown again so that it repaints with the skin and the user's settings.
     hide();
-    showMaximized();
+    ShowMaximizedWindow();
     SetStatusText(Fx->GetBiMsg(MainMsg::ServerConnected), 0);
     shared::InitFormatSettings();
     shared::SetupData().ShowDesign = true;
