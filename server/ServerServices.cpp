@@ -2,6 +2,7 @@
 
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
+#include "server/services/exchange/BranchExchange.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
 #include "server/services/stock/StockServices.h"
@@ -15,6 +16,7 @@ void registerServerServices(rpc::Registry &registry)
     services::registerStockServices(registry);
     services::registerLedgerServices(registry);
     services::registerCustodyLedgers(registry);
+    exchange::registerBranchExchange(registry);
 }
 
 } // namespace norvane::server

@@ -15,6 +15,10 @@
 #include "server/foundation/usersecurity/LoginThrottle.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/foundation/utils/ServerUtils.h"
+#include "server/services/accounting/AccountingLink.h"
+#include "server/services/accounting/ui/AccSelect.h"
+#include "server/services/exchange/ui/ImportProgressWindow.h"
+#include "server/services/exchange/ui/OperationLog.h"
 
 #include <QFile>
 
@@ -97,9 +101,25 @@ void WireServerParts()
     hooks.startupBackup = [](n47::Tk47AdoConnection &conn) { return StartupBackup(conn); };
     hooks.scheduledBackup = [] { return BackupDatabase(); };
     hooks.repair = [](n47::Tk47AdoConnection &conn) { return RepairDatabase(conn); };
+    hooks.accountingLink = [](TDM &dm) {
+        try {
+            accounting::ConnectTOBrisoltDB(dm, shared::SetupData());
+        } catch (const std::exception &e) {
+            WriteLogLine(QStringLiteral("ConnectTOBrisoltDB: ") + QString::fromUtf8(e.what()));
+        }
+        TBackupOptions::SetAccountingConnection(&dm.ConnAccount);
+        accounting::TAccSelect::SetConnection(&dm.ConnAccount);
+    };
     TrayHooks &windows = TrayWindows();
     windows.showBackupOptions = [](QWidget *parent) { ShowBackupOptions(parent); };
     windows.showRestore = [](QWidget *parent) { ShowRestoreDataBase(parent); };
+    windows.showOperationLog = [](QWidget *parent) { exchange::ShowOperationLog(parent); };
+    TBackupOptions::SetAccountPickers(accounting::SelectAccount, accounting::PickMainAccount);
+}
+
+void WireDesktopParts()
+{
+    exchange::registerImportProgressWindow();
 }
 
 } // namespace norvane::server

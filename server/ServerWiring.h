@@ -6,5 +6,7 @@ namespace norvane::server {
 
 // Fills Hooks() and TrayWindows().
 void WireServerParts();
+// What only a server with a desktop has: the import's progress window.
+void WireDesktopParts();
 
 } // namespace norvane::server

@@ -64,6 +64,7 @@ int main(int argc, char *argv[])
         QApplication::setApplicationDisplayName(QStringLiteral("Norvane Server"));
         QApplication::setQuitOnLastWindowClosed(false);
         norvane::ui::installDialogPresenter();
+        WireDesktopParts();
         SetLanguageQuestion([] { return AskForLanguage(); });
         mainForm = std::make_unique<TServerMainForm>(program);
         InstallConnectionWizard(mainForm.get());

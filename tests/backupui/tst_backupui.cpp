@@ -252,6 +252,34 @@ private slots:
                  3);
     }
 
+    // A double click on an account edit opens the detail-account picker for sales, purchases
+    // and cash and the main-account picker for the others; a chosen account fills the edit.
+    void accountEditsOpenThePickers()
+    {
+        TestDatabase db(Engine::SQLite);
+        QVERIFY2(db.isOpen(), qPrintable(db.problem()));
+        prepareBackupDatabase(db, 1);
+        QStringList calls;
+        TBackupOptions::SetAccountPickers(
+            [&](int, int, norvane::Currency current) {
+                calls << QStringLiteral("detail ") + current.toString();
+                return norvane::Currency::fromUnits(1101);
+            },
+            [&](int, int) {
+                calls << QStringLiteral("main");
+                return norvane::Currency();
+            });
+        TBackupOptions window(nullptr, connectionOn(db));
+        window.AccSales->setText(QStringLiteral("12"));
+        QTest::mouseDClick(window.AccSales, Qt::LeftButton);
+        window.AccCust->setText(QStringLiteral("7"));
+        QTest::mouseDClick(window.AccCust, Qt::LeftButton);
+        TBackupOptions::SetAccountPickers({}, {});
+        QCOMPARE(calls, (QStringList{"detail 12", "main"}));
+        QCOMPARE(window.AccSales->text(), QStringLiteral("1101"));
+        QCOMPARE(window.AccCust->text(), QStringLiteral("7")); // nothing chosen: kept
+    }
+
     // Both windows in Arabic carry their Arabic texts.
     void arabic()
     {

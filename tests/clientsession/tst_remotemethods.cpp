@@ -222,7 +222,7 @@ private slots:
             ++perClass[m.className];
         // The published methods the client calls, plus the language, transaction and password
         // calls, and the custody sums and maintenance no screen calls.
-        QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8);
+        QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8 + 15);
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 1); // and the password change
         QCOMPARE(perClass.value("TTStock"), 29);
         QCOMPARE(perClass.value("TCashLedger"), 16);

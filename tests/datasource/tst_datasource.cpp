@@ -7,6 +7,7 @@
 #include "server/foundation/dbutils/DbUtils.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestDataSource.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFileInfo>
@@ -31,22 +32,7 @@ void useHome(const TestDatabase &db)
 // Database.ini and the server's ini naming the test database as data source "Shop".
 TRvConnectionSettings describe(const TestDatabase &db)
 {
-    const norvane::db::ConnectParams p = db.params();
-    TRvConnectionSettings s;
-    s.DatabaseName = db.databaseName();
-    s.Description = QStringLiteral("متجر");
-    if (p.engine == Engine::SQLite) {
-        s.EngineType = etAccess;
-        s.DataPath = QStringLiteral("Data/");
-    } else {
-        s.EngineType = etSQLServer;
-        s.ConnectionType = dbctClient;
-        s.ServerName = p.host;
-        s.Port = p.port;
-        s.SQLUsr = p.user;
-        s.PasswordFile = p.passFile;
-    }
-    return s;
+    return norvane::test::describeTestDatabase(db, QStringLiteral("متجر"));
 }
 
 void configure(const TestDatabase &db)

@@ -52,6 +52,8 @@ const QStringList &widgetFolders()
         QStringLiteral("server/foundation/backupui/"),
         QStringLiteral("server/foundation/tray/"),
         QStringLiteral("server/foundation/wizard/"),
+        QStringLiteral("server/services/accounting/ui/"),
+        QStringLiteral("server/services/exchange/ui/"),
     };
     return folders;
 }
@@ -77,7 +79,9 @@ const QList<LayerRule> &layerRules()
         {QStringLiteral("UI-free -> Widgets"),
          uiFreeFolders(),
          widgetFolders(),
-         {},
+         // The windows of the services sit beside them in folders of their own.
+         {QStringLiteral("server/services/accounting/ui/"),
+          QStringLiteral("server/services/exchange/ui/")},
          {QStringLiteral("platform/ui/Prompt.h")}},
     };
     return rules;

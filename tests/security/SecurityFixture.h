@@ -52,7 +52,9 @@ inline void addUsers(db::Connection &conn)
 class SecurityServer : public TestServer
 {
 public:
-    explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {})
+    // `more` registers further services before the server starts.
+    explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {},
+                            const std::function<void(rpc::Registry &)> &more = {})
         : TestServer(std::move(options)), db(database)
     {
         n47::SetProgramHome(db.home().path());
@@ -61,6 +63,8 @@ public:
         schema::grantClientRoles(db.connection()); // as the server's start-up upgrade does
         services::registerAdminServices(container.registry());
         services::registerUserSecurity(container.registry());
+        if (more)
+            more(container.registry());
         container.server().setCredentialCheck(services::UserCredentialCheck());
         const db::ConnectParams params = db.params();
         container.setConnectionFactory([params] {

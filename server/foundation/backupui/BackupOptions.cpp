@@ -17,6 +17,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/components/widgets/Tk47Pages.h"
 
+#include <QEvent>
 #include <QFileDialog>
 
 #include <functional>
@@ -26,6 +27,8 @@ namespace norvane::server {
 namespace {
 
 n47::Tk47AdoConnection *accountingConnection = nullptr;
+TBackupOptions::AccountPicker selectAccount;
+TBackupOptions::MainAccountPicker pickMainAccount;
 
 Currency accountOf(const n47::Tk47Edit *edit)
 {
@@ -80,6 +83,40 @@ TBackupOptions::~TBackupOptions() = default;
 void TBackupOptions::SetAccountingConnection(n47::Tk47AdoConnection *conn)
 {
     accountingConnection = conn;
+}
+
+void TBackupOptions::SetAccountPickers(AccountPicker select, MainAccountPicker pickMain)
+{
+    selectAccount = std::move(select);
+    pickMainAccount = std::move(pickMain);
+}
+
+void TBackupOptions::PickAccount(n47::Tk47Edit *edit)
+{
+    const int firm = AccFirm_id->Data().toInt();
+    const int year = AccYear_id->Data().toInt();
+    Currency chosen;
+    if (edit == AccSales || edit == AccPurchase || edit == AccCash) {
+        if (selectAccount)
+            chosen = selectAccount(firm, year, accountOf(edit));
+    } else if (pickMainAccount) {
+        chosen = pickMainAccount(firm, year);
+    }
+    if (chosen > Currency())
+        edit->setText(chosen.toString());
+}
+
+bool TBackupOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (n47::Tk47Edit *e : {AccSales, AccCust, AccPurchase, AccVendor, AccCash, AccBank}) {
+            if (watched == e) {
+                PickAccount(e);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TBackupOptions::buildLayout()
@@ -188,6 +225,7 @@ void TBackupOptions::buildLayout()
         e->move(x + 74, y);
         e->setDataEntry(DeFloat);
         e->setFixedWidth(120);
+        e->installEventFilter(this);
         return e;
     };
     AccSales = account("AccSales", 12, 118, QStringLiteral("المبيعات"), QStringLiteral("Sales"));

@@ -4,7 +4,11 @@
 // links to an external accounting database.
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 
+#include "platform/core/Currency.h"
+
 #include <QDialog>
+
+#include <functional>
 
 #include <memory>
 
@@ -33,6 +37,14 @@ public:
 
     // The connection to the accounting database that the link lists read (none: empty lists).
     static void SetAccountingConnection(n47::Tk47AdoConnection *conn);
+    // The account pickers a double click on an account edit opens: detail accounts (sales,
+    // purchases, cash) from (firm, year, current account), main accounts (customers, vendors,
+    // bank) from (firm, year). Each answers the chosen account, 0 for none.
+    using AccountPicker = std::function<Currency(int, int, Currency)>;
+    using MainAccountPicker = std::function<Currency(int, int)>;
+    static void SetAccountPickers(AccountPicker select, MainAccountPicker pickMain);
+    // Runs the picker of an account edit and puts a chosen account into it.
+    void PickAccount(n47::Tk47Edit *edit);
 
     // btnOk: checks the link settings, writes the backup settings and closes with OK. False
     // (the window stays open) when a check refuses.
@@ -59,6 +71,9 @@ public:
     n47::BiButton *btnOk = nullptr;
     n47::BiButton *btnCancel = nullptr;
     n47::Tk47Form *Fx = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();

@@ -87,6 +87,8 @@ bool StartDatabase(TDM &dm)
         hooks.upgrade(conn);
     else
         report(QStringLiteral("Schema upgrade: not available in this build"));
+    if (hooks.accountingLink)
+        hooks.accountingLink(dm);
     return true;
 }
 

@@ -48,6 +48,9 @@ struct StartupHooks {
     std::function<std::optional<TRvConnectionSettings>()> createDefaultDatabase;
     // Gives the database's free space back on an open connection (outside a transaction).
     std::function<bool(n47::Tk47AdoConnection &)> repair;
+    // Opens the link to the accounting database when the settings turn it on (after the
+    // settings are loaded).
+    std::function<void(TDM &)> accountingLink;
 };
 StartupHooks &Hooks();
 

@@ -1,0 +1,96 @@
+#pragma once
+// The package routines of the branch exchange: the XML exporters and importers and the package
+// zip steps, as named entry points. The exchange-package subsystem provides them by its explicit
+// registerExchangeRoutines() call; until then each answers its neutral value (an empty text or
+// false) with "This function is not available yet." in the session's language as its error.
+//
+//   TExpVoucher exp(conn, arabic);
+//   const QString xml = exp.Stores_Export_Rec_gen();     // empty + exp.ErrorMsg on failure
+//
+// Every routine works on the connection it is given: the calling session's own.
+#include "library/generations/data/adoconn/Tk47AdoConnection.h"
+#include "server/services/exchange/ImportProgress.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace norvane::exchange {
+
+// The common part of the exporter and the importer: the connection, the session's language and
+// the error text of the last failure.
+class TExchangeRoutineBase
+{
+public:
+    TExchangeRoutineBase(n47::Tk47AdoConnection &conn, bool arabic) : Conn(conn), Arabic(arabic) {}
+    n47::Tk47AdoConnection &Conn;
+    bool Arabic = false;
+    QString ErrorMsg;
+
+    QString text(const QString &arabic, const QString &english) const
+    {
+        return Arabic ? arabic : english;
+    }
+};
+
+class TExpVoucher : public TExchangeRoutineBase
+{
+public:
+    using TExchangeRoutineBase::TExchangeRoutineBase;
+
+    // Zips the XML into ZipFileName; false on any failure.
+    bool ConvertXmlStrToCompressedFile(const QString &ZipFileName, const QString &XmlStr);
+    // The Items_Log rows after position P_ID.
+    QString Item_Log_Changes_Export(qint32 P_ID);
+    // The item master tables.
+    QString Items_Export_Rec_gen(qint32 &OperationTime, qint32 &OperationDate);
+    // The unposted transfers from FromStor_ID to ToStore_Id (one voucher when Trans_Id <> 0).
+    QString ItemTransfer_Export_Rec_gen(qint16 ToStore_Id, qint16 FromStor_ID, qint32 Trans_Id);
+    // Every row of Stores.
+    QString Stores_Export_Rec_gen();
+};
+
+class TImportVoucher : public TExchangeRoutineBase
+{
+public:
+    using TExchangeRoutineBase::TExchangeRoutineBase;
+
+    // The XML of the archive's first entry; empty (and the file deleted) when unreadable.
+    QString CompressedFileToConvertXmlStr(const QString &ZipFileName);
+    bool Item_Log_Changes_Import(const QString &XmlStr);
+    bool ItemLacking_Import_Rec(const QString &XmlStr, qint16 CurUser_ID);
+    bool Items_Data_Import_All(const QString &XmlStr, ImportProgress &progress);
+    bool Items_Stock_Log_Changes_Import(const QString &XmlStr);
+    bool ItemsStock_Import_Rec_gen(const QString &XmlStr);
+    bool ItemTransfer_Import_Rec(const QString &XmlStr, QString &IdList,
+                                 const QString &Trans_type);
+    bool Stores_Data_Update(const QString &XmlStr);
+};
+
+// The providers' routines; an empty member keeps (or puts back) the "not available yet" entry.
+struct ExchangeRoutines {
+    std::function<bool(TExpVoucher &, const QString &, const QString &)>
+        ConvertXmlStrToCompressedFile;
+    std::function<QString(TExpVoucher &, qint32)> Item_Log_Changes_Export;
+    std::function<QString(TExpVoucher &, qint32 &, qint32 &)> Items_Export_Rec_gen;
+    std::function<QString(TExpVoucher &, qint16, qint16, qint32)> ItemTransfer_Export_Rec_gen;
+    std::function<QString(TExpVoucher &)> Stores_Export_Rec_gen;
+
+    std::function<QString(TImportVoucher &, const QString &)> CompressedFileToConvertXmlStr;
+    std::function<bool(TImportVoucher &, const QString &)> Item_Log_Changes_Import;
+    std::function<bool(TImportVoucher &, const QString &, qint16)> ItemLacking_Import_Rec;
+    std::function<bool(TImportVoucher &, const QString &, ImportProgress &)> Items_Data_Import_All;
+    std::function<bool(TImportVoucher &, const QString &)> Items_Stock_Log_Changes_Import;
+    std::function<bool(TImportVoucher &, const QString &)> ItemsStock_Import_Rec_gen;
+    std::function<bool(TImportVoucher &, const QString &, QString &, const QString &)>
+        ItemTransfer_Import_Rec;
+    std::function<bool(TImportVoucher &, const QString &)> Stores_Data_Update;
+};
+
+// Replaces the whole set of routines (sessions already running pick it up at their next call).
+void registerExchangeRoutines(ExchangeRoutines routines);
+
+// The text a routine answers before its provider is registered.
+QString NotAvailableYetText(bool arabic);
+
+} // namespace norvane::exchange
