@@ -12,6 +12,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -338,20 +339,12 @@ private slots:
     {
         Window w(false);
         test::PromptRecorder boxes;
-        auto *child = new QWidget;
-        w.form->MdiArea->addSubWindow(child)->show();
-        // A child that refuses to close keeps the sequence from running again.
-        struct Refuse : QObject {
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Close) {
-                    e->ignore();
-                    return true;
-                }
-                return false;
-            }
-        } refuse;
-        w.form->MdiArea->subWindowList().first()->installEventFilter(&refuse);
+        w.form->show();
+        // A screen that refuses to close keeps the sequence from running again.
+        struct Refusing : QWidget {
+            void closeEvent(QCloseEvent *e) override { e->ignore(); }
+        };
+        w.form->MdiArea->addSubWindow(new Refusing)->show();
         w.form->ChangeCurrentUser();
         QCOMPARE(w.form->MdiArea->subWindowList().size(), 1);
         QVERIFY(w.form->StatusText(0).isEmpty());
