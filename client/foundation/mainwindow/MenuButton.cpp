@@ -20,6 +20,9 @@ void MenuButton::paintEvent(QPaintEvent *event)
     QImage bar(size(), QImage::Format_ARGB32_Premultiplied);
     bar.fill(Qt::transparent);
     m_form->PaintMenuButton(bar);
+    // The selection bar marks the leading edge: the right one in Arabic.
+    if (isRightToLeft())
+        bar = bar.mirrored(true, false);
     QPainter p(this);
     p.drawImage(0, 0, bar);
 }
