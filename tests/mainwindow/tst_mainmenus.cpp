@@ -290,6 +290,8 @@ private slots:
                                                     + QStringLiteral(" 3.0.51"));
         w.form->SetStatusText(
             arabic ? QStringLiteral("تم التوصيل بالخادم") : QStringLiteral("Server connected"), 0);
+        // The search box lies whole inside the item panel in both directions.
+        QVERIFY(w.form->sSplitView2->rect().contains(w.form->sEdit1->geometry()));
         const QImage img = w.form->grab().toImage();
         const QString file = test::screenshotDir()
                              + (arabic ? QStringLiteral("/main_window_sales_ar.png")

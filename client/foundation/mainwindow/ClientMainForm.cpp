@@ -291,7 +291,8 @@ void TClientMainForm::BuildWindow()
         n47::BiStr(QStringLiteral("البحث في القائمة"), QStringLiteral("Search component")));
     sEdit1->setClearButtonEnabled(true);
     sEdit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    sEdit1->setMinimumWidth(ItemPanelWidth - 16);
+    // Free of the edit's fixed widths: the box fills the panel in either direction.
+    sEdit1->setFixedSizeStep(0);
     connect(sEdit1, &QLineEdit::textChanged, this, &TClientMainForm::SearchMenu);
     itemsColumn->addWidget(sEdit1);
     PanelMenu = new QScrollArea(sSplitView2);
