@@ -23,11 +23,11 @@ bool postAt(TTCustody &self, const QString &tagText, const QString &firm, const 
 
 Currency balanceOf(TTCustody &self, const Position &at)
 {
-    return custodyLookup(self, QStringLiteral("GetCurrentCustodyAmount"), Currency(),
-                         [&](db::Connection &conn) {
-                             PositionBook book(conn, sql::custodyStock());
-                             return book.balance(at.key()).value_or(Currency());
-                         });
+    return stockLookup(self, QStringLiteral("GetCurrentCustodyAmount"), Currency(),
+                       [&](db::Connection &conn) {
+                           PositionBook book(conn, sql::custodyStock());
+                           return book.balance(at.key()).value_or(Currency());
+                       });
 }
 
 } // namespace
@@ -115,14 +115,14 @@ qint32 ErrorMessageCode(TTCustody &self)
 
 bool CustodyExists(TTCustody &self, const QString &Custody_ID)
 {
-    return custodyLookup(self, sql::CustodyCount, false, [&](db::Connection &conn) {
+    return stockLookup(self, sql::CustodyCount, false, [&](db::Connection &conn) {
         return conn.query(sql::CustodyCount, {Custody_ID}).integer(0, 0) > 0;
     });
 }
 
 bool IsCustodyUnit(TTCustody &self, const QString &Custody_ID, qint16 Unit_id)
 {
-    return custodyLookup(self, sql::CustodyUnitCount, false, [&](db::Connection &conn) {
+    return stockLookup(self, sql::CustodyUnitCount, false, [&](db::Connection &conn) {
         return conn.query(sql::CustodyUnitCount, {Custody_ID, int(Unit_id)}).integer(0, 0) > 0;
     });
 }
@@ -201,7 +201,7 @@ bool ValidateCustodyStock(TTCustody &self, const QString &Firm_id, const QString
                       Batch_id,
                       Exp_date};
     QString failure;
-    const bool ok = custodyLookup(self, sql::PositionRow, false, [&](db::Connection &conn) {
+    const bool ok = stockLookup(self, sql::PositionRow, false, [&](db::Connection &conn) {
         const db::Result r = conn.query(sql::PositionRow, at.key());
         if (r.isEmpty())
             return false;
@@ -241,6 +241,28 @@ bool DoReserveStock_(TTCustody &self, const QString &Firm_id, const QString &Emp
     return postAt(
         self, stock::tag::ReserveStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id, Exp_date,
         [&](CustodyWork &w, const Position &at) { return reserveAt(w, at, Qty, Form::Base); });
+}
+
+bool ReserveStock(TTCustody &self, const data::Field &Firm_id, const data::Field &Emp_id,
+                  const data::Field &Store_id, const data::Field &Custody_ID,
+                  const data::Field &Batch_id, const data::Field &Exp_date,
+                  const data::Field &Unit_id, Currency Unit_qty, Currency Qty, bool UseOldValues)
+{
+    const auto value = [&](const data::Field &f) {
+        return UseOldValues ? f.oldValue() : f.value();
+    };
+    // A department or employee field holds a money value: its text is the number.
+    const auto holderText = [&](const data::Field &f) {
+        const QVariant v = value(f);
+        if (v.isNull())
+            return QStringLiteral("0");
+        return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toString()
+                                                               : v.toString();
+    };
+    return DoReserveStock(self, holderText(Firm_id), holderText(Emp_id),
+                          value(Store_id).toString(), value(Custody_ID).toString(),
+                          value(Batch_id).toInt(), value(Exp_date).toInt(),
+                          qint16(value(Unit_id).toInt()), Unit_qty, Qty);
 }
 
 } // namespace norvane::services

@@ -8,6 +8,7 @@
 // Store, department and employee sent as text must be numbers, else the call fails and runs
 // nothing.
 #include "platform/core/Currency.h"
+#include "platform/data/Field.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/custody/CustodyStockWork.h"
 #include "server/services/engines/DocumentWalker.h"
@@ -63,6 +64,13 @@ bool DoReserveStock(TTCustody &self, const QString &Firm_id, const QString &Emp_
 bool DoReserveStock_(TTCustody &self, const QString &Firm_id, const QString &Emp_id,
                      const QString &Store_id, const QString &Custody_ID, qint32 Batch_id,
                      qint32 Exp_date, Currency Qty);
+
+// DoReserveStock with a document line's fields, current or as loaded (UseOldValues); the server's
+// own code calls it, no client.
+bool ReserveStock(TTCustody &self, const data::Field &Firm_id, const data::Field &Emp_id,
+                  const data::Field &Store_id, const data::Field &Custody_ID,
+                  const data::Field &Batch_id, const data::Field &Exp_date,
+                  const data::Field &Unit_id, Currency Unit_qty, Currency Qty, bool UseOldValues);
 
 namespace custodystock {
 

@@ -6,6 +6,7 @@
 #include "platform/rpc/Value.h"
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/custody/CustodyStockWork.h"
+#include "server/services/stock/PriceRows.h"
 
 namespace norvane::services {
 
@@ -27,7 +28,7 @@ bool itemKnown(db::Connection &conn, const QString &item)
 Currency balanceInStore(TTCustody &self, const QString &what, qint32 store, const QString &item,
                         qint32 batch, qint32 expiry)
 {
-    return custodyLookup(self, what, Currency(), [&](db::Connection &conn) {
+    return stockLookup(self, what, Currency(), [&](db::Connection &conn) {
         if (!itemKnown(conn, item))
             return Currency();
         QVariantList params{store, item};
@@ -37,30 +38,6 @@ Currency balanceInStore(TTCustody &self, const QString &what, qint32 store, cons
             params << expiry;
         return conn.guardedQuery(sql::storeBalance(batch > 0, expiry > 0), params).money(0, 0);
     });
-}
-
-bool readPrices(TTCustody &self, const QString &what, const QString &text,
-                const QVariantList &params, Currency &purchase, Currency &sales)
-{
-    return custodyLookup(self, what, false, [&](db::Connection &conn) {
-        const db::Result r = conn.guardedQuery(text, params);
-        purchase = r.isEmpty() ? Currency() : r.money(0, 0);
-        sales = r.isEmpty() ? Currency() : r.money(0, 1);
-        return true;
-    });
-}
-
-void savePrices(TTCustody &self, const QString &what, const QStringList &columns,
-                const QVariantList &key, Currency purchase, Currency sales)
-{
-    const bool saved = custodyLookup(self, what, false, [&](db::Connection &conn) {
-        QVariantList params = key;
-        params << QVariant::fromValue(purchase) << QVariant::fromValue(sales);
-        conn.exec(sql::savePrices(columns), params);
-        return true;
-    });
-    if (!saved)
-        self.session().abortWrites();
 }
 
 const QString PurchPrice = QStringLiteral("Purch_Price");
@@ -84,17 +61,17 @@ Currency GetCurrentQuantity(TTCustody &self, qint32 Store_id, const QString &Cus
 Currency GetLastMonthCustodyConsumedQty(TTCustody &self, const QString &Custody_ID,
                                         qint32 Store_id)
 {
-    return custodyLookup(self, QStringLiteral("GetLastMonthCustodyConsumedQty"), Currency(),
-                         [&](db::Connection &conn) {
-                             if (!itemKnown(conn, Custody_ID))
-                                 return Currency();
-                             const QDate today = clock::today();
-                             return conn
-                                 .guardedQuery(sql::Consumed,
-                                               {Store_id, Custody_ID, yyyymmdd(today.addDays(-30)),
-                                                yyyymmdd(today)})
-                                 .money(0, 0);
-                         });
+    return stockLookup(self, QStringLiteral("GetLastMonthCustodyConsumedQty"), Currency(),
+                       [&](db::Connection &conn) {
+                           if (!itemKnown(conn, Custody_ID))
+                               return Currency();
+                           const QDate today = clock::today();
+                           return conn
+                               .guardedQuery(sql::Consumed,
+                                             {Store_id, Custody_ID, yyyymmdd(today.addDays(-30)),
+                                              yyyymmdd(today)})
+                               .money(0, 0);
+                       });
 }
 
 qint32 GetLastCustodyBonus(TTCustody &, const QString &, qint32, qint32)
@@ -105,8 +82,8 @@ qint32 GetLastCustodyBonus(TTCustody &, const QString &, qint32, qint32)
 void GetCustodyPrices(TTCustody &self, const QString &Custody_ID, qint16 Unit_id, qint32 Batch_id,
                       qint32 Exp_date, Currency &PurchPrice, Currency &SalesPrice)
 {
-    if (!readPrices(self, QStringLiteral("GetCustodyPrices"), sql::BatchPrices,
-                    {Custody_ID, int(Unit_id), Batch_id, Exp_date}, PurchPrice, SalesPrice))
+    if (!stock::readPrices(self, QStringLiteral("GetCustodyPrices"), sql::BatchPrices,
+                           {Custody_ID, int(Unit_id), Batch_id, Exp_date}, PurchPrice, SalesPrice))
         return;
     if (PurchPrice.isZero() && SalesPrice.isZero())
         GetUnitPrices(self, Custody_ID, Unit_id, PurchPrice, SalesPrice);
@@ -115,29 +92,31 @@ void GetCustodyPrices(TTCustody &self, const QString &Custody_ID, qint16 Unit_id
 void GetUnitPrices(TTCustody &self, const QString &Custody_ID, qint16 Unit_id,
                    Currency &PurchPrice, Currency &SalesPrice)
 {
-    readPrices(self, QStringLiteral("GetUnitPrices"), sql::UnitPrices, {Custody_ID, int(Unit_id)},
-               PurchPrice, SalesPrice);
+    stock::readPrices(self, QStringLiteral("GetUnitPrices"), sql::UnitPrices,
+                      {Custody_ID, int(Unit_id)}, PurchPrice, SalesPrice);
 }
 
 void UpdateCustodySalesPrice(TTCustody &self, const QString &Custody_ID, qint16 Unit_id,
                              qint32 Batch_id, qint32 Exp_date, Currency Price)
 {
-    savePrices(self, QStringLiteral("UpdateCustodySalesPrice"), {SalesPrice},
-               {Custody_ID, int(Unit_id), Batch_id, Exp_date}, Currency(), Price);
+    stock::savePrices(self, QStringLiteral("UpdateCustodySalesPrice"),
+                      sql::savePrices({SalesPrice}),
+                      {Custody_ID, int(Unit_id), Batch_id, Exp_date}, Currency(), Price);
 }
 
 void UpdateCustodyCost(TTCustody &self, const QString &Custody_ID, qint16 Unit_id, qint32 Batch_id,
                        qint32 Exp_date, Currency Cost)
 {
-    savePrices(self, QStringLiteral("UpdateCustodyCost"), {PurchPrice},
-               {Custody_ID, int(Unit_id), Batch_id, Exp_date}, Cost, Currency());
+    stock::savePrices(self, QStringLiteral("UpdateCustodyCost"), sql::savePrices({PurchPrice}),
+                      {Custody_ID, int(Unit_id), Batch_id, Exp_date}, Cost, Currency());
 }
 
 void UpdateCustodyPrices(TTCustody &self, const QString &Custody_ID, qint16 Unit_id,
                          qint32 Batch_id, qint32 Exp_date, Currency Purch, Currency Sales)
 {
-    savePrices(self, QStringLiteral("UpdateCustodyPrices"), {PurchPrice, SalesPrice},
-               {Custody_ID, int(Unit_id), Batch_id, Exp_date}, Purch, Sales);
+    stock::savePrices(self, QStringLiteral("UpdateCustodyPrices"),
+                      sql::savePrices({PurchPrice, SalesPrice}),
+                      {Custody_ID, int(Unit_id), Batch_id, Exp_date}, Purch, Sales);
 }
 
 bool UpdateCustodyUnitQty(TTCustody &self, const QString &Custody_ID, qint16 IUunit_ID,
@@ -175,7 +154,7 @@ QString GetCustodysStockProblem(TTCustody &self)
 
 void FixMissedCustodyInCustodysStock(TTCustody &self)
 {
-    const bool fixed = custodyLookup(self, sql::MissingPositions, false, [&](db::Connection &c) {
+    const bool fixed = stockLookup(self, sql::MissingPositions, false, [&](db::Connection &c) {
         c.exec(sql::MissingPositions);
         return true;
     });

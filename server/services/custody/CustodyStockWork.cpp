@@ -25,16 +25,6 @@ QString CustodyWork::balanceText(const QString &item, Currency balance)
     return stock::balanceText(arabic(), item, itemName(item), balance);
 }
 
-int storeNumber(TTCustody &self, const QString &text)
-{
-    static const QRegularExpression whole(QStringLiteral("^\\s*-?[0-9]{1,5}\\s*$"));
-    bool ok = whole.match(text).hasMatch();
-    const int n = ok ? text.trimmed().toInt(&ok) : 0;
-    if (!ok || n < -32768 || n > 32767)
-        throw rpc::Error(stock::notANumberText(self.session().clientIsArabic(), text));
-    return n;
-}
-
 Currency holderNumber(TTCustody &self, const QString &text)
 {
     static const QRegularExpression number(
@@ -47,7 +37,7 @@ Currency holderNumber(TTCustody &self, const QString &text)
 CustodyHolder holderOf(TTCustody &self, const QString &store, const QString &firm,
                        const QString &emp)
 {
-    return {storeNumber(self, store), holderNumber(self, firm), holderNumber(self, emp)};
+    return {stock::storeNumber(self, store), holderNumber(self, firm), holderNumber(self, emp)};
 }
 
 } // namespace norvane::services::custodystock

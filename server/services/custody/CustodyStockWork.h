@@ -6,6 +6,7 @@
 #include "server/foundation/adminservices/SessionAccess.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PositionBook.h"
+#include "server/services/stock/StockWork.h"
 
 #include <QString>
 #include <QVariantList>
@@ -64,9 +65,8 @@ public:
     QString balanceText(const QString &item, Currency balance);
 };
 
-// A store sent as text: a whole number within a store number's range. A department or employee
-// sent as text: a number. Anything else fails the call with rpc::Error before anything runs.
-int storeNumber(TTCustody &self, const QString &text);
+// A department or employee sent as text: a number; a store: a whole number within a store
+// number's range. Anything else fails the call with rpc::Error before anything runs.
 Currency holderNumber(TTCustody &self, const QString &text);
 CustodyHolder holderOf(TTCustody &self, const QString &store, const QString &firm,
                        const QString &emp);
@@ -91,18 +91,6 @@ bool custodyCall(TTCustody &self, const QString &tag, F &&work)
 
 // Runs a question on the session's connection: a failed statement is logged under `what` and
 // the question answers `neutral`, as it does on a closed connection.
-template <class T, class F>
-T custodyLookup(TTCustody &self, const QString &what, T neutral, F &&work)
-{
-    db::Connection *conn = openConnectionOf(self);
-    if (!conn)
-        return neutral;
-    try {
-        return work(*conn);
-    } catch (const db::Error &e) {
-        logFailedStatement(e.message(), what);
-        return neutral;
-    }
-}
+using stock::stockLookup;
 
 } // namespace norvane::services::custodystock

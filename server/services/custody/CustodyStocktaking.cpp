@@ -83,28 +83,27 @@ qint32 AdaptStocktaking(TTCustody &self, Currency Firm_id, Currency Emp_id, qint
 Currency ClacCustodyQty(TTCustody &self, qint32 TransId, qint32 StoreID, const QString &CustodyId,
                         qint32 batchid, qint32 Exp_date)
 {
-    return custodyLookup(
-        self, QStringLiteral("ClacCustodyQty"), Currency(), [&](db::Connection &c) {
-            const bool exact = byExpiry();
-            QVariantList params{TransId, StoreID, CustodyId};
-            if (exact)
-                params << batchid << Exp_date;
-            return c.guardedQuery(sql::countedQuantity(db::Dialect(c.engine()), exact), params)
-                .money(0, 0);
-        });
+    return stockLookup(self, QStringLiteral("ClacCustodyQty"), Currency(), [&](db::Connection &c) {
+        const bool exact = byExpiry();
+        QVariantList params{TransId, StoreID, CustodyId};
+        if (exact)
+            params << batchid << Exp_date;
+        return c.guardedQuery(sql::countedQuantity(db::Dialect(c.engine()), exact), params)
+            .money(0, 0);
+    });
 }
 
 Currency Get_Custody_Data(TTCustody &self, qint16 StoreID, qint32 TransId,
                           const QString &CustodyId, qint32 batchid, qint32 ExpDate)
 {
-    return custodyLookup(self, QStringLiteral("Get_Custody_Data"), Currency(),
-                         [&](db::Connection &c) {
-                             const bool exact = byExpiry();
-                             QVariantList params{int(StoreID), TransId, CustodyId};
-                             if (exact)
-                                 params << batchid << ExpDate;
-                             return c.guardedQuery(sql::sheetBalance(exact), params).money(0, 0);
-                         });
+    return stockLookup(self, QStringLiteral("Get_Custody_Data"), Currency(),
+                       [&](db::Connection &c) {
+                           const bool exact = byExpiry();
+                           QVariantList params{int(StoreID), TransId, CustodyId};
+                           if (exact)
+                               params << batchid << ExpDate;
+                           return c.guardedQuery(sql::sheetBalance(exact), params).money(0, 0);
+                       });
 }
 
 void GetCustodyData(TTCustody &self, qint16 Store_id, qint32 Trans_id, const QString &Custody_ID,
