@@ -1,4 +1,5 @@
 // norvane-client: the desktop client.
+#include "client/foundation/management/Management.h"
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/theme/FormData.h"
 #include "library/components/core/ProgramPaths.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     n47::InitProgramPaths(app.arguments());
     // The skin module: applies the configured skin after every load and save of the settings.
     norvane::theme::TFormData formData;
+    // Screens and commands of the client's subsystems.
+    norvane::management::registerManagement();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvane"));

@@ -7,7 +7,7 @@ packages=(
     libsqlite3-dev sqlite3 libpq-dev postgresql-15 postgresql-client-15
     libzip-dev zip unzip libqrencode-dev libssl-dev libespeak-ng-dev libxml2-dev libcpp-httplib-dev
     zlib1g-dev fonts-noto-core xvfb xauth zbar-tools poppler-utils
-    libxlsxwriter-dev python3-openpyxl
+    libxlsxwriter-dev python3-openpyxl qt6-image-formats-plugins
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -72,6 +72,22 @@ QString outputSink()
     return qEnvironmentVariable("NORVANE_REPORT_SINK");
 }
 
+static QStringList &offlinePrinters()
+{
+    static QStringList names;
+    return names;
+}
+
+QStringList sinkOfflinePrinters()
+{
+    return offlinePrinters();
+}
+
+void setSinkOfflinePrinters(const QStringList &names)
+{
+    offlinePrinters() = names;
+}
+
 void setOutputSink(const QString &folder)
 {
     sinkFolder() = folder;
@@ -83,7 +99,8 @@ QString templateId(const Report &report)
     return base.isEmpty() ? QStringLiteral("report") : base;
 }
 
-QString writeToSink(const Report &report, const QString &action, QString *error)
+QString writeToSink(const Report &report, const QString &action, QString *error,
+                    const QString &printer)
 {
     const QString folder = outputSink();
     if (!QDir().mkpath(folder)) {
@@ -104,6 +121,8 @@ QString writeToSink(const Report &report, const QString &action, QString *error)
     QJsonObject json = report.prepared().toJson();
     json.insert(QStringLiteral("action"), action);
     json.insert(QStringLiteral("template"), id);
+    if (action == u"print")
+        json.insert(QStringLiteral("printer"), printer);
     QSaveFile file(base + QStringLiteral(".json"));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0
         || !file.commit()) {

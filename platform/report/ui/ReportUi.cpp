@@ -49,8 +49,14 @@ bool print(Report &report, const QString &printerName, QString *error)
             *error = report.errorString();
         return false;
     }
-    if (!outputSink().isEmpty())
-        return !writeToSink(report, QStringLiteral("print"), error).isEmpty();
+    if (!outputSink().isEmpty()) {
+        if (sinkOfflinePrinters().contains(printerName, Qt::CaseInsensitive)) {
+            if (error)
+                *error = QStringLiteral("Printer %1 is not available").arg(printerName);
+            return false;
+        }
+        return !writeToSink(report, QStringLiteral("print"), error, printerName).isEmpty();
+    }
     return printToPrinter(report.prepared(), printerName, error, templateId(report));
 }
 

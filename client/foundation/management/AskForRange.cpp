@@ -1,0 +1,91 @@
+#include "AskForRange.h"
+
+#include "DateBox.h"
+
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/theme/FormRestyle.h"
+#include "common/shared/DateFormats.h"
+#include "library/components/widgets/Tk47Buttons.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace norvane::management {
+
+n47::Tk47Label *BiLabel(QWidget *parent, const char *name, const QString &arabic,
+                        const QString &english)
+{
+    auto *l = new n47::Tk47Label(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setCaptionA(arabic);
+    l->setCaptionE(english);
+    return l;
+}
+
+TAskForRangeF::TAskForRangeF(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AskForRangeF"));
+    setModal(true);
+    setWindowFlag(Qt::FramelessWindowHint);
+    auto *header = new n47::Tk47Panel(this);
+    header->setObjectName(QStringLiteral("Header"));
+    header->setCaptionA(QStringLiteral("الفترة"));
+    header->setCaptionE(QStringLiteral("Date range"));
+    header->setFixedHeight(28);
+
+    xDateFrom = new DateBox(this);
+    xDateFrom->setObjectName(QStringLiteral("xDateFrom"));
+    xDateTo = new DateBox(this);
+    xDateTo->setObjectName(QStringLiteral("xDateTo"));
+    for (auto *box : {xDateFrom, xDateTo})
+        box->setMinimumWidth(140);
+
+    btnOk = dialogs::DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("Ok"),
+                                  QKeySequence(Qt::Key_Return));
+    btnCancel = dialogs::DialogButton(this, "btnCancel", QStringLiteral("إلغاء"),
+                                      QStringLiteral("Cancel"), QKeySequence(Qt::Key_Escape));
+    connect(btnOk, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(BiLabel(this, "LFrom", QStringLiteral("من :"), QStringLiteral("From")), 0,
+                      0);
+    fields->addWidget(xDateFrom, 0, 1);
+    fields->addWidget(BiLabel(this, "LTo", QStringLiteral("إلى"), QStringLiteral("To")), 1, 0);
+    fields->addWidget(xDateTo, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(header);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 6, 10, 0);
+    body->addLayout(fields);
+    body->addLayout(buttons);
+    layout->addLayout(body);
+
+    Fx = new n47::Tk47Form(this);
+    Fx->SetOptions(n47::FoAutoCenter);
+    Fx->BeforeOpen = [this](QObject *, bool &) { theme::RestyleForm(this, true); };
+    const int today = shared::TodayInt();
+    xDateFrom->SetDate(today);
+    xDateTo->SetDate(today);
+}
+
+bool AskForDateRange(int &dateFrom, int &dateTo)
+{
+    TAskForRangeF dialog(QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dateFrom = dialog.xDateFrom->Date();
+    dateTo = dialog.xDateTo->Date();
+    return true;
+}
+
+} // namespace norvane::management
