@@ -7,6 +7,7 @@
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/custody/CustodyStockWork.h"
 #include "server/services/stock/PriceRows.h"
+#include "server/services/stock/StockSql.h"
 
 namespace norvane::services {
 
@@ -36,7 +37,12 @@ Currency balanceInStore(TTCustody &self, const QString &what, qint32 store, cons
             params << batch;
         if (expiry > 0)
             params << expiry;
-        return conn.guardedQuery(sql::storeBalance(batch > 0, expiry > 0), params).money(0, 0);
+        return conn
+            .guardedQuery(stock::sql::storeItemBalance(batch > 0, expiry > 0,
+                                                       QStringLiteral("Custody_stock"),
+                                                       QStringLiteral("Custody_id")),
+                          params)
+            .money(0, 0);
     });
 }
 

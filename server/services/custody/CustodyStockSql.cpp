@@ -64,18 +64,6 @@ QString joined(const QString &left, const QString &right)
 
 } // namespace
 
-QString storeBalance(bool batch, bool expiry)
-{
-    QString text =
-        QStringLiteral("SELECT COALESCE(SUM(COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0)),"
-                       " 0) FROM Custody_stock WHERE Store_id = ? AND Custody_id = ?");
-    if (batch)
-        text += QStringLiteral(" AND Batch_id = ?");
-    if (expiry)
-        text += QStringLiteral(" AND Exp_date = ?");
-    return text;
-}
-
 const QString Consumed = QStringLiteral(
     "SELECT COALESCE(SUM(COALESCE(Qty_out, 0) - COALESCE(Qty_in, 0)), 0) FROM Custody_Trans_b"
     " WHERE Store_id = ? AND Trans_type = 7 AND Custody_id = ? AND Trans_date >= ?"
@@ -141,18 +129,6 @@ const QString MissingPositions = QStringLiteral(
 } // namespace norvane::services::custodystock::sql
 
 namespace norvane::services::custodystock::sql {
-
-QString countedQuantity(const db::Dialect &sql, bool exact)
-{
-    QString text = QStringLiteral("SELECT ")
-                   + sql.money(QStringLiteral("COALESCE(SUM(COALESCE(Unit_qty, 0) * COALESCE(Qty,"
-                                              " 0)), 0)"))
-                   + QStringLiteral(" FROM CustodyStock_b WHERE Trans_id = ? AND Store_id = ?"
-                                    " AND Item_id = ?");
-    if (exact)
-        text += QStringLiteral(" AND Batch_id = ? AND Exp_date = ?");
-    return text;
-}
 
 QString sheetBalance(bool exact)
 {

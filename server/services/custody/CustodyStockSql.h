@@ -26,9 +26,6 @@ extern const QString CustodyUnitCount; // (Custody_id, Unit_id)
 // Exp_date)
 extern const QString PositionRow;
 
-// The balance of a custody item in a store over every holder; `batch` and `expiry` add their
-// conditions, bound after (Store_id, Custody_id) in that order.
-QString storeBalance(bool batch, bool expiry);
 // Issued minus received on type 7 lines, not deleted, in a date range.
 //                                                           (Store_id, Custody_id, from, to)
 extern const QString Consumed;
@@ -48,9 +45,6 @@ QString rescaleLines(const db::Dialect &sql);
 QString stockProblems(const db::Dialect &sql);
 // Inserts a row of zeros for every holder position the lines use and the stock lacks.
 extern const QString MissingPositions;
-// The counted quantity of a sheet's lines in main units; `exact` adds the batch and expiry.
-//                                     (Trans_id, Store_id, Item_id[, Batch_id, Exp_date])
-QString countedQuantity(const db::Dialect &sql, bool exact);
 // The balance of a custody item held by a sheet's holder (CustodyStock_a's store, department
 // and employee); `exact` adds the batch and expiry.
 //                                     (Store_id, Trans_id, Custody_id[, Batch_id, Exp_date])

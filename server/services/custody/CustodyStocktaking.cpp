@@ -8,6 +8,7 @@
 #include "server/services/custody/CustodyPostings.h"
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/custody/CustodyStockWork.h"
+#include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockTexts.h"
 #include "server/services/stock/Stocktaking.h"
 
@@ -88,7 +89,10 @@ Currency ClacCustodyQty(TTCustody &self, qint32 TransId, qint32 StoreID, const Q
         QVariantList params{TransId, StoreID, CustodyId};
         if (exact)
             params << batchid << Exp_date;
-        return c.guardedQuery(sql::countedQuantity(db::Dialect(c.engine()), exact), params)
+        return c
+            .guardedQuery(stock::sql::countedQuantity(db::Dialect(c.engine()), exact,
+                                                      QStringLiteral("CustodyStock_b")),
+                          params)
             .money(0, 0);
     });
 }
