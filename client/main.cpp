@@ -1,17 +1,23 @@
-// norvane-client: the desktop client.
+// norvane-client: the desktop client. The main window connects to the server, logs the user in
+// and opens every screen from its side menu.
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/management/Management.h"
 #include "client/foundation/startup/ClientVersion.h"
+#include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
+#include "common/shared/AppTermination.h"
 #include "library/components/core/ProgramPaths.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Application.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
-#include <QMainWindow>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    norvane::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norvane-client"));
     QApplication::setApplicationVersion(norvane::startup::ClientVersion);
 
@@ -24,16 +30,30 @@ int main(int argc, char *argv[])
     // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the
     // program).
     n47::InitProgramPaths(app.arguments());
-    // The skin module: applies the configured skin after every load and save of the settings.
-    norvane::theme::TFormData formData;
+    QApplication::setApplicationDisplayName(QStringLiteral("Norvane  System"));
+    norvane::ui::installDialogPresenter();
+    n47::InstallWidgetPrompts();
+    norvane::access::registerClientFoundation();
     // Screens and commands of the client's subsystems.
     norvane::management::registerManagement();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Norvane"));
-    window.setCentralWidget(
-        new QLabel(QStringLiteral("Norvane ") + norvane::startup::ClientVersion));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    // The connection data module, the skin module, then the main window, whose timer starts
+    // the connection and the login. A failure while making them is shown and ends the program.
+    std::unique_ptr<norvane::theme::TFormData> formData;
+    std::unique_ptr<norvane::mainwindow::TClientMainForm> mainForm;
+    try {
+        norvane::startup::DM();
+        formData = std::make_unique<norvane::theme::TFormData>();
+        mainForm = std::make_unique<norvane::mainwindow::TClientMainForm>();
+    } catch (const std::exception &e) {
+        n47::ShowError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    // Ending the program at once ("Exit ", "Quit", a cancelled login) closes the connection
+    // first.
+    norvane::shared::SetBeforeTerminate([] { norvane::startup::DM().CloseConnection(); });
+    mainForm->ShowMaximizedWindow();
+    const int status = app.exec();
+    mainForm.reset();
+    return status;
 }
