@@ -2,6 +2,7 @@
 
 #include "server/foundation/adminservices/AdminServices.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
+#include "server/services/custody/CustodyStockServices.h"
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
@@ -16,6 +17,7 @@ void registerServerServices(rpc::Registry &registry)
     services::registerStockServices(registry);
     services::registerLedgerServices(registry);
     services::registerCustodyLedgers(registry);
+    services::registerCustodyServices(registry);
     exchange::registerBranchExchange(registry);
 }
 

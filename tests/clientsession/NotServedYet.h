@@ -6,12 +6,6 @@
 namespace norvane::test {
 
 inline const QStringList NotServedYet = {
-    // The custody service.
-    QStringLiteral("TTCustody.CustodyExists"),
-    QStringLiteral("TTCustody.ErrorMessage"),
-    QStringLiteral("TTCustody.DoAddToStock"),
-    QStringLiteral("TTCustody.StockTransferTrans"),
-    QStringLiteral("TTCustody.DoUpdateCustodyLedger"),
 };
 
 } // namespace norvane::test

@@ -889,6 +889,16 @@ Custody_List|Name_a|Varchar(50)|||
 Custody_List|Name_e|Varchar(50)|||
 Custody_Barcode|Custody_id|Varchar(50)|nn||
 Custody_Barcode|BarCode|Varchar(200)|nn||
+Custodys_prices|Custody_ID|Varchar(50)|nn||T
+Custodys_prices|Unit_Id|SMALLINT|nn||T
+Custodys_prices|Batch_Id|INTEGER|nn|0|T
+Custodys_prices|Exp_date|INTEGER|nn|0|T
+Custodys_prices|Purch_Price|MONEY||0|T
+Custodys_prices|Sales_Price|MONEY||0|T
+Custodys_units|Custody_ID|Varchar(50)|nn||T
+Custodys_units|Unit_id|SMALLINT|nn||T
+Custodys_units|Cost|MONEY||0|T
+Custodys_units|Price|MONEY||0|T
 Custody_ledger|Store_id|SMALLINT|nn||
 Custody_ledger|Firm_id|MONEY||0|
 Custody_ledger|Emp_id|MONEY||0|
@@ -1453,6 +1463,8 @@ Custody_Type||Custody_Type_id|primary|
 Custody_status||Custody_status_id|primary|
 Custody_List||Custody_id|primary|
 Custody_Barcode|PK_Custody_Barcode|Custody_id,BarCode|primary|
+Custodys_prices||Custody_ID,Unit_Id,Batch_Id,Exp_date|primary|T
+Custodys_units||Custody_ID,Unit_id|primary|T
 Custody_ledger|PK_Custody_LEDGER|Store_id,Firm_id,Emp_id,Custody_id,Year_id,Month_id|primary|
 Custody_stock|PK_Custody_stock|Store_id,Firm_id,Emp_id,Custody_id,Batch_id,Exp_date|primary|
 Custody_Request_a|PK_Custody_Request_a|Store_id,Trans_id|primary|

@@ -330,7 +330,7 @@ void tst_schema::tablesAndColumns()
         }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
-    QCOMPARE(expectedTables.size(), stage == Stage::Script ? 113 : 115);
+    QCOMPARE(expectedTables.size(), stage == Stage::Script ? 113 : 117);
 }
 
 void tst_schema::keysAndIndexes()

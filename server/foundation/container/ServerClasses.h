@@ -47,4 +47,9 @@ class TTCustody : public norvane::rpc::ServerObject
 {
 public:
     explicit TTCustody(norvane::rpc::Session &session) : ServerObject(session) {}
+
+    // Text of the session's last refusal: replaced by each refusal, kept by successes.
+    QString ErrorMsg;
+    // Answered by ErrorMessageCode; nothing sets it.
+    qint32 ErrorCode = 0;
 };

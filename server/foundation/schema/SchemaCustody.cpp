@@ -77,6 +77,22 @@ void defineCustody(SchemaBuilder &b)
         .col("Custody_id", "Varchar(50)", NotNull)
         .col("BarCode", "Varchar(200)", NotNull);
 
+    // Prices of a custody item per unit, batch and expiry, and each unit's default prices.
+    b.table("Custodys_prices", nullptr, {"Custody_ID", "Unit_Id", "Batch_Id", "Exp_date"},
+            Origin::Startup)
+        .col("Custody_ID", "Varchar(50)", NotNull)
+        .col("Unit_Id", "SMALLINT", NotNull)
+        .col("Batch_Id", "INTEGER", NotNull, "0")
+        .col("Exp_date", "INTEGER", NotNull, "0")
+        .col("Purch_Price", "MONEY", Nullable, "0")
+        .col("Sales_Price", "MONEY", Nullable, "0");
+
+    b.table("Custodys_units", nullptr, {"Custody_ID", "Unit_id"}, Origin::Startup)
+        .col("Custody_ID", "Varchar(50)", NotNull)
+        .col("Unit_id", "SMALLINT", NotNull)
+        .col("Cost", "MONEY", Nullable, "0")
+        .col("Price", "MONEY", Nullable, "0");
+
     b.table("Custody_ledger", "PK_Custody_LEDGER",
             {"Store_id", "Firm_id", "Emp_id", "Custody_id", "Year_id", "Month_id"})
         .col("Store_id", "SMALLINT", NotNull)

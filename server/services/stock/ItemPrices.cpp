@@ -1,5 +1,6 @@
 #include "server/services/stock/ItemPrices.h"
 
+#include "server/services/stock/PriceRows.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockWork.h"
 
@@ -11,33 +12,6 @@ namespace {
 
 const QString PurchPriceColumn = QStringLiteral("Purch_Price");
 const QString SalesPriceColumn = QStringLiteral("Sales_Price");
-
-// Prices of one query's first row into the outputs (0 and 0 without a row); false on a failure,
-// the outputs unchanged.
-bool readPrices(TTStock &self, const QString &what, const QString &sql, const QVariantList &params,
-                Currency &purchase, Currency &sales)
-{
-    return stockLookup(self, what, false, [&](db::Connection &conn) {
-        const db::Result r = conn.guardedQuery(sql, params);
-        purchase = r.isEmpty() ? Currency() : r.money(0, 0);
-        sales = r.isEmpty() ? Currency() : r.money(0, 1);
-        return true;
-    });
-}
-
-// Writes the named prices of a batch; a failure is logged and the call's writes are undone.
-void savePrices(TTStock &self, const QString &what, const QStringList &columns,
-                const QVariantList &key, Currency purchase, Currency sales)
-{
-    const bool saved = stockLookup(self, what, false, [&](db::Connection &conn) {
-        QVariantList params = key;
-        params << QVariant::fromValue(purchase) << QVariant::fromValue(sales);
-        conn.exec(sql::savePrices(columns), params);
-        return true;
-    });
-    if (!saved)
-        self.session().abortWrites();
-}
 
 } // namespace
 
@@ -61,21 +35,22 @@ void GetItemPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32
 void UpdateItemSalesPrice(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
                           qint32 Exp_date, Currency Price)
 {
-    savePrices(self, QStringLiteral("UpdateItemSalesPrice"), {SalesPriceColumn},
+    savePrices(self, QStringLiteral("UpdateItemSalesPrice"), sql::savePrices({SalesPriceColumn}),
                {Item_id, int(Unit_id), Batch_id, Exp_date}, Currency(), Price);
 }
 
 void UpdateItemCost(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
                     qint32 Exp_date, Currency Cost)
 {
-    savePrices(self, QStringLiteral("UpdateItemCost"), {PurchPriceColumn},
+    savePrices(self, QStringLiteral("UpdateItemCost"), sql::savePrices({PurchPriceColumn}),
                {Item_id, int(Unit_id), Batch_id, Exp_date}, Cost, Currency());
 }
 
 void UpdateItemPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
                       qint32 Exp_date, Currency PurchPrice, Currency SalesPrice)
 {
-    savePrices(self, QStringLiteral("UpdateItemPrices"), {PurchPriceColumn, SalesPriceColumn},
+    savePrices(self, QStringLiteral("UpdateItemPrices"),
+               sql::savePrices({PurchPriceColumn, SalesPriceColumn}),
                {Item_id, int(Unit_id), Batch_id, Exp_date}, PurchPrice, SalesPrice);
 }
 

@@ -47,10 +47,12 @@ const QString ItemUnitCount =
 const QString ItemFlags =
     QStringLiteral("SELECT Can_buy, Can_sell, Use_date FROM Items WHERE Item_id = ?");
 
-QString storeItemBalance(bool batch, bool expiry)
+QString storeItemBalance(bool batch, bool expiry, const QString &stock, const QString &item)
 {
     QString sql = QStringLiteral("SELECT COALESCE(SUM(COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0)),"
-                                 " 0) FROM Items_stock WHERE Store_id = ? AND Item_id = ?");
+                                 " 0) FROM ")
+                  + stock + QStringLiteral(" WHERE Store_id = ? AND ") + item
+                  + QStringLiteral(" = ?");
     if (batch)
         sql += QStringLiteral(" AND Batch_id = ?");
     if (expiry)
@@ -58,13 +60,13 @@ QString storeItemBalance(bool batch, bool expiry)
     return sql;
 }
 
-QString countedQuantity(const db::Dialect &sql, bool exact)
+QString countedQuantity(const db::Dialect &sql, bool exact, const QString &sheetLines)
 {
     QString text = QStringLiteral("SELECT ")
                    + sql.money(QStringLiteral("COALESCE(SUM(COALESCE(Unit_qty, 0) * COALESCE(Qty,"
                                               " 0)), 0)"))
-                   + QStringLiteral(" FROM Stock_b WHERE Trans_id = ? AND Store_id = ?"
-                                    " AND Item_id = ?");
+                   + QStringLiteral(" FROM ") + sheetLines
+                   + QStringLiteral(" WHERE Trans_id = ? AND Store_id = ? AND Item_id = ?");
     if (exact)
         text += QStringLiteral(" AND Batch_id = ? AND Exp_date = ?");
     return text;

@@ -37,11 +37,15 @@ extern const QString ItemCount;     // (Item_id)
 extern const QString ItemUnitCount; // (Item_id, Unit_id)
 extern const QString ItemFlags;     // Can_buy, Can_sell, Use_date          (Item_id)
 // The balance of an item in a store; `batch` and `expiry` add their conditions, bound after
-// (Store_id, Item_id) in that order.
-QString storeItemBalance(bool batch, bool expiry);
+// (Store_id, Item_id) in that order. The custody stock names its table and item column.
+QString storeItemBalance(bool batch, bool expiry,
+                         const QString &stock = QStringLiteral("Items_stock"),
+                         const QString &item = QStringLiteral("Item_id"));
 // The counted quantity of a sheet's lines in main units; `exact` adds the batch and expiry.
 //                                         (Trans_id, Store_id, Item_id[, Batch_id, Exp_date])
-QString countedQuantity(const db::Dialect &sql, bool exact);
+// A custody sheet names its own line table.
+QString countedQuantity(const db::Dialect &sql, bool exact,
+                        const QString &sheetLines = QStringLiteral("Stock_b"));
 // Sold minus returned on sales lines (type 7) of a line table, not deleted, in a date range.
 //                                         (Store_id, Item_id, from, to)
 QString consumed(const QString &lineTable);

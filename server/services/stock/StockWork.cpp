@@ -90,13 +90,13 @@ db::Connection *stockConnection(TTStock &self)
     return openConnectionOf(self);
 }
 
-int storeNumber(TTStock &self, const QString &text)
+int storeNumber(bool arabic, const QString &text)
 {
     static const QRegularExpression whole(QStringLiteral("^\\s*-?[0-9]{1,5}\\s*$"));
     bool ok = whole.match(text).hasMatch();
     const int n = ok ? text.trimmed().toInt(&ok) : 0;
     if (!ok || n < -32768 || n > 32767)
-        throw rpc::Error(notANumberText(self.session().clientIsArabic(), text));
+        throw rpc::Error(notANumberText(arabic, text));
     return n;
 }
 

@@ -72,8 +72,13 @@ private:
 db::Connection *stockConnection(TTStock &self);
 
 // A store number sent as text: a whole number within a store number's range, else the call fails
-// with rpc::Error before anything runs.
-int storeNumber(TTStock &self, const QString &text);
+// with rpc::Error (worded in the client's language) before anything runs.
+int storeNumber(bool arabic, const QString &text);
+template <class Service>
+int storeNumber(Service &self, const QString &text)
+{
+    return storeNumber(self.session().clientIsArabic(), text);
+}
 
 // Stores the tag and the database's message in ErrorMsg and writes the error log.
 void failedStatement(TTStock &self, const QString &tag, const db::Error &e);
@@ -94,12 +99,12 @@ bool stockCall(TTStock &self, const QString &tag, F &&work)
     }
 }
 
-// Runs a question on the session's connection: a failed statement is logged under `what` and
-// the question answers `neutral`, as it does on a closed connection.
-template <class T, class F>
-T stockLookup(TTStock &self, const QString &what, T neutral, F &&work)
+// Runs a question of a stock or custody service on the session's connection: a failed statement
+// is logged under `what` and the question answers `neutral`, as it does on a closed connection.
+template <class T, class Service, class F>
+T stockLookup(Service &self, const QString &what, T neutral, F &&work)
 {
-    db::Connection *conn = stockConnection(self);
+    db::Connection *conn = openConnectionOf(self);
     if (!conn)
         return neutral;
     try {

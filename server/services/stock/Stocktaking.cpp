@@ -48,11 +48,12 @@ AdaptOutcome adaptSheet(db::Connection &conn, const StocktakingTables &t,
     using engines::columnList;
     using engines::keyCondition;
     using engines::placeholders;
-    const QStringList holderAnd = QStringList(t.holder) << QStringLiteral("Trans_id");
-    const QVariantList sheetKey = QVariantList(a.holder) << a.sheet;
-    const db::Result posted = conn.query(QStringLiteral("SELECT Posted FROM ") + t.sheetHeader
-                                             + QStringLiteral(" WHERE ") + keyCondition(holderAnd),
-                                         sheetKey);
+    const QStringList sheetColumns{QStringLiteral("Store_id"), QStringLiteral("Trans_id")};
+    const QVariantList sheetKey{a.holder.value(0), a.sheet};
+    const db::Result posted =
+        conn.query(QStringLiteral("SELECT Posted FROM ") + t.sheetHeader
+                       + QStringLiteral(" WHERE ") + keyCondition(sheetColumns),
+                   sheetKey);
     if (!posted.isEmpty() && posted.integer(0, 0) == 1)
         return AdaptOutcome::AlreadyPosted;
 
@@ -65,27 +66,29 @@ AdaptOutcome adaptSheet(db::Connection &conn, const StocktakingTables &t,
               QVariantList{t.adjustmentType} << a.holder << a.number << a.today << a.user);
 
     // Identical lines count once; lines of unknown items are left out.
-    const QStringList position = positionColumns(t);
-    QStringList picked = position;
+    const QStringList lineColumns{t.sheetItem, QStringLiteral("Batch_id"),
+                                  QStringLiteral("Exp_date")};
+    QStringList picked = lineColumns;
     picked << QStringLiteral("Difference") << QStringLiteral("Cost") << QStringLiteral("Price");
     const QString grouped =
         columnList(picked, QStringLiteral("b")) + QStringLiteral(", i.Unit_id");
-    const db::Result lines = conn.query(
-        QStringLiteral("SELECT ") + grouped + QStringLiteral(" FROM ") + t.sheetLines
-            + QStringLiteral(" b JOIN ") + t.items + QStringLiteral(" i ON i.") + t.item
-            + QStringLiteral(" = b.") + t.item + QStringLiteral(" WHERE ")
-            + keyCondition(holderAnd, QStringLiteral("b")) + QStringLiteral(" GROUP BY ") + grouped
-            + QStringLiteral(" ORDER BY ") + columnList(position, QStringLiteral("b")),
-        sheetKey);
+    const db::Result lines =
+        conn.query(QStringLiteral("SELECT ") + grouped + QStringLiteral(" FROM ") + t.sheetLines
+                       + QStringLiteral(" b JOIN ") + t.items + QStringLiteral(" i ON i.") + t.item
+                       + QStringLiteral(" = b.") + t.sheetItem + QStringLiteral(" WHERE ")
+                       + keyCondition(sheetColumns, QStringLiteral("b"))
+                       + QStringLiteral(" GROUP BY ") + grouped + QStringLiteral(" ORDER BY ")
+                       + columnList(lineColumns, QStringLiteral("b")),
+                   sheetKey);
     progress.reset(lines.rowCount());
 
     engines::MonthlyLedger ledger(conn, t.ledger);
     const auto year = qint16(a.sheetDate / 10000);
     const auto month = qint16(a.sheetDate / 100 % 100);
-    const int n = int(position.size());
+    const int n = int(lineColumns.size());
     qint32 row = 0;
     for (qsizetype r = 0; r < lines.rowCount(); ++r) {
-        QVariantList key;
+        QVariantList key = a.holder;
         for (int c = 0; c < n; ++c)
             key << lines.value(r, c);
         const Currency difference = lines.money(r, n);
@@ -110,9 +113,9 @@ AdaptOutcome adaptSheet(db::Connection &conn, const StocktakingTables &t,
                     << QStringLiteral("Cost") << QStringLiteral("Price");
             const QVariant q = QVariant::fromValue(qty);
             QVariantList values{t.adjustmentType};
-            values << a.holder << a.number << a.today << ++row << key.at(n - 3)
+            values << a.holder << a.number << a.today << ++row << lines.value(r, 0)
                    << lines.value(r, n + 3) << QVariant::fromValue(Currency::fromUnits(1)) << q
-                   << q << key.at(n - 2) << key.at(n - 1)
+                   << q << lines.value(r, 1) << lines.value(r, 2)
                    << QVariant::fromValue(lines.money(r, n + 1))
                    << QVariant::fromValue(lines.money(r, n + 2));
             conn.exec(QStringLiteral("INSERT INTO ") + t.documentLines + QStringLiteral(" (")
@@ -125,7 +128,7 @@ AdaptOutcome adaptSheet(db::Connection &conn, const StocktakingTables &t,
     conn.exec(QStringLiteral("UPDATE ") + t.sheetHeader
                   + QStringLiteral(" SET Posted = 1, V_Serial_id = ?, V_Trans_type = ?,"
                                    " V_Store_Id = ? WHERE ")
-                  + keyCondition(holderAnd),
+                  + keyCondition(sheetColumns),
               QVariantList{a.number, t.adjustmentType, a.holder.value(0)} << sheetKey);
     return AdaptOutcome::Done;
 }

@@ -39,22 +39,24 @@ void GetItemData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QString 
 namespace stock {
 
 // The tables of a stocktaking and of the adjustment it writes. The position key is the holder
-// columns, the item, Batch_id and Exp_date; the ledger's key columns are named among them.
+// columns, the item, Batch_id and Exp_date; the ledger's key columns are named among them. A
+// sheet is picked by its store and number; its lines are posted to the adaptation's holder.
 struct StocktakingTables {
     QString sheetHeader = QStringLiteral("Stock_a");
     QString sheetLines = QStringLiteral("Stock_b");
     QString documentHeader = QStringLiteral("Trans_a");
     QString documentLines = QStringLiteral("Trans_b");
     QStringList holder = {QStringLiteral("Store_id")};
-    QString item = QStringLiteral("Item_id");
-    QString items = QStringLiteral("Items"); // its Unit_id is the item's main unit
+    QString item = QStringLiteral("Item_id");      // of the document lines and the items master
+    QString sheetItem = QStringLiteral("Item_id"); // of the sheet's lines
+    QString items = QStringLiteral("Items");       // its Unit_id is the item's main unit
     engines::LedgerTable ledger;
     qint32 adjustmentType = 3;
 };
 
 // One adaptation's facts: the sheet, the adjustment's number, its user and dates.
 struct Adaptation {
-    QVariantList holder;
+    QVariantList holder; // values of the holder columns, the store first
     qint32 sheet = 0;
     qint32 number = 0;
     qint32 user = 0;
