@@ -7,7 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/services/exchange/OperationLogData.h"
-#include "server/foundation/tray/ProgressBarForm.h"
+#include "library/components/appforms/ProgressForms.h"
 #include "server/services/exchange/ImportProgress.h"
 #include "server/services/exchange/ui/ImportProgressWindow.h"
 #include "server/services/exchange/ui/OperationLog.h"
@@ -160,10 +160,10 @@ private slots:
         });
         const auto window = [] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *form = qobject_cast<server::TProgressBarForm *>(w);
+                if (auto *form = qobject_cast<n47::TProgressBarForm *>(w);
                     form && form->isVisible())
                     return form;
-            return static_cast<server::TProgressBarForm *>(nullptr);
+            return static_cast<n47::TProgressBarForm *>(nullptr);
         };
         QTRY_VERIFY(stepped && window() && window()->ProgressBar1->value() == 2);
         QCOMPARE(window()->ProgressBar1->maximum(), 4);

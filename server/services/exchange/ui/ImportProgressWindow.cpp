@@ -1,6 +1,6 @@
 #include "server/services/exchange/ui/ImportProgressWindow.h"
 
-#include "server/foundation/tray/ProgressBarForm.h"
+#include "library/components/appforms/ProgressForms.h"
 #include "server/services/exchange/ImportProgress.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,7 @@ public:
         post([min, max, captionA, captionE](Form &form) {
             if (form)
                 form->CloseProgressBar();
-            form = server::TProgressBarForm::CreateProgress(min, max, captionA, captionE);
+            form = n47::TProgressBarForm::CreateProgress(min, max, captionA, captionE);
         });
     }
     void IncreaseProgressBar(int increment) override
@@ -42,7 +42,7 @@ public:
     ~WindowProgress() override { CloseProgressBar(); }
 
 private:
-    using Form = QPointer<server::TProgressBarForm>;
+    using Form = QPointer<n47::TProgressBarForm>;
 
     // Runs the step on the user-interface thread, after the steps posted before it.
     template <class Step>
