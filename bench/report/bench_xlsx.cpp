@@ -1,5 +1,6 @@
 // The XLSX export of the 100-page list against writing the same cells straight through
-// libxlsxwriter: prints both times and their ratio (target: at most 1.5).
+// libxlsxwriter, with the same formats, column widths, merges and sheet direction and the same
+// workbook options: prints both times and their ratio (target: at most 1.5).
 #include "platform/data/DataSet.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
@@ -20,13 +21,58 @@ namespace {
 struct RawCell {
     lxw_row_t row;
     lxw_col_t col;
+    lxw_col_t lastCol; // beyond col: merged across
     QByteArray text;
     bool number;
     double value;
+    int look; // index into RawSheet::looks
 };
 
-// The cells as a program with its own grid would hand them to the library.
-double writeRaw(const std::vector<RawCell> &cells, const QString &file)
+// A cell's look as the export writes it: number format, bold, horizontal alignment.
+struct RawLook {
+    QByteArray numberFormat;
+    bool bold;
+    uint8_t align; // LXW_ALIGN_*, or LXW_ALIGN_NONE
+};
+
+// What the export writes, as a program with its own grid would hand it to the library: the
+// same cells, looks, column widths, merges and sheet direction.
+struct RawSheet {
+    std::vector<RawCell> cells;
+    std::vector<RawLook> looks;
+    std::vector<double> widths; // Excel characters
+    bool rightToLeft = false;
+};
+
+RawSheet rawSheetOf(const SheetGrid &grid)
+{
+    RawSheet raw;
+    raw.rightToLeft = grid.rightToLeft;
+    for (double w : grid.columnWidths)
+        raw.widths.push_back(qMax(0.5, w / 7.0));
+    for (const SheetCell &c : grid.cells) {
+        const int h = c.align & Qt::AlignHorizontal_Mask;
+        const uint8_t align = (h & Qt::AlignHCenter) ? LXW_ALIGN_CENTER
+                              : (h & Qt::AlignRight) ? LXW_ALIGN_RIGHT
+                              : (h & Qt::AlignLeft)  ? LXW_ALIGN_LEFT
+                                                     : LXW_ALIGN_NONE;
+        const RawLook look{c.numberFormat.toUtf8(), c.bold, align};
+        int index = 0;
+        while (index < int(raw.looks.size())
+               && (raw.looks[size_t(index)].numberFormat != look.numberFormat
+                   || raw.looks[size_t(index)].bold != look.bold
+                   || raw.looks[size_t(index)].align != look.align))
+            ++index;
+        if (index == int(raw.looks.size()))
+            raw.looks.push_back(look);
+        raw.cells.push_back(
+            {lxw_row_t(c.row), lxw_col_t(c.column), lxw_col_t(c.column + c.columnSpan - 1),
+             c.isNumber ? QByteArray() : c.text.toUtf8(), c.isNumber, c.number, index});
+    }
+    return raw;
+}
+
+double writeRaw(const RawSheet &raw, const QString &file)
 {
     QElapsedTimer t;
     t.start();
@@ -35,11 +81,29 @@ double writeRaw(const std::vector<RawCell> &cells, const QString &file)
     const QByteArray name = file.toLocal8Bit();
     lxw_workbook *book = workbook_new_opt(name.constData(), &options);
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    for (const RawCell &c : cells) {
+    if (raw.rightToLeft)
+        worksheet_right_to_left(sheet);
+    for (size_t c = 0; c < raw.widths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), raw.widths[c], nullptr);
+    std::vector<lxw_format *> formats;
+    for (const RawLook &look : raw.looks) {
+        lxw_format *f = workbook_add_format(book);
+        if (!look.numberFormat.isEmpty())
+            format_set_num_format(f, look.numberFormat.constData());
+        if (look.bold)
+            format_set_bold(f);
+        if (look.align != LXW_ALIGN_NONE)
+            format_set_align(f, look.align);
+        formats.push_back(f);
+    }
+    for (const RawCell &c : raw.cells) {
+        lxw_format *f = formats[size_t(c.look)];
+        if (c.lastCol > c.col)
+            worksheet_merge_range(sheet, c.row, c.col, c.row, c.lastCol, c.text.constData(), f);
+        else if (!c.number)
+            worksheet_write_string(sheet, c.row, c.col, c.text.constData(), f);
         if (c.number)
-            worksheet_write_number(sheet, c.row, c.col, c.value, nullptr);
-        else
-            worksheet_write_string(sheet, c.row, c.col, c.text.constData(), nullptr);
+            worksheet_write_number(sheet, c.row, c.col, c.value, f);
     }
     workbook_close(book);
     return t.nsecsElapsed() / 1e6;
@@ -72,10 +136,7 @@ int main(int argc, char **argv)
     }
     const SheetGrid grid =
         SheetGrid::build(report.prepared(), isRightToLeftReport(report.prepared()));
-    std::vector<RawCell> cells;
-    for (const SheetCell &c : grid.cells)
-        cells.push_back(
-            {lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8(), c.isNumber, c.number});
+    const RawSheet raw = rawSheetOf(grid);
     QElapsedTimer gridTimer;
     gridTimer.start();
     SheetGrid::build(report.prepared(), false);
@@ -100,7 +161,7 @@ int main(int argc, char **argv)
             return 1;
         }
         best = qMin(best, t.nsecsElapsed() / 1e6);
-        bestRaw = qMin(bestRaw, writeRaw(cells, dir.filePath(QStringLiteral("r.xlsx"))));
+        bestRaw = qMin(bestRaw, writeRaw(raw, dir.filePath(QStringLiteral("r.xlsx"))));
         t.restart();
         XlsxOutput::write(grid, dir.filePath(QStringLiteral("g.xlsx")));
         bestWrite = qMin(bestWrite, t.nsecsElapsed() / 1e6);
@@ -110,7 +171,7 @@ int main(int argc, char **argv)
     }
     std::printf("xlsx export of %d pages (%zu cells): %.1f ms; raw libxlsxwriter: %.1f ms; "
                 "ratio %.2f (target <= 1.5)\n",
-                report.prepared().pageCount(), cells.size(), best, bestRaw, best / bestRaw);
+                report.prepared().pageCount(), raw.cells.size(), best, bestRaw, best / bestRaw);
     std::printf("of which: building the grid %.1f ms (first %.1f ms), writing it %.1f ms; "
                 "reading every page whole %.1f ms\n",
                 bestGrid, gridMs, bestWrite, pagesMs);

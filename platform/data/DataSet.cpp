@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace norvane::data {
 
@@ -208,6 +210,51 @@ DataSet::~DataSet()
         ds->m_dataSet = nullptr;
     for (auto &c : m_masterConnections)
         disconnect(c);
+    m_rows.clear();
+    releaseBlock(m_block);
+}
+
+// ---- record storage
+
+// A block's records follow it in the same allocation. The first block of a data set is small
+// and each next one is twice as big, up to 256 records, so a short list stays small.
+struct DataSet::RecordBlock {
+    static constexpr int MaxCapacity = 256;
+    alignas(Record) int capacity; // the records after it stay aligned
+    int used = 0;
+    int live = 1; // its records, and the data set's hold while it makes records in it
+    explicit RecordBlock(int n) : capacity(n) {}
+    void *slot(int i) { return reinterpret_cast<std::byte *>(this + 1) + sizeof(Record) * i; }
+};
+
+void DataSet::releaseBlock(RecordBlock *block)
+{
+    if (block && --block->live == 0) {
+        block->~RecordBlock();
+        ::operator delete(block);
+    }
+}
+
+void DataSet::RecordRelease::operator()(Record *r) const
+{
+    RecordBlock *block = r->block;
+    r->~Record();
+    releaseBlock(block);
+}
+
+DataSet::RecordPtr DataSet::newRecord()
+{
+    if (!m_block || m_block->used == m_block->capacity) {
+        const int capacity =
+            m_block ? std::min(2 * m_block->capacity, int(RecordBlock::MaxCapacity)) : 8;
+        releaseBlock(m_block);
+        void *raw = ::operator new(sizeof(RecordBlock) + sizeof(Record) * size_t(capacity));
+        m_block = new (raw) RecordBlock(capacity);
+    }
+    Record *r = new (m_block->slot(m_block->used++)) Record;
+    r->block = m_block;
+    ++m_block->live;
+    return RecordPtr(r);
 }
 
 void DataSet::registerField(Field *field)
@@ -527,7 +574,7 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
         asIs = map[i] && map[i]->m_index == i && (direct[i] || texts[i]);
     if (asIs) {
         for (Row &src : packet.rows) { // detaches a list shared with the caller
-            auto rec = std::make_unique<Record>();
+            auto rec = newRecord();
             rec->id = m_nextId++;
             rec->values = std::move(src);
             if (rec->values.size() != n)
@@ -551,7 +598,7 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
         return;
     }
     for (const Row &src : packet.rows) {
-        auto rec = std::make_unique<Record>();
+        auto rec = newRecord();
         rec->id = m_nextId++;
         rec->values.resize(n);
         for (int i = 0; i < map.size() && i < src.size(); ++i) {
@@ -915,7 +962,7 @@ void DataSet::post()
         r->seq = m_nextSeq++;
         id = r->id;
     } else {
-        auto rec = std::make_unique<Record>();
+        auto rec = newRecord();
         rec->id = m_nextId++;
         rec->values = m_buffer;
         rec->original = Row(m_buffer.size());

@@ -260,13 +260,23 @@ private:
     };
     SumParts sumParts(const Field *field) const;
 
+    struct RecordBlock;
     struct Record {
         quint64 id = 0;
         Row values;   // every field, calculated ones included
         Row original; // values as loaded or last applied
         UpdateStatus status = UpdateStatus::Unmodified;
-        quint64 seq = 0; // order of the last change, for the delta
+        quint64 seq = 0;              // order of the last change, for the delta
+        RecordBlock *block = nullptr; // the block it was made in
     };
+    // Records are made in blocks of many, so that opening many rows costs few allocations; a
+    // block is freed with the last of its records (and the data set's hold on it).
+    struct RecordRelease {
+        void operator()(Record *r) const;
+    };
+    using RecordPtr = std::unique_ptr<Record, RecordRelease>;
+    RecordPtr newRecord();
+    static void releaseBlock(RecordBlock *block);
 
     void registerField(Field *field);
     void removeDefaultFields();
@@ -305,7 +315,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldsByName; // lower-case names
-    std::vector<std::unique_ptr<Record>> m_rows;
+    std::vector<RecordPtr> m_rows;
+    RecordBlock *m_block = nullptr; // where new records are made
     std::vector<Record *> m_view;
     int m_cur = -1;
     bool m_bof = true;

@@ -6,13 +6,6 @@
 namespace norvane::test {
 
 inline const QStringList NotServedYet = {
-    // The stock service.
-    QStringLiteral("TTStock.FixMissedITemInItemsStock"),
-    QStringLiteral("TTStock.RecalcItemStockAndLedger"),
-    QStringLiteral("TTStock.AdaptStocktaking"),
-    QStringLiteral("TTStock.ClacItemQty"),
-    QStringLiteral("TTStock.Get_Item_Data"),
-    QStringLiteral("TTStock.GetItemData"),
     // The custody service.
     QStringLiteral("TTCustody.CustodyExists"),
     QStringLiteral("TTCustody.ErrorMessage"),

@@ -50,31 +50,6 @@ const Reversal *reversalOf(qint32 type)
     return it == table.constEnd() ? nullptr : &*it;
 }
 
-// Posts a line's quantity as the stock service does: assembled items through their components,
-// refusals worded in ErrorMsg.
-class StockPoster : public engines::PositionPoster
-{
-public:
-    explicit StockPoster(StockWork &w) : m_work(w) {}
-    bool post(Move move, const QVariantList &key, Currency qty) override
-    {
-        const Position at{key.at(0).toInt(), key.at(1).toString(), key.at(2).toInt(),
-                          key.at(3).toInt()};
-        switch (move) {
-        case Move::Receive:
-            return receiveAt(m_work, at, qty);
-        case Move::Issue:
-            return issueAt(m_work, at, qty, IssueKind::Remove);
-        case Move::Reserve:
-            return issueAt(m_work, at, qty, IssueKind::Reserve);
-        }
-        return false;
-    }
-
-private:
-    StockWork &m_work;
-};
-
 // Takes the invoice's Net_cost back out of its vendor's or customer's ledger.
 bool reverseParty(StockWork &w, Party party, const QVariantList &document)
 {

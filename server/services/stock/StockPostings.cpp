@@ -192,6 +192,21 @@ bool issueAt(StockWork &w, const Position &at, Currency qty, IssueKind kind)
     return issueFrom(w, at, qty, kind, path);
 }
 
+bool StockPoster::post(engines::Move move, const QVariantList &key, Currency qty)
+{
+    const Position at{key.at(0).toInt(), key.at(1).toString(), key.at(2).toInt(),
+                      key.at(3).toInt()};
+    switch (move) {
+    case engines::Move::Receive:
+        return receiveAt(m_work, at, qty);
+    case engines::Move::Issue:
+        return issueAt(m_work, at, qty, IssueKind::Remove);
+    case engines::Move::Reserve:
+        return issueAt(m_work, at, qty, IssueKind::Reserve);
+    }
+    return false;
+}
+
 QVariant fieldValue(const data::Field &field, bool useOldValues)
 {
     return useOldValues ? field.oldValue() : field.value();

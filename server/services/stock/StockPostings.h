@@ -9,6 +9,7 @@
 // statement answers false with the database's message.
 #include "platform/core/Currency.h"
 #include "platform/data/Field.h"
+#include "server/services/engines/DocumentWalker.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/stock/StockWork.h"
 
@@ -79,6 +80,18 @@ bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const
 bool receiveAt(StockWork &w, const Position &at, Currency qty);
 // An issue or reservation of qty from a position, or from an assembled item's components.
 bool issueAt(StockWork &w, const Position &at, Currency qty, IssueKind kind);
+
+// Posts a document line's quantity as the stock service does: assembled items through their
+// components, refusals worded in ErrorMsg. Keys are (store, item, batch, expiry).
+class StockPoster : public engines::PositionPoster
+{
+public:
+    explicit StockPoster(StockWork &w) : m_work(w) {}
+    bool post(engines::Move move, const QVariantList &key, Currency qty) override;
+
+private:
+    StockWork &m_work;
+};
 
 // A field's current value, or its value as loaded.
 QVariant fieldValue(const data::Field &field, bool useOldValues);

@@ -7,6 +7,8 @@
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
+#include "server/services/stock/StockRebuild.h"
+#include "server/services/stock/Stocktaking.h"
 
 namespace norvane::services {
 
@@ -55,7 +57,13 @@ void registerStockServices(rpc::Registry &registry)
         .method("UpdateItemSalesPrice", Call<&UpdateItemSalesPrice>{}, rpc::Writes)
         .method("UpdateItemCost", Call<&UpdateItemCost>{}, rpc::Writes)
         .method("UpdateItemPrices", Call<&UpdateItemPrices>{}, rpc::Writes)
-        .method("UpdateItemUnitQty", Posting<&UpdateItemUnitQty>{}, rpc::Writes);
+        .method("UpdateItemUnitQty", Posting<&UpdateItemUnitQty>{}, rpc::Writes)
+        .method("FixMissedITemInItemsStock", Call<&FixMissedITemInItemsStock>{}, rpc::Writes)
+        .method("RecalcItemStockAndLedger", Posting<&RecalcItemStockAndLedger>{}, rpc::Writes)
+        .method("AdaptStocktaking", Call<&AdaptStocktaking>{}, rpc::Writes)
+        .method("ClacItemQty", Call<&ClacItemQty>{})
+        .method("Get_Item_Data", Call<&Get_Item_Data>{})
+        .method("GetItemData", Call<&GetItemData>{});
 }
 
 } // namespace norvane::services

@@ -58,6 +58,18 @@ QString storeItemBalance(bool batch, bool expiry)
     return sql;
 }
 
+QString countedQuantity(const db::Dialect &sql, bool exact)
+{
+    QString text = QStringLiteral("SELECT ")
+                   + sql.money(QStringLiteral("COALESCE(SUM(COALESCE(Unit_qty, 0) * COALESCE(Qty,"
+                                              " 0)), 0)"))
+                   + QStringLiteral(" FROM Stock_b WHERE Trans_id = ? AND Store_id = ?"
+                                    " AND Item_id = ?");
+    if (exact)
+        text += QStringLiteral(" AND Batch_id = ? AND Exp_date = ?");
+    return text;
+}
+
 QString consumed(const QString &lineTable)
 {
     return QStringLiteral("SELECT COALESCE(SUM(COALESCE(Qty_out, 0) - COALESCE(Qty_in, 0)), 0)"

@@ -39,6 +39,9 @@ extern const QString ItemFlags;     // Can_buy, Can_sell, Use_date          (Ite
 // The balance of an item in a store; `batch` and `expiry` add their conditions, bound after
 // (Store_id, Item_id) in that order.
 QString storeItemBalance(bool batch, bool expiry);
+// The counted quantity of a sheet's lines in main units; `exact` adds the batch and expiry.
+//                                         (Trans_id, Store_id, Item_id[, Batch_id, Exp_date])
+QString countedQuantity(const db::Dialect &sql, bool exact);
 // Sold minus returned on sales lines (type 7) of a line table, not deleted, in a date range.
 //                                         (Store_id, Item_id, from, to)
 QString consumed(const QString &lineTable);

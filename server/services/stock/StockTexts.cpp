@@ -57,6 +57,12 @@ QString reserveBalanceText(bool arabic, Currency balance)
            + balance.toString();
 }
 
+QString sheetPostedText(bool arabic)
+{
+    return pick(arabic, QStringLiteral("تم ترحيل الجرد من قبل."),
+                QStringLiteral("The stocktaking sheet is already posted."));
+}
+
 QString notANumberText(bool arabic, const QString &value)
 {
     return pick(arabic, QStringLiteral("'%1' ليس رقم مستودع صحيحاً"),

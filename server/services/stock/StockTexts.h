@@ -17,10 +17,14 @@ inline const QString UpdatePurchaseOrder = QStringLiteral("[UpdatePurchaseOrder]
 inline const QString ValidateStock = QStringLiteral("[Validate Stock]");
 inline const QString StockTransfer = QStringLiteral("[StockTransferTrans]");
 inline const QString DelTransaction = QStringLiteral("[DelTransaction]");
+inline const QString AdaptStocktaking = QStringLiteral("[AdaptStocktaking]");
 } // namespace tag
 
 // A document type that DelTransaction does not delete (English only, without a tag).
 inline const QString NotSupportedYet = QStringLiteral("Not Supported Yet.");
+
+// What a failed rebuild leaves in ErrorMsg (English only, without a tag).
+inline const QString FailedToFix = QStringLiteral("Failed to fix");
 
 // tag + CR LF + text.
 QString refusal(const QString &tag, const QString &text);
@@ -30,6 +34,8 @@ QString balanceText(bool arabic, const QString &code, const QString &name, Curre
 QString outOfStockText(bool arabic);
 // The balance refusal of the base-unit reservation, followed by the balance.
 QString reserveBalanceText(bool arabic, Currency balance);
+// A stocktaking sheet adapted before.
+QString sheetPostedText(bool arabic);
 // A store number that is not a whole number.
 QString notANumberText(bool arabic, const QString &value);
 

@@ -1,0 +1,182 @@
+// Adapting a stocktaking sheet on a real server over TCP and HTTP: one adjustment document
+// dated today, its stock and ledger postings in the sheet's month, the sheet marked posted;
+// refusals leave everything as it was. And the book and counted quantities the sheet shows.
+#include "common/settings/SetupRecord.h"
+#include "platform/core/Clock.h"
+#include "tests/stock/DocumentFixture.h"
+
+#include <QScopeGuard>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int SheetDate = 20240315;
+
+// A sheet of store 1 with lines (item, counted, difference).
+void sheet(const DocumentServer &s, int id,
+           const QList<std::tuple<QString, Currency, Currency>> &lines)
+{
+    s.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, Posted) VALUES"
+                          " (1, ?, ?, 0)"),
+           {id, SheetDate});
+    for (const auto &[item, counted, difference] : lines) {
+        s.exec(QStringLiteral("INSERT INTO Stock_b (Store_id, Trans_id, Item_id, Batch_id,"
+                              " Exp_date, Qty, Unit_id, Unit_qty, Difference, cost, Price)"
+                              " VALUES (1, ?, ?, 0, 0, ?, 1, 1, ?, 2, 3)"),
+               {id, item, QVariant::fromValue(counted), QVariant::fromValue(difference)});
+    }
+}
+
+// Adapts the sheet: the number, or the error's text.
+QVariant adapt(Stock &c, int id, QStringList *texts = nullptr)
+{
+    rpc::Value callback;
+    if (texts) {
+        callback = rpc::Value::callback([texts](const QJsonValue &v) {
+            texts->append(v.toString());
+            return QJsonValue();
+        });
+    }
+    QVariant number;
+    const QString error = remoteError([&] {
+        number = c.call("AdaptStocktaking",
+                        {qint32(1), qint32(id), qint32(1), qint32(SheetDate), callback})
+                     .last()
+                     .toInt32();
+    });
+    return number.isValid() ? number : QVariant(error);
+}
+
+// "Posted/V_Serial_id/V_Trans_type/V_Store_Id" of a sheet.
+QString sheetState(const DocumentServer &s, int id)
+{
+    const db::Result r = s.db.connection().query(
+        QStringLiteral("SELECT Posted, V_Serial_id, V_Trans_type, V_Store_Id FROM Stock_a WHERE"
+                       " Store_id = 1 AND Trans_id = ?"),
+        {id});
+    QStringList cells;
+    for (int col = 0; col < r.columnCount(); ++col)
+        cells << r.text(0, col);
+    return cells.join(u'/');
+}
+
+} // namespace
+
+class TestStocktaking : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
+
+    void adaptSheet_data() { addTransportRows(); }
+    void adaptSheet()
+    {
+        QFETCH(bool, http);
+        clock::FixedClock fixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
+        NV_DOCUMENT_SERVER(server);
+        Stock c = server.client(http);
+        DocumentWriter w(server, c);
+        w.opening(1, "A", units(10), 20240301);
+        w.opening(1, "B", units(5), 20240301);
+        sheet(server, 5, {{"A", units(7), units(3)}, {"B", units(7), units(-2)}});
+
+        QStringList texts;
+        QCOMPARE(adapt(c, 5, &texts), QVariant(1));
+        QCOMPARE(texts, QStringList({"Reset:2", "Update:1", "Update:1"}));
+        const db::Result h = server.db.connection().query(
+            QStringLiteral("SELECT Store_id, Trans_date, User_id FROM Trans_a WHERE Trans_type = 3"
+                           " AND Trans_id = 1"));
+        QCOMPARE(h.rowCount(), 1);
+        QCOMPARE(h.text(0, 0) + u'/' + h.text(0, 1) + u'/' + h.text(0, 2), "1/20240402/1");
+        const db::Result l = server.db.connection().query(
+            QStringLiteral("SELECT Row_id, Item_id, Unit_id, Unit_Qty, Qty, Qty_out, Qty_in,"
+                           " Trans_date, Cost, Price FROM Trans_b WHERE Trans_type = 3 AND"
+                           " Trans_id = 1 ORDER BY Row_id"));
+        QCOMPARE(l.rowCount(), 2);
+        QCOMPARE(l.text(0, 1), "A");
+        QCOMPARE(l.money(0, 5), units(3));
+        QCOMPARE(l.money(0, 6), Currency());
+        QCOMPARE(l.text(1, 1), "B");
+        QCOMPARE(l.money(1, 6), units(2));
+        QCOMPARE(l.money(1, 3), units(1));
+        QCOMPARE(l.money(1, 4), units(2));
+        QCOMPARE(l.text(1, 7), "20240402");
+        QCOMPARE(l.money(1, 8), units(2));
+        QCOMPARE(l.money(1, 9), units(3));
+        QCOMPARE(server.position(1, "A"), "10/3/0");
+        QCOMPARE(server.position(1, "B"), "7/0/0");
+        QCOMPARE(server.month(1, "A", 202403), "0/10/3/7");
+        QCOMPARE(server.month(1, "B", 202403), "0/7/0/7");
+        QCOMPARE(server.month(1, "A", 202404), "-");
+        QCOMPARE(sheetState(server, 5), "1/1/3/1");
+
+        // Adapted before: refused, nothing changes.
+        const QStringList before = server.snapshot();
+        QCOMPARE(adapt(c, 5).toString(), "Operation aborted");
+        QCOMPARE(c.error(), "[AdaptStocktaking]\r\nThe stocktaking sheet is already posted.");
+        QCOMPARE(server.snapshot(), before);
+    }
+
+    // A shortage beyond the balance on the second line undoes the first line too.
+    void refusedLineUndoesAll_data() { addTransportRows(); }
+    void refusedLineUndoesAll()
+    {
+        QFETCH(bool, http);
+        NV_DOCUMENT_SERVER(server);
+        Stock c = server.client(http);
+        DocumentWriter w(server, c);
+        w.opening(1, "A", units(10), 20240301);
+        w.opening(1, "B", units(5), 20240301);
+        sheet(server, 6, {{"A", units(7), units(3)}, {"B", Currency(), units(20)}});
+        const QStringList before = server.snapshot();
+        QCOMPARE(adapt(c, 6).toString(), "Operation aborted");
+        QVERIFY2(c.error().startsWith("[OuTfrxomStock]\r\nBalance of item (B - Part B ) is (5)"),
+                 qPrintable(c.error()));
+        QCOMPARE(server.snapshot(), before);
+        QCOMPARE(sheetState(server, 6), "0///");
+    }
+
+    void itemData_data()
+    {
+        QTest::addColumn<bool>("byExpiry");
+        QTest::newRow("per item") << false;
+        QTest::newRow("per batch") << true;
+    }
+    void itemData()
+    {
+        QFETCH(bool, byExpiry);
+        const bool previous = shared::SetupData().UseExpireDate;
+        const auto restore = qScopeGuard([&] { shared::SetupData().UseExpireDate = previous; });
+        shared::SetupData().UseExpireDate = byExpiry;
+        NV_DOCUMENT_SERVER(server);
+        Stock c = server.client();
+        DocumentWriter w(server, c);
+        w.opening(1, "A", units(10), 20240301);
+        // A weighed batch elsewhere: counted only per item.
+        server.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id,"
+                                   " Exp_date, Qty_in, Qty_out) VALUES (1, 'A', 4, 20251231,"
+                                   " 2.5, 0)"));
+        sheet(server, 7, {{"A", units(7), Currency()}});
+        server.exec(QStringLiteral("INSERT INTO Stock_b (Store_id, Trans_id, Item_id, Batch_id,"
+                                   " Exp_date, Qty, Unit_id, Unit_qty) VALUES (1, 7, 'A', 4,"
+                                   " 20251231, 1, 2, 0.5)"));
+        const Currency book = byExpiry ? units(10) : dec("12.5");
+        const Currency counted = byExpiry ? units(7) : dec("7.5");
+        const QList<rpc::Value> key{qint16(1), qint32(7), QString("A"), qint32(0), qint32(0)};
+        QCOMPARE(c.call("Get_Item_Data", key).last().toCurrency(), book);
+        QCOMPARE(c.call("ClacItemQty", {qint32(7), qint32(1), QString("A"), qint32(0), qint32(0)})
+                     .last()
+                     .toCurrency(),
+                 counted);
+        const QList<rpc::Value> out = c.call(
+            "GetItemData", QList<rpc::Value>(key) << Currency() << Currency() << Currency());
+        QCOMPARE(out.at(0).toCurrency(), book);
+        QCOMPARE(out.at(1).toCurrency(), book - counted);
+        QCOMPARE(out.at(2).toCurrency(), Currency());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStocktaking)
+#include "tst_stocktaking.moc"
