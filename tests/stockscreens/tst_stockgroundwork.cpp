@@ -202,6 +202,9 @@ void tst_stockgroundwork::promptBlockRefusesBoxes()
             QCOMPARE(e.request.text, QStringLiteral("Sure?"));
             QVERIFY(QString::fromUtf8(e.what()).contains(QLatin1String("document transaction")));
         }
+        // Pickers and modal windows ask the same guard.
+        QVERIFY_THROWS_EXCEPTION(ui::PromptBlocked,
+                                 ui::refuseWhileBlocked(QStringLiteral("PickStore")));
         // Another thread (the in-process server's) is not blocked.
         bool otherBlocked = true;
         QThread *t = QThread::create([&] { otherBlocked = ui::isPromptBlocked(); });
@@ -211,6 +214,7 @@ void tst_stockgroundwork::promptBlockRefusesBoxes()
         QVERIFY(!otherBlocked);
     }
     QVERIFY(!ui::isPromptBlocked());
+    ui::refuseWhileBlocked(QStringLiteral("PickStore"));
     ui::ask(ui::PromptRequest{});
     QCOMPARE(answers.count(), 1);
 }
