@@ -2,6 +2,7 @@
 
 #include "library/components/core/BiDi.h"
 #include "common/settings/FixedSettings.h"
+#include "common/shared/UploadAccess.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
@@ -120,14 +121,12 @@ rpc::Stream openForPreview(TMethodAdmin &self, n47::Tk47AdoConnection &conn, qin
 
 QString DefaultUploadAccessCode()
 {
-    return QStringLiteral("KdoWavernFlutes48219;");
+    return shared::DefaultUploadAccessCode();
 }
 
 QString UploadAccessCode()
 {
-    return n47::IniFile(n47::ConfigFile())
-        .readString(QStringLiteral("Documents"), QStringLiteral("UploadAccessCode"),
-                    DefaultUploadAccessCode());
+    return shared::UploadAccessCode();
 }
 
 bool IsBareFileName(const QString &name)
