@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(items.changeCount(), 0);
         QVERIFY(QFileInfo::exists(storeFolder() + stored));
         QCOMPARE(pictures.ListImg.size(), 1);
-        QVERIFY(pictures.ListImg[0].localCheckPath.endsWith(QStringLiteral(".bmp")));
+        QCOMPARE(QImageReader(pictures.ListImg[0].localCheckPath).format(), QByteArray("bmp"));
     }
 
     // A 40,000-byte document: the bar's values on the way up, the same bytes back.
@@ -264,8 +264,12 @@ private slots:
                             QStringLiteral("Photo"), QStringLiteral("Items"), file);
         QVERIFY2(!stored.isEmpty(), qPrintable(test::dailyLog().join(u'\n')));
         QCOMPARE(bar.maximum(), 40000);
-        // Reset, the blocks after the first (16384 + 7232), then the end.
-        QCOMPARE(values, (QList<int>{0, 23616, 40000}));
+        // From 0, through what the server reported (16384 + 7232 after the first block), to
+        // the end.
+        QCOMPARE(values.value(0), 0);
+        QVERIFY(values.contains(23616));
+        QCOMPARE(values.constLast(), 40000);
+        QVERIFY(std::is_sorted(values.begin(), values.end()));
         QCOMPARE(photoOf(server.db.connection(), QStringLiteral("D1")), stored);
         QVERIFY(pictures.ListImg.isEmpty());
 

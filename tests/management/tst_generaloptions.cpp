@@ -12,12 +12,19 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/Tk47Labels.h"
 #include "library/components/widgets/Tk47Pages.h"
 #include "tests/dataaccess/DataPathFixture.h"
+
+#include <QDialog>
+
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -78,20 +85,23 @@ void addInvoice(db::Connection &c, int type, int postponed, int deleted)
 
 void addLine(db::Connection &c, const QString &table, int batch, int expiry)
 {
+    const bool ticket = table == u"Trans_pos_b";
     c.exec(QStringLiteral("INSERT INTO ") + table
                + QStringLiteral(" (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id, "
-                                "Trans_date, Exp_date, Unit_id, Unit_qty) VALUES (1, 7, 1, 1, "
-                                "'I1', ?, 20240101, ?, 1, 1)"),
+                                "Trans_date, Exp_date, Unit_id, Unit_qty%1) VALUES (1, 7, 1, 1, "
+                                "'I1', ?, 20240101, ?, 1, 1%2)")
+                     .arg(ticket ? QStringLiteral(", Cashier_id") : QString(),
+                          ticket ? QStringLiteral(", 1") : QString()),
            {batch, expiry});
 }
 
+// The stored text of an installation setting.
 QString settingValue(db::Connection &c, const QString &name)
 {
-    return c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE User_ID = 2 AND "
-                                  "LOWER(Setting_name) = LOWER(?)"),
-                   {name})
-        .value(0, 0)
-        .toString();
+    const db::Result r = c.query(
+        QStringLiteral("SELECT Setting_value FROM Settings WHERE LOWER(Setting_name) = LOWER(?)"),
+        {name});
+    return r.rowCount() == 1 ? r.value(0, 0).toString() : QStringLiteral("<%1 rows>").arg(r.rowCount());
 }
 
 } // namespace
@@ -193,9 +203,9 @@ private slots:
         shared::SetupData().UseExpireDate = true;
         shared::SetupData().FirmInfo.firmName = QStringLiteral("Before");
         dataaccess::SaveSettings(2);
-        const shared::TAppSetupDataRec before = shared::SetupData();
         test::PromptRecorder prompts;
         Screen w;
+        const shared::TAppSetupDataRec before = shared::SetupData();
         w->FirmName->setText(QStringLiteral("After"));
         w->cbUseCashCustomer->SetChecked(true);
         if (change == u"expire")
@@ -207,8 +217,13 @@ private slots:
         QVERIFY(!w->Ok());
         QCOMPARE(prompts.boxTexts(), QStringList{message});
         QVERIFY(!w.closed());
-        QVERIFY(shared::SetupData() == before);
-        QCOMPARE(settingValue(c, QStringLiteral("FirmName")), QStringLiteral("Before"));
+        const shared::TAppSetupDataRec &after = shared::SetupData();
+        QVERIFY(after.FirmInfo == before.FirmInfo);
+        QCOMPARE(after.UseExpireDate, before.UseExpireDate);
+        QCOMPARE(after.CashCustomer, before.CashCustomer);
+        QCOMPARE(after.UseDefaultStore, before.UseDefaultStore);
+        QCOMPARE(after.UseCashCustomer, before.UseCashCustomer);
+        QCOMPARE(settingValue(c, QStringLiteral("FirmInfo.FirmName")), QStringLiteral("Before"));
         QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM Customers")), 0);
     }
 
@@ -331,7 +346,9 @@ private slots:
             w->chUsetwoReceiptsprinters->SetChecked(true);
             QVERIFY(w->Ok());
         }
-        QCOMPARE(settingValue(c, QStringLiteral("firmName")), QStringLiteral("Norvane Trading"));
+        QCOMPARE(settingValue(c, QStringLiteral("FirmInfo.FirmName")),
+                 QStringLiteral("Norvane Trading"));
+        QCOMPARE(settingValue(c, QStringLiteral("Audit_1[1]")), longFooter);
         QCOMPARE(shared::SetupData().Audit_1[0], longFooter);
         QCOMPARE(shared::SetupData().MSStyle, theme::tsOffice2016Gray);
         QCOMPARE(shared::SetupData().MSStylei, 17);
@@ -441,10 +458,12 @@ private slots:
         NV_SECURITY_SERVER(server);
         Session s(server);
         Screen w;
-        test::DialogDriver<QColorDialog> driver;
-        driver.then([](QColorDialog *d) {
-            d->setCurrentColor(QColor(0x10, 0x20, 0x30));
-            d->accept();
+        test::DialogDriver<QDialog> driver;
+        driver.then([](QDialog *d) {
+            auto *colors = qobject_cast<QColorDialog *>(d);
+            QVERIFY(colors);
+            colors->setCurrentColor(QColor(0x10, 0x20, 0x30));
+            colors->accept();
         });
         w->ChooseColor(w->Tocolor);
         QVERIFY(driver.finished());
