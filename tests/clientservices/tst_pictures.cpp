@@ -127,8 +127,8 @@ private slots:
         QVERIFY(!shown.pixmap().isNull());
 
         QString local;
-        pictures.LoadImagesNoImage(items, QStringLiteral("Items"), local, QStringLiteral("Item_id"),
-                                   QStringLiteral("Photo"));
+        pictures.LoadImagesNoImage(items, QStringLiteral("Items"), local,
+                                   QStringLiteral("Item_id"), QStringLiteral("Photo"));
         QVERIFY(local.startsWith(n47::ProgPath() + QStringLiteral("Temp/")));
         QVERIFY(QFile::remove(local));
         pictures.LoadImages(&shown, items, QStringLiteral("Item_id"), QStringLiteral("Photo"),
@@ -160,11 +160,10 @@ private slots:
 
         // Uploading into a BLOB field keeps the PNG in the row.
         QTemporaryDir dir;
-        pictures.Upload_Image(rows, nullptr, false, QStringLiteral("Emp_id"),
-                              QStringLiteral("Pic"), QStringLiteral("Employees"),
-                              QStringLiteral("File"),
-                              pictureFile(dir, QStringLiteral("g.bmp"), {20, 10}, Qt::green),
-                              nullptr, QString());
+        pictures.Upload_Image(
+            rows, nullptr, false, QStringLiteral("Emp_id"), QStringLiteral("Pic"),
+            QStringLiteral("Employees"), QStringLiteral("File"),
+            pictureFile(dir, QStringLiteral("g.bmp"), {20, 10}, Qt::green), nullptr, QString());
         QImage stored;
         QVERIFY(stored.loadFromData(rows.fieldByName(u"Pic")->asBytes(), "PNG"));
         QCOMPARE(stored.size(), QSize(20, 10));
@@ -182,17 +181,16 @@ private slots:
         const QString photo = pictureFile(dir, QStringLiteral("cam.jpg"), {320, 240}, Qt::gray);
         TList_Image pictures;
         QProgressBar bar;
-        const QString name = pictures.Upload_Non_Table_Image(&bar, nullptr, photo,
-                                                             QStringLiteral("Camera"),
-                                                             QStringLiteral("Logo"), true);
+        const QString name = pictures.Upload_Non_Table_Image(
+            &bar, nullptr, photo, QStringLiteral("Camera"), QStringLiteral("Logo"), true);
         QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(name).hasMatch(),
                  qPrintable(test::dailyLog().join(u'\n')));
-        QCOMPARE(n47::ReadSetting(QStringLiteral("GenSetting"), QStringLiteral("ImageWidth"))
-                     .toInt(),
-                 800);
-        QCOMPARE(n47::ReadSetting(QStringLiteral("GenSetting"), QStringLiteral("ImageHeight"))
-                     .toInt(),
-                 600);
+        QCOMPARE(
+            n47::ReadSetting(QStringLiteral("GenSetting"), QStringLiteral("ImageWidth")).toInt(),
+            800);
+        QCOMPARE(
+            n47::ReadSetting(QStringLiteral("GenSetting"), QStringLiteral("ImageHeight")).toInt(),
+            600);
         QImageReader reader(storeFolder() + name);
         QCOMPARE(reader.format(), QByteArray("png"));
         QCOMPARE(reader.size(), QSize(800, 600));
@@ -212,9 +210,10 @@ private slots:
         LoggedInUser user;
         const QString provider = QStringLiteral("UItemsQ");
         data::DataSet items;
-        QVERIFY(dataaccess::OpenQuery(
-            items, provider, QStringLiteral("Select Item_id, Name_a, Name_e, Unit_id, Photo "
-                                            "From Items")));
+        QVERIFY(
+            dataaccess::OpenQuery(items, provider,
+                                  QStringLiteral("Select Item_id, Name_a, Name_e, Unit_id, Photo "
+                                                 "From Items")));
         items.append();
         items.fieldByName(u"Item_id")->setAsString(QStringLiteral("N1"));
         items.fieldByName(u"Name_a")->setAsString(QStringLiteral("جديد"));
@@ -222,11 +221,10 @@ private slots:
         items.fieldByName(u"Unit_id")->setAsInteger(1);
         QTemporaryDir dir;
         TList_Image pictures;
-        pictures.Upload_Image(items, nullptr, false, QStringLiteral("Item_id"),
-                              QStringLiteral("Photo"), QStringLiteral("Items"),
-                              QStringLiteral("File"),
-                              pictureFile(dir, QStringLiteral("n.png"), {30, 20}, Qt::yellow),
-                              nullptr, provider);
+        pictures.Upload_Image(
+            items, nullptr, false, QStringLiteral("Item_id"), QStringLiteral("Photo"),
+            QStringLiteral("Items"), QStringLiteral("File"),
+            pictureFile(dir, QStringLiteral("n.png"), {30, 20}, Qt::yellow), nullptr, provider);
         const QString stored = photoOf(server.db.connection(), QStringLiteral("N1"));
         QVERIFY2(!stored.isEmpty(), qPrintable(test::dailyLog().join(u'\n')));
         QCOMPARE(items.fieldByName(u"Photo")->asString(), stored);
@@ -299,9 +297,9 @@ private slots:
         QVERIFY(result.isEmpty());
         pictures.FetchStoredFile(QStringLiteral("NOSUCHFILE"), QStringLiteral(".png"), result);
         QVERIFY(result.isEmpty());
-        const QString upload = pictures.Upload_Non_Table_Image(
-            nullptr, nullptr, QStringLiteral("/nonexistent/p.png"), QStringLiteral("File"),
-            QStringLiteral("Logo"), false);
+        const QString upload =
+            pictures.Upload_Non_Table_Image(nullptr, nullptr, QStringLiteral("/nonexistent/p.png"),
+                                            QStringLiteral("File"), QStringLiteral("Logo"), false);
         QVERIFY(upload.isEmpty());
         const QStringList log = test::dailyLog();
         QVERIFY(log.filter(QRegularExpression(QStringLiteral("^Upload_Doc:."))).size() == 1);

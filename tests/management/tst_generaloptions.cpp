@@ -101,7 +101,8 @@ QString settingValue(db::Connection &c, const QString &name)
     const db::Result r = c.query(
         QStringLiteral("SELECT Setting_value FROM Settings WHERE LOWER(Setting_name) = LOWER(?)"),
         {name});
-    return r.rowCount() == 1 ? r.value(0, 0).toString() : QStringLiteral("<%1 rows>").arg(r.rowCount());
+    return r.rowCount() == 1 ? r.value(0, 0).toString()
+                             : QStringLiteral("<%1 rows>").arg(r.rowCount());
 }
 
 } // namespace
@@ -122,14 +123,15 @@ private slots:
         QTest::newRow("nothing") << QString() << QStringList();
         QTest::newRow("purchase invoice") << "purchase" << QStringList{"cbPurchaseAffectCashBox"};
         QTest::newRow("postponed purchase invoice")
-            << "postponed purchase" << QStringList{"cbPurchaseAffectCashBox",
-                                                   "cbUsePostponedInvoices",
-                                                   "cbPostponedAffectStock"};
+            << "postponed purchase"
+            << QStringList{"cbPurchaseAffectCashBox", "cbUsePostponedInvoices",
+                           "cbPostponedAffectStock"};
         QTest::newRow("postponed sales invoice")
             << "postponed" << QStringList{"cbUsePostponedInvoices", "cbPostponedAffectStock"};
         QTest::newRow("deleted postponed invoice") << "deleted postponed" << QStringList();
         QTest::newRow("line with a batch") << "batch" << QStringList{"UseExpireDate"};
-        QTest::newRow("ticket line with an expiry") << "pos expiry" << QStringList{"UseExpireDate"};
+        QTest::newRow("ticket line with an expiry")
+            << "pos expiry" << QStringList{"UseExpireDate"};
         QTest::newRow("zakat restriction on") << "zakat" << QStringList{"ChUseZakateRestriction"};
     }
     void locks()
@@ -156,9 +158,9 @@ private slots:
         dataaccess::SaveSettings(2);
         Screen w;
         QCOMPARE(w->ChUseZakateRestriction->Checked(), data == u"zakat");
-        for (const char *name : {"cbPurchaseAffectCashBox", "cbUsePostponedInvoices",
-                                 "cbPostponedAffectStock", "UseExpireDate",
-                                 "ChUseZakateRestriction"}) {
+        for (const char *name :
+             {"cbPurchaseAffectCashBox", "cbUsePostponedInvoices", "cbPostponedAffectStock",
+              "UseExpireDate", "ChUseZakateRestriction"}) {
             auto *control = w->findChild<QWidget *>(QLatin1String(name));
             QVERIFY(control);
             QCOMPARE(control->isEnabled(), !disabled.contains(QLatin1String(name)));
@@ -186,10 +188,13 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("expire date in stock")
-            << "expire" << "Can't disable [Use expire date] because some items has multiple "
-                           "stocks using expire date.";
-        QTest::newRow("cash customer missing") << "customer" << "Incorrect cash customer number.";
-        QTest::newRow("default store empty") << "store" << "Incorrect default Store number.";
+            << "expire"
+            << "Can't disable [Use expire date] because some items has multiple "
+               "stocks using expire date.";
+        QTest::newRow("cash customer missing") << "customer"
+                                               << "Incorrect cash customer number.";
+        QTest::newRow("default store empty") << "store"
+                                             << "Incorrect default Store number.";
     }
     void refusals()
     {
@@ -242,9 +247,9 @@ private slots:
             QVERIFY(w->Ok());
             QVERIFY(w.closed());
         }
-        const db::Result customer = c.query(
-            QStringLiteral("SELECT Cust_nameE, Cust_name, IS_Active FROM Customers WHERE "
-                           "Cust_id = 0"));
+        const db::Result customer =
+            c.query(QStringLiteral("SELECT Cust_nameE, Cust_name, IS_Active FROM Customers WHERE "
+                                   "Cust_id = 0"));
         QCOMPARE(customer.rowCount(), 1);
         QCOMPARE(customer.value(0, 0).toString(), QStringLiteral("Sales Cash Customer"));
         QCOMPARE(customer.value(0, 1).toString(), QStringLiteral("عميل مبيعات نقدى"));
@@ -259,10 +264,8 @@ private slots:
             w->cbUseGeneralVendor->SetChecked(false);
             QVERIFY(w->Ok());
         }
-        QCOMPARE(count(c, QStringLiteral("SELECT IS_Active FROM Customers WHERE Cust_id = 0")),
-                 0);
-        QCOMPARE(count(c, QStringLiteral("SELECT Is_active FROM Vendors WHERE Vendor_id = 0")),
-                 0);
+        QCOMPARE(count(c, QStringLiteral("SELECT IS_Active FROM Customers WHERE Cust_id = 0")), 0);
+        QCOMPARE(count(c, QStringLiteral("SELECT Is_active FROM Vendors WHERE Vendor_id = 0")), 0);
         {
             // Checked again: the row is made active, not added a second time.
             Screen w;

@@ -98,8 +98,8 @@ QString preparedPicture(bool changeImgSize, const QString &source, const QString
     if (changeImgSize) {
         const TImageBox box = CameraImageBox();
         if (source == QLatin1String("Camera"))
-            file = ctrl.ResizeToBitmap(fileName, box.height, box.width, ctrl.PixelsPerInch(),
-                                       false);
+            file =
+                ctrl.ResizeToBitmap(fileName, box.height, box.width, ctrl.PixelsPerInch(), false);
     }
     return ctrl.ConvertImageFile(file, 100, kPng);
 }
@@ -160,7 +160,8 @@ TImageBox CameraImageBox()
     return {width, height};
 }
 
-TList_Image::TList_Image(QObject *parent) : QObject(parent) {}
+TList_Image::TList_Image(QObject *parent) : QObject(parent)
+{}
 
 void TList_Image::AddImg_Imglist(const QVariant &Key, const QString &CheckPath,
                                  const QString &FieldName, int, const QString &localCheckPath)
@@ -251,10 +252,9 @@ void TList_Image::Upload_Image(data::DataSet &db, QProgressBar *pb1, bool Change
             throw n47::Exception(db.lastApplyErrors().value(0).message);
         const QString keyValue = key->asString();
         UploadBar bar(pb1, bytes.size());
-        const QString name =
-            MethodAdminClient().DocCheckIn(userId(), TableName, fieldName,
-                                           keyCriteria(KeyF, keyValue), QString(), bytes,
-                                           bar.callBack(), ProvName);
+        const QString name = MethodAdminClient().DocCheckIn(userId(), TableName, fieldName,
+                                                            keyCriteria(KeyF, keyValue), QString(),
+                                                            bytes, bar.callBack(), ProvName);
         bar.finish();
         if (name.isEmpty()) {
             logFailure("Upload_APPImage:", serverReason());
@@ -342,9 +342,9 @@ void TList_Image::LoadImagesNoImage(data::DataSet &db, const QString &TableName,
             return;
         const QString criteria = keyCriteria(KeyF, key);
         Result = downloadTo(QStringLiteral(".png"), [&](qint32 &i) {
-            return MethodAdminClient().DocCopyOutForPreview(
-                userId(), n47::FullEncode(TableName), n47::FullEncode(FieldName),
-                n47::FullEncode(criteria), stored, i);
+            return MethodAdminClient().DocCopyOutForPreview(userId(), n47::FullEncode(TableName),
+                                                            n47::FullEncode(FieldName),
+                                                            n47::FullEncode(criteria), stored, i);
         });
         // Remembered, so that showing the row again reads the local copy.
         if (!Result.isEmpty())

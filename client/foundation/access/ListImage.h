@@ -81,19 +81,19 @@ public:
                       const QString &ProvName);
     // Stores a document file as it is for a row (Criteria, or KeyF = the current key); Result is
     // the server's file name. A BLOB field takes the bytes instead.
-    void Upload_Doc(data::DataSet &db, QProgressBar *pb1, QString &Result,
-                    const QString &Criteria, const QString &KeyF, const QString &FieldName,
-                    const QString &TableName, const QString &FileName);
+    void Upload_Doc(data::DataSet &db, QProgressBar *pb1, QString &Result, const QString &Criteria,
+                    const QString &KeyF, const QString &FieldName, const QString &TableName,
+                    const QString &FileName);
 
     // Result: a local file with the current row's picture, empty when the row has none.
     void LoadImagesNoImage(data::DataSet &db, const QString &TableName, QString &Result,
                            const QString &KeyF, const QString &FieldName);
     // Shows the current row's picture in img1 (cleared first).
-    void LoadImages(QLabel *img1, data::DataSet &db, const QString &KeyF,
-                    const QString &FieldName, const QString &TableName);
+    void LoadImages(QLabel *img1, data::DataSet &db, const QString &KeyF, const QString &FieldName,
+                    const QString &TableName);
     // Result: a local copy of the server file Checkoutp, cached under the key FieldName.
-    void LoadImagesNonTable_1(const QString &FieldName, const QString &Checkoutp,
-                              QString &Result, const QString &Ext);
+    void LoadImagesNonTable_1(const QString &FieldName, const QString &Checkoutp, QString &Result,
+                              const QString &Ext);
     void LoadImagesNonTable(QLabel *img1, const QString &FieldName, const QString &Checkoutp);
 
     // Fills a report picture object from its description: "Logo" (any case) the firm's logo,

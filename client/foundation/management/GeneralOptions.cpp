@@ -83,8 +83,8 @@ TGeneralOptions::TGeneralOptions(QWidget *parent)
     buildPrintersPage();
 
     btnOk = dialogs::DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("Ok"));
-    btnCancel =
-        dialogs::DialogButton(this, "btnCancel", QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
+    btnCancel = dialogs::DialogButton(this, "btnCancel", QStringLiteral("إلغاء"),
+                                      QStringLiteral("Cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOk);
@@ -147,9 +147,8 @@ void TGeneralOptions::connectRules()
         cbPostponedAffectStock->setEnabled(cbUsePostponedInvoices->Checked()
                                            && cbUsePostponedInvoices->isEnabled());
     });
-    connect(cbUseApproximateTotal, &n47::Tk47CheckBox::clicked, this, [this] {
-        enableRounding(cbUseApproximateTotal->Checked());
-    });
+    connect(cbUseApproximateTotal, &n47::Tk47CheckBox::clicked, this,
+            [this] { enableRounding(cbUseApproximateTotal->Checked()); });
 
     // The preview follows every change of the look.
     for (TColorBox *box : {Maincolor, Tocolor, FromColor, buttonColors, Hovercolor, MenuBakground})
@@ -219,9 +218,9 @@ void TGeneralOptions::PickDefaultStore()
 void TGeneralOptions::enableRounding(bool on)
 {
     // Checking starts the choice afresh; unchecking means no rounding at all.
-    for (QRadioButton *choice : {static_cast<QRadioButton *>(TotalApproxmation),
-                                 static_cast<QRadioButton *>(ApproxHalf),
-                                 static_cast<QRadioButton *>(rbUseTotalDecimalFormat)}) {
+    for (QRadioButton *choice :
+         {static_cast<QRadioButton *>(TotalApproxmation), static_cast<QRadioButton *>(ApproxHalf),
+          static_cast<QRadioButton *>(rbUseTotalDecimalFormat)}) {
         choice->setAutoExclusive(false);
         choice->setChecked(false);
         choice->setAutoExclusive(true);
@@ -264,9 +263,8 @@ void TGeneralOptions::AddLogo(const QString &fileName)
                                      QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;"
                                                     "*.tif;*.tiff|All files|*.*")))
         return;
-    const QString name = m_pictures->Upload_Non_Table_Image(LogoProgress, btnAdd, file,
-                                                            QStringLiteral("File"), kLogoKey,
-                                                            false);
+    const QString name = m_pictures->Upload_Non_Table_Image(
+        LogoProgress, btnAdd, file, QStringLiteral("File"), kLogoKey, false);
     if (name.isEmpty())
         return;
     LogoPath = name;

@@ -13,8 +13,8 @@ namespace norvane::management {
 
 void TOptionBindings::check(n47::Tk47CheckBox *box, Field<bool> field)
 {
-    m_bindings.push_back({[=](Rec &r) { box->SetChecked(field(r)); },
-                          [=](Rec &r) { field(r) = box->Checked(); }});
+    m_bindings.push_back(
+        {[=](Rec &r) { box->SetChecked(field(r)); }, [=](Rec &r) { field(r) = box->Checked(); }});
 }
 
 void TOptionBindings::radio(QAbstractButton *button, Field<bool> field)
@@ -25,8 +25,8 @@ void TOptionBindings::radio(QAbstractButton *button, Field<bool> field)
 
 void TOptionBindings::text(QLineEdit *edit, Field<QString> field)
 {
-    m_bindings.push_back({[=](Rec &r) { edit->setText(field(r)); },
-                          [=](Rec &r) { field(r) = edit->text(); }});
+    m_bindings.push_back(
+        {[=](Rec &r) { edit->setText(field(r)); }, [=](Rec &r) { field(r) = edit->text(); }});
 }
 
 void TOptionBindings::number(QLineEdit *edit, Field<int> field)
@@ -54,14 +54,14 @@ void TOptionBindings::choice(QComboBox *combo, Field<QString> field)
 
 void TOptionBindings::color(TColorBox *box, Field<int> field)
 {
-    m_bindings.push_back({[=](Rec &r) { box->setColor(field(r)); },
-                          [=](Rec &r) { field(r) = box->color(); }});
+    m_bindings.push_back(
+        {[=](Rec &r) { box->setColor(field(r)); }, [=](Rec &r) { field(r) = box->color(); }});
 }
 
 void TOptionBindings::global(QLineEdit *edit, std::function<QString &()> value)
 {
-    m_bindings.push_back({[=](Rec &) { edit->setText(value()); },
-                          [=](Rec &) { value() = edit->text(); }});
+    m_bindings.push_back(
+        {[=](Rec &) { edit->setText(value()); }, [=](Rec &) { value() = edit->text(); }});
 }
 
 void TOptionBindings::shown(std::function<void(Rec &)> load)

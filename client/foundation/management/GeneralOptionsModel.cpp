@@ -74,7 +74,8 @@ void AddOptionsMessages(n47::TxBiStrings &table)
     table.Add(OptionsMsg::IncorrectCashCustomer,
               QStringLiteral("رقم عميل المبيعات النقدية غير صحيح."),
               QStringLiteral("Incorrect cash customer number."));
-    table.Add(OptionsMsg::IncorrectDefaultStore, QStringLiteral("رقم المستودع الإفتراضي غير صحيح."),
+    table.Add(OptionsMsg::IncorrectDefaultStore,
+              QStringLiteral("رقم المستودع الإفتراضي غير صحيح."),
               QStringLiteral("Incorrect default Store number."));
     table.Add(OptionsMsg::ExpireDateInUse,
               QStringLiteral("لايمكن عدم استخدام [تاريخ إنتهاء الصلاحية] بسبب وجود أرصدة لبعض "
@@ -119,8 +120,8 @@ void TBarcodeLayout::clear()
 
 QStringList BarcodeFieldNames()
 {
-    return {QStringLiteral("Prefix"),  QStringLiteral("Item_code"),   QStringLiteral("Qty"),
-            QStringLiteral("Weight"),  QStringLiteral("Price"),       QStringLiteral("Batch_ID"),
+    return {QStringLiteral("Prefix"),      QStringLiteral("Item_code"), QStringLiteral("Qty"),
+            QStringLiteral("Weight"),      QStringLiteral("Price"),     QStringLiteral("Batch_ID"),
             QStringLiteral("Expire_Date"), QStringLiteral("CheckDigit")};
 }
 
@@ -141,8 +142,7 @@ TOptionsRefusal TGeneralOptionsModel::CheckOk(const TOptionsOkInput &input)
     if (!input.useExpireDate && RemoteDCount(sql::Items_stock, sql::StockWithBatches) > 0)
         return TOptionsRefusal::ExpireDateInUse;
     if (input.cashCustomer != 0
-        && RemoteDCount(sql::Customers, QStringLiteral("Cust_id=%1").arg(input.cashCustomer))
-               == 0)
+        && RemoteDCount(sql::Customers, QStringLiteral("Cust_id=%1").arg(input.cashCustomer)) == 0)
         return TOptionsRefusal::IncorrectCashCustomer;
     if (input.useDefaultStore && input.storeNo.trimmed().isEmpty())
         return TOptionsRefusal::IncorrectDefaultStore;
@@ -176,8 +176,8 @@ void TGeneralOptionsModel::UseCashCustomer(bool use)
 
 void TGeneralOptionsModel::UseGeneralVendor(bool use)
 {
-    ensureZeroRow(use, sql::Vendors, QStringLiteral("Vendor_id=0"),
-                  sql::activeGeneralVendor(true), sql::activeGeneralVendor(false),
+    ensureZeroRow(use, sql::Vendors, QStringLiteral("Vendor_id=0"), sql::activeGeneralVendor(true),
+                  sql::activeGeneralVendor(false),
                   sql::InsertGeneralVendor.arg(shared::TrueValue()));
 }
 

@@ -41,6 +41,7 @@ n47::Tk47Edit *edit(QWidget *parent, const char *name, int minimumWidth = 160)
 {
     auto *e = new n47::Tk47Edit(parent);
     e->setObjectName(QLatin1String(name));
+    e->setFixedSizeStep(0); // sized by the layout, not by the kit's fixed steps
     e->setMinimumWidth(minimumWidth);
     return e;
 }
@@ -94,7 +95,11 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items = {
 class Rows
 {
 public:
-    explicit Rows(QWidget *owner) : m_owner(owner), m_grid(new QGridLayout) {}
+    explicit Rows(QWidget *owner) : m_owner(owner), m_grid(new QGridLayout)
+    {
+        // Labels and controls keep their size; the room left goes after them.
+        m_grid->setColumnStretch(2, 1);
+    }
     QGridLayout *grid() const { return m_grid; }
     void add(const char *labelName, const QString &arabic, const QString &english, QWidget *w)
     {
@@ -102,6 +107,11 @@ public:
         m_grid->addWidget(w, m_row++, 1);
     }
     void add(QWidget *w) { m_grid->addWidget(w, m_row++, 0, 1, 2); }
+    void add(QWidget *first, QWidget *second)
+    {
+        m_grid->addWidget(first, m_row, 0);
+        m_grid->addWidget(second, m_row++, 1);
+    }
     void add(QLayout *l) { m_grid->addLayout(l, m_row++, 0, 1, 2); }
 
 private:
@@ -179,12 +189,11 @@ void TGeneralOptions::buildFirmPages()
                                 QStringLiteral("Plural"), QStringLiteral("Plural (2)"),
                                 QStringLiteral("Abbreviation")};
     auto *currency = new QGridLayout;
-    currency->addWidget(BiLabel(pgCurrency, "LArabic", QStringLiteral("عربي"),
-                                QStringLiteral("Arabic")),
-                        0, 1);
-    currency->addWidget(BiLabel(pgCurrency, "LEnglish", QStringLiteral("إنجليزي"),
-                                QStringLiteral("English")),
-                        0, 2);
+    currency->addWidget(
+        BiLabel(pgCurrency, "LArabic", QStringLiteral("عربي"), QStringLiteral("Arabic")), 0, 1);
+    currency->addWidget(
+        BiLabel(pgCurrency, "LEnglish", QStringLiteral("إنجليزي"), QStringLiteral("English")), 0,
+        2);
     for (int i = 0; i < 5; ++i) {
         Curr[i] = edit(pgCurrency, qPrintable(QStringLiteral("Curr%1").arg(i + 1)));
         CurrE[i] = edit(pgCurrency, qPrintable(QStringLiteral("CurrE%1").arg(i + 1)));
@@ -203,8 +212,8 @@ void TGeneralOptions::buildFirmPages()
         n47::Tk47TabSheet *sheet = page(Pages, name, arabic, english);
         Rows rows(sheet);
         for (int i = 0; i < 5; ++i) {
-            edits[i] = edit(sheet, qPrintable(QStringLiteral("Audit_%1%2").arg(group).arg(i + 1)),
-                            420);
+            edits[i] =
+                edit(sheet, qPrintable(QStringLiteral("Audit_%1%2").arg(group).arg(i + 1)), 420);
             rows.add(qPrintable(QStringLiteral("LAudit_%1%2").arg(group).arg(i + 1)),
                      QStringLiteral("تذييل %1").arg(i + 1), QStringLiteral("Footer %1").arg(i + 1),
                      edits[i]);
@@ -239,8 +248,8 @@ void TGeneralOptions::buildGeneralPage()
                            {QStringLiteral("dd/mm/yyyy"), QStringLiteral("dd/mm/yy"),
                             QStringLiteral("mm/dd/yyyy"), QStringLiteral("mm/dd/yy"),
                             QStringLiteral("yyyy/mm/dd"), QStringLiteral("yy/mm/dd")});
-    cmbDateSep = combo(p, "cmbDateSep",
-                       {QStringLiteral("/"), QStringLiteral("-"), QStringLiteral(".")});
+    cmbDateSep =
+        combo(p, "cmbDateSep", {QStringLiteral("/"), QStringLiteral("-"), QStringLiteral(".")});
     cmbDateSep->setMinimumWidth(60);
     DefStoreName = check(p, "DefStoreName", QStringLiteral("المستودع الإفتراضي"),
                          QStringLiteral("Default Store"));
@@ -259,33 +268,33 @@ void TGeneralOptions::buildGeneralPage()
               QStringLiteral("Round total cost to nearest integer"));
     ApproxHalf = radio(rounding, "ApproxHalf", QStringLiteral("تقريب الإجمالي لأعلى نصف"),
                        QStringLiteral("Round total cost to hieghtest half"));
-    rbUseTotalDecimalFormat = radio(rounding, "rbUseTotalDecimalFormat",
-                                    QStringLiteral("تنسيق كسور الإجمالي"),
-                                    QStringLiteral("Total Decimal Format"));
+    rbUseTotalDecimalFormat =
+        radio(rounding, "rbUseTotalDecimalFormat", QStringLiteral("تنسيق كسور الإجمالي"),
+              QStringLiteral("Total Decimal Format"));
     txtTotalDecimalFormat = edit(rounding, "txtTotalDecimalFormat", 90);
     auto *roundingLayout = new QVBoxLayout(rounding);
     roundingLayout->addWidget(TotalApproxmation);
     roundingLayout->addWidget(ApproxHalf);
     roundingLayout->addLayout(row({rbUseTotalDecimalFormat, txtTotalDecimalFormat}));
 
-    AutomatecPayment = check(p, "AutomatecPayment",
-                             QStringLiteral("سداد آلي لفواتير مبيعات العميل النقدي."),
-                             QStringLiteral("Automatic payment for Cash Customer sales invoice."));
-    cbUsePostponedInvoices = check(p, "cbUsePostponedInvoices",
-                                   QStringLiteral("استخدام الفواتير المؤجلة"),
-                                   QStringLiteral("Use Postponed Invoices"));
-    cbPostponedAffectStock = check(p, "cbPostponedAffectStock",
-                                   QStringLiteral("الفاتورة المؤجلة تؤثر على المخزون"),
-                                   QStringLiteral("Posponed Bill Affect on Stock"));
-    cbUseCashCustomer = check(p, "cbUseCashCustomer",
-                              QStringLiteral("استخدام العميل النقدي في المبيعات."),
-                              QStringLiteral("Use cash customer in sales."));
-    cbPurchaseAffectCashBox = check(p, "cbPurchaseAffectCashBox",
-                                    QStringLiteral("المشتريات تؤثر على الصندوق"),
-                                    QStringLiteral("Purchase affect cash box"));
-    cbUseGeneralVendor = check(p, "cbUseGeneralVendor",
-                               QStringLiteral("استخدام المورد العام في المشتريات"),
-                               QStringLiteral("Use general vendor in purchase"));
+    AutomatecPayment =
+        check(p, "AutomatecPayment", QStringLiteral("سداد آلي لفواتير مبيعات العميل النقدي."),
+              QStringLiteral("Automatic payment for Cash Customer sales invoice."));
+    cbUsePostponedInvoices =
+        check(p, "cbUsePostponedInvoices", QStringLiteral("استخدام الفواتير المؤجلة"),
+              QStringLiteral("Use Postponed Invoices"));
+    cbPostponedAffectStock =
+        check(p, "cbPostponedAffectStock", QStringLiteral("الفاتورة المؤجلة تؤثر على المخزون"),
+              QStringLiteral("Posponed Bill Affect on Stock"));
+    cbUseCashCustomer =
+        check(p, "cbUseCashCustomer", QStringLiteral("استخدام العميل النقدي في المبيعات."),
+              QStringLiteral("Use cash customer in sales."));
+    cbPurchaseAffectCashBox =
+        check(p, "cbPurchaseAffectCashBox", QStringLiteral("المشتريات تؤثر على الصندوق"),
+              QStringLiteral("Purchase affect cash box"));
+    cbUseGeneralVendor =
+        check(p, "cbUseGeneralVendor", QStringLiteral("استخدام المورد العام في المشتريات"),
+              QStringLiteral("Use general vendor in purchase"));
     InvoiceOutlayPercent = numberEdit(p, "InvoiceOutlayPercent");
     chSalesTax = check(p, "chSalesTax", QStringLiteral("نسبة ضريبة القيمة المضافة "),
                        QStringLiteral("Value Added Tax Percentage "));
@@ -358,9 +367,9 @@ void TGeneralOptions::buildMenuPage()
     for (QWidget *w : {rbsortbyname, rbsortbyId, rbsortbyprice})
         sortLayout->addWidget(w);
 
-    cbOptmizememoryTheme = check(p, "cbOptmizememoryTheme",
-                                 QStringLiteral("تحسين استخدام الذاكرة للسمات"),
-                                 QStringLiteral("Optimize memory of themes"));
+    cbOptmizememoryTheme =
+        check(p, "cbOptmizememoryTheme", QStringLiteral("تحسين استخدام الذاكرة للسمات"),
+              QStringLiteral("Optimize memory of themes"));
     cbDisableThemes = check(p, "cbDisableThemes", QStringLiteral("تعطيل السمات"),
                             QStringLiteral("Disable themes"));
     const auto colorBox = [p](const char *name) {
@@ -375,8 +384,8 @@ void TGeneralOptions::buildMenuPage()
     Hovercolor = colorBox("Hovercolor");
     MenuBakground = colorBox("MenuBakground");
     chButtonFlat = check(p, "chButtonFlat", QStringLiteral("أزرار مسطحة"), QStringLiteral("Flat"));
-    chbtnTransparent = check(p, "chbtnTransparent", QStringLiteral("أزرار شفافة"),
-                             QStringLiteral("Transparent"));
+    chbtnTransparent =
+        check(p, "chbtnTransparent", QStringLiteral("أزرار شفافة"), QStringLiteral("Transparent"));
     txtCornerRadius = numberEdit(p, "txtCornerRadius");
     txtRounding = numberEdit(p, "txtRounding");
     chUseGlassButton = check(p, "chUseGlassButton", QStringLiteral("استخدام الأزرار الزجاجية"),
@@ -389,8 +398,8 @@ void TGeneralOptions::buildMenuPage()
         ComboBox2->addItem(names[i], int(values[i]));
     cmbSkin = combo(p, "cmbSkin");
     cmbSkin->setEditable(true);
-    btnfontbutton = button(p, "btnfontbutton", QStringLiteral("خط الأزرار"),
-                           QStringLiteral("Buton Fonts"));
+    btnfontbutton =
+        button(p, "btnfontbutton", QStringLiteral("خط الأزرار"), QStringLiteral("Buton Fonts"));
     btnResetLayout = button(p, "btnResetLayout", QStringLiteral("استعادة الشكل الافتراضي"),
                             QStringLiteral("Reset Layout"));
     Preview = new TThemePreview(p);
@@ -402,10 +411,8 @@ void TGeneralOptions::buildMenuPage()
               xItemIconHeight);
     items.add("Lirowsep", QStringLiteral("المسافة بين الصفوف"), QStringLiteral("Row separation"),
               xItemirowsep);
-    items.add("LfontSize", QStringLiteral("حجم الخط"), QStringLiteral("Font size"),
-              xItemfontSize);
-    items.add("LirRowH", QStringLiteral("ارتفاع الصف"), QStringLiteral("Row height"),
-              xItemirRowH);
+    items.add("LfontSize", QStringLiteral("حجم الخط"), QStringLiteral("Font size"), xItemfontSize);
+    items.add("LirRowH", QStringLiteral("ارتفاع الصف"), QStringLiteral("Row height"), xItemirRowH);
     items.add("LiFirstWidth", QStringLiteral("عرض العمود الأول"),
               QStringLiteral("First column width"), xItemiFirstWidth);
     items.add(chShowItemArEn);
@@ -419,7 +426,7 @@ void TGeneralOptions::buildMenuPage()
                               const QString &english, TColorBox *box) {
         n47::BiButton *b = button(p, buttonName, arabic, english);
         connect(b, &QAbstractButton::clicked, this, [this, box] { ChooseColor(box); });
-        look.add(row({b, box}));
+        look.add(b, box);
     };
     colorRow("btnMaincolor", QStringLiteral("اللون الرئيسي"), QStringLiteral("Main Color"),
              Maincolor);
@@ -429,8 +436,8 @@ void TGeneralOptions::buildMenuPage()
              buttonColors);
     colorRow("btnHovercolor", QStringLiteral("لون التمرير"), QStringLiteral("HoverColor"),
              Hovercolor);
-    colorRow("btnMenuBakground", QStringLiteral("خلفية القائمة"),
-             QStringLiteral("Menu Bakground"), MenuBakground);
+    colorRow("btnMenuBakground", QStringLiteral("خلفية القائمة"), QStringLiteral("Menu Bakground"),
+             MenuBakground);
     look.add(row({chButtonFlat, chbtnTransparent, chUseGlassButton}));
     look.add("LCornerRadius", QStringLiteral("استدارة الأزرار الزجاجية"),
              QStringLiteral("Glass Corner Radius"), txtCornerRadius);
@@ -457,15 +464,15 @@ void TGeneralOptions::buildZakatPage()
         page(Pages, "pgZakat", QStringLiteral("بيانات الزكاه"), QStringLiteral("Zacat Data"));
     chUseNewQRXML = check(p, "chUseNewQRXML", QStringLiteral("استخدام الفاتورة الإلكترونية"),
                           QStringLiteral("Use e-invoice XML and QR"));
-    chUseNewQRXMLDebugMode = check(p, "chUseNewQRXMLDebugMode",
-                                   QStringLiteral("وضع الاختبار للفاتورة الإلكترونية"),
-                                   QStringLiteral("E-invoice test mode"));
-    ChUseZakateRestriction = check(p, "ChUseZakateRestriction",
-                                   QStringLiteral("تطبيق قيود الزكاة والدخل"),
-                                   QStringLiteral("Use Zakat restrictions"));
-    ChAddTaxNoForCustomer = check(p, "ChAddTaxNoForCustomer",
-                                  QStringLiteral("إضافة الرقم الضريبي للعميل"),
-                                  QStringLiteral("Add tax number for customer"));
+    chUseNewQRXMLDebugMode =
+        check(p, "chUseNewQRXMLDebugMode", QStringLiteral("وضع الاختبار للفاتورة الإلكترونية"),
+              QStringLiteral("E-invoice test mode"));
+    ChUseZakateRestriction =
+        check(p, "ChUseZakateRestriction", QStringLiteral("تطبيق قيود الزكاة والدخل"),
+              QStringLiteral("Use Zakat restrictions"));
+    ChAddTaxNoForCustomer =
+        check(p, "ChAddTaxNoForCustomer", QStringLiteral("إضافة الرقم الضريبي للعميل"),
+              QStringLiteral("Add tax number for customer"));
     xVatNumber = edit(p, "xVatNumber");
     xBuild_No = edit(p, "xBuild_No");
     xstreet_Name = edit(p, "xstreet_Name");
@@ -480,14 +487,13 @@ void TGeneralOptions::buildZakatPage()
     xpublic_key = edit(p, "xpublic_key", 300);
 
     Rows flags(p);
-    for (QWidget *w : {chUseNewQRXML, chUseNewQRXMLDebugMode, ChUseZakateRestriction,
-                       ChAddTaxNoForCustomer})
+    for (QWidget *w :
+         {chUseNewQRXML, chUseNewQRXMLDebugMode, ChUseZakateRestriction, ChAddTaxNoForCustomer})
         flags.add(w);
     Rows data(p);
     data.add("LVatNumber", QStringLiteral("الرقم الضريبي"), QStringLiteral("VAT number"),
              xVatNumber);
-    data.add("LBuild_No", QStringLiteral("رقم المبنى"), QStringLiteral("Building No"),
-             xBuild_No);
+    data.add("LBuild_No", QStringLiteral("رقم المبنى"), QStringLiteral("Building No"), xBuild_No);
     data.add("Lstreet_Name", QStringLiteral("اسم الشارع"), QStringLiteral("Street name"),
              xstreet_Name);
     data.add("LDistrict", QStringLiteral("الحي"), QStringLiteral("District"), xDistrict);
@@ -519,12 +525,12 @@ void TGeneralOptions::buildBarcodePage()
 {
     QWidget *p = pgBarcode = page(Pages, "pgBarcode", QStringLiteral("باركود الميزان الإلكتروني"),
                                   QStringLiteral("Barcode label Electronic scale setting"));
-    rbUseDefaultBarcodeSetting = radio(p, "rbUseDefaultBarcodeSetting",
-                                       QStringLiteral("استخدام الإعداد الافتراضي"),
-                                       QStringLiteral("Use default setting"));
-    rbUseCustomBarcodeSetting = radio(p, "rbUseCustomBarcodeSetting",
-                                      QStringLiteral("استخدام إعداد خاص"),
-                                      QStringLiteral("Use custom setting"));
+    rbUseDefaultBarcodeSetting =
+        radio(p, "rbUseDefaultBarcodeSetting", QStringLiteral("استخدام الإعداد الافتراضي"),
+              QStringLiteral("Use default setting"));
+    rbUseCustomBarcodeSetting =
+        radio(p, "rbUseCustomBarcodeSetting", QStringLiteral("استخدام إعداد خاص"),
+              QStringLiteral("Use custom setting"));
     xBarcodeSeparator = edit(p, "xBarcodeSeparator", 60);
     xBarcodeFieldListStr = edit(p, "xBarcodeFieldListStr", 260);
     xBarcodeDegitsCountListStr = edit(p, "xBarcodeDegitsCountListStr", 260);
@@ -547,8 +553,8 @@ void TGeneralOptions::buildBarcodePage()
              xBarcodeSeparator);
     rows.add("LBarcodeFieldListStr", QStringLiteral("الحقول"), QStringLiteral("Fields"),
              xBarcodeFieldListStr);
-    rows.add("LBarcodeDegitsCountListStr", QStringLiteral("عدد الخانات"),
-             QStringLiteral("Digits"), xBarcodeDegitsCountListStr);
+    rows.add("LBarcodeDegitsCountListStr", QStringLiteral("عدد الخانات"), QStringLiteral("Digits"),
+             xBarcodeDegitsCountListStr);
     rows.add(row({cmbBarcodeFieldName, cmbFiledDigits, btnAddField, btnClearField}));
     auto *lists = new QHBoxLayout;
     lists->addWidget(lstBarcodeFieldList);
@@ -567,30 +573,30 @@ void TGeneralOptions::buildPrintersPage()
     cbBarCodePrinter = combo(p, "cbBarCodePrinter");
     cbReceiptPrinter = combo(p, "cbReceiptPrinter");
     cbReceiptPrinter2 = combo(p, "cbReceiptPrinter2");
-    chUsetwoReceiptsprinters = check(p, "chUsetwoReceiptsprinters",
-                                     QStringLiteral("استخدام طابعتي إيصالات"),
-                                     QStringLiteral("Use two receipt printers"));
-    chShowReceipprinteDialog = check(p, "chShowReceipprinteDialog",
-                                     QStringLiteral("عرض نافذة الطباعة للإيصال"),
-                                     QStringLiteral("Show receipt print dialog"));
+    chUsetwoReceiptsprinters =
+        check(p, "chUsetwoReceiptsprinters", QStringLiteral("استخدام طابعتي إيصالات"),
+              QStringLiteral("Use two receipt printers"));
+    chShowReceipprinteDialog =
+        check(p, "chShowReceipprinteDialog", QStringLiteral("عرض نافذة الطباعة للإيصال"),
+              QStringLiteral("Show receipt print dialog"));
     cbPrintPreview = check(p, "cbPrintPreview", QStringLiteral("معاينة قبل الطباعة"),
                            QStringLiteral("Preview before print"));
-    cbUseReceiptinPOSEndOfDayRep = check(p, "cbUseReceiptinPOSEndOfDayRep",
-                                         QStringLiteral("طابعة الإيصالات في تقرير نهاية اليوم"),
-                                         QStringLiteral("Use receipt printer in end of day report"));
-    cbUseReceiptinInv = check(p, "cbUseReceiptinInv",
-                              QStringLiteral("استخدام طابعة الإيصالات في الفواتير"),
-                              QStringLiteral("Use receipt printer in Invoices"));
-    cbUseReceiptinOrd = check(p, "cbUseReceiptinOrd",
-                              QStringLiteral("استخدام طابعة الإيصالات في الطلبات"),
-                              QStringLiteral("Use receipt printer in Orders"));
+    cbUseReceiptinPOSEndOfDayRep = check(
+        p, "cbUseReceiptinPOSEndOfDayRep", QStringLiteral("طابعة الإيصالات في تقرير نهاية اليوم"),
+        QStringLiteral("Use receipt printer in end of day report"));
+    cbUseReceiptinInv =
+        check(p, "cbUseReceiptinInv", QStringLiteral("استخدام طابعة الإيصالات في الفواتير"),
+              QStringLiteral("Use receipt printer in Invoices"));
+    cbUseReceiptinOrd =
+        check(p, "cbUseReceiptinOrd", QStringLiteral("استخدام طابعة الإيصالات في الطلبات"),
+              QStringLiteral("Use receipt printer in Orders"));
     btnBarcodeOption = button(p, "btnBarcodeOption", QStringLiteral("إعدادات الباركود"),
                               QStringLiteral("Barcode options"));
     btnRecieptOption = button(p, "btnRecieptOption", QStringLiteral("إعدادات الإيصال"),
                               QStringLiteral("Receipt options"));
-    btnRecieptOrderSetupOptions = button(p, "btnRecieptOrderSetupOptions",
-                                         QStringLiteral("إعدادات إيصال الطلبات"),
-                                         QStringLiteral("Order receipt options"));
+    btnRecieptOrderSetupOptions =
+        button(p, "btnRecieptOrderSetupOptions", QStringLiteral("إعدادات إيصال الطلبات"),
+               QStringLiteral("Order receipt options"));
     Rows rows(p);
     rows.add("LDefaultPrinter", QStringLiteral("الطابعة الافتراضية"),
              QStringLiteral("Default printer"), cbDefaultPrinter);
@@ -719,7 +725,8 @@ void TGeneralOptions::bindOptions()
     b.text(xpublic_key, [](Rec &r) -> QString & { return r.public_key; });
 
     // Scale barcodes: the texts as typed, the lists from the "Add" entries.
-    b.radio(rbUseDefaultBarcodeSetting, [](Rec &r) -> bool & { return r.UseDefaultBarcodeSetting; });
+    b.radio(rbUseDefaultBarcodeSetting,
+            [](Rec &r) -> bool & { return r.UseDefaultBarcodeSetting; });
     b.radio(rbUseCustomBarcodeSetting, [](Rec &r) -> bool & { return r.UseCustomBarcodeSetting; });
     b.text(xBarcodeSeparator, [](Rec &r) -> QString & { return r.BarcodeSeparator; });
     b.text(xBarcodeFieldListStr, [](Rec &r) -> QString & { return r.BarcodeFieldListStr; });
@@ -727,8 +734,8 @@ void TGeneralOptions::bindOptions()
            [](Rec &r) -> QString & { return r.BarcodeDegitsCountListStr; });
     b.custom(
         [this](Rec &r) {
-            m_barcode = TBarcodeLayout::fromTexts(r.BarcodeFieldListStr,
-                                                  r.BarcodeDegitsCountListStr);
+            m_barcode =
+                TBarcodeLayout::fromTexts(r.BarcodeFieldListStr, r.BarcodeDegitsCountListStr);
             showBarcodeLists();
         },
         [this](Rec &r) {

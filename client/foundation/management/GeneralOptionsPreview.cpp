@@ -38,13 +38,13 @@ QIcon swatch(int bgr)
 const QList<std::pair<int, const char *>> &standardColors()
 {
     static const QList<std::pair<int, const char *>> colors = {
-        {0x000000, "Black"},   {0x000080, "Maroon"},  {0x008000, "Green"},
-        {0x008080, "Olive"},   {0x800000, "Navy"},    {0x800080, "Purple"},
-        {0x808000, "Teal"},    {0x808080, "Gray"},    {0xC0C0C0, "Silver"},
-        {0x0000FF, "Red"},     {0x00FF00, "Lime"},    {0x00FFFF, "Yellow"},
-        {0xFF0000, "Blue"},    {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},
-        {0xFFFFFF, "White"},   {0xC0DCC0, "Money Green"}, {0xF0CAA6, "Sky Blue"},
-        {0xF0FBFF, "Cream"},   {0xA4A0A0, "Medium Gray"},
+        {0x000000, "Black"}, {0x000080, "Maroon"},      {0x008000, "Green"},
+        {0x008080, "Olive"}, {0x800000, "Navy"},        {0x800080, "Purple"},
+        {0x808000, "Teal"},  {0x808080, "Gray"},        {0xC0C0C0, "Silver"},
+        {0x0000FF, "Red"},   {0x00FF00, "Lime"},        {0x00FFFF, "Yellow"},
+        {0xFF0000, "Blue"},  {0xFF00FF, "Fuchsia"},     {0xFFFF00, "Aqua"},
+        {0xFFFFFF, "White"}, {0xC0DCC0, "Money Green"}, {0xF0CAA6, "Sky Blue"},
+        {0xF0FBFF, "Cream"}, {0xA4A0A0, "Medium Gray"},
     };
     return colors;
 }
@@ -113,6 +113,7 @@ TThemePreview::TThemePreview(QWidget *parent) : QWidget(parent)
     P0 = new n47::Tk47Panel(this);
     P0->setObjectName(QStringLiteral("P0"));
     P0->setGradFill(true);
+    P0->setShowCaption(false);
     P0->setMinimumHeight(60);
     colorButtonSample = new QPushButton(P0);
     colorButtonSample->setObjectName(QStringLiteral("ColorButtonSample"));
@@ -177,8 +178,7 @@ void TThemePreview::refresh(const TThemeChoice &c)
         }
         P0->setColorFrom(quint32(c.toColor));
         P0->setColorTo(quint32(c.fromColor));
-        P0->setStyleSheet(QStringLiteral("#P0 { background: %1; }")
-                              .arg(css(c.mainColor)));
+        P0->setStyleSheet(QStringLiteral("#P0 { background: %1; }").arg(css(c.mainColor)));
         colorButtonSample->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; } QPushButton:hover { background: %2; }")
                 .arg(css(c.buttonColor), css(c.hoverColor)));
@@ -187,9 +187,9 @@ void TThemePreview::refresh(const TThemeChoice &c)
         ui::setBackground(menuBackgroundBox, n47::ToQColor(quint32(c.menuBackground)));
         sampleMenuButton->setAutoRaise(c.flat);
         sampleMenuButton->setStyleSheet(
-            c.transparent ? QStringLiteral("QToolButton { background: transparent; }")
-                          : QStringLiteral("QToolButton { background: %1; }")
-                                .arg(css(c.buttonColor)));
+            c.transparent
+                ? QStringLiteral("QToolButton { background: transparent; }")
+                : QStringLiteral("QToolButton { background: %1; }").arg(css(c.buttonColor)));
         const QFont font = n47::ToQFont(c.buttonFont);
         sampleMenuButton->setFont(font);
         colorButtonSample->setFont(font);

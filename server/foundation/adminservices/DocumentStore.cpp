@@ -285,7 +285,8 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
 QString DocCheckIn_2(TMethodAdmin &self, qint32, const QString &pTableName,
                      const rpc::Stream &pFileData, const rpc::Callback &pCallBack)
 {
-    if (!self.session().isLoggedIn() || n47::DecryptStr(pTableName) != shared::UploadAccessCode()) {
+    if (!self.session().isLoggedIn()
+        || n47::DecryptStr(pTableName) != shared::UploadAccessCode()) {
         self.ErrorMsg = self.session().text(QStringLiteral("رمز الدخول غير صحيح"),
                                             QStringLiteral("Incorrect Login"));
         return QString();
