@@ -2,7 +2,7 @@
 
 #include "library/components/core/BiDi.h"
 #include "common/settings/FixedSettings.h"
-#include "common/shared/UploadAccess.h"
+#include "common/shared/DocumentAccess.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
@@ -118,16 +118,6 @@ rpc::Stream openForPreview(TMethodAdmin &self, n47::Tk47AdoConnection &conn, qin
 }
 
 } // namespace
-
-QString DefaultUploadAccessCode()
-{
-    return shared::DefaultUploadAccessCode();
-}
-
-QString UploadAccessCode()
-{
-    return shared::UploadAccessCode();
-}
 
 bool IsBareFileName(const QString &name)
 {
@@ -295,7 +285,8 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
 QString DocCheckIn_2(TMethodAdmin &self, qint32, const QString &pTableName,
                      const rpc::Stream &pFileData, const rpc::Callback &pCallBack)
 {
-    if (!self.session().isLoggedIn() || n47::DecryptStr(pTableName) != UploadAccessCode()) {
+    if (!self.session().isLoggedIn()
+        || n47::DecryptStr(pTableName) != shared::UploadAccessCode()) {
         self.ErrorMsg = self.session().text(QStringLiteral("رمز الدخول غير صحيح"),
                                             QStringLiteral("Incorrect Login"));
         return QString();

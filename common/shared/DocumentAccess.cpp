@@ -1,4 +1,4 @@
-#include "common/shared/UploadAccess.h"
+#include "common/shared/DocumentAccess.h"
 
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
