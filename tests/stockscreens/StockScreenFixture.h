@@ -29,6 +29,7 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -181,17 +182,6 @@ private:
     }
 };
 
-// The build folder's screenshots directory (created on demand).
-inline QString stockScreenshotDir()
-{
-    QString bin = qEnvironmentVariable("NORVANE_BIN_DIR");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath();
-    const QString dir = QDir(bin).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(dir);
-    return QDir(dir).canonicalPath();
-}
-
 // Renders the window in English, then in Arabic (right to left), into
 // build/screenshots/<name>_en.png and <name>_ar.png, and leaves it in English. Answers the two
 // paths (empty when a file could not be written).
@@ -208,7 +198,7 @@ inline QStringList saveScreenshots(QWidget *window, const QString &name)
             window->setLayoutDirection(dir);
         window->show();
         QCoreApplication::processEvents();
-        const QString file = stockScreenshotDir() + u'/' + name
+        const QString file = screenshotDir() + u'/' + name
                              + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"));
         files << (window->grab().save(file) ? file : QString());
     }
