@@ -169,10 +169,11 @@ private:
         const QString row = QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
                                            " Setting_value, Dept_ID, User_ID) VALUES"
                                            " (?, ?, ?, 0, ?)");
-        c.exec(row, {9001, QStringLiteral("USEEXPIREDATE"), QStringLiteral("0"), 0});
-        c.exec(row, {9002, QStringLiteral("USEDEFAULTSTORE"), QStringLiteral("0"), 2});
-        c.exec(row, {9003, QStringLiteral("SHOWDELETEDDOCUMENT"), QStringLiteral("0"), 0});
-        c.exec(row, {9004, QStringLiteral("TAXPERCENT"), QStringLiteral("15"), 0});
+        // Keys shared by all users are stored under User_ID -1, per-user keys under the user.
+        c.exec(row, {9001, QStringLiteral("USEEXPIREDATE"), QStringLiteral("False"), -1});
+        c.exec(row, {9002, QStringLiteral("USEDEFAULTSTORE"), QStringLiteral("False"), 2});
+        c.exec(row, {9003, QStringLiteral("SHOWDELETEDDOCUMENT"), QStringLiteral("False"), -1});
+        c.exec(row, {9004, QStringLiteral("TAXPERCENT"), QStringLiteral("15"), -1});
         // The server and the client share the settings record in this process.
         shared::TAppSetupDataRec &s = shared::SetupData();
         s.UseExpireDate = false;
