@@ -569,6 +569,7 @@ public:
     {
         SetCaptions(stockTexts().captionA(), stockTexts().captionE());
         SetToolbar(false, false);
+        setMinimumWidth(520);
         data::DataSet &ds = List();
         ds.addField(data::FieldType::Int32, QStringLiteral("Batch_id"));
         // The expiry shows as ####-##-##.
