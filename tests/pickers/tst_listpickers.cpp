@@ -6,10 +6,15 @@
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/pickers/Picker.h"
 #include "common/settings/SetupRecord.h"
+#include "server/foundation/startup/TDM.h"
+#include "server/services/accounting/AccountingLink.h"
 #include "library/components/core/BiDi.h"
 #include "library/generations/controls/outline/TxOutline.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestDataSource.h"
+
+#include <QTreeWidget>
 
 #include <QtTest>
 
@@ -43,6 +48,36 @@ std::function<void(QDialog *)> answerFind(const QString &text)
         test::edit(ask, "F1")->setText(text);
         test::click(ask, "btnOk");
     };
+}
+
+// Accounts 1 over 11 (over 111) and 12, of firm 1 and year 2024, in the server's database, and
+// that database linked as the accounting database.
+void linkAccounts(test::TestDatabase &db, server::TDM &dm)
+{
+    db.connection().exec(QStringLiteral(
+        "Create Table Accounts (Firm_id INTEGER, Year_id INTEGER, Acc_type INTEGER, "
+        "Acc_code VARCHAR(20), Acc_id NUMERIC(19,4), Parent_id NUMERIC(19,4), "
+        "Name_a VARCHAR(100))"));
+    const QString row =
+        QStringLiteral("Insert Into Accounts (Firm_id, Year_id, Acc_type, Acc_code,"
+                       " Acc_id, Parent_id, Name_a) Values (1, 2024, ?, ?, ?, ?, ?)");
+    db.connection().exec(row, {1, "A", 1, 0, QStringLiteral("الأصول")});
+    db.connection().exec(row, {1, "B", 11, 1, QStringLiteral("النقدية")});
+    db.connection().exec(row, {1, "C", 111, 11, QStringLiteral("الصندوق")});
+    db.connection().exec(row, {1, "D", 12, 1, QStringLiteral("العملاء")});
+    db.connection().exec(row, {5, "E", 5, 0, QStringLiteral("خارج النطاق")});
+    QVERIFY(test::describeTestDatabase(db, QStringLiteral("Accounts")).SaveDBSettings());
+    shared::TAppSetupDataRec setup;
+    setup.LinkToAccounts = true;
+    setup.AccountsPath = db.databaseName();
+    accounting::ConnectTOBrisoltDB(dm, setup);
+}
+
+QTreeWidgetItem *accountNode(QWidget *picker, const QString &name)
+{
+    auto *tv = picker->findChild<QTreeWidget *>(QStringLiteral("tv1"));
+    const auto found = tv->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 // The outline of a tree picker.
@@ -383,6 +418,41 @@ private slots:
         QVERIFY(prompts.texts().first().startsWith(QStringLiteral("AccSelect: ")));
     }
 
+    // Only an account without sub-accounts is taken; OK and a double-click on a main one do
+    // nothing.
+    void accountTree()
+    {
+        NV_PICKER_SERVER(s);
+        server::TDM dm;
+        linkAccounts(s.server.db, dm);
+        const test::ScopedGlobal link(
+            +[] { return shared::SetupData().LinkToAccounts; },
+            +[](bool on) { shared::SetupData().LinkToAccounts = on; }, true);
+        test::PromptRecorder prompts;
+        int nodes = 0;
+        bool mainRefused = false;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("AccSelect"));
+            auto *tv = d->findChild<QTreeWidget *>(QStringLiteral("tv1"));
+            QTreeWidgetItemIterator it(tv);
+            for (; *it; ++it)
+                ++nodes;
+            tv->setCurrentItem(accountNode(d, QStringLiteral("النقدية")));
+            test::press(d, Qt::Key_Return);
+            emit tv->itemDoubleClicked(tv->currentItem(), 0);
+            mainRefused = d->isVisible();
+            tv->setCurrentItem(accountNode(d, QStringLiteral("العملاء")));
+            test::press(d, Qt::Key_Return);
+        });
+        const Currency answer = stock::PickAccount(1, 2024, Currency::fromUnits(111));
+        QCOMPARE(answer, Currency::fromUnits(12));
+        QVERIFY(driver.finished());
+        QCOMPARE(nodes, 4);
+        QVERIFY(mainRefused);
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
     void scriptedAnswers()
     {
         stock::ScopedPickerAnswers answers;
@@ -414,6 +484,11 @@ private slots:
                               " VALUES (3, 'أغذية', 'Food', 0), (4, 'ألبان', 'Dairy', 3)"));
         s.exec(QStringLiteral("INSERT INTO Areas (Area_id, Area_name, Parent_id) VALUES"
                               " (5, 'الرياض', NULL), (6, 'العليا', 5)"));
+        server::TDM dm;
+        linkAccounts(s.server.db, dm);
+        const test::ScopedGlobal link(
+            +[] { return shared::SetupData().LinkToAccounts; },
+            +[](bool on) { shared::SetupData().LinkToAccounts = on; }, true);
         for (const bool arabic : {false, true}) {
             const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
             const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
@@ -424,6 +499,7 @@ private slots:
                 {"picker_customer", [] { stock::PickCustomer(false); }},
                 {"picker_group", [] { stock::PickItemGroup(0); }},
                 {"picker_area", [] { stock::PickArea(0); }},
+                {"picker_account", [] { stock::PickAccount(1, 2024, Currency()); }},
             };
             for (const auto &[name, pick] : pickers) {
                 DialogDriver<QDialog> driver;

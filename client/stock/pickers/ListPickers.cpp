@@ -470,7 +470,8 @@ protected:
         QTreeWidgetItem *item = tv1->currentItem();
         if (!item || item->childCount() > 0 || m_accounts.isEmpty())
             return false;
-        Answer_ = m_accounts.fieldByName(u"Acc_id")->asCurrency();
+        // The node carries its record's Acc_id.
+        Answer_ = Currency::fromUnits(item->data(0, Qt::UserRole).toLongLong());
         return true;
     }
 
