@@ -6,6 +6,7 @@
 #include "client/stock/pickers/Picker.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Choices.h"
+#include "library/generations/controls/outline/TxOutline.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -270,6 +271,62 @@ private slots:
         } else {
             QCOMPARE(prompts.texts(), QStringList{refusal});
         }
+    }
+
+    // The group and vendor buttons of the find dialog fill the number and its name.
+    void findDialogPickers()
+    {
+        NV_PICKER_SERVER(s);
+        s.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id)"
+                              " VALUES (3, 'Fruit', 'Fruit', 0), (5, 'Apples', 'Apples', 3)"));
+        s.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
+                              " Vendor_nameE, Is_active) VALUES (4, 'V4', 'Farm', 'Farm', 0)"));
+        s.item(QStringLiteral("100"), QStringLiteral("apple"), 0, 1, 5, 4);
+        test::PromptRecorder prompts;
+        QString group, groupName, vendor, vendorName;
+        QStringList listed;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) { test::later(d, [d] { test::click(d, "btnFind"); }); });
+        driver.then([&](QDialog *find) {
+            tick(find, "cbGroup");
+            tick(find, "cbVendor");
+            test::later(find, [find] { test::click(find, "btnGroup"); });
+        });
+        driver.then([&](QDialog *groups) {
+            QCOMPARE(groups->objectName(), QStringLiteral("FormSelectGroup"));
+            auto *t = groups->findChild<n47::TxOutline *>(QStringLiteral("Tree"));
+            for (int i = 1; i <= t->ItemCount(); ++i)
+                if (t->Items(i)->Text().startsWith(QLatin1String("5:")))
+                    t->SetSelectedItem(i);
+            test::press(groups, Qt::Key_Return);
+        });
+        driver.then([&](QDialog *find) {
+            QCOMPARE(find->objectName(), QStringLiteral("SelectItemFind"));
+            test::later(find, [find] { test::click(find, "btnVendor"); });
+        });
+        driver.then([&](QDialog *vendors) {
+            QCOMPARE(vendors->objectName(), QStringLiteral("FormSelectVendor"));
+            test::press(vendors, Qt::Key_Return);
+        });
+        driver.then([&](QDialog *find) {
+            group = test::edit(find, "xGroup")->text();
+            groupName = test::edit(find, "xGroupName")->text();
+            vendor = test::edit(find, "xVendor")->text();
+            vendorName = test::edit(find, "xVendorName")->text();
+            test::press(find, Qt::Key_F12);
+        });
+        driver.then([&](QDialog *d) {
+            listed = test::shownColumn(d, QStringLiteral("Item_id"));
+            d->reject();
+        });
+        QCOMPARE(stock::PickItem(0), QString());
+        QVERIFY(driver.finished());
+        QCOMPARE(group, QStringLiteral("5"));
+        QCOMPARE(groupName, QStringLiteral("Apples"));
+        QCOMPARE(vendor, QStringLiteral("4"));
+        QCOMPARE(vendorName, QStringLiteral("Farm"));
+        QCOMPARE(listed, QStringList{"100"});
+        QCOMPARE(prompts.texts(), QStringList());
     }
 
     // Enter, F12 and a double-click answer; Esc cancels; a second picker answers "" at once.

@@ -285,6 +285,22 @@ private slots:
         QCOMPARE(stock::PickCustomer(activeOnly), Currency::fromUnits(-1));
     }
 
+    // Find in the customer list moves to the first whose Arabic name begins with the text.
+    void customerFind()
+    {
+        NV_PICKER_SERVER(s);
+        const QString sql = QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
+                                           " Cust_nameE, Is_active) VALUES (?, ?, ?, ?, ?)");
+        s.exec(sql, {11, "C1", QStringLiteral("علي"), "Ali", 1});
+        s.exec(sql, {13, "C3", QStringLiteral("محمد"), "Mohamed", 1});
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) { test::later(d, [d] { test::press(d, Qt::Key_F3); }); });
+        driver.then(answerFind(QStringLiteral("مح")));
+        driver.then([&](QDialog *d) { test::press(d, Qt::Key_Return); });
+        QCOMPARE(stock::PickCustomer(true), Currency::fromUnits(13));
+        QVERIFY(driver.finished());
+    }
+
     void customersEmpty()
     {
         NV_PICKER_SERVER(s);
