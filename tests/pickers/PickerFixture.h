@@ -10,9 +10,9 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -87,12 +87,7 @@ inline void later(QWidget *window, std::function<void()> step)
 // Saves the window under build/screenshots/<name>.png.
 inline void screenshot(QWidget *window, const QString &name)
 {
-    QString bin = qEnvironmentVariable("NORVANE_BIN_DIR");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath();
-    const QString dir = QDir(bin).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(dir);
-    QVERIFY(window->grab().save(dir + u'/' + name + QStringLiteral(".png")));
+    QVERIFY(window->grab().save(screenshotDir() + u'/' + name + QStringLiteral(".png")));
 }
 
 } // namespace norvane::test
