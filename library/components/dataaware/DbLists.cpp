@@ -18,6 +18,18 @@ using norvane::data::DataError;
 using norvane::data::DataSet;
 using norvane::data::FieldType;
 
+namespace {
+
+// A node or parent id as a whole number: ids kept in money columns (Acc_id) give their units.
+int nodeId(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<norvane::Currency>())
+        return int(norvane::currencyFromVariant(value).raw() / norvane::Currency::Scale);
+    return value.toInt();
+}
+
+} // namespace
+
 // ---- tree
 
 Tk47dbTreeView::Tk47dbTreeView(QWidget *parent) : QTreeWidget(parent), m_link(this)
@@ -53,8 +65,8 @@ void Tk47dbTreeView::BuildTree()
     rows.reserve(ds->recordCount());
     for (int r = 0; r < ds->recordCount(); ++r) {
         NodeRecord n;
-        n.Node_id = ds->valueAt(r, fId).toInt();
-        n.Parent_id = ds->valueAt(r, fParent).toInt();
+        n.Node_id = nodeId(ds->valueAt(r, fId));
+        n.Parent_id = nodeId(ds->valueAt(r, fParent));
         n.Caption = ds->displayTextAt(r, fText);
         rows << n;
     }
