@@ -1,0 +1,129 @@
+#include "client/purchasing/PurchasePostScreen.h"
+
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/purchasing/PurchasingTexts.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/grid/GridColumns.h"
+#include "library/components/widgets/Tk47Buttons.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace norvane::purchasing {
+
+namespace {
+
+const PurchasingTexts &texts()
+{
+    return PurchasingTexts::of(QStringLiteral("PurchasePost"));
+}
+
+void addColumn(n47::TsDBGridMod *grid, const char *field, const char *title, int width)
+{
+    n47::Tk47Column *c = grid->Columns().Add();
+    c->SetFieldName(QLatin1String(field));
+    c->Title()->SetCaption_a(texts().titleIn(QLatin1String(title), true));
+    c->Title()->SetCaption_e(texts().titleIn(QLatin1String(title), false));
+    c->SetWidth(width);
+}
+
+n47::TsDBGridMod *makeGrid(QWidget *parent, const char *name, data::DataSource *source)
+{
+    auto *grid = new n47::TsDBGridMod(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->SetReadonly(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->SetDataSource(source);
+    return grid;
+}
+
+} // namespace
+
+TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PurchasePost"));
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(640, 440);
+    m_ordersSource = new data::DataSource(&m_model.orders(), this);
+    m_linesSource = new data::DataSource(&m_model.lines(), this);
+
+    OrdersGrid = makeGrid(this, "OrdersGrid", m_ordersSource);
+    addColumn(OrdersGrid, "Trans_id", "orderNo", 90);
+    addColumn(OrdersGrid, "Trans_date", "date", 90);
+    addColumn(OrdersGrid, "Vendor_name", "vendor", 260);
+    LinesGrid = makeGrid(this, "LinesGrid", m_linesSource);
+    addColumn(LinesGrid, "Item_id", "itemNo", 110);
+    addColumn(LinesGrid, "Unit_id", "unit", 60);
+    addColumn(LinesGrid, "Qty", "qty", 80);
+    addColumn(LinesGrid, "Cost", "cost", 90);
+    addColumn(LinesGrid, "Gross", "gross", 100);
+    // The lines follow the chosen order.
+    m_model.orders().afterScroll = [this](data::DataSet &) { m_model.openLines(); };
+
+    btnPost = dialogs::DialogButton(this, "btnPost", texts().titleIn(QStringLiteral("post"), true),
+                                    texts().titleIn(QStringLiteral("post"), false),
+                                    QKeySequence(Qt::Key_F5));
+    connect(btnPost, &QAbstractButton::clicked, this, &TPurchasePost::post);
+    btnClose = dialogs::DialogButton(this, "btnClose", QStringLiteral("خروج"),
+                                     QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
+    connect(btnClose, &QAbstractButton::clicked, this, &QWidget::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnPost);
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(OrdersGrid, 1);
+    layout->addWidget(LinesGrid, 1);
+    layout->addLayout(buttons);
+
+    const bool rtl = n47::IsRightToLeft();
+    setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowTitle(texts().title(QStringLiteral("window")));
+    OrdersGrid->ApplyLanguage();
+    LinesGrid->ApplyLanguage();
+}
+
+TPurchasePost::~TPurchasePost()
+{
+    m_model.orders().afterScroll = nullptr;
+    OrdersGrid->SetDataSource(nullptr);
+    LinesGrid->SetDataSource(nullptr);
+}
+
+bool TPurchasePost::open()
+{
+    return m_model.open();
+}
+
+void TPurchasePost::post()
+{
+    m_model.post();
+}
+
+bool TPurchasePost::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_model.orders().isActive())
+        m_model.open();
+    return QWidget::event(e);
+}
+
+void TPurchasePost::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        post();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace norvane::purchasing
