@@ -97,8 +97,10 @@ void benchEngine(db::Engine engine)
     purchasing::PurchasePostModel model;
     model.open();
     QString error;
-    const double ours =
-        bench::timed([&] { error = purchasing::inTransaction([&] { model.postOrder(1); }); });
+    const double ours = bench::timed([&] {
+        error = purchasing::inTransaction(
+            [&] { model.postOrder(1, purchasing::PurchasePostModel::nextInvoiceNumber()); });
+    });
     if (!error.isEmpty())
         std::printf("posting refused: %s\n", qPrintable(error));
     const double raw = bench::rawRun(db, 1, [](int) { return rawStatements(); });

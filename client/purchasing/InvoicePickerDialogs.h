@@ -17,7 +17,7 @@ class TInvoice_details : public InvoiceListDialog
 public:
     TInvoice_details(int transType, int transId, int storeId, QWidget *parent = nullptr);
     // Reads the lines; a failing query leaves the grid empty (the data path reports it).
-    void open();
+    void load();
 
     int BillTransType, BillTransId, BillStoreId;
 };
@@ -29,7 +29,7 @@ class TSelectVendorInvoice : public InvoiceListDialog
     Q_OBJECT
 public:
     explicit TSelectVendorInvoice(const QString &criterion, QWidget *parent = nullptr);
-    bool open();
+    bool load();
     void applyFilter();
     int chosen() const { return m_chosen; }
 
@@ -54,7 +54,7 @@ class TFormVendorInvoice : public InvoiceListDialog
 public:
     explicit TFormVendorInvoice(const QString &criterion, QWidget *parent = nullptr);
     // False (message 1 shown) when there is no invoice to pick or the list cannot be read.
-    bool open();
+    bool load();
     int chosen() const { return m_chosen; }
 
 protected:
@@ -72,7 +72,7 @@ class TPurchaseSelectItem : public InvoiceListDialog
 public:
     TPurchaseSelectItem(int storeId, int transId, QWidget *parent = nullptr);
     // False (message 85 shown) when no line is left to return or the list cannot be read.
-    bool open();
+    bool load();
     short chosen() const { return m_chosen; }
 
 protected:

@@ -23,20 +23,20 @@ namespace norvane::purchasing {
 
 namespace {
 
-enum Msg { NoRecords = 1, NoLinesLeft = 85 };
+enum PickerMsg { NoRecords = 1, NoLinesLeft = 85 };
 
-const PurchasingTexts &texts()
+const PurchasingTexts &pickerTexts()
 {
     return PurchasingTexts::of(QStringLiteral("InvoicePickers"));
 }
 
 QString titleA(const char *key)
 {
-    return texts().titleIn(QLatin1String(key), true);
+    return pickerTexts().titleIn(QLatin1String(key), true);
 }
 QString titleE(const char *key)
 {
-    return texts().titleIn(QLatin1String(key), false);
+    return pickerTexts().titleIn(QLatin1String(key), false);
 }
 
 bool isSale(int transType)
@@ -58,7 +58,7 @@ int currentInt(const InvoiceListDialog &d, const char *field)
     const data::DataSet &rows = d.rows();
     if (!rows.isActive() || rows.isEmpty())
         return 0;
-    return rows.fieldByName(QLatin1String(field))->asInteger();
+    return rows.fieldByName(QString::fromLatin1(field))->asInteger();
 }
 
 bool isOpen(const QString &name)
@@ -76,17 +76,17 @@ bool isOpen(const QString &name)
 
 QString invoiceDetailSql(int transType, int transId, int storeId)
 {
-    return texts().sql(QStringLiteral("detail"), {{QStringLiteral("type"), transType},
-                                                  {QStringLiteral("id"), transId},
-                                                  {QStringLiteral("store"), storeId}});
+    return pickerTexts().sql(QStringLiteral("detail"), {{QStringLiteral("type"), transType},
+                                                        {QStringLiteral("id"), transId},
+                                                        {QStringLiteral("store"), storeId}});
 }
 
 QString vendorBillSql(const QString &criterion)
 {
-    QString sql = texts().sql(QStringLiteral("search"));
+    QString sql = pickerTexts().sql(QStringLiteral("search"));
     if (!criterion.isEmpty())
-        sql += texts().sql(QStringLiteral("searchCriterion"), {},
-                           {{QStringLiteral("criterion"), criterion}});
+        sql += pickerTexts().sql(QStringLiteral("searchCriterion"), {},
+                                 {{QStringLiteral("criterion"), criterion}});
     return sql;
 }
 
@@ -104,18 +104,18 @@ QString vendorBillFilter(int date, int vendorId, qint64 vendorInvoiceNo)
 
 QString invoicePickerSql(const QString &criterion)
 {
-    const QString head = texts().sql(QStringLiteral("picker"));
+    const QString head = pickerTexts().sql(QStringLiteral("picker"));
     if (criterion.isEmpty())
-        return head + texts().sql(QStringLiteral("pickerAll"));
+        return head + pickerTexts().sql(QStringLiteral("pickerAll"));
     return head
-           + texts().sql(QStringLiteral("pickerCriterion"), {},
-                         {{QStringLiteral("criterion"), criterion}});
+           + pickerTexts().sql(QStringLiteral("pickerCriterion"), {},
+                               {{QStringLiteral("criterion"), criterion}});
 }
 
 QString invoiceLineSql(int storeId, int transId)
 {
-    return texts().sql(QStringLiteral("lines"),
-                       {{QStringLiteral("id"), transId}, {QStringLiteral("store"), storeId}});
+    return pickerTexts().sql(QStringLiteral("lines"), {{QStringLiteral("id"), transId},
+                                                       {QStringLiteral("store"), storeId}});
 }
 
 // ---- the line viewer
@@ -146,14 +146,14 @@ TInvoice_details::TInvoice_details(int transType, int transId, int storeId, QWid
     addColumn("Gross", QStringLiteral("القيمة"), QStringLiteral("Gross"), 90);
     if (isSale(transType))
         hideColumn("Cost");
-    if (!SetupData().UseExpireDate) {
+    if (!shared::SetupData().UseExpireDate) {
         hideColumn("Batch_id");
         hideColumn("Exp_date");
     }
     applyLanguage();
 }
 
-void TInvoice_details::open()
+void TInvoice_details::load()
 {
     dataaccess::OpenQuery(rows(), QStringLiteral("Edit_Invoice_Detail"),
                           invoiceDetailSql(BillTransType, BillTransId, BillStoreId));
@@ -164,7 +164,7 @@ void ShowInvoiceDetail(int transType, int transId, int storeId)
     if (transType == 0 && transId == 0 && storeId == 0)
         return;
     TInvoice_details viewer(transType, transId, storeId);
-    viewer.open();
+    viewer.load();
     viewer.exec();
 }
 
@@ -202,7 +202,7 @@ TSelectVendorInvoice::TSelectVendorInvoice(const QString &criterion, QWidget *pa
     applyLanguage();
 }
 
-bool TSelectVendorInvoice::open()
+bool TSelectVendorInvoice::load()
 {
     if (!dataaccess::OpenQuery(rows(), QStringLiteral("TSelectVendorInvoice"),
                                vendorBillSql(m_criterion)))
@@ -247,7 +247,7 @@ void TSelectVendorInvoice::keyPressEvent(QKeyEvent *e)
 int SelectVendorInvoice(const QString &criterion)
 {
     TSelectVendorInvoice search(criterion);
-    if (!search.open())
+    if (!search.load())
         return 0;
     return search.exec() == QDialog::Accepted ? search.chosen() : 0;
 }
@@ -263,13 +263,13 @@ TFormVendorInvoice::TFormVendorInvoice(const QString &criterion, QWidget *parent
     applyLanguage();
 }
 
-bool TFormVendorInvoice::open()
+bool TFormVendorInvoice::load()
 {
     if (!dataaccess::OpenQuery(rows(), QStringLiteral("TFormVendorInvoice"),
                                invoicePickerSql(m_criterion)))
         return false;
     if (rows().isEmpty()) {
-        n47::PromptError(texts().message(NoRecords));
+        n47::PromptError(pickerTexts().message(NoRecords));
         return false;
     }
     rows().first();
@@ -287,7 +287,7 @@ int PickVendorInvoice(const QString &criterion)
     if (isOpen(QStringLiteral("FormVendorInvoice")))
         return 0;
     TFormVendorInvoice picker(criterion);
-    if (!picker.open())
+    if (!picker.load())
         return 0;
     return picker.exec() == QDialog::Accepted ? picker.chosen() : 0;
 }
@@ -311,13 +311,13 @@ TPurchaseSelectItem::TPurchaseSelectItem(int storeId, int transId, QWidget *pare
     applyLanguage();
 }
 
-bool TPurchaseSelectItem::open()
+bool TPurchaseSelectItem::load()
 {
     if (!dataaccess::OpenQuery(rows(), QStringLiteral("TPurchaseSelectItem"),
                                invoiceLineSql(m_storeId, m_transId)))
         return false;
     if (rows().isEmpty()) {
-        n47::PromptError(texts().message(NoLinesLeft));
+        n47::PromptError(pickerTexts().message(NoLinesLeft));
         return false;
     }
     rows().first();
@@ -334,7 +334,7 @@ short PickInvoiceLine(int storeId, int transId)
 {
     clientui::BringFormToFront(QStringLiteral("PurchaseSelectItem"));
     TPurchaseSelectItem picker(storeId, transId);
-    if (!picker.open())
+    if (!picker.load())
         return 0;
     return picker.exec() == QDialog::Accepted ? picker.chosen() : 0;
 }

@@ -15,9 +15,9 @@ namespace {
 constexpr int PurchaseInvoice = 5;
 constexpr int PostponedPurchaseInvoice = 10;
 
-enum Msg { ConfirmRelease = 3 };
+enum SearchMsg { ConfirmRelease = 3 };
 
-const PurchasingTexts &texts()
+const PurchasingTexts &searchTexts()
 {
     return PurchasingTexts::of(QStringLiteral("PurchaseInvoiceSearch"));
 }
@@ -36,9 +36,10 @@ QString InvoiceSearchModel::screenKey() const
 QString InvoiceSearchModel::listSql() const
 {
     const QString condition =
-        texts().sql(m_kind == Kind::Postponed ? QStringLiteral("postponedCondition")
-                                              : QStringLiteral("unpaidCondition"));
-    return texts().sql(QStringLiteral("list"), {}, {{QStringLiteral("condition"), condition}});
+        searchTexts().sql(m_kind == Kind::Postponed ? QStringLiteral("postponedCondition")
+                                                    : QStringLiteral("unpaidCondition"));
+    return searchTexts().sql(QStringLiteral("list"), {},
+                             {{QStringLiteral("condition"), condition}});
 }
 
 bool InvoiceSearchModel::open()
@@ -92,9 +93,10 @@ void InvoiceSearchModel::releaseSteps(int type, int id, int store, int vendorId,
 {
     if (type == PurchaseInvoice) {
         // A type-5 invoice posted its stock and vendor credit when it was saved.
-        execOrThrow(texts().sql(QStringLiteral("clearMark"), {{QStringLiteral("id"), id},
-                                                              {QStringLiteral("type"), type},
-                                                              {QStringLiteral("store"), store}}));
+        execOrThrow(
+            searchTexts().sql(QStringLiteral("clearMark"), {{QStringLiteral("id"), id},
+                                                            {QStringLiteral("type"), type},
+                                                            {QStringLiteral("store"), store}}));
         return;
     }
     // A type-10 invoice has posted nothing yet: its lines, the vendor's credit, then the type.
@@ -108,9 +110,11 @@ bool InvoiceSearchModel::release()
 {
     if (m_kind != Kind::Postponed || !hasCurrent())
         return false;
-    if (!n47::PromptQuestion(texts().message(ConfirmRelease), false))
+    if (!n47::PromptQuestion(searchTexts().message(ConfirmRelease), false))
         return false;
-    const auto f = [this](const char *name) { return m_rows.fieldByName(QLatin1String(name)); };
+    const auto f = [this](const char *name) {
+        return m_rows.fieldByName(QString::fromLatin1(name));
+    };
     const int type = f("Trans_type")->asInteger();
     const int id = f("Trans_id")->asInteger();
     const int store = f("Store_id")->asInteger();
@@ -132,7 +136,9 @@ bool InvoiceSearchModel::pay()
 {
     if (m_kind != Kind::Unpaid || !hasCurrent())
         return false;
-    const auto f = [this](const char *name) { return m_rows.fieldByName(QLatin1String(name)); };
+    const auto f = [this](const char *name) {
+        return m_rows.fieldByName(QString::fromLatin1(name));
+    };
     access::NewVendorOutlayForInvoice(f("Vendor_ID")->asInteger(), f("Trans_id")->asInteger(),
                                       f("Trans_type")->asInteger(), f("Due")->asCurrency(),
                                       short(f("Store_id")->asInteger()));

@@ -62,7 +62,7 @@ InvoiceSearchScreen::~InvoiceSearchScreen()
     showRows(nullptr);
 }
 
-bool InvoiceSearchScreen::open()
+bool InvoiceSearchScreen::load()
 {
     return m_model.open();
 }

@@ -18,7 +18,7 @@ public:
     ~InvoiceSearchScreen() override;
 
     // Reads the list; false (error shown) when it cannot be read and the screen must not open.
-    bool open();
+    bool load();
     InvoiceSearchModel &model() { return m_model; }
 
     VendorDateFilter *Filter;

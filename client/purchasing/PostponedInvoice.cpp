@@ -10,7 +10,7 @@ namespace norvane::purchasing {
 
 namespace {
 
-const PurchasingTexts &texts()
+const PurchasingTexts &billTexts()
 {
     return PurchasingTexts::of(QStringLiteral("PurchaseInvoiceSearch"));
 }
@@ -26,20 +26,22 @@ void PostponedInvoice::ChangeBillType(int oldType, int oldId, int storeId, int n
                            {QStringLiteral("id"), oldId},
                            {QStringLiteral("type"), oldType},
                            {QStringLiteral("store"), storeId}};
-    execOrThrow(texts().sql(QStringLiteral("retypeHeader"), keys));
-    execOrThrow(texts().sql(QStringLiteral("retypeLines"), keys));
+    execOrThrow(billTexts().sql(QStringLiteral("retypeHeader"), keys));
+    execOrThrow(billTexts().sql(QStringLiteral("retypeLines"), keys));
 }
 
 void PostponedInvoice::AddBillToStock(int type, int id, int storeId, bool add)
 {
     data::DataSet lines;
     const QString sql =
-        texts().sql(QStringLiteral("billLines"), {{QStringLiteral("type"), type},
-                                                  {QStringLiteral("id"), id},
-                                                  {QStringLiteral("store"), storeId}});
+        billTexts().sql(QStringLiteral("billLines"), {{QStringLiteral("type"), type},
+                                                      {QStringLiteral("id"), id},
+                                                      {QStringLiteral("store"), storeId}});
     if (!dataaccess::OpenQuery(lines, QStringLiteral("AddBillToStock"), sql))
         throw PostingRefused(QStringLiteral("AddBillToStock"));
-    const auto f = [&lines](const char *name) { return lines.fieldByName(QLatin1String(name)); };
+    const auto f = [&lines](const char *name) {
+        return lines.fieldByName(QString::fromLatin1(name));
+    };
     for (lines.first(); !lines.eof(); lines.next()) {
         const QString item = f("Item_id")->asString();
         const Currency qtyIn = f("Qty_in")->asCurrency();

@@ -16,14 +16,14 @@ namespace norvane::purchasing {
 
 namespace {
 
-const PurchasingTexts &texts()
+const PurchasingTexts &postTexts()
 {
     return PurchasingTexts::of(QStringLiteral("PurchasePost"));
 }
 
 QString withNumber(int msg, int number)
 {
-    return texts().message(msg).replace(u'@', QString::number(number));
+    return postTexts().message(msg).replace(u'@', QString::number(number));
 }
 
 int today()
@@ -37,7 +37,7 @@ int today()
 bool PurchasePostModel::open()
 {
     if (!dataaccess::OpenQuery(m_orders, QStringLiteral("PPostdb1"),
-                               texts().sql(QStringLiteral("orders"))))
+                               postTexts().sql(QStringLiteral("orders"))))
         return false;
     m_orders.first();
     return openLines();
@@ -50,7 +50,7 @@ bool PurchasePostModel::openLines()
         {QStringLiteral("order"), none ? 0 : m_orders.fieldByName(u"Trans_id")->asInteger()},
         {QStringLiteral("store"), none ? 0 : m_orders.fieldByName(u"Store_id")->asInteger()}};
     return dataaccess::OpenQuery(m_lines, QStringLiteral("PPostdb2"),
-                                 texts().sql(QStringLiteral("lines"), keys));
+                                 postTexts().sql(QStringLiteral("lines"), keys));
 }
 
 Currency PurchasePostModel::total() const
@@ -61,9 +61,9 @@ Currency PurchasePostModel::total() const
 int PurchasePostModel::nextInvoiceNumber()
 {
     int number = access::NextTransId(5, QStringLiteral("Trans_a"));
-    while (dataaccess::RemoteDCount(
-               QStringLiteral("Trans_a"),
-               texts().sql(QStringLiteral("postponedNumber"), {{QStringLiteral("id"), number}}))
+    while (dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
+                                    postTexts().sql(QStringLiteral("postponedNumber"),
+                                                    {{QStringLiteral("id"), number}}))
            > 0)
         ++number;
     return number;
@@ -78,19 +78,19 @@ int PurchasePostModel::post()
     const int order = m_orders.fieldByName(u"Trans_id")->asInteger();
     if (!n47::PromptQuestion(withNumber(ConfirmPost, order), true))
         return 0;
-    double book = nextInvoiceNumber();
-    if (!dialogs::AskForFloat(texts().message(BookCaption), texts().message(BookPrompt), book,
-                              DBL_MIN, 1.7e308))
+    const int invoice = nextInvoiceNumber();
+    double book = invoice;
+    if (!dialogs::AskForFloat(postTexts().message(BookCaption), postTexts().message(BookPrompt),
+                              book, DBL_MIN, 1.7e308))
         return 0;
     if (dataaccess::RemoteDCount(
             QStringLiteral("Trans_a"),
-            texts().sql(QStringLiteral("bookUsed"), {{QStringLiteral("book"), book}}))
+            postTexts().sql(QStringLiteral("bookUsed"), {{QStringLiteral("book"), book}}))
         > 0) {
-        n47::PromptError(texts().message(RepeatedBook));
+        n47::PromptError(postTexts().message(RepeatedBook));
         return 0;
     }
-    int invoice = 0;
-    const QString error = inTransaction([&] { invoice = postOrder(book); });
+    const QString error = inTransaction([&] { postOrder(book, invoice); });
     if (!error.isEmpty()) {
         n47::PromptError(error);
         return 0;
@@ -100,26 +100,29 @@ int PurchasePostModel::post()
     return invoice;
 }
 
-int PurchasePostModel::postOrder(double bookId)
+void PurchasePostModel::postOrder(double bookId, int invoice)
 {
-    const auto o = [this](const char *name) { return m_orders.fieldByName(QLatin1String(name)); };
+    const auto o = [this](const char *name) {
+        return m_orders.fieldByName(QString::fromLatin1(name));
+    };
     const int order = o("Trans_id")->asInteger();
     const int store = o("Store_id")->asInteger();
     const int vendor = o("Vendor_id")->asInteger();
     const int date = today();
-    const int invoice = nextInvoiceNumber();
     const Currency sum = total();
 
-    execOrThrow(texts().sql(QStringLiteral("insertInvoice"),
-                            {{QStringLiteral("store"), store},
-                             {QStringLiteral("id"), invoice},
-                             {QStringLiteral("book"), bookId},
-                             {QStringLiteral("date"), date},
-                             {QStringLiteral("vendor"), vendor},
-                             {QStringLiteral("total"), QVariant::fromValue(sum)},
-                             {QStringLiteral("user"), access::CurrentUser().User_ID},
-                             {QStringLiteral("order"), order}}));
-    const auto l = [this](const char *name) { return m_lines.fieldByName(QLatin1String(name)); };
+    execOrThrow(postTexts().sql(QStringLiteral("insertInvoice"),
+                                {{QStringLiteral("store"), store},
+                                 {QStringLiteral("id"), invoice},
+                                 {QStringLiteral("book"), bookId},
+                                 {QStringLiteral("date"), date},
+                                 {QStringLiteral("vendor"), vendor},
+                                 {QStringLiteral("total"), QVariant::fromValue(sum)},
+                                 {QStringLiteral("user"), access::CurrentUser().User_ID},
+                                 {QStringLiteral("order"), order}}));
+    const auto l = [this](const char *name) {
+        return m_lines.fieldByName(QString::fromLatin1(name));
+    };
     int row = 0;
     QStringList inserts;
     for (m_lines.first(); !m_lines.eof(); m_lines.next()) {
@@ -128,12 +131,13 @@ int PurchasePostModel::postOrder(double bookId)
         addToStockOrThrow(store, item, 0, 0, l("Unit_id")->asInteger(),
                           l("Unit_qty")->asCurrency(), qtyIn, Currency());
         updateItemLedger(store, item, date, qtyIn, Currency());
-        inserts << texts().sql(
+        ++row;
+        inserts << postTexts().sql(
             QStringLiteral("insertLine"),
             {{QStringLiteral("store"), store},
              {QStringLiteral("id"), invoice},
              {QStringLiteral("date"), date},
-             {QStringLiteral("row"), ++row},
+             {QStringLiteral("row"), row},
              {QStringLiteral("item"), item},
              {QStringLiteral("unit"), l("Unit_id")->asInteger()},
              {QStringLiteral("unitQty"), QVariant::fromValue(l("Unit_qty")->asCurrency())},
@@ -146,10 +150,9 @@ int PurchasePostModel::postOrder(double bookId)
     const QVariantMap keys{{QStringLiteral("order"), order},
                            {QStringLiteral("store"), store},
                            {QStringLiteral("invoice"), invoice}};
-    execOrThrow(texts().sql(QStringLiteral("markLines"), keys));
-    execOrThrow(texts().sql(QStringLiteral("markOrder"), keys));
+    execOrThrow(postTexts().sql(QStringLiteral("markLines"), keys));
+    execOrThrow(postTexts().sql(QStringLiteral("markOrder"), keys));
     creditVendorOrThrow(vendor, date, Currency(), sum);
-    return invoice;
 }
 
 } // namespace norvane::purchasing

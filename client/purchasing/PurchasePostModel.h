@@ -26,14 +26,16 @@ public:
 
     // The sum of the lines' Gross (Qty x stored unit cost).
     Currency total() const;
-    // The next number of the range that purchase invoices share with postponed ones.
+    // The next number of the range that purchase invoices share with postponed ones. The server
+    // issues each number once.
     static int nextInvoiceNumber();
 
     // Post (F5): the Add right, the confirmation, the book id, then the posting. Answers the
     // new invoice's number, 0 when nothing was posted.
     int post();
-    // The posting itself for a book id already accepted; throws PostingRefused.
-    int postOrder(double bookId);
+    // The posting itself as invoice number `invoice`, for a book id already accepted; throws
+    // PostingRefused. The caller runs it in a transaction.
+    void postOrder(double bookId, int invoice);
 
 private:
     data::DataSet m_orders;

@@ -17,7 +17,7 @@ namespace norvane::purchasing {
 
 namespace {
 
-const PurchasingTexts &texts()
+const PurchasingTexts &screenTexts()
 {
     return PurchasingTexts::of(QStringLiteral("PurchasePost"));
 }
@@ -26,8 +26,8 @@ void addColumn(n47::TsDBGridMod *grid, const char *field, const char *title, int
 {
     n47::Tk47Column *c = grid->Columns().Add();
     c->SetFieldName(QLatin1String(field));
-    c->Title()->SetCaption_a(texts().titleIn(QLatin1String(title), true));
-    c->Title()->SetCaption_e(texts().titleIn(QLatin1String(title), false));
+    c->Title()->SetCaption_a(screenTexts().titleIn(QLatin1String(title), true));
+    c->Title()->SetCaption_e(screenTexts().titleIn(QLatin1String(title), false));
     c->SetWidth(width);
 }
 
@@ -65,9 +65,9 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
     // The lines follow the chosen order.
     m_model.orders().afterScroll = [this](data::DataSet &) { m_model.openLines(); };
 
-    btnPost = dialogs::DialogButton(this, "btnPost", texts().titleIn(QStringLiteral("post"), true),
-                                    texts().titleIn(QStringLiteral("post"), false),
-                                    QKeySequence(Qt::Key_F5));
+    btnPost = dialogs::DialogButton(
+        this, "btnPost", screenTexts().titleIn(QStringLiteral("post"), true),
+        screenTexts().titleIn(QStringLiteral("post"), false), QKeySequence(Qt::Key_F5));
     connect(btnPost, &QAbstractButton::clicked, this, &TPurchasePost::post);
     btnClose = dialogs::DialogButton(this, "btnClose", QStringLiteral("خروج"),
                                      QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
@@ -84,7 +84,7 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
 
     const bool rtl = n47::IsRightToLeft();
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    setWindowTitle(texts().title(QStringLiteral("window")));
+    setWindowTitle(screenTexts().title(QStringLiteral("window")));
     OrdersGrid->ApplyLanguage();
     LinesGrid->ApplyLanguage();
 }
@@ -96,7 +96,7 @@ TPurchasePost::~TPurchasePost()
     LinesGrid->SetDataSource(nullptr);
 }
 
-bool TPurchasePost::open()
+bool TPurchasePost::load()
 {
     return m_model.open();
 }

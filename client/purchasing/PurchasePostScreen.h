@@ -23,7 +23,7 @@ public:
     ~TPurchasePost() override;
 
     // Reads the orders and the lines; false (error shown) when they cannot be read.
-    bool open();
+    bool load();
     void post();
     PurchasePostModel &model() { return m_model; }
 

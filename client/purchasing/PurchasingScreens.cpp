@@ -33,7 +33,7 @@ void openScreen(const QString &formName, const QString &screenKey)
     if (!clientui::RequireOpenRight(screenKey))
         return;
     auto *screen = new Screen;
-    if (!screen->open()) {
+    if (!screen->load()) {
         delete screen;
         return;
     }

@@ -5,6 +5,7 @@
 #include "client/foundation/management/DateBox.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/Tk47Labels.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

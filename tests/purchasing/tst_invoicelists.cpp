@@ -5,6 +5,11 @@
 #include "client/purchasing/InvoicePickerDialogs.h"
 #include "client/purchasing/InvoicePickers.h"
 #include "client/purchasing/InvoiceSearchModel.h"
+#include "client/purchasing/VendorDateFilter.h"
+#include "library/components/grid/GridColumns.h"
+#include "library/components/widgets/Tk47Buttons.h"
+#include "library/components/widgets/Tk47Edits.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/purchasing/PurchasingFixture.h"
 #include "tests/purchasing/PurchasingRows.h"
@@ -283,13 +288,13 @@ void tst_invoicelists::lineViewer()
     addLine(c, {.type = 7, .id = 1, .qty = "5", .cost = "10", .price = "15", .discount = "2"});
     {
         purchasing::TInvoice_details viewer(5, 1, 1);
-        viewer.open();
+        viewer.load();
         QCOMPARE(viewer.rows().recordCount(), 1);
         QCOMPARE(viewer.rows().fieldByName(u"Gross")->asCurrency(), money("40"));
         QCOMPARE(viewer.rows().fieldByName(u"IName_E")->asString(), QStringLiteral("Item AB"));
     }
     purchasing::TInvoice_details sale(7, 1, 1);
-    sale.open();
+    sale.load();
     QCOMPARE(sale.rows().fieldByName(u"Gross")->asCurrency(), money("65"));
     bool costShown = false;
     for (int i = 0; i < sale.Grid->Columns().Count(); ++i) {
@@ -385,8 +390,8 @@ void tst_invoicelists::vendorBillSearch()
 {
     NV_PURCHASING(s);
     addListInvoices(s.server.sql());
-    purchasing::TSelectVendorInvoice search(QString());
-    QVERIFY(search.open());
+    purchasing::TSelectVendorInvoice search{QString()};
+    QVERIFY(search.load());
     // Nothing until a vendor, a date or a vendor invoice number is chosen.
     QCOMPARE(search.rows().recordCount(), 0);
     search.Filter->setVendor(4);
@@ -406,7 +411,7 @@ void tst_invoicelists::vendorBillSearch()
              QStringLiteral("(Trans_date= 20240107) And (Vendor_ID= 0) And (Vendor_Inv_ID= 55)"));
     // A caller's criterion limits the list to the vendor's posted, unpostponed invoices.
     purchasing::TSelectVendorInvoice ofVendor(QStringLiteral("Vendor_id=3"));
-    QVERIFY(ofVendor.open());
+    QVERIFY(ofVendor.load());
     ofVendor.Filter->setVendor(3);
     QCOMPARE(ofVendor.rows().recordCount(), 2); // invoices 6 and 8
 }

@@ -64,7 +64,6 @@ void tst_purchasepost::everySqlTextRuns()
     QCOMPARE(model.lines().fieldByName(u"Cost")->asCurrency(), money("50"));
     QCOMPARE(model.lines().fieldByName(u"Gross")->asCurrency(), money("150"));
     QCOMPARE(model.total(), money("172.5"));
-    QCOMPARE(PurchasePostModel::nextInvoiceNumber(), 1);
     QVERIFY(s.prompts.requests.isEmpty());
 }
 
@@ -92,11 +91,12 @@ void tst_purchasepost::orderBecomesOneInvoice()
                           QStringLiteral("Purchase order posted to invoice no. (1)")}));
 
     // The invoice: today, credit, the order's number, valued at the stored unit costs.
-    QCOMPARE(s.server.text(QStringLiteral(
-                 "SELECT Trans_date || '/' || Vendor_id || '/' || Serial_id || '/' ||"
-                 " Pay_Method_no || '/' || Cust_id || '/' || CAST(Book_Id AS INTEGER)"
-                 " FROM Trans_a WHERE Trans_type = 5 AND Trans_ID = 1 AND Store_id = 1")),
-             QStringLiteral("20240115/3/7/0/-1/555"));
+    QCOMPARE(
+        s.server.text(QStringLiteral(
+            "SELECT Trans_date || '/' || Vendor_id || '/' || Serial_id || '/' ||"
+            " Pay_Method_no || '/' || CAST(Cust_id AS INTEGER) || '/' || CAST(Book_Id AS INTEGER)"
+            " FROM Trans_a WHERE Trans_type = 5 AND Trans_ID = 1 AND Store_id = 1")),
+        QStringLiteral("20240115/3/7/0/-1/555"));
     QCOMPARE(s.server.amount(QStringLiteral("SELECT Net_cost FROM Trans_a WHERE Trans_type = 5")),
              money("172.5"));
     QCOMPARE(s.server.amount(QStringLiteral("SELECT Items_cost FROM Trans_a")), money("172.5"));
@@ -163,7 +163,13 @@ void tst_purchasepost::refusedPostingsWriteNothing()
     test::DialogDriver<dialogs::TFormAskFor> driver;
     if (case_ == u"book" || case_ == u"cancel")
         answerBookId(driver, case_ == u"book" ? QStringLiteral("900") : QString());
-    QCOMPARE(model.post(), 0);
+    try {
+        QCOMPARE(model.post(), 0);
+    } catch (const std::exception &e) {
+        // The refusal of a right is the silent abort after its box.
+        QVERIFY(ui::isSilentAbort(e));
+        QCOMPARE(case_, QStringLiteral("right"));
+    }
     QVERIFY(driver.finished());
 
     if (case_ == u"book")
