@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/purchasing/InvoicePickerDialogs.h"
 #include "client/purchasing/PurchasingTexts.h"
@@ -11,6 +12,7 @@
 #include "library/components/core/Prompt.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/Tk47Labels.h"
 #include "platform/data/DataSet.h"
 
 #include <QApplication>
@@ -190,6 +192,9 @@ TSelectVendorInvoice::TSelectVendorInvoice(const QString &criterion, QWidget *pa
 
     auto *filters = new QHBoxLayout;
     filters->addWidget(Filter, 1);
+    filters->addWidget(management::BiLabel(this, "LVendorInvNo",
+                                           QStringLiteral("رقم فاتورة المورد"),
+                                           QStringLiteral("Vendor Inv. No.")));
     filters->addWidget(VendorInvNo);
     m_body->insertLayout(0, filters);
     m_buttons->insertWidget(0, btnbrowseInv);

@@ -55,7 +55,12 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
     OrdersGrid = makeGrid(this, "OrdersGrid", m_ordersSource);
     addColumn(OrdersGrid, "Trans_id", "orderNo", 90);
     addColumn(OrdersGrid, "Trans_date", "date", 90);
-    addColumn(OrdersGrid, "Vendor_name", "vendor", 260);
+    addColumn(OrdersGrid, "Vendor_nameE", "vendor", 260);
+    // The vendor's name in the interface language.
+    n47::Tk47Column *vendor = OrdersGrid->Columns().Items(2);
+    vendor->_BiDiField()->SetFieldName_a(QStringLiteral("Vendor_name"));
+    vendor->_BiDiField()->SetFieldName_e(QStringLiteral("Vendor_nameE"));
+    vendor->_BiDiField()->SetBiDiField();
     LinesGrid = makeGrid(this, "LinesGrid", m_linesSource);
     addColumn(LinesGrid, "Item_id", "itemNo", 110);
     addColumn(LinesGrid, "Unit_id", "unit", 60);

@@ -4,7 +4,7 @@
 // logged-in administrator, with today fixed at 2024-01-15. The database holds:
 //   vendors 3 "V3" and 4 "V4", store 1,
 //   item AB-12X with unit 1 (the main unit, stored cost 4.5) and unit 2 (12 main units, stored
-//   cost 50), item CD with unit 1 at 2.
+//   cost 50), item CD with unit 1 at 2; units 1 "Piece" and 2 "Carton".
 #include "client/foundation/access/ServerProxies.h"
 #include "platform/core/Clock.h"
 #include "server/services/ledgers/LedgerServices.h"
@@ -34,6 +34,8 @@ inline void addPurchasingData(db::Connection &c)
                                         " VALUES (?, ?, ?, 1)");
     c.exec(item, {"AB-12X", QStringLiteral("صنف أ ب"), "Item AB"});
     c.exec(item, {"CD", QStringLiteral("صنف ج د"), "Item CD"});
+    c.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
+                          " (1, 'حبة', 'Piece'), (2, 'كرتونة', 'Carton')"));
     c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost) VALUES"
                           " ('AB-12X', 1, 1, 4.5), ('AB-12X', 2, 12, 50), ('CD', 1, 1, 2)"));
 }

@@ -43,7 +43,7 @@ void closeAll()
 
 void save(QWidget *w, const QString &name, bool arabic)
 {
-    w->resize(760, 460);
+    w->resize(900, 460);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(w->grab().save(test::screenshotFolder() + u'/' + name
