@@ -88,22 +88,32 @@ bool InvoiceSearchModel::hasCurrent() const
     return m_rows.isActive() && !m_rows.isEmpty() && !m_rows.fieldByName(u"Trans_id")->isNull();
 }
 
-void InvoiceSearchModel::releaseSteps(int type, int id, int store, int vendorId, int date,
-                                      Currency netCost)
+ListedInvoice InvoiceSearchModel::current() const
 {
-    if (type == PurchaseInvoice) {
+    const auto f = [this](const char *name) {
+        return m_rows.fieldByName(QString::fromLatin1(name));
+    };
+    return {f("Trans_type")->asInteger(), f("Trans_id")->asInteger(),
+            f("Store_id")->asInteger(),   f("Vendor_ID")->asInteger(),
+            f("Trans_date")->asInteger(), f("Net_cost")->asCurrency(),
+            f("Due")->asCurrency()};
+}
+
+void InvoiceSearchModel::releaseSteps(const ListedInvoice &invoice)
+{
+    if (invoice.type == PurchaseInvoice) {
         // A type-5 invoice posted its stock and vendor credit when it was saved.
-        execOrThrow(
-            searchTexts().sql(QStringLiteral("clearMark"), {{QStringLiteral("id"), id},
-                                                            {QStringLiteral("type"), type},
-                                                            {QStringLiteral("store"), store}}));
+        execOrThrow(searchTexts().sql(QStringLiteral("clearMark"),
+                                      {{QStringLiteral("id"), invoice.id},
+                                       {QStringLiteral("type"), invoice.type},
+                                       {QStringLiteral("store"), invoice.storeId}}));
         return;
     }
     // A type-10 invoice has posted nothing yet: its lines, the vendor's credit, then the type.
-    PostponedInvoice::AddBillToStock(PostponedPurchaseInvoice, id, store, true);
-    creditVendorOrThrow(vendorId, date, Currency(), netCost);
-    PostponedInvoice::ChangeBillType(PostponedPurchaseInvoice, id, store, PurchaseInvoice, id,
-                                     false);
+    PostponedInvoice::AddBillToStock(PostponedPurchaseInvoice, invoice.id, invoice.storeId, true);
+    creditVendorOrThrow(invoice.vendorId, invoice.date, Currency(), invoice.netCost);
+    PostponedInvoice::ChangeBillType(PostponedPurchaseInvoice, invoice.id, invoice.storeId,
+                                     PurchaseInvoice, invoice.id, false);
 }
 
 bool InvoiceSearchModel::release()
@@ -112,23 +122,15 @@ bool InvoiceSearchModel::release()
         return false;
     if (!n47::PromptQuestion(searchTexts().message(ConfirmRelease), false))
         return false;
-    const auto f = [this](const char *name) {
-        return m_rows.fieldByName(QString::fromLatin1(name));
-    };
-    const int type = f("Trans_type")->asInteger();
-    const int id = f("Trans_id")->asInteger();
-    const int store = f("Store_id")->asInteger();
-    const int vendorId = f("Vendor_ID")->asInteger();
-    const Currency due = f("Due")->asCurrency();
-    const QString error = inTransaction([&] {
-        releaseSteps(type, id, store, vendorId, f("Trans_date")->asInteger(),
-                     f("Net_cost")->asCurrency());
-    });
+    const ListedInvoice invoice = current();
+    const QString error = inTransaction([&] { releaseSteps(invoice); });
     if (!error.isEmpty()) {
         n47::PromptError(error);
         return false;
     }
-    access::NewVendorOutlayForInvoice(vendorId, id, PurchaseInvoice, due, short(store));
+    // The payment of what is still due, on the treasury's vendor outlay screen.
+    access::NewVendorOutlayForInvoice(invoice.vendorId, invoice.id, PurchaseInvoice, invoice.due,
+                                      short(invoice.storeId));
     return true;
 }
 
@@ -136,12 +138,9 @@ bool InvoiceSearchModel::pay()
 {
     if (m_kind != Kind::Unpaid || !hasCurrent())
         return false;
-    const auto f = [this](const char *name) {
-        return m_rows.fieldByName(QString::fromLatin1(name));
-    };
-    access::NewVendorOutlayForInvoice(f("Vendor_ID")->asInteger(), f("Trans_id")->asInteger(),
-                                      f("Trans_type")->asInteger(), f("Due")->asCurrency(),
-                                      short(f("Store_id")->asInteger()));
+    const ListedInvoice invoice = current();
+    access::NewVendorOutlayForInvoice(invoice.vendorId, invoice.id, invoice.type, invoice.due,
+                                      short(invoice.storeId));
     return true;
 }
 

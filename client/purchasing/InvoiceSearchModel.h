@@ -9,6 +9,17 @@
 
 namespace norvane::purchasing {
 
+// The invoice of a list row.
+struct ListedInvoice {
+    int type = 0;
+    int id = 0;
+    int storeId = 0;
+    int vendorId = 0;
+    int date = 0;
+    Currency netCost;
+    Currency due; // Net_cost - Amount
+};
+
 class InvoiceSearchModel
 {
 public:
@@ -32,8 +43,9 @@ public:
     // The filter on the loaded rows for the vendor and date chosen.
     static QString filterFor(int vendorId, int date);
 
-    // The current row's invoice, when the list has one.
+    // Whether the list has a current invoice, and that invoice.
     bool hasCurrent() const;
+    ListedInvoice current() const;
 
     // Postponed list: asks message 3, then releases the current invoice in one transaction and
     // opens its payment for the amount due. False when nothing was released (declined, or
@@ -45,7 +57,7 @@ public:
 private:
     void applyFilter();
     // The release's server steps, in the current transaction.
-    void releaseSteps(int type, int id, int store, int vendorId, int date, Currency netCost);
+    static void releaseSteps(const ListedInvoice &invoice);
 
     Kind m_kind;
     data::DataSet m_rows;

@@ -85,10 +85,8 @@ void InvoiceSearchScreen::browse()
 {
     if (!m_model.hasCurrent())
         return;
-    data::DataSet &rows = m_model.rows();
-    ShowInvoiceDetail(rows.fieldByName(u"Trans_type")->asInteger(),
-                      rows.fieldByName(u"Trans_id")->asInteger(),
-                      rows.fieldByName(u"Store_id")->asInteger());
+    const ListedInvoice invoice = m_model.current();
+    ShowInvoiceDetail(invoice.type, invoice.id, invoice.storeId);
 }
 
 void InvoiceSearchScreen::keyPressEvent(QKeyEvent *e)
