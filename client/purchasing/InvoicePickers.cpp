@@ -9,9 +9,9 @@
 #include "client/purchasing/VendorDateFilter.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/SharedTypes.h"
-#include "library/components/core/Prompt.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "platform/data/DataSet.h"
 
@@ -274,7 +274,7 @@ bool TFormVendorInvoice::load()
                                invoicePickerSql(m_criterion)))
         return false;
     if (rows().isEmpty()) {
-        n47::PromptError(pickerTexts().message(NoRecords));
+        n47::ShowError(pickerTexts().message(NoRecords));
         return false;
     }
     rows().first();
@@ -322,7 +322,7 @@ bool TPurchaseSelectItem::load()
                                invoiceLineSql(m_storeId, m_transId)))
         return false;
     if (rows().isEmpty()) {
-        n47::PromptError(pickerTexts().message(NoLinesLeft));
+        n47::ShowError(pickerTexts().message(NoLinesLeft));
         return false;
     }
     rows().first();

@@ -5,7 +5,7 @@
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PostponedInvoice.h"
 #include "client/purchasing/PurchasingTexts.h"
-#include "library/components/core/Prompt.h"
+#include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
 
@@ -120,12 +120,12 @@ bool InvoiceSearchModel::release()
 {
     if (m_kind != Kind::Postponed || !hasCurrent())
         return false;
-    if (!n47::PromptQuestion(searchTexts().message(ConfirmRelease), false))
+    if (!n47::Sure(searchTexts().message(ConfirmRelease), false))
         return false;
     const ListedInvoice invoice = current();
     const QString error = inTransaction([&] { releaseSteps(invoice); });
     if (!error.isEmpty()) {
-        n47::PromptError(error);
+        n47::ShowError(error);
         return false;
     }
     // The payment of what is still due, on the treasury's vendor outlay screen.

@@ -7,7 +7,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PurchasingTexts.h"
-#include "library/components/core/Prompt.h"
+#include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 
 #include <cfloat>
@@ -76,7 +76,7 @@ int PurchasePostModel::post()
     if (!clientui::RequireAddRight(screenKey()))
         return 0;
     const int order = m_orders.fieldByName(u"Trans_id")->asInteger();
-    if (!n47::PromptQuestion(withNumber(ConfirmPost, order), true))
+    if (!n47::SelectYes(withNumber(ConfirmPost, order)))
         return 0;
     const int invoice = nextInvoiceNumber();
     double book = invoice;
@@ -87,15 +87,15 @@ int PurchasePostModel::post()
             QStringLiteral("Trans_a"),
             postTexts().sql(QStringLiteral("bookUsed"), {{QStringLiteral("book"), book}}))
         > 0) {
-        n47::PromptError(postTexts().message(RepeatedBook));
+        n47::ShowError(postTexts().message(RepeatedBook));
         return 0;
     }
     const QString error = inTransaction([&] { postOrder(book, invoice); });
     if (!error.isEmpty()) {
-        n47::PromptError(error);
+        n47::ShowError(error);
         return 0;
     }
-    n47::PromptInformation(withNumber(Posted, invoice));
+    n47::ShowMsg(withNumber(Posted, invoice));
     open();
     return invoice;
 }

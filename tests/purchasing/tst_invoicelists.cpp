@@ -175,7 +175,7 @@ void tst_invoicelists::releaseOfAPostedInvoiceOnlyClearsTheMark()
     QVERIFY(!m.release());
     QCOMPARE(s.prompts.last().text,
              QStringLiteral("This invoice is postponed. Postponed will be canceled then make "
-                            "payment."));
+                            "payment. Are you sure?"));
     QCOMPARE(s.prompts.last().defaultAnswer, ui::PromptAnswer::No);
     QVERIFY(outlays.calls.isEmpty());
 
