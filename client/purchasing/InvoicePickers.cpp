@@ -4,8 +4,8 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/FormRoutines.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoicePickerDialogs.h"
-#include "client/purchasing/PurchasingTexts.h"
 #include "client/purchasing/VendorDateFilter.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/SharedTypes.h"
@@ -25,20 +25,27 @@ namespace norvane::purchasing {
 
 namespace {
 
-enum PickerMsg { NoRecords = 1, NoLinesLeft = 85 };
-
-const PurchasingTexts &pickerTexts()
-{
-    return PurchasingTexts::of(QStringLiteral("InvoicePickers"));
+namespace PickerMsg {
+enum : int { NoRecords = 1, NoLinesLeft = 85 };
 }
 
-QString titleA(const char *key)
+using clientui::ScreenTexts;
+
+const ScreenTexts &detailTexts()
 {
-    return pickerTexts().titleIn(QLatin1String(key), true);
+    return ScreenTexts::of(QStringLiteral("Edit_Invoice_Detail"));
 }
-QString titleE(const char *key)
+const ScreenTexts &searchTexts()
 {
-    return pickerTexts().titleIn(QLatin1String(key), false);
+    return ScreenTexts::of(QStringLiteral("Search_Vendor_Invoice"));
+}
+const ScreenTexts &pickerTexts()
+{
+    return ScreenTexts::of(QStringLiteral("Select_Vendor_Invoice"));
+}
+const ScreenTexts &lineTexts()
+{
+    return ScreenTexts::of(QStringLiteral("Purchase_Select_Item"));
 }
 
 bool isSale(int transType)
@@ -78,18 +85,18 @@ bool isOpen(const QString &name)
 
 QString invoiceDetailSql(int transType, int transId, int storeId)
 {
-    return pickerTexts().sql(QStringLiteral("detail"), {{QStringLiteral("type"), transType},
-                                                        {QStringLiteral("id"), transId},
-                                                        {QStringLiteral("store"), storeId}});
+    return detailTexts().sql(QStringLiteral("Lines"), {{QStringLiteral("type"), transType},
+                                                       {QStringLiteral("id"), transId},
+                                                       {QStringLiteral("store"), storeId}});
 }
 
 QString vendorBillSql(const QString &criterion)
 {
-    QString sql = pickerTexts().sql(QStringLiteral("search"));
-    if (!criterion.isEmpty())
-        sql += pickerTexts().sql(QStringLiteral("searchCriterion"), {},
-                                 {{QStringLiteral("criterion"), criterion}});
-    return sql;
+    if (criterion.isEmpty())
+        return searchTexts().msg1(1);
+    return searchTexts().sql(
+        QStringLiteral("ListOf"),
+        {{QStringLiteral("criterion"), QVariant::fromValue(clientui::SqlFragment{criterion})}});
 }
 
 QString vendorBillFilter(int date, int vendorId, qint64 vendorInvoiceNo)
@@ -106,25 +113,24 @@ QString vendorBillFilter(int date, int vendorId, qint64 vendorInvoiceNo)
 
 QString invoicePickerSql(const QString &criterion)
 {
-    const QString head = pickerTexts().sql(QStringLiteral("picker"));
     if (criterion.isEmpty())
-        return head + pickerTexts().sql(QStringLiteral("pickerAll"));
-    return head
-           + pickerTexts().sql(QStringLiteral("pickerCriterion"), {},
-                               {{QStringLiteral("criterion"), criterion}});
+        return pickerTexts().msg1(1);
+    return pickerTexts().sql(
+        QStringLiteral("ListOf"),
+        {{QStringLiteral("criterion"), QVariant::fromValue(clientui::SqlFragment{criterion})}});
 }
 
 QString invoiceLineSql(int storeId, int transId)
 {
-    return pickerTexts().sql(QStringLiteral("lines"), {{QStringLiteral("id"), transId},
-                                                       {QStringLiteral("store"), storeId}});
+    return lineTexts().sql(QStringLiteral("Lines"),
+                           {{QStringLiteral("id"), transId}, {QStringLiteral("store"), storeId}});
 }
 
 // ---- the line viewer
 
 TInvoice_details::TInvoice_details(int transType, int transId, int storeId, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("Invoice_details"), titleA("detail"), titleE("detail"),
-                        false, parent),
+    : InvoiceListDialog(QStringLiteral("Invoice_details"), detailTexts().captionA(),
+                        detailTexts().captionE(), false, parent),
       BillTransType(transType), BillTransId(transId), BillStoreId(storeId)
 {
     btnCancel->setObjectName(QStringLiteral("btnClose"));
@@ -173,8 +179,8 @@ void ShowInvoiceDetail(int transType, int transId, int storeId)
 // ---- the vendor bill search
 
 TSelectVendorInvoice::TSelectVendorInvoice(const QString &criterion, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("SelectVendorInvoice"), titleA("search"), titleE("search"),
-                        true, parent),
+    : InvoiceListDialog(QStringLiteral("SelectVendorInvoice"), searchTexts().captionA(),
+                        searchTexts().captionE(), true, parent),
       m_criterion(criterion)
 {
     Filter = new VendorDateFilter(this);
@@ -260,8 +266,8 @@ int SelectVendorInvoice(const QString &criterion)
 // ---- the invoice picker
 
 TFormVendorInvoice::TFormVendorInvoice(const QString &criterion, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("FormVendorInvoice"), titleA("picker"), titleE("picker"),
-                        true, parent),
+    : InvoiceListDialog(QStringLiteral("FormVendorInvoice"), pickerTexts().captionA(),
+                        pickerTexts().captionE(), true, parent),
       m_criterion(criterion)
 {
     addInvoiceColumns(*this);
@@ -274,7 +280,7 @@ bool TFormVendorInvoice::load()
                                invoicePickerSql(m_criterion)))
         return false;
     if (rows().isEmpty()) {
-        n47::ShowError(pickerTexts().message(NoRecords));
+        n47::ShowError(pickerTexts().message(PickerMsg::NoRecords));
         return false;
     }
     rows().first();
@@ -301,8 +307,9 @@ int PickVendorInvoice(const QString &criterion)
 
 TPurchaseSelectItem::TPurchaseSelectItem(int storeId, int transId, QWidget *parent)
     : InvoiceListDialog(QStringLiteral("PurchaseSelectItem"),
-                        titleA("line") + QStringLiteral(" (%1)").arg(transId),
-                        titleE("line") + QStringLiteral(" (%1)").arg(transId), true, parent),
+                        lineTexts().captionA() + QStringLiteral(" (%1)").arg(transId),
+                        lineTexts().captionE() + QStringLiteral(" (%1)").arg(transId), true,
+                        parent),
       m_storeId(storeId), m_transId(transId)
 {
     okOnDoubleClick = false;
@@ -322,7 +329,7 @@ bool TPurchaseSelectItem::load()
                                invoiceLineSql(m_storeId, m_transId)))
         return false;
     if (rows().isEmpty()) {
-        n47::ShowError(pickerTexts().message(NoLinesLeft));
+        n47::ShowError(lineTexts().message(PickerMsg::NoLinesLeft));
         return false;
     }
     rows().first();

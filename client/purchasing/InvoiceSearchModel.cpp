@@ -2,9 +2,9 @@
 
 #include "client/foundation/access/TreasuryHooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PostponedInvoice.h"
-#include "client/purchasing/PurchasingTexts.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
@@ -15,11 +15,18 @@ namespace {
 constexpr int PurchaseInvoice = 5;
 constexpr int PostponedPurchaseInvoice = 10;
 
-enum SearchMsg { ConfirmRelease = 3 };
+namespace SearchMsg {
+enum : int { ConfirmRelease = 3 };
+}
 
-const PurchasingTexts &searchTexts()
+const clientui::ScreenTexts &postponedTexts()
 {
-    return PurchasingTexts::of(QStringLiteral("PurchaseInvoiceSearch"));
+    return clientui::ScreenTexts::of(QStringLiteral("Search_Post_purch_inv"));
+}
+
+const clientui::ScreenTexts &unpaidTexts()
+{
+    return clientui::ScreenTexts::of(QStringLiteral("Search_Not_Paied_purch_inv"));
 }
 
 } // namespace
@@ -35,11 +42,7 @@ QString InvoiceSearchModel::screenKey() const
 
 QString InvoiceSearchModel::listSql() const
 {
-    const QString condition =
-        searchTexts().sql(m_kind == Kind::Postponed ? QStringLiteral("postponedCondition")
-                                                    : QStringLiteral("unpaidCondition"));
-    return searchTexts().sql(QStringLiteral("list"), {},
-                             {{QStringLiteral("condition"), condition}});
+    return (m_kind == Kind::Postponed ? postponedTexts() : unpaidTexts()).msg1(1);
 }
 
 bool InvoiceSearchModel::open()
@@ -103,10 +106,10 @@ void InvoiceSearchModel::releaseSteps(const ListedInvoice &invoice)
 {
     if (invoice.type == PurchaseInvoice) {
         // A type-5 invoice posted its stock and vendor credit when it was saved.
-        execOrThrow(searchTexts().sql(QStringLiteral("clearMark"),
-                                      {{QStringLiteral("id"), invoice.id},
-                                       {QStringLiteral("type"), invoice.type},
-                                       {QStringLiteral("store"), invoice.storeId}}));
+        execOrThrow(postponedTexts().sql(QStringLiteral("ClearMark"),
+                                         {{QStringLiteral("id"), invoice.id},
+                                          {QStringLiteral("type"), invoice.type},
+                                          {QStringLiteral("store"), invoice.storeId}}));
         return;
     }
     // A type-10 invoice has posted nothing yet: its lines, the vendor's credit, then the type.
@@ -120,7 +123,7 @@ bool InvoiceSearchModel::release()
 {
     if (m_kind != Kind::Postponed || !hasCurrent())
         return false;
-    if (!n47::Sure(searchTexts().message(ConfirmRelease), false))
+    if (!n47::Sure(postponedTexts().message(SearchMsg::ConfirmRelease), false))
         return false;
     const ListedInvoice invoice = current();
     const QString error = inTransaction([&] { releaseSteps(invoice); });

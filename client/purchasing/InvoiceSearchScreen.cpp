@@ -2,7 +2,7 @@
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/purchasing/InvoicePickers.h"
-#include "client/purchasing/PurchasingTexts.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/VendorDateFilter.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -21,9 +21,10 @@ using Kind = InvoiceSearchModel::Kind;
 
 QString title(Kind kind, bool arabic)
 {
-    return PurchasingTexts::of(QStringLiteral("PurchaseInvoiceSearch"))
-        .titleIn(kind == Kind::Postponed ? QStringLiteral("postponed") : QStringLiteral("unpaid"),
-                 arabic);
+    const clientui::ScreenTexts &texts = clientui::ScreenTexts::of(
+        kind == Kind::Postponed ? QStringLiteral("Search_Post_purch_inv")
+                                : QStringLiteral("Search_Not_Paied_purch_inv"));
+    return arabic ? texts.captionA() : texts.captionE();
 }
 
 } // namespace

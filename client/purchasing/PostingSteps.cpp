@@ -2,29 +2,25 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/stock/StockPosting.h"
 #include "platform/data/DataSet.h"
-#include "platform/rpc/Client.h"
 
 namespace norvane::purchasing {
 
 QString inTransaction(const std::function<void()> &steps)
 {
-    access::TMethodAdminClient &admin = access::MethodAdminClient();
-    if (!admin.BeginTrans())
-        return admin.ErrorMessage();
     try {
+        dataaccess::DocumentTransaction transaction;
         steps();
-        if (admin.CommitTrans())
-            return QString();
-        const QString error = admin.ErrorMessage();
-        admin.RollbackTrans();
-        return error;
+        transaction.commit();
+        return QString();
+    } catch (const stock::StockRefusal &e) {
+        return e.text();
     } catch (const PostingRefused &e) {
-        admin.RollbackTrans();
         return e.text();
     } catch (const std::exception &e) {
-        admin.RollbackTrans();
         return QString::fromUtf8(e.what());
     }
 }
@@ -34,23 +30,6 @@ void execOrThrow(const QString &sql)
     QString error;
     if (!dataaccess::RemoteExecGetError(sql, error))
         throw PostingRefused(error);
-}
-
-void addToStockOrThrow(int storeId, const QString &itemId, int batchId, int expDate, int unitId,
-                       Currency unitQty, Currency qty, Currency cost)
-{
-    access::TTStockClient &stock = access::StockClient();
-    if (!stock.DoAddToStock(QString::number(storeId), itemId, batchId, expDate, qint16(unitId),
-                            unitQty, qty, cost))
-        throw PostingRefused(stock.ErrorMessage());
-}
-
-void updateItemLedger(int storeId, const QString &itemId, int date, Currency qtyIn,
-                      Currency qtyOut)
-{
-    access::StockClient().DoUpdateItemLedger(QString::number(storeId), itemId,
-                                             qint16(date / 10000), qint16(date / 100 % 100), qtyIn,
-                                             qtyOut);
 }
 
 void creditVendorOrThrow(int vendorId, int date, Currency debits, Currency credits)

@@ -1,7 +1,7 @@
 #pragma once
-// The server steps of a purchasing posting, each throwing PostingRefused with the server's text
-// when it is refused, so that a posting run by inTransaction() is kept whole or not at all and
-// its error is shown only after the rollback.
+// The steps of a purchasing posting that the stock routines do not cover, each throwing
+// PostingRefused with the server's text when it is refused, and the run of a whole posting in
+// one document transaction whose error is shown only after the rollback.
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -23,19 +23,13 @@ private:
     QString m_text;
 };
 
-// Runs steps in the session's transaction: committed when they return, rolled back when they
-// throw. Answers the error text, empty on success.
+// Runs steps in a document transaction: committed when they return, rolled back when they
+// throw (a stock refusal, a refused step, a failed call). Answers the error text, empty on
+// success.
 QString inTransaction(const std::function<void()> &steps);
 
 // One statement (or script) through the server's execution service.
 void execOrThrow(const QString &sql);
-// A main-unit quantity into (negative: out of) the stock of a store, batch and expiry; cost 0
-// keeps the item's stored unit cost.
-void addToStockOrThrow(int storeId, const QString &itemId, int batchId, int expDate, int unitId,
-                       Currency unitQty, Currency qty, Currency cost);
-// The in and out quantities of the item ledger month of the date.
-void updateItemLedger(int storeId, const QString &itemId, int date, Currency qtyIn,
-                      Currency qtyOut);
 // The credit (and debit) of a vendor in the month of the date, as a new posting.
 void creditVendorOrThrow(int vendorId, int date, Currency debits, Currency credits);
 

@@ -5,8 +5,9 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/PostingSteps.h"
-#include "client/purchasing/PurchasingTexts.h"
+#include "client/stock/StockPosting.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 
@@ -16,9 +17,13 @@ namespace norvane::purchasing {
 
 namespace {
 
-const PurchasingTexts &postTexts()
+namespace PostMsg {
+enum : int { Posted = 1, ConfirmPost = 2, BookCaption = 3, BookPrompt = 4, RepeatedBook = 5 };
+}
+
+const clientui::ScreenTexts &postTexts()
 {
-    return PurchasingTexts::of(QStringLiteral("PurchasePost"));
+    return clientui::ScreenTexts::of(QStringLiteral("Purchase_Post"));
 }
 
 QString withNumber(int msg, int number)
@@ -36,8 +41,7 @@ int today()
 
 bool PurchasePostModel::open()
 {
-    if (!dataaccess::OpenQuery(m_orders, QStringLiteral("PPostdb1"),
-                               postTexts().sql(QStringLiteral("orders"))))
+    if (!dataaccess::OpenQuery(m_orders, QStringLiteral("PPostdb1"), postTexts().msg1(1)))
         return false;
     m_orders.first();
     return openLines();
@@ -46,11 +50,12 @@ bool PurchasePostModel::open()
 bool PurchasePostModel::openLines()
 {
     const bool none = !m_orders.isActive() || m_orders.isEmpty();
-    const QVariantMap keys{
+    const clientui::SqlValues keys{
         {QStringLiteral("order"), none ? 0 : m_orders.fieldByName(u"Trans_id")->asInteger()},
-        {QStringLiteral("store"), none ? 0 : m_orders.fieldByName(u"Store_id")->asInteger()}};
+        {QStringLiteral("store"), none ? 0 : m_orders.fieldByName(u"Store_id")->asInteger()},
+        {QStringLiteral("today"), today()}};
     return dataaccess::OpenQuery(m_lines, QStringLiteral("PPostdb2"),
-                                 postTexts().sql(QStringLiteral("lines"), keys));
+                                 postTexts().sql(QStringLiteral("Lines"), keys));
 }
 
 Currency PurchasePostModel::total() const
@@ -62,7 +67,7 @@ int PurchasePostModel::nextInvoiceNumber()
 {
     int number = access::NextTransId(5, QStringLiteral("Trans_a"));
     while (dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
-                                    postTexts().sql(QStringLiteral("postponedNumber"),
+                                    postTexts().sql(QStringLiteral("PostponedNumber"),
                                                     {{QStringLiteral("id"), number}}))
            > 0)
         ++number;
@@ -76,18 +81,18 @@ int PurchasePostModel::post()
     if (!clientui::RequireAddRight(screenKey()))
         return 0;
     const int order = m_orders.fieldByName(u"Trans_id")->asInteger();
-    if (!n47::SelectYes(withNumber(ConfirmPost, order)))
+    if (!n47::SelectYes(withNumber(PostMsg::ConfirmPost, order)))
         return 0;
     const int invoice = nextInvoiceNumber();
     double book = invoice;
-    if (!dialogs::AskForFloat(postTexts().message(BookCaption), postTexts().message(BookPrompt),
-                              book, DBL_MIN, 1.7e308))
+    if (!dialogs::AskForFloat(postTexts().message(PostMsg::BookCaption),
+                              postTexts().message(PostMsg::BookPrompt), book, DBL_MIN, 1.7e308))
         return 0;
     if (dataaccess::RemoteDCount(
             QStringLiteral("Trans_a"),
-            postTexts().sql(QStringLiteral("bookUsed"), {{QStringLiteral("book"), book}}))
+            postTexts().sql(QStringLiteral("BookUsed"), {{QStringLiteral("book"), book}}))
         > 0) {
-        n47::ShowError(postTexts().message(RepeatedBook));
+        n47::ShowError(postTexts().message(PostMsg::RepeatedBook));
         return 0;
     }
     const QString error = inTransaction([&] { postOrder(book, invoice); });
@@ -95,7 +100,7 @@ int PurchasePostModel::post()
         n47::ShowError(error);
         return 0;
     }
-    n47::ShowMsg(withNumber(Posted, invoice));
+    n47::ShowMsg(withNumber(PostMsg::Posted, invoice));
     open();
     return invoice;
 }
@@ -111,7 +116,7 @@ void PurchasePostModel::postOrder(double bookId, int invoice)
     const int date = today();
     const Currency sum = total();
 
-    execOrThrow(postTexts().sql(QStringLiteral("insertInvoice"),
+    execOrThrow(postTexts().sql(QStringLiteral("InsertInvoice"),
                                 {{QStringLiteral("store"), store},
                                  {QStringLiteral("id"), invoice},
                                  {QStringLiteral("book"), bookId},
@@ -123,22 +128,24 @@ void PurchasePostModel::postOrder(double bookId, int invoice)
     const auto l = [this](const char *name) {
         return m_lines.fieldByName(QString::fromLatin1(name));
     };
+    const stock::TTrans_b none; // new postings: no old values
     int row = 0;
     QStringList inserts;
     for (m_lines.first(); !m_lines.eof(); m_lines.next()) {
-        const QString item = l("Item_id")->asString();
+        // Into stock at cost 0 (the stored unit cost stays), and into today's ledger month.
         const Currency qtyIn = l("Qty_in")->asCurrency();
-        addToStockOrThrow(store, item, 0, 0, l("Unit_id")->asInteger(),
-                          l("Unit_qty")->asCurrency(), qtyIn, Currency());
-        updateItemLedger(store, item, date, qtyIn, Currency());
+        stock::AddLineToStock(store, l("Item_id"), l("Batch_id"), l("Exp_Date"), l("Unit_id"),
+                              l("Unit_qty")->asCurrency(), qtyIn, Currency(), none, false);
+        stock::UpdateLineItemLedger(store, l("Item_id"), l("Trans_date"), qtyIn, Currency(), none,
+                                    false);
         ++row;
         inserts << postTexts().sql(
-            QStringLiteral("insertLine"),
+            QStringLiteral("InsertLine"),
             {{QStringLiteral("store"), store},
              {QStringLiteral("id"), invoice},
              {QStringLiteral("date"), date},
              {QStringLiteral("row"), row},
-             {QStringLiteral("item"), item},
+             {QStringLiteral("item"), l("Item_id")->asString()},
              {QStringLiteral("unit"), l("Unit_id")->asInteger()},
              {QStringLiteral("unitQty"), QVariant::fromValue(l("Unit_qty")->asCurrency())},
              {QStringLiteral("qty"), QVariant::fromValue(l("Qty")->asCurrency())},
@@ -147,11 +154,12 @@ void PurchasePostModel::postOrder(double bookId, int invoice)
     }
     // The lines go in one script: one call instead of one per line.
     execOrThrow(inserts.join(u';'));
-    const QVariantMap keys{{QStringLiteral("order"), order},
-                           {QStringLiteral("store"), store},
-                           {QStringLiteral("invoice"), invoice}};
-    execOrThrow(postTexts().sql(QStringLiteral("markLines"), keys));
-    execOrThrow(postTexts().sql(QStringLiteral("markOrder"), keys));
+    const clientui::SqlValues orderKeys{{QStringLiteral("order"), order},
+                                        {QStringLiteral("store"), store}};
+    execOrThrow(postTexts().sql(QStringLiteral("MarkLines"), orderKeys));
+    clientui::SqlValues markKeys = orderKeys;
+    markKeys.append({QStringLiteral("invoice"), invoice});
+    execOrThrow(postTexts().sql(QStringLiteral("MarkOrder"), markKeys));
     creditVendorOrThrow(vendor, date, Currency(), sum);
 }
 

@@ -13,9 +13,6 @@ namespace norvane::purchasing {
 class PurchasePostModel
 {
 public:
-    // Messages of the screen.
-    enum Msg { Posted = 1, ConfirmPost = 2, BookCaption = 3, BookPrompt = 4, RepeatedBook = 5 };
-
     static QString screenKey() { return QStringLiteral("Purchase_Post"); }
 
     // Reads the open orders ("PPostdb1") and the current order's lines ("PPostdb2").

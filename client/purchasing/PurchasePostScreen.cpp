@@ -1,7 +1,7 @@
 #include "client/purchasing/PurchasePostScreen.h"
 
 #include "client/foundation/dialogs/AskFor.h"
-#include "client/purchasing/PurchasingTexts.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -17,17 +17,13 @@ namespace norvane::purchasing {
 
 namespace {
 
-const PurchasingTexts &screenTexts()
-{
-    return PurchasingTexts::of(QStringLiteral("PurchasePost"));
-}
-
-void addColumn(n47::TsDBGridMod *grid, const char *field, const char *title, int width)
+void addColumn(n47::TsDBGridMod *grid, const char *field, const QString &arabic,
+               const QString &english, int width)
 {
     n47::Tk47Column *c = grid->Columns().Add();
     c->SetFieldName(QLatin1String(field));
-    c->Title()->SetCaption_a(screenTexts().titleIn(QLatin1String(title), true));
-    c->Title()->SetCaption_e(screenTexts().titleIn(QLatin1String(title), false));
+    c->Title()->SetCaption_a(arabic);
+    c->Title()->SetCaption_e(english);
     c->SetWidth(width);
 }
 
@@ -53,26 +49,26 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
     m_linesSource = new data::DataSource(&m_model.lines(), this);
 
     OrdersGrid = makeGrid(this, "OrdersGrid", m_ordersSource);
-    addColumn(OrdersGrid, "Trans_id", "orderNo", 90);
-    addColumn(OrdersGrid, "Trans_date", "date", 90);
-    addColumn(OrdersGrid, "Vendor_nameE", "vendor", 260);
+    addColumn(OrdersGrid, "Trans_id", QStringLiteral("رقم الطلب"), QStringLiteral("Order no."),
+              90);
+    addColumn(OrdersGrid, "Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
+    addColumn(OrdersGrid, "Vendor_nameE", QStringLiteral("المورد"), QStringLiteral("Vendor"), 260);
     // The vendor's name in the interface language.
     n47::Tk47Column *vendor = OrdersGrid->Columns().Items(2);
     vendor->_BiDiField()->SetFieldName_a(QStringLiteral("Vendor_name"));
     vendor->_BiDiField()->SetFieldName_e(QStringLiteral("Vendor_nameE"));
     vendor->_BiDiField()->SetBiDiField();
     LinesGrid = makeGrid(this, "LinesGrid", m_linesSource);
-    addColumn(LinesGrid, "Item_id", "itemNo", 110);
-    addColumn(LinesGrid, "Unit_id", "unit", 60);
-    addColumn(LinesGrid, "Qty", "qty", 80);
-    addColumn(LinesGrid, "Cost", "cost", 90);
-    addColumn(LinesGrid, "Gross", "gross", 100);
+    addColumn(LinesGrid, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item no."), 110);
+    addColumn(LinesGrid, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 60);
+    addColumn(LinesGrid, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 80);
+    addColumn(LinesGrid, "Cost", QStringLiteral("التكلفة"), QStringLiteral("Cost"), 90);
+    addColumn(LinesGrid, "Gross", QStringLiteral("القيمة"), QStringLiteral("Gross"), 100);
     // The lines follow the chosen order.
     m_model.orders().afterScroll = [this](data::DataSet &) { m_model.openLines(); };
 
-    btnPost = dialogs::DialogButton(
-        this, "btnPost", screenTexts().titleIn(QStringLiteral("post"), true),
-        screenTexts().titleIn(QStringLiteral("post"), false), QKeySequence(Qt::Key_F5));
+    btnPost = dialogs::DialogButton(this, "btnPost", QStringLiteral("تحويل لفاتورة"),
+                                    QStringLiteral("Post"), QKeySequence(Qt::Key_F5));
     connect(btnPost, &QAbstractButton::clicked, this, &TPurchasePost::post);
     btnClose = dialogs::DialogButton(this, "btnClose", QStringLiteral("خروج"),
                                      QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
@@ -89,7 +85,9 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
 
     const bool rtl = n47::IsRightToLeft();
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    setWindowTitle(screenTexts().title(QStringLiteral("window")));
+    const clientui::ScreenTexts &texts =
+        clientui::ScreenTexts::of(QStringLiteral("Purchase_Post"));
+    setWindowTitle(rtl ? texts.captionA() : texts.captionE());
     OrdersGrid->ApplyLanguage();
     LinesGrid->ApplyLanguage();
 }

@@ -1,49 +1,35 @@
 #include "client/purchasing/PurchasingScreens.h"
 
 #include "client/foundation/access/Registries.h"
-#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoiceSearchScreen.h"
+#include "client/purchasing/PurchasePostModel.h"
 #include "client/purchasing/PurchasePostScreen.h"
-#include "client/purchasing/PurchasingTexts.h"
-
-#include <QApplication>
 
 namespace norvane::purchasing {
 
 namespace {
 
-QWidget *openWindow(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return w;
-    }
-    return nullptr;
-}
-
-// Brings the open window to the front, or makes, reads and shows a new one.
+// Opens the screen through the one opener: an open one comes to the front; otherwise, with the
+// Open right, a new one is read and shown (a list that cannot be read does not open).
 template <typename Screen>
 void openScreen(const QString &formName, const QString &screenKey)
 {
-    if (QWidget *w = openWindow(formName)) {
-        w->raise();
-        w->activateWindow();
-        return;
-    }
-    if (!clientui::RequireOpenRight(screenKey))
-        return;
-    auto *screen = new Screen;
-    if (!screen->load()) {
+    clientui::OpenScreen(formName, screenKey, clientui::OpenRight::Refusal, []() -> QWidget * {
+        auto *screen = new Screen;
+        if (screen->load())
+            return screen;
         delete screen;
-        return;
-    }
-    screen->show();
+        return nullptr;
+    });
 }
 
-void registerScreen(const QString &key, const QString &texts, const QString &title)
+// The screen key with the titles of its texts' caption.
+void registerScreenOf(const QString &key)
 {
-    const PurchasingTexts &t = PurchasingTexts::of(texts);
-    access::RegisterScreen(key, t.titleIn(title, false), t.titleIn(title, true));
+    const clientui::ScreenTexts &texts = clientui::ScreenTexts::of(key);
+    access::RegisterScreen(key, texts.captionE(), texts.captionA());
 }
 
 } // namespace
@@ -69,15 +55,13 @@ void registerPurchasingScreens()
 {
     access::RegisterProc(QStringLiteral("SelectPostponedPurchaseInvoice"),
                          openPostponedPurchaseInvoices);
-    registerScreen(QStringLiteral("Search_Post_purch_inv"),
-                   QStringLiteral("PurchaseInvoiceSearch"), QStringLiteral("postponed"));
+    registerScreenOf(QStringLiteral("Search_Post_purch_inv"));
     access::RegisterProc(QStringLiteral("SelectNotPaiedPurchaseInvoice"),
                          openNotPaiedPurchaseInvoices);
-    registerScreen(QStringLiteral("Search_Not_Paied_purch_inv"),
-                   QStringLiteral("PurchaseInvoiceSearch"), QStringLiteral("unpaid"));
+    registerScreenOf(QStringLiteral("Search_Not_Paied_purch_inv"));
     access::RegisterProc(QStringLiteral("PurchasePost"), openPurchasePost);
-    registerScreen(PurchasePostModel::screenKey(), QStringLiteral("PurchasePost"),
-                   QStringLiteral("screen"));
+    access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
+                           QStringLiteral("تحويل طلبات الشراء لفواتير"));
 }
 
 } // namespace norvane::purchasing

@@ -3,6 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/management/DateBox.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -13,12 +14,6 @@
 namespace norvane::purchasing {
 
 namespace {
-
-std::function<int()> &vendorPicker()
-{
-    static std::function<int()> picker;
-    return picker;
-}
 
 bool isClearKey(const QKeyEvent *k)
 {
@@ -63,11 +58,6 @@ int VendorDateFilter::date() const
     return DateBox->Date();
 }
 
-void VendorDateFilter::setVendorPicker(std::function<int()> picker)
-{
-    vendorPicker() = std::move(picker);
-}
-
 void VendorDateFilter::setVendor(int vendorId)
 {
     m_vendorId = vendorId < 0 ? -1 : vendorId;
@@ -93,9 +83,7 @@ void VendorDateFilter::setDate(int date)
 
 void VendorDateFilter::pickVendor()
 {
-    if (!vendorPicker())
-        return;
-    const int chosen = vendorPicker()();
+    const int chosen = stock::PickVendor(false);
     if (chosen != -1)
         setVendor(chosen);
 }

@@ -4,8 +4,6 @@
 // picker; Delete or Backspace empties it. Every change emits changed().
 #include <QWidget>
 
-#include <functional>
-
 namespace n47 {
 class Tk47Edit;
 class Tk47EditButton;
@@ -29,8 +27,7 @@ public:
     void setVendor(int vendorId);
     void setDate(int date);
 
-    // The vendor picker: the chosen Vendor_id, -1 on cancel.
-    static void setVendorPicker(std::function<int()> picker);
+    // The vendor picker over all vendors; a chosen vendor goes into the boxes.
     void pickVendor();
     void pickDate();
 

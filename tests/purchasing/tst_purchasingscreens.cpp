@@ -7,6 +7,7 @@
 #include "client/purchasing/PurchasePostScreen.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/purchasing/VendorDateFilter.h"
+#include "client/stock/pickers/Picker.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -152,9 +153,20 @@ void tst_purchasingscreens::keysOfThePostponedList()
     QCOMPARE(open.size(), 1);
     purchasing::TPostPonedPurchaseForm *screen = open.first();
     QCOMPARE(screen->rows().recordCount(), 2);
-    // Choosing a vendor narrows the list; Delete in the code box widens it again.
-    screen->Filter->setVendor(4);
-    QCOMPARE(screen->rows().recordCount(), 1);
+    // Choosing a vendor (Space in the code box opens the picker) narrows the list; Delete in
+    // the code box widens it again; a cancelled picker changes nothing.
+    {
+        stock::ScopedPickerAnswers answers;
+        answers.push({{QStringLiteral("Vendor_id"), 4}});
+        answers.pushCancel();
+        QTest::keyClick(screen->Filter->VendorCode, Qt::Key_Space);
+        QCOMPARE(screen->Filter->VendorCode->text(), QStringLiteral("V4"));
+        QCOMPARE(screen->rows().recordCount(), 1);
+        screen->Filter->pickVendor();
+        QCOMPARE(screen->rows().recordCount(), 1);
+        QCOMPARE(answers.calls().size(), 2);
+        QCOMPARE(answers.calls().first().picker, QStringLiteral("FormSelectVendor"));
+    }
     QTest::keyClick(screen->Filter->VendorCode, Qt::Key_Delete);
     QCOMPARE(screen->rows().recordCount(), 2);
     // Enter releases the current invoice (declined here), then again (accepted): the payment
