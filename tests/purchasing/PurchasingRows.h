@@ -70,4 +70,60 @@ inline void addOrder7(db::Connection &c)
                           " (1, 7, 1, 2, 'AB-12X', 5, 0, 1, 1, 0, 1)"));
 }
 
+// The seeded invoices of both lists.
+inline void addListInvoices(db::Connection &c)
+{
+    // Postponed cash invoices: listed by the postponed list only.
+    addInvoice(c, {.type = 5,
+                   .id = 1,
+                   .netCost = "300",
+                   .amount = "100",
+                   .payMethod = 1,
+                   .postponed = 1,
+                   .date = 20240105});
+    addInvoice(c, {.type = 10,
+                   .id = 2,
+                   .vendor = 4,
+                   .netCost = "80",
+                   .payMethod = 1,
+                   .postponed = 1,
+                   .date = 20240106});
+    // Postponed but credit, fully paid, deleted: in neither list.
+    addInvoice(c, {.type = 5, .id = 3, .netCost = "50", .payMethod = 0, .postponed = 1});
+    addInvoice(
+        c, {.type = 5, .id = 4, .netCost = "50", .amount = "50", .payMethod = 1, .postponed = 1});
+    addInvoice(
+        c, {.type = 5, .id = 5, .netCost = "50", .payMethod = 1, .postponed = 1, .deleted = 1});
+    // Not postponed with an amount due, of any payment method: the unpaid list.
+    addInvoice(c, {.type = 5, .id = 6, .netCost = "500", .amount = "200", .date = 20240107});
+    addInvoice(
+        c, {.type = 5, .id = 7, .vendor = 4, .netCost = "20", .payMethod = 1, .date = 20240107});
+    addInvoice(c, {.type = 5, .id = 8, .netCost = "20", .amount = "20"});
+    // A sales invoice is no purchase invoice.
+    addInvoice(c, {.type = 7, .id = 9, .netCost = "20"});
+}
+
+// Postponed invoice 12 of vendor 3 in store 1 (net cost 172.5, cash): 3 x unit 2 (36 main
+// units) at 50 and 5 x unit 1 at 4.5, its lines naming purchase order `order` (0: none).
+inline void addPostponedInvoice12(db::Connection &c, int order)
+{
+    addInvoice(c, {.type = 10, .id = 12, .netCost = "172.5", .payMethod = 1, .postponed = 1});
+    addLine(c, {.type = 10,
+                .id = 12,
+                .row = 1,
+                .unit = 2,
+                .unitQty = "12",
+                .qty = "3",
+                .qtyIn = "36",
+                .cost = "50",
+                .serial = order});
+    addLine(c, {.type = 10,
+                .id = 12,
+                .row = 2,
+                .qty = "5",
+                .qtyIn = "5",
+                .cost = "4.5",
+                .serial = order});
+}
+
 } // namespace norvane::test

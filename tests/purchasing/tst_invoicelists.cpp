@@ -21,6 +21,7 @@ using namespace norvane;
 using norvane::purchasing::InvoiceSearchModel;
 using norvane::test::addInvoice;
 using norvane::test::addLine;
+using norvane::test::addListInvoices;
 using norvane::test::money;
 using Kind = norvane::purchasing::InvoiceSearchModel::Kind;
 
@@ -59,39 +60,6 @@ QStringList listed(InvoiceSearchModel &m)
                     .arg(ds.fieldByName(u"Due")->asCurrency().toString());
     ds.first();
     return rows;
-}
-
-// The seeded invoices of both lists.
-void addListInvoices(db::Connection &c)
-{
-    // Postponed cash invoices: listed by the postponed list only.
-    addInvoice(c, {.type = 5,
-                   .id = 1,
-                   .netCost = "300",
-                   .amount = "100",
-                   .payMethod = 1,
-                   .postponed = 1,
-                   .date = 20240105});
-    addInvoice(c, {.type = 10,
-                   .id = 2,
-                   .vendor = 4,
-                   .netCost = "80",
-                   .payMethod = 1,
-                   .postponed = 1,
-                   .date = 20240106});
-    // Postponed but credit, fully paid, deleted: in neither list.
-    addInvoice(c, {.type = 5, .id = 3, .netCost = "50", .payMethod = 0, .postponed = 1});
-    addInvoice(
-        c, {.type = 5, .id = 4, .netCost = "50", .amount = "50", .payMethod = 1, .postponed = 1});
-    addInvoice(
-        c, {.type = 5, .id = 5, .netCost = "50", .payMethod = 1, .postponed = 1, .deleted = 1});
-    // Not postponed with an amount due, of any payment method: the unpaid list.
-    addInvoice(c, {.type = 5, .id = 6, .netCost = "500", .amount = "200", .date = 20240107});
-    addInvoice(
-        c, {.type = 5, .id = 7, .vendor = 4, .netCost = "20", .payMethod = 1, .date = 20240107});
-    addInvoice(c, {.type = 5, .id = 8, .netCost = "20", .amount = "20"});
-    // A sales invoice is no purchase invoice.
-    addInvoice(c, {.type = 7, .id = 9, .netCost = "20"});
 }
 
 } // namespace
@@ -197,18 +165,7 @@ void tst_invoicelists::releaseOfAPostponedInvoicePostsItOnce()
     db::Connection &c = s.server.sql();
     // Postponed invoice 12 of store 1: 3 x unit 2 (36 main units) and 5 x unit 1, from purchase
     // order 7; invoice 12 of store 2 is another document.
-    addInvoice(c, {.type = 10, .id = 12, .netCost = "172.5", .payMethod = 1, .postponed = 1});
-    addLine(c, {.type = 10,
-                .id = 12,
-                .row = 1,
-                .unit = 2,
-                .unitQty = "12",
-                .qty = "3",
-                .qtyIn = "36",
-                .cost = "50",
-                .serial = 7});
-    addLine(
-        c, {.type = 10, .id = 12, .row = 2, .qty = "5", .qtyIn = "5", .cost = "4.5", .serial = 7});
+    test::addPostponedInvoice12(c, 7);
     addLine(c, {.type = 10, .id = 12, .row = 1, .item = "CD", .qtyIn = "9", .store = 2});
     test::addOrder7(c);
     OutlayRecorder outlays;
@@ -228,22 +185,17 @@ void tst_invoicelists::releaseOfAPostponedInvoicePostsItOnce()
     QCOMPARE(s.server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 5")), 2);
     QCOMPARE(s.server.count(QStringLiteral("Trans_b"), QStringLiteral("Store_id = 2")), 1);
     QCOMPARE(outlays.calls, (QList<Outlay>{{3, 12, 5, money("172.5"), 1}}));
+    // The purchase order the lines name (Serial_id 7), not invoice 12, took the delivery.
+    QVERIFY(s.server.amount(QStringLiteral("SELECT SUM(Delivered) FROM Purchase_b WHERE"
+                                           " Trans_id = 7"))
+            > money("1"));
 }
 
 void tst_invoicelists::releaseRefusedChangesNothing()
 {
     NV_PURCHASING(s);
     db::Connection &c = s.server.sql();
-    addInvoice(c, {.type = 10, .id = 12, .netCost = "172.5", .payMethod = 1, .postponed = 1});
-    addLine(c, {.type = 10,
-                .id = 12,
-                .row = 1,
-                .unit = 2,
-                .unitQty = "12",
-                .qty = "3",
-                .qtyIn = "36",
-                .cost = "50"});
-    addLine(c, {.type = 10, .id = 12, .row = 2, .qty = "5", .qtyIn = "5", .cost = "4.5"});
+    test::addPostponedInvoice12(c, 0);
     // A purchase invoice 12 already exists in that store: the postponed one cannot take its
     // number, so the release is refused after its lines went to stock.
     addInvoice(c, {.type = 5, .id = 12, .netCost = "10"});
@@ -346,6 +298,13 @@ void tst_invoicelists::invoicePicker()
     QCOMPARE(purchasing::PickVendorInvoice(), 0);
     QCOMPARE(seen, (QStringList{"6", "7", "8"}));
 
+    // A picker already open: 0 at once, no second window.
+    {
+        purchasing::TFormVendorInvoice open{QString()};
+        open.show();
+        QCOMPARE(purchasing::PickVendorInvoice(QStringLiteral("Vendor_id=3")), 0);
+        QVERIFY(s.prompts.requests.isEmpty());
+    }
     // No invoice: message 1 and no window.
     QCOMPARE(purchasing::PickVendorInvoice(QStringLiteral("Vendor_id=99")), 0);
     QCOMPARE(s.prompts.boxTexts(), QStringList{QStringLiteral("No records.")});

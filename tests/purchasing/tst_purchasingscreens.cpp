@@ -53,21 +53,7 @@ void save(QWidget *w, const QString &name, bool arabic)
 
 void seed(db::Connection &c)
 {
-    addInvoice(c, {.type = 5,
-                   .id = 1,
-                   .netCost = "300",
-                   .amount = "100",
-                   .payMethod = 1,
-                   .postponed = 1,
-                   .date = 20240105});
-    addInvoice(c, {.type = 10,
-                   .id = 2,
-                   .vendor = 4,
-                   .netCost = "80",
-                   .payMethod = 1,
-                   .postponed = 1,
-                   .date = 20240106});
-    addInvoice(c, {.type = 5, .id = 6, .netCost = "500", .amount = "200", .date = 20240107});
+    test::addListInvoices(c);
     addLine(c, {.type = 5,
                 .id = 1,
                 .row = 1,
