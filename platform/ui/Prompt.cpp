@@ -71,6 +71,16 @@ bool isPromptBlocked()
     return blockDepth > 0;
 }
 
+void refuseWhileBlocked(const QString &what)
+{
+    if (blockDepth == 0)
+        return;
+    PromptRequest request;
+    request.text = what;
+    request.origin = what;
+    throw PromptBlocked(blockReason, request);
+}
+
 bool onGuiThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();

@@ -32,5 +32,8 @@ private:
 
 // True while a PromptBlock lives on this thread.
 bool isPromptBlocked();
+// For windows that wait for the user without a prompt request (pickers, modal screens): throws
+// PromptBlocked naming `what` while a block lives on this thread.
+void refuseWhileBlocked(const QString &what);
 
 } // namespace norvane::ui

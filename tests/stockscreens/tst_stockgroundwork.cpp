@@ -3,6 +3,7 @@
 #include "client/foundation/access/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/StockScreens.h"
@@ -15,6 +16,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -68,6 +71,7 @@ private slots:
     void installedPrintsGetTheirArguments();
     void registeredOnce();
     void openerBringsAnOpenFormToTheFront();
+    void openerFindsScreensInTheMainArea();
     void openerChecksTheRight();
     void promptBlockRefusesBoxes();
     void transactionNeedsAConnection();
@@ -154,6 +158,36 @@ void tst_stockgroundwork::openerBringsAnOpenFormToTheFront()
     QCOMPARE(answers.count(), 0);
 }
 
+void tst_stockgroundwork::openerFindsScreensInTheMainArea()
+{
+    QMdiArea area;
+    clientui::SetMainMdiArea(&area);
+    const auto reset = qScopeGuard([] { clientui::SetMainMdiArea(nullptr); });
+    area.show();
+    int made = 0;
+    auto create = [&]() -> QWidget * {
+        ++made;
+        auto *w = new QWidget;
+        w->setObjectName(QStringLiteral("StockOut"));
+        area.addSubWindow(w);
+        return w;
+    };
+    auto *other = new QWidget;
+    other->setObjectName(QStringLiteral("Other"));
+    area.addSubWindow(other)->show();
+    QWidget *first = clientui::OpenScreen(QStringLiteral("StockOut"), QStringLiteral("Stock_Out"),
+                                          clientui::OpenRight::None, create);
+    QVERIFY(first);
+    QCOMPARE(area.activeSubWindow()->widget(), first);
+    area.setActiveSubWindow(area.subWindowList().first());
+    QCOMPARE(area.activeSubWindow()->widget(), other);
+    QCOMPARE(clientui::OpenScreen(QStringLiteral("stockout"), QStringLiteral("Stock_Out"),
+                                  clientui::OpenRight::None, create),
+             first);
+    QCOMPARE(made, 1);
+    QCOMPARE(area.activeSubWindow()->widget(), first);
+}
+
 void tst_stockgroundwork::openerChecksTheRight()
 {
     const auto saved = UserScreenRights();
@@ -202,6 +236,9 @@ void tst_stockgroundwork::promptBlockRefusesBoxes()
             QCOMPARE(e.request.text, QStringLiteral("Sure?"));
             QVERIFY(QString::fromUtf8(e.what()).contains(QLatin1String("document transaction")));
         }
+        // Pickers and modal windows ask the same guard.
+        QVERIFY_THROWS_EXCEPTION(ui::PromptBlocked,
+                                 ui::refuseWhileBlocked(QStringLiteral("PickStore")));
         // Another thread (the in-process server's) is not blocked.
         bool otherBlocked = true;
         QThread *t = QThread::create([&] { otherBlocked = ui::isPromptBlocked(); });
@@ -211,6 +248,7 @@ void tst_stockgroundwork::promptBlockRefusesBoxes()
         QVERIFY(!otherBlocked);
     }
     QVERIFY(!ui::isPromptBlocked());
+    ui::refuseWhileBlocked(QStringLiteral("PickStore"));
     ui::ask(ui::PromptRequest{});
     QCOMPARE(answers.count(), 1);
 }

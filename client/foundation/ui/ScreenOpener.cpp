@@ -1,20 +1,64 @@
 #include "client/foundation/ui/ScreenOpener.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/RightRefusals.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace norvane::clientui {
+
+namespace {
+
+bool named(const QWidget *w, const QString &name)
+{
+    return w && w->objectName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The main window's sub-window that holds the form, when it is one.
+QMdiSubWindow *subWindowOf(const QWidget *form)
+{
+    if (QMdiArea *area = MainMdiArea())
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (sub->widget() == form)
+                return sub;
+    return nullptr;
+}
+
+void bringToFront(QWidget *form)
+{
+    if (QMdiSubWindow *sub = subWindowOf(form)) {
+        form->show();
+        if (sub->isMinimized())
+            sub->showNormal();
+        else
+            sub->show();
+        MainMdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
+    BringFormToFront(form->objectName());
+}
+
+} // namespace
 
 QWidget *FindOpenForm(const QString &formName)
 {
     if (formName.isEmpty())
         return nullptr;
+    // Screens inside the main window's area first, then windows of their own.
+    if (QMdiArea *area = MainMdiArea()) {
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (named(sub->widget(), formName))
+                return sub->widget();
+        }
+    }
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName().compare(formName, Qt::CaseInsensitive) == 0)
+        if (named(w, formName))
             return w;
     }
     return nullptr;
@@ -24,7 +68,7 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
                     const std::function<QWidget *()> &create)
 {
     if (QWidget *open = FindOpenForm(formName)) {
-        BringFormToFront(open->objectName());
+        bringToFront(open);
         return open;
     }
     switch (right) {
@@ -44,8 +88,13 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
     if (form->objectName().isEmpty())
         form->setObjectName(formName);
     form->show();
-    form->raise();
-    form->activateWindow();
+    if (QMdiSubWindow *sub = subWindowOf(form)) {
+        sub->show();
+        MainMdiArea()->setActiveSubWindow(sub);
+    } else {
+        form->raise();
+        form->activateWindow();
+    }
     return form;
 }
 

@@ -20,12 +20,13 @@ enum class OpenRight {
     Refusal, // RequireOpenRight(key): without it the refusal box and the silent abort
 };
 
-// The top-level window of that object name (case ignored); null when none.
+// The form of that object name (case ignored): a sub-window's widget in the main window's area
+// (MainMdiArea), else a top-level window; null when none.
 QWidget *FindOpenForm(const QString &formName);
 
 // Brings the open form to the front and answers it; or, when the right allows, makes the form
-// with create (which must not show it), names it formName when it has no name, shows and
-// activates it and answers it. Null when the silent check refused.
+// with create (which must not show it; it may put it into MainMdiArea()), names it formName when
+// it has no name, shows and activates it and answers it. Null when the silent check refused.
 QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight right,
                     const std::function<QWidget *()> &create);
 
