@@ -3,6 +3,7 @@
 // in the same run, on both engines. Prints the two ratios; PostgreSQL runs when the NORVANE_PG_*
 // environment names a server.
 #include "bench/services/RawEngine.h"
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/stock/StockFixture.h"
@@ -91,10 +92,18 @@ void benchEngine(db::Engine engine)
         + QStringLiteral(" Where ((Is_asm=0) And (Name_e Like 'Item 9999%')) Or ((Is_asm=0)"
                          " And (Item_id Like '%Item 9999%' ESCAPE '\\'))");
     const double rawOpen = bench::rawRun(db, 1, [&](int) { return QStringList{open}; });
+    // The share of the client's data path (server, wire, data set) without the window.
+    const double dataPath = bench::timed([&] {
+        data::DataSet ds;
+        QString error;
+        dataaccess::OpenQueryGetError(ds, QStringLiteral("TFormSelectItem"), open, error);
+    });
     const double rawSearch = bench::rawRun(db, 1, [&](int) { return QStringList{search}; });
     std::printf("%s: %d items: opening %.1f ms, raw %.1f ms, ratio %.2f (target 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items, ours.open, rawOpen,
                 ours.open / rawOpen);
+    std::printf("%s: of which the data path alone %.1f ms, ratio %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), dataPath, dataPath / rawOpen);
     std::printf("%s: search-line reload %.1f ms, raw %.1f ms, ratio %.2f (target 3)\n",
                 qPrintable(db::Dialect::engineName(engine)), ours.search, rawSearch,
                 ours.search / rawSearch);

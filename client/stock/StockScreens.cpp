@@ -1,6 +1,7 @@
 #include "client/stock/StockScreens.h"
 
 #include "client/foundation/access/PrintHooks.h"
+#include "client/stock/pickers/ListPickers.h"
 
 namespace norvane::stock {
 
@@ -13,6 +14,8 @@ void registerStockScreens()
     registered = true;
     // The print commands that the party lists of this subsystem run by name.
     access::registerPrintCommands();
+    // The store picker that foundation screens call through their hook.
+    registerStockPickers();
 }
 
 } // namespace norvane::stock

@@ -530,9 +530,9 @@ private slots:
 
     void screenshots()
     {
-        if (QByteArray(QTest::currentGlobalDataTag()) != "sqlite")
-            QSKIP("One engine is enough for pictures.");
         NV_PICKER_SERVER(s);
+        if (s.server.db.params().engine != db::Engine::SQLite)
+            QSKIP("One engine is enough for pictures.");
         s.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
                               " (1, 'حبة', 'Piece'), (3, 'كرتونة', 'Box')"));
         s.exec(QStringLiteral(

@@ -402,9 +402,9 @@ private slots:
 
     void screenshots()
     {
-        if (QByteArray(QTest::currentGlobalDataTag()) != "sqlite")
-            QSKIP("One engine is enough for pictures.");
         NV_PICKER_SERVER(s);
+        if (s.server.db.params().engine != db::Engine::SQLite)
+            QSKIP("One engine is enough for pictures.");
         addVendors(s);
         s.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (1, 'المخزن الرئيسي', 'Main store'), (2, 'فرع جدة', 'Jeddah')"));

@@ -44,7 +44,7 @@ const QString kStockWindow = QStringLiteral("FormSelectItemStock");
 
 const ScreenTexts &itemTexts()
 {
-    return ScreenTexts::of(kItemWindow);
+    return ScreenTexts::of(QStringLiteral("FormSelectItem"));
 }
 
 // A typed pattern for Like: "*" stands for any text.
@@ -434,6 +434,12 @@ QString runItemPicker(ItemPickFlags flags, const QString &criterion, bool criter
 // ---------------------------------------------------------------------------------------------
 // The two unit pickers.
 
+const ScreenTexts &unitTexts(bool ofItem)
+{
+    return ofItem ? ScreenTexts::of(QStringLiteral("FormSelectItemUnit"))
+                  : ScreenTexts::of(QStringLiteral("FormSelectUnits"));
+}
+
 class UnitPicker : public GridPicker
 {
 public:
@@ -441,7 +447,7 @@ public:
     UnitPicker(const QString &window, const QString &itemId, bool ofItem)
         : GridPicker(window, window), m_itemId(itemId), m_ofItem(ofItem)
     {
-        const ScreenTexts &t = ScreenTexts::of(window);
+        const ScreenTexts &t = unitTexts(ofItem);
         SetCaptions(t.captionA(), t.captionE());
         SetToolbar(false, true);
         m_keyField = ofItem ? QStringLiteral("Unit_id") : QStringLiteral("item_id");
@@ -492,7 +498,7 @@ protected:
 private:
     bool LoadList(const QString &order)
     {
-        const ScreenTexts &t = ScreenTexts::of(objectName());
+        const ScreenTexts &t = unitTexts(m_ofItem);
         QString sql;
         if (m_ofItem) {
             sql = t.sql(QStringLiteral("List"), {{"item", m_itemId}});
@@ -539,7 +545,7 @@ qint16 runUnitPicker(const QString &window, const QString &itemId, bool ofItem)
 
 const ScreenTexts &stockTexts()
 {
-    return ScreenTexts::of(kStockWindow);
+    return ScreenTexts::of(QStringLiteral("FormSelectItemStock"));
 }
 
 // The prices of one stock row: the batch prices of the unit, or without a unit those of the
@@ -569,6 +575,7 @@ public:
     {
         SetCaptions(stockTexts().captionA(), stockTexts().captionE());
         SetToolbar(false, false);
+        setMinimumWidth(520);
         data::DataSet &ds = List();
         ds.addField(data::FieldType::Int32, QStringLiteral("Batch_id"));
         // The expiry shows as ####-##-##.

@@ -27,6 +27,21 @@ namespace {
 
 using clientui::ScreenTexts;
 
+// The text table of one of this file's windows.
+const ScreenTexts &textsOf(const QString &window)
+{
+    for (const ScreenTexts *t : {&ScreenTexts::of(QStringLiteral("FormSelectVendor")),
+                                 &ScreenTexts::of(QStringLiteral("FormSelectStore")),
+                                 &ScreenTexts::of(QStringLiteral("FormSelectCountry")),
+                                 &ScreenTexts::of(QStringLiteral("FormSelectCust")),
+                                 &ScreenTexts::of(QStringLiteral("FormSelectGroup")),
+                                 &ScreenTexts::of(QStringLiteral("FormSelectArea"))}) {
+        if (t->screen() == window)
+            return *t;
+    }
+    return ScreenTexts::of(window);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The flat list pickers: one window shape, one row of this table per picker.
 
@@ -162,7 +177,7 @@ public:
     QVariant Answer_;
 
 protected:
-    const ScreenTexts &texts() const { return ScreenTexts::of(m_row.window); }
+    const ScreenTexts &texts() const { return textsOf(m_row.window); }
 
     bool Load() override
     {
@@ -300,7 +315,7 @@ public:
     int Answer_ = 0;
 
 protected:
-    const ScreenTexts &texts() const { return ScreenTexts::of(m_row.window); }
+    const ScreenTexts &texts() const { return textsOf(m_row.window); }
 
     bool Load() override
     {
@@ -399,7 +414,7 @@ public:
     TAccSelect(int firmId, int yearId)
         : Picker(kAccountWindow, kAccountWindow), m_firmId(firmId), m_yearId(yearId)
     {
-        const ScreenTexts &t = ScreenTexts::of(kAccountWindow);
+        const ScreenTexts &t = ScreenTexts::of(QStringLiteral("AccSelect"));
         SetCaptions(t.captionA(), t.captionE());
         setWindowFlag(Qt::FramelessWindowHint);
         SetToolbar(false, false);
@@ -432,10 +447,13 @@ protected:
         m_accounts.setFiltered(false);
         if (m_accounts.isActive())
             return true;
-        const QString sql =
-            ScreenTexts::of(kAccountWindow)
-                .sql(QStringLiteral("Accounts"),
-                     {{"firm", m_firmId}, {"year", m_yearId}, {"typeFrom", 1}, {"typeTo", 4}});
+        // The accounting database is not the server's own, so its statement stays here rather
+        // than among the screen's templates that the SQL guard runs on the server's schema.
+        const QString sql = QStringLiteral("Select * From Accounts Where (Firm_id = %1) And"
+                                           " (Year_id = %2) And (Acc_type Between 1 And 4)"
+                                           " Order By Acc_code")
+                                .arg(m_firmId)
+                                .arg(m_yearId);
         QString error;
         if (!dataaccess::OpenAccountQueryGetError(m_accounts, QStringLiteral("accSelectQ1"), sql,
                                                   error)) {
