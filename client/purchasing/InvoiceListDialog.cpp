@@ -69,15 +69,21 @@ void InvoiceListDialog::showRows(data::DataSet *rows)
     m_source->setDataSet(m_shown);
 }
 
-void InvoiceListDialog::addColumn(const char *field, const QString &arabic, const QString &english,
-                                  int width, bool visible)
+void addGridColumn(n47::TsDBGridMod *grid, const char *field, const QString &arabic,
+                   const QString &english, int width, bool visible)
 {
-    n47::Tk47Column *c = Grid->Columns().Add();
+    n47::Tk47Column *c = grid->Columns().Add();
     c->SetFieldName(QLatin1String(field));
     c->Title()->SetCaption_a(arabic);
     c->Title()->SetCaption_e(english);
     c->SetWidth(width);
     c->SetVisible(visible);
+}
+
+void InvoiceListDialog::addColumn(const char *field, const QString &arabic, const QString &english,
+                                  int width, bool visible)
+{
+    addGridColumn(Grid, field, arabic, english, width, visible);
 }
 
 void InvoiceListDialog::addBiColumn(const char *fieldA, const char *fieldE, const QString &arabic,

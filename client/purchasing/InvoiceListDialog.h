@@ -20,6 +20,10 @@ class DataSource;
 
 namespace norvane::purchasing {
 
+// Adds a read-only column of that field with its Arabic and English titles.
+void addGridColumn(n47::TsDBGridMod *grid, const char *field, const QString &arabic,
+                   const QString &english, int width, bool visible = true);
+
 class InvoiceListDialog : public QDialog
 {
     Q_OBJECT

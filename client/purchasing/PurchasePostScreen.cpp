@@ -2,6 +2,7 @@
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/purchasing/InvoiceListDialog.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -16,16 +17,6 @@
 namespace norvane::purchasing {
 
 namespace {
-
-void addColumn(n47::TsDBGridMod *grid, const char *field, const QString &arabic,
-               const QString &english, int width)
-{
-    n47::Tk47Column *c = grid->Columns().Add();
-    c->SetFieldName(QLatin1String(field));
-    c->Title()->SetCaption_a(arabic);
-    c->Title()->SetCaption_e(english);
-    c->SetWidth(width);
-}
 
 n47::TsDBGridMod *makeGrid(QWidget *parent, const char *name, data::DataSource *source)
 {
@@ -49,21 +40,23 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
     m_linesSource = new data::DataSource(&m_model.lines(), this);
 
     OrdersGrid = makeGrid(this, "OrdersGrid", m_ordersSource);
-    addColumn(OrdersGrid, "Trans_id", QStringLiteral("رقم الطلب"), QStringLiteral("Order no."),
-              90);
-    addColumn(OrdersGrid, "Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
-    addColumn(OrdersGrid, "Vendor_nameE", QStringLiteral("المورد"), QStringLiteral("Vendor"), 260);
+    addGridColumn(OrdersGrid, "Trans_id", QStringLiteral("رقم الطلب"), QStringLiteral("Order no."),
+                  90);
+    addGridColumn(OrdersGrid, "Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
+    addGridColumn(OrdersGrid, "Vendor_nameE", QStringLiteral("المورد"), QStringLiteral("Vendor"),
+                  260);
     // The vendor's name in the interface language.
     n47::Tk47Column *vendor = OrdersGrid->Columns().Items(2);
     vendor->_BiDiField()->SetFieldName_a(QStringLiteral("Vendor_name"));
     vendor->_BiDiField()->SetFieldName_e(QStringLiteral("Vendor_nameE"));
     vendor->_BiDiField()->SetBiDiField();
     LinesGrid = makeGrid(this, "LinesGrid", m_linesSource);
-    addColumn(LinesGrid, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item no."), 110);
-    addColumn(LinesGrid, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 60);
-    addColumn(LinesGrid, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 80);
-    addColumn(LinesGrid, "Cost", QStringLiteral("التكلفة"), QStringLiteral("Cost"), 90);
-    addColumn(LinesGrid, "Gross", QStringLiteral("القيمة"), QStringLiteral("Gross"), 100);
+    addGridColumn(LinesGrid, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item no."),
+                  110);
+    addGridColumn(LinesGrid, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 60);
+    addGridColumn(LinesGrid, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 80);
+    addGridColumn(LinesGrid, "Cost", QStringLiteral("التكلفة"), QStringLiteral("Cost"), 90);
+    addGridColumn(LinesGrid, "Gross", QStringLiteral("القيمة"), QStringLiteral("Gross"), 100);
     // The lines follow the chosen order.
     m_model.orders().afterScroll = [this](data::DataSet &) { m_model.openLines(); };
 
