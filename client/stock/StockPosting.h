@@ -47,6 +47,7 @@ public:
     void show() const;
 
 private:
+    StockRefusal(const QString &text, int);
     QString m_text;
 };
 

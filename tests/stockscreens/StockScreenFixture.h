@@ -29,6 +29,7 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -168,10 +169,11 @@ private:
         const QString row = QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
                                            " Setting_value, Dept_ID, User_ID) VALUES"
                                            " (?, ?, ?, 0, ?)");
-        c.exec(row, {9001, QStringLiteral("USEEXPIREDATE"), QStringLiteral("0"), 0});
-        c.exec(row, {9002, QStringLiteral("USEDEFAULTSTORE"), QStringLiteral("0"), 2});
-        c.exec(row, {9003, QStringLiteral("SHOWDELETEDDOCUMENT"), QStringLiteral("0"), 0});
-        c.exec(row, {9004, QStringLiteral("TAXPERCENT"), QStringLiteral("15"), 0});
+        // Keys shared by all users are stored under User_ID -1, per-user keys under the user.
+        c.exec(row, {9001, QStringLiteral("USEEXPIREDATE"), QStringLiteral("False"), -1});
+        c.exec(row, {9002, QStringLiteral("USEDEFAULTSTORE"), QStringLiteral("False"), 2});
+        c.exec(row, {9003, QStringLiteral("SHOWDELETEDDOCUMENT"), QStringLiteral("False"), -1});
+        c.exec(row, {9004, QStringLiteral("TAXPERCENT"), QStringLiteral("15"), -1});
         // The server and the client share the settings record in this process.
         shared::TAppSetupDataRec &s = shared::SetupData();
         s.UseExpireDate = false;
@@ -180,17 +182,6 @@ private:
         s.TaxPercent = Currency::fromUnits(15);
     }
 };
-
-// The build folder's screenshots directory (created on demand).
-inline QString stockScreenshotDir()
-{
-    QString bin = qEnvironmentVariable("NORVANE_BIN_DIR");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath();
-    const QString dir = QDir(bin).absoluteFilePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(dir);
-    return QDir(dir).canonicalPath();
-}
 
 // Renders the window in English, then in Arabic (right to left), into
 // build/screenshots/<name>_en.png and <name>_ar.png, and leaves it in English. Answers the two
@@ -208,7 +199,7 @@ inline QStringList saveScreenshots(QWidget *window, const QString &name)
             window->setLayoutDirection(dir);
         window->show();
         QCoreApplication::processEvents();
-        const QString file = stockScreenshotDir() + u'/' + name
+        const QString file = screenshotDir() + u'/' + name
                              + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"));
         files << (window->grab().save(file) ? file : QString());
     }

@@ -119,6 +119,12 @@ void tst_stockposting::modesAndStoreVariants()
     NV_STOCK_SCREEN_SERVER(server);
     server.seedStockSamples();
     auto session = server.adminSession(transport);
+    // The settings as the login loaded them.
+    QCOMPARE(shared::SetupData().UseExpireDate, false);
+    QCOMPARE(shared::SetupData().UseDefaultStore, false);
+    QCOMPARE(shared::SetupData().Show_Del_Document, false);
+    QCOMPARE(shared::SetupData().TaxPercent, units(15));
+    QCOMPARE(access::CurrentUser().User_ID, 2);
     ui::ScopedAnswerer answers;
     Line line;
     line.edit();
