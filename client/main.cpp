@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/management/Management.h"
+#include "client/purchasing/PurchasingScreens.h"
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     // Screens and commands of the client's subsystems.
     norvane::management::registerManagement();
     norvane::stock::registerStockScreens();
+    norvane::purchasing::registerPurchasingScreens();
 
     // The connection data module, the skin module, then the main window, whose timer starts
     // the connection and the login. A failure while making them is shown and ends the program.

@@ -1,0 +1,48 @@
+#pragma once
+// The filter row of the purchase invoice lists: the vendor's code (with its "..." picker) and
+// name, the hidden vendor number, and the date (with its calendar). Space in a box opens its
+// picker; Delete or Backspace empties it. Every change emits changed().
+#include <QWidget>
+
+namespace n47 {
+class Tk47Edit;
+class Tk47EditButton;
+} // namespace n47
+namespace norvane::management {
+class DateBox;
+}
+
+namespace norvane::purchasing {
+
+class VendorDateFilter : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VendorDateFilter(QWidget *parent = nullptr);
+
+    // The chosen vendor, -1 for none (vendor 0 is the general vendor).
+    int vendorId() const { return m_vendorId; }
+    int date() const;
+    // Puts a vendor in the boxes (-1 empties them) and emits changed().
+    void setVendor(int vendorId);
+    void setDate(int date);
+
+    // The vendor picker over all vendors; a chosen vendor goes into the boxes.
+    void pickVendor();
+    void pickDate();
+
+    n47::Tk47EditButton *VendorCode; // its button is btnPickVendor
+    n47::Tk47Edit *VendorName;
+    management::DateBox *DateBox; // its button is btnPickDate
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int m_vendorId = -1;
+};
+
+} // namespace norvane::purchasing
