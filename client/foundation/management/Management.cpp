@@ -1,5 +1,7 @@
 #include "Management.h"
 
+#include "Excuter.h"
+#include "GroupsUsersSec.h"
 #include "UserLog.h"
 
 #include "client/foundation/access/Registries.h"
@@ -16,6 +18,8 @@ void registerManagement()
                            QStringLiteral("سجل مستخدم"));
     access::RegisterProc(QStringLiteral("ShowUserLog"),
                          [] { ShowUserLog(access::CurrentUser().User_ID); });
+    registerUsersAndGroups();
+    registerExcuter();
 }
 
 } // namespace norvane::management
