@@ -110,8 +110,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QString() << "Invalid group name";
-        QTest::newRow("blank") << "   " << "Invalid group name";
-        QTest::newRow("taken by a user") << "admin" << "Group name already Exist";
+        QTest::newRow("blank") << "   "
+                               << "Invalid group name";
+        QTest::newRow("taken by a user") << "admin"
+                                         << "Group name already Exist";
     }
     void groupNameRefused()
     {
@@ -241,10 +243,22 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
-        QTest::newRow("confirmation differs") << "Seller" << "a" << "b" << "Password not the same";
-        QTest::newRow("only the first box") << "Seller" << "a" << "" << "Password not the same";
-        QTest::newRow("empty name") << "" << "" << "" << "Invalid user name";
-        QTest::newRow("taken name") << "Clerk" << "" << "" << "User name already exist";
+        QTest::newRow("confirmation differs") << "Seller"
+                                              << "a"
+                                              << "b"
+                                              << "Password not the same";
+        QTest::newRow("only the first box") << "Seller"
+                                            << "a"
+                                            << ""
+                                            << "Password not the same";
+        QTest::newRow("empty name") << ""
+                                    << ""
+                                    << ""
+                                    << "Invalid user name";
+        QTest::newRow("taken name") << "Clerk"
+                                    << ""
+                                    << ""
+                                    << "User name already exist";
     }
     void userRefused()
     {
@@ -426,8 +440,8 @@ private slots:
         c.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass,"
                               " Features) VALUES (8, 1, 'Editor', ?, 48)"),
                {test::testHash(QStringLiteral("editor-pw"))});
-        test::ProgramSession s(server.loggedIn(QStringLiteral("Editor"),
-                                               QStringLiteral("editor-pw")));
+        test::ProgramSession s(
+            server.loggedIn(QStringLiteral("Editor"), QStringLiteral("editor-pw")));
         ClientUserGuard user(48, 8);
         test::PromptRecorder prompts;
         prompts.answerYes = true;

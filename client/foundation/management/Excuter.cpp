@@ -62,7 +62,7 @@ QString exceptionClassName(const std::exception &e)
 }
 
 n47::Tk47CheckBox *consoleCheckBox(QWidget *parent, const char *name, const QString &arabic,
-                            const QString &english, bool checked = false)
+                                   const QString &english, bool checked = false)
 {
     auto *box = new n47::Tk47CheckBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -73,7 +73,7 @@ n47::Tk47CheckBox *consoleCheckBox(QWidget *parent, const char *name, const QStr
 }
 
 n47::Tk47SpeedButton *consoleButton(QWidget *parent, const char *name, const QString &arabic,
-                             const QString &english, const QString &hint = QString())
+                                    const QString &english, const QString &hint = QString())
 {
     n47::Tk47SpeedButton *b = dialogs::DialogButton(parent, name, arabic, english);
     if (!hint.isEmpty()) {
@@ -119,9 +119,9 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     header->setFixedHeight(28);
 
     chIgnoreError = consoleCheckBox(this, "chIgnoreError", QStringLiteral("تجاهل الأخطاء"),
-                             QStringLiteral("IgnoreError"));
+                                    QStringLiteral("IgnoreError"));
     btnOpenDB = consoleButton(this, "btnOpenDB", QStringLiteral("تحديث الجداول"),
-                       QStringLiteral("Refresh Tables"));
+                              QStringLiteral("Refresh Tables"));
     chSQLite = new n47::Tk47RadioButton(this);
     chSQLite->setObjectName(QStringLiteral("chSQLite"));
     chSQLite->setCaptionA(QStringLiteral("SQLite"));
@@ -133,7 +133,8 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     chSQLite->setChecked(true);
 
     cbTabName2 = consoleList(this, "cbTabName2");
-    cbSorttable = consoleCheckBox(this, "cbSorttable", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
+    cbSorttable =
+        consoleCheckBox(this, "cbSorttable", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
     ChCheckAllTables =
         consoleCheckBox(this, "ChCheckAllTables", QStringLiteral("الكل"), QStringLiteral("All"));
     auto *ud1 = new dialogs::UpDown(this);
@@ -143,8 +144,9 @@ TExcuterForm::TExcuterForm(QWidget *parent)
 
     cbFieldName2 = consoleList(this, "cbFieldName2");
     cbCheckAll = consoleCheckBox(this, "cbCheckAll", QStringLiteral("تحديد الكل"),
-                          QStringLiteral("Check All"));
-    cbSortField = consoleCheckBox(this, "cbSortField", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
+                                 QStringLiteral("Check All"));
+    cbSortField =
+        consoleCheckBox(this, "cbSortField", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
     auto *ud2 = new dialogs::UpDown(this);
     ud2->setObjectName(QStringLiteral("ud2"));
     edtSearchfld = new n47::Tk47Edit(this);
@@ -152,22 +154,23 @@ TExcuterForm::TExcuterForm(QWidget *parent)
 
     memo1 = consoleMemo(this, "memo1");
     btnClear = consoleButton(this, "btnClear", QStringLiteral("مسح"), QStringLiteral("&Clear"),
-                      QStringLiteral("Reset screen "));
+                             QStringLiteral("Reset screen "));
     btnResetMemo = consoleButton(this, "btnResetMemo", QStringLiteral("×"), QStringLiteral("×"),
-                          QStringLiteral("Reset memo"));
-    btnQuery = consoleButton(this, "btnQuery", QStringLiteral("استعلام"), QStringLiteral("&Query"));
+                                 QStringLiteral("Reset memo"));
+    btnQuery =
+        consoleButton(this, "btnQuery", QStringLiteral("استعلام"), QStringLiteral("&Query"));
     btnFixMySql = consoleButton(this, "btnFixMySql", QStringLiteral("Fix MySQL"),
-                         QStringLiteral("Fix MySQL"));
-    btnScript = consoleButton(this, "btnScript", QStringLiteral("Script"), QStringLiteral("Script"));
+                                QStringLiteral("Fix MySQL"));
+    btnScript =
+        consoleButton(this, "btnScript", QStringLiteral("Script"), QStringLiteral("Script"));
     btnComnt = consoleButton(this, "btnComnt", QStringLiteral("Comnt"), QStringLiteral("Comnt"));
     btnEmpty = consoleButton(this, "btnEmpty", QStringLiteral("Empty"), QStringLiteral("Empty"));
     btnDel = consoleButton(this, "btnDel", QStringLiteral("Del "), QStringLiteral("Del "));
     btnSave = consoleButton(this, "btnSave", QStringLiteral("حفظ"), QStringLiteral("Save"),
-                     QStringLiteral("Save Memo to file"));
+                            QStringLiteral("Save Memo to file"));
     btnSave->setVisible(false);
-    chkEachlinecommand =
-        consoleCheckBox(this, "chkEachlinecommand", QStringLiteral("أمر لكل سطر"),
-                 QStringLiteral("Each line cmd"), true);
+    chkEachlinecommand = consoleCheckBox(this, "chkEachlinecommand", QStringLiteral("أمر لكل سطر"),
+                                         QStringLiteral("Each line cmd"), true);
     const QString lineHint = QStringLiteral("Used to make generated insert each row in one line "
                                             "and make Each line run without ;  in script command");
     chkEachlinecommand->setToolTip(lineHint);
@@ -180,21 +183,22 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     MemoError = consoleMemo(this, "MemoError");
     MemoError->setPlainText(QStringLiteral("MemoError"));
     cbResizeColumn = consoleCheckBox(this, "cbResizeColumn", QStringLiteral("تحجيم الأعمدة"),
-                              QStringLiteral("Resize Column"), true);
+                                     QStringLiteral("Resize Column"), true);
     edtclSize = new n47::Tk47Edit(this);
     edtclSize->setObjectName(QStringLiteral("edtclSize"));
     edtclSize->setText(QStringLiteral("0"));
     edtclSize->setMaximumWidth(60);
-    btnImportFromServer = consoleButton(this, "btnImportFromServer",
-                                 QStringLiteral("استيراد ملفات من السيرفر"),
-                                 QStringLiteral("Importiles from server"));
+    btnImportFromServer =
+        consoleButton(this, "btnImportFromServer", QStringLiteral("استيراد ملفات من السيرفر"),
+                      QStringLiteral("Importiles from server"));
     txtFolder = new n47::Tk47Edit(this);
     txtFolder->setObjectName(QStringLiteral("txtFolder"));
     txtFolder->setText(QStringLiteral("Backup"));
     bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("bar"));
     bar->setValue(0);
-    btn_Cancel = consoleButton(this, "btn_Cancel", QStringLiteral("إهمال"), QStringLiteral("Cancel"));
+    btn_Cancel =
+        consoleButton(this, "btn_Cancel", QStringLiteral("إهمال"), QStringLiteral("Cancel"));
     btn_Cancel->setHintA(QStringLiteral("إيقاف"));
     btn_Cancel->setHintE(QStringLiteral("Pause"));
 
@@ -223,8 +227,7 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     connect(btnEmpty, &QAbstractButton::clicked, this, &TExcuterForm::WriteEmptyScript);
     connect(btnDel, &QAbstractButton::clicked, this, &TExcuterForm::WriteDropScript);
     connect(btnSave, &QAbstractButton::clicked, this, &TExcuterForm::SaveMemo);
-    connect(btnImportFromServer, &QAbstractButton::clicked, this,
-            &TExcuterForm::ImportFromServer);
+    connect(btnImportFromServer, &QAbstractButton::clicked, this, &TExcuterForm::ImportFromServer);
     connect(btn_Cancel, &QAbstractButton::clicked, this, &QWidget::close);
 
     // Left: tables over fields; right: the editor, its buttons, the grid and the error memo.
@@ -498,10 +501,10 @@ void TExcuterForm::Query()
 void TExcuterForm::addErrorEntry(const std::exception &e, const QString &statement, bool guarded)
 {
     QString entry = MemoError->toPlainText() + kLineBreak;
-    if (guarded && MemoError->isVisible())
+    if (guarded && !MemoError->isHidden())
         entry += QStringLiteral("////////////////////");
-    entry += exceptionClassName(e) + QStringLiteral(" Error : ") + QString::fromUtf8(e.what()) + kLineBreak
-             + statement;
+    entry += exceptionClassName(e) + QStringLiteral(" Error : ") + QString::fromUtf8(e.what())
+             + kLineBreak + statement;
     MemoError->setPlainText(entry);
     MemoError->setVisible(true);
 }
@@ -626,7 +629,7 @@ void TExcuterForm::ImportFromServer()
 QString ExcuterAccessCode()
 {
     return n47::ReadSetting(QStringLiteral("Maintenance"), QStringLiteral("AccessCode"),
-                           QStringLiteral("KOP-7QZ2R5TX91MHarbinelux"))
+                            QStringLiteral("KOP-7QZ2R5TX91MHarbinelux"))
         .toString();
 }
 

@@ -64,8 +64,8 @@ QString ExcuterSelect::SelectText() const
     const QString columns = ColumnList();
     if (columns.isEmpty())
         return QString();
-    return QStringLiteral("Select ") + kSqlLineBreak + columns + kSqlLineBreak + QStringLiteral("From ") + kSqlLineBreak
-           + SQLFrom;
+    return QStringLiteral("Select ") + kSqlLineBreak + columns + kSqlLineBreak
+           + QStringLiteral("From ") + kSqlLineBreak + SQLFrom;
 }
 
 QString TableListSql(bool sqlite)

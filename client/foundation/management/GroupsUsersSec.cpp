@@ -72,14 +72,18 @@ TGroupsUsersSec::TGroupsUsersSec(QWidget *parent)
     actModify = addTaskEntry(TaskMenu, {"mnModify", u"تعديل", "Modify"});
     actLog = addTaskEntry(TaskMenu, {"mnLog", u"سجل", "Log"});
     TaskMenu->addSeparator();
-    actCopyFlagsAll = addTaskEntry(TaskMenu, {"mnCopyFlagsAll", u"نسح صلاحية المستخدم الى كل المستخدمين",
-                                          "Copy User Permision to all"});
-    actCopyFlagsUser = addTaskEntry(TaskMenu, {"mnCopyFlagsUser", u"نسخ صلاحية المستخدم الى مستخدم معين",
-                                           "Copy User Permision to SpecificUser"});
-    actCopyScreensAll = addTaskEntry(TaskMenu, {"mnCopyScreensAll", u"نسح صلاحية الشاشات الى كل المستخدمين",
-                                            "Copy User Screen permision to all "});
-    actCopyScreensUser = addTaskEntry(TaskMenu, {"mnCopyScreensUser", u"نسخ صلاحية الشاشات الى مستخدم معين",
-                                             "Copy User Screen permision to Specific User"});
+    actCopyFlagsAll =
+        addTaskEntry(TaskMenu, {"mnCopyFlagsAll", u"نسح صلاحية المستخدم الى كل المستخدمين",
+                                "Copy User Permision to all"});
+    actCopyFlagsUser =
+        addTaskEntry(TaskMenu, {"mnCopyFlagsUser", u"نسخ صلاحية المستخدم الى مستخدم معين",
+                                "Copy User Permision to SpecificUser"});
+    actCopyScreensAll =
+        addTaskEntry(TaskMenu, {"mnCopyScreensAll", u"نسح صلاحية الشاشات الى كل المستخدمين",
+                                "Copy User Screen permision to all "});
+    actCopyScreensUser =
+        addTaskEntry(TaskMenu, {"mnCopyScreensUser", u"نسخ صلاحية الشاشات الى مستخدم معين",
+                                "Copy User Screen permision to Specific User"});
     connect(actAddGroup, &QAction::triggered, this, &TGroupsUsersSec::AddGroup);
     connect(actAddUser, &QAction::triggered, this, &TGroupsUsersSec::AddUser);
     connect(actDelete, &QAction::triggered, this, &TGroupsUsersSec::DeleteSelected);
@@ -90,7 +94,8 @@ TGroupsUsersSec::TGroupsUsersSec(QWidget *parent)
     connect(actCopyScreensAll, &QAction::triggered, this, &TGroupsUsersSec::CopyScreensToAll);
     connect(actCopyScreensUser, &QAction::triggered, this, &TGroupsUsersSec::CopyScreensToUser);
 
-    btnTask = dialogs::DialogButton(this, "btnTask", QStringLiteral("مهام"), QStringLiteral("Task"));
+    btnTask =
+        dialogs::DialogButton(this, "btnTask", QStringLiteral("مهام"), QStringLiteral("Task"));
     btnClose = dialogs::DialogButton(this, "btnClose", QStringLiteral("إغلاق"),
                                      QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
     connect(btnTask, &QAbstractButton::clicked, this, [this] {
@@ -390,8 +395,8 @@ void TGroupsUsersSec::CopyFlagsToUser()
     const QString name = PickUserName();
     if (name.isEmpty() || !findByName(name, target))
         return;
-    if (!n47::Sure(actCopyFlagsUser->property(n47::IsRightToLeft() ? "captionA" : "captionE")
-                       .toString()))
+    if (!n47::Sure(
+            actCopyFlagsUser->property(n47::IsRightToLeft() ? "captionA" : "captionE").toString()))
         return;
     // Only a user of the same group takes the flags.
     if (target.parent == from.parent)

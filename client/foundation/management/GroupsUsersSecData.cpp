@@ -50,8 +50,9 @@ bool SaveSecUsers(data::DataSet &ds, bool showErrors)
 
 void SetNextUserId(data::DataSet &ds)
 {
-    ds.fieldByName(u"User_id")->setAsInteger(
-        dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_ID"), {}));
+    ds.fieldByName(u"User_id")
+        ->setAsInteger(
+            dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_ID"), {}));
 }
 
 bool ReadRightsTexts(int userId, QString &userText, QString &screenText)
@@ -86,8 +87,8 @@ bool WriteUserRightsText(const TzSecUserInfo &info, const QString *screenText)
     if (screenText)
         screens = n47::FullEncode(screenText->isEmpty() ? QStringLiteral("|") : *screenText);
     try {
-        if (access::UserSecurityClient().UpdateAccountInfo(info.User_ID,
-                                                           n47::FullEncode(userText), screens))
+        if (access::UserSecurityClient().UpdateAccountInfo(info.User_ID, n47::FullEncode(userText),
+                                                           screens))
             return true;
         showSecurityRefusal(QString());
     } catch (const std::exception &e) {
@@ -112,7 +113,7 @@ bool SetUserPassword(int userId, const QString &password)
         if (access::UserSecurityClient().SetUserPassword(userId, n47::FullEncode(password)))
             return true;
         showSecurityRefusal(n47::BiStr(QStringLiteral("لم يتم حفظ كلمة السر"),
-                               QStringLiteral("The password was not saved")));
+                                       QStringLiteral("The password was not saved")));
     } catch (const std::exception &e) {
         n47::ShowError(securityCallError(e));
     }

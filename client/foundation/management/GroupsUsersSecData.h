@@ -35,7 +35,8 @@ void SetNextUserId(data::DataSet &ds);
 
 // The two rights texts of a user (or a group) as the server keeps them, decoded, and parsed
 // into the record and the rights list. False when the call fails.
-bool ReadUserRights(int userId, TzSecUserInfo &info, std::vector<TzSecUsersFormPreviliges> &rights);
+bool ReadUserRights(int userId, TzSecUserInfo &info,
+                    std::vector<TzSecUsersFormPreviliges> &rights);
 // The decoded texts themselves.
 bool ReadRightsTexts(int userId, QString &userText, QString &screenText);
 

@@ -168,8 +168,8 @@ bool TGroupDetails::writeDirectly(bool isNew, int id, int parent, const QString 
                                   int features)
 {
     const db::Dialect sql(db::Engine::SQLite);
-    const QString values[] = {QString::number(id), QString::number(parent),
-                              sql.quoteLiteral(name), QString::number(features)};
+    const QString values[] = {QString::number(id), QString::number(parent), sql.quoteLiteral(name),
+                              QString::number(features)};
     QString text;
     if (isNew)
         text = QStringLiteral("Insert Into secUsers (User_id, Parent_id, User_name, Features,"

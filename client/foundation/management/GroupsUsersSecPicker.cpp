@@ -79,7 +79,8 @@ QString TSelectUser::SelectedName() const
 
 bool TSelectUser::SelectName(const QString &name)
 {
-    const QList<QTreeWidgetItem *> found = Tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem *> found =
+        Tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty())
         return false;
     Tree->setCurrentItem(found.first());

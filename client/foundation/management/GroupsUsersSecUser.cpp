@@ -64,7 +64,7 @@ QString expiryText(int date)
 }
 
 n47::Tk47CheckBox *rightsCheckBox(QWidget *parent, const char *name, const QString &arabic,
-                            const QString &english)
+                                  const QString &english)
 {
     auto *box = new n47::Tk47CheckBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -103,13 +103,13 @@ TUserDetails::TUserDetails(QWidget *parent)
     edtPhone = userEdit(this, "edtPhone", 15);
     edtEmail = userEdit(this, "edtEmail", 128);
     chkExpires = rightsCheckBox(this, "chkExpires", QStringLiteral("انتهاء الحساب :"),
-                          QStringLiteral("Account Expire :"));
+                                QStringLiteral("Account Expire :"));
     connect(chkExpires, &n47::Tk47CheckBox::clicked, this, &TUserDetails::SwitchExpiry);
     lblExpireDate = new n47::Tk47Label(this);
     lblExpireDate->setObjectName(QStringLiteral("lblExpireDate"));
     lblExpireDate->setMinimumWidth(90);
-    btnExpireDate = dialogs::DialogButton(this, "btnExpireDate", QStringLiteral("..."),
-                                          QStringLiteral("..."));
+    btnExpireDate =
+        dialogs::DialogButton(this, "btnExpireDate", QStringLiteral("..."), QStringLiteral("..."));
     connect(btnExpireDate, &QAbstractButton::clicked, this, &TUserDetails::ChooseExpiry);
     lblGroup = new n47::Tk47Label(this);
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
@@ -121,13 +121,13 @@ TUserDetails::TUserDetails(QWidget *parent)
     screens->setCaptionA(QStringLiteral("صلاحيات الشاشات"));
     screens->setCaptionE(QStringLiteral("Screens Permissions"));
     chkOperateAll = rightsCheckBox(screens, "chkOperateAll", QStringLiteral("تشغيل الكل"),
-                             QStringLiteral("Operate All"));
+                                   QStringLiteral("Operate All"));
     chkAddAll = rightsCheckBox(screens, "chkAddAll", QStringLiteral("اضافة الكل"),
-                         QStringLiteral("Add All"));
+                               QStringLiteral("Add All"));
     chkEditAll = rightsCheckBox(screens, "chkEditAll", QStringLiteral("تعديل الكل"),
-                          QStringLiteral("Edit All"));
+                                QStringLiteral("Edit All"));
     chkDeleteAll = rightsCheckBox(screens, "chkDeleteAll", QStringLiteral("حذف الكل"),
-                            QStringLiteral("Delete All"));
+                                  QStringLiteral("Delete All"));
     const n47::Tk47CheckBox *allBoxes[] = {chkOperateAll, chkAddAll, chkEditAll, chkDeleteAll};
     for (int i = 0; i < 4; ++i) {
         auto *box = const_cast<n47::Tk47CheckBox *>(allBoxes[i]);
@@ -184,7 +184,8 @@ TUserDetails::TUserDetails(QWidget *parent)
             SortBy(field);
     });
 
-    btnSave = dialogs::DialogButton(this, "btnSave", QStringLiteral("حفظ"), QStringLiteral("Save"));
+    btnSave =
+        dialogs::DialogButton(this, "btnSave", QStringLiteral("حفظ"), QStringLiteral("Save"));
     btnCancel = dialogs::DialogButton(this, "btnCancel", QStringLiteral("الغاء"),
                                       QStringLiteral("Cancel"), QKeySequence(Qt::Key_Escape));
     btnOk = dialogs::DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("OK"));
@@ -470,8 +471,7 @@ bool TUserDetails::eventFilter(QObject *watched, QEvent *event)
 void TUserDetails::restoreRow(bool isNew, int id)
 {
     // A refused apply cancelled the row: the editor stays on it as typed.
-    if (!OpenSecUsers(*m_db, QStringLiteral(" Where User_ID = ") + QString::number(id))
-        || !isNew)
+    if (!OpenSecUsers(*m_db, QStringLiteral(" Where User_ID = ") + QString::number(id)) || !isNew)
         return;
     m_db->append();
     m_db->fieldByName(u"User_id")->setAsInteger(id);
