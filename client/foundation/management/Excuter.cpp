@@ -1,5 +1,7 @@
 #include "Excuter.h"
 
+#include "AskForRange.h"
+
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
@@ -61,17 +63,6 @@ QString exceptionClassName(const std::exception &e)
     return text;
 }
 
-n47::Tk47CheckBox *consoleCheckBox(QWidget *parent, const char *name, const QString &arabic,
-                                   const QString &english, bool checked = false)
-{
-    auto *box = new n47::Tk47CheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setCaptionA(arabic);
-    box->setCaptionE(english);
-    box->SetChecked(checked);
-    return box;
-}
-
 n47::Tk47SpeedButton *consoleButton(QWidget *parent, const char *name, const QString &arabic,
                                     const QString &english, const QString &hint = QString())
 {
@@ -118,8 +109,8 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     header->setCaptionE(QStringLiteral("Excuter"));
     header->setFixedHeight(28);
 
-    chIgnoreError = consoleCheckBox(this, "chIgnoreError", QStringLiteral("تجاهل الأخطاء"),
-                                    QStringLiteral("IgnoreError"));
+    chIgnoreError = BiCheckBox(this, "chIgnoreError", QStringLiteral("تجاهل الأخطاء"),
+                               QStringLiteral("IgnoreError"));
     btnOpenDB = consoleButton(this, "btnOpenDB", QStringLiteral("تحديث الجداول"),
                               QStringLiteral("Refresh Tables"));
     chSQLite = new n47::Tk47RadioButton(this);
@@ -133,20 +124,18 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     chSQLite->setChecked(true);
 
     cbTabName2 = consoleList(this, "cbTabName2");
-    cbSorttable =
-        consoleCheckBox(this, "cbSorttable", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
+    cbSorttable = BiCheckBox(this, "cbSorttable", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
     ChCheckAllTables =
-        consoleCheckBox(this, "ChCheckAllTables", QStringLiteral("الكل"), QStringLiteral("All"));
+        BiCheckBox(this, "ChCheckAllTables", QStringLiteral("الكل"), QStringLiteral("All"));
     auto *ud1 = new dialogs::UpDown(this);
     ud1->setObjectName(QStringLiteral("ud1"));
     edtSearchTb = new n47::Tk47Edit(this);
     edtSearchTb->setObjectName(QStringLiteral("edtSearchTb"));
 
     cbFieldName2 = consoleList(this, "cbFieldName2");
-    cbCheckAll = consoleCheckBox(this, "cbCheckAll", QStringLiteral("تحديد الكل"),
-                                 QStringLiteral("Check All"));
-    cbSortField =
-        consoleCheckBox(this, "cbSortField", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
+    cbCheckAll =
+        BiCheckBox(this, "cbCheckAll", QStringLiteral("تحديد الكل"), QStringLiteral("Check All"));
+    cbSortField = BiCheckBox(this, "cbSortField", QStringLiteral("ترتيب"), QStringLiteral("Sort"));
     auto *ud2 = new dialogs::UpDown(this);
     ud2->setObjectName(QStringLiteral("ud2"));
     edtSearchfld = new n47::Tk47Edit(this);
@@ -169,8 +158,8 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     btnSave = consoleButton(this, "btnSave", QStringLiteral("حفظ"), QStringLiteral("Save"),
                             QStringLiteral("Save Memo to file"));
     btnSave->setVisible(false);
-    chkEachlinecommand = consoleCheckBox(this, "chkEachlinecommand", QStringLiteral("أمر لكل سطر"),
-                                         QStringLiteral("Each line cmd"), true);
+    chkEachlinecommand = BiCheckBox(this, "chkEachlinecommand", QStringLiteral("أمر لكل سطر"),
+                                    QStringLiteral("Each line cmd"), true);
     const QString lineHint = QStringLiteral("Used to make generated insert each row in one line "
                                             "and make Each line run without ;  in script command");
     chkEachlinecommand->setToolTip(lineHint);
@@ -182,8 +171,8 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     dbg->SetDataSource(m_source);
     MemoError = consoleMemo(this, "MemoError");
     MemoError->setPlainText(QStringLiteral("MemoError"));
-    cbResizeColumn = consoleCheckBox(this, "cbResizeColumn", QStringLiteral("تحجيم الأعمدة"),
-                                     QStringLiteral("Resize Column"), true);
+    cbResizeColumn = BiCheckBox(this, "cbResizeColumn", QStringLiteral("تحجيم الأعمدة"),
+                                QStringLiteral("Resize Column"), true);
     edtclSize = new n47::Tk47Edit(this);
     edtclSize->setObjectName(QStringLiteral("edtclSize"));
     edtclSize->setText(QStringLiteral("0"));
@@ -251,12 +240,14 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     tables->addLayout(fieldTools, 7, 0, 1, 2);
 
     auto *tools = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             btnClear, btnResetMemo, btnQuery, btnFixMySql, btnScript, btnComnt, btnEmpty, btnDel,
-             btnSave, chkEachlinecommand, chIgnoreError})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btnClear, btnResetMemo, btnQuery, btnFixMySql, btnScript,
+                                          btnComnt, btnEmpty, btnDel, btnSave})
         tools->addWidget(w);
     tools->addStretch();
     auto *resize = new QHBoxLayout;
+    resize->addWidget(chkEachlinecommand);
+    resize->addWidget(chIgnoreError);
     resize->addWidget(cbResizeColumn);
     resize->addWidget(edtclSize);
     resize->addStretch();
@@ -285,7 +276,6 @@ TExcuterForm::TExcuterForm(QWidget *parent)
     inner->addLayout(body, 1);
     inner->addLayout(bottom);
     layout->addLayout(inner, 1);
-    resize->setSpacing(6);
     this->resize(888, 597);
 
     Fx = new n47::Tk47Form(this);

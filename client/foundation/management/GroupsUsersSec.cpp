@@ -116,7 +116,7 @@ TGroupsUsersSec::TGroupsUsersSec(QWidget *parent)
     body->addWidget(Tree, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
-    resize(380, 460);
+    setMinimumSize(340, 420);
 
     Fx = new n47::Tk47Form(this);
     Fx->SetOptions(n47::FoAutoCenter | n47::FoSavePosition | n47::FoSaveSize);

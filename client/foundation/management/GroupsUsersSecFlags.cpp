@@ -1,5 +1,6 @@
 #include "GroupsUsersSecFlags.h"
 
+#include "AskForRange.h"
 #include "GroupsUsersSecData.h"
 
 #include "client/foundation/access/Registries.h"
@@ -36,10 +37,9 @@ UserFlagsBox::UserFlagsBox(QWidget *parent, const QString &arabic, const QString
     setCaptionE(english);
     auto *grid = new QGridLayout(this);
     for (size_t i = 0; i < Boxes.size(); ++i) {
-        auto *box = new n47::Tk47CheckBox(this);
-        box->setObjectName(QLatin1String(kUserFlagCaptions[i].name));
-        box->setCaptionA(QString::fromUtf16(kUserFlagCaptions[i].arabic));
-        box->setCaptionE(QLatin1String(kUserFlagCaptions[i].english));
+        auto *box = BiCheckBox(this, kUserFlagCaptions[i].name,
+                               QString::fromUtf16(kUserFlagCaptions[i].arabic),
+                               QLatin1String(kUserFlagCaptions[i].english));
         connect(box, &n47::Tk47CheckBox::clicked, this, [box] {
             if (access::CurrentUser().secUser.CanEditPerm)
                 return;

@@ -53,7 +53,7 @@ TSelectUser::TSelectUser(QWidget *parent)
     body->addWidget(Tree, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
-    resize(320, 400);
+    setMinimumSize(300, 380);
 
     Fx = new n47::Tk47Form(this);
     Fx->SetOptions(n47::FoAutoCenter | n47::FoSavePosition | n47::FoSaveSize);

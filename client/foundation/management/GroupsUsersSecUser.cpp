@@ -63,16 +63,6 @@ QString expiryText(int date)
     return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.right(2);
 }
 
-n47::Tk47CheckBox *rightsCheckBox(QWidget *parent, const char *name, const QString &arabic,
-                                  const QString &english)
-{
-    auto *box = new n47::Tk47CheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setCaptionA(arabic);
-    box->setCaptionE(english);
-    return box;
-}
-
 n47::Tk47Edit *userEdit(QWidget *parent, const char *name, int maxLength)
 {
     auto *e = new n47::Tk47Edit(parent);
@@ -102,8 +92,8 @@ TUserDetails::TUserDetails(QWidget *parent)
         e->setEchoMode(QLineEdit::Password);
     edtPhone = userEdit(this, "edtPhone", 15);
     edtEmail = userEdit(this, "edtEmail", 128);
-    chkExpires = rightsCheckBox(this, "chkExpires", QStringLiteral("انتهاء الحساب :"),
-                                QStringLiteral("Account Expire :"));
+    chkExpires = BiCheckBox(this, "chkExpires", QStringLiteral("انتهاء الحساب :"),
+                            QStringLiteral("Account Expire :"));
     connect(chkExpires, &n47::Tk47CheckBox::clicked, this, &TUserDetails::SwitchExpiry);
     lblExpireDate = new n47::Tk47Label(this);
     lblExpireDate->setObjectName(QStringLiteral("lblExpireDate"));
@@ -120,14 +110,14 @@ TUserDetails::TUserDetails(QWidget *parent)
     screens->setObjectName(QStringLiteral("gbScreens"));
     screens->setCaptionA(QStringLiteral("صلاحيات الشاشات"));
     screens->setCaptionE(QStringLiteral("Screens Permissions"));
-    chkOperateAll = rightsCheckBox(screens, "chkOperateAll", QStringLiteral("تشغيل الكل"),
-                                   QStringLiteral("Operate All"));
-    chkAddAll = rightsCheckBox(screens, "chkAddAll", QStringLiteral("اضافة الكل"),
-                               QStringLiteral("Add All"));
-    chkEditAll = rightsCheckBox(screens, "chkEditAll", QStringLiteral("تعديل الكل"),
-                                QStringLiteral("Edit All"));
-    chkDeleteAll = rightsCheckBox(screens, "chkDeleteAll", QStringLiteral("حذف الكل"),
-                                  QStringLiteral("Delete All"));
+    chkOperateAll = BiCheckBox(screens, "chkOperateAll", QStringLiteral("تشغيل الكل"),
+                               QStringLiteral("Operate All"));
+    chkAddAll =
+        BiCheckBox(screens, "chkAddAll", QStringLiteral("اضافة الكل"), QStringLiteral("Add All"));
+    chkEditAll = BiCheckBox(screens, "chkEditAll", QStringLiteral("تعديل الكل"),
+                            QStringLiteral("Edit All"));
+    chkDeleteAll = BiCheckBox(screens, "chkDeleteAll", QStringLiteral("حذف الكل"),
+                              QStringLiteral("Delete All"));
     const n47::Tk47CheckBox *allBoxes[] = {chkOperateAll, chkAddAll, chkEditAll, chkDeleteAll};
     for (int i = 0; i < 4; ++i) {
         auto *box = const_cast<n47::Tk47CheckBox *>(allBoxes[i]);
