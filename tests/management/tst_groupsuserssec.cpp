@@ -3,6 +3,7 @@
 // menu, deletion, the four copy commands and their refusal by the server.
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/FormCalendar.h"
 #include "client/foundation/management/GroupsUsersSec.h"
 #include "client/foundation/management/GroupsUsersSecFlags.h"
 #include "client/foundation/management/GroupsUsersSecGroup.h"
@@ -13,7 +14,9 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "platform/core/Clock.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "tests/dataaccess/DataPathFixture.h"
@@ -279,6 +282,35 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList{message});
         QCOMPARE(rowsNamed(server.db.connection(), QStringLiteral("Seller")), 1);
         QVERIFY(canLogIn(server, QStringLiteral("Seller"), QStringLiteral("seller")));
+    }
+
+    void expiry()
+    {
+        NV_SECURITY_SERVER(server);
+        test::ProgramSession s(server.asAdmin());
+        ClientUserGuard user(4095);
+        const clock::FixedClock fixed(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+        TUserDetails u;
+        QVERIFY(u.Open(7, 3, 0));
+        QVERIFY(!u.btnExpireDate->isEnabled());
+        u.SwitchExpiry();
+        QVERIFY(u.btnExpireDate->isEnabled() && u.chkExpires->Checked());
+        test::DialogDriver<dialogs::TTFormCalendar> calendar;
+        calendar.then([](dialogs::TTFormCalendar *d) {
+            // The calendar starts on today.
+            QCOMPARE(d->edtYear->text(), QStringLiteral("2025"));
+            d->edtDay->setText(QStringLiteral("15"));
+            d->edtMonth->setText(QStringLiteral("7"));
+            d->done(QDialog::Accepted);
+        });
+        u.ChooseExpiry();
+        QVERIFY(calendar.finished());
+        QCOMPARE(u.lblExpireDate->text(), QStringLiteral("2025-07-15"));
+        QVERIFY(u.Save());
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Expires, Expire_date FROM secUsers WHERE User_id = 7"));
+        QCOMPARE(r.value(0, 0).toInt(), 1);
+        QCOMPARE(r.value(0, 1).toInt(), 20250715);
     }
 
     void taskMenu()
