@@ -1,6 +1,7 @@
 #include "Management.h"
 
 #include "Excuter.h"
+#include "GeneralOptions.h"
 #include "GroupsUsersSec.h"
 #include "UserLog.h"
 
@@ -20,6 +21,7 @@ void registerManagement()
                          [] { ShowUserLog(access::CurrentUser().User_ID); });
     registerUsersAndGroups();
     registerExcuter();
+    registerGeneralOptions();
 }
 
 } // namespace norvane::management
