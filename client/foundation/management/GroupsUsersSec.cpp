@@ -390,13 +390,7 @@ void TGroupsUsersSec::CopyFlagsToAll()
 void TGroupsUsersSec::CopyFlagsToUser()
 {
     Row from, target;
-    if (!selectedRow(from) || from.parent == 0)
-        return;
-    const QString name = PickUserName();
-    if (name.isEmpty() || !findByName(name, target))
-        return;
-    if (!n47::Sure(
-            actCopyFlagsUser->property(n47::IsRightToLeft() ? "captionA" : "captionE").toString()))
+    if (!pickTarget(actCopyFlagsUser, from, target))
         return;
     // Only a user of the same group takes the flags.
     if (target.parent == from.parent)
@@ -425,18 +419,22 @@ void TGroupsUsersSec::CopyScreensToAll()
 void TGroupsUsersSec::CopyScreensToUser()
 {
     Row from, target;
-    if (!selectedRow(from) || from.parent == 0)
-        return;
-    const QString name = PickUserName();
-    if (name.isEmpty() || !findByName(name, target))
-        return;
-    if (!n47::Sure(actCopyScreensUser->property(n47::IsRightToLeft() ? "captionA" : "captionE")
-                       .toString()))
+    if (!pickTarget(actCopyScreensUser, from, target))
         return;
     if (target.id != from.id)
         copyScreens(from, {target});
     Reload();
     SelectUser(from.id);
+}
+
+bool TGroupsUsersSec::pickTarget(const QAction *entry, Row &from, Row &target) const
+{
+    if (!selectedRow(from) || from.parent == 0)
+        return false;
+    const QString name = PickUserName();
+    if (name.isEmpty() || !findByName(name, target))
+        return false;
+    return n47::Sure(entry->property(n47::IsRightToLeft() ? "captionA" : "captionE").toString());
 }
 
 void OpenUsersAndGroups()

@@ -85,6 +85,8 @@ private:
     std::vector<Row> rows() const;
     bool selectedRow(Row &row) const;
     bool findByName(const QString &name, Row &row) const;
+    // A user row selected, a user picked and the copy confirmed.
+    bool pickTarget(const QAction *entry, Row &from, Row &target) const;
     bool screenRight(const char *action) const;
     bool copyFlags(const Row &from, const std::vector<Row> &to);
     bool copyScreens(const Row &from, const std::vector<Row> &to);

@@ -48,11 +48,27 @@ bool SaveSecUsers(data::DataSet &ds, bool showErrors)
     return dataaccess::PostDataSet(ds, SecUserProvider, showErrors);
 }
 
-void SetNextUserId(data::DataSet &ds)
+void AppendSecUser(data::DataSet &ds, int userId, int parentId, int features)
 {
-    ds.fieldByName(u"User_id")
-        ->setAsInteger(
-            dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_ID"), {}));
+    ds.append();
+    if (userId == 0)
+        userId =
+            dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_ID"), {});
+    ds.fieldByName(u"User_id")->setAsInteger(userId);
+    ds.fieldByName(u"Parent_id")->setAsInteger(parentId);
+    ds.fieldByName(u"Features")->setAsInteger(features);
+    for (const char16_t *field : {u"Expires", u"Expire_date", u"Expired"})
+        ds.fieldByName(field)->setAsInteger(0);
+}
+
+std::optional<bool> IsUserNameFree(int userId, const QString &name)
+{
+    try {
+        return access::UserSecurityClient().IsUserNameValid(userId, name);
+    } catch (const std::exception &e) {
+        n47::ShowError(securityCallError(e));
+        return std::nullopt;
+    }
 }
 
 bool ReadRightsTexts(int userId, QString &userText, QString &screenText)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 class QTreeWidget;
@@ -30,8 +32,11 @@ QString SecUsersSql(const QString &where);
 bool OpenSecUsers(data::DataSet &ds, const QString &where);
 // Applies the pending changes of the rows; false after the error box (when showErrors).
 bool SaveSecUsers(data::DataSet &ds, bool showErrors = true);
-// Gives the row being inserted the next free User_id.
-void SetNextUserId(data::DataSet &ds);
+// Appends a row of that parent and those flags, with no expiry; a userId of 0 takes the next
+// free User_id.
+void AppendSecUser(data::DataSet &ds, int userId, int parentId, int features);
+// Whether no other row holds the name; nothing after the error box when the call fails.
+std::optional<bool> IsUserNameFree(int userId, const QString &name);
 
 // The two rights texts of a user (or a group) as the server keeps them, decoded, and parsed
 // into the record and the rights list. False when the call fails.

@@ -86,12 +86,7 @@ bool TGroupDetails::Open(int userId)
     if (!OpenSecUsers(*m_db, QStringLiteral(" Where User_ID = ") + QString::number(userId)))
         return false;
     if (userId == 0) {
-        m_db->append();
-        SetNextUserId(*m_db);
-        m_db->fieldByName(u"Parent_id")->setAsInteger(0);
-        m_db->fieldByName(u"Features")->setAsInteger(0xFFF);
-        for (const char16_t *flag : {u"Expires", u"Expire_date", u"Expired"})
-            m_db->fieldByName(flag)->setAsInteger(0);
+        AppendSecUser(*m_db, 0, 0, 0xFFF);
         edtName->setFocus();
     } else if (m_db->isEmpty()) {
         return false;
@@ -118,13 +113,11 @@ bool TGroupDetails::Ok()
         return false;
     }
     const int id = m_db->fieldByName(u"User_id")->asInteger();
-    try {
-        if (!access::UserSecurityClient().IsUserNameValid(id, name)) {
-            n47::ShowError(Fx->GetBiMsg(GroupMsg::NameExists), edtName);
-            return false;
-        }
-    } catch (const std::exception &e) {
-        n47::ShowError(QString::fromUtf8(e.what()));
+    const std::optional<bool> free = IsUserNameFree(id, name);
+    if (!free)
+        return false;
+    if (!*free) {
+        n47::ShowError(Fx->GetBiMsg(GroupMsg::NameExists), edtName);
         return false;
     }
     if (m_db->state() == data::DataSetState::Browse)
@@ -138,14 +131,8 @@ bool TGroupDetails::Ok()
     if (!SaveSecUsers(*m_db, false) && !writeDirectly(isNew, id, parent, name, features)) {
         // Both refused: the editor stays on the row as typed, so the user can correct it.
         if (OpenSecUsers(*m_db, QStringLiteral(" Where User_ID = ") + QString::number(id))
-            && isNew) {
-            m_db->append();
-            m_db->fieldByName(u"User_id")->setAsInteger(id);
-            m_db->fieldByName(u"Parent_id")->setAsInteger(parent);
-            m_db->fieldByName(u"Features")->setAsInteger(features);
-            for (const char16_t *flag : {u"Expires", u"Expire_date", u"Expired"})
-                m_db->fieldByName(flag)->setAsInteger(0);
-        }
+            && isNew)
+            AppendSecUser(*m_db, id, parent, features);
         return false;
     }
     if (parent == 0) {

@@ -273,12 +273,7 @@ bool TUserDetails::Open(int userId, int parentId, int features)
         if (m_db->isEmpty() || !ReadUserRights(userId, WorkInfo, WorkRights))
             return false;
     } else {
-        m_db->append();
-        SetNextUserId(*m_db);
-        m_db->fieldByName(u"Parent_id")->setAsInteger(parentId);
-        m_db->fieldByName(u"Features")->setAsInteger(features);
-        for (const char16_t *flag : {u"Expires", u"Expire_date", u"Expired"})
-            m_db->fieldByName(flag)->setAsInteger(0);
+        AppendSecUser(*m_db, 0, parentId, features);
         edtUserName->setFocus();
     }
     edtUserName->setText(m_db->fieldByName(u"User_name")->asString());
@@ -463,12 +458,7 @@ void TUserDetails::restoreRow(bool isNew, int id)
     // A refused apply cancelled the row: the editor stays on it as typed.
     if (!OpenSecUsers(*m_db, QStringLiteral(" Where User_ID = ") + QString::number(id)) || !isNew)
         return;
-    m_db->append();
-    m_db->fieldByName(u"User_id")->setAsInteger(id);
-    m_db->fieldByName(u"Parent_id")->setAsInteger(WorkInfo.Parent_ID);
-    m_db->fieldByName(u"Features")->setAsInteger(Flags->Bits(0));
-    for (const char16_t *flag : {u"Expires", u"Expire_date", u"Expired"})
-        m_db->fieldByName(flag)->setAsInteger(0);
+    AppendSecUser(*m_db, id, WorkInfo.Parent_ID, Flags->Bits(0));
 }
 
 bool TUserDetails::Save()
@@ -488,13 +478,11 @@ bool TUserDetails::Save()
     }
     const int id = m_db->fieldByName(u"User_id")->asInteger();
     const int parent = m_db->fieldByName(u"Parent_id")->asInteger();
-    try {
-        if (!access::UserSecurityClient().IsUserNameValid(id, name)) {
-            n47::ShowError(Fx->GetBiMsg(UserMsg::NameExists), edtUserName);
-            return false;
-        }
-    } catch (const std::exception &e) {
-        n47::ShowError(QString::fromUtf8(e.what()));
+    const std::optional<bool> free = IsUserNameFree(id, name);
+    if (!free)
+        return false;
+    if (!*free) {
+        n47::ShowError(Fx->GetBiMsg(UserMsg::NameExists), edtUserName);
         return false;
     }
     const bool isNew = m_db->state() == data::DataSetState::Insert;
