@@ -223,7 +223,7 @@ private slots:
         // The published methods the client calls, plus the language, transaction and password
         // calls, and the custody sums and maintenance no screen calls.
         QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8 + 15);
-        QCOMPARE(perClass.value("TUserSecurity"), 8 + 1); // and the password change
+        QCOMPARE(perClass.value("TUserSecurity"), 8 + 2); // and the password change, its error
         QCOMPARE(perClass.value("TTStock"), 29);
         QCOMPARE(perClass.value("TCashLedger"), 16);
         QCOMPARE(perClass.value("TTCustody"), 5);

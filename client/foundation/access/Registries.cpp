@@ -112,6 +112,12 @@ std::vector<TzSecUsersFormPreviliges> &UserScreenRights()
 
 void ParseUserRights(const QString &userText, const QString &screenText, TzSecUserInfo &info)
 {
+    ParseUserRights(userText, screenText, info, UserScreenRights());
+}
+
+void ParseUserRights(const QString &userText, const QString &screenText, TzSecUserInfo &info,
+                     std::vector<TzSecUsersFormPreviliges> &rights)
+{
     const n47::SeparatorSet bar(u"|");
     info = TzSecUserInfo();
     QString user = userText;
@@ -126,7 +132,6 @@ void ParseUserRights(const QString &userText, const QString &screenText, TzSecUs
     flags.CanEditPerm = n47::GetBoolean(user, bar);
     flags.CanViewUserLog = n47::GetBoolean(user, bar);
 
-    std::vector<TzSecUsersFormPreviliges> &rights = UserScreenRights();
     rights.clear();
     if (screenText.isEmpty()) {
         for (const TScreen_List &s : screens())

@@ -54,6 +54,9 @@ std::vector<TzSecUsersFormPreviliges> &UserScreenRights();
 // Fills info from the user text and rebuilds UserScreenRights() from the screen text (an empty
 // screen text grants every registered screen all four rights). Malformed texts never raise.
 void ParseUserRights(const QString &userText, const QString &screenText, TzSecUserInfo &info);
+// The same into a rights list of the caller's (the user editors' working copy).
+void ParseUserRights(const QString &userText, const QString &screenText, TzSecUserInfo &info,
+                     std::vector<TzSecUsersFormPreviliges> &rights);
 // The right of the logged-in user on a screen: "Open", "Add", "Edit", "Delete"/"Del" (any case).
 // A key the rights do not list is unrestricted; any other action is refused.
 bool HasRight(const QString &key, const QString &action);

@@ -6,6 +6,7 @@
 #include "client/foundation/theme/FormRestyle.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/widgets/Tk47Buttons.h"
+#include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 
@@ -24,6 +25,21 @@ n47::Tk47Label *BiLabel(QWidget *parent, const char *name, const QString &arabic
     l->setCaptionA(arabic);
     l->setCaptionE(english);
     return l;
+}
+
+n47::Tk47CheckBox *BiCheckBox(QWidget *parent, const char *name, const QString &arabic,
+                              const QString &english, bool checked)
+{
+    auto *box = new n47::Tk47CheckBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setCaptionA(arabic);
+    box->setCaptionE(english);
+    box->SetChecked(checked);
+    // The box has no size of its own: room for the box and the longer caption.
+    const QFontMetrics fm(box->font());
+    const int text = qMax(fm.horizontalAdvance(arabic), fm.horizontalAdvance(english));
+    box->setMinimumSize(text + 30, fm.height() + 8);
+    return box;
 }
 
 TAskForRangeF::TAskForRangeF(QWidget *parent) : QDialog(parent)

@@ -5,6 +5,7 @@
 class QWidget;
 
 namespace n47 {
+class Tk47CheckBox;
 class Tk47Form;
 class Tk47Label;
 class Tk47SpeedButton;
@@ -30,6 +31,10 @@ public:
 // A label with its Arabic and English captions.
 n47::Tk47Label *BiLabel(QWidget *parent, const char *name, const QString &arabic,
                         const QString &english);
+
+// A check box with its Arabic and English captions, wide enough for the longer one.
+n47::Tk47CheckBox *BiCheckBox(QWidget *parent, const char *name, const QString &arabic,
+                              const QString &english, bool checked = false);
 
 // On Ok true with the two dates (yyyymmdd); on Cancel false and the dates untouched.
 bool AskForDateRange(int &dateFrom, int &dateTo);

@@ -1,6 +1,8 @@
 #include "Management.h"
 
+#include "Excuter.h"
 #include "GeneralOptions.h"
+#include "GroupsUsersSec.h"
 #include "UserLog.h"
 
 #include "client/foundation/access/Registries.h"
@@ -17,6 +19,8 @@ void registerManagement()
                            QStringLiteral("سجل مستخدم"));
     access::RegisterProc(QStringLiteral("ShowUserLog"),
                          [] { ShowUserLog(access::CurrentUser().User_ID); });
+    registerUsersAndGroups();
+    registerExcuter();
     registerGeneralOptions();
 }
 

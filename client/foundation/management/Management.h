@@ -3,7 +3,8 @@
 namespace norvane::management {
 
 // Registers the screen "User_Log" (its Open and Delete rights) and the command "ShowUserLog",
-// which shows the log of the logged-in user, and the main window's general options.
+// which shows the log of the logged-in user, the main window's general options, the
+// users-and-groups window ("GroupsUsersSec") and the maintenance console.
 void registerManagement();
 
 } // namespace norvane::management
