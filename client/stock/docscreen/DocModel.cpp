@@ -25,6 +25,8 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 
+#include <QScopeGuard>
+
 namespace norvane::stock {
 
 using data::DataSetState;
@@ -114,6 +116,8 @@ void DocModel::requireRight(const char *action) const
 
 bool DocModel::open()
 {
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
     try {
         if (!clientui::RequireOpenRight(m_type.screenKey))
             return false;
@@ -153,6 +157,9 @@ void DocModel::openData()
     m_reopening = false;
     openLines();
     emit headerShown();
+    // After a deletion or a refresh an empty list has nothing to show.
+    if (!m_opening && db1.isActive() && db1.isEmpty())
+        emit closeRequested();
 }
 
 void DocModel::openLines()
@@ -257,6 +264,8 @@ void DocModel::headerNewRecord()
     db1.fieldByName(u"Trans_date")->setAsInteger(n47::DateToInt(clock::today()));
     db1.fieldByName(u"Deleted")->setAsBoolean(false);
     db1.fieldByName(u"Posted")->setAsBoolean(false);
+    if (Field *postponed = db1.findField(u"Postponed"))
+        postponed->setAsBoolean(false);
     db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
     pNewRecord = true;
     Trans_a = {};
@@ -314,7 +323,7 @@ void DocModel::headerBeforePost()
 void DocModel::headerAfterPost()
 {
     const bool wasInsert = m_headerWasInsert;
-    if (!applyAndCommit(db1, "db1"))
+    if (!applyAndCommit(db1))
         return;
     if (wasInsert)
         pNewRecord = true;
@@ -528,7 +537,7 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
-    if (!applyAndCommit(db2, "db2"))
+    if (!applyAndCommit(db2))
         return;
     posting().afterLinePost(*this);
     emit totalsChanged();
@@ -545,7 +554,7 @@ void DocModel::lineBeforeDelete()
 
 void DocModel::lineAfterDelete()
 {
-    applyAndCommit(db2, "db2");
+    applyAndCommit(db2);
     emit totalsChanged();
 }
 
@@ -699,9 +708,8 @@ void DocModel::inSave(Fn &&step)
     n47::Abort();
 }
 
-bool DocModel::applyAndCommit(data::DataSet &dataSet, const char *dataSetName)
+bool DocModel::applyAndCommit(data::DataSet &dataSet)
 {
-    const QString provider = m_type.provider(dataSetName);
     QString failure;
     try {
         if (dataSet.applyUpdates(0) == 0) {
@@ -718,7 +726,6 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const char *dataSetName)
     n47::PromptError(text);
     shared::WriteDailyLog(text);
     dataSet.cancelUpdates();
-    Q_UNUSED(provider);
     return false;
 }
 

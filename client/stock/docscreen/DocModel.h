@@ -179,11 +179,12 @@ private:
     void inSave(Fn &&step);
     // Applies the data set's changes inside the open save and commits; a refusal rolls back,
     // cancels the pending change and shows "Error: " with the server's text.
-    bool applyAndCommit(data::DataSet &dataSet, const char *dataSetName);
+    bool applyAndCommit(data::DataSet &dataSet);
 
     DocType m_type;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
     bool m_headerWasInsert = false;
+    bool m_opening = false;
     bool m_reopening = false;
     bool m_skipScroll = false;
 };

@@ -157,7 +157,6 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
                                 QStringLiteral("Store_id"), QStringLiteral("NameA"),
                                 QStringLiteral("NameE"));
         cancel = !m_model->open();
-        showAsDate(m_model->db1.findField(u"Trans_date"));
     };
     Fx->OnClose = [this] { m_model->closing(); };
     Fx->Loaded();
@@ -407,16 +406,18 @@ bool DocScreen::gridSpace()
     };
     try {
         if (column == DocColumn::Item || column == DocColumn::ItemName) {
-            // The cell being typed reaches the field first.
-            if (G->isPersistentEditorOpen(G->currentIndex()) || G->indexWidget(G->currentIndex()))
-                G->setFocus();
+            // Leaving the cell commits what is being typed into it.
             selectLineColumn(doc.UnitColumn + 1);
             selectLineColumn(column);
             const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
             if (text.trimmed().isEmpty()) {
                 const QString item = PickItem();
-                if (item.isEmpty())
+                if (item.isEmpty()) {
+                    // No choice: the line is given up as Esc would.
+                    if (editing())
+                        lines.cancel();
                     return true;
+                }
                 if (!editing())
                     lines.edit();
                 lines.fieldByName(u"Item_id")->setAsString(item);
@@ -482,6 +483,8 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
 
 void DocScreen::showHeaderState()
 {
+    // Reopened data sets have new fields: dates show as dates again.
+    showAsDate(m_model->db1.findField(u"Trans_date"));
     const bool deleted = m_model->isDeleted();
     Toolbar2->setEnabled(!deleted);
     Status->setFixedHeight(deleted ? 32 : 0);
@@ -491,6 +494,7 @@ void DocScreen::showHeaderState()
 
 void DocScreen::showTotals()
 {
+    showAsDate(m_model->db2.findField(u"Exp_date"));
     lbTotalPurchasePrice->setText(m_model->totalPurch().toString());
     lbTotalSalesPrice->setText(m_model->totalSales().toString());
 }
