@@ -376,6 +376,13 @@ int DocScreen::selectedLineColumn() const
     return G->DataColumn(G->currentIndex().column());
 }
 
+void DocScreen::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && visible)
+        sub->show();
+}
+
 bool DocScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // Entering the grid saves a header being typed: lines sit under a saved header.

@@ -76,6 +76,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Shown inside the main window's document area, the sub-window around it shows too.
+    void setVisible(bool visible) override;
 
 private:
     void buildHeader();
