@@ -413,6 +413,47 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Items_stock")), 0);
     }
 
+    // Rights of "Stock_In": without Open the screen does not open; without Add it opens on the
+    // list without a new voucher; without Delete the Delete button does nothing.
+    void rights_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("no open") << false << true << false << false;
+        QTest::newRow("no add") << true << false << true << false;
+        QTest::newRow("all but delete") << true << true << true << true;
+    }
+    void rights()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, add);
+        QFETCH(bool, opens);
+        QFETCH(bool, inserting);
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
+            " Postponed) VALUES (1, 1, 7, 20240101, 0, 0, 0)"));
+        server.grantScreen(5, QStringLiteral("Stock_In"), open, add, true, false);
+        auto session = server.clerkSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QCOMPARE(doc.open(), opens);
+        QCOMPARE(doc.db1.state() == DataSetState::Insert, inserting);
+        if (!opens || !inserting)
+            QCOMPARE(prompts.boxTexts().value(0),
+                     QStringLiteral("You do not have permission to do this task"));
+        if (!opens)
+            return;
+        if (inserting)
+            doc.db1.cancel();
+        QCOMPARE(doc.currentTransId(), 7);
+        doc.deleteDocument();
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+    }
+
     // With expiry dates in use, item$batch$yymmdd fills the line, saves it and starts the next.
     void structuredBarcode()
     {
