@@ -53,8 +53,11 @@ QString messageOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// Opens the data set on the provider; on failure the data set is closed and error holds the
+// message.
 template <class Point>
-bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql, Point point)
+bool openOnGetError(data::DataSet &dataSet, const QString &providerName, const QString &sql,
+                    Point point, QString &error)
 {
     try {
         dataSet.close();
@@ -70,25 +73,39 @@ bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &
             dataSet.close();
         } catch (const std::exception &) {
         }
-        n47::PromptError(QStringLiteral("Error: ") + messageOf(e));
+        error = messageOf(e);
         return false;
     }
 }
 
+template <class Point>
+bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql, Point point)
+{
+    QString error;
+    if (openOnGetError(dataSet, providerName, sql, point, error))
+        return true;
+    n47::PromptError(QStringLiteral("Error: ") + error);
+    return false;
+}
+
+void pointQuery(access::TMethodAdminClient &a, const QString &name, const QString &text)
+{
+    a.SetProviderSQLEncr(name, text, QString());
+}
+
+void pointAccountQuery(access::TMethodAdminClient &a, const QString &name, const QString &text)
+{
+    a.SetAccountProviderSQLEncr(name, text, QString());
+}
+
 bool openQuery(data::DataSet &ds, const QString &providerName, const QString &sql)
 {
-    return openOn(ds, providerName, sql,
-                  [](access::TMethodAdminClient &a, const QString &name, const QString &text) {
-                      a.SetProviderSQLEncr(name, text, QString());
-                  });
+    return openOn(ds, providerName, sql, pointQuery);
 }
 
 bool openAccountQuery(data::DataSet &ds, const QString &providerName, const QString &sql)
 {
-    return openOn(ds, providerName, sql,
-                  [](access::TMethodAdminClient &a, const QString &name, const QString &text) {
-                      a.SetAccountProviderSQLEncr(name, text, QString());
-                  });
+    return openOn(ds, providerName, sql, pointAccountQuery);
 }
 
 // The server's text of the refused apply; the apply's own text when it cannot be asked.
@@ -150,6 +167,18 @@ bool OpenAccountQuery(data::DataSet *&dataSet, const QString &providerName, cons
         return false;
     }
     return openAccountQuery(*dataSet, providerName, sql);
+}
+
+bool OpenQueryGetError(data::DataSet &dataSet, const QString &providerName, const QString &sql,
+                       QString &error)
+{
+    return openOnGetError(dataSet, providerName, sql, pointQuery, error);
+}
+
+bool OpenAccountQueryGetError(data::DataSet &dataSet, const QString &providerName,
+                              const QString &sql, QString &error)
+{
+    return openOnGetError(dataSet, providerName, sql, pointAccountQuery, error);
 }
 
 bool PostDataSet(data::DataSet &dataSet, const QString &providerName, bool showErrors)

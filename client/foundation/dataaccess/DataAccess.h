@@ -33,6 +33,13 @@ bool OpenQuery(data::DataSet *&dataSet, const QString &providerName, const QStri
 bool OpenAccountQuery(data::DataSet &dataSet, const QString &providerName, const QString &sql);
 bool OpenAccountQuery(data::DataSet *&dataSet, const QString &providerName, const QString &sql);
 
+// The same without the error box: on failure error holds the message (pickers show it under
+// their own window name).
+bool OpenQueryGetError(data::DataSet &dataSet, const QString &providerName, const QString &sql,
+                       QString &error);
+bool OpenAccountQueryGetError(data::DataSet &dataSet, const QString &providerName,
+                              const QString &sql, QString &error);
+
 // The data sets that OpenQuery made for empty variables.
 QObject *OpenedDataSetOwner();
 

@@ -1,0 +1,442 @@
+// The vendor, store, country and customer lists, the item-group and area trees and the account
+// picker, driven through their real windows against a real server on both engines.
+#include "PickerFixture.h"
+
+#include "client/foundation/access/Hooks.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "client/stock/pickers/Picker.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/BiDi.h"
+#include "library/generations/controls/outline/TxOutline.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
+
+#include <QtTest>
+
+using namespace norvane;
+using test::DialogDriver;
+
+namespace {
+
+void addVendors(const test::PickerServer &s)
+{
+    const QString sql = QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
+                                       " Vendor_nameE, Is_active) VALUES (?, ?, ?, ?, ?)");
+    s.exec(sql, {1, "V1", QStringLiteral("zz مورد"), "Zed", 1});
+    s.exec(sql, {2, "V2", QStringLiteral("abc تجارة"), "Trade", 0});
+    s.exec(sql, {3, "V3", QStringLiteral("xab"), "Abbot", 1});
+    s.exec(sql, {4, "V4", QStringLiteral("abd"), "O'Neil", 1});
+}
+
+// The current row's value of a field in a picker's list.
+QString current(QWidget *picker, const QString &field)
+{
+    auto *grid = picker->findChild<n47::Tk47CustomDBGrid *>(QStringLiteral("Grid"));
+    return grid->DataSet()->fieldByName(field)->asString();
+}
+
+// A driver action that answers the find question with the text.
+std::function<void(QDialog *)> answerFind(const QString &text)
+{
+    return [text](QDialog *ask) {
+        QCOMPARE(ask->objectName(), QStringLiteral("FormAskFor"));
+        test::edit(ask, "F1")->setText(text);
+        test::click(ask, "btnOk");
+    };
+}
+
+// The outline of a tree picker.
+n47::TxOutline *tree(QWidget *picker)
+{
+    return picker->findChild<n47::TxOutline *>(QStringLiteral("Tree"));
+}
+
+int selectText(n47::TxOutline *t, const QString &startsWith)
+{
+    for (int i = 1; i <= t->ItemCount(); ++i) {
+        if (t->Items(i)->Text().startsWith(startsWith)) {
+            t->SetSelectedItem(i);
+            return i;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+class tst_listpickers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    void vendorActiveOnly_data()
+    {
+        QTest::addColumn<bool>("activeOnly");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("active only") << true << QStringList{"V1", "V3", "V4"};
+        QTest::newRow("all") << false << QStringList{"V1", "V2", "V3", "V4"};
+    }
+    void vendorActiveOnly()
+    {
+        QFETCH(bool, activeOnly);
+        NV_PICKER_SERVER(s);
+        addVendors(s);
+        QStringList listed;
+        int whileOpen = -5;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectVendor"));
+            listed = test::shownColumn(d, QStringLiteral("Vendor_Code"));
+            listed.sort();
+            whileOpen = stock::PickVendor(activeOnly);
+            test::press(d, Qt::Key_Escape);
+        });
+        QCOMPARE(int(stock::PickVendor(activeOnly)), -1);
+        QVERIFY(driver.finished());
+        QTEST(listed, "listed");
+        QCOMPARE(whileOpen, 0);
+    }
+
+    // The search line filters the loaded rows on the client by the name of the language.
+    void vendorSearchLine_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("Arabic ab") << true << "ab" << QStringList{"V2", "V3", "V4"};
+        QTest::newRow("English ab") << false << "AB" << QStringList{"V3"};
+        QTest::newRow("quote") << false << "o'n" << QStringList{"V4"};
+        QTest::newRow("blank shows all") << false << "  " << QStringList{"V1", "V2", "V3", "V4"};
+    }
+    void vendorSearchLine()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, typed);
+        NV_PICKER_SERVER(s);
+        addVendors(s);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        QStringList listed, cleared;
+        QString chosen;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            test::edit(d, "xSearch")->setText(typed);
+            listed = test::shownColumn(d, QStringLiteral("Vendor_Code"));
+            listed.sort();
+            test::edit(d, "xSearch")->clear();
+            cleared = test::shownColumn(d, QStringLiteral("Vendor_Code"));
+            test::edit(d, "xSearch")->setText(typed);
+            chosen = current(d, QStringLiteral("Vendor_id"));
+            test::press(d, Qt::Key_Return);
+        });
+        const int answer = stock::PickVendor(false);
+        QVERIFY(driver.finished());
+        QTEST(listed, "listed");
+        QCOMPARE(cleared.size(), 4);
+        QCOMPARE(answer, chosen.toInt());
+    }
+
+    // Find moves to the first vendor whose Arabic name begins with the text, in both languages.
+    void vendorFind_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("English") << false << "ab" << 2;
+        QTest::newRow("Arabic") << true << "ab" << 2;
+        QTest::newRow("no match stays") << false << "qq" << 1;
+        QTest::newRow("quote") << false << "x'" << 1;
+    }
+    void vendorFind()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, typed);
+        NV_PICKER_SERVER(s);
+        addVendors(s);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PromptRecorder prompts;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            d->findChild<QAction *>(QStringLiteral("mID"))->trigger();
+            test::later(d, [d] { test::press(d, Qt::Key_F3); });
+        });
+        driver.then(answerFind(typed));
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectVendor"));
+            test::press(d, Qt::Key_F12);
+        });
+        QTEST(int(stock::PickVendor(false)), "answer");
+        QVERIFY(driver.finished());
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    void storeEmptyAndHook()
+    {
+        NV_PICKER_SERVER(s);
+        test::PromptRecorder prompts;
+        QCOMPARE(int(stock::PickStore()), 0);
+        QCOMPARE(prompts.texts(), QStringList{"No records."});
+        s.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                              " (1, 'الرئيسي', 'Main'), (2, 'فرع', 'Branch')"));
+        QStringList byName;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectStore"));
+            d->findChild<QAction *>(QStringLiteral("mName"))->trigger();
+            byName = test::shownColumn(d, QStringLiteral("Store_id"));
+            test::press(d, Qt::Key_Return);
+        });
+        stock::registerStockPickers();
+        QCOMPARE(int(access::PickStore()), 2);
+        QVERIFY(driver.finished());
+        QCOMPARE(byName, (QStringList{"2", "1"}));
+        access::registerPickStore({});
+    }
+
+    void countries()
+    {
+        NV_PICKER_SERVER(s);
+        DialogDriver<QDialog> driver;
+        QString first, second;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectCountry"));
+            QVERIFY(test::shownColumn(d, QStringLiteral("Item_id")).size() > 10);
+            d->findChild<QAction *>(QStringLiteral("mID"))->trigger();
+            first = current(d, QStringLiteral("Item_id"));
+            d->findChild<n47::Tk47CustomDBGrid *>(QStringLiteral("Grid"))->DataSet()->next();
+            second = current(d, QStringLiteral("Item_id"));
+            test::press(d, Qt::Key_F12);
+        });
+        const int answer = stock::PickCountry();
+        QVERIFY(driver.finished());
+        QVERIFY(first.toInt() < second.toInt());
+        QCOMPARE(answer, second.toInt());
+    }
+
+    void customers_data()
+    {
+        QTest::addColumn<bool>("activeOnly");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("all, both names anywhere") << false << "li" << QStringList{"C1", "C2"};
+        QTest::newRow("active only") << true << "" << QStringList{"C1", "C3"};
+        QTest::newRow("Arabic name inside") << false << QStringLiteral("مد") << QStringList{"C3"};
+    }
+    void customers()
+    {
+        QFETCH(bool, activeOnly);
+        QFETCH(QString, typed);
+        NV_PICKER_SERVER(s);
+        const QString sql = QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
+                                           " Cust_nameE, Is_active) VALUES (?, ?, ?, ?, ?)");
+        s.exec(sql, {11, "C1", QStringLiteral("علي"), "Ali", 1});
+        s.exec(sql, {12, "C2", QStringLiteral("سليم"), "Salim", 0});
+        s.exec(sql, {13, "C3", QStringLiteral("محمد"), "Mohamed", 1});
+        QStringList listed;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectCust"));
+            test::edit(d, "xSearch")->setText(typed);
+            listed = test::shownColumn(d, QStringLiteral("Cust_Code"));
+            listed.sort();
+            test::press(d, Qt::Key_Return);
+        });
+        const Currency answer = stock::PickCustomer(activeOnly);
+        QVERIFY(driver.finished());
+        QTEST(listed, "listed");
+        QVERIFY(answer >= Currency::fromUnits(11));
+        driver.then([&](QDialog *d) { test::press(d, Qt::Key_Escape); });
+        QCOMPARE(stock::PickCustomer(activeOnly), Currency::fromUnits(-1));
+    }
+
+    void customersEmpty()
+    {
+        NV_PICKER_SERVER(s);
+        test::PromptRecorder prompts;
+        QCOMPARE(stock::PickCustomer(false), Currency::fromUnits(-1));
+        QCOMPARE(prompts.texts(), QStringList{"No records."});
+    }
+
+    // Flag 1 refuses a group with sub-groups, flag 2 a leaf; the refusal keeps the window open.
+    void groupFlags_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("main refused") << 1 << "3:"
+                                      << "Can't select main record." << 4;
+        QTest::newRow("leaf taken") << 1 << "4:"
+                                    << "" << 4;
+        QTest::newRow("leaf refused") << 2 << "4:"
+                                      << "Can't select leaf record." << 3;
+        QTest::newRow("main taken") << 2 << "3:"
+                                    << "" << 3;
+        QTest::newRow("any") << 0 << "3:"
+                             << "" << 3;
+    }
+    void groupFlags()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, node);
+        QFETCH(QString, refusal);
+        NV_PICKER_SERVER(s);
+        const QString sql = QStringLiteral("INSERT INTO IGroups (Group_id, Group_name,"
+                                           " Group_name_e, Parent_id) VALUES (?, ?, ?, ?)");
+        s.exec(sql, {3, "Food", "Food", 0});
+        s.exec(sql, {4, "Dairy", "Dairy", 3});
+        test::PromptRecorder prompts;
+        bool stayedOpen = false;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectGroup"));
+            QVERIFY(selectText(tree(d), node) > 0);
+            test::press(d, Qt::Key_F12);
+            stayedOpen = d->isVisible();
+            if (!stayedOpen)
+                return;
+            // The other node is taken.
+            selectText(tree(d),
+                       node == QLatin1String("3:") ? QStringLiteral("4:") : QStringLiteral("3:"));
+            test::press(d, Qt::Key_Return);
+        });
+        QTEST(stock::PickItemGroup(flags), "answer");
+        QVERIFY(driver.finished());
+        QCOMPARE(stayedOpen, !refusal.isEmpty());
+        QCOMPARE(prompts.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    }
+
+    // Child areas sit under their parents on both engines; find selects by name pattern.
+    void areas_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("find No*") << "No*" << 7 << QStringList();
+        QTest::newRow("no match") << "Zz*" << 5 << QStringList{"Not matched name found."};
+    }
+    void areas()
+    {
+        QFETCH(QString, typed);
+        NV_PICKER_SERVER(s);
+        const QString sql =
+            QStringLiteral("INSERT INTO Areas (Area_id, Area_name, Parent_id) VALUES (?, ?, ?)");
+        s.exec(sql, {5, "Riyadh", QVariant()});
+        s.exec(sql, {6, "Olaya", 5});
+        s.exec(sql, {7, "North", 5});
+        s.exec(sql, {8, "Jeddah", 0});
+        test::PromptRecorder prompts;
+        QStringList levels;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            n47::TxOutline *t = tree(d);
+            for (int i = 1; i <= t->ItemCount(); ++i)
+                levels << QString::number(t->Items(i)->Level()) + u' ' + t->Items(i)->Text();
+            selectText(t, QStringLiteral("5:"));
+            test::later(d, [d] { test::press(d, Qt::Key_F3); });
+        });
+        driver.then(answerFind(typed));
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectArea"));
+            test::press(d, Qt::Key_Return);
+        });
+        QTEST(stock::PickArea(0), "answer");
+        QVERIFY(driver.finished());
+        QVERIFY(levels.contains(QStringLiteral("2 6: Olaya")));
+        QVERIFY(levels.contains(QStringLiteral("2 7: North")));
+        QVERIFY(levels.contains(QStringLiteral("1 5: Riyadh")));
+        QCOMPARE(levels.indexOf(QStringLiteral("2 6: Olaya")),
+                 levels.indexOf(QStringLiteral("1 5: Riyadh")) + 1);
+        QTEST(prompts.texts(), "messages");
+    }
+
+    void emptyTree()
+    {
+        NV_PICKER_SERVER(s);
+        test::PromptRecorder prompts;
+        QCOMPARE(stock::PickArea(0), 0);
+        QCOMPARE(prompts.texts(), QStringList{"No records."});
+    }
+
+    void accountsWithoutLink()
+    {
+        NV_PICKER_SERVER(s);
+        const test::ScopedGlobal link(
+            +[] { return shared::SetupData().LinkToAccounts; },
+            +[](bool on) { shared::SetupData().LinkToAccounts = on; }, false);
+        test::PromptRecorder prompts;
+        bool windowShown = false;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            windowShown = true;
+            d->reject();
+        });
+        QCOMPARE(stock::PickAccount(1, 2024, Currency::fromUnits(11)), Currency());
+        QVERIFY(!windowShown);
+        QCOMPARE(prompts.texts(), QStringList());
+        // With the link on and no accounting database the load error closes the window.
+        link.set(true);
+        QCOMPARE(stock::PickAccount(1, 2024, Currency()), Currency());
+        QVERIFY(!windowShown);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY(prompts.texts().first().startsWith(QStringLiteral("AccSelect: ")));
+    }
+
+    void scriptedAnswers()
+    {
+        stock::ScopedPickerAnswers answers;
+        answers.push({{"Vendor_id", 7}});
+        answers.pushCancel();
+        answers.push({{"Cust_id", 12}});
+        answers.push({{"Group_id", 3}});
+        QCOMPARE(int(stock::PickVendor(true)), 7);
+        QCOMPARE(int(stock::PickVendor(true)), -1);
+        QCOMPARE(stock::PickCustomer(false), Currency::fromUnits(12));
+        QCOMPARE(stock::PickItemGroup(stock::RefuseMain), 3);
+        QCOMPARE(int(stock::PickStore()), 0);
+        QCOMPARE(answers.calls().size(), 5);
+        QCOMPARE(answers.calls()[4].picker, QStringLiteral("FormSelectStore"));
+        QCOMPARE(answers.calls()[0].arguments, QVariantList{true});
+    }
+
+    void screenshots()
+    {
+        if (QByteArray(QTest::currentGlobalDataTag()) != "sqlite")
+            QSKIP("One engine is enough for pictures.");
+        NV_PICKER_SERVER(s);
+        addVendors(s);
+        s.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                              " (1, 'المخزن الرئيسي', 'Main store'), (2, 'فرع جدة', 'Jeddah')"));
+        s.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE,"
+                              " Is_active) VALUES (1, 'C1', 'شركة النور', 'Alnoor Co', 1)"));
+        s.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id)"
+                              " VALUES (3, 'أغذية', 'Food', 0), (4, 'ألبان', 'Dairy', 3)"));
+        s.exec(QStringLiteral("INSERT INTO Areas (Area_id, Area_name, Parent_id) VALUES"
+                              " (5, 'الرياض', NULL), (6, 'العليا', 5)"));
+        for (const bool arabic : {false, true}) {
+            const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+            const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
+            const std::pair<const char *, std::function<void()>> pickers[] = {
+                {"picker_vendor", [] { stock::PickVendor(false); }},
+                {"picker_store", [] { stock::PickStore(); }},
+                {"picker_country", [] { stock::PickCountry(); }},
+                {"picker_customer", [] { stock::PickCustomer(false); }},
+                {"picker_group", [] { stock::PickItemGroup(0); }},
+                {"picker_area", [] { stock::PickArea(0); }},
+            };
+            for (const auto &[name, pick] : pickers) {
+                DialogDriver<QDialog> driver;
+                driver.then([&](QDialog *d) {
+                    test::screenshot(d, QLatin1String(name) + lang);
+                    d->reject();
+                });
+                pick();
+                QVERIFY(driver.finished());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(tst_listpickers)
+#include "tst_listpickers.moc"
