@@ -1,6 +1,8 @@
 #include "client/stock/StockScreens.h"
 
 #include "client/foundation/access/PrintHooks.h"
+#include "client/stock/serials/SerialNoList.h"
+#include "client/stock/vouchers/StockIn.h"
 
 namespace norvane::stock {
 
@@ -13,6 +15,8 @@ void registerStockScreens()
     registered = true;
     // The print commands that the party lists of this subsystem run by name.
     access::registerPrintCommands();
+    registerStockVouchers();
+    registerLineSerials();
 }
 
 } // namespace norvane::stock

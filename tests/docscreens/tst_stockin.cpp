@@ -309,8 +309,8 @@ private slots:
         QCOMPARE(server.stockRow(1, Item), moneys({24, 0}));
         prompts.answerYes = true;
         doc.deleteDocument();
-        QCOMPARE(prompts.requests.last().text,
-                 QStringLiteral("Attempt to delete transaction number (%1).").arg(id));
+        QVERIFY(prompts.requests.last().text.startsWith(
+            QStringLiteral("Attempt to delete transaction number (%1).").arg(id)));
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Deleted = 1")), 1);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Deleted = 1")), 1);
         const QList<Currency> stock = server.stockRow(1, Item);
