@@ -56,11 +56,13 @@ void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fie
         data::Field *f = link->Field();
         if (!f)
             return;
+        // Layout changes also signal a change: only a new text edits the record.
+        if (f->asString() == memo->toPlainText())
+            return;
         data::DataSet *ds = f->dataSet();
         if (ds->state() == DataSetState::Browse)
             ds->edit();
-        if (f->asString() != memo->toPlainText())
-            f->setAsString(memo->toPlainText());
+        f->setAsString(memo->toPlainText());
     });
 }
 
