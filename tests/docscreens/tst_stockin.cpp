@@ -224,7 +224,8 @@ private slots:
         prompts.requests.clear();
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.post());
         QCOMPARE(prompts.boxTexts().size(), 1);
-        QVERIFY2(prompts.boxTexts().value(0).contains(Item), qPrintable(prompts.texts().join('|')));
+        QVERIFY2(prompts.boxTexts().value(0).contains(Item),
+                 qPrintable(prompts.texts().join('|')));
         QCOMPARE(doc.db2.state(), DataSetState::Edit);
         QCOMPARE(stockState(server), before);
         QCOMPARE(row(server, "SELECT Item_id FROM Trans_b"), QVariantList{Item});
@@ -232,16 +233,16 @@ private slots:
 
         // The database refuses the row itself: the stock posted for it goes back.
         if (isSqlite(server)) {
-            server.db.connection().exec(QStringLiteral(
-                "CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b BEGIN"
-                " SELECT RAISE(ABORT, 'line refused'); END"));
+            server.db.connection().exec(
+                QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b BEGIN"
+                               " SELECT RAISE(ABORT, 'line refused'); END"));
         } else {
-            server.db.connection().exec(QStringLiteral(
-                "CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN"
-                " RAISE EXCEPTION 'line refused'; END $$ LANGUAGE plpgsql"));
-            server.db.connection().exec(QStringLiteral(
-                "CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b FOR EACH ROW"
-                " EXECUTE FUNCTION refuse_line()"));
+            server.db.connection().exec(
+                QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN"
+                               " RAISE EXCEPTION 'line refused'; END $$ LANGUAGE plpgsql"));
+            server.db.connection().exec(
+                QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b FOR EACH ROW"
+                               " EXECUTE FUNCTION refuse_line()"));
         }
         prompts.requests.clear();
         QVERIFY(addLine(doc, {Other, 1, 4, 0, 0}));
@@ -382,8 +383,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("half a unit") << Item << 1 << 0.5 << "Invalid quantity value.";
         QTest::newRow("no quantity") << Item << 2 << 0.0 << "Invalid quantity value.";
-        QTest::newRow("assembled") << QStringLiteral("AS-1") << 1 << 1.0
-                                   << "Can't add an assembled Item.";
+        QTest::newRow("assembled")
+            << QStringLiteral("AS-1") << 1 << 1.0 << "Can't add an assembled Item.";
     }
     void validation()
     {
@@ -393,9 +394,9 @@ private slots:
         QFETCH(QString, message);
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
-        server.db.connection().exec(QStringLiteral(
-            "INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm) VALUES"
-            " ('AS-1', 'A', 'Assembled', 1, 1)"));
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm) VALUES"
+                           " ('AS-1', 'A', 'Assembled', 1, 1)"));
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Items_units (Item_id, Unit_id, Qty) VALUES ('AS-1', 1, 1)"));
         auto session = server.adminSession();

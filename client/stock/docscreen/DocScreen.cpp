@@ -132,6 +132,10 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
     // The line toolbar is made before the header toolbar: the header's keys answer first.
     Toolbar2 = new n47::Tk47Panel(this);
     Toolbar = new n47::Tk47Panel(this);
+    for (n47::Tk47Panel *bar : {Toolbar2, Toolbar}) {
+        bar->setCaptionA(QString());
+        bar->setCaptionE(QString());
+    }
     buildLineToolbar();
     buildHeaderToolbar();
     layout->addWidget(Toolbar);
@@ -313,8 +317,13 @@ void DocScreen::buildHeader()
     grid->addWidget(label("Trans no.", "رقم السند"), 0, 4);
     grid->addWidget(xTrans_id, 0, 5);
     grid->addWidget(label("Trans date", "تاريخ السند"), 1, 0);
-    grid->addWidget(xTrans_date, 1, 1, 1, 2);
-    grid->addWidget(btnPickDate, 1, 3);
+    auto *date = new QHBoxLayout;
+    date->addWidget(xTrans_date);
+    date->addWidget(btnPickDate);
+    date->addStretch();
+    grid->addLayout(date, 1, 1, 1, 2);
+    btnPickDate->setMaximumWidth(40);
+    xTrans_date->setMaximumWidth(120);
     grid->addWidget(label("Remarks", "ملاحظات"), 2, 0);
     grid->addWidget(xRemarks, 2, 1, 1, 5);
     grid->addWidget(label("Total Purch. Price", "اجمالى سعر الشراء"), 3, 0);
@@ -339,6 +348,11 @@ void DocScreen::buildGrid()
         c->Title()->SetCaption_e(QString::fromUtf8(english));
         c->Title()->SetCaption_a(QString::fromUtf8(arabic));
         c->SetReadonly(readOnly);
+        // The names share the free width; the numbers keep a fixed one.
+        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
+            c->Set_AutoSize(true);
+        else
+            c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
     };
     column("Item_id", "Item_id", "Item no.", "رقم الصنف");
     column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
