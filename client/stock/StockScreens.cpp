@@ -2,6 +2,8 @@
 
 #include "client/foundation/access/PrintHooks.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "client/stock/serials/SerialNoList.h"
+#include "client/stock/vouchers/StockIn.h"
 
 namespace norvane::stock {
 
@@ -16,6 +18,8 @@ void registerStockScreens()
     access::registerPrintCommands();
     // The store picker that foundation screens call through their hook.
     registerStockPickers();
+    registerStockVouchers();
+    registerLineSerials();
 }
 
 } // namespace norvane::stock

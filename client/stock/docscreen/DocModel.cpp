@@ -1,0 +1,732 @@
+#include "client/stock/docscreen/DocModel.h"
+
+#include "client/foundation/access/DocumentNumbers.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Barcode.h"
+#include "common/shared/Criteria.h"
+#include "common/shared/RecordReaders.h"
+#include "common/shared/SharedText.h"
+#include "common/shared/SharedTypes.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/core/TextRoutines.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/Prompt.h"
+
+#include <QScopeGuard>
+
+namespace norvane::stock {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+const QString PermissionText = QStringLiteral("You do not have permission to do this task");
+
+bool isEditing(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+QString messageOf(const std::exception &e)
+{
+    // A box that a step tried to show inside the save: shown after the rollback instead.
+    if (const auto *blocked = dynamic_cast<const ui::PromptBlocked *>(&e))
+        return blocked->request.text;
+    if (const auto *refusal = dynamic_cast<const StockRefusal *>(&e))
+        return refusal->text();
+    if (const auto *n = dynamic_cast<const n47::Exception *>(&e))
+        return n->message();
+    if (const auto *d = dynamic_cast<const data::DataError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+DocModel::DocModel(DocType type, int transId, QObject *parent)
+    : QObject(parent), ds1(&db1), ds2(&db2), pTrans_id(transId), m_type(std::move(type))
+{
+    Q_ASSERT(m_type.posting);
+    db1.setObjectName(QStringLiteral("db1"));
+    db2.setObjectName(QStringLiteral("db2"));
+    addLineFields();
+    wireHeaderEvents();
+    wireLineEvents();
+}
+
+DocModel::~DocModel() = default;
+
+QString DocModel::msg(int id) const
+{
+    return clientui::ScreenTexts::of(m_type.textTable).message(id);
+}
+
+QString DocModel::sqlText(const QString &name, const clientui::SqlValues &values) const
+{
+    // The screen's own text first; the frame's texts serve every document on Trans_a/Trans_b.
+    const auto &own = clientui::ScreenTexts::of(m_type.textTable);
+    if (own.hasSql(name))
+        return own.sql(name, values);
+    return clientui::ScreenTexts::of(QStringLiteral("DocScreen")).sql(name, values);
+}
+
+bool DocModel::useExpireDate() const
+{
+    return shared::SetupData().UseExpireDate;
+}
+
+// ---- rights
+
+bool DocModel::hasRight(const char *action) const
+{
+    return access::HasRight(m_type.screenKey, QLatin1String(action));
+}
+
+void DocModel::requireRight(const char *action) const
+{
+    if (m_type.rights == RightsStyle::Require) {
+        const QLatin1String a(action);
+        if (a == QLatin1String("Add"))
+            clientui::RequireAddRight(m_type.screenKey);
+        else if (a == QLatin1String("Edit"))
+            clientui::RequireEditRight(m_type.screenKey);
+        else
+            clientui::RequireDeleteRight(m_type.screenKey);
+        return;
+    }
+    if (!hasRight(action))
+        shared::RaiseBiError(PermissionText);
+}
+
+// ---- opening
+
+bool DocModel::open()
+{
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
+    try {
+        if (!clientui::RequireOpenRight(m_type.screenKey))
+            return false;
+        openData();
+        if (pTrans_id == 0) {
+            // A refused new header still opens the screen on the list.
+            try {
+                db1.append();
+            } catch (const std::exception &) {
+            }
+        } else if (!db1.locate(QStringLiteral("Trans_id"), pTrans_id)) {
+            n47::ShowError(msg(DocMsg::RecordNotFound));
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(m_type.commandName + QStringLiteral(": ") + messageOf(e));
+        return false;
+    }
+}
+
+void DocModel::openData()
+{
+    m_reopening = true;
+    UnitColumn = useExpireDate() ? 4 : 2;
+    pNewRecord = false;
+    dataaccess::OpenQuery(Q21_, m_type.provider("Q21"), sqlText(QStringLiteral("ItemNames")));
+    dataaccess::OpenQuery(Q22_, m_type.provider("Q22"), sqlText(QStringLiteral("UnitNames")));
+    dataaccess::OpenQuery(Q23_, m_type.provider("Q23"), sqlText(QStringLiteral("StoreNames")));
+    const QString headers = shared::SetupData().Show_Del_Document
+                                ? sqlText(QStringLiteral("HeadersWithDeleted"))
+                                : sqlText(QStringLiteral("Headers"));
+    dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
+    if (db1.isActive() && !db1.isEmpty())
+        db1.last();
+    m_reopening = false;
+    openLines();
+    emit headerShown();
+    // After a deletion or a refresh an empty list has nothing to show.
+    if (!m_opening && db1.isActive() && db1.isEmpty())
+        emit closeRequested();
+}
+
+void DocModel::openLines()
+{
+    const int transId =
+        db1.isActive() && db1.state() != DataSetState::Insert ? currentTransId() : 0;
+    const QString lines =
+        sqlText(QStringLiteral("Lines"), {{QStringLiteral("Trans_id"), transId}});
+    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines))
+        wireLineFields();
+    emit totalsChanged();
+}
+
+bool DocModel::findById(int transId)
+{
+    if (db1.locate(QStringLiteral("Trans_id"), transId))
+        return true;
+    n47::ShowError(msg(DocMsg::RecordNotFound));
+    return false;
+}
+
+bool DocModel::findByDate(int date)
+{
+    const QString criteria = sqlText(QStringLiteral("OfDate"), {{QStringLiteral("date"), date}});
+    const int transId =
+        dataaccess::RemoteDLookup(m_type.headerTable, QStringLiteral("Trans_id"), criteria)
+            .toInt();
+    if (transId != 0 && db1.locate(QStringLiteral("Trans_id"), transId))
+        return true;
+    n47::ShowError(msg(DocMsg::RecordNotFound));
+    return false;
+}
+
+void DocModel::refresh()
+{
+    const int transId = hasHeader() ? currentTransId() : 0;
+    openData();
+    if (transId != 0)
+        db1.locate(QStringLiteral("Trans_id"), transId);
+}
+
+// ---- the header
+
+bool DocModel::isDeleted() const
+{
+    return hasHeader() && db1.fieldByName(u"Deleted")->asBoolean();
+}
+
+int DocModel::currentTransId() const
+{
+    return hasHeader() ? db1.fieldByName(u"Trans_id")->asInteger() : 0;
+}
+
+bool DocModel::hasLines() const
+{
+    return db2.isActive() && db2.recordCount() > 0;
+}
+
+QString DocModel::documentCriteria() const
+{
+    return shared::DocFieldsCriteria(db1.fieldByName(u"Store_id"), db1.fieldByName(u"Trans_type"),
+                                     db1.fieldByName(u"Trans_id"));
+}
+
+void DocModel::wireHeaderEvents()
+{
+    db1.beforeInsert = [this](data::DataSet &) {
+        requireRight("Add");
+        Bussy = false;
+    };
+    db1.onNewRecord = [this](data::DataSet &) { headerNewRecord(); };
+    db1.beforeEdit = [this](data::DataSet &ds) {
+        if (!pNewRecord)
+            requireRight("Edit");
+        shared::ReadTransA(ds, Trans_a);
+    };
+    db1.beforePost = [this](data::DataSet &) { headerBeforePost(); };
+    db1.afterPost = [this](data::DataSet &) { headerAfterPost(); };
+    db1.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
+    db1.afterCancel = [this](data::DataSet &ds) {
+        if (ds.isEmpty())
+            emit closeRequested();
+        else
+            openLines();
+    };
+    db1.beforeDelete = [this](data::DataSet &) { requireRight("Delete"); };
+    db1.afterDelete = [this](data::DataSet &ds) {
+        dataaccess::PostDataSet(ds, m_type.provider("db1"), true);
+        openData();
+        m_skipScroll = true; // the data set's scroll after the deletion: already shown
+    };
+    db1.afterScroll = [this](data::DataSet &) { headerScrolled(); };
+}
+
+void DocModel::headerNewRecord()
+{
+    const auto &setup = shared::SetupData();
+    db1.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
+    if (setup.UseDefaultStore)
+        db1.fieldByName(u"Store_id")->setAsInteger(setup.DStoreNo.toInt());
+    db1.fieldByName(u"Trans_id")->setAsInteger(0);
+    db1.fieldByName(u"Trans_date")->setAsInteger(n47::DateToInt(clock::today()));
+    db1.fieldByName(u"Deleted")->setAsBoolean(false);
+    db1.fieldByName(u"Posted")->setAsBoolean(false);
+    if (Field *postponed = db1.findField(u"Postponed"))
+        postponed->setAsBoolean(false);
+    db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+    pNewRecord = true;
+    Trans_a = {};
+}
+
+void DocModel::headerBeforePost()
+{
+    m_headerWasInsert = db1.state() == DataSetState::Insert;
+    Field *store = db1.fieldByName(u"Store_id");
+    if (store->isNull()
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    sqlText(QStringLiteral("StoreExists"),
+                                            {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit focusStore();
+        n47::RaiseError(msg(DocMsg::InvalidStore));
+    }
+    if (db1.fieldByName(u"Trans_date")->asInteger() < 1)
+        n47::RaiseError(msg(DocMsg::InvalidDate));
+
+    beginSave();
+    inSave([this, store] {
+        Field *id = db1.fieldByName(u"Trans_id");
+        if (id->asInteger() == 0)
+            id->setAsInteger(
+                access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable));
+        db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+        if (m_headerWasInsert || !hasLines() || !m_type.headerChangesWithLines)
+            return;
+        // The lines follow the header, so that each line's store, date and ledger month stay
+        // those of its document.
+        const int newDate = db1.fieldByName(u"Trans_date")->asInteger();
+        const clientui::SqlFragment oldDoc{
+            shared::DocCriteria(Trans_a.Store_id, Trans_a.Trans_type, Trans_a.Trans_ID)};
+        auto exec = [](const QString &script) {
+            QString error;
+            if (!dataaccess::RemoteExecGetError(script, error))
+                throw n47::Exception(error);
+        };
+        if (newDate != Trans_a.Trans_Date) {
+            posting().moveDate(*this, Trans_a.Trans_Date, newDate);
+            exec(sqlText(QStringLiteral("MoveLinesDate"),
+                         {{QStringLiteral("date"), newDate},
+                          {QStringLiteral("document"), QVariant::fromValue(oldDoc)}}));
+        }
+        if (store->asInteger() != Trans_a.Store_id) {
+            posting().moveStore(*this, Trans_a);
+            exec(sqlText(QStringLiteral("MoveLinesStore"),
+                         {{QStringLiteral("storeId"), store->asInteger()},
+                          {QStringLiteral("document"), QVariant::fromValue(oldDoc)}}));
+        }
+    });
+}
+
+void DocModel::headerAfterPost()
+{
+    const bool wasInsert = m_headerWasInsert;
+    if (!applyAndCommit(db1))
+        return;
+    if (wasInsert)
+        pNewRecord = true;
+    if (m_type.reopenLinesAfterHeaderSave || wasInsert)
+        openLines();
+}
+
+void DocModel::headerScrolled()
+{
+    if (m_reopening)
+        return;
+    if (m_skipScroll) {
+        m_skipScroll = false;
+        return;
+    }
+    if (db1.isEmpty()) {
+        emit closeRequested();
+        return;
+    }
+    if (db1.state() != DataSetState::Insert)
+        pNewRecord = false;
+    openLines();
+    emit headerShown();
+}
+
+bool DocModel::canChangeDate() const
+{
+    return hasHeader() && !isDeleted() && (pNewRecord || hasRight("Edit"));
+}
+
+void DocModel::setDocumentDate(int date)
+{
+    if (!canChangeDate() && db1.state() != DataSetState::Insert)
+        return;
+    if (!isEditing(db1))
+        db1.edit();
+    db1.fieldByName(u"Trans_date")->setAsInteger(date);
+}
+
+void DocModel::deleteDocument()
+{
+    if (!hasHeader() || !hasRight("Delete") || !hasRight("Edit"))
+        return;
+    if (isDeleted())
+        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+    const int transId = currentTransId();
+    if (!hasLines()) {
+        db1.deleteRecord();
+        return;
+    }
+    if (!n47::Sure(msg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+        return;
+    if (!dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"), db1.fieldByName(u"Trans_type"),
+                                      db1.fieldByName(u"Trans_id")))
+        return;
+    openData();
+    if (shared::SetupData().Show_Del_Document)
+        db1.locate(QStringLiteral("Trans_id"), transId);
+    emit headerShown();
+}
+
+void DocModel::closing()
+{
+    rollbackSave();
+    if (!db1.isActive())
+        return;
+    if (db1.state() == DataSetState::Insert)
+        db1.cancel();
+    if (db1.isEmpty() || hasLines() || currentTransId() == 0)
+        return;
+    dataaccess::RemoteExec(
+        sqlText(QStringLiteral("DeleteEmpty"), {{QStringLiteral("transId"), currentTransId()}}));
+}
+
+// ---- lines
+
+void DocModel::addLineFields()
+{
+    db2.addField(data::FieldType::String, QStringLiteral("ItemName_a"), 254,
+                 data::FieldKind::Calculated);
+    db2.addField(data::FieldType::String, QStringLiteral("ItemName_e"), 254,
+                 data::FieldKind::Calculated);
+    db2.addField(data::FieldType::String, QStringLiteral("UnitName_a"), 100,
+                 data::FieldKind::Calculated);
+    db2.addField(data::FieldType::String, QStringLiteral("UnitName_e"), 100,
+                 data::FieldKind::Calculated);
+    db2.addField(data::FieldType::String, QStringLiteral("Store_Name"), 100,
+                 data::FieldKind::Calculated);
+    db2.addField(data::FieldType::Currency, QStringLiteral("TotalPurch"), 0,
+                 data::FieldKind::Calculated);
+    db2.addField(data::FieldType::Currency, QStringLiteral("TotalSales"), 0,
+                 data::FieldKind::Calculated);
+}
+
+void DocModel::wireLineEvents()
+{
+    db2.beforeInsert = [this](data::DataSet &) { lineBeforeInsert(); };
+    db2.onNewRecord = [this](data::DataSet &) { lineNewRecord(); };
+    db2.beforeEdit = [this](data::DataSet &) { lineBeforeEdit(); };
+    db2.beforePost = [this](data::DataSet &) { lineBeforePost(); };
+    db2.afterPost = [this](data::DataSet &) { lineAfterPost(); };
+    db2.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
+    db2.beforeDelete = [this](data::DataSet &) { lineBeforeDelete(); };
+    db2.afterDelete = [this](data::DataSet &) { lineAfterDelete(); };
+    db2.onCalcFields = [this](data::DataSet &) { lineCalcFields(); };
+}
+
+void DocModel::wireLineFields()
+{
+    db2.fieldByName(u"Item_id")->onChange = [this](Field &f) { itemChanged(f); };
+    Field *unit = db2.fieldByName(u"Unit_id");
+    unit->onValidate = [this](Field &f) { unitValidate(f); };
+    unit->onChange = [this](Field &) { setUnitQty(); };
+}
+
+void DocModel::lineBeforeInsert()
+{
+    if (isEditing(db1))
+        db1.post();
+    if (!hasHeader() || currentTransId() == 0)
+        n47::Abort();
+    if (isDeleted())
+        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+    requireRight("Add");
+    Bussy = false;
+    Trans_b = {};
+}
+
+void DocModel::lineNewRecord()
+{
+    db2.fieldByName(u"Store_id")->setValue(db1.fieldByName(u"Store_id")->value());
+    db2.fieldByName(u"Trans_id")->setValue(db1.fieldByName(u"Trans_id")->value());
+    db2.fieldByName(u"Trans_date")->setValue(db1.fieldByName(u"Trans_date")->value());
+    db2.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
+    for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
+        db2.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
+    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"})
+        db2.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    db2.fieldByName(u"Deleted")->setAsBoolean(false);
+    emit selectColumn(DocColumn::Item);
+}
+
+void DocModel::lineBeforeEdit()
+{
+    if (isDeleted())
+        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+    if (!pNewRecord)
+        requireRight("Edit");
+    shared::ReadTransB(db2, Trans_b);
+    if (pNewRecord)
+        Bussy = false;
+}
+
+void DocModel::validateLine()
+{
+    const QString item = db2.fieldByName(u"Item_id")->asString();
+    const int unit = db2.fieldByName(u"Unit_id")->asInteger();
+    if (!CheckItemExists(item, true)) {
+        emit selectColumn(DocColumn::Item);
+        n47::Abort();
+    }
+    if (!CheckItemUnit(item, unit, true)) {
+        emit selectColumn(UnitColumn);
+        n47::Abort();
+    }
+    if (itemIsAssembled(item))
+        n47::RaiseError(msg(DocMsg::AssembledItem));
+    if (useExpireDate() && itemUsesDate(item)
+        && (db2.fieldByName(u"Batch_id")->asInteger() < 0
+            || db2.fieldByName(u"Exp_date")->asInteger() < 0))
+        n47::RaiseError(msg(DocMsg::InvalidBatch));
+    if (unit < 1)
+        n47::RaiseError(msg(DocMsg::InvalidUnit));
+    if (db2.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
+        n47::RaiseError(msg(DocMsg::InvalidQty));
+}
+
+bool DocModel::itemUsesDate(const QString &itemId) const
+{
+    return dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Use_Date"),
+                                     shared::ItemCriteria(itemId))
+               .toInt()
+           != 0;
+}
+
+bool DocModel::itemIsAssembled(const QString &itemId) const
+{
+    return dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Is_Asm"),
+                                     shared::ItemCriteria(itemId))
+               .toInt()
+           != 0;
+}
+
+void DocModel::lineBeforePost()
+{
+    validateLine();
+    const QString qtyField = posting().mainQtyField();
+    if (!qtyField.isEmpty())
+        db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()
+                                                 * db2.fieldByName(u"Unit_qty")->asCurrency());
+    beginSave();
+    inSave([this] {
+        Field *row = db2.fieldByName(u"Row_id");
+        if (row->asInteger() == 0)
+            row->setAsInteger(dataaccess::RemoteNextID(m_type.lineTable, QStringLiteral("Row_id"),
+                                                       documentCriteria()));
+        posting().beforeLinePost(*this);
+    });
+}
+
+void DocModel::lineAfterPost()
+{
+    if (!applyAndCommit(db2))
+        return;
+    posting().afterLinePost(*this);
+    emit totalsChanged();
+}
+
+void DocModel::lineBeforeDelete()
+{
+    if (isDeleted())
+        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+    requireRight("Delete");
+    beginSave();
+    inSave([this] { posting().lineDelete(*this); });
+}
+
+void DocModel::lineAfterDelete()
+{
+    applyAndCommit(db2);
+    emit totalsChanged();
+}
+
+void DocModel::lineCalcFields()
+{
+    const QString item = db2.fieldByName(u"Item_id")->asString();
+    const QVariant unit = db2.fieldByName(u"Unit_id")->value();
+    const QVariant names = Q21_.isActive() ? Q21_.lookup(QStringLiteral("item_id"), {item},
+                                                         QStringLiteral("Name_a;Name_e"))
+                                           : QVariant();
+    const QVariantList itemNames = names.toList();
+    db2.fieldByName(u"ItemName_a")->setValue(itemNames.value(0));
+    db2.fieldByName(u"ItemName_e")->setValue(itemNames.value(1));
+    const QVariantList unitNames =
+        Q22_.isActive() && unit.isValid()
+            ? Q22_.lookup(QStringLiteral("item_id"), {unit}, QStringLiteral("Name_a;Name_e"))
+                  .toList()
+            : QVariantList();
+    db2.fieldByName(u"UnitName_a")->setValue(unitNames.value(0));
+    db2.fieldByName(u"UnitName_e")->setValue(unitNames.value(1));
+    if (Q23_.isActive())
+        db2.fieldByName(u"Store_Name")
+            ->setValue(Q23_.lookup(QStringLiteral("Store_id"),
+                                   {db2.fieldByName(u"Store_id")->value()},
+                                   QStringLiteral("Store_Name")));
+    if (item.trimmed().isEmpty() || !unit.isValid() || unit.toInt() == 0)
+        return;
+    const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
+    db2.fieldByName(u"TotalPurch")->setAsCurrency(db2.fieldByName(u"Cost")->asCurrency() * qty);
+    db2.fieldByName(u"TotalSales")->setAsCurrency(db2.fieldByName(u"Price")->asCurrency() * qty);
+}
+
+void DocModel::itemChanged(Field &field)
+{
+    const QString text = field.asString();
+    if (Bussy || text == Trans_b.Item_id)
+        return;
+    Bussy = true;
+    try {
+        QString item = ItemFromBarcode(text, true);
+        if (!item.isEmpty() && item != text)
+            field.setAsString(item);
+        else
+            item = text;
+        shared::TBarcodeTokens tokens;
+        if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
+            && CheckItemExists(item, true)) {
+            db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
+            db2.fieldByName(u"Batch_id")->setAsInteger(0);
+            db2.fieldByName(u"Exp_date")->setAsInteger(0);
+        }
+    } catch (...) {
+        Bussy = false;
+        throw;
+    }
+    Bussy = false;
+}
+
+void DocModel::unitValidate(Field &field)
+{
+    if (!CheckItemUnit(db2.fieldByName(u"Item_id")->asString(), field.asInteger(), true))
+        n47::Abort();
+}
+
+void DocModel::setUnitQty()
+{
+    const clientui::SqlFragment item{shared::ItemFieldCriteria(db2.fieldByName(u"Item_id"))};
+    const QString qty = dataaccess::RemoteDLookup(
+        QStringLiteral("Items_units"), QStringLiteral("Qty"),
+        sqlText(QStringLiteral("UnitSize"),
+                {{QStringLiteral("item"), QVariant::fromValue(item)},
+                 {QStringLiteral("unitId"), db2.fieldByName(u"Unit_id")->asInteger()}}));
+    db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromString(qty));
+}
+
+bool DocModel::fillFromBarcode(const QString &text)
+{
+    shared::TBarcodeTokens tokens;
+    if (!shared::ParseBarcode(text, tokens))
+        return false;
+    if (!isEditing(db2))
+        db2.edit();
+    Bussy = true;
+    try {
+        db2.fieldByName(u"Item_id")->setAsString(tokens.Item_code);
+    } catch (...) {
+        Bussy = false;
+        throw;
+    }
+    Bussy = false;
+    if (CheckItemExists(tokens.Item_code, false))
+        db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(tokens.Item_code));
+    if (tokens.Batch_ID > 0)
+        db2.fieldByName(u"Batch_id")->setAsInteger(tokens.Batch_ID);
+    if (tokens.Expire_Date > 0)
+        db2.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
+    if (tokens.Qty > Currency())
+        db2.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
+    if (tokens.Price > Currency())
+        db2.fieldByName(u"Price")->setAsCurrency(tokens.Price);
+    emit selectColumn(UnitColumn + 1);
+    db2.post();
+    db2.append();
+    return true;
+}
+
+Currency DocModel::totalPurch() const
+{
+    return db2.isActive() ? db2.total(u"TotalPurch") : Currency();
+}
+
+Currency DocModel::totalSales() const
+{
+    return db2.isActive() ? db2.total(u"TotalSales") : Currency();
+}
+
+// ---- the save bracket
+
+void DocModel::beginSave()
+{
+    rollbackSave();
+    m_save = std::make_unique<dataaccess::DocumentTransaction>();
+}
+
+void DocModel::commitSave()
+{
+    if (m_save)
+        m_save->commit();
+    m_save.reset();
+}
+
+void DocModel::rollbackSave()
+{
+    // Destroying an uncommitted transaction rolls it back.
+    m_save.reset();
+}
+
+template <class Fn>
+void DocModel::inSave(Fn &&step)
+{
+    QString failure;
+    try {
+        step();
+        return;
+    } catch (const std::exception &e) {
+        failure = ui::isSilentAbort(e) ? QString() : messageOf(e);
+    }
+    rollbackSave();
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+    n47::Abort();
+}
+
+bool DocModel::applyAndCommit(data::DataSet &dataSet)
+{
+    QString failure;
+    try {
+        if (dataSet.applyUpdates(0) == 0) {
+            commitSave();
+            return true;
+        }
+        failure = dataSet.lastApplyErrors().value(0).message;
+    } catch (const std::exception &e) {
+        failure = messageOf(e);
+    }
+    rollbackSave();
+    // The row goes back to what the server holds, as after any refused apply.
+    const QString text = QStringLiteral("Error: ") + failure;
+    n47::PromptError(text);
+    shared::WriteDailyLog(text);
+    dataSet.cancelUpdates();
+    return false;
+}
+
+} // namespace norvane::stock

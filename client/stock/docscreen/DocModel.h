@@ -1,0 +1,192 @@
+#pragma once
+// The rules of a document screen without its window: a header list (db1) over the lines of the
+// current header (db2), the lookups of item, unit and store names (Q21_, Q22_, Q23_), the
+// snapshots of the header and of the line being edited, numbering, validation, and saves that
+// run whole or not at all in the session's document transaction.
+//
+// The model reacts to the data sets' own events, so a window, a test or a data-action button
+// that appends, edits, posts or deletes on db1 or db2 gets the same rules:
+//
+//   DocModel doc(StockInType(), 0);
+//   if (!doc.open()) return;                 // rights, data, a new header
+//   doc.db1.fieldByName("Store_id")->setAsInteger(1);
+//   doc.db2.append();                        // saves the header first
+//   doc.db2.fieldByName("Item_id")->setAsString("AB-12X");
+//   doc.db2.post();                          // validates, numbers, posts stock, applies
+//
+// A refusal shows its box and ends the operation with the silent abort (n47::EAbort); the data
+// set stays in its edit state so the user can mend the value or cancel.
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/docscreen/DocType.h"
+#include "common/shared/DocumentRecords.h"
+#include "platform/core/Currency.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace norvane::dataaccess {
+class DocumentTransaction;
+}
+
+namespace norvane::stock {
+
+// Message numbers of the frame, kept as the screens' message tables number them.
+namespace DocMsg {
+enum : int {
+    AlreadyDeleted = 1,
+    ConfirmDelete = 2,
+    RecordNotFound = 5,
+    InvalidStore = 6,
+    InvalidUnit = 23,
+    AssembledItem = 37,
+    InvalidQty = 39,
+    InvalidBatch = 40,
+    InvalidDate = 41,
+    GoTo = 111,
+    FindById = 112,
+    FindByDate = 115,
+};
+}
+
+// Grid column indexes the rules select (the view maps them to its columns).
+namespace DocColumn {
+enum : int { Item = 0, ItemName = 1, Batch = 2, ExpDate = 3 };
+}
+
+class DocModel : public QObject
+{
+    Q_OBJECT
+public:
+    DocModel(DocType type, int transId, QObject *parent = nullptr);
+    ~DocModel() override;
+
+    const DocType &type() const { return m_type; }
+    PostingPolicy &posting() const { return *m_type.posting; }
+
+    // The screen's data sets, under the names its texts and providers use.
+    data::DataSet db1;  // headers of this type
+    data::DataSet db2;  // lines of the current header
+    data::DataSet Q21_; // item names
+    data::DataSet Q22_; // unit names
+    data::DataSet Q23_; // store names
+    data::DataSource ds1;
+    data::DataSource ds2;
+
+    // The screen's state.
+    int pTrans_id = 0;        // the document to show on opening; 0 starts a new one
+    bool pNewRecord = false;  // the header was created here and not left since
+    bool Bussy = false;       // guard of the item column's handler
+    int UnitColumn = 4;       // grid index of the unit number: 4, or 2 without batch columns
+    shared::TTrans_b Trans_b; // the line before its current edit (empty for a new line)
+    shared::TTrans_a Trans_a; // the header before its current edit
+
+    // Texts of the screen's table: message n in the interface language, SQL text by name.
+    QString msg(int id) const;
+    QString sqlText(const QString &name, const clientui::SqlValues &values = {}) const;
+
+    // ---- opening, finding, refreshing
+    // The opening checks: the Open right, the data, then a new header (pTrans_id 0) or the
+    // header pTrans_id. False: the screen does not open (the reason was shown).
+    bool open();
+    // Opens the lookups and the header list, then the lines of the current header.
+    void openData();
+    // Reads the lines of the current header again.
+    void openLines();
+    bool useExpireDate() const;
+    // Locates a header by number or by date; message 5 when there is none.
+    bool findById(int transId);
+    bool findByDate(int date);
+    // Reopens everything and shows the same document.
+    void refresh();
+
+    // ---- the header
+    bool hasHeader() const { return db1.isActive() && !db1.isEmpty(); }
+    bool isDeleted() const;
+    int currentTransId() const;
+    bool hasLines() const;
+    // The date button may change the date: a header created here or the Edit right, and the
+    // header not deleted.
+    bool canChangeDate() const;
+    // Writes the date picked by the date button.
+    void setDocumentDate(int date);
+    // The Delete button: rights, message 1, question 2, then the server's soft delete.
+    void deleteDocument();
+    // The screen closes: a saved header without lines is removed.
+    void closing();
+
+    // ---- lines
+    bool linesReadOnly() const { return isDeleted(); }
+    // Space in the item cell: a structured barcode fills item, batch, expiry, quantity and
+    // price, saves the line and starts the next one. False: the text is no such barcode.
+    bool fillFromBarcode(const QString &text);
+    Currency totalPurch() const;
+    Currency totalSales() const;
+
+    // Items.Use_Date and Items.Is_Asm of an item.
+    bool itemUsesDate(const QString &itemId) const;
+    bool itemIsAssembled(const QString &itemId) const;
+
+    // The document's criteria on Store_id, Trans_type and Trans_id of the current header.
+    QString documentCriteria() const;
+
+signals:
+    // Another header is shown (or the shown one changed its deleted state or totals).
+    void headerShown();
+    void totalsChanged();
+    // The header list became empty or its new header was cancelled: the screen closes.
+    void closeRequested();
+    // The rules want this grid column selected (DocColumn or UnitColumn).
+    void selectColumn(int column);
+    // The store chooser should take the focus (message 6).
+    void focusStore();
+
+private:
+    void wireHeaderEvents();
+    void wireLineEvents();
+    void wireLineFields();
+    void addLineFields();
+    void requireRight(const char *action) const;
+    bool hasRight(const char *action) const;
+
+    void headerNewRecord();
+    void headerBeforePost();
+    void headerAfterPost();
+    void headerScrolled();
+    void lineBeforeInsert();
+    void lineNewRecord();
+    void lineBeforeEdit();
+    void validateLine();
+    void lineBeforePost();
+    void lineAfterPost();
+    void lineBeforeDelete();
+    void lineAfterDelete();
+    void lineCalcFields();
+    void itemChanged(data::Field &field);
+    void unitValidate(data::Field &field);
+    void setUnitQty();
+
+    // The session transaction of one save; a refusal inside rolls it back before its box.
+    void beginSave();
+    void commitSave();
+    void rollbackSave();
+    // Runs a step of an open save: any exception rolls the save back, then shows its text
+    // (unless it was the silent abort) and aborts.
+    template <class Fn>
+    void inSave(Fn &&step);
+    // Applies the data set's changes inside the open save and commits; a refusal rolls back,
+    // cancels the pending change and shows "Error: " with the server's text.
+    bool applyAndCommit(data::DataSet &dataSet);
+
+    DocType m_type;
+    std::unique_ptr<dataaccess::DocumentTransaction> m_save;
+    bool m_headerWasInsert = false;
+    bool m_opening = false;
+    bool m_reopening = false;
+    bool m_skipScroll = false;
+};
+
+} // namespace norvane::stock

@@ -1,0 +1,563 @@
+#include "client/stock/docscreen/DocScreen.h"
+
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/theme/FormRestyle.h"
+#include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "client/stock/serials/SerialNoList.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/dataaware/FieldLink.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "library/generations/data/msgholder/Tk52MsgHolder.h"
+#include "platform/ui/FormKeys.h"
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace norvane::stock {
+
+using data::DataSetState;
+
+namespace {
+
+// The remarks memo: the field's text shown, typed text written back before a post.
+void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fieldName)
+{
+    auto *link = new n47::FieldDataLink(memo);
+    link->SetDataSource(source);
+    link->SetFieldName(fieldName);
+    auto show = [memo, link] {
+        const data::Field *f = link->Field();
+        const QString text = f ? f->asString() : QString();
+        if (memo->toPlainText() != text) {
+            const QSignalBlocker block(memo);
+            memo->setPlainText(text);
+        }
+    };
+    QObject::connect(link, &n47::FieldDataLink::dataChange, memo, show);
+    QObject::connect(link, &n47::DataLink::dataSetChanged, memo, show);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, link] {
+        data::Field *f = link->Field();
+        if (!f)
+            return;
+        // Layout changes also signal a change: only a new text edits the record.
+        if (f->asString() == memo->toPlainText())
+            return;
+        data::DataSet *ds = f->dataSet();
+        if (ds->state() == DataSetState::Browse)
+            ds->edit();
+        f->setAsString(memo->toPlainText());
+    });
+}
+
+n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name, const QString &english,
+                                    const QString &arabic, const QKeySequence &key,
+                                    data::DataSource *source, n47::TxActionType action,
+                                    n47::TxEnabledWhenType enabled)
+{
+    auto *b = new n47::TsDBSpeedButtonMod(bar);
+    b->setObjectName(QLatin1String(name));
+    b->setCaptionE(english);
+    b->setCaptionA(arabic);
+    if (!key.isEmpty())
+        b->setHotKey(key);
+    b->Set_DataSource(source);
+    b->Set_DataAction(action);
+    b->Set_EnabledWhen(enabled);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+// Dates of the header and lines show as yyyy-mm-dd and are typed with or without dashes.
+void showAsDate(data::Field *f)
+{
+    if (!f)
+        return;
+    f->onGetText = [](const data::Field &field, QString &text, bool) {
+        const int d = field.asInteger();
+        text = d > 0 ? QStringLiteral("%1-%2-%3")
+                           .arg(d / 10000, 4, 10, QLatin1Char('0'))
+                           .arg(d / 100 % 100, 2, 10, QLatin1Char('0'))
+                           .arg(d % 100, 2, 10, QLatin1Char('0'))
+               : field.isNull() ? QString()
+                                : QString::number(d);
+    };
+    f->onSetText = [](data::Field &field, const QString &text) {
+        QString digits = text;
+        digits.remove(u'-');
+        field.setAsInteger(digits.trimmed().toInt());
+    };
+}
+
+} // namespace
+
+DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
+    : QWidget(parent), m_model(std::make_unique<DocModel>(std::move(type), transId))
+{
+    const DocType &t = m_model->type();
+    setObjectName(t.commandName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Fx = new n47::Tk47Form(this);
+    Fx->SetOptions(n47::FoAutoCenter | n47::FoSavePosition | n47::FoAutoFree);
+    Msg1 = new n52::Tk52MsgHolder(this);
+    Msg1->setObjectName(QStringLiteral("Msg1"));
+    clientui::ScreenTexts::of(t.textTable).loadInto(*Fx, Msg1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    FormCap = new n47::Tk47Panel(this);
+    FormCap->setObjectName(QStringLiteral("FormCap"));
+    FormCap->setCaptionE(t.titleE);
+    FormCap->setCaptionA(t.titleA);
+    FormCap->setMinimumHeight(28);
+    layout->addWidget(FormCap);
+
+    // The line toolbar is made before the header toolbar: the header's keys answer first.
+    Toolbar2 = new n47::Tk47Panel(this);
+    Toolbar = new n47::Tk47Panel(this);
+    for (n47::Tk47Panel *bar : {Toolbar2, Toolbar}) {
+        bar->setCaptionA(QString());
+        bar->setCaptionE(QString());
+    }
+    buildLineToolbar();
+    buildHeaderToolbar();
+    layout->addWidget(Toolbar);
+    buildHeader();
+    layout->addWidget(PA);
+    Status = new n47::Tk47Panel(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setCaptionE(QStringLiteral("Deleted transaction"));
+    Status->setCaptionA(QStringLiteral("سند ملغي"));
+    Status->setFixedHeight(0);
+    layout->addWidget(Status);
+    layout->addWidget(Toolbar2);
+    buildGrid();
+    layout->addWidget(G, 1);
+
+    connect(m_model.get(), &DocModel::headerShown, this, &DocScreen::showHeaderState);
+    connect(m_model.get(), &DocModel::totalsChanged, this, &DocScreen::showTotals);
+    connect(m_model.get(), &DocModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+    connect(m_model.get(), &DocModel::selectColumn, this, &DocScreen::selectLineColumn);
+    connect(m_model.get(), &DocModel::focusStore, this, [this] { xStoreName_->setFocus(); });
+
+    Fx->BeforeOpen = [this](QObject *, bool &cancel) {
+        theme::RestyleForm(this, true);
+        dialogs::FillDbDropList(*xStoreName_, m_model->sqlText(QStringLiteral("StoreList")),
+                                QStringLiteral("Store_id"), QStringLiteral("NameA"),
+                                QStringLiteral("NameE"));
+        cancel = !m_model->open();
+    };
+    Fx->OnClose = [this] { m_model->closing(); };
+    Fx->Loaded();
+
+    if (QMdiArea *area = clientui::MainMdiArea()) {
+        QMdiSubWindow *sub = area->addSubWindow(this);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+DocScreen::~DocScreen() = default;
+
+void DocScreen::buildLineToolbar()
+{
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    auto *row = new QHBoxLayout(Toolbar2);
+    row->setContentsMargins(2, 2, 2, 2);
+    data::DataSource *ds2 = &m_model->ds2;
+    btnAdd2 =
+        toolButton(Toolbar2, "btnAdd2", QStringLiteral("Add line"), QStringLiteral("إضافة سطر"),
+                   QKeySequence(Qt::Key_F4), ds2, n47::atAdd, n47::txBrowsing);
+    btnSave2 =
+        toolButton(Toolbar2, "btnSave2", QStringLiteral("Save line"), QStringLiteral("حفظ السطر"),
+                   QKeySequence(Qt::Key_F12), ds2, n47::atSave, n47::txEditing);
+    btnCancel2 = toolButton(Toolbar2, "btnCancel2", QStringLiteral("Cancel line"),
+                            QStringLiteral("إهمال السطر"), QKeySequence(), ds2, n47::atCancel,
+                            n47::txEditing);
+    btnDel2 = toolButton(Toolbar2, "btnDel2", QStringLiteral("Delete line"),
+                         QStringLiteral("حذف السطر"), QKeySequence(Qt::CTRL | Qt::Key_Delete), ds2,
+                         n47::atDelete, n47::txBrowsingNotEmpty);
+    k47dbSpeedButton1 = toolButton(Toolbar2, "k47dbSpeedButton1", QStringLiteral("Serials"),
+                                   QStringLiteral("السيريال"), QKeySequence(), ds2,
+                                   n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    k47dbSpeedButton1->SetOnClick([this] { showLineSerials(); });
+    row->addStretch();
+}
+
+void DocScreen::buildHeaderToolbar()
+{
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    auto *row = new QHBoxLayout(Toolbar);
+    row->setContentsMargins(2, 2, 2, 2);
+    data::DataSource *ds1 = &m_model->ds1;
+    btnAdd = toolButton(Toolbar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"),
+                        QKeySequence(Qt::Key_F4), ds1, n47::atAdd, n47::txBrowsing);
+    btnSave = toolButton(Toolbar, "btnSave", QStringLiteral("Save"), QStringLiteral("حفظ"),
+                         QKeySequence(Qt::Key_F12), ds1, n47::atSave, n47::txEditing);
+    btnCancel = toolButton(Toolbar, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("إهمال"),
+                           QKeySequence(Qt::Key_Escape), ds1, n47::atCancel, n47::txEditing);
+    btnDel = toolButton(Toolbar, "btnDel", QStringLiteral("Delete"), QStringLiteral("حذف"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Delete), ds1, n47::atUserOnClick,
+                        n47::txBrowsingNotEmpty);
+    btnDel->SetOnClick([this] { m_model->deleteDocument(); });
+    btnPrint =
+        toolButton(Toolbar, "btnPrint", QStringLiteral("Print"), QStringLiteral("طباعة"),
+                   QKeySequence(Qt::Key_F10), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnPrint->SetOnClick([this] {
+        const DocType &t = m_model->type();
+        if (t.print && m_model->hasHeader())
+            t.print(m_model->db1.fieldByName(u"Store_id")->asInteger(), m_model->currentTransId());
+    });
+    btnGoto = toolButton(Toolbar, "btnGoto", QStringLiteral("Find"), QStringLiteral("بحث"),
+                         QKeySequence(Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
+    Menu = new QMenu(this);
+    Menu->setObjectName(QStringLiteral("Menu"));
+    mID = Menu->addAction(QString());
+    mID->setObjectName(QStringLiteral("mID"));
+    mDate = Menu->addAction(QString());
+    mDate->setObjectName(QStringLiteral("mDate"));
+    Fx->BiMenuItems().AddMenuItem(mID);
+    Fx->BiMenuItems().AddMenuItem(mDate);
+    n47::TxMenuItemRec rec;
+    for (auto [index, english, arabic] :
+         {std::tuple{0, "Trans no.", "رقم السند"}, std::tuple{1, "Trans Date", "تاريخ السند"}}) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    btnGoto->setPopupMenu(Menu);
+    connect(Menu, &QMenu::triggered, this, &DocScreen::findDocument);
+    btnRefresh =
+        toolButton(Toolbar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تحديث"),
+                   QKeySequence(Qt::CTRL | Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
+    btnRefresh->SetOnClick([this] { m_model->refresh(); });
+    btnFirst =
+        toolButton(Toolbar, "btnFirst", QStringLiteral("First"), QStringLiteral("الأول"),
+                   QKeySequence(Qt::CTRL | Qt::Key_PageUp), ds1, n47::atFirst, n47::txBrowsing);
+    btnPrior = toolButton(Toolbar, "btnPrior", QStringLiteral("Prior"), QStringLiteral("السابق"),
+                          QKeySequence(Qt::Key_PageUp), ds1, n47::atPrior, n47::txBrowsing);
+    btnNext = toolButton(Toolbar, "btnNext", QStringLiteral("Next"), QStringLiteral("التالى"),
+                         QKeySequence(Qt::Key_PageDown), ds1, n47::atNext, n47::txBrowsing);
+    btnLast =
+        toolButton(Toolbar, "btnLast", QStringLiteral("Last"), QStringLiteral("الأخير"),
+                   QKeySequence(Qt::CTRL | Qt::Key_PageDown), ds1, n47::atLast, n47::txBrowsing);
+    row->addStretch();
+    btnClose = toolButton(Toolbar, "btnClose", QStringLiteral("Exit"), QStringLiteral("خروج"),
+                          QKeySequence(Qt::Key_Escape), ds1, n47::atUserOnClick, n47::txAllways);
+    btnClose->SetOnClick([this] { close(); });
+}
+
+void DocScreen::buildHeader()
+{
+    PA = new n47::Tk47Panel(this);
+    PA->setObjectName(QStringLiteral("PA"));
+    auto *grid = new QGridLayout(PA);
+    data::DataSource *ds1 = &m_model->ds1;
+    auto label = [this](const char *english, const char *arabic) {
+        auto *l = new n47::Tk47Label(PA);
+        l->setCaptionE(QString::fromUtf8(english));
+        l->setCaptionA(QString::fromUtf8(arabic));
+        return l;
+    };
+    xStore_id = new n47::Tk47dbEdit(PA);
+    xStore_id->setObjectName(QStringLiteral("xStore_id"));
+    xStore_id->SetDataSource(ds1);
+    xStore_id->SetDataField(QStringLiteral("Store_id"));
+    xStore_id->setMaxLength(4);
+    xStore_id->setMaximumWidth(60);
+    xStoreName_ = new n47::Tk47dbFixedDropList(PA);
+    xStoreName_->setObjectName(QStringLiteral("xStoreName_"));
+    xStoreName_->Set_DataSource(ds1);
+    xStoreName_->Set_DataField(QStringLiteral("Store_id"));
+    xTrans_id = new n47::Tk47dbEdit(PA);
+    xTrans_id->setObjectName(QStringLiteral("xTrans_id"));
+    xTrans_id->SetDataSource(ds1);
+    xTrans_id->SetDataField(QStringLiteral("Trans_id"));
+    xTrans_id->setReadOnly(true);
+    xTrans_id->setFocusPolicy(Qt::NoFocus);
+    xTrans_date = new n47::Tk47dbEdit(PA);
+    xTrans_date->setObjectName(QStringLiteral("xTrans_date"));
+    xTrans_date->SetDataSource(ds1);
+    xTrans_date->SetDataField(QStringLiteral("Trans_date"));
+    xTrans_date->setMaxLength(10);
+    btnPickDate = new n47::TsDBSpeedButtonMod(PA);
+    btnPickDate->setObjectName(QStringLiteral("btnPickDate"));
+    btnPickDate->setCaptionE(QStringLiteral("...."));
+    btnPickDate->setCaptionA(QStringLiteral("...."));
+    btnPickDate->SetOnClick([this] { pickDocumentDate(); });
+    xRemarks = new QPlainTextEdit(PA);
+    xRemarks->setObjectName(QStringLiteral("xRemarks"));
+    xRemarks->setMaximumHeight(48);
+    bindMemo(xRemarks, ds1, QStringLiteral("Remarks"));
+    lbTotalPurchasePrice = new n47::Tk47Label(PA);
+    lbTotalPurchasePrice->setObjectName(QStringLiteral("lbTotalPurchasePrice"));
+    lbTotalSalesPrice = new n47::Tk47Label(PA);
+    lbTotalSalesPrice->setObjectName(QStringLiteral("lbTotalSalesPrice"));
+
+    grid->addWidget(label("Store", "المستودع"), 0, 0);
+    grid->addWidget(xStore_id, 0, 1);
+    grid->addWidget(xStoreName_, 0, 2, 1, 2);
+    grid->addWidget(label("Trans no.", "رقم السند"), 0, 4);
+    grid->addWidget(xTrans_id, 0, 5);
+    grid->addWidget(label("Trans date", "تاريخ السند"), 1, 0);
+    auto *date = new QHBoxLayout;
+    date->addWidget(xTrans_date);
+    date->addWidget(btnPickDate);
+    date->addStretch();
+    grid->addLayout(date, 1, 1, 1, 2);
+    btnPickDate->setMaximumWidth(40);
+    xTrans_date->setMaximumWidth(120);
+    grid->addWidget(label("Remarks", "ملاحظات"), 2, 0);
+    grid->addWidget(xRemarks, 2, 1, 1, 5);
+    grid->addWidget(label("Total Purch. Price", "اجمالى سعر الشراء"), 3, 0);
+    grid->addWidget(lbTotalPurchasePrice, 3, 1, 1, 2);
+    grid->addWidget(label("Total Sales price", "اجمالى سعر البيع"), 3, 3);
+    grid->addWidget(lbTotalSalesPrice, 3, 4, 1, 2);
+    grid->setColumnStretch(2, 1);
+}
+
+void DocScreen::buildGrid()
+{
+    G = new n47::TsDBGridMod(this);
+    G->setObjectName(QStringLiteral("G"));
+    G->SetOptions(n47::dgEditing | n47::dgTitles | n47::dgColumnResize | n47::dgColLines
+                  | n47::dgRowLines | n47::dgTabs | n47::dgAlwaysShowSelection
+                  | n47::dgConfirmDelete | n47::dgCancelOnExit);
+    auto column = [this](const char *fieldA, const char *fieldE, const char *english,
+                         const char *arabic, bool readOnly = false) {
+        n47::Tk47Column *c = G->Columns().Add();
+        c->_BiDiField()->SetFieldName_a(QLatin1String(fieldA));
+        c->_BiDiField()->SetFieldName_e(QLatin1String(fieldE));
+        c->Title()->SetCaption_e(QString::fromUtf8(english));
+        c->Title()->SetCaption_a(QString::fromUtf8(arabic));
+        c->SetReadonly(readOnly);
+        // The names share the free width; the numbers keep a fixed one.
+        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
+            c->Set_AutoSize(true);
+        else
+            c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
+    };
+    column("Item_id", "Item_id", "Item no.", "رقم الصنف");
+    column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
+    if (m_model->useExpireDate()) {
+        column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
+        column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+    }
+    column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
+    column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
+    column("Qty", "Qty", "Qty", "الكمية");
+    column("Cost", "Cost", "Purch. price", "سعر الشراء");
+    column("Price", "Price", "Sales price", "سعر البيع");
+    column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
+    column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
+    G->SetDataSource(&m_model->ds2);
+    G->installEventFilter(this);
+    // The grid's form-wide key handler sees Space before the cell editor does.
+    ui::addFormKeyHandler(G, [this](QKeyEvent *e) {
+        if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
+            return false;
+        if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)
+            return gridSpace();
+        return gridKeyPress(e);
+    });
+}
+
+void DocScreen::selectLineColumn(int column)
+{
+    if (column < 0 || column >= G->Columns().Count())
+        return;
+    const int row = std::max(G->CurrentModelRow(), 0);
+    G->setCurrentIndex(G->GridModel()->index(row, G->ModelColumn(column)));
+}
+
+int DocScreen::selectedLineColumn() const
+{
+    return G->DataColumn(G->currentIndex().column());
+}
+
+void DocScreen::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && visible)
+        sub->show();
+}
+
+bool DocScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the grid saves a header being typed: lines sit under a saved header.
+    if (watched == G && event->type() == QEvent::FocusIn && !m_model->db1.isEmpty()) {
+        const DataSetState s = m_model->db1.state();
+        if (s == DataSetState::Edit || s == DataSetState::Insert) {
+            try {
+                m_model->db1.post();
+            } catch (const std::exception &e) {
+                if (!ui::isSilentAbort(e))
+                    n47::ShowError(QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DocScreen::gridSpace()
+{
+    DocModel &doc = *m_model;
+    const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
+    if (!editRight || doc.linesReadOnly())
+        return false;
+    data::DataSet &lines = doc.db2;
+    const int column = selectedLineColumn();
+    const auto editing = [&lines] {
+        return lines.state() == DataSetState::Edit || lines.state() == DataSetState::Insert;
+    };
+    try {
+        if (column == DocColumn::Item || column == DocColumn::ItemName) {
+            // Leaving the cell commits what is being typed into it.
+            selectLineColumn(doc.UnitColumn + 1);
+            selectLineColumn(column);
+            const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+            if (text.trimmed().isEmpty()) {
+                const QString item = PickItem();
+                if (item.isEmpty()) {
+                    // No choice: the line is given up as Esc would.
+                    if (editing())
+                        lines.cancel();
+                    return true;
+                }
+                if (!editing())
+                    lines.edit();
+                lines.fieldByName(u"Item_id")->setAsString(item);
+                selectLineColumn(DocColumn::Batch);
+                return true;
+            }
+            if (!doc.fillFromBarcode(text))
+                selectLineColumn(DocColumn::Batch);
+            return true;
+        }
+        if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
+            const QString item = lines.fieldByName(u"Item_id")->asString();
+            if (item.isEmpty())
+                return true;
+            if (const qint16 unit = PickItemUnit(item); unit != 0) {
+                if (!editing())
+                    lines.edit();
+                lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+            }
+            return true;
+        }
+        if (doc.useExpireDate() && column == DocColumn::ExpDate) {
+            if (!doc.itemUsesDate(lines.fieldByName(u"Item_id")->asString()))
+                return true;
+            int date = lines.fieldByName(u"Exp_date")->asInteger();
+            if (dialogs::PickDate(date, false)) {
+                if (!editing())
+                    lines.edit();
+                lines.fieldByName(u"Exp_date")->setAsInteger(date);
+            }
+            return true;
+        }
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        return true;
+    }
+    return false;
+}
+
+bool DocScreen::gridKeyPress(QKeyEvent *event)
+{
+    DocModel &doc = *m_model;
+    const int column = selectedLineColumn();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (column == DocColumn::ItemName) {
+            selectLineColumn(DocColumn::Batch);
+            return true;
+        }
+        if (column == doc.UnitColumn + 1) {
+            selectLineColumn(column + 1);
+            return true;
+        }
+        return false;
+    }
+    // Batch and expiry take nothing for an item kept without dates.
+    if (doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
+        && !event->text().isEmpty() && event->text().at(0).isPrint()
+        && !doc.itemUsesDate(doc.db2.fieldByName(u"Item_id")->asString()))
+        return true;
+    return false;
+}
+
+void DocScreen::showHeaderState()
+{
+    // Reopened data sets have new fields: dates show as dates again.
+    showAsDate(m_model->db1.findField(u"Trans_date"));
+    const bool deleted = m_model->isDeleted();
+    Toolbar2->setEnabled(!deleted);
+    Status->setFixedHeight(deleted ? 32 : 0);
+    G->SetReadonly(deleted);
+    showTotals();
+}
+
+void DocScreen::showTotals()
+{
+    showAsDate(m_model->db2.findField(u"Exp_date"));
+    lbTotalPurchasePrice->setText(m_model->totalPurch().toString());
+    lbTotalSalesPrice->setText(m_model->totalSales().toString());
+}
+
+void DocScreen::findDocument(QAction *action)
+{
+    DocModel &doc = *m_model;
+    const QString caption = doc.msg(DocMsg::GoTo);
+    if (action == mID) {
+        int id = doc.currentTransId();
+        if (dialogs::AskForInteger(caption, doc.msg(DocMsg::FindById), id, 1, 2147483647))
+            doc.findById(id);
+    } else if (action == mDate) {
+        QDate date =
+            n47::IntToDate(doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+        if (dialogs::AskForDate(caption, doc.msg(DocMsg::FindByDate), date, QDate(), QDate()))
+            doc.findByDate(n47::DateToInt(date));
+    }
+}
+
+void DocScreen::pickDocumentDate()
+{
+    DocModel &doc = *m_model;
+    if (!doc.canChangeDate())
+        return;
+    int date = doc.db1.fieldByName(u"Trans_date")->asInteger();
+    if (dialogs::PickDate(date, false))
+        doc.setDocumentDate(date);
+}
+
+void DocScreen::showLineSerials()
+{
+    const DocModel &doc = *m_model;
+    if (!doc.hasLines())
+        return;
+    const data::DataSet &line = doc.db2;
+    ShowLineSerials(line.fieldByName(u"Store_id")->asInteger(),
+                    line.fieldByName(u"Trans_type")->asInteger(), doc.currentTransId(),
+                    line.fieldByName(u"Item_id")->asString(),
+                    line.fieldByName(u"Row_id")->asInteger());
+}
+
+} // namespace norvane::stock

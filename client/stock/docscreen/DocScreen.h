@@ -1,0 +1,99 @@
+#pragma once
+// The document screen: a header over a grid of lines, a header toolbar and a line toolbar, a
+// strip that marks a deleted document, and the totals. Every stock and purchase document is
+// this window over a DocModel; the window only lays out, binds controls to the model's data
+// sets and turns keys and clicks into the model's operations.
+//
+// Keys come from the toolbars' buttons in creation order (the last created answers first):
+// the line toolbar is built before the header toolbar and Exit after Cancel, so Esc closes the
+// screen, and F4, F12 and Ctrl+Del act on the header while its buttons are enabled and on the
+// lines otherwise.
+#include "client/stock/docscreen/DocModel.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+namespace n47 {
+class Tk47Form;
+class Tk47Label;
+class Tk47Panel;
+class Tk47dbEdit;
+class Tk47dbFixedDropList;
+class TsDBGridMod;
+class TsDBSpeedButtonMod;
+} // namespace n47
+namespace n52 {
+class Tk52MsgHolder;
+}
+
+namespace norvane::stock {
+
+class DocScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    // A child of the main window's document area when there is one; frees itself when closed.
+    DocScreen(DocType type, int transId, QWidget *parent = nullptr);
+    ~DocScreen() override;
+
+    DocModel &model() { return *m_model; }
+
+    // Components, under the names the screens' texts and tests use.
+    n47::Tk47Form *Fx = nullptr;
+    n52::Tk52MsgHolder *Msg1 = nullptr;
+    n47::Tk47Panel *FormCap = nullptr;
+    n47::Tk47Panel *Toolbar = nullptr;
+    n47::Tk47Panel *Toolbar2 = nullptr;
+    n47::Tk47Panel *PA = nullptr;
+    n47::Tk47Panel *Status = nullptr;
+    n47::TsDBGridMod *G = nullptr;
+    n47::Tk47dbEdit *xStore_id = nullptr;
+    n47::Tk47dbFixedDropList *xStoreName_ = nullptr;
+    n47::Tk47dbEdit *xTrans_id = nullptr;
+    n47::Tk47dbEdit *xTrans_date = nullptr;
+    n47::TsDBSpeedButtonMod *btnPickDate = nullptr;
+    QPlainTextEdit *xRemarks = nullptr;
+    n47::Tk47Label *lbTotalPurchasePrice = nullptr;
+    n47::Tk47Label *lbTotalSalesPrice = nullptr;
+    QMenu *Menu = nullptr;
+    QAction *mID = nullptr;
+    QAction *mDate = nullptr;
+
+    n47::TsDBSpeedButtonMod *btnAdd = nullptr, *btnSave = nullptr, *btnCancel = nullptr,
+                            *btnDel = nullptr, *btnPrint = nullptr, *btnGoto = nullptr,
+                            *btnRefresh = nullptr, *btnFirst = nullptr, *btnPrior = nullptr,
+                            *btnNext = nullptr, *btnLast = nullptr, *btnClose = nullptr;
+    n47::TsDBSpeedButtonMod *btnAdd2 = nullptr, *btnSave2 = nullptr, *btnCancel2 = nullptr,
+                            *btnDel2 = nullptr, *k47dbSpeedButton1 = nullptr;
+
+    // The grid column of a rule's column index (the item, unit, batch and expiry columns).
+    void selectLineColumn(int column);
+    int selectedLineColumn() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Shown inside the main window's document area, the sub-window around it shows too.
+    void setVisible(bool visible) override;
+
+private:
+    void buildHeader();
+    void buildGrid();
+    void buildLineToolbar();
+    void buildHeaderToolbar();
+    void showHeaderState();
+    void showTotals();
+    // Space in the grid: pickers, the structured barcode, the expiry calendar.
+    bool gridSpace();
+    bool gridKeyPress(QKeyEvent *event);
+    void findDocument(QAction *action);
+    void pickDocumentDate();
+    void showLineSerials();
+
+    std::unique_ptr<DocModel> m_model;
+};
+
+} // namespace norvane::stock

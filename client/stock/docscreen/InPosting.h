@@ -1,0 +1,20 @@
+#pragma once
+// Receiving documents: each line adds Qty_in (Qty x Unit_qty, in main units) to the stock of
+// its store, item, batch and expiry and to the item's ledger month of the line's date. An
+// edited line posts only its difference against the line as it was before the edit.
+#include "client/stock/docscreen/PostingPolicy.h"
+
+namespace norvane::stock {
+
+class InPosting : public PostingPolicy
+{
+public:
+    Kind kind() const override { return Kind::In; }
+    QString mainQtyField() const override { return QStringLiteral("Qty_in"); }
+    void beforeLinePost(DocModel &doc) override;
+    void lineDelete(DocModel &doc) override;
+    void moveStore(DocModel &doc, const shared::TTrans_a &old) override;
+    void moveDate(DocModel &doc, int oldDate, int newDate) override;
+};
+
+} // namespace norvane::stock

@@ -1,0 +1,61 @@
+#pragma once
+// What a saved, changed or deleted document line does to stock and the monthly item ledger.
+// The document model calls these steps at fixed points of a save:
+//
+//   line save:     validate -> [transaction: number, beforeLinePost, apply row] -> afterLinePost
+//   line deletion: [transaction: lineDelete, apply deletion]
+//   header save:   validate -> [transaction: number, moveDate / moveStore, apply header]
+//
+// Steps inside the brackets run in the document's server transaction: a refusal is thrown (an
+// n47::Exception with the text to show) and everything of that save is rolled back, so no step
+// puts back by hand what an earlier one posted. afterLinePost runs once the transaction has
+// committed, so it may ask questions.
+#include <QString>
+
+namespace norvane::shared {
+struct TTrans_a;
+}
+
+namespace norvane::stock {
+
+class DocModel;
+
+class PostingPolicy
+{
+public:
+    enum class Kind { In, Out, Transfer, Adjust, None };
+
+    virtual ~PostingPolicy() = default;
+    virtual Kind kind() const = 0;
+    // The line column that holds the quantity in main units ("Qty_in", "Qty_out"); empty when
+    // the document holds no stock quantity.
+    virtual QString mainQtyField() const { return QString(); }
+
+    virtual void beforeLinePost(DocModel &doc) { (void)doc; }
+    virtual void afterLinePost(DocModel &doc) { (void)doc; }
+    virtual void lineDelete(DocModel &doc) { (void)doc; }
+    // The header's store changed on a document with lines; old is the header before the edit.
+    // The model then moves the lines and their serial numbers to the new store.
+    virtual void moveStore(DocModel &doc, const shared::TTrans_a &old)
+    {
+        (void)doc;
+        (void)old;
+    }
+    // The header's date changed on a document with lines: rebook each line's ledger month.
+    // The model then writes the new date into the lines.
+    virtual void moveDate(DocModel &doc, int oldDate, int newDate)
+    {
+        (void)doc;
+        (void)oldDate;
+        (void)newDate;
+    }
+};
+
+// Documents without stock effects (stocktaking sheets, orders, requests, offers).
+class NonePosting : public PostingPolicy
+{
+public:
+    Kind kind() const override { return Kind::None; }
+};
+
+} // namespace norvane::stock

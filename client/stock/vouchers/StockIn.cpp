@@ -1,0 +1,56 @@
+#include "client/stock/vouchers/StockIn.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+
+namespace norvane::stock {
+
+void StockInPosting::afterLinePost(DocModel &doc)
+{
+    const data::DataSet &line = doc.db2;
+    MaintainItemPrices(
+        line.fieldByName(u"Item_id")->asString(), line.fieldByName(u"Unit_id")->asInteger(),
+        line.fieldByName(u"Batch_id")->asInteger(), line.fieldByName(u"Exp_date")->asInteger(),
+        line.fieldByName(u"Cost")->asCurrency(), line.fieldByName(u"Price")->asCurrency(), true,
+        false);
+}
+
+DocType StockInType()
+{
+    DocType t;
+    t.transType = 1;
+    t.commandName = QStringLiteral("StockIn");
+    t.screenKey = QStringLiteral("Stock_In");
+    t.titleE = QStringLiteral("Receiving voucher");
+    t.titleA = QStringLiteral("سند إدخال");
+    t.textTable = QStringLiteral("Stock_In");
+    t.rights = RightsStyle::Silent;
+    t.headerChangesWithLines = true;
+    t.reopenLinesAfterHeaderSave = true;
+    t.print = [](int storeId, int transId) { access::PrintReceivingVoucher(storeId, transId); };
+    t.posting = std::make_shared<StockInPosting>();
+    return t;
+}
+
+TStockIn::TStockIn(int transId) : DocScreen(StockInType(), transId)
+{}
+
+TStockIn *TStockIn::CreateForm(int transId)
+{
+    return new TStockIn(transId);
+}
+
+void registerStockVouchers()
+{
+    const DocType t = StockInType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("StockIn"), QStringLiteral("Stock_In"),
+                             clientui::OpenRight::None, [] { return TStockIn::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::stock

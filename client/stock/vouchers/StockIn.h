@@ -1,0 +1,36 @@
+#pragma once
+// The receiving voucher: goods coming into a store without a purchase (document type 1). It is
+// the document screen as it stands, with its names and texts, the receiving posting policy,
+// its printout, and the item's stored prices kept in step after each saved line.
+#include "client/stock/docscreen/DocScreen.h"
+#include "client/stock/docscreen/InPosting.h"
+
+namespace norvane::stock {
+
+// Receiving lines that also keep the item's stored purchase and sales prices up to date, once
+// the line's save has committed (the price questions never wait inside a transaction).
+class StockInPosting : public InPosting
+{
+public:
+    void afterLinePost(DocModel &doc) override;
+};
+
+// Type 1, "StockIn", "Stock_In".
+DocType StockInType();
+
+class TStockIn : public DocScreen
+{
+    Q_OBJECT
+public:
+    // The screen for document transId (0 starts a new one), a child of the main window that
+    // frees itself when closed. Not shown yet.
+    static TStockIn *CreateForm(int transId);
+
+private:
+    explicit TStockIn(int transId);
+};
+
+// The command "StockIn" and the screen key "Stock_In".
+void registerStockVouchers();
+
+} // namespace norvane::stock

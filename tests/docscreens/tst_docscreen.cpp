@@ -1,0 +1,164 @@
+// The receiving voucher's window offscreen on a real server: the keys of its two toolbars, the
+// deleted-document strip, the serial numbers dialog's list, and screenshots in both languages.
+#include "client/stock/serials/SerialList.h"
+#include "client/stock/vouchers/StockIn.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "tests/stockscreens/StockScreenFixture.h"
+
+#include <QPointer>
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::stock;
+using norvane::data::DataSetState;
+
+namespace {
+
+const QString Item = QStringLiteral("AB-12X");
+
+void addLine(DocModel &doc, int unit, int qty, int cost, int price)
+{
+    doc.db2.append();
+    doc.db2.fieldByName(u"Item_id")->setAsString(Item);
+    doc.db2.fieldByName(u"Unit_id")->setAsInteger(unit);
+    doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(qty));
+    doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(cost));
+    doc.db2.fieldByName(u"Price")->setAsCurrency(Currency::fromUnits(price));
+    doc.db2.post();
+}
+
+} // namespace
+
+class tst_docscreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    // Esc closes; F4 and F12 go to the header while its buttons are enabled, else to the lines.
+    void keys()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TStockIn> screen = TStockIn::CreateForm(0);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        DocModel &doc = screen->model();
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+
+        QTest::keyClick(screen, Qt::Key_F12); // saves the header
+        // The store list refilled in the other language puts the header into edit unchanged.
+        doc.db1.checkBrowseMode();
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(Item);
+        QTest::keyClick(screen, Qt::Key_F12); // only the line is being edited
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
+        QCOMPARE(screen->lbTotalPurchasePrice->text(), QStringLiteral("0"));
+
+        QTest::keyClick(screen, Qt::Key_F4); // a new header, not a new line
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+
+        QTest::keyClick(screen, Qt::Key_Escape); // Exit was made after Cancel
+        QTRY_VERIFY(screen.isNull());
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // A deleted voucher shown read-only under its strip; screenshots of a voucher with lines.
+    void looks()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TStockIn> screen = TStockIn::CreateForm(0);
+        screen->resize(900, 520);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        DocModel &doc = screen->model();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db1.post();
+        addLine(doc, 2, 3, 50, 70);
+        addLine(doc, 1, 5, 4, 6);
+        QCOMPARE(screen->lbTotalPurchasePrice->text(), QStringLiteral("170"));
+        QCOMPARE(screen->lbTotalSalesPrice->text(), QStringLiteral("240"));
+        QCOMPARE(screen->Status->height(), 0);
+        const QStringList shots = test::saveScreenshots(screen, QStringLiteral("StockIn"));
+        QVERIFY(!shots.contains(QString()));
+        // The store list refilled in the other language puts the header into edit unchanged.
+        doc.db1.checkBrowseMode();
+
+        shared::SetupData().Show_Del_Document = true;
+        auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
+        prompts.answerYes = true;
+        screen->btnDel->click();
+        QVERIFY(doc.isDeleted());
+        QCOMPARE(screen->Status->height(), 32);
+        QVERIFY(!screen->Toolbar2->isEnabled());
+        QVERIFY(screen->G->Readonly());
+        test::saveScreenshots(screen, QStringLiteral("StockIn_deleted"));
+        screen->close();
+    }
+
+    // The serial numbers of a line: blanks refused, one number once per line.
+    void serials()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db1.post();
+        addLine(doc, 1, 2, 0, 0);
+        addLine(doc, 1, 3, 0, 0);
+
+        SerialList first(1, 1, 1, Item, 1);
+        QVERIFY(first.open());
+        QCOMPARE(first.count(), 0);
+        auto add = [](SerialList &list, const QString &serial) {
+            list.db_.append();
+            list.db_.fieldByName(u"SerialN0")->setAsString(serial);
+            try {
+                list.db_.post();
+            } catch (const std::exception &) {
+                list.db_.cancel();
+            }
+        };
+        add(first, QStringLiteral("   "));
+        QCOMPARE(prompts.boxTexts().last(), QStringLiteral("Please enter Serial no"));
+        add(first, QStringLiteral("SN-1"));
+        QCOMPARE(first.count(), 1);
+        add(first, QStringLiteral("SN-1"));
+        QVERIFY(prompts.boxTexts().last().startsWith(QStringLiteral("Error: ")));
+        QCOMPARE(server.count(QStringLiteral("Trans_b_serials")), 1);
+
+        SerialList second(1, 1, 1, Item, 2);
+        QVERIFY(second.open());
+        add(second, QStringLiteral("SN-1"));
+        QCOMPARE(server.count(QStringLiteral("Trans_b_serials")), 2);
+        first.refresh();
+        QCOMPARE(first.count(), 1);
+        QVERIFY(!first.find(QStringLiteral("SN-9")));
+        QCOMPARE(prompts.boxTexts().last(),
+                 QStringLiteral("The specified record number not found."));
+
+        SerialList quoted(1, 1, 1, QStringLiteral("O'NEIL"), 3);
+        QVERIFY(quoted.open());
+        QCOMPARE(quoted.count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_docscreen)
+#include "tst_docscreen.moc"

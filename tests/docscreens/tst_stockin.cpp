@@ -1,0 +1,486 @@
+// The receiving voucher on the document frame, driven through its model on a real server on
+// both engines: numbering, lines and their stock and ledger effects, refusals that leave
+// nothing behind, header changes carried to the lines, deletion and closing, the structured
+// barcode, and the window's keys and looks.
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/vouchers/StockIn.h"
+#include "tests/stockscreens/StockScreenFixture.h"
+
+#include <QKeyEvent>
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::stock;
+using norvane::data::DataSetState;
+
+namespace {
+
+const QString Item = QStringLiteral("AB-12X");
+const QString Other = QStringLiteral("CD-34Y");
+
+struct Line {
+    QString item;
+    int unit;
+    double qty;
+    double cost;
+    double price;
+};
+
+Currency money(double v)
+{
+    return Currency::fromDouble(v);
+}
+
+// The samples on top of the fixture's: the barcode, a second item, today 2024-01-15.
+void seed(test::StockScreenServer &server)
+{
+    server.seedStockSamples();
+    db::Connection &c = server.db.connection();
+    c.exec(QStringLiteral("INSERT INTO Items_Barcode (BarCode, Item_ID) VALUES"
+                          " ('12345670', 'AB-12X')"));
+    c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
+                          " Can_sell) VALUES ('CD-34Y', 'قطعة', 'Part', 1, 1, 1)"));
+    c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                          " VALUES ('CD-34Y', 1, 1, 0, 0)"));
+}
+
+// A new voucher of the store, its header saved.
+void newVoucher(DocModel &doc, int store)
+{
+    if (doc.db1.state() != DataSetState::Insert)
+        doc.db1.append();
+    doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
+    doc.db1.post();
+}
+
+// Types a line and saves it; answers whether it was saved.
+bool addLine(DocModel &doc, const Line &l)
+{
+    try {
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(l.item);
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(l.unit);
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(l.qty));
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(l.cost));
+        doc.db2.fieldByName(u"Price")->setAsCurrency(money(l.price));
+        doc.db2.post();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QList<Currency> moneys(std::initializer_list<double> values)
+{
+    QList<Currency> list;
+    for (double v : values)
+        list << money(v);
+    return list;
+}
+
+QVariantList row(test::StockScreenServer &server, const QString &sql)
+{
+    const db::Result r = server.db.connection().query(sql);
+    QVariantList values;
+    if (r.isEmpty())
+        return values;
+    for (int c = 0; c < r.columnCount(); ++c)
+        values << r.value(0, c);
+    return values;
+}
+
+QList<Currency> ledger(test::StockScreenServer &server, int store, const QString &item, int year,
+                       int month)
+{
+    const db::Result r = server.db.connection().query(
+        QStringLiteral("SELECT Qty_start, Qty_in, Qty_out, Qty_end FROM Items_ledger WHERE"
+                       " Store_id = ? AND Item_id = ? AND Year_id = ? AND Month_id = ?"),
+        {store, item, year, month});
+    if (r.isEmpty())
+        return {};
+    return {r.money(0, 0), r.money(0, 1), r.money(0, 2), r.money(0, 3)};
+}
+
+// Stock and ledger tables as text, to compare before and after.
+QString stockState(test::StockScreenServer &server)
+{
+    QString out;
+    for (const char *sql :
+         {"SELECT Store_id, Item_id, Batch_id, Exp_date, Qty_in, Qty_out FROM Items_stock"
+          " ORDER BY Store_id, Item_id, Batch_id, Exp_date",
+          "SELECT Store_id, Item_id, Year_id, Month_id, Qty_start, Qty_in, Qty_out, Qty_end"
+          " FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id"}) {
+        const db::Result r = server.db.connection().query(QString::fromLatin1(sql));
+        for (int i = 0; i < r.rowCount(); ++i) {
+            for (int c = 0; c < r.columnCount(); ++c)
+                out += r.value(i, c).toString() + u' ';
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
+bool isSqlite(const test::StockScreenServer &server)
+{
+    return server.db.params().engine == db::Engine::SQLite;
+}
+
+} // namespace
+
+class tst_stockin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    // The walk through a voucher: header, barcode, unit size, prices kept, edits by
+    // difference, a second line, a wrong item; then a rebuild finds nothing to mend.
+    void receivingVoucher()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        QVERIFY(doc.pNewRecord);
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db2.append(); // entering the lines saves the header
+        QCOMPARE(row(server, "SELECT Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
+                             " User_id FROM Trans_a"),
+                 (QVariantList{1, 1, 1, 20240115, 0, 0, 2}));
+
+        data::Field *item = doc.db2.fieldByName(u"Item_id");
+        item->setAsString(QStringLiteral("12345670"));
+        QCOMPARE(item->asString(), Item);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 1);
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(2);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_qty")->asCurrency(), money(12));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(3));
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(50));
+        doc.db2.fieldByName(u"Price")->setAsCurrency(money(70));
+        doc.db2.post();
+        QCOMPARE(prompts.requests.size(), 0);
+        QCOMPARE(row(server, "SELECT Store_id, Trans_type, Trans_id, Row_id, Qty_in FROM Trans_b"),
+                 (QVariantList{1, 1, 1, 1, QVariant::fromValue(money(36))}));
+        QCOMPARE(server.stockRow(1, Item), moneys({36, 0}));
+        QCOMPARE(ledger(server, 1, Item, 2024, 1), moneys({0, 36, 0, 36}));
+        QCOMPARE(row(server, "SELECT Cost, Price FROM Items_units WHERE Item_id = 'AB-12X' AND"
+                             " Unit_id = 2"),
+                 (QVariantList{QVariant::fromValue(money(50)), QVariant::fromValue(money(70))}));
+        QCOMPARE(doc.totalPurch(), money(150));
+        QCOMPARE(doc.totalSales(), money(210));
+
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(2));
+        doc.db2.post();
+        QCOMPARE(server.stockRow(1, Item), moneys({24, 0}));
+        QCOMPARE(ledger(server, 1, Item, 2024, 1).value(3), money(24));
+        QCOMPARE(prompts.requests.size(), 0);
+
+        QVERIFY(addLine(doc, {Item, 1, 5, 4.5, 0}));
+        QCOMPARE(server.stockRow(1, Item), moneys({29, 0}));
+        QCOMPARE(ledger(server, 1, Item, 2024, 1).value(3), money(29));
+        QCOMPARE(row(server, "SELECT Cost, Price FROM Items_units WHERE Item_id = 'AB-12X' AND"
+                             " Unit_id = 1"),
+                 (QVariantList{QVariant::fromValue(money(4.5)), QVariant::fromValue(money(0))}));
+        QCOMPARE(prompts.requests.size(), 0);
+
+        QVERIFY(!addLine(doc, {QStringLiteral("NOPE"), 1, 1, 0, 0}));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Incorrect item number."));
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        doc.db2.cancel();
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 2);
+        QCOMPARE(server.stockRow(1, Item), moneys({29, 0}));
+
+        const QString before = stockState(server);
+        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
+        QCOMPARE(stockState(server), before);
+    }
+
+    // A refusal inside a line save leaves stock, ledger and rows as they were.
+    void refusals()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        newVoucher(doc, 1);
+        QVERIFY(addLine(doc, {Item, 1, 5, 0, 0}));
+        // The five pieces left the store on another document.
+        server.db.connection().exec(QStringLiteral(
+            "UPDATE Items_stock SET Qty_out = 5 WHERE Item_id = 'AB-12X' AND Store_id = 1"));
+        const QString before = stockState(server);
+
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Item_id")->setAsString(Other);
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.post());
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY2(prompts.boxTexts().value(0).contains(Item),
+                 qPrintable(prompts.texts().join('|')));
+        QCOMPARE(doc.db2.state(), DataSetState::Edit);
+        QCOMPARE(stockState(server), before);
+        QCOMPARE(row(server, "SELECT Item_id FROM Trans_b"), QVariantList{Item});
+        doc.db2.cancel();
+
+        // The database refuses the row itself: the stock posted for it goes back.
+        if (isSqlite(server)) {
+            server.db.connection().exec(
+                QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b BEGIN"
+                               " SELECT RAISE(ABORT, 'line refused'); END"));
+        } else {
+            server.db.connection().exec(
+                QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN"
+                               " RAISE EXCEPTION 'line refused'; END $$ LANGUAGE plpgsql"));
+            server.db.connection().exec(
+                QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b FOR EACH ROW"
+                               " EXECUTE FUNCTION refuse_line()"));
+        }
+        prompts.requests.clear();
+        QVERIFY(addLine(doc, {Other, 1, 4, 0, 0}));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY(prompts.boxTexts().value(0).startsWith(QStringLiteral("Error: ")));
+        QCOMPARE(stockState(server), before);
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
+        QCOMPARE(doc.db2.recordCount(), 1);
+    }
+
+    // Numbers run per type over all stores and are never handed out twice.
+    void numbering()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        newVoucher(doc, 2);
+        QCOMPARE(doc.currentTransId(), 1);
+        newVoucher(doc, 1);
+        QCOMPARE(doc.currentTransId(), 2);
+
+        QVERIFY(addLine(doc, {Item, 1, 1, 0, 0}));
+        QVERIFY(addLine(doc, {Item, 1, 1, 0, 0}));
+        doc.db2.last();
+        doc.db2.deleteRecord();
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
+        QVERIFY(addLine(doc, {Item, 1, 1, 0, 0}));
+        QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 3);
+        const QList<Currency> stock = server.stockRow(1, Item);
+        QCOMPARE(stock.value(0) - stock.value(1), money(2));
+    }
+
+    // Closing leaves no empty header; deleting reverses the lines and marks the document.
+    void closeAndDelete_data()
+    {
+        QTest::addColumn<bool>("showDeleted");
+        QTest::newRow("deleted hidden") << false;
+        QTest::newRow("deleted shown") << true;
+    }
+    void closeAndDelete()
+    {
+        QFETCH(bool, showDeleted);
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        {
+            DocModel doc(StockInType(), 0);
+            QVERIFY(doc.open());
+            newVoucher(doc, 1);
+            QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+            doc.closing();
+            QCOMPARE(server.count(QStringLiteral("Trans_a")), 0);
+        }
+        shared::SetupData().Show_Del_Document = showDeleted;
+        auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        newVoucher(doc, 1);
+        const int id = doc.currentTransId();
+        QVERIFY(addLine(doc, {Item, 2, 2, 0, 0}));
+        QCOMPARE(server.stockRow(1, Item), moneys({24, 0}));
+        prompts.answerYes = true;
+        doc.deleteDocument();
+        QVERIFY(prompts.requests.last().text.startsWith(
+            QStringLiteral("Attempt to delete transaction number (%1).").arg(id)));
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Deleted = 1")), 1);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Deleted = 1")), 1);
+        const QList<Currency> stock = server.stockRow(1, Item);
+        QCOMPARE(stock.value(0) - stock.value(1), Currency());
+        QCOMPARE(doc.hasHeader() && doc.currentTransId() == id, showDeleted);
+        if (showDeleted) {
+            QVERIFY(doc.isDeleted());
+            QVERIFY(doc.linesReadOnly());
+            QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.append());
+        }
+        doc.closing(); // a deleted document with lines stays
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+    }
+
+    // A saved header's new date and store carry its lines, their ledger months and serials.
+    void headerChanges()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        newVoucher(doc, 1);
+        QVERIFY(addLine(doc, {Item, 1, 5, 0, 0}));
+        QVERIFY(addLine(doc, {Other, 1, 2, 0, 0}));
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_b_serials (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+            " SerialN0) VALUES (1, 1, 1, 1, 'AB-12X', 'SN-1')"));
+
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Trans_date")->setAsInteger(20240210);
+        doc.db1.post();
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_date = 20240210")),
+                 2);
+        QCOMPARE(ledger(server, 1, Item, 2024, 1).value(1), Currency());
+        QCOMPARE(ledger(server, 1, Item, 2024, 2).value(1), money(5));
+        QCOMPARE(ledger(server, 1, Other, 2024, 2).value(1), money(2));
+
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        doc.db1.post();
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Store_id = 2")), 2);
+        QCOMPARE(server.count(QStringLiteral("Trans_b_serials"), QStringLiteral("Store_id = 2")),
+                 1);
+        QCOMPARE(server.stockRow(2, Item).value(0) - server.stockRow(2, Item).value(1), money(5));
+        const QList<Currency> old = server.stockRow(1, Item);
+        QCOMPARE(old.value(0) - old.value(1), Currency());
+        // A later edit of a moved line works on its new store.
+        doc.db2.first();
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(6));
+        doc.db2.post();
+        QCOMPARE(server.stockRow(2, Item).value(0) - server.stockRow(2, Item).value(1), money(6));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+
+        const QString before = stockState(server);
+        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
+        QCOMPARE(stockState(server), before);
+    }
+
+    // Validation messages stop a line before anything is posted.
+    void validation_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("half a unit") << Item << 1 << 0.5 << "Invalid quantity value.";
+        QTest::newRow("no quantity") << Item << 2 << 0.0 << "Invalid quantity value.";
+        QTest::newRow("assembled")
+            << QStringLiteral("AS-1") << 1 << 1.0 << "Can't add an assembled Item.";
+    }
+    void validation()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, unit);
+        QFETCH(double, qty);
+        QFETCH(QString, message);
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm) VALUES"
+                           " ('AS-1', 'A', 'Assembled', 1, 1)"));
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Items_units (Item_id, Unit_id, Qty) VALUES ('AS-1', 1, 1)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        newVoucher(doc, 1);
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(item);
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(unit);
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(qty));
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.post());
+        QCOMPARE(prompts.boxTexts().last(), message);
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 0);
+        QCOMPARE(server.count(QStringLiteral("Items_stock")), 0);
+    }
+
+    // Rights of "Stock_In": without Open the screen does not open; without Add it opens on the
+    // list without a new voucher; without Delete the Delete button does nothing.
+    void rights_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("no open") << false << true << false << false;
+        QTest::newRow("no add") << true << false << true << false;
+        QTest::newRow("all but delete") << true << true << true << true;
+    }
+    void rights()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, add);
+        QFETCH(bool, opens);
+        QFETCH(bool, inserting);
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
+            " Postponed) VALUES (1, 1, 7, 20240101, 0, 0, 0)"));
+        server.grantScreen(5, QStringLiteral("Stock_In"), open, add, true, false);
+        auto session = server.clerkSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QCOMPARE(doc.open(), opens);
+        QCOMPARE(doc.db1.state() == DataSetState::Insert, inserting);
+        if (!opens || !inserting)
+            QCOMPARE(prompts.boxTexts().value(0),
+                     QStringLiteral("You do not have permission to do this task"));
+        if (!opens)
+            return;
+        if (inserting)
+            doc.db1.cancel();
+        QCOMPARE(doc.currentTransId(), 7);
+        doc.deleteDocument();
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+    }
+
+    // With expiry dates in use, item$batch$yymmdd fills the line, saves it and starts the next.
+    void structuredBarcode()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seed(server);
+        shared::SetupData().UseExpireDate = true;
+        auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(StockInType(), 0);
+        QVERIFY(doc.open());
+        QCOMPARE(doc.UnitColumn, 4);
+        newVoucher(doc, 1);
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X$7$250331"));
+        QVERIFY(doc.fillFromBarcode(doc.db2.fieldByName(u"Item_id")->asString()));
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        QCOMPARE(row(server, "SELECT Item_id, Batch_id, Exp_date, Qty_in FROM Trans_b"),
+                 (QVariantList{Item, 7, 20250331, QVariant::fromValue(money(1))}));
+        QCOMPARE(server.count(QStringLiteral("Items_stock"),
+                              QStringLiteral("Batch_id = 7 AND Exp_date = 20250331")),
+                 1);
+        QVERIFY(!doc.fillFromBarcode(QStringLiteral("AB-12X")));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_stockin)
+#include "tst_stockin.moc"
