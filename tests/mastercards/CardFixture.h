@@ -4,6 +4,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/stock/cards/MasterCardModel.h"
 #include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/support/PromptRecorder.h"
 
@@ -48,12 +49,13 @@ inline bool post(data::DataSet &ds)
 // Refuses the right on the screen key for the logged-in user (other rights kept).
 inline void denyRight(const QString &key, bool open, bool add, bool edit, bool del)
 {
+    const auto flag = [](bool on) {
+        return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    };
     access::TzSecUserInfo info;
-    access::ParseUserRights(QStringLiteral("2|admin|1"),
-                            key + u'|' + (open ? u"TRUE" : u"FALSE") + u'|'
-                                + (add ? u"TRUE" : u"FALSE") + u'|' + (edit ? u"TRUE" : u"FALSE")
-                                + u'|' + (del ? u"TRUE" : u"FALSE"),
-                            info);
+    access::ParseUserRights(
+        QStringLiteral("2|admin|1"),
+        key + u'|' + flag(open) + u'|' + flag(add) + u'|' + flag(edit) + u'|' + flag(del), info);
 }
 
 } // namespace norvane::test

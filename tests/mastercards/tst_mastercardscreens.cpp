@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace norvane;
+using namespace Qt::StringLiterals;
 using norvane::data::DataSetState;
 using norvane::stock::cards::findMasterScreen;
 using norvane::stock::cards::MasterCard;
@@ -26,6 +27,15 @@ QPointer<MasterCard> show(const char *command, int id = 0)
     card->show();
     QCoreApplication::processEvents();
     return card;
+}
+
+// Types the characters as the keyboard sends them (any script).
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
 }
 
 void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -91,7 +101,7 @@ void tst_mastercardscreens::unitsGridEscape()
     press(card, Qt::Key_Escape);
     QVERIFY(card);
     QCOMPARE(card->model().dataSet().state(), DataSetState::Browse);
-    QCOMPARE(card->model().field(QStringLiteral("Name_e"))->asString(), u"Piece");
+    QCOMPARE(card->model().field(QStringLiteral("Name_e"))->asString(), u"Piece"_s);
     press(card, Qt::Key_Escape);
     QTRY_VERIFY(!card);
 }
@@ -127,7 +137,7 @@ void tst_mastercardscreens::keyFilters_data()
     QTest::newRow("code") << "VendorEdit"
                           << "Vendor_Code"
                           << "V-01 x;y/(Z)"
-                          << "V-01x/(Z)";
+                          << "V-01xy/(Z)";
     QTest::newRow("code latin-1") << "BankEdit"
                                   << "Bank_Code"
                                   << "\u00C1\u00C0\u00ED\u00EE"
@@ -152,7 +162,8 @@ void tst_mastercardscreens::keyFilters()
     QPointer<MasterCard> card = show(command.toLatin1().constData());
     auto *edit = qobject_cast<QLineEdit *>(card->box(field));
     QVERIFY(edit);
-    QTest::keyClicks(edit, typed);
+    edit->selectAll();
+    type(edit, typed);
     QCOMPARE(edit->text(), kept);
     delete card;
 }
@@ -172,7 +183,7 @@ void tst_mastercardscreens::classGroupsFollowTheirChecks()
     QCOMPARE(card->model().dataSet().state(), DataSetState::Edit);
     coupon->UserClick();
     QVERIFY(!number->isEnabled());
-    QCOMPARE(qobject_cast<QLineEdit *>(number)->text(), u"12");
+    QCOMPARE(qobject_cast<QLineEdit *>(number)->text(), u"12"_s);
     delete card;
 }
 

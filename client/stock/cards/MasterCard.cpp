@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <limits>
+
 namespace norvane::stock::cards {
 
 namespace {
@@ -97,12 +99,10 @@ MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *par
     Fx->Loaded();
 
     connect(&m_model, &MasterCardModel::boxesChanged, this, &MasterCard::showBoxStates);
-    connect(&m_model.source(), &data::DataSource::recordChanged, this, [this] {
-        if (m_detailTitle)
-            m_detailTitle->setText(
-                m_model.field(n47::IsRightToLeft() ? screen().nameField : screen().nameFieldE)
-                    ->asString());
-    });
+    for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::scrolled})
+        connect(&m_model.source(), signal, this, &MasterCard::showDetailTitle);
+    connect(&m_model.source(), &data::DataSource::recordChanged, this,
+            &MasterCard::showDetailTitle);
     resize(minimumSizeHint().expandedTo(QSize(560, 420)));
 }
 
@@ -273,6 +273,7 @@ QWidget *MasterCard::buildBoxes(const QList<CardBox> &boxes)
     auto *form = new QGridLayout(page);
     // Boxes enabled by a check box sit in one group per check box, which it enables.
     QHash<QString, QGridLayout *> groups;
+    QHash<QString, int> groupRows;
     int row = 0;
     for (const CardBox &b : boxes) {
         if (b.enabledBy.isEmpty()) {
@@ -290,7 +291,7 @@ QWidget *MasterCard::buildBoxes(const QList<CardBox> &boxes)
             if (auto *check = qobject_cast<n47::Tk47dbCheckBox *>(box(b.enabledBy)))
                 check->setControl(frame);
         }
-        addBox(b, group, group->rowCount());
+        addBox(b, group, groupRows[b.enabledBy]++);
     }
     form->setRowStretch(row, 1);
     form->setColumnStretch(1, 1);
@@ -343,6 +344,8 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     case BoxKind::Shown:
     case BoxKind::Date: {
         auto *edit = new n47::Tk47dbEdit(form->parentWidget());
+        edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        edit->setMaximumWidth(b.maxLength > 0 && b.maxLength <= 5 ? 90 : 360);
         edit->SetDataSource(source);
         edit->SetDataField(b.field);
         if (b.maxLength > 0)
@@ -405,6 +408,15 @@ void MasterCard::showBoxStates()
     }
     if (m_grid)
         m_grid->viewport()->update();
+}
+
+void MasterCard::showDetailTitle()
+{
+    if (!m_detailTitle)
+        return;
+    const bool arabic = layoutDirection() == Qt::RightToLeft;
+    const data::Field *name = m_model.field(arabic ? screen().nameField : screen().nameFieldE);
+    m_detailTitle->setText(name ? name->asString() : QString());
 }
 
 void MasterCard::focusActivationBox()

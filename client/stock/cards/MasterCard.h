@@ -15,6 +15,8 @@
 
 class QMenu;
 class QAction;
+class QBoxLayout;
+class QGridLayout;
 
 namespace n47 {
 class Tk47Form;
@@ -62,9 +64,9 @@ public:
     }
 
 private:
-    void buildToolbar(class QBoxLayout *into);
+    void buildToolbar(QBoxLayout *into);
     QWidget *buildBoxes(const QList<CardBox> &boxes);
-    QWidget *addBox(const CardBox &b, class QGridLayout *form, int row);
+    QWidget *addBox(const CardBox &b, QGridLayout *form, int row);
     void buildGrid();
     QWidget *buildBody();
     void gotoClicked();
@@ -73,6 +75,7 @@ private:
     void askName();
     void askNumber(int caption, int prompt, int from, int min);
     void showBoxStates();
+    void showDetailTitle();
     void focusActivationBox();
     // Runs a click's work; a refusal was shown already, other errors are shown here.
     void run(const std::function<void()> &work);

@@ -16,7 +16,7 @@ using data::DataSetState;
 using namespace dataaccess;
 
 MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
-    : QObject(parent), m_screen(screen), m_ds(&m_db)
+    : QObject(parent), m_screen(screen), m_db(this), m_ds(&m_db, this)
 {
     m_db.setObjectName(QStringLiteral("db_"));
     m_ds.setObjectName(QStringLiteral("ds"));

@@ -92,6 +92,7 @@ private:
     bool deleteAndApply();
 
     const MasterScreen &m_screen;
+    // Children of the model, so that the Close button finds the window that owns them.
     data::DataSet m_db;
     data::DataSource m_ds;
     std::unique_ptr<MasterRules> m_rules;
