@@ -151,7 +151,8 @@ void tst_mastercards::stores()
     s.prompts.clear();
     s.prompts.answerYes = false;
     QVERIFY(!stores->deleteCurrent());
-    QCOMPARE(s.prompts.last().text, u"Attempt to delete store record number (3: Branch) Are you sure?"_s);
+    QCOMPARE(s.prompts.last().text,
+             u"Attempt to delete store record number (3: Branch) Are you sure?"_s);
     s.prompts.answerYes = true;
     QVERIFY(stores->deleteCurrent());
     QCOMPARE(scalar(c, "SELECT COUNT(*) FROM Stores").toInt(), 2);
@@ -276,6 +277,17 @@ void tst_mastercards::vendorDeletion()
     QVERIFY(vendors->locateId(1));
     QVERIFY(!vendors->field(QStringLiteral("Vendor_id"))->isReadOnly());
     s.prompts.answerYes = true;
+    // A deletion the server refuses (another user removed the row) keeps the clean-up undone.
+    c.exec(QStringLiteral("DELETE FROM Vendors WHERE Vendor_id = 1"));
+    s.prompts.clear();
+    QVERIFY(!vendors->deleteCurrent());
+    QVERIFY(s.prompts.boxTexts().value(0).startsWith(u"Error: "_s));
+    QCOMPARE(scalar(c, "SELECT COUNT(*) FROM Vendors_ledger WHERE Vendor_id = 1").toInt(), 1);
+    QCOMPARE(scalar(c, "SELECT Vendor_id FROM Items").toInt(), 1);
+    c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, "
+                          "Vendor_nameE) VALUES (1, '1', 'v', 'v')"));
+    vendors->refresh();
+    QVERIFY(vendors->locateId(1));
     QVERIFY(vendors->deleteCurrent());
     QCOMPARE(s.prompts.requests.last().text,
              u"Attempt to delete vendor code (1: v). Are you sure?"_s);

@@ -332,6 +332,8 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     }
     case BoxKind::DropList: {
         auto *list = new n47::Tk47dbFixedDropList(form->parentWidget());
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        list->setMaximumWidth(360);
         dialogs::FillDbDropList(*list, m_model.sql(b.field + QStringLiteral("List")),
                                 QStringLiteral("Item_id"), QStringLiteral("NameA"),
                                 QStringLiteral("NameE"));
@@ -389,6 +391,7 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     if (b.kind != BoxKind::Check && b.kind != BoxKind::ReadOnlyCheck
         && b.kind != BoxKind::HiddenCheck) {
         auto *caption = new n47::Tk47Label(form->parentWidget());
+        caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         caption->setCaptionA(texts.arabic(label));
         caption->setCaptionE(texts.english(label));
         form->addWidget(caption, row, 0);
