@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <limits>
 
@@ -94,8 +95,11 @@ MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *par
     Fx->SetCapA(texts.arabic(QStringLiteral("caption")));
     Fx->SetCapE(texts.english(QStringLiteral("caption")));
     Fx->SetOptions(n47::FoSavePosition | (screen.rememberSize ? n47::FoSaveSize : 0));
-    Fx->BeforeOpen = [this](QObject *, bool &cancel) { cancel = !m_model.load(m_requestedId); };
-    Fx->OnActivate = [this] { focusActivationBox(); };
+    Fx->BeforeOpen = [this](QObject *, bool &cancel) {
+        cancel = !m_model.load(m_requestedId);
+        if (!cancel)
+            QTimer::singleShot(0, this, &MasterCard::focusActivationBox);
+    };
     Fx->Loaded();
 
     connect(&m_model, &MasterCardModel::boxesChanged, this, &MasterCard::showBoxStates);
