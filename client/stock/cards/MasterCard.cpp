@@ -266,7 +266,9 @@ void MasterCard::buildGrid()
         c->_BiDiField()->SetFieldName_e(name);
         c->Title()->SetCaption_a(texts.arabic(QStringLiteral("column.") + name));
         c->Title()->SetCaption_e(texts.english(QStringLiteral("column.") + name));
-        c->SetWidth(name == screen().keyField ? 60 : 150);
+        c->SetWidth(name == screen().keyField || name == u"Disc" ? 60 : 130);
+        if (name == screen().nameField) // Arabic names on their reading side (mirrored in RTL)
+            c->_BiDiField()->SetAlign_e(Qt::AlignRight);
     }
     m_grid->SetDataSource(&m_model.source());
 }
