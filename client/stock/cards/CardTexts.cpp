@@ -31,7 +31,11 @@ const CardTexts &CardTexts::of(const QString &name)
                              {pair.value(QStringLiteral("ar")).toString(),
                               pair.value(QStringLiteral("en")).toString()});
         }
-        const QJsonObject texts = root.value(QStringLiteral("texts")).toObject();
+        const QJsonObject caption = root.value(QStringLiteral("caption")).toObject();
+        t.m_texts.insert(QStringLiteral("caption"),
+                         {caption.value(QStringLiteral("ar")).toString(),
+                          caption.value(QStringLiteral("en")).toString()});
+        const QJsonObject texts = root.value(QStringLiteral("labels")).toObject();
         for (auto m = texts.begin(); m != texts.end(); ++m) {
             const QJsonObject pair = m.value().toObject();
             t.m_texts.insert(m.key(), {pair.value(QStringLiteral("ar")).toString(),
@@ -39,7 +43,7 @@ const CardTexts &CardTexts::of(const QString &name)
         }
         const QJsonObject sql = root.value(QStringLiteral("sql")).toObject();
         for (auto m = sql.begin(); m != sql.end(); ++m)
-            t.m_sql.insert(m.key(), m.value().toString());
+            t.m_sql.insert(m.key(), m.value().toObject().value(QStringLiteral("text")).toString());
     }
     return cache.emplace(name, std::move(t)).first->second;
 }
@@ -60,7 +64,7 @@ QString CardTexts::sql(const QString &name, const QVariantMap &values) const
     QString text = m_sql.value(name);
     const db::Dialect dialect(db::Engine::SQLite);
     for (auto v = values.begin(); v != values.end(); ++v)
-        text.replace(u'{' + v.key() + u'}', dialect.literal(v.value()));
+        text.replace(u':' + v.key(), dialect.literal(v.value()));
     return text;
 }
 
