@@ -6,6 +6,7 @@
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
+#include "client/stock/StockScreens.h"
 #include "common/shared/AppTermination.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     norvane::access::registerClientFoundation();
     // Screens and commands of the client's subsystems.
     norvane::management::registerManagement();
+    norvane::stock::registerStockScreens();
 
     // The connection data module, the skin module, then the main window, whose timer starts
     // the connection and the login. A failure while making them is shown and ends the program.

@@ -1,4 +1,5 @@
 #include "SharedText.h"
+#include "BiErrorText.h"
 
 #include "common/settings/AppSettings.h"
 #include "library/components/core/BiDi.h"
@@ -26,7 +27,7 @@ int RoundToInt(double value)
     return int(std::nearbyint(value));
 }
 
-void RaiseBiError(const QString &message)
+QString BiErrorText(const QString &message)
 {
     static const struct {
         const char16_t *english;
@@ -38,16 +39,18 @@ void RaiseBiError(const QString &message)
         {u"You do not have permission to do this task", u"ليس لديك الصلاحية لعمل هذه الوظيفة"},
         {u"Data Already used.It will not be deleted", u"البيان مستخدم بالفعل . لن يتم حذف البيان"},
     };
-    QString text = message;
     if (n47::IsRightToLeft()) {
         for (const auto &k : known) {
-            if (message == QStringView(k.english)) {
-                text = QString::fromUtf16(k.arabic);
-                break;
-            }
+            if (message == QStringView(k.english))
+                return QString::fromUtf16(k.arabic);
         }
     }
-    n47::PromptErrorAndAbort(text);
+    return message;
+}
+
+void RaiseBiError(const QString &message)
+{
+    n47::PromptErrorAndAbort(BiErrorText(message));
 }
 
 bool ContainsArabic(const QString &text)

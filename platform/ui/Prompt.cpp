@@ -1,4 +1,5 @@
 #include "Prompt.h"
+#include "PromptBlock.h"
 
 #include <QDebug>
 #include <QCoreApplication>
@@ -40,7 +41,35 @@ PromptAnswer headlessAnswer(const PromptRequest &request)
     return request.defaultAnswer;
 }
 
+// The reason of the innermost block of this thread; empty when none.
+thread_local QString blockReason;
+thread_local int blockDepth = 0;
+
 } // namespace
+
+PromptBlocked::PromptBlocked(const QString &reason, const PromptRequest &request)
+    : std::runtime_error(QString(QStringLiteral("A box was asked for while ") + reason
+                                 + QStringLiteral(": ") + request.text)
+                             .toStdString()),
+      request(request)
+{}
+
+PromptBlock::PromptBlock(const QString &reason) : m_previous(blockReason)
+{
+    blockReason = reason;
+    ++blockDepth;
+}
+
+PromptBlock::~PromptBlock()
+{
+    blockReason = m_previous;
+    --blockDepth;
+}
+
+bool isPromptBlocked()
+{
+    return blockDepth > 0;
+}
 
 bool onGuiThread()
 {
@@ -66,6 +95,8 @@ PromptAnswer present(const PromptRequest &request)
 
 PromptAnswer ask(const PromptRequest &request)
 {
+    if (blockDepth > 0)
+        throw PromptBlocked(blockReason, request);
     PromptHandler answerer;
     {
         QMutexLocker lock(&state().mutex);

@@ -82,7 +82,7 @@ const QList<LayerRule> &layerRules()
          // The windows of the services sit beside them in folders of their own.
          {QStringLiteral("server/services/accounting/ui/"),
           QStringLiteral("server/services/exchange/ui/")},
-         {QStringLiteral("platform/ui/Prompt.h")}},
+         {QStringLiteral("platform/ui/Prompt.h"), QStringLiteral("platform/ui/PromptBlock.h")}},
     };
     return rules;
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The document and card prints that the stock and purchasing screens call, and the print
+// commands run by name. The reports subsystem installs each print by its explicit
+// registerXxx() call; until then each shows "This function is not available yet." and prints
+// nothing. Document and store numbers are 32-bit.
+//
+//   registerPrintReceivingVoucher([](qint32 store, qint32 id) { ... });   // reports
+//   PrintReceivingVoucher(1, 15);                                          // a screen
+//   RunProc("PrintRep405");                                                // a menu
+#include "platform/core/Currency.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace norvane::access {
+
+void PrintReceivingVoucher(qint32 StoreId, qint32 TransId);
+void PrintOutlayVoucher(qint32 StoreId, qint32 TransId);
+void PrintTransferVoucher(qint32 Store_id, qint32 TStore_id, qint32 Trans_id,
+                          bool WithPurchasePrice);
+void PrintStockAdjustVoucher(qint32 Trans_id);
+void PrintStocktakingVoucher(qint32 Store_id, qint32 Trans_id, const QString &Where,
+                             const QString &Order);
+void PrintStoreDetails(qint32 Store_id);
+void PrintPurchaseInvoice(qint32 Store_id, qint32 Trans_id);
+void PrintOutlayReceipt(qint32 VoucherId, qint16 VoucherType);
+void PrintCollectingReceipt(qint32 Trans_id, qint16 Trans_type);
+void PrintAdjustmentVoucher(qint32 Trans_id);
+void PrintPurchaseOrder(qint32 Store_id, qint32 Trans_id);
+void PrintPurchaseOfferRequest(qint32 Store_id, qint32 Trans_id);
+void PrintPurchaseOffer(qint32 Trans_id);
+void PrintPurchaseOfferCollection(qint32 Trans_id);
+void PrintVendorDetails(qint16 VendorId);
+void PrintBankDetails(qint16 BankId);
+void PrintCustomerDetails(Currency CustId);
+// The commands "PrintRep405" (commission agents), "PrintRep427" (drivers) and "PrintRep400_"
+// (areas tree).
+void PrintRep405();
+void PrintRep427();
+void PrintRep400_();
+
+using StoreDocPrint = std::function<void(qint32 store, qint32 id)>;
+using DocPrint = std::function<void(qint32 id)>;
+
+void registerPrintReceivingVoucher(StoreDocPrint print);
+void registerPrintOutlayVoucher(StoreDocPrint print);
+void registerPrintTransferVoucher(
+    std::function<void(qint32 store, qint32 toStore, qint32 id, bool withPurchasePrice)> print);
+void registerPrintStockAdjustVoucher(DocPrint print);
+void registerPrintStocktakingVoucher(
+    std::function<void(qint32 store, qint32 id, const QString &where, const QString &order)>
+        print);
+void registerPrintStoreDetails(DocPrint print);
+void registerPrintPurchaseInvoice(StoreDocPrint print);
+void registerPrintOutlayReceipt(std::function<void(qint32 id, qint16 type)> print);
+void registerPrintCollectingReceipt(std::function<void(qint32 id, qint16 type)> print);
+void registerPrintAdjustmentVoucher(DocPrint print);
+void registerPrintPurchaseOrder(StoreDocPrint print);
+void registerPrintPurchaseOfferRequest(StoreDocPrint print);
+void registerPrintPurchaseOffer(DocPrint print);
+void registerPrintPurchaseOfferCollection(DocPrint print);
+void registerPrintVendorDetails(std::function<void(qint16 vendorId)> print);
+void registerPrintBankDetails(std::function<void(qint16 bankId)> print);
+void registerPrintCustomerDetails(std::function<void(Currency custId)> print);
+void registerPrintRep405(std::function<void()> print);
+void registerPrintRep427(std::function<void()> print);
+void registerPrintRep400_(std::function<void()> print);
+
+// Registers the commands "PrintRep405", "PrintRep427" and "PrintRep400_" (RegisterProc); called
+// once at start-up.
+void registerPrintCommands();
+
+} // namespace norvane::access

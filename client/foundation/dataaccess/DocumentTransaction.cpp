@@ -1,0 +1,96 @@
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+
+#include "client/foundation/access/ServerProxies.h"
+
+#include <QDebug>
+#include <QSet>
+
+namespace norvane::dataaccess {
+
+namespace {
+
+// The connections with an open document transaction (the program has one; tests several).
+QSet<const rpc::Client *> &openSessions()
+{
+    static QSet<const rpc::Client *> sessions;
+    return sessions;
+}
+
+} // namespace
+
+DocumentTransactionError::DocumentTransactionError(const QString &text)
+    : std::runtime_error(text.toStdString())
+{}
+
+DocumentTransaction::DocumentTransaction()
+{
+    access::TMethodAdminClient &admin = access::MethodAdminClient();
+    const rpc::Client *client = &admin.client();
+    if (openSessions().contains(client))
+        throw DocumentTransactionError(
+            QStringLiteral("A document transaction is already open on this connection"));
+    if (!admin.BeginTrans())
+        throw DocumentTransactionError(
+            QStringLiteral("The server refused to begin a transaction"));
+    m_client = client;
+    m_open = true;
+    openSessions().insert(client);
+    m_block.emplace(QStringLiteral("a document transaction is open"));
+}
+
+DocumentTransaction::~DocumentTransaction()
+{
+    if (!m_open)
+        return;
+    try {
+        rollback();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "DocumentTransaction: rollback failed:" << e.what();
+    }
+}
+
+void DocumentTransaction::finish()
+{
+    m_open = false;
+    openSessions().remove(m_client);
+    m_block.reset();
+}
+
+void DocumentTransaction::commit()
+{
+    if (!m_open)
+        throw DocumentTransactionError(QStringLiteral("No document transaction is open"));
+    bool committed = false;
+    try {
+        committed = access::MethodAdminClient().CommitTrans();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    if (!committed) {
+        rollback();
+        throw DocumentTransactionError(QStringLiteral("The server refused to commit"));
+    }
+    finish();
+}
+
+void DocumentTransaction::rollback()
+{
+    if (!m_open)
+        return;
+    // The state is cleared first: a connection that failed leaves no transaction behind on a
+    // server that rolls back at session end.
+    const rpc::Client *client = m_client;
+    finish();
+    if (access::HasProxies() && &access::MethodAdminClient().client() == client)
+        access::MethodAdminClient().RollbackTrans();
+}
+
+bool DocumentTransaction::isOpenOnCurrentSession()
+{
+    if (!access::HasProxies())
+        return false;
+    return openSessions().contains(&access::MethodAdminClient().client());
+}
+
+} // namespace norvane::dataaccess

@@ -1,0 +1,65 @@
+#pragma once
+// The session transaction around the calls of one save (numbering, stock and ledger postings,
+// row applies), so that a document is saved whole or not at all. While it is open no box,
+// question or picker may be shown on this thread (the prompt service refuses them): the error
+// box comes after the rollback.
+//
+//   try {
+//       dataaccess::DocumentTransaction trans;          // TMethodAdmin.BeginTrans
+//       AddLineToStock(...); PostDataSet(...);
+//       trans.commit();                                 // TMethodAdmin.CommitTrans
+//   } catch (const std::exception &e) {                 // rolled back by then
+//       n47::ShowError(QString::fromUtf8(e.what()));
+//   }
+//
+// Every way out that is not a commit rolls back (TMethodAdmin.RollbackTrans). One transaction
+// at a time per session: a second begin on the same connection is refused.
+#include "platform/ui/PromptBlock.h"
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace norvane::rpc {
+class Client;
+}
+
+namespace norvane::dataaccess {
+
+class DocumentTransactionError : public std::runtime_error
+{
+public:
+    explicit DocumentTransactionError(const QString &text);
+};
+
+class DocumentTransaction
+{
+public:
+    // Begins on the open connection's administration proxy. Throws DocumentTransactionError
+    // when one is already open on this connection, and the call's error when the server
+    // refuses.
+    DocumentTransaction();
+    // Rolls back unless committed or rolled back already; errors of the rollback are logged.
+    ~DocumentTransaction();
+    DocumentTransaction(const DocumentTransaction &) = delete;
+    DocumentTransaction &operator=(const DocumentTransaction &) = delete;
+
+    // Commits; a failed commit rolls back and throws the server's error.
+    void commit();
+    // Rolls back at once (the destructor then does nothing).
+    void rollback();
+    bool isOpen() const { return m_open; }
+
+    // True while a document transaction is open on the connection of the proxies.
+    static bool isOpenOnCurrentSession();
+
+private:
+    void finish();
+
+    const rpc::Client *m_client = nullptr;
+    bool m_open = false;
+    std::optional<ui::PromptBlock> m_block;
+};
+
+} // namespace norvane::dataaccess

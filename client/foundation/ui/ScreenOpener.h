@@ -1,0 +1,32 @@
+#pragma once
+// The one way a screen's command opens it: a form of that name already open comes to the
+// front; otherwise the right is checked and the screen is made and shown.
+//
+//   RegisterProc("StockIn", [] {
+//       OpenScreen("StockIn", "Stock_In", OpenRight::Refusal,
+//                  [] { return new StockInScreen(); });
+//   });
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace norvane::clientui {
+
+enum class OpenRight {
+    None,    // no check
+    Silent,  // HasRight(key, "Open"): without it nothing happens
+    Refusal, // RequireOpenRight(key): without it the refusal box and the silent abort
+};
+
+// The top-level window of that object name (case ignored); null when none.
+QWidget *FindOpenForm(const QString &formName);
+
+// Brings the open form to the front and answers it; or, when the right allows, makes the form
+// with create (which must not show it), names it formName when it has no name, shows and
+// activates it and answers it. Null when the silent check refused.
+QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight right,
+                    const std::function<QWidget *()> &create);
+
+} // namespace norvane::clientui

@@ -1,0 +1,122 @@
+#pragma once
+// The client's stock posting routines: every document screen sends a line's stock, item-ledger,
+// reservation and purchase-order effects to the stock service (TTStockClient) through them,
+// checks an item or unit before a line is accepted, proposes units and sales prices and keeps
+// the stored prices in step with a posted line. UI-free; they block until the server answers.
+//
+// Two modes: current (store, item, batch, expiry and unit from the line's fields) and old values
+// (useOld: from the line snapshot `Old`, taken before the line was edited, so that what the
+// line posted before can be reversed). The store-number variants always send the store passed.
+// Quantities, unit quantity and cost are passed by the caller, already signed and in main
+// units. The routines undo nothing themselves: the screen brackets a save in a
+// dataaccess::DocumentTransaction and rolls back on a refusal.
+//
+//   try {
+//       dataaccess::DocumentTransaction trans;
+//       stock::AddLineToStock(store, item, batch, exp, unit, unitQty, qtyIn, cost, old, false);
+//       trans.commit();
+//   } catch (const stock::StockRefusal &e) {   // rolled back by now
+//       e.show();
+//   }
+#include "common/shared/DocumentRecords.h"
+#include "platform/core/Currency.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace norvane::data {
+class Field;
+}
+
+namespace norvane::stock {
+
+using data::Field;
+using shared::TTrans_a;
+using shared::TTrans_b;
+
+// A refusal of the stock service: the service's own text (ErrorMessage), in the interface
+// language's form of the known bilingual errors. Whoever catches it shows it, after the
+// document transaction was rolled back.
+class StockRefusal : public std::runtime_error
+{
+public:
+    explicit StockRefusal(const QString &serverText);
+    const QString &text() const { return m_text; }
+    // The error box with the text.
+    void show() const;
+
+private:
+    QString m_text;
+};
+
+// Posting routines. A refusal of AddLineToStock, RemoveLineFromStock and MoveReceiptToStore
+// throws StockRefusal (they answer true otherwise); the others answer the server's Boolean.
+bool AddLineToStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
+                    const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
+                    Currency Qty, Currency Cost, const TTrans_b &Old, bool UseOld);
+bool AddLineToStock(qint32 Store, const Field *ItemField, const Field *BatchField,
+                    const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
+                    Currency Qty, Currency Cost, const TTrans_b &Old, bool UseOld);
+bool RemoveLineFromStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
+                         const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
+                         Currency Qty, const TTrans_b &Old, bool UseOld);
+bool RemoveLineFromStock(qint32 Store, const Field *ItemField, const Field *BatchField,
+                         const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
+                         Currency Qty, const TTrans_b &Old, bool UseOld);
+// Books the quantities to the item's ledger month of the date field (its old value with
+// UseOld: the value it had before the pending change). A server failure reaches the caller as
+// the call's error.
+void UpdateLineItemLedger(const Field *StoreField, const Field *ItemField, const Field *DateField,
+                          Currency QtyIn, Currency QtyOut, const TTrans_b &Old, bool UseOld);
+void UpdateLineItemLedger(qint32 Store, const Field *ItemField, const Field *DateField,
+                          Currency QtyIn, Currency QtyOut, const TTrans_b &Old, bool UseOld);
+bool ReserveLineStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
+                      const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
+                      Currency Qty, const TTrans_b &Old, bool UseOld);
+bool UpdateLinePurchaseOrder(const Field *StoreField, const Field *OrderIdField,
+                             const Field *ItemField, Currency Qty, const TTrans_b &Old,
+                             bool UseOld);
+// Moves every line of the document (old store from the header snapshot) to the header's store.
+bool MoveReceiptToStore(const Field *NewStoreField, qint32 TransType, qint32 TransId,
+                        const TTrans_a &OldHeader);
+bool MoveIssueToStore(const Field *NewStoreField, qint32 TransType, qint32 TransId,
+                      const TTrans_a &OldHeader);
+
+// Item checks: with ShowMessage a failed check shows its error box; none aborts.
+bool CheckItemExists(const Field *ItemField, bool ShowMessage);
+bool CheckItemExists(const QString &ItemId, bool ShowMessage);
+bool CheckItemUnit(const Field *ItemField, const Field *UnitField, bool ShowMessage);
+bool CheckItemUnit(const QString &ItemId, qint32 UnitId, bool ShowMessage);
+bool CheckCanBuyItem(const Field *ItemField, bool ShowMessage);
+bool CheckCanBuyItem(const QString &ItemId, bool ShowMessage);
+bool CheckCanSellItem(const Field *ItemField, bool ShowMessage);
+bool CheckCanSellItem(const QString &ItemId, bool ShowMessage);
+
+// Lookups.
+// Items.Default_Unit_id when not 0, else Items.Unit_id (the main unit).
+qint32 DefaultItemUnit(const QString &ItemId);
+// The highest price of a sales invoice line of the item in that unit, else Items_units.Price.
+Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId);
+Currency DefaultSalesPrice(const QString &ItemId);
+void GetItemPrices(const QString &ItemId, qint32 UnitId, qint32 BatchId, qint32 ExpDate,
+                   Currency &PurchPrice, Currency &SalesPrice);
+void GetUnitPrices(const QString &ItemId, qint32 UnitId, Currency &PurchPrice,
+                   Currency &SalesPrice);
+
+// Price maintenance after a line was saved: unit prices, and batch prices as well when BatchId
+// or ExpDate is not 0. A stored price of 0 is set without asking; a different one with
+// NoConfirm, or after "Fix purchase price(<item>)" / "Fix sales price(<item>)" (default No).
+void MaintainItemPrices(const QString &ItemId, qint32 UnitId, qint32 BatchId, qint32 ExpDate,
+                        Currency PurchPrice, Currency SalesPrice, bool UpdatePurchPrice,
+                        bool NoConfirm);
+// Items_units.Cost / Price of the item's unit (RemoteExec; false with its error box).
+bool SetUnitCost(const QString &ItemId, qint32 UnitId, Currency Cost);
+bool SetUnitSalesPrice(const QString &ItemId, qint32 UnitId, Currency Price);
+// Items_prices.Purch_Price / Sales_Price of the batch (inserted when missing).
+void SetBatchCost(const QString &ItemId, qint32 UnitId, qint32 BatchId, qint32 ExpDate,
+                  Currency Cost);
+void SetBatchSalesPrice(const QString &ItemId, qint32 UnitId, qint32 BatchId, qint32 ExpDate,
+                        Currency Price);
+
+} // namespace norvane::stock

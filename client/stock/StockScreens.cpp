@@ -1,0 +1,18 @@
+#include "client/stock/StockScreens.h"
+
+#include "client/foundation/access/PrintHooks.h"
+
+namespace norvane::stock {
+
+void registerStockScreens()
+{
+    // The registries do not check for repeats: a second call would list everything twice.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // The print commands that the party lists of this subsystem run by name.
+    access::registerPrintCommands();
+}
+
+} // namespace norvane::stock
