@@ -1,6 +1,7 @@
 #include "client/stock/StockScreens.h"
 
 #include "client/foundation/access/PrintHooks.h"
+#include "client/stock/cards/MasterCards.h"
 
 namespace norvane::stock {
 
@@ -13,6 +14,7 @@ void registerStockScreens()
     registered = true;
     // The print commands that the party lists of this subsystem run by name.
     access::registerPrintCommands();
+    cards::registerMasterCards();
 }
 
 } // namespace norvane::stock

@@ -1,22 +1,17 @@
 #pragma once
-// A master list on a real server: the server with the full schema on the test's engine, the
-// program's proxies logged in as the administrator, the boxes recorded, English texts.
-#include "client/foundation/access/Registries.h"
+// A master list on the stock screens' real server (tests/stockscreens): the proxies logged in as
+// Admin, every box recorded, English texts.
 #include "client/stock/cards/MasterCardModel.h"
-#include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
-#include "tests/dataaccess/DataPathFixture.h"
-#include "tests/support/PromptRecorder.h"
+#include "tests/stockscreens/StockScreenFixture.h"
 
 namespace norvane::test {
 
 struct CardSession {
-    explicit CardSession(const SecurityServer &server) : session(server.asAdmin())
+    explicit CardSession(StockScreenServer &s) : server(s), session(s.adminSession())
     {
         n47::SetRightToLeft(false);
-        access::UserScreenRights().clear();
     }
-    ~CardSession() { access::UserScreenRights().clear(); }
 
     // A model of the screen with that command name.
     std::unique_ptr<stock::cards::MasterCardModel> model(const char *command)
@@ -25,7 +20,15 @@ struct CardSession {
         return std::make_unique<stock::cards::MasterCardModel>(*screen);
     }
 
-    ProgramSession session;
+    // Gives Admin these rights on the screen key and reads the rights again.
+    void rights(const QString &key, bool open, bool add, bool edit, bool del)
+    {
+        server.grantScreen(2, key, open, add, edit, del);
+        session->reloadRights();
+    }
+
+    StockScreenServer &server;
+    std::unique_ptr<StockSession> session;
     PromptRecorder prompts;
 };
 
@@ -35,7 +38,7 @@ inline QVariant scalar(db::Connection &c, const QString &sql)
     return c.query(sql).value(0, 0);
 }
 
-// Types into a field of the current record and saves it; false when the save was refused.
+// Saves the current record; false when the save was refused.
 inline bool post(data::DataSet &ds)
 {
     try {
@@ -46,20 +49,8 @@ inline bool post(data::DataSet &ds)
     }
 }
 
-// Refuses the right on the screen key for the logged-in user (other rights kept).
-inline void denyRight(const QString &key, bool open, bool add, bool edit, bool del)
-{
-    const auto flag = [](bool on) {
-        return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    };
-    access::TzSecUserInfo info;
-    access::ParseUserRights(
-        QStringLiteral("2|admin|1"),
-        key + u'|' + flag(open) + u'|' + flag(add) + u'|' + flag(edit) + u'|' + flag(del), info);
-}
-
 } // namespace norvane::test
 
 #define NV_CARD_SESSION(server, session)                                                          \
-    NV_SECURITY_SERVER(server);                                                                   \
+    NV_STOCK_SCREEN_SERVER(server);                                                               \
     norvane::test::CardSession session(server)

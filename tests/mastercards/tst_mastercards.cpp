@@ -1,6 +1,9 @@
 // The rules of the master lists on a real server, on both engines: numbering, duplicates,
 // in-use locks, deletion with its clean-up, finds and rights.
+#include "client/stock/cards/CardBoxes.h"
+#include "client/stock/cards/CardLabels.h"
 #include "client/stock/cards/MasterCardModel.h"
+#include "client/stock/cards/MasterRules.h"
 #include "tests/mastercards/CardFixture.h"
 
 #include <QtTest>
@@ -43,6 +46,7 @@ class tst_mastercards : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void everyScreenHasItsTexts();
     void units();
     void stores();
     void storeRoles();
@@ -57,6 +61,44 @@ private slots:
     void lowestCost();
     void rightsOnTheDataSet();
 };
+
+// Each row of the screen table finds every message and SQL item the frame and its family ask
+// for in its texts, and its labels.
+void tst_mastercards::everyScreenHasItsTexts()
+{
+    using namespace stock::cards;
+    for (const MasterScreen &screen : masterScreens()) {
+        const auto &texts = clientui::ScreenTexts::of(screen.texts);
+        QList<int> ids = familyMessages(screen.family);
+        const FrameMessages &m = screen.msg;
+        ids << m.notFound << m.inUse << m.confirmDelete << m.findCaption << m.findCodePrompt
+            << m.findNamePrompt << m.noMatch << m.gotoCaption << m.gotoPrompt;
+        if (screen.vendorExtras)
+            ids << 14;
+        if (screen.code == CodeRule::AsTyped && screen.family == Family::CodedCard)
+            ids << 3;
+        if (screen.command == u"CommEdit")
+            ids << 8 << 9 << 10;
+        for (int id : ids)
+            QVERIFY2(
+                id == 0 || texts.hasMessage(id),
+                qPrintable(screen.texts + QStringLiteral(": message ") + QString::number(id)));
+        QStringList sql{CardSql::List};
+        if (!screen.cleanUpSql.isEmpty())
+            sql << screen.cleanUpSql;
+        if (screen.family == Family::LowestCost)
+            sql << CardSql::ItemNames;
+        for (const CardBox &b : cardBoxes(screen.command)) {
+            if (b.kind == BoxKind::DropList)
+                sql << b.field + CardSql::DropListSuffix;
+            QVERIFY2(!CardLabels::of(screen.texts).english(u"label."_s + b.field).isEmpty(),
+                     qPrintable(screen.texts + u": label of "_s + b.field));
+        }
+        for (const QString &name : sql)
+            QVERIFY2(texts.hasSql(name), qPrintable(screen.texts + u": SQL "_s + name));
+        QVERIFY(!CardLabels::of(screen.texts).arabic(u"title"_s).isEmpty());
+    }
+}
 
 void tst_mastercards::units()
 {
@@ -490,7 +532,7 @@ void tst_mastercards::rightsOnTheDataSet()
     server.db.connection().exec(QStringLiteral(
         "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (4, 'a', 'a')"));
     // Without Add the card stays on the first store after one permission box.
-    test::denyRight(QStringLiteral("Store_Edit"), true, false, false, true);
+    s.rights(QStringLiteral("Store_Edit"), true, false, false, true);
     auto stores = s.model("StoreEdit");
     QVERIFY(stores->load(0));
     QCOMPARE(stores->dataSet().state(), data::DataSetState::Browse);

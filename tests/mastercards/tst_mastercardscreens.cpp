@@ -6,7 +6,6 @@
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "tests/mastercards/CardFixture.h"
-#include "tests/ui/UiTestSupport.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -110,21 +109,21 @@ void tst_mastercardscreens::openerRights()
 {
     NV_CARD_SESSION(server, s);
     const auto &costs = *findMasterScreen(QStringLiteral("LowItemCost"));
-    test::denyRight(costs.key, true, true, false, true);
+    s.rights(costs.key, true, true, false, true);
     QVERIFY(!stock::cards::openMasterCard(costs));
     QCOMPARE(s.prompts.boxTexts(), QStringList{"You do not have permission to do this task"});
 
     // The agents' opener asks the Open right too.
     const auto &agents = *findMasterScreen(QStringLiteral("CommEdit"));
-    test::denyRight(agents.key, false, true, true, true);
+    s.rights(agents.key, false, true, true, true);
     QVERIFY(!stock::cards::openMasterCard(agents));
     QCOMPARE(s.prompts.boxTexts().size(), 2);
 
     // A second opening brings the open card to the front.
-    access::UserScreenRights().clear();
+    s.rights(agents.key, true, true, true, true);
     QPointer<MasterCard> first = stock::cards::openMasterCard(agents);
     QVERIFY(first);
-    QVERIFY(!stock::cards::openMasterCard(agents));
+    QCOMPARE(stock::cards::openMasterCard(agents), first.data());
     delete first;
 }
 
@@ -200,26 +199,15 @@ void tst_mastercardscreens::screenshots()
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
     NV_CARD_SESSION(server, s);
-    db::Connection &c = server.db.connection();
-    c.exec(
-        QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES (1, 'حبة', 'Piece')"));
-    c.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES (2, 'كرتون', "
-                          "'Carton')"));
-    c.exec(QStringLiteral("INSERT INTO Cust_class (Class_id, Name_a, Name_e, Disc) "
-                          "VALUES (1, 'ذهبي', 'Gold', 10)"));
-    for (bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
-        QPointer<MasterCard> card = show(command.toLatin1().constData());
-        QVERIFY(card);
-        card->resize(760, 560);
-        QCoreApplication::processEvents();
-        const QString file = test::screenshotDir() + QStringLiteral("/mastercard-") + command
-                             + (arabic ? QStringLiteral("-ar.png") : QStringLiteral("-en.png"));
-        QVERIFY(card->grab().save(file));
-        QCOMPARE(card->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        delete card;
-    }
-    n47::SetRightToLeft(false);
+    server.seedStockSamples();
+    server.db.connection().exec(QStringLiteral("INSERT INTO Cust_class (Class_id, Name_a, Name_e,"
+                                               " Disc) VALUES (1, 'ذهبي', 'Gold', 10)"));
+    QPointer<MasterCard> card = show(command.toLatin1().constData());
+    QVERIFY(card);
+    card->resize(760, 560);
+    const QStringList files = test::saveScreenshots(card, QStringLiteral("MasterCard_") + command);
+    QVERIFY(!files.contains(QString()));
+    delete card;
 }
 
 QTEST_MAIN(tst_mastercardscreens)

@@ -3,7 +3,8 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/dialogs/Pickers.h"
-#include "client/stock/cards/CardTexts.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/cards/CardLabels.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
@@ -79,21 +80,20 @@ MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *par
 {
     setObjectName(screen.formName);
     setAttribute(Qt::WA_DeleteOnClose);
-    const CardTexts &texts = CardTexts::of(screen.texts);
+    const clientui::ScreenTexts &texts = clientui::ScreenTexts::of(screen.texts);
 
     auto *layout = new QVBoxLayout(this);
     auto *band = new ts::TsGradientPanelMod(this);
     band->setObjectName(QStringLiteral("pnlCaption"));
-    band->setCaptionA(texts.arabic(QStringLiteral("caption")).trimmed());
-    band->setCaptionE(texts.english(QStringLiteral("caption")).trimmed());
+    band->setCaptionA(texts.captionA().trimmed());
+    band->setCaptionE(texts.captionE().trimmed());
     band->setMinimumHeight(32);
     layout->addWidget(band);
     buildToolbar(layout);
     layout->addWidget(buildBody(), 1);
 
     Fx = new n47::Tk47Form(this);
-    Fx->SetCapA(texts.arabic(QStringLiteral("caption")));
-    Fx->SetCapE(texts.english(QStringLiteral("caption")));
+    texts.loadInto(*Fx);
     Fx->SetOptions(n47::FoSavePosition | (screen.rememberSize ? n47::FoSaveSize : 0));
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         cancel = !m_model.load(m_requestedId);
@@ -151,7 +151,7 @@ void MasterCard::buildToolbar(QBoxLayout *into)
     if (auto *find = button(Button::Find))
         find->SetOnClick([this] { findClicked(); });
 
-    const CardTexts &texts = CardTexts::of(screen().texts);
+    const CardLabels &texts = CardLabels::of(screen().texts);
     Menu = new QMenu(this);
     Menu->setObjectName(QStringLiteral("Menu"));
     mID = Menu->addAction(texts.text(QStringLiteral("mID")), this, [this] { askCode(); });
@@ -253,7 +253,7 @@ QWidget *MasterCard::buildBody()
 
 void MasterCard::buildGrid()
 {
-    const CardTexts &texts = CardTexts::of(screen().texts);
+    const CardLabels &texts = CardLabels::of(screen().texts);
     m_grid = new n47::TsDBGridMod(this);
     m_grid->setObjectName(QStringLiteral("G"));
     m_grid->SetOptions(m_grid->Options() | n47::dgEditing);
@@ -306,7 +306,7 @@ QWidget *MasterCard::buildBoxes(const QList<CardBox> &boxes)
 
 QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
 {
-    const CardTexts &texts = CardTexts::of(screen().texts);
+    const CardLabels &texts = CardLabels::of(screen().texts);
     const QString label = QStringLiteral("label.") + b.field;
     data::DataSource *source = &m_model.source();
     QWidget *control = nullptr;
@@ -340,7 +340,7 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         auto *list = new n47::Tk47dbFixedDropList(form->parentWidget());
         list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         list->setMaximumWidth(360);
-        dialogs::FillDbDropList(*list, m_model.sql(b.field + QStringLiteral("List")),
+        dialogs::FillDbDropList(*list, m_model.sql(b.field + CardSql::DropListSuffix),
                                 QStringLiteral("Item_id"), QStringLiteral("NameA"),
                                 QStringLiteral("NameE"));
         list->Set_DataSource(source);

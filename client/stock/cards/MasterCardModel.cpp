@@ -1,8 +1,10 @@
 #include "client/stock/cards/MasterCardModel.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/stock/cards/CardTexts.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/cards/MasterRules.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -29,12 +31,12 @@ MasterCardModel::~MasterCardModel() = default;
 
 QString MasterCardModel::message(int id) const
 {
-    return CardTexts::of(m_screen.texts).message(id);
+    return clientui::ScreenTexts::of(m_screen.texts).message(id);
 }
 
-QString MasterCardModel::sql(const QString &name, const QVariantMap &values) const
+QString MasterCardModel::sql(const QString &name, const clientui::SqlValues &values) const
 {
-    return CardTexts::of(m_screen.texts).sql(name, values);
+    return clientui::ScreenTexts::of(m_screen.texts).sql(name, values);
 }
 
 void MasterCardModel::requireRight(const QString &right) const
@@ -138,7 +140,7 @@ bool MasterCardModel::load(int requestedId)
     try {
         m_loading = true;
         m_rules->beforeOpen();
-        const bool opened = OpenQuery(m_db, m_screen.key, sql(QStringLiteral("list")));
+        const bool opened = OpenQuery(m_db, m_screen.key, sql(CardSql::List));
         m_loading = false;
         if (!opened)
             return false;
@@ -168,7 +170,7 @@ void MasterCardModel::refresh()
 {
     m_loading = true;
     m_rules->beforeOpen();
-    OpenQuery(m_db, m_screen.key, sql(QStringLiteral("list")));
+    OpenQuery(m_db, m_screen.key, sql(CardSql::List));
     m_loading = false;
     if (m_db.isActive()) {
         m_db.first();
@@ -227,17 +229,25 @@ bool MasterCardModel::deleteCurrent()
     if (m_screen.cleanUpSql.isEmpty())
         return deleteAndApply();
 
-    // The clean-up and the row's deletion are saved together or not at all.
-    const QString cleanUp = sql(m_screen.cleanUpSql, {{QStringLiteral("id"), currentId()}});
-    CardTransaction transaction;
+    // The clean-up and the row's deletion are saved together or not at all. No box may show
+    // while the transaction is open: a failure is shown once it is rolled back.
     QString error;
-    if (!RemoteExecGetError(cleanUp, error)) {
+    {
+        dataaccess::DocumentTransaction transaction;
+        const QString cleanUp = sql(m_screen.cleanUpSql, {{QStringLiteral("id"), currentId()}});
+        if (RemoteExecGetError(cleanUp, error)) {
+            m_db.deleteRecord();
+            if (PostDataSet(m_db, m_screen.key, false))
+                transaction.commit();
+            else
+                error = QStringLiteral("Error: ") + access::MethodAdminClient().ErrorMessage();
+        }
+    }
+    afterMove();
+    if (!error.isEmpty()) {
         n47::ShowError(error);
         return false;
     }
-    if (!deleteAndApply())
-        return false;
-    transaction.commit();
     return true;
 }
 
@@ -268,8 +278,8 @@ int lookupKey(const MasterScreen &s, const QString &criteria)
 
 bool MasterCardModel::findByCode(const QString &typed)
 {
-    const QString criteria =
-        m_screen.codeField + QStringLiteral(" LIKE ") + quoted(likePattern(typed));
+    const QString criteria = m_screen.codeField + QStringLiteral(" LIKE ")
+                             + clientui::ScreenTexts::sqlValue(likePattern(typed));
     const int id = lookupKey(m_screen, criteria);
     if (id == 0 || !locateId(id)) {
         n47::ShowError(message(m_screen.msg.noMatch));

@@ -11,13 +11,13 @@
 //
 // Refusals show their message through the prompt service and end the operation with the silent
 // abort (n47::EAbort), so a refused save leaves the record in edit.
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/cards/MasterScreen.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
 #include <QHash>
 #include <QObject>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -40,7 +40,7 @@ public:
     // The screen's message in the application's language; its SQL template with the named
     // values filled in as SQL literals.
     QString message(int id) const;
-    QString sql(const QString &name, const QVariantMap &values = {}) const;
+    QString sql(const QString &name, const clientui::SqlValues &values = {}) const;
 
     // Opens the list and stands on the record of requestedId, or on a new record for 0 when the
     // screen starts new (a refused insert leaves it on the first record). False when the opening

@@ -11,9 +11,8 @@ struct MasterScreen;
 // Registers every master screen's command and screen key (called by registerStockScreens()).
 void registerMasterCards();
 
-// The opener of a screen: its right, then the open card brought to the front, or a new card
-// (at requestedId, 0 for none) in the main window. The card, or null when refused or already
-// open.
+// The opener of a screen: the open card brought to the front, or, with the screen's right, a
+// new card (at requestedId, 0 for none). The card, or null when the right was refused.
 MasterCard *openMasterCard(const MasterScreen &screen, int requestedId = 0);
 
 } // namespace norvane::stock::cards

@@ -2,7 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/stock/cards/CardTexts.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/cards/MasterCardModel.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedText.h"
@@ -20,6 +20,12 @@ using namespace dataaccess;
 // ---- what every family shares
 
 namespace {
+
+// A typed text as an SQL literal.
+QString quoted(const QString &text)
+{
+    return clientui::ScreenTexts::sqlValue(text);
+}
 
 bool isBlank(const Field *f)
 {
@@ -394,7 +400,7 @@ public:
     {
         m_names.clear();
         data::DataSet names;
-        if (!OpenQuery(names, s().key + QStringLiteral("QNames"), m.sql(QStringLiteral("names"))))
+        if (!OpenQuery(names, s().key + QStringLiteral("QNames"), m.sql(CardSql::ItemNames)))
             return;
         for (names.first(); !names.eof(); names.next())
             m_names.insert(names.fieldByName(ItemIdField)->asString(),
@@ -448,6 +454,26 @@ private:
 };
 
 } // namespace
+
+QList<int> familyMessages(Family family)
+{
+    switch (family) {
+    case Family::CodedCard:
+        return {BadName, Duplicated, DuplicatedCode,
+                NoCode}; // BadCode banks, GeneralVendor vendors
+    case Family::StoreCard:
+        return {BadStoreName, DuplicatedStore, StoreNameUsed, BothRoles};
+    case Family::NumberedCard:
+        return {BadNumber, BadNumberName, DuplicatedNumber, DuplicatedName};
+    case Family::UnitsList:
+        return {BadUnitNames};
+    case Family::ClassesList:
+        return {DuplicatedClass, BadDiscount, BadClassNames};
+    case Family::LowestCost:
+        return {BadItem};
+    }
+    return {};
+}
 
 std::unique_ptr<MasterRules> makeRules(MasterCardModel &model)
 {

@@ -38,5 +38,7 @@ protected:
 };
 
 std::unique_ptr<MasterRules> makeRules(MasterCardModel &model);
+// The message numbers the rules of a family show (the texts of its screens must hold them).
+QList<int> familyMessages(Family family);
 
 } // namespace norvane::stock::cards

@@ -115,6 +115,13 @@ struct MasterScreen {
     QString cleanUpSql;
 };
 
+// The SQL items every master screen's texts hold, and those some families add.
+namespace CardSql {
+inline const QString List = QStringLiteral("list");           // the list (Msg1 item 1)
+inline const QString ItemNames = QStringLiteral("names");     // lowest cost: the items' names
+inline const QString DropListSuffix = QStringLiteral("List"); // "<field>List": a drop list
+} // namespace CardSql
+
 // The rows of the table, by command name; nullptr for an unknown name.
 const MasterScreen *findMasterScreen(const QString &command);
 const QList<MasterScreen> &masterScreens();

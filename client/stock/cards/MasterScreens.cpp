@@ -1,6 +1,7 @@
 // The table of the master list screens: one row per list.
 #include "client/stock/cards/MasterScreen.h"
 
+#include "client/foundation/access/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 
 namespace norvane::stock::cards {
@@ -34,6 +35,7 @@ MasterScreen vendors()
     s.vendorExtras = true;
     s.toolbar = CardToolbar;
     s.msg.confirmDelete = 7;
+    s.print = [](int id) { access::PrintVendorDetails(qint16(id)); };
     s.cleanUpSql = QStringLiteral("cleanUp");
     return s;
 }
@@ -56,6 +58,7 @@ MasterScreen banks()
     s.vendorExtras = false;
     s.afterCancel = AfterCancel::Last;
     s.activationFocus = s.nameField;
+    s.print = [](int id) { access::PrintBankDetails(qint16(id)); };
     s.cleanUpSql.clear();
     return s;
 }
@@ -76,6 +79,7 @@ MasterScreen stores()
     s.inUseField = QStringLiteral("Store_id");
     s.find = FindStyle::NumberOrName;
     s.toolbar = CardToolbar;
+    s.print = [](int id) { access::PrintStoreDetails(id); };
     s.msg = {.notFound = 1,
              .inUse = 8,
              .confirmDelete = 9,
