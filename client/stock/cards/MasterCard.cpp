@@ -300,7 +300,7 @@ QWidget *MasterCard::buildBoxes(const QList<CardBox> &boxes)
         addBox(b, group, groupRows[b.enabledBy]++);
     }
     form->setRowStretch(row, 1);
-    form->setColumnStretch(1, 1);
+    form->setColumnStretch(2, 1); // spare width right of the boxes (left in Arabic)
     return page;
 }
 
