@@ -1,5 +1,6 @@
 #include "platform/report/Engine.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/data/DataSet.h"
 #include "platform/gui/Fonts.h"
@@ -223,11 +224,11 @@ QVariant Engine::name(const QString &dataSet, const QString &name)
     if (is("TotalPages"))
         return QVariant::fromValue<qlonglong>(m_totalPages);
     if (is("Date")) {
-        const QDate d = QDate::currentDate();
+        const QDate d = clock::today();
         return data::intDateTimeRules().dateToText(d.year() * 10000 + d.month() * 100 + d.day());
     }
     if (is("Time")) {
-        const QTime t = QTime::currentTime();
+        const QTime t = clock::now().time();
         return data::intDateTimeRules().timeToText(t.hour() * 100 + t.minute(), true);
     }
     if (is("Line"))

@@ -2,6 +2,7 @@
 // sets of every kind, formats, visibility, growing texts, the template file and its objects.
 #include "ReportFixture.h"
 
+#include "platform/core/Clock.h"
 #include "platform/data/DataSource.h"
 #include "platform/report/ReportFiles.h"
 #include "platform/report/ReportOutput.h"
@@ -114,6 +115,16 @@ private slots:
         QFETCH(QString, expected);
         Report r;
         QCOMPARE(printOne(r, u'[' + expression + u']', format), expected);
+    }
+
+    // Date and Time print the program's clock, so a fixed clock gives the same page every run.
+    void dateAndTimeFollowTheClock()
+    {
+        clock::FixedClock fixed(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+        Report r;
+        const QString expected = data::intDateTimeRules().dateToText(20240305) + u' '
+                                 + data::intDateTimeRules().timeToText(1430, true);
+        QCOMPARE(printOne(r, QStringLiteral("[Date] [Time]")), expected);
     }
 
     void variableTextStaysText_data()

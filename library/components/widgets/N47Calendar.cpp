@@ -6,6 +6,7 @@
 #include "Tk47Labels.h"
 
 #include "library/components/dates/IntDates.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 
 #include <QDate>
@@ -267,7 +268,7 @@ bool SelectDate(int &date, bool hijri)
     if (date != 0) {
         dlg->CurDate = date;
     } else {
-        const int today = DateToInt(QDate::currentDate());
+        const int today = DateToInt(norvane::clock::today());
         dlg->CurDate = hijri ? ConvertDate(today) : today;
     }
     dlg->CalendarHijri = IsHijri(dlg->CurDate);

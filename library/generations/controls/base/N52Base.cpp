@@ -4,6 +4,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/Clock.h"
 #include "library/components/core/Prompt.h"
 
 #include <QDate>
@@ -84,7 +85,7 @@ void ShowError(const QString &text)
 {
     if (Logging())
         LogAdd(QStringLiteral("Error (")
-               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+               + QLocale().toString(norvane::clock::today(), QLocale::ShortFormat)
                + QStringLiteral("): ") + text);
     n47::PromptRequest r;
     r.kind = n47::PromptKind::Error;

@@ -6,6 +6,7 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/controls/base/KeyNames.h"
 #include "library/generations/controls/base/N52Base.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Speech.h"
 
@@ -296,7 +297,7 @@ void ShowError(const QString &text, QObject *control)
     if (Logging())
         n47::AppendLogLine(n47::LogFilename(),
                            QStringLiteral("Error (")
-                               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                               + QLocale().toString(norvane::clock::today(), QLocale::ShortFormat)
                                + QStringLiteral("): ") + text);
     Box(n47::PromptKind::Error, text, false, false, nullptr);
     if (control && control->isWidgetType()) {
@@ -315,7 +316,7 @@ void RaiseError(const QString &text)
     if (Logging())
         n47::AppendLogLine(n47::LogFilename(),
                            QStringLiteral("Exception (")
-                               + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                               + QLocale().toString(norvane::clock::today(), QLocale::ShortFormat)
                                + QStringLiteral("): ") + text);
     throw n47::Exception(text);
 }
