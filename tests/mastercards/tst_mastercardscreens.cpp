@@ -5,6 +5,7 @@
 #include "client/stock/cards/MasterCards.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Form.h"
+#include "library/generations/data/msgholder/Tk52MsgHolder.h"
 #include "tests/mastercards/CardFixture.h"
 
 #include <QLineEdit>
@@ -78,6 +79,7 @@ void tst_mastercardscreens::escapeFollowsTheToolbar()
     NV_CARD_SESSION(server, s);
     QPointer<MasterCard> card = show(command.toLatin1().constData());
     QVERIFY(card && card->isVisible());
+    QVERIFY(card->Msg1->GetStrE(1).startsWith(u"Select *"_s));
     QCOMPARE(card->model().dataSet().state(), DataSetState::Insert);
     press(card, Qt::Key_Escape);
     if (cancelsFirst) {

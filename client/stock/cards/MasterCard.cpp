@@ -12,6 +12,7 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/msgholder/Tk52MsgHolder.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/generations/data/skins/SkinnedControls.h"
 
@@ -28,7 +29,7 @@ namespace norvane::stock::cards {
 
 namespace {
 
-struct ButtonSpec {
+struct ToolButtonDef {
     const char *name;
     n47::TxActionType action;
     n47::TxEnabledWhenType enabledWhen;
@@ -37,7 +38,7 @@ struct ButtonSpec {
     const char16_t *captionE;
 };
 
-ButtonSpec specOf(Button b)
+ToolButtonDef defOf(Button b)
 {
     using namespace n47;
     switch (b) {
@@ -93,7 +94,9 @@ MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *par
     layout->addWidget(buildBody(), 1);
 
     Fx = new n47::Tk47Form(this);
-    texts.loadInto(*Fx);
+    Msg1 = new n52::Tk52MsgHolder(this);
+    Msg1->setObjectName(QStringLiteral("Msg1"));
+    texts.loadInto(*Fx, Msg1); // caption, messages, and the list's SQL as Msg1 item 1
     Fx->SetOptions(n47::FoSavePosition | (screen.rememberSize ? n47::FoSaveSize : 0));
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         cancel = !m_model.load(m_requestedId);
@@ -122,15 +125,15 @@ void MasterCard::buildToolbar(QBoxLayout *into)
     // button is hooked before the others, so Cancel answers Esc while a record is edited.
     QList<n47::TsDBSpeedButtonMod *> hookOrder;
     for (Button b : screen().toolbar) {
-        const ButtonSpec spec = specOf(b);
+        const ToolButtonDef def = defOf(b);
         auto *button = new n47::TsDBSpeedButtonMod(this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setCaptionA(QString::fromUtf16(spec.captionA));
-        button->setCaptionE(QString::fromUtf16(spec.captionE));
-        button->Set_DataAction(spec.action);
-        button->Set_EnabledWhen(spec.enabledWhen);
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setCaptionA(QString::fromUtf16(def.captionA));
+        button->setCaptionE(QString::fromUtf16(def.captionE));
+        button->Set_DataAction(def.action);
+        button->Set_EnabledWhen(def.enabledWhen);
         button->Set_DataSource(&m_model.source());
-        button->setProperty("hotKey", spec.key);
+        button->setProperty("hotKey", def.key);
         bar->addWidget(button);
         m_buttons.insert(int(b), button);
         if (b == Button::Close && screen().esc == Esc::CancelsFirst)

@@ -1,9 +1,9 @@
 #pragma once
 // The master card frame: the window of every master list screen, built from its row of the
 // screen table. It carries the form component Fx (captions, messages, remembered position and
-// size), the toolbar whose order decides which button answers a key, the find menu (mID,
-// mName), and the boxes or grid of the list, all bound to the model's data source ds. The
-// rules live in MasterCardModel; this class lays out and forwards clicks.
+// size), Msg1 (the list's SQL as item 1), the toolbar whose order decides which button answers a
+// key, the find menu (mID, mName), and the boxes or grid of the list, all bound to the model's
+// data source ds. The rules live in MasterCardModel; this class lays out and forwards clicks.
 //
 //   auto *card = new MasterCard(*findMasterScreen("VendorEdit"));
 //   card->show();            // loads: a new vendor, or closes itself when the loading fails
@@ -24,6 +24,9 @@ class TsDBSpeedButtonMod;
 class TsDBGridMod;
 class Tk47Label;
 } // namespace n47
+namespace n52 {
+class Tk52MsgHolder;
+}
 
 namespace norvane::stock::cards {
 
@@ -40,6 +43,7 @@ public:
     const MasterScreen &screen() const { return m_model.screen(); }
 
     n47::Tk47Form *Fx = nullptr;
+    n52::Tk52MsgHolder *Msg1 = nullptr;
     QMenu *Menu = nullptr;
     QAction *mID = nullptr;
     QAction *mName = nullptr;

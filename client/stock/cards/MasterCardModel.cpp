@@ -83,7 +83,8 @@ void MasterCardModel::wireEvents()
     m_db.onNewRecord = [this](DataSet &) { m_rules->newRecord(); };
     m_db.beforePost = guarded([this](DataSet &) { m_rules->beforeSave(); });
     m_db.afterPost = guarded([this](DataSet &) {
-        applyChanges();
+        m_beforeInsert = 0;
+        PostDataSet(m_db, m_screen.key, true); // a refusal is shown and the change dropped
         afterMove();
     });
     m_db.afterScroll = guarded([this](DataSet &) { afterMove(); });
@@ -106,11 +107,6 @@ void MasterCardModel::wireEvents()
         m_beforeInsert = 0;
         afterMove();
     };
-}
-
-void MasterCardModel::applyChanges()
-{
-    PostDataSet(m_db, m_screen.key, true);
 }
 
 void MasterCardModel::afterMove()
@@ -266,32 +262,21 @@ QString MasterCardModel::likePattern(const QString &typed)
     return QString(typed + u'*').replace(u'*', u'%');
 }
 
-namespace {
-
-// The first key under the criteria, or 0.
-int lookupKey(const MasterScreen &s, const QString &criteria)
-{
-    return RemoteDLookup(s.table, s.keyField, criteria).toInt();
-}
-
-} // namespace
-
 bool MasterCardModel::findByCode(const QString &typed)
 {
-    const QString criteria = m_screen.codeField + QStringLiteral(" LIKE ")
-                             + clientui::ScreenTexts::sqlValue(likePattern(typed));
-    const int id = lookupKey(m_screen, criteria);
-    if (id == 0 || !locateId(id)) {
-        n47::ShowError(message(m_screen.msg.noMatch));
-        return false;
-    }
-    return true;
+    return locateFirst(m_screen.codeField + QStringLiteral(" LIKE ")
+                       + clientui::ScreenTexts::sqlValue(likePattern(typed)));
 }
 
 bool MasterCardModel::findByName(const QString &typed)
 {
-    const int id = lookupKey(m_screen, m_rules->nameCriteria(typed));
-    if (id == 0 || !locateId(id)) {
+    return locateFirst(m_rules->nameCriteria(typed));
+}
+
+bool MasterCardModel::locateFirst(const QString &criteria)
+{
+    const int id = RemoteDLookup(m_screen.table, m_screen.keyField, criteria).toInt();
+    if (id == 0 || !locateId(id)) { // "0": no row matched
         n47::ShowError(message(m_screen.msg.noMatch));
         return false;
     }

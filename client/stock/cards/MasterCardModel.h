@@ -88,7 +88,8 @@ signals:
 private:
     void wireEvents();
     void afterMove();
-    void applyChanges();
+    // Locates the first key of the table under the criteria, or shows the no-match message.
+    bool locateFirst(const QString &criteria);
     bool deleteAndApply();
 
     const MasterScreen &m_screen;
