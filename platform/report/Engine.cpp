@@ -487,8 +487,10 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
     case ObjectKind::QRCode: {
         d.type = DrawItem::Type::Image;
         d.smooth = false;
-        const QString text =
-            c.field ? valueText(c.field->evaluate(*this)) : expand(c.text, QString());
+        // A text set before printing is encoded as it stands.
+        const QString text = o.text != original.text ? o.text
+                             : c.field ? valueText(c.field->evaluate(*this))
+                                       : expand(c.text, QString());
         const QImage symbol = qrSymbol(text, o.margin);
         if (!symbol.isNull()) {
             // The symbol sets the printed size; the placed size in the template stays.

@@ -136,7 +136,10 @@ public:
         if (o.kind == ObjectKind::Picture) {
             attr("dataField", o.dataField);
             attr("file", o.fileName);
+        }
+        if (o.kind == ObjectKind::Picture || o.kind == ObjectKind::QRCode) {
             attr("description", o.description);
+            attr("hint", o.hint);
         }
         if (o.kind == ObjectKind::Barcode) {
             attr("type",
@@ -225,6 +228,7 @@ std::unique_ptr<ReportObject> readObject(QXmlStreamReader &r, ObjectKind kind)
     o->displayFormat = attr(r, "displayFormat");
     o->fileName = attr(r, "file");
     o->description = attr(r, "description");
+    o->hint = attr(r, "hint");
     o->barcodeType = attr(r, "type").compare(QLatin1String("EAN13"), Qt::CaseInsensitive) == 0
                          ? BarcodeType::Ean13
                          : BarcodeType::Code128;

@@ -63,7 +63,10 @@ public:
     // Picture: a blob field ("db2.Photo"), a file, or a picture set before printing.
     QString dataField; // also the source of barcode and QR texts
     QString fileName;
+    // What fills a picture or QR code before printing (a field name, "Logo"), and a free
+    // text the filler reads (the separator of a QR code's joined fields).
     QString description;
+    QString hint;
     QImage picture;
 
     // Barcode

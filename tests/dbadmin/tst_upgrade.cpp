@@ -69,6 +69,7 @@ private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
     void newDatabaseReachesCurrentSchema();
     void currentDatabaseNeedsNothing();
+    void settingValuesTakeLongTexts();
     void olderVersionIsUpgraded();
     void failingStatementIsLoggedAndRunGoesOn();
     void statementRunner();
@@ -135,6 +136,32 @@ void tst_Upgrade::currentDatabaseNeedsNothing()
     QCOMPARE(r.failures, 0);
     QCOMPARE(r.statements, 1);
     QCOMPARE(version(c), QStringLiteral("3.0.51"));
+}
+
+// An existing database keeps its settings and takes long option values (footers, keys) after
+// the start-up upgrade.
+void tst_Upgrade::settingValuesTakeLongTexts()
+{
+    NV_TEST_DATABASE(db);
+    n47::SetProgramHome(db.home().path());
+    db::Connection &c = db.connection();
+    schema::createSchema(c, Stage::Script);
+    c.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value) "
+                          "VALUES (500, 'AUDIT_1[1]', 'kept')"));
+    const UpgradeReport r = RunDBUpgrade(c, db.home().path());
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.failures, 0);
+    QCOMPARE(c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = 500"))
+                 .value(0, 0)
+                 .toString(),
+             QStringLiteral("kept"));
+    const QString footer(4000, QChar(0x0641));
+    c.exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE Setting_id = 500"),
+           {footer});
+    QCOMPARE(c.query(QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = 500"))
+                 .value(0, 0)
+                 .toString(),
+             footer);
 }
 
 void tst_Upgrade::olderVersionIsUpgraded()

@@ -4,8 +4,8 @@
 // Columns: table|column|type|nn (not null)|default|flags
 // Indexes: table|name|columns|primary, unique, constraint or blank|flags
 // Flags: T table made by the start-up upgrade, S added by it, D dropped by it, L only in
-// databases upgraded from before 3.0.31, W widened to Varchar(254) at start-up, M becomes MONEY
-// at start-up.
+// databases upgraded from before 3.0.31, W widened to Varchar(254) at start-up (W<n>: to
+// Varchar(n)), M becomes MONEY at start-up.
 // Password columns hold a salted hash text and are Varchar(255) (documented widths 20 and 30).
 #include "tests/schema/ExpectedSchema.h"
 
@@ -33,7 +33,7 @@ secLog|Sec_ID|SMALLINT|||
 secLog|OP_Remarks|Varchar(100)|||
 Settings|Setting_id|INTEGER|nn||
 Settings|Setting_name|Varchar(50)|||
-Settings|Setting_value|Varchar(128)|||
+Settings|Setting_value|Varchar(128)|||W4000
 Settings|Dept_ID|INTEGER||0|
 Settings|User_ID|INTEGER||0|
 sec_Functions|Func_id|SMALLINT|nn||

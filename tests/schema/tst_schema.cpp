@@ -51,8 +51,10 @@ QList<ExpectedColumn> expectedColumns(Stage stage)
         ExpectedColumn c{r[0], r[1], r[2], r[4], r[5], r[3] == u"nn"};
         if (!existsAt(c.flags, stage))
             continue;
-        if (stage == Stage::Current && c.flags.contains(u'W'))
-            c.type = u"Varchar(254)"_s;
+        if (const qsizetype w = c.flags.indexOf(u'W'); stage == Stage::Current && w >= 0) {
+            const int length = c.flags.mid(w + 1).toInt();
+            c.type = u"Varchar(%1)"_s.arg(length > 0 ? length : 254);
+        }
         if (stage == Stage::Current && c.flags.contains(u'M'))
             c.type = u"MONEY"_s;
         list << c;

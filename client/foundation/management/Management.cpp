@@ -1,5 +1,6 @@
 #include "Management.h"
 
+#include "GeneralOptions.h"
 #include "UserLog.h"
 
 #include "client/foundation/access/Registries.h"
@@ -16,6 +17,7 @@ void registerManagement()
                            QStringLiteral("سجل مستخدم"));
     access::RegisterProc(QStringLiteral("ShowUserLog"),
                          [] { ShowUserLog(access::CurrentUser().User_ID); });
+    registerGeneralOptions();
 }
 
 } // namespace norvane::management

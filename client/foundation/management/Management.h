@@ -3,7 +3,7 @@
 namespace norvane::management {
 
 // Registers the screen "User_Log" (its Open and Delete rights) and the command "ShowUserLog",
-// which shows the log of the logged-in user.
+// which shows the log of the logged-in user, and the main window's general options.
 void registerManagement();
 
 } // namespace norvane::management

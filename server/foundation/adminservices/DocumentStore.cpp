@@ -2,6 +2,7 @@
 
 #include "library/components/core/BiDi.h"
 #include "common/settings/FixedSettings.h"
+#include "common/shared/DocumentAccess.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
@@ -117,18 +118,6 @@ rpc::Stream openForPreview(TMethodAdmin &self, n47::Tk47AdoConnection &conn, qin
 }
 
 } // namespace
-
-QString DefaultUploadAccessCode()
-{
-    return QStringLiteral("KdoWavernFlutes48219;");
-}
-
-QString UploadAccessCode()
-{
-    return n47::IniFile(n47::ConfigFile())
-        .readString(QStringLiteral("Documents"), QStringLiteral("UploadAccessCode"),
-                    DefaultUploadAccessCode());
-}
 
 bool IsBareFileName(const QString &name)
 {
@@ -296,7 +285,8 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
 QString DocCheckIn_2(TMethodAdmin &self, qint32, const QString &pTableName,
                      const rpc::Stream &pFileData, const rpc::Callback &pCallBack)
 {
-    if (!self.session().isLoggedIn() || n47::DecryptStr(pTableName) != UploadAccessCode()) {
+    if (!self.session().isLoggedIn()
+        || n47::DecryptStr(pTableName) != shared::UploadAccessCode()) {
         self.ErrorMsg = self.session().text(QStringLiteral("رمز الدخول غير صحيح"),
                                             QStringLiteral("Incorrect Login"));
         return QString();

@@ -17,11 +17,6 @@ class Tk47AdoConnection;
 
 namespace norvane::services {
 
-// The built-in upload access code of DocCheckIn_2; the server's ini file may replace it
-// (section "Documents", key "UploadAccessCode").
-QString DefaultUploadAccessCode();
-QString UploadAccessCode();
-
 // True when the name is a plain file name without any folder part.
 bool IsBareFileName(const QString &name);
 

@@ -37,6 +37,8 @@ void defineSecurityAndLists(SchemaBuilder &b)
         .col("Setting_id", "INTEGER", NotNull)
         .col("Setting_name", "Varchar(50)")
         .col("Setting_value", "Varchar(128)")
+        // Footers, paths, the e-invoice key and stamp outgrow 128 characters.
+        .widen(4000)
         .col("Dept_ID", "INTEGER", Nullable, "0")
         .col("User_ID", "INTEGER", Nullable, "0");
 
