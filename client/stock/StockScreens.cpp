@@ -1,6 +1,7 @@
 #include "client/stock/StockScreens.h"
 
 #include "client/foundation/access/PrintHooks.h"
+#include "client/stock/cards/MasterCards.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "client/stock/vouchers/StockIn.h"
@@ -20,6 +21,7 @@ void registerStockScreens()
     registerStockPickers();
     registerStockVouchers();
     registerLineSerials();
+    cards::registerMasterCards();
 }
 
 } // namespace norvane::stock

@@ -1,0 +1,44 @@
+#pragma once
+// The rules of one family of master lists: what a new record starts with, what a save checks
+// and numbers, what the in-use test locks and what a move to another record re-reads. The frame
+// calls them from the data set's events; MasterRules.cpp holds one class per family.
+#include "client/stock/cards/MasterScreen.h"
+
+#include <memory>
+
+namespace norvane::stock::cards {
+
+class MasterCardModel;
+
+class MasterRules
+{
+public:
+    explicit MasterRules(MasterCardModel &model) : m(model) {}
+    virtual ~MasterRules() = default;
+
+    // A new record's defaults (the key cleared or 0 and editable).
+    virtual void newRecord() = 0;
+    // The checks and numbering before a post; a refusal aborts the post.
+    virtual void beforeSave() = 0;
+    // The fields a record in use may not change.
+    virtual QStringList lockedWhenInUse() const;
+    // Further refusals of an edit (the general vendor).
+    virtual void beforeEdit() {}
+    // After every move to a stored record and after a post.
+    virtual void afterMove() {}
+    // Extra columns shown beside the table's (calculated names), before the list opens.
+    virtual void prepareDataSet() {}
+    // Before the list (re)opens.
+    virtual void beforeOpen() {}
+    // The criteria of a find by name from the typed text, by the screen's find style.
+    virtual QString nameCriteria(const QString &typed) const;
+
+protected:
+    MasterCardModel &m;
+};
+
+std::unique_ptr<MasterRules> makeRules(MasterCardModel &model);
+// The message numbers the rules of a family show (the texts of its screens must hold them).
+QList<int> familyMessages(Family family);
+
+} // namespace norvane::stock::cards
