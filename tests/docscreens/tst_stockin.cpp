@@ -460,9 +460,10 @@ private slots:
     {
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
+        auto session = server.adminSession();
+        // After the login, which loads the seeded settings.
         shared::SetupData().UseExpireDate = true;
         auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });
-        auto session = server.adminSession();
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());

@@ -51,12 +51,44 @@ QSet<QString> boundScreens(const QString &file, int depth = 0)
         QStringLiteral(R"re(ScreenTexts::of\(\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
     for (const auto &m : of.globalMatch(text))
         screens.insert(m.captured(1));
+    // A screen class may name its table once, in a ScreenKey constant.
+    static const QRegularExpression key(
+        QStringLiteral(R"re(\bScreenKey\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
+    for (const auto &m : key.globalMatch(text))
+        screens.insert(m.captured(1));
+    // A header's texts are bound by its own source file.
+    if (file.endsWith(QLatin1String(".h")) && depth == 0) {
+        const QString source = file.chopped(2) + QStringLiteral(".cpp");
+        if (QFile::exists(source))
+            screens.unite(boundScreens(source, depth + 1));
+    }
     static const QRegularExpression inc(QStringLiteral(R"re(#include "(client/[\w/]+\.h)")re"));
     if (depth < 2) {
         for (const auto &m : inc.globalMatch(text))
             screens.unite(boundScreens(sourceDir() + u'/' + m.captured(1), depth + 1));
     }
     return screens;
+}
+
+// The text tables of the document screens on the frame (`textTable = "..."` in their types).
+QStringList documentTables()
+{
+    static const QRegularExpression table(
+        QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
+    QStringList tables;
+    for (const char *area : {"client/stock", "client/purchasing"}) {
+        QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const auto &m : table.globalMatch(QString::fromUtf8(f.readAll())))
+                if (!tables.contains(m.captured(1)))
+                    tables << m.captured(1);
+        }
+    }
+    return tables;
 }
 
 } // namespace
@@ -232,6 +264,22 @@ void tst_screentexts::everyIdAskedForExists()
                 sqls << m.captured(1);
             if (ids.isEmpty() && msg1Ids.isEmpty() && sqls.isEmpty())
                 continue;
+            if (path.contains(QLatin1String("/docscreen/"))) {
+                // The document frame asks its messages of whichever document it shows: each
+                // document type's own table must hold every one of them.
+                const QStringList tables = documentTables();
+                QVERIFY(!tables.isEmpty());
+                for (const QString &table : tables)
+                    for (int id : ids) {
+                        ++asked;
+                        QVERIFY2(ScreenTexts::of(table).hasMessage(id),
+                                 qPrintable(table + QStringLiteral(": frame message ")
+                                            + QString::number(id)));
+                    }
+                ids.clear();
+                if (msg1Ids.isEmpty() && sqls.isEmpty())
+                    continue;
+            }
             const QSet<QString> screens = boundScreens(path);
             QVERIFY2(!screens.isEmpty(),
                      qPrintable(path + QStringLiteral(" asks for texts of no named screen")));
