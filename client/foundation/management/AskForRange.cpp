@@ -17,6 +17,16 @@
 
 namespace norvane::management {
 
+n47::Tk47Panel *HeaderPanel(QWidget *parent, const QString &arabic, const QString &english)
+{
+    auto *header = new n47::Tk47Panel(parent);
+    header->setObjectName(QStringLiteral("Header"));
+    header->setCaptionA(arabic);
+    header->setCaptionE(english);
+    header->setFixedHeight(28);
+    return header;
+}
+
 n47::Tk47Label *BiLabel(QWidget *parent, const char *name, const QString &arabic,
                         const QString &english)
 {
@@ -47,11 +57,7 @@ TAskForRangeF::TAskForRangeF(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("AskForRangeF"));
     setModal(true);
     setWindowFlag(Qt::FramelessWindowHint);
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("الفترة"));
-    header->setCaptionE(QStringLiteral("Date range"));
-    header->setFixedHeight(28);
+    auto *header = HeaderPanel(this, QStringLiteral("الفترة"), QStringLiteral("Date range"));
 
     xDateFrom = new DateBox(this);
     xDateFrom->setObjectName(QStringLiteral("xDateFrom"));

@@ -8,6 +8,7 @@ namespace n47 {
 class Tk47CheckBox;
 class Tk47Form;
 class Tk47Label;
+class Tk47Panel;
 class Tk47SpeedButton;
 } // namespace n47
 
@@ -27,6 +28,9 @@ public:
     n47::Tk47SpeedButton *btnCancel;
     n47::Tk47Form *Fx;
 };
+
+// The caption strip across the top of a management window, in both languages.
+n47::Tk47Panel *HeaderPanel(QWidget *parent, const QString &arabic, const QString &english);
 
 // A label with its Arabic and English captions.
 n47::Tk47Label *BiLabel(QWidget *parent, const char *name, const QString &arabic,

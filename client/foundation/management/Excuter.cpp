@@ -103,11 +103,7 @@ TExcuterForm::TExcuterForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("ExcuterForm"));
     ProcessEvents = [](int) { QCoreApplication::processEvents(); };
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("منفذ"));
-    header->setCaptionE(QStringLiteral("Excuter"));
-    header->setFixedHeight(28);
+    auto *header = HeaderPanel(this, QStringLiteral("منفذ"), QStringLiteral("Excuter"));
 
     chIgnoreError = BiCheckBox(this, "chIgnoreError", QStringLiteral("تجاهل الأخطاء"),
                                QStringLiteral("IgnoreError"));

@@ -1,5 +1,6 @@
 #include "GroupsUsersSec.h"
 
+#include "AskForRange.h"
 #include "GroupsUsersSecData.h"
 #include "GroupsUsersSecGroup.h"
 #include "GroupsUsersSecPicker.h"
@@ -52,11 +53,8 @@ TGroupsUsersSec::TGroupsUsersSec(QWidget *parent)
 {
     setObjectName(QStringLiteral("GroupsUsersSec"));
     setWindowFlag(Qt::Window);
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("المجموعات والمستخدمين"));
-    header->setCaptionE(QStringLiteral("Groups && Users"));
-    header->setFixedHeight(28);
+    auto *header = HeaderPanel(this, QStringLiteral("المجموعات والمستخدمين"),
+                               QStringLiteral("Groups && Users"));
 
     Tree = new QTreeWidget(this);
     Tree->setObjectName(QStringLiteral("tvUsers"));

@@ -28,11 +28,8 @@ TGroupDetails::TGroupDetails(QWidget *parent)
 {
     setObjectName(QStringLiteral("GroupDetails"));
     setModal(true);
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("بيانات مجموعة"));
-    header->setCaptionE(QStringLiteral("Group  details"));
-    header->setFixedHeight(28);
+    auto *header =
+        HeaderPanel(this, QStringLiteral("بيانات مجموعة"), QStringLiteral("Group  details"));
 
     edtName = new n47::Tk47Edit(this);
     edtName->setObjectName(QStringLiteral("edtGroupName"));

@@ -1,5 +1,6 @@
 #include "GroupsUsersSecPicker.h"
 
+#include "AskForRange.h"
 #include "GroupsUsersSecData.h"
 
 #include "client/foundation/dialogs/AskFor.h"
@@ -23,11 +24,8 @@ TSelectUser::TSelectUser(QWidget *parent)
     setObjectName(QStringLiteral("SelectUser"));
     setModal(true);
     setWindowFlag(Qt::FramelessWindowHint);
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("اختيار مجموعة  مستخدم"));
-    header->setCaptionE(QStringLiteral("Select Group - User"));
-    header->setFixedHeight(28);
+    auto *header = HeaderPanel(this, QStringLiteral("اختيار مجموعة  مستخدم"),
+                               QStringLiteral("Select Group - User"));
     Tree = new QTreeWidget(this);
     Tree->setObjectName(QStringLiteral("tvUsers"));
     Tree->setHeaderHidden(true);

@@ -79,11 +79,8 @@ TUserDetails::TUserDetails(QWidget *parent)
 {
     setObjectName(QStringLiteral("UserDetails"));
     setModal(true);
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("بيانات مستخدم"));
-    header->setCaptionE(QStringLiteral("User  details"));
-    header->setFixedHeight(28);
+    auto *header =
+        HeaderPanel(this, QStringLiteral("بيانات مستخدم"), QStringLiteral("User  details"));
 
     edtUserName = userEdit(this, "edtUserName", 50);
     edtPassword = userEdit(this, "edtPassword", 128);

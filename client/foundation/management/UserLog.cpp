@@ -54,11 +54,7 @@ TUserLog::TUserLog(QWidget *parent) : QDialog(parent), m_db(std::make_unique<dat
     setMinimumSize(560, 380);
     m_source = new data::DataSource(m_db.get(), this);
 
-    auto *header = new n47::Tk47Panel(this);
-    header->setObjectName(QStringLiteral("Header"));
-    header->setCaptionA(QStringLiteral("سجل مستخدم"));
-    header->setCaptionE(QStringLiteral("User Log"));
-    header->setFixedHeight(28);
+    auto *header = HeaderPanel(this, QStringLiteral("سجل مستخدم"), QStringLiteral("User Log"));
 
     UserName = new n47::Tk47Label(this);
     UserName->setObjectName(QStringLiteral("xUserName"));
