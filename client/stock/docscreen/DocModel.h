@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace norvane::dataaccess {
@@ -113,6 +114,8 @@ public:
     bool canChangeDate() const;
     // Writes the date picked by the date button.
     void setDocumentDate(int date);
+    // The document's own refusal of an operation (DocType::refuse), raised as its box.
+    void guard(DocAction action);
     // The Delete button: rights, message 1, question 2, then the server's soft delete.
     void deleteDocument();
     // The screen closes: a saved header without lines is removed.
@@ -120,6 +123,9 @@ public:
 
     // ---- lines
     bool linesReadOnly() const { return isDeleted(); }
+    // Runs a step inside a save of its own: committed when the step ends, rolled back on any
+    // refusal, whose text is then shown before the silent abort.
+    void runSaved(const std::function<void()> &step);
     // Space in the item cell: a structured barcode fills item, batch, expiry, quantity and
     // price, saves the line and starts the next one. False: the text is no such barcode.
     bool fillFromBarcode(const QString &text);
