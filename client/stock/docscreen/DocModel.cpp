@@ -146,6 +146,7 @@ void DocModel::openData()
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
     dataaccess::OpenQuery(Q21_, m_type.provider("Q21"), sqlText(QStringLiteral("ItemNames")));
+    indexItemNames();
     dataaccess::OpenQuery(Q22_, m_type.provider("Q22"), sqlText(QStringLiteral("UnitNames")));
     dataaccess::OpenQuery(Q23_, m_type.provider("Q23"), sqlText(QStringLiteral("StoreNames")));
     const QString headers = shared::SetupData().Show_Del_Document
@@ -162,6 +163,22 @@ void DocModel::openData()
     // After a deletion or a refresh an empty list has nothing to show.
     if (!m_opening && db1.isActive() && db1.isEmpty())
         emit closeRequested();
+}
+
+void DocModel::indexItemNames()
+{
+    // Codes compare without regard to case; a line's names are found without a scan.
+    m_itemNames.clear();
+    if (!Q21_.isActive())
+        return;
+    const Field *id = Q21_.fieldByName(u"item_id");
+    const Field *nameA = Q21_.fieldByName(u"Name_a");
+    const Field *nameE = Q21_.fieldByName(u"Name_e");
+    m_itemNames.reserve(Q21_.recordCount());
+    for (int row = 0; row < Q21_.recordCount(); ++row)
+        Q21_.withRow(row, [&] {
+            m_itemNames.insert(id->asString().toUpper(), {nameA->value(), nameE->value()});
+        });
 }
 
 void DocModel::openLines()
@@ -611,10 +628,7 @@ void DocModel::lineCalcFields()
 {
     const QString item = db2.fieldByName(u"Item_id")->asString();
     const QVariant unit = db2.fieldByName(u"Unit_id")->value();
-    const QVariant names = Q21_.isActive() ? Q21_.lookup(QStringLiteral("item_id"), {item},
-                                                         QStringLiteral("Name_a;Name_e"))
-                                           : QVariant();
-    const QVariantList itemNames = names.toList();
+    const QVariantList itemNames = m_itemNames.value(item.toUpper());
     db2.fieldByName(u"ItemName_a")->setValue(itemNames.value(0));
     db2.fieldByName(u"ItemName_e")->setValue(itemNames.value(1));
     const QVariantList unitNames =

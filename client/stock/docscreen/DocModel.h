@@ -23,6 +23,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantMap>
 
@@ -151,6 +152,8 @@ signals:
     void focusStore();
 
 private:
+    // Names of every item by its code in capitals, read from Q21_ at each opening.
+    void indexItemNames();
     void wireHeaderEvents();
     void wireLineEvents();
     void wireLineFields();
@@ -193,6 +196,7 @@ private:
     bool m_opening = false;
     bool m_reopening = false;
     bool m_skipScroll = false;
+    QHash<QString, QVariantList> m_itemNames;
 };
 
 } // namespace norvane::stock
