@@ -28,9 +28,11 @@ void addStock(db::Connection &conn)
     const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT"
                                            " i + 1 FROM n WHERE i < %1) ")
                                 .arg(Rows);
-    conn.exec(numbers
-              + QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
-                               " SELECT 'I' || CAST(i AS VARCHAR(10)), 'N', 'N', 1, 0 FROM n"));
+    conn.exec(
+        numbers
+        + QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
+                         " SELECT 'I' || CAST(i AS VARCHAR(10)), 'N' || CAST(i AS VARCHAR(10)),"
+                         " 'E' || CAST(i AS VARCHAR(10)), 1, 0 FROM n"));
     conn.exec(numbers
               + QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                                " Qty_in, Qty_out, Qty_book) SELECT 1, 'I' || CAST(i AS"

@@ -195,6 +195,26 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 3")), 1);
         QCOMPARE(server.count(QStringLiteral("Stock_a"), QStringLiteral("Posted = 1")), 1);
         QVERIFY(!sheet.isPosted());
+
+        // A sheet without differences makes an empty adjustment; closing that adjustment
+        // removes it and unlinks the sheet, which stays adapted.
+        prompts.clear();
+        newSheet(doc, 1);
+        QVERIFY(countLine(doc, Item, 0, -1));
+        QCOMPARE(lineOf(server, 3, 1),
+                 (QVariantList{moneyValue(43), moneyValue(43), moneyValue(0)}));
+        QCOMPARE(sheet.adapt(&bar), 2);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 3")), 1);
+        {
+            DocModel adjustment(StockAdjustType(), 2);
+            QVERIFY(adjustment.open());
+            QCOMPARE(StockAdjustState::of(adjustment).serialId(), 3);
+            adjustment.closing();
+        }
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 3")), 1);
+        QCOMPARE(firstRow(server, "SELECT Posted, COALESCE(V_Serial_id, -1) FROM Stock_a WHERE"
+                                  " Trans_id = 3"),
+                 (QVariantList{1, -1}));
     }
 
     // Filling from book stock (stock rows only, or every item), twice adds nothing; a store

@@ -24,6 +24,9 @@ using data::DataSetState;
 
 namespace {
 
+// The rights key and the text table of the screen.
+const QString ScreenKey = QStringLiteral("Stock_Taking");
+
 // Lines of a sheet move no stock; deleting one rewrites the difference of its item's other
 // lines in the deletion's transaction.
 class SheetLines : public NonePosting
@@ -81,10 +84,10 @@ DocType StockTakingType()
     DocType t;
     t.transType = 0;
     t.commandName = QStringLiteral("StockTaking");
-    t.screenKey = QStringLiteral("Stock_Taking");
+    t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("Stocktaking voucher");
     t.titleA = QStringLiteral("سند جرد مستودع");
-    t.textTable = QStringLiteral("Stock_Taking");
+    t.textTable = ScreenKey;
     t.headerTable = QStringLiteral("Stock_a");
     t.lineTable = QStringLiteral("Stock_b");
     t.rights = RightsStyle::Require;

@@ -36,6 +36,9 @@ using data::DataSetState;
 
 namespace {
 
+// The rights key and the text table of the screen.
+const QString ScreenKey = QStringLiteral("Stock_Adjust");
+
 bool isEditing(const data::DataSet &ds)
 {
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
@@ -136,10 +139,10 @@ DocType StockAdjustType()
     DocType t;
     t.transType = 3;
     t.commandName = QStringLiteral("StockAdjust");
-    t.screenKey = QStringLiteral("Stock_Adjust");
+    t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("Adjustment transaction");
     t.titleA = QStringLiteral("بيانات سند تسوية");
-    t.textTable = QStringLiteral("Stock_Adjust");
+    t.textTable = ScreenKey;
     t.rights = RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
