@@ -180,8 +180,16 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Stock_b"), QStringLiteral("Trans_id = 2")), 1);
         QCOMPARE(lineOf(server, 2, 1),
                  (QVariantList{moneyValue(5), moneyValue(100), moneyValue(95)}));
+        QCOMPARE(doc.db2.recordCount(), 1);
+        QCOMPARE(doc.db2.fieldByName(u"Difference")->asCurrency(), money(95));
+        // A count changed: its own stored count is no longer part of the sheet's.
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(10));
+        doc.db2.post();
+        QCOMPARE(lineOf(server, 2, 1),
+                 (QVariantList{moneyValue(10), moneyValue(100), moneyValue(90)}));
 
-        // The store can no longer give the 95: nothing changes, the sheet stays open.
+        // The store can no longer give the 90: nothing changes, the sheet stays open.
         server.db.connection().exec(QStringLiteral(
             "UPDATE Items_stock SET Qty_out = 60 WHERE Store_id = 1 AND Item_id = 'AB-12X'"));
         const QString before = stockState(server);

@@ -136,6 +136,24 @@ StockTakingModel::StockTakingModel(DocModel &doc) : QObject(&doc), m_doc(doc)
     doc.db2.afterScroll = [this](data::DataSet &lines) {
         QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
     };
+    // Saving or deleting a line rewrites the differences of other lines of its item: a line
+    // about to be edited, and the lines left after a deletion, are read again.
+    auto reread = [](data::DataSet &lines) {
+        if (lines.isActive() && lines.changeCount() == 0)
+            lines.refresh();
+    };
+    auto frameEdit = doc.db2.beforeEdit;
+    doc.db2.beforeEdit = [frameEdit, reread](data::DataSet &lines) {
+        if (frameEdit)
+            frameEdit(lines);
+        reread(lines);
+    };
+    auto frameDeleted = doc.db2.afterDelete;
+    doc.db2.afterDelete = [frameDeleted, reread](data::DataSet &lines) {
+        if (frameDeleted)
+            frameDeleted(lines);
+        reread(lines);
+    };
 }
 
 StockTakingModel &StockTakingModel::of(DocModel &doc)
