@@ -35,11 +35,6 @@ public:
     void lineDelete(DocModel &doc) override { StockTakingModel::of(doc).rewriteDifferences(); }
 };
 
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 // The whole number nearest to the amount, a half going to the even neighbour.
 Currency wholeHalfEven(Currency c)
 {
@@ -408,10 +403,8 @@ void StockTakingModel::rewriteDifferences()
 void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
 {
     DocModel &doc = m_doc;
-    if (isEditing(doc.db1))
-        doc.db1.post();
-    if (isEditing(doc.db2))
-        doc.db2.post();
+    doc.db1.checkBrowseMode();
+    doc.db2.checkBrowseMode();
     if (!doc.hasHeader() || doc.currentTransId() == 0)
         return;
     const QString key = doc.type().screenKey;

@@ -39,11 +39,6 @@ namespace {
 // The rights key and the text table of the screen.
 const QString ScreenKey = QStringLiteral("Stock_Adjust");
 
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 void refuse(DocModel &doc, DocAction action)
 {
     if (action == DocAction::HeaderSave) {
@@ -219,10 +214,8 @@ void StockAdjustState::fillFromNegativeStock(const std::function<bool(int &)> &a
 {
     DocModel &doc = m_doc;
     access::StockClient().FixMissedITemInItemsStock();
-    if (isEditing(doc.db1))
-        doc.db1.post();
-    if (isEditing(doc.db2))
-        doc.db2.post();
+    doc.db1.checkBrowseMode();
+    doc.db2.checkBrowseMode();
     if (doc.hasLines() || !doc.hasHeader() || doc.currentTransId() == 0)
         return;
     clientui::RequireEditRight(doc.type().screenKey);
