@@ -92,7 +92,9 @@ void benchEngine(db::Engine engine)
         List
         + QStringLiteral(" Where ((Is_asm=0) And (Name_e Like 'Item 9999%')) Or ((Is_asm=0)"
                          " And (Item_id Like '%Item 9999%' ESCAPE '\\'))");
-    // The raw side reads every value of the same rows, as the picker's data set holds them.
+    // The raw side reads every value of the same rows, as the picker's data set holds them,
+    // warmed up once as the picker is.
+    bench::rawRead(db, open, size_t(Items) * 4);
     const double rawOpen = bench::rawRead(db, open, size_t(Items) * 4);
     // The share of the client's data path (server, wire, data set) without the window.
     const double dataPath = bench::timed([&] {
