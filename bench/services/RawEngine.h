@@ -1,6 +1,6 @@
 #pragma once
 // The raw side of the service benchmarks: statements run straight through libsqlite3 or libpq on
-// the test database, one transaction per unit of work, timed.
+// the test database, one transaction per unit of work, and reads that keep every value, timed.
 #include "platform/db/Dialect.h"
 #include "tests/support/TestDatabase.h"
 
@@ -24,6 +24,17 @@ inline double timed(const std::function<void()> &work)
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
+}
+
+// A libpq connection to the test database.
+inline PGconn *connectPg(const test::TestDatabase &db)
+{
+    const db::ConnectParams &p = db.params();
+    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
+                             .arg(p.host)
+                             .arg(p.port)
+                             .arg(p.database, p.user, qEnvironmentVariable("PGPASSFILE"));
+    return PQconnectdb(info.toUtf8().constData());
 }
 
 // Runs `units` transactions of the statements `unit(i)` answers, on the test database's engine;
@@ -52,12 +63,7 @@ inline double rawRun(const test::TestDatabase &db, int units,
         sqlite3_close(conn);
         return ms;
     }
-    const db::ConnectParams &p = db.params();
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
-                             .arg(p.host)
-                             .arg(p.port)
-                             .arg(p.database, p.user, qEnvironmentVariable("PGPASSFILE"));
-    PGconn *conn = PQconnectdb(info.toUtf8().constData());
+    PGconn *conn = connectPg(db);
     const auto run = [&](const QString &text) {
         PQclear(PQexec(conn, text.toUtf8().constData()));
     };
@@ -148,12 +154,7 @@ inline double rawRead(const test::TestDatabase &db, const QString &sql, size_t c
         sqlite3_close(conn);
         return ms;
     }
-    const db::ConnectParams &p = db.params();
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
-                             .arg(p.host)
-                             .arg(p.port)
-                             .arg(p.database, p.user, qEnvironmentVariable("PGPASSFILE"));
-    PGconn *conn = PQconnectdb(info.toUtf8().constData());
+    PGconn *conn = connectPg(db);
     std::vector<RawCell> kept;
     const double ms = timed([&] { kept = readAll(conn, sql); });
     PQfinish(conn);
