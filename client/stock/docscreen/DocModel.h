@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace norvane::dataaccess {
@@ -179,7 +180,10 @@ private:
     void inSave(Fn &&step);
     // Applies the data set's changes inside the open save and commits; a refusal rolls back,
     // cancels the pending change and shows "Error: " with the server's text.
-    bool applyAndCommit(data::DataSet &dataSet);
+    bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {});
+    // A step between a line's apply and the commit (lineSaved, lineRemoved); a header saved by
+    // it joins the open save. A failure rolls everything back and reads the lines again.
+    bool runBeforeCommit(const std::function<void()> &step);
 
     DocType m_type;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
@@ -187,6 +191,8 @@ private:
     bool m_opening = false;
     bool m_reopening = false;
     bool m_skipScroll = false;
+    bool m_joinSave = false; // a save begun now joins the open one
+    bool m_joined = false;   // the open save was joined: its owner commits
 };
 
 } // namespace norvane::stock
