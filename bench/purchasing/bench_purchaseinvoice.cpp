@@ -48,7 +48,8 @@ QStringList rawLine(int i)
         QStringLiteral("UPDATE Vendors_ledger SET Trans_credits = Trans_credits - %1 WHERE"
                        " Vendor_id = 3 AND Year_id = 2024 AND Month_id = 1")
             .arg(before),
-        QStringLiteral("UPDATE Vendors SET Credits = Credits - %1 WHERE Vendor_id = 3").arg(before),
+        QStringLiteral("UPDATE Vendors SET Credits = Credits - %1 WHERE Vendor_id = 3")
+            .arg(before),
         QStringLiteral("UPDATE Vendors_ledger SET Trans_credits = Trans_credits + %1 WHERE"
                        " Vendor_id = 3 AND Year_id = 2024 AND Month_id = 1")
             .arg(after),

@@ -77,6 +77,8 @@ TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
     btnAdd->SetOnClick([this] { guarded([this] { m_rules.addInvoice(); }); });
     btnDel->SetOnClick([this] { guarded([this] { m_rules.deleteInvoice(); }); });
     Fx->OnClose = [this] { m_rules.closing(); };
+    // The vendor's name follows the interface language.
+    Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
 
     connect(&m_rules, &PurchaseInvoiceRules::headerStateChanged, this,
             &TPurchaseInvoice::showHeaderBoxes);
@@ -258,7 +260,8 @@ void TPurchaseInvoice::buildFindMenu()
         Fx->BiMenuItems().AddMenuItem(a);
     n47::TxMenuItemRec rec;
     for (auto [index, english, arabic] :
-         {std::tuple{0, "Invoice no.", "رقم الفاتورة"}, std::tuple{1, "Invoice Date", "تاريخ الفاتورة"},
+         {std::tuple{0, "Invoice no.", "رقم الفاتورة"},
+          std::tuple{1, "Invoice Date", "تاريخ الفاتورة"},
           std::tuple{2, "Book Id", "الرقم الدفترى"}, std::tuple{3, "Vendor Code.", "كود المورد"},
           std::tuple{4, "Vendor name", "اسم المورد"}}) {
         Fx->BiMenuItems().GetMenuItemRec(index, rec);
@@ -320,8 +323,8 @@ void TPurchaseInvoice::showHeaderBoxes()
     const stock::DocModel &doc = model();
     const bool lines = doc.hasLines();
     // Once the invoice has lines its store, date, book number and vendor are fixed.
-    for (QLineEdit *box : std::initializer_list<QLineEdit *>{xStore_id, xTrans_date, xBook_Id,
-                                                             xVendor_code})
+    for (QLineEdit *box :
+         std::initializer_list<QLineEdit *>{xStore_id, xTrans_date, xBook_Id, xVendor_code})
         box->setReadOnly(lines);
     btnPickDate->setEnabled(!lines);
     btnPick->setEnabled(!lines);
@@ -349,6 +352,8 @@ bool TPurchaseInvoice::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && doc.db1.isActive() && doc.hasLines()
         && doc.db1.state() == DataSetState::Browse && doc.db2.state() == DataSetState::Browse)
         guarded([&doc] { doc.refresh(); });
+    if (event->type() == QEvent::LayoutDirectionChange && xVendorName)
+        xVendorName->setText(m_rules.vendorName());
     return DocScreen::event(event);
 }
 

@@ -86,8 +86,9 @@ PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, QObject *pare
             dataaccess::OpenQuery(Q2_, QStringLiteral("PInvoiceQ2"),
                                   doc.sqlText(QStringLiteral("VendorNames")));
         wireHeaderFields();
-        m_vendorCode =
-            doc.hasHeader() ? codeOfVendor(doc.db1.fieldByName(u"Vendor_id")->asInteger()) : QString();
+        m_vendorCode = doc.hasHeader()
+                           ? codeOfVendor(doc.db1.fieldByName(u"Vendor_id")->asInteger())
+                           : QString();
         emit headerStateChanged();
         emit stockLabelChanged();
     });
@@ -201,12 +202,11 @@ void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
     const auto done = qScopeGuard([this] { Dis_Busy = false; });
     if (items > Currency()) {
         if (amountChanged)
-            h.fieldByName(u"Disc_b")
-                ->setAsCurrency(h.fieldByName(u"Disc_a")->asCurrency() * Currency::fromUnits(100)
-                                / items);
+            h.fieldByName(u"Disc_b")->setAsCurrency(h.fieldByName(u"Disc_a")->asCurrency()
+                                                    * Currency::fromUnits(100) / items);
         else
-            h.fieldByName(u"Disc_a")
-                ->setAsCurrency(percentOf(items, h.fieldByName(u"Disc_b")->asCurrency()));
+            h.fieldByName(u"Disc_a")->setAsCurrency(
+                percentOf(items, h.fieldByName(u"Disc_b")->asCurrency()));
     }
     computeNetCost();
 }
@@ -346,10 +346,11 @@ void PurchaseInvoiceRules::headerSave()
     Field *id = h.fieldByName(u"Trans_id");
     if (wasInsert) {
         // Postponed invoices share the number range: their numbers are skipped.
-        while (dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
-                                        doc.sqlText(QStringLiteral("PostponedNumber"),
-                                                    {{QStringLiteral("transId"), id->asInteger()}}))
-               > 0)
+        while (
+            dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
+                                     doc.sqlText(QStringLiteral("PostponedNumber"),
+                                                 {{QStringLiteral("transId"), id->asInteger()}}))
+            > 0)
             id->setAsInteger(id->asInteger() + 1);
     }
     if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
@@ -391,10 +392,11 @@ void PurchaseInvoiceRules::payment(bool wasInsert)
     const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
     const int date = h.fieldByName(u"Trans_date")->asInteger();
     const bool create = !wasInsert && voucher == 0 && amount > Currency();
-    const bool change = !wasInsert && voucher != 0 && (amount != old.Amount || amount > Currency());
-    const QString paymentOf = doc.sqlText(
-        QStringLiteral("PaymentOf"),
-        {{QStringLiteral("transId"), transId}, {QStringLiteral("voucherId"), voucher}});
+    const bool change =
+        !wasInsert && voucher != 0 && (amount != old.Amount || amount > Currency());
+    const QString paymentOf =
+        doc.sqlText(QStringLiteral("PaymentOf"), {{QStringLiteral("transId"), transId},
+                                                  {QStringLiteral("voucherId"), voucher}});
     Currency storedDebits;
     int voucherDate = date;
     // The cash check comes before any posting of this save.
@@ -449,9 +451,9 @@ void PurchaseInvoiceRules::payment(bool wasInsert)
         && !ledger.UpdateCashLedger(voucherDate, voucherDate, Currency(), amount, isRight, false))
         throw n47::Exception(ledger.ErrorMessage());
     if (amount.isZero()) {
-        execInSave(doc.sqlText(QStringLiteral("DeletePayment"),
-                               {{QStringLiteral("transId"), transId},
-                                {QStringLiteral("voucherId"), voucher}}));
+        execInSave(doc.sqlText(
+            QStringLiteral("DeletePayment"),
+            {{QStringLiteral("transId"), transId}, {QStringLiteral("voucherId"), voucher}}));
         voucherId->setAsInteger(0);
     }
 }
@@ -463,18 +465,18 @@ bool PurchaseInvoiceRules::checkNoOtherVouchers() const
     const data::DataSet &h = doc.db1;
     const int type = h.fieldByName(u"Trans_type")->asInteger();
     const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    if (dataaccess::RemoteDCount(QStringLiteral("Vouchers"),
-                                 doc.sqlText(QStringLiteral("OtherVendorVouchers"),
-                                             {{QStringLiteral("type"), type},
-                                              {QStringLiteral("transId"), transId}}))
+    if (dataaccess::RemoteDCount(
+            QStringLiteral("Vouchers"),
+            doc.sqlText(QStringLiteral("OtherVendorVouchers"),
+                        {{QStringLiteral("type"), type}, {QStringLiteral("transId"), transId}}))
         > 0)
         return false;
-    return dataaccess::RemoteDCount(
-               QStringLiteral("Vouchers"),
-               doc.sqlText(QStringLiteral("OtherOutlays"),
-                           {{QStringLiteral("voucherId"), h.fieldByName(u"Voucher_Id")->asInteger()},
-                            {QStringLiteral("type"), type},
-                            {QStringLiteral("transId"), transId}}))
+    return dataaccess::RemoteDCount(QStringLiteral("Vouchers"),
+                                    doc.sqlText(QStringLiteral("OtherOutlays"),
+                                                {{QStringLiteral("voucherId"),
+                                                  h.fieldByName(u"Voucher_Id")->asInteger()},
+                                                 {QStringLiteral("type"), type},
+                                                 {QStringLiteral("transId"), transId}}))
            == 0;
 }
 
@@ -535,10 +537,10 @@ void PurchaseInvoiceRules::deleteInvoice()
     if (!n47::Sure(msg(PInvMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
     const int type = h.fieldByName(u"Trans_type")->asInteger();
-    if (dataaccess::RemoteDCount(QStringLiteral("Vouchers"),
-                                 doc.sqlText(QStringLiteral("AnyVendorVoucher"),
-                                             {{QStringLiteral("type"), type},
-                                              {QStringLiteral("transId"), transId}}))
+    if (dataaccess::RemoteDCount(
+            QStringLiteral("Vouchers"),
+            doc.sqlText(QStringLiteral("AnyVendorVoucher"),
+                        {{QStringLiteral("type"), type}, {QStringLiteral("transId"), transId}}))
         > 0)
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
     if (!doc.hasLines()) {
@@ -639,9 +641,9 @@ bool PurchaseInvoiceRules::findByVendorCode(const QString &text)
     // "*" stands for any text; the pattern goes in as one quoted literal.
     const QString pattern = QString(text + u'*').replace(u'*', u'%');
     const int vendor =
-        dataaccess::RemoteDLookup(QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
-                                  doc.sqlText(QStringLiteral("VendorCodeLike"),
-                                              {{QStringLiteral("pattern"), pattern}}))
+        dataaccess::RemoteDLookup(
+            QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
+            doc.sqlText(QStringLiteral("VendorCodeLike"), {{QStringLiteral("pattern"), pattern}}))
             .toInt();
     return findById(lookupInvoice(QStringLiteral("OfVendor"), QStringLiteral("vendorId"), vendor));
 }
@@ -650,9 +652,9 @@ bool PurchaseInvoiceRules::findByVendorName(const QString &text)
 {
     const QString pattern = QString(text + u'*').replace(u'*', u'%');
     const int vendor =
-        dataaccess::RemoteDLookup(QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
-                                  doc.sqlText(QStringLiteral("VendorNameLike"),
-                                              {{QStringLiteral("pattern"), pattern}}))
+        dataaccess::RemoteDLookup(
+            QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
+            doc.sqlText(QStringLiteral("VendorNameLike"), {{QStringLiteral("pattern"), pattern}}))
             .toInt();
     return findById(lookupInvoice(QStringLiteral("OfVendor"), QStringLiteral("vendorId"), vendor));
 }
@@ -785,12 +787,11 @@ void PurchaseInvoiceRules::lineDiscountChanged(bool percentChanged)
     const auto done = qScopeGuard([this] { Busy = false; });
     if (cost > Currency()) {
         if (percentChanged)
-            l.fieldByName(u"Disc_a")
-                ->setAsCurrency(percentOf(cost, l.fieldByName(u"Disc_b")->asCurrency()));
+            l.fieldByName(u"Disc_a")->setAsCurrency(
+                percentOf(cost, l.fieldByName(u"Disc_b")->asCurrency()));
         else
-            l.fieldByName(u"Disc_b")
-                ->setAsCurrency(l.fieldByName(u"Disc_a")->asCurrency() * Currency::fromUnits(100)
-                                / cost);
+            l.fieldByName(u"Disc_b")->setAsCurrency(l.fieldByName(u"Disc_a")->asCurrency()
+                                                    * Currency::fromUnits(100) / cost);
     }
     vatStep();
 }
@@ -814,10 +815,9 @@ void PurchaseInvoiceRules::vatStep()
 void PurchaseInvoiceRules::lineCalcFields()
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Gross")
-        ->setAsCurrency((l.fieldByName(u"Cost")->asCurrency()
-                         + l.fieldByName(u"TaxAmount")->asCurrency())
-                        * l.fieldByName(u"Qty")->asCurrency());
+    l.fieldByName(u"Gross")->setAsCurrency(
+        (l.fieldByName(u"Cost")->asCurrency() + l.fieldByName(u"TaxAmount")->asCurrency())
+        * l.fieldByName(u"Qty")->asCurrency());
 }
 
 void PurchaseInvoiceRules::validateLine()
@@ -860,9 +860,9 @@ void PurchaseInvoiceRules::beforeLinePost()
 {
     data::DataSet &l = doc.db2;
     Field *qtyIn = l.fieldByName(u"Qty_in");
-    qtyIn->setAsCurrency((l.fieldByName(u"Qty")->asCurrency()
-                          + l.fieldByName(u"Bonus_Qty")->asCurrency())
-                         * l.fieldByName(u"Unit_qty")->asCurrency());
+    qtyIn->setAsCurrency(
+        (l.fieldByName(u"Qty")->asCurrency() + l.fieldByName(u"Bonus_Qty")->asCurrency())
+        * l.fieldByName(u"Unit_qty")->asCurrency());
     // A postponed invoice reaches stock when it is released.
     if (headerType() == 10)
         return;
@@ -904,8 +904,8 @@ void PurchaseInvoiceRules::lineBeforeDelete()
         n47::RaiseError(msg(PInvMsg::Returned));
     if (doc.db1.fieldByName(u"Amount")->asCurrency() > Currency() || !checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
-    QString name = doc.db2.fieldByName(n47::IsRightToLeft() ? u"ItemName_a" : u"ItemName_e")
-                       ->asString();
+    QString name =
+        doc.db2.fieldByName(n47::IsRightToLeft() ? u"ItemName_a" : u"ItemName_e")->asString();
     if (!n47::SelectYes(msg(PInvMsg::DeleteLine).replace(u'@', name)))
         n47::Abort();
 }
@@ -917,10 +917,10 @@ void PurchaseInvoiceRules::lineDelete()
     static_cast<PurchasePosting &>(doc.posting()).unreceiveLine(doc);
     data::DataSet &l = doc.db2;
     if (l.fieldByName(u"Serial_id")->asInteger() > 0)
-        stock::UpdateLinePurchaseOrder(l.fieldByName(u"Store_id"), doc.db1.fieldByName(u"Serial_id"),
-                                       l.fieldByName(u"Item_id"),
-                                       -l.fieldByName(u"Qty_in")->asCurrency(), doc.Trans_b,
-                                       false);
+        stock::UpdateLinePurchaseOrder(
+            l.fieldByName(u"Store_id"), doc.db1.fieldByName(u"Serial_id"),
+            l.fieldByName(u"Item_id"), -l.fieldByName(u"Qty_in")->asCurrency(), doc.Trans_b,
+            false);
 }
 
 void PurchaseInvoiceRules::totalsStep()
@@ -943,6 +943,7 @@ void PurchaseInvoiceRules::totalsStep()
     computeNetCost();
     h.post();
     emit headerStateChanged();
+    emit stockLabelChanged();
 }
 
 QString PurchaseInvoiceRules::currentQtyText() const
@@ -964,10 +965,11 @@ QString PurchaseInvoiceRules::currentQtyText() const
     data::DataSet qty;
     dataaccess::OpenQuery(
         qty, QStringLiteral("GetCurrentQty"),
-        doc.sqlText(QStringLiteral("CurrentQty"),
-                    {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-                     {QStringLiteral("item"), item},
-                     {QStringLiteral("dated"), QVariant::fromValue(clientui::SqlFragment{dated})}}));
+        doc.sqlText(
+            QStringLiteral("CurrentQty"),
+            {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+             {QStringLiteral("item"), item},
+             {QStringLiteral("dated"), QVariant::fromValue(clientui::SqlFragment{dated})}}));
     if (!qty.isActive() || qty.isEmpty())
         return QStringLiteral("0");
     return qty.fieldByName(u"Qty")->asCurrency().toString();

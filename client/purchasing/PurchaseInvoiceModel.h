@@ -154,9 +154,9 @@ private:
     bool isEditing(const data::DataSet &ds) const;
 
     QString m_vendorCode;
-    data::DataSet::Event m_frameHeaderPost, m_frameHeaderAfterPost, m_frameHeaderEdit, m_frameHeaderNew,
-        m_frameHeaderDelete, m_frameLineInsert, m_frameLineNew, m_frameLineEdit, m_frameLinePost,
-        m_frameLineDelete, m_frameLineCalc;
+    data::DataSet::Event m_frameHeaderPost, m_frameHeaderAfterPost, m_frameHeaderEdit,
+        m_frameHeaderNew, m_frameHeaderDelete, m_frameLineInsert, m_frameLineNew, m_frameLineEdit,
+        m_frameLinePost, m_frameLineDelete, m_frameLineCalc;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

@@ -5,6 +5,7 @@
 #include "client/purchasing/PurchaseInvoice.h"
 #include "client/purchasing/PurchaseInvoiceModel.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dataaware/DbControls.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "common/shared/Totals.h"
 #include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
@@ -148,8 +149,9 @@ private slots:
 
         // The amount paid becomes a vendor outlay voucher.
         QVERIFY(pay(inv, 100));
-        QCOMPARE(firstRow(server, "SELECT Trans_type, Trans_id, Trans_date, Source_type,"
-                                  " Source_id, Pay_mode, Cust_id, Vendor_id, Debits FROM Vouchers"),
+        QCOMPARE(firstRow(server,
+                          "SELECT Trans_type, Trans_id, Trans_date, Source_type,"
+                          " Source_id, Pay_mode, Cust_id, Vendor_id, Debits FROM Vouchers"),
                  (QVariantList{6, 1, 20240115, 5, 1, 0, m(-1), 1, m(100)}));
         QCOMPARE(doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 1);
         QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(360));
@@ -358,6 +360,35 @@ private slots:
         QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::NotFound));
         QVERIFY(inv.rules.findByVendorCode(QStringLiteral("1'; --")) == false);
         QVERIFY(inv.rules.findByVendorCode(QStringLiteral("*")));
+
+        // A postponed invoice takes lines without stock or vendor postings; deleting it only
+        // marks it.
+        const QString postings = test::postingsText(server);
+        QVERIFY(inv.rules.findById(5));
+        QCOMPARE(doc.db1.fieldByName(u"Trans_type")->asInteger(), 10);
+        QVERIFY(addLine(inv, 1, 2, 5));
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 10 AND Trans_id = 5 AND Qty_in = 2")),
+                 1);
+        QCOMPARE(moneyOf(server, "SELECT Items_cost FROM Trans_a WHERE Trans_type = 10 AND"
+                                 " Trans_ID = 5"),
+                 money(10));
+        QCOMPARE(test::postingsText(server), postings);
+        prompts.answerYes = true;
+        inv.rules.deleteInvoice();
+        QCOMPARE(server.count(QStringLiteral("Trans_a"),
+                              QStringLiteral("Trans_type = 10 AND Trans_ID = 5 AND Deleted = 1")),
+                 1);
+        QCOMPARE(test::postingsText(server), postings);
+
+        // A new invoice left without lines does not outlive the screen; Add waits for lines.
+        QVERIFY(inv.rules.findById(8));
+        newInvoice(inv);
+        QCOMPARE(doc.currentTransId(), 9);
+        inv.rules.addInvoice();
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        inv.rules.closing();
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_ID = 9")), 0);
     }
 
     // The window on a real server in both languages, with its finance box and find menu.
