@@ -330,6 +330,7 @@ void DocModel::headerBeforePost()
         db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
         if (m_type.headerSaving)
             m_type.headerSaving(*this);
+        posting().headerSave(*this);
         if (m_headerWasInsert || !hasLines() || !m_type.headerChangesWithLines)
             return;
         // The lines follow the header, so that each line's store, date and ledger month stay
@@ -491,6 +492,7 @@ void DocModel::wireLineFields()
         if (m_type.unitChosen)
             m_type.unitChosen(*this);
     };
+    posting().linesOpened(*this);
 }
 
 void DocModel::lineBeforeInsert()
@@ -602,7 +604,7 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
-    if (!applyAndCommit(db2))
+    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); }))
         return;
     posting().afterLinePost(*this);
     emit totalsChanged();
@@ -620,7 +622,7 @@ void DocModel::lineBeforeDelete()
 
 void DocModel::lineAfterDelete()
 {
-    applyAndCommit(db2);
+    applyAndCommit(db2, [this] { posting().lineRemoved(*this); });
     emit totalsChanged();
 }
 
@@ -742,20 +744,54 @@ Currency DocModel::totalSales() const
 
 void DocModel::beginSave()
 {
+    // A header saved by a step of an open line save joins that save.
+    if (m_joinSave && m_save) {
+        m_joined = true;
+        return;
+    }
     rollbackSave();
     m_save = std::make_unique<dataaccess::DocumentTransaction>();
 }
 
 void DocModel::commitSave()
 {
+    if (m_joined) {
+        m_joined = false; // the save it joined commits
+        return;
+    }
     if (m_save)
         m_save->commit();
     m_save.reset();
 }
 
+bool DocModel::runBeforeCommit(const std::function<void()> &step)
+{
+    QString failure;
+    m_joinSave = true;
+    try {
+        step();
+        m_joinSave = false;
+        // A refused apply inside the step rolled the save back and said why.
+        if (m_save)
+            return true;
+    } catch (const std::exception &e) {
+        failure = ui::isSilentAbort(e) ? QString() : messageOf(e);
+    }
+    m_joinSave = false;
+    // Nothing of the save stays; both data sets show again what the server holds.
+    rollbackSave();
+    if (isEditing(db1))
+        db1.cancel();
+    openLines();
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+    return false;
+}
+
 void DocModel::rollbackSave()
 {
     // Destroying an uncommitted transaction rolls it back.
+    m_joined = false;
     m_save.reset();
 }
 
@@ -782,11 +818,13 @@ void DocModel::runSaved(const std::function<void()> &step)
     commitSave();
 }
 
-bool DocModel::applyAndCommit(data::DataSet &dataSet)
+bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit)
 {
     QString failure;
     try {
         if (dataSet.applyUpdates(0) == 0) {
+            if (beforeCommit && !runBeforeCommit(beforeCommit))
+                return false;
             commitSave();
             return true;
         }

@@ -188,7 +188,10 @@ private:
     void inSave(Fn &&step);
     // Applies the data set's changes inside the open save and commits; a refusal rolls back,
     // cancels the pending change and shows "Error: " with the server's text.
-    bool applyAndCommit(data::DataSet &dataSet);
+    bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {});
+    // A step between a line's apply and the commit (lineSaved, lineRemoved); a header saved by
+    // it joins the open save. A failure rolls everything back and reads the lines again.
+    bool runBeforeCommit(const std::function<void()> &step);
 
     DocType m_type;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
@@ -197,6 +200,8 @@ private:
     bool m_reopening = false;
     bool m_skipScroll = false;
     QHash<QString, QVariantList> m_itemNames;
+    bool m_joinSave = false; // a save begun now joins the open one
+    bool m_joined = false;   // the open save was joined: its owner commits
 };
 
 } // namespace norvane::stock

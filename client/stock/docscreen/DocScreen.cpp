@@ -464,7 +464,7 @@ bool DocScreen::gridSpace()
             selectLineColumn(column);
             const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
             if (text.trimmed().isEmpty()) {
-                const QString item = PickItem();
+                const QString item = PickItem(ItemPickFlags(doc.type().itemPickFlags));
                 if (item.isEmpty()) {
                     // No choice: the line is given up as Esc would.
                     if (editing())

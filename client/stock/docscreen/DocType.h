@@ -51,6 +51,8 @@ struct DocType {
     bool headerChangesWithLines = true;
     // The lines are read again from the server after each header save.
     bool reopenLinesAfterHeaderSave = true;
+    // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
+    int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
     std::function<void(int storeId, int transId)> print;
     // Stock effects of lines; never null (NonePosting for documents without stock).
