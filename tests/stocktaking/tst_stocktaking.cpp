@@ -6,6 +6,7 @@
 #include "client/stock/vouchers/StockAdjust.h"
 #include "tests/stocktaking/StocktakingSeed.h"
 
+#include "library/components/dataaware/DbControls.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
 #include <QLabel>
@@ -160,6 +161,26 @@ private slots:
             const QString adjLocked = QStringLiteral(
                 "Can't Delete or Edit this adjustment because it is related to Stocktaking.");
             QCOMPARE(prompts.boxTexts(), (QStringList{adjLocked, adjLocked}));
+        }
+
+        // The windows of both: the sheet's lines toolbar off, the adjustment's reference.
+        {
+            QPointer<TStockTaking> screen = TStockTaking::CreateForm(1);
+            screen->resize(1100, 480);
+            screen->show();
+            QVERIFY(QTest::qWaitForWindowExposed(screen));
+            QVERIFY(!screen->Toolbar2->isEnabled());
+            QCOMPARE(screen->xV_Serial_id->text(), QStringLiteral("1"));
+            QVERIFY(!saveScreenshots(screen, QStringLiteral("StockTaking_adapted"))
+                         .contains(QString()));
+            if (screen->model().db1.state() == DataSetState::Edit)
+                screen->model().db1.cancel();
+            screen->close();
+            QPointer<TStockAdjust> adjustment = TStockAdjust::CreateForm(1);
+            adjustment->show();
+            QVERIFY(QTest::qWaitForWindowExposed(adjustment));
+            QCOMPARE(adjustment->xSerial_id->text(), QStringLiteral("1"));
+            adjustment->close();
         }
 
         // Sheet 2, book 100: 8 boxes of 12, then 5 pieces; the first line deleted.
