@@ -522,7 +522,8 @@ bool DocModel::itemIsAssembled(const QString &itemId) const
 
 void DocModel::lineBeforePost()
 {
-    validateLine();
+    if (m_type.frameChecksLines)
+        validateLine();
     const QString qtyField = posting().mainQtyField();
     if (!qtyField.isEmpty())
         db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()

@@ -34,6 +34,9 @@ struct DocType {
     bool headerChangesWithLines = true;
     // The lines are read again from the server after each header save.
     bool reopenLinesAfterHeaderSave = true;
+    // The frame checks item, unit, batch and quantity before a line is saved; false when the
+    // document's own checks (run first, with its own messages) cover them.
+    bool frameChecksLines = true;
     // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
     int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
