@@ -134,6 +134,7 @@ private:
     void wireHeaderFields();
     void headerNewRecord();
     void validateHeader();
+    void validateHeaderKeys();
     void headerDiscountChanged(bool amountChanged);
     void computeNetCost();
     void lineBeforeInsert();
@@ -154,6 +155,9 @@ private:
     bool isEditing(const data::DataSet &ds) const;
 
     QString m_vendorCode;
+    // Has_VAT of the item of the line being typed (read once per line edit).
+    QString m_vatItem;
+    bool m_itemHasVat = false;
     data::DataSet::Event m_frameHeaderPost, m_frameHeaderAfterPost, m_frameHeaderEdit,
         m_frameHeaderNew, m_frameHeaderDelete, m_frameLineInsert, m_frameLineNew, m_frameLineEdit,
         m_frameLinePost, m_frameLineDelete, m_frameLineCalc;
