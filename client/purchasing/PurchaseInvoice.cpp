@@ -76,6 +76,18 @@ TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { guarded([this] { m_rules.addInvoice(); }); });
     btnDel->SetOnClick([this] { guarded([this] { m_rules.deleteInvoice(); }); });
+    // Print saves what is being typed, then prints an invoice that has lines.
+    btnPrint->SetOnClick([this] {
+        guarded([this] {
+            stock::DocModel &doc = model();
+            for (data::DataSet *ds : {&doc.db1, &doc.db2})
+                if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert)
+                    ds->post();
+            if (doc.hasLines())
+                doc.type().print(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                 doc.currentTransId());
+        });
+    });
     Fx->OnClose = [this] { m_rules.closing(); };
     // The vendor's name follows the interface language.
     Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
@@ -236,10 +248,17 @@ void TPurchaseInvoice::buildGridColumns()
     column("TaxAmount", "TaxAmount", "Tax", "الضريبة");
     column("Gross", "Gross", "Gross", "القيمة", true);
     G->SetDataSource(&model().ds2);
-    // The quantity takes digits, "." and Backspace only.
+    // The quantity takes digits, "." and Backspace only; Space does nothing on an invoice that
+    // is posted or that another voucher locks.
     ui::addFormKeyHandler(G, [this](QKeyEvent *e) {
         if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
             return false;
+        if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+            const stock::DocModel &doc = model();
+            return doc.hasHeader()
+                   && (doc.db1.fieldByName(u"Posted")->asBoolean()
+                       || !m_rules.checkNoOtherVouchers());
+        }
         if (selectedLineColumn() != model().UnitColumn + 2 || e->text().isEmpty())
             return false;
         const QChar c = e->text().at(0);

@@ -171,6 +171,18 @@ private slots:
 
         QVERIFY(pay(inv, 0));
         QCOMPARE(server.count(QStringLiteral("Vouchers")), 0);
+
+        // A vendor receipt that refers to the invoice locks it.
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Source_id,"
+            " Vendor_id, Debits, Credits, Deleted) VALUES (5, 1, 20240115, 5, 1, 1, 0, 10, 0)"));
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.edit());
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.edit());
+        QCOMPARE(prompts.boxTexts(), QStringList(2, inv.rules.msg(PInvMsg::PaidOrReturned)));
+        QVERIFY(!inv.rules.checkNoOtherVouchers());
+        server.db.connection().exec(QStringLiteral("DELETE FROM Vouchers"));
+        QVERIFY(inv.rules.checkNoOtherVouchers());
         QCOMPARE(doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 0);
         QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(460));
 
