@@ -354,19 +354,25 @@ void DocScreen::buildGrid()
         else
             c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
     };
-    column("Item_id", "Item_id", "Item no.", "رقم الصنف");
-    column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
-    if (m_model->useExpireDate()) {
-        column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
-        column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+    const std::vector<LineColumn> &own = m_model->type().lineColumns;
+    for (const LineColumn &c : own)
+        if (!c.dated || m_model->useExpireDate())
+            column(c.fieldA, c.fieldE, c.english, c.arabic, c.readOnly);
+    if (own.empty()) {
+        column("Item_id", "Item_id", "Item no.", "رقم الصنف");
+        column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
+        if (m_model->useExpireDate()) {
+            column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
+            column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+        }
+        column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
+        column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
+        column("Qty", "Qty", "Qty", "الكمية");
+        column("Cost", "Cost", "Purch. price", "سعر الشراء");
+        column("Price", "Price", "Sales price", "سعر البيع");
+        column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
+        column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
     }
-    column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
-    column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
-    column("Qty", "Qty", "Qty", "الكمية");
-    column("Cost", "Cost", "Purch. price", "سعر الشراء");
-    column("Price", "Price", "Sales price", "سعر البيع");
-    column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
-    column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
     G->SetDataSource(&m_model->ds2);
     G->installEventFilter(this);
     // The grid's form-wide key handler sees Space before the cell editor does.

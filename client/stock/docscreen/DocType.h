@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvane::stock {
 
@@ -18,6 +19,17 @@ class PostingPolicy;
 // Silent: HasRight, the action does not happen or the permission text is raised.
 // Require: the "Sorry, you are not permitted to ..." refusals.
 enum class RightsStyle { Silent, Require };
+
+// A column of the lines grid: the field shown in Arabic and in English, the titles, and whether
+// it shows only when batches and expiry dates are used.
+struct LineColumn {
+    const char *fieldA;
+    const char *fieldE;
+    const char *english;
+    const char *arabic;
+    bool readOnly = false;
+    bool dated = false;
+};
 
 struct DocType {
     int transType = 0;
@@ -37,6 +49,10 @@ struct DocType {
     // The frame checks item, unit, batch and quantity before a line is saved; false when the
     // document's own checks (run first, with its own messages) cover them.
     bool frameChecksLines = true;
+    // The lines grid's columns; empty: the frame's own (item, names, batch and expiry, unit,
+    // quantity, prices and their totals). The first columns keep the frame's order: item, item
+    // name, [batch, expiry,] unit, unit name, quantity.
+    std::vector<LineColumn> lineColumns;
     // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
     int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
