@@ -300,6 +300,16 @@ private slots:
         PurchaseInvoiceModel inv(0);
         stock::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
+        // Vendor codes that match no vendor, and discounts out of range, are refused.
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.setVendorCode(QStringLiteral("9'")));
+        QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::BadVendor));
+        inv.rules.setVendorCode(QStringLiteral("1"));
+        doc.db1.fieldByName(u"Disc_b")->setAsCurrency(money(101));
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
+        QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::BadDiscount));
+        doc.db1.fieldByName(u"Disc_b")->setAsCurrency(Currency());
         newInvoice(inv);
         QCOMPARE(doc.currentTransId(), 7);
         QCOMPARE(doc.db1.fieldByName(u"Book_Id")->asInteger(), 7);
@@ -307,6 +317,7 @@ private slots:
         // Book numbers are unique within type 5 only.
         doc.db1.edit();
         doc.db1.fieldByName(u"Book_Id")->setAsInteger(3);
+        prompts.requests.clear();
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
         QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::RepeatedBook));
         doc.db1.fieldByName(u"Book_Id")->setAsInteger(55);
