@@ -186,9 +186,22 @@ private slots:
         QCOMPARE(doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 0);
         QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(460));
 
+        // The invoice came from purchase order 3, which its deletion frees again.
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Vendor_id,"
+                              " Deleted, Posted, Invoice_id) VALUES (1, 1, 3, 1, 0, 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO Purchase_b (Store_id, Trans_id, Trans_Type, Row_id,"
+                              " Item_id, Qty, Unit_id, Unit_qty, Posted) VALUES (1, 3, 1, 1,"
+                              " 'AB-12X', 10, 2, 12, 1)"));
+        c.exec(QStringLiteral("UPDATE Trans_a SET Serial_id = 3 WHERE Trans_type = 5"));
+        doc.refresh();
         prompts.requests.clear();
         inv.rules.deleteInvoice();
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(firstRow(server, "SELECT Posted, Invoice_id FROM Purchase_a"),
+                 (QVariantList{0, 0}));
+        QCOMPARE(firstRow(server, "SELECT Posted FROM Purchase_b"), QVariantList{0});
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Deleted = 1")), 1);
         QCOMPARE(server.stockRow(1, Item), (QList<Currency>{money(29), money(22)}));
         QCOMPARE(firstRow(server, "SELECT Qty_start, Qty_in, Qty_out, Qty_end FROM Items_ledger"
                                   " WHERE Year_id = 2024 AND Month_id = 1"),
