@@ -53,6 +53,9 @@ struct DocType {
     // quantity, prices and their totals). The first columns keep the frame's order: item, item
     // name, [batch, expiry,] unit, unit name, quantity.
     std::vector<LineColumn> lineColumns;
+    // A line whose save is refused after its postings (its row or a step after it) stays in
+    // edit with what was typed, instead of going back to what the server holds.
+    bool keepRefusedLines = false;
     // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
     int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
