@@ -62,6 +62,8 @@ stock::DocType PurchaseInvoiceType()
     t.reopenLinesAfterHeaderSave = false;
     // The invoice checks its lines with its own messages.
     t.frameChecksLines = false;
+    // A refused line save leaves the line as typed.
+    t.keepRefusedLines = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     t.posting = std::make_shared<PurchasePosting>();
     return t;

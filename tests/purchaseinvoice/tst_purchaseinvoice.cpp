@@ -263,9 +263,14 @@ private slots:
         l.fieldByName(u"Item_id")->setAsString(Item);
         l.fieldByName(u"Row_id")->setAsInteger(2); // numbered before the other client's save
         l.fieldByName(u"Qty")->setAsCurrency(money(3));
-        l.post();
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.post());
         QVERIFY(prompts.boxTexts().value(0).startsWith(QStringLiteral("Error: ")));
         QCOMPARE(test::postingsText(server), stock);
+        // The line stays as typed, to be numbered again.
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(3));
+        QCOMPARE(l.fieldByName(u"Row_id")->asInteger(), 0);
+        l.cancel();
 
         // A line whose totals step is refused (the VAT sum fails on the server) takes back its
         // row and postings with it.
@@ -285,11 +290,27 @@ private slots:
         }
         const QString beforeLine = test::postingsText(server);
         prompts.requests.clear();
-        addLine(inv, 1, 5, 4.5);
+        QVERIFY(!addLine(inv, 1, 5, 4.5));
         QVERIFY(prompts.boxTexts().value(0).contains(QStringLiteral("header refused")));
         QCOMPARE(test::postingsText(server), beforeLine);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 5")), 1);
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(5));
+        QCOMPARE(l.fieldByName(u"Cost")->asCurrency(), money(4.5));
+        l.cancel();
         QCOMPARE(doc.db2.recordCount(), 1);
+
+        // An edited line whose save is refused keeps the new quantity in edit.
+        l.first();
+        l.edit();
+        l.fieldByName(u"Qty")->setAsCurrency(money(11));
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.post());
+        QCOMPARE(test::postingsText(server), beforeLine);
+        QCOMPARE(l.state(), DataSetState::Edit);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(11));
+        l.cancel();
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(10));
     }
 
     // Numbering across postponed invoices, book numbers, the discount pair, rounding and
