@@ -33,11 +33,11 @@ stock::DocType screenType()
 {
     stock::DocType t = PurchaseInvoiceType();
     t.itemPickFlags = stock::pCanBuy;
-    t.lineColumns = {
+    t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
-        {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة", false, true},
-        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء", false, true},
+        {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء"},
         {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
         {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
         {"Qty", "Qty", "Qty", "الكمية"},

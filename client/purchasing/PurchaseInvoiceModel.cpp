@@ -61,7 +61,9 @@ stock::DocType PurchaseInvoiceType()
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
     // The invoice checks its lines with its own messages.
-    t.frameChecksLines = false;
+    t.lineChecks = [](stock::DocModel &doc) {
+        static_cast<PurchasePosting &>(doc.posting()).rules->validateLine();
+    };
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
@@ -695,11 +697,6 @@ void PurchaseInvoiceRules::wireLines()
             n47::RaiseError(msg(PInvMsg::PaidOrReturned));
         if (ds.fieldByName(u"Qty_out")->asCurrency() > Currency())
             n47::RaiseError(msg(PInvMsg::Returned));
-    };
-    m_frameLinePost = l.beforePost;
-    l.beforePost = [this](data::DataSet &ds) {
-        validateLine();
-        m_frameLinePost(ds);
     };
     m_frameLineDelete = l.beforeDelete;
     l.beforeDelete = [this](data::DataSet &ds) {
