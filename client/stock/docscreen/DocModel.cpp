@@ -27,6 +27,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace norvane::stock {
 
 using data::DataSetState;
@@ -582,8 +584,43 @@ bool DocModel::itemIsAssembled(const QString &itemId) const
            != 0;
 }
 
+QVariantList DocModel::lineValues() const
+{
+    QVariantList values;
+    for (int i = 0; i < db2.fieldCount(); ++i)
+        values << db2.field(i)->value();
+    return values;
+}
+
+void DocModel::restoreLine(const QVariantList &typed)
+{
+    // The line comes back as it was typed, its handlers quiet; a new line is numbered again.
+    if (m_lineWasInsert) {
+        db2.append();
+    } else {
+        const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
+        if (!db2.locate(QStringLiteral("Row_id"), row))
+            n47::Abort();
+        db2.edit();
+    }
+    for (int i = 0; i < db2.fieldCount(); ++i) {
+        Field *f = db2.field(i);
+        if (f->isCalculated())
+            continue;
+        const auto onChange = std::exchange(f->onChange, nullptr);
+        const auto onValidate = std::exchange(f->onValidate, nullptr);
+        f->setValue(typed.value(i));
+        f->onChange = onChange;
+        f->onValidate = onValidate;
+    }
+    if (m_lineWasInsert)
+        db2.fieldByName(u"Row_id")->setAsInteger(0);
+    n47::Abort();
+}
+
 void DocModel::lineBeforePost()
 {
+    m_lineWasInsert = db2.state() == DataSetState::Insert;
     if (m_type.lineChecks)
         m_type.lineChecks(*this);
     else
@@ -604,8 +641,12 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
-    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); }))
+    const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
+    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); })) {
+        if (!typed.isEmpty())
+            restoreLine(typed);
         return;
+    }
     posting().afterLinePost(*this);
     emit totalsChanged();
 }

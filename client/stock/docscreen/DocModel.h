@@ -171,6 +171,9 @@ private:
     void validateLine();
     void lineBeforePost();
     void lineAfterPost();
+    // The line's field values, and the line put back into edit with them after a refusal.
+    QVariantList lineValues() const;
+    void restoreLine(const QVariantList &typed);
     void lineBeforeDelete();
     void lineAfterDelete();
     void lineCalcFields();
@@ -202,6 +205,7 @@ private:
     QHash<QString, QVariantList> m_itemNames;
     bool m_joinSave = false; // a save begun now joins the open one
     bool m_joined = false;   // the open save was joined: its owner commits
+    bool m_lineWasInsert = false;
 };
 
 } // namespace norvane::stock

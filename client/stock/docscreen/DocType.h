@@ -51,6 +51,9 @@ struct DocType {
     bool headerChangesWithLines = true;
     // The lines are read again from the server after each header save.
     bool reopenLinesAfterHeaderSave = true;
+    // A line whose save is refused after its postings (its row or a step after it) stays in
+    // edit with what was typed, instead of going back to what the server holds.
+    bool keepRefusedLines = false;
     // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
     int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
