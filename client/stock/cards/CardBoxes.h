@@ -21,6 +21,7 @@ enum class BoxKind {
     DropList,      // key/name drop list filled from the screen's SQL "<field>List"
     Shown,         // read-only text (calculated fields)
     Date,          // integer date with a "..." button opening the calendar
+    Picked, // a key with a button (and Space) opening the screen's picker (MasterScreen::pick)
 };
 
 // Which characters a box accepts as they are typed; others are dropped.
