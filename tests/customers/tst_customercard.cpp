@@ -1,6 +1,7 @@
 // The customer card's rules on a real server: numbering and codes, the refusals, the cash
 // customer, the in-use test and the deletion with its ledger rows, the find by name, and the
 // opening balance posted with the row in one transaction.
+#include "client/foundation/access/PrintHooks.h"
 #include "client/stock/cards/MasterCardModel.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/customers/CustomerFixture.h"
@@ -125,6 +126,13 @@ void tst_customercard::savingRules()
     QVERIFY(card->findByName(u"عميل سبعة"_s));
     QCOMPARE(card->currentId(), 1);
     n47::SetRightToLeft(false);
+
+    // Printing prints the current customer's details.
+    Currency printed = Currency::fromUnits(-1);
+    access::registerPrintCustomerDetails([&printed](Currency id) { printed = id; });
+    card->print();
+    access::registerPrintCustomerDetails({});
+    QCOMPARE(printed, Currency::fromUnits(1));
 }
 
 void tst_customercard::cashCustomerAndDeletion()

@@ -327,6 +327,20 @@ void tst_customerscreens::areaTree()
     QCOMPARE(tree->selectedId(), 1);
     c.exec(u"DELETE FROM Areas WHERE Area_id = 9"_s);
     tree->reload();
+
+    // Without the Add right Shift+F4 shows the permission box and asks nothing; without the
+    // Open right the opener shows it and opens nothing.
+    s.rights(u"Area_Tree"_s, true, false, true, true);
+    s.prompts.clear();
+    press(tree->Tree, Qt::Key_F4, Qt::ShiftModifier);
+    QCOMPARE(s.prompts.boxTexts(), QStringList{u"You do not have permission to do this task"_s});
+    QCOMPARE(server.count(u"Areas"_s), 4);
+    s.rights(u"Area_Tree"_s, false, true, true, true);
+    tree->hide();
+    tree->setObjectName(u"AreaTreeShown"_s);
+    QVERIFY(!stock::customers::openAreaTree());
+    QCOMPARE(s.prompts.boxTexts().size(), 2);
+    tree->setObjectName(u"AreaTree"_s);
     tree->Tree->FullExpand();
     tree->resize(480, 420);
     QVERIFY(!test::saveScreenshots(tree, u"AreaTree"_s).contains(QString()));

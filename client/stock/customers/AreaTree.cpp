@@ -28,14 +28,16 @@ namespace {
 const QString ScreenKey = QStringLiteral("Area_Tree");
 const QString Areas = QStringLiteral("Areas");
 
-enum AreaMsg {
-    AreaHasChildren = 1,
-    AreaInUse = 2,
-    AreaConfirmDelete = 3,
-    AreaFindCaption = 4,
-    AreaFindPrompt = 5,
-    AreaNoMatch = 6
+namespace AreaMsg {
+enum : int {
+    HasChildren = 1,
+    InUse = 2,
+    ConfirmDelete = 3,
+    FindCaption = 4,
+    FindPrompt = 5,
+    NoMatch = 6
 };
+} // namespace AreaMsg
 
 const clientui::ScreenTexts &texts()
 {
@@ -238,7 +240,8 @@ void TAreaTree::FindClick()
     if (Tree->ItemCount() == 0)
         return;
     QString typed;
-    if (dialogs::AskForText(message(AreaFindCaption), message(AreaFindPrompt), typed, false))
+    if (dialogs::AskForText(message(AreaMsg::FindCaption), message(AreaMsg::FindPrompt), typed,
+                            false))
         run([&] { findArea(typed); });
 }
 
@@ -280,15 +283,15 @@ bool TAreaTree::deleteSelected()
     if (index <= 0)
         return false;
     if (Tree->Items(index)->HasItems())
-        n47::RaiseError(message(AreaHasChildren));
+        n47::RaiseError(message(AreaMsg::HasChildren));
     readCurrent();
     if (m_id == 0)
         return false;
     if (dataaccess::RemoteDCount(QStringLiteral("Customers"),
                                  texts().sql(QStringLiteral("UsedBy"), {{"id", m_id}}))
         > 0)
-        n47::RaiseError(message(AreaInUse));
-    if (!n47::Sure(message(AreaConfirmDelete) + Tree->Items(index)->Text()))
+        n47::RaiseError(message(AreaMsg::InUse));
+    if (!n47::Sure(message(AreaMsg::ConfirmDelete) + Tree->Items(index)->Text()))
         return false;
     if (!dataaccess::RemoteExec(texts().sql(QStringLiteral("Delete"), {{"id", m_id}})))
         return false;
@@ -309,7 +312,7 @@ bool TAreaTree::findArea(const QString &typed)
     const int id = int(found.toDouble());
     Tree->FullExpand();
     if (id == 0 || !selectId(id)) {
-        n47::ShowError(message(AreaNoMatch));
+        n47::ShowError(message(AreaMsg::NoMatch));
         return false;
     }
     return true;

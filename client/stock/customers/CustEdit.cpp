@@ -69,13 +69,13 @@ cards::MasterScreen custEdit()
     s.toolbar = {Button::Save,  Button::Cancel, Button::Add,     Button::Del,
                  Button::Print, Button::Goto,   Button::Refresh, Button::First,
                  Button::Prior, Button::Next,   Button::Last,    Button::Close};
-    s.msg = {.notFound = NotFound,
-             .inUse = InUse,
-             .confirmDelete = ConfirmDelete,
-             .findCaption = FindCaption,
-             .findCodePrompt = FindCodePrompt,
-             .findNamePrompt = FindNamePrompt,
-             .noMatch = NotFound,
+    s.msg = {.notFound = CustMsg::NotFound,
+             .inUse = CustMsg::InUse,
+             .confirmDelete = CustMsg::ConfirmDelete,
+             .findCaption = CustMsg::FindCaption,
+             .findCodePrompt = CustMsg::FindCodePrompt,
+             .findNamePrompt = CustMsg::FindNamePrompt,
+             .noMatch = CustMsg::NotFound,
              .confirmNamesKey = true};
     s.print = [](int id) { access::PrintCustomerDetails(Currency::fromUnits(id)); };
     s.cleanUpSql = QStringLiteral("cleanUp");

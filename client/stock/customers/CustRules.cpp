@@ -83,7 +83,8 @@ public:
     {
         m_areas.clear();
         data::DataSet areas;
-        if (!OpenQuery(areas, m.screen().key, m.sql(QStringLiteral("areas"))))
+        const auto &texts = clientui::ScreenTexts::of(QStringLiteral("Cust_Edit"));
+        if (!OpenQuery(areas, m.screen().key, texts.sql(QStringLiteral("areas"))))
             return;
         for (areas.first(); !areas.eof(); areas.next())
             m_areas.insert(areas.fieldByName(AreaId)->asInteger(),
@@ -110,7 +111,7 @@ public:
     void beforeEdit() override
     {
         if (isCashCustomer())
-            m.refuse(CashCustomer);
+            m.refuse(CustMsg::CashCustomer);
         m_oldDebits = f(AccDebits)->asCurrency();
         m_oldCredits = f(AccCredits)->asCurrency();
     }
@@ -118,7 +119,7 @@ public:
     void beforeDelete() override
     {
         if (isCashCustomer())
-            m.refuse(CashCustomer);
+            m.refuse(CustMsg::CashCustomer);
     }
 
     void beforeSave() override
@@ -126,9 +127,9 @@ public:
         Field *id = f(CustId), *code = f(CustCode), *name = f(NameA);
         const bool inserting = m.dataSet().state() == DataSetState::Insert;
         if (isBlank(f(QStringLiteral("VAT_NO"))) && shared::SetupData().AddTaxNoForCustomer)
-            m.refuse(NoVatNo);
+            m.refuse(CustMsg::NoVatNo);
         if (isBlank(name) && isBlank(f(NameE)))
-            m.refuse(BadName);
+            m.refuse(CustMsg::BadName);
         if (isBlank(name))
             name->setAsString(f(NameE)->asString());
         else if (isBlank(f(NameE)))
@@ -142,22 +143,22 @@ public:
                 code->setAsString(numberText(id));
             } else if (isBlank(code)) {
                 code->setValue(code->oldValue());
-                m.refuse(NoCode);
+                m.refuse(CustMsg::NoCode);
             }
         }
         if (isBlank(code) || code->asString().trimmed() == u"0")
             code->setAsString(numberText(id));
         if (isNewOrChanged(id) && exists(Customers, CustId + u'=' + numberText(id)))
-            m.refuse(DuplicatedNumber);
+            m.refuse(CustMsg::DuplicatedNumber);
         if (isNewOrChanged(code) && exists(Customers, CustCode + u'=' + quoted(code->asString())))
-            m.refuse(DuplicatedCode);
+            m.refuse(CustMsg::DuplicatedCode);
         if (isNewOrChanged(name) && exists(Customers, NameA + u'=' + quoted(name->asString())))
-            n47::ShowMsg(m.message(NameUsed));
+            n47::ShowMsg(m.message(CustMsg::NameUsed));
         const Field *area = f(AreaId);
         if (area->asInteger() > 0
             && !exists(QStringLiteral("Areas"),
                        AreaId + u'=' + QString::number(area->asInteger())))
-            m.refuse(BadArea);
+            m.refuse(CustMsg::BadArea);
         if (id->asCurrency().isZero()) {
             id->setAsCurrency(nextId());
             if (code->asString().trimmed() == u"0")

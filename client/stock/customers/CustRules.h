@@ -7,7 +7,8 @@
 namespace norvane::stock::customers {
 
 // The customer card's messages (texts "Cust_Edit").
-enum CustMsg {
+namespace CustMsg {
+enum : int {
     NotFound = 1,
     BadName = 2,
     DuplicatedNumber = 3,
@@ -23,6 +24,7 @@ enum CustMsg {
     CashCustomer = 80,
     NoVatNo = 81,
 };
+} // namespace CustMsg
 
 std::unique_ptr<cards::MasterRules> makeCustRules(cards::MasterCardModel &model);
 
