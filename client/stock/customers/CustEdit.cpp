@@ -96,11 +96,6 @@ cards::MasterScreen custNew()
     return s;
 }
 
-int wholeNumber(Currency id)
-{
-    return int(id.raw() / 10000);
-}
-
 } // namespace
 
 const cards::MasterScreen &custEditScreen()
@@ -116,12 +111,12 @@ const cards::MasterScreen &custNewScreen()
 }
 
 TCustEdit::TCustEdit(Currency custId, QWidget *parent)
-    : cards::MasterCard(custEditScreen(), wholeNumber(custId), parent)
+    : cards::MasterCard(custEditScreen(), custNumber(custId), parent)
 {}
 
 cards::MasterCard *openCustEdit(Currency custId)
 {
-    return cards::openMasterCard(custEditScreen(), wholeNumber(custId));
+    return cards::openMasterCard(custEditScreen(), custNumber(custId));
 }
 
 } // namespace norvane::stock::customers

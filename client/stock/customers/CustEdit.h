@@ -20,6 +20,12 @@ public:
     explicit TCustEdit(Currency custId = Currency(), QWidget *parent = nullptr);
 };
 
+// A customer number (money holding a whole number) as the frame's integer key.
+inline int custNumber(Currency custId)
+{
+    return int(custId.raw() / Currency::Scale);
+}
+
 // The opener: the Edit right on "Cust_Edit" (the permission box otherwise), an open card brought
 // to the front, else a new card at custId. Null when refused.
 cards::MasterCard *openCustEdit(Currency custId = Currency());

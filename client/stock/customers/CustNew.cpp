@@ -22,7 +22,7 @@ TCustNew::TCustNew(Currency custId, QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The card is made as a window (its form component needs one) and then put into the dialog.
-    Card = new cards::MasterCard(custNewScreen(), int(custId.raw() / 10000));
+    Card = new cards::MasterCard(custNewScreen(), custNumber(custId));
     Card->setParent(this, Qt::Widget);
     layout->addWidget(Card, 1);
     // A card that could not load closes the dialog as a cancel.

@@ -7,6 +7,7 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/cards/MasterCardModel.h"
+#include "client/stock/customers/CustEdit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -202,7 +203,7 @@ public:
         // and the running totals the postings moved; after a rollback, for what it holds.
         if (applied) {
             m.refresh();
-            m.locateId(int(id.raw() / 10000));
+            m.locateId(custNumber(id));
         }
         if (error.isEmpty()) {
             m_oldDebits = debits;
