@@ -364,6 +364,7 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         auto *memo = new CardMemo(form->parentWidget());
         memo->setDataSource(source);
         memo->setDataField(b.field);
+        memo->setMaxLength(b.maxLength);
         memo->setMaximumHeight(60);
         control = memo;
         break;
