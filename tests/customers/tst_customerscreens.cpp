@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -225,10 +226,18 @@ void tst_customerscreens::pickerNewAndAreaPicker()
     QCOMPARE(card->model().dataSet().state(), DataSetState::Edit);
     QCOMPARE(card->model().field(u"AreaName"_s)->asString(), u"Olaya"_s);
     card->model().field(u"Acc_Debits"_s)->setAsCurrency(Currency::fromUnits(250));
+    // The address box takes 150 characters, the remarks box 300.
+    auto *address = qobject_cast<QPlainTextEdit *>(card->box(u"Address"_s));
+    address->insertPlainText(QString(160, u'a'));
+    QCOMPARE(address->toPlainText().size(), 150);
+    auto *remarks = qobject_cast<QPlainTextEdit *>(card->box(u"Remarks"_s));
+    remarks->insertPlainText(QString(310, u'r'));
+    QCOMPARE(remarks->toPlainText().size(), 300);
     card->resize(760, 900);
     QVERIFY(!test::saveScreenshots(card, u"CustEdit"_s).contains(QString()));
     QVERIFY(test::post(card->model().dataSet()));
     QCOMPARE(s.stored(1, "Area_id"), u"2"_s);
+    QCOMPARE(s.stored(1, "Address").size(), 150);
     QCOMPARE(s.debits(1), Currency::fromUnits(250));
     delete card;
 }
