@@ -450,14 +450,13 @@ QWidget *MasterCard::pickedCell(QLineEdit *edit, const QString &field)
     auto *line = new QHBoxLayout(cell);
     line->setContentsMargins(0, 0, 0, 0);
     edit->setParent(cell);
-    line->addWidget(edit);
+    line->addWidget(edit, 1);
     auto *pick = new QPushButton(QStringLiteral("..."), cell);
     QString name = field;
     name.remove(QStringLiteral("_id"), Qt::CaseInsensitive);
     pick->setObjectName(QStringLiteral("btnPick") + name);
     pick->setFixedWidth(28);
     line->addWidget(pick);
-    line->addStretch(1);
     connect(pick, &QPushButton::clicked, this, [this, field] { pickInto(field); });
     new SpaceOpens(edit, [this, field] { pickInto(field); });
     return cell;
