@@ -197,6 +197,7 @@ void DocScreen::buildLineToolbar()
                                    QStringLiteral("السيريال"), QKeySequence(), ds2,
                                    n47::atUserOnClick, n47::txBrowsingNotEmpty);
     k47dbSpeedButton1->SetOnClick([this] { showLineSerials(); });
+    k47dbSpeedButton1->setVisible(m_model->type().lineSerials);
     row->addStretch();
 }
 
@@ -221,8 +222,10 @@ void DocScreen::buildHeaderToolbar()
                    QKeySequence(Qt::Key_F10), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnPrint->SetOnClick([this] {
         const DocType &t = m_model->type();
-        if (t.print && m_model->hasHeader())
-            t.print(m_model->db1.fieldByName(u"Store_id")->asInteger(), m_model->currentTransId());
+        if (t.print && m_model->hasHeader()) {
+            const data::Field *store = m_model->db1.findField(u"Store_id");
+            t.print(store ? store->asInteger() : 0, m_model->currentTransId());
+        }
     });
     btnGoto = toolButton(Toolbar, "btnGoto", QStringLiteral("Find"), QStringLiteral("بحث"),
                          QKeySequence(Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
@@ -311,9 +314,13 @@ void DocScreen::buildHeader()
     lbTotalSalesPrice = new n47::Tk47Label(PA);
     lbTotalSalesPrice->setObjectName(QStringLiteral("lbTotalSalesPrice"));
 
-    grid->addWidget(label("Store", "المستودع"), 0, 0);
+    const DocType &t = m_model->type();
+    auto *storeLabel = label("Store", "المستودع");
+    grid->addWidget(storeLabel, 0, 0);
     grid->addWidget(xStore_id, 0, 1);
     grid->addWidget(xStoreName_, 0, 2, 1, 2);
+    for (QWidget *w : std::initializer_list<QWidget *>{storeLabel, xStore_id, xStoreName_})
+        w->setVisible(t.hasStore);
     grid->addWidget(label("Trans no.", "رقم السند"), 0, 4);
     grid->addWidget(xTrans_id, 0, 5);
     grid->addWidget(label("Trans date", "تاريخ السند"), 1, 0);
@@ -326,10 +333,19 @@ void DocScreen::buildHeader()
     xTrans_date->setMaximumWidth(120);
     grid->addWidget(label("Remarks", "ملاحظات"), 2, 0);
     grid->addWidget(xRemarks, 2, 1, 1, 5);
-    grid->addWidget(label("Total Purch. Price", "اجمالى سعر الشراء"), 3, 0);
+    auto *purchLabel = label("Total Purch. Price", "اجمالى سعر الشراء");
+    grid->addWidget(purchLabel, 3, 0);
     grid->addWidget(lbTotalPurchasePrice, 3, 1, 1, 2);
-    grid->addWidget(label("Total Sales price", "اجمالى سعر البيع"), 3, 3);
+    auto *salesLabel = label("Total Sales price", "اجمالى سعر البيع");
+    grid->addWidget(salesLabel, 3, 3);
     grid->addWidget(lbTotalSalesPrice, 3, 4, 1, 2);
+    if (!t.totalCaptionE.isEmpty()) {
+        // One total of its own: the purchase total's place under the document's caption.
+        purchLabel->setCaptionE(t.totalCaptionE);
+        purchLabel->setCaptionA(t.totalCaptionA);
+        salesLabel->hide();
+        lbTotalSalesPrice->hide();
+    }
     grid->setColumnStretch(2, 1);
 }
 
@@ -354,19 +370,25 @@ void DocScreen::buildGrid()
         else
             c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
     };
-    column("Item_id", "Item_id", "Item no.", "رقم الصنف");
-    column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
-    if (m_model->useExpireDate()) {
-        column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
-        column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+    if (!m_model->type().columns.isEmpty()) {
+        for (const DocGridColumn &c : m_model->type().columns)
+            column(c.fieldA.toLatin1().constData(), c.fieldE.toLatin1().constData(),
+                   c.titleE.toUtf8().constData(), c.titleA.toUtf8().constData(), c.readOnly);
+    } else {
+        column("Item_id", "Item_id", "Item no.", "رقم الصنف");
+        column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
+        if (m_model->useExpireDate()) {
+            column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
+            column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+        }
+        column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
+        column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
+        column("Qty", "Qty", "Qty", "الكمية");
+        column("Cost", "Cost", "Purch. price", "سعر الشراء");
+        column("Price", "Price", "Sales price", "سعر البيع");
+        column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
+        column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
     }
-    column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
-    column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
-    column("Qty", "Qty", "Qty", "الكمية");
-    column("Cost", "Cost", "Purch. price", "سعر الشراء");
-    column("Price", "Price", "Sales price", "سعر البيع");
-    column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
-    column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
     G->SetDataSource(&m_model->ds2);
     G->installEventFilter(this);
     // The grid's form-wide key handler sees Space before the cell editor does.
@@ -525,15 +547,15 @@ void DocScreen::showTotals()
 void DocScreen::findDocument(QAction *action)
 {
     DocModel &doc = *m_model;
-    const QString caption = doc.msg(DocMsg::GoTo);
+    const QString caption = doc.frameMsg(DocMsg::GoTo);
     if (action == mID) {
         int id = doc.currentTransId();
-        if (dialogs::AskForInteger(caption, doc.msg(DocMsg::FindById), id, 1, 2147483647))
+        if (dialogs::AskForInteger(caption, doc.frameMsg(DocMsg::FindById), id, 1, 2147483647))
             doc.findById(id);
     } else if (action == mDate) {
         QDate date =
             n47::IntToDate(doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
-        if (dialogs::AskForDate(caption, doc.msg(DocMsg::FindByDate), date, QDate(), QDate()))
+        if (dialogs::AskForDate(caption, doc.frameMsg(DocMsg::FindByDate), date, QDate(), QDate()))
             doc.findByDate(n47::DateToInt(date));
     }
 }

@@ -6,6 +6,8 @@
 //   DocType t;
 //   t.transType = 1; t.commandName = "StockIn"; t.screenKey = "Stock_In";
 //   t.posting = std::make_shared<InPosting>();
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -14,6 +16,19 @@
 namespace norvane::stock {
 
 class PostingPolicy;
+class DocModel;
+
+// A change the frame is about to make, offered to the document's own guard.
+enum class DocChange { HeaderEdit, LineInsert, LineEdit, LineDelete, DocumentDelete };
+
+// One column of the lines grid: the field by language, its titles, read-only or typed.
+struct DocGridColumn {
+    QString fieldA;
+    QString fieldE;
+    QString titleE;
+    QString titleA;
+    bool readOnly = false;
+};
 
 // Silent: HasRight, the action does not happen or the permission text is raised.
 // Require: the "Sorry, you are not permitted to ..." refusals.
@@ -38,6 +53,48 @@ struct DocType {
     std::function<void(int storeId, int transId)> print;
     // Stock effects of lines; never null (NonePosting for documents without stock).
     std::shared_ptr<PostingPolicy> posting;
+
+    // ---- documents on their own tables (orders, requests, offers, collections). Every option
+    // below defaults to the stock documents' behaviour on Trans_a/Trans_b.
+    // The screen's own message numbers for the frame's messages (DocMsg -> the screen's id).
+    QHash<int, int> messageIds;
+    // The header carries a store: defaulted from UseDefaultStore, checked on save.
+    bool hasStore = true;
+    // The lines may carry batch and expiry columns (with the setting UseExpireDate).
+    bool usesBatches = true;
+    // The lines keep serial numbers (the line toolbar's serials button).
+    bool lineSerials = true;
+    // New headers are numbered over the whole header table instead of per type.
+    bool numberOverTable = false;
+    // The header's and the line's checks before a save; set, they replace the frame's own
+    // (store and date; item, unit, batch and quantity). They refuse by throwing.
+    std::function<void(DocModel &)> checkHeader;
+    std::function<void(DocModel &)> checkLine;
+    // Defaults of a new header and a new line, after the frame's.
+    std::function<void(DocModel &)> newHeader;
+    std::function<void(DocModel &)> newLine;
+    // Refuses a change by throwing (after the frame's deleted-document check).
+    std::function<void(DocModel &, DocChange)> guard;
+    // An item typed in a line was found: after the frame has set its default unit.
+    std::function<void(DocModel &, const QString &item)> itemEntered;
+    // The line numbering criteria; empty: store, type and number of the header.
+    std::function<QString(const DocModel &)> lineCriteria;
+    // Soft deletion of a document with lines, after the question; empty: the stock service's.
+    // Answers whether the document was deleted.
+    std::function<bool(DocModel &)> softDelete;
+    // The header's or the lines' data set was opened (its fields are new): field handlers.
+    std::function<void(DocModel &)> headerOpened;
+    std::function<void(DocModel &)> linesOpened;
+    // A line's calculated fields, after the frame's.
+    std::function<void(DocModel &)> calcLine;
+    // The document holds rows besides its lines (a deletion then keeps it as deleted rather
+    // than removing it); empty: only the lines count.
+    std::function<bool(const DocModel &)> hasOtherRows;
+    // The grid's columns; empty: the frame's stock columns.
+    QList<DocGridColumn> columns;
+    // The total's caption; empty: purchase and sales totals.
+    QString totalCaptionE;
+    QString totalCaptionA;
 
     // "Stock_In" + "db1", the provider names of the screen's data sets.
     QString provider(const char *dataSetName) const

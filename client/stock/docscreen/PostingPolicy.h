@@ -34,6 +34,8 @@ public:
     virtual void beforeLinePost(DocModel &doc) { (void)doc; }
     virtual void afterLinePost(DocModel &doc) { (void)doc; }
     virtual void lineDelete(DocModel &doc) { (void)doc; }
+    // After a line deletion has committed.
+    virtual void afterLineDelete(DocModel &doc) { (void)doc; }
     // The header's store changed on a document with lines; old is the header before the edit.
     // The model then moves the lines and their serial numbers to the new store.
     virtual void moveStore(DocModel &doc, const shared::TTrans_a &old)
