@@ -1,0 +1,170 @@
+#include "client/purchasing/PurchaseOrder.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/purchasing/PurchaseOrderType.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/dataaware/FieldLink.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/ui/FormKeys.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace norvane::purchasing {
+
+using stock::DocModel;
+
+VendorHeaderBoxes::VendorHeaderBoxes(stock::DocScreen &screen, const QString &vendorField, int row,
+                                     std::function<bool()> canPick)
+    : QObject(&screen), m_screen(screen), m_field(vendorField), m_canPick(std::move(canPick))
+{
+    auto *grid = qobject_cast<QGridLayout *>(screen.PA->layout());
+    auto *label = new n47::Tk47Label(screen.PA);
+    label->setCaptionE(QStringLiteral("Vendor"));
+    label->setCaptionA(QStringLiteral("المورد"));
+    xVendor_id = new n47::Tk47dbEdit(screen.PA);
+    xVendor_id->setObjectName(QStringLiteral("xVendor_id"));
+    xVendor_id->SetDataSource(&screen.model().ds1);
+    xVendor_id->SetDataField(vendorField);
+    xVendor_id->setMaximumWidth(60);
+    lbVendorCode = new n47::Tk47Label(screen.PA);
+    lbVendorCode->setObjectName(QStringLiteral("lbVendorCode"));
+    lbVendorName = new n47::Tk47Label(screen.PA);
+    lbVendorName->setObjectName(QStringLiteral("lbVendorName"));
+    btnPickVendor = new n47::TsDBSpeedButtonMod(screen.PA);
+    btnPickVendor->setObjectName(QStringLiteral("btnPickVendor"));
+    btnPickVendor->setCaptionE(QStringLiteral("...."));
+    btnPickVendor->setCaptionA(QStringLiteral("...."));
+    btnPickVendor->setMaximumWidth(40);
+    btnPickVendor->SetOnClick([this] { pickVendor(); });
+    grid->addWidget(label, row, 0);
+    grid->addWidget(xVendor_id, row, 1);
+    auto *names = new QHBoxLayout;
+    names->addWidget(btnPickVendor);
+    names->addWidget(lbVendorCode);
+    names->addWidget(lbVendorName, 1);
+    grid->addLayout(names, row, 2, 1, 4);
+
+    ui::addFormKeyHandler(xVendor_id, [this](QKeyEvent *e) {
+        if (!xVendor_id->hasFocus() || e->key() != Qt::Key_Space
+            || e->modifiers() != Qt::NoModifier)
+            return false;
+        pickVendor();
+        return true;
+    });
+    auto *link = new n47::FieldDataLink(this);
+    link->SetDataSource(&screen.model().ds1);
+    link->SetFieldName(vendorField);
+    connect(link, &n47::FieldDataLink::dataChange, this, &VendorHeaderBoxes::showVendor);
+    connect(link, &n47::DataLink::dataSetChanged, this, &VendorHeaderBoxes::showVendor);
+}
+
+void VendorHeaderBoxes::showVendor()
+{
+    const DocModel &doc = m_screen.model();
+    const data::Field *f = doc.hasHeader() ? doc.db1.findField(m_field) : nullptr;
+    const int vendor = f && !f->isNull() ? f->asInteger() : -1;
+    if (vendor < 0) {
+        lbVendorCode->setText(QString());
+        lbVendorName->setText(QString());
+        return;
+    }
+    const QString criteria =
+        clientui::ScreenTexts::of(QStringLiteral("Purchase_Order"))
+            .sql(QStringLiteral("VendorKey"), {{QStringLiteral("vendorId"), vendor}});
+    lbVendorCode->setText(dataaccess::RemoteDLookup(QStringLiteral("Vendors"),
+                                                    QStringLiteral("Vendor_Code"), criteria));
+    lbVendorName->setText(dataaccess::RemoteDLookup(
+        QStringLiteral("Vendors"),
+        n47::BiStr(QStringLiteral("Vendor_name"), QStringLiteral("Vendor_nameE")), criteria));
+}
+
+void VendorHeaderBoxes::pickVendor()
+{
+    DocModel &doc = m_screen.model();
+    try {
+        if (!doc.hasHeader() || !m_canPick())
+            return;
+        const qint16 vendor = stock::PickVendor(true);
+        if (vendor == -1)
+            return;
+        if (doc.db1.state() == data::DataSetState::Browse)
+            doc.db1.edit();
+        doc.db1.fieldByName(m_field)->setAsInteger(vendor);
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), transId)
+{
+    vendor = new VendorHeaderBoxes(*this, QStringLiteral("Vendor_id"), 4, [this] {
+        DocModel &doc = model();
+        if (doc.isDeleted())
+            n47::RaiseError(doc.msg(OrderMsg::AlreadyDeleted));
+        if (doc.db1.fieldByName(u"Posted")->asBoolean())
+            n47::RaiseError(doc.msg(OrderMsg::Converted));
+        return doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
+    });
+    mVID = Menu->addAction(QString());
+    mVID->setObjectName(QStringLiteral("mVID"));
+    mVName = Menu->addAction(QString());
+    mVName->setObjectName(QStringLiteral("mVName"));
+    Fx->BiMenuItems().AddMenuItem(mVID);
+    Fx->BiMenuItems().AddMenuItem(mVName);
+    n47::TxMenuItemRec rec;
+    for (auto [index, english, arabic] :
+         {std::tuple{0, "Order no.", "رقم الطلب"}, std::tuple{1, "Order Date", "تاريخ السند"},
+          std::tuple{2, "Vendor Code.", "كود المورد"},
+          std::tuple{3, "Vendor name", "اسم المورد"}}) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    connect(Menu, &QMenu::triggered, this, &TPurchaseOrder::findByVendor);
+}
+
+void TPurchaseOrder::findByVendor(QAction *action)
+{
+    DocModel &doc = model();
+    if (action != mVID && action != mVName)
+        return;
+    QString text;
+    const int prompt = action == mVID ? OrderMsg::FindByVendorCode : OrderMsg::FindByVendorName;
+    if (!dialogs::AskForText(doc.msg(OrderMsg::GoTo), doc.msg(prompt), text, false))
+        return;
+    purchasing::findByVendor(
+        doc, action == mVID ? QStringLiteral("VendorByCode") : QStringLiteral("VendorByName"),
+        text, OrderMsg::NotFound);
+}
+
+TPurchaseOrder *TPurchaseOrder::CreateForm(int transId)
+{
+    return new TPurchaseOrder(transId);
+}
+
+void registerPurchaseOrder()
+{
+    const stock::DocType t = PurchaseOrderType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("PurchaseOrder"), QStringLiteral("Purchase_Order"),
+                             clientui::OpenRight::None,
+                             [] { return TPurchaseOrder::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::purchasing

@@ -1,0 +1,56 @@
+#pragma once
+// The purchase order screen: the document frame over PurchaseOrderType, with the vendor boxes
+// and their picker in the header and finds by vendor code and name.
+#include "client/stock/docscreen/DocScreen.h"
+
+namespace n47 {
+class Tk47Label;
+}
+
+namespace norvane::purchasing {
+
+// The vendor number box with the vendor's code and name beside it and the "..." picker, on the
+// header of an order or an offer; Space in the number box opens the picker too.
+class VendorHeaderBoxes : public QObject
+{
+    Q_OBJECT
+public:
+    // canPick: the rules of the document (deleted, converted, rights); true lets the pick go on.
+    VendorHeaderBoxes(stock::DocScreen &screen, const QString &vendorField, int row,
+                      std::function<bool()> canPick);
+    // Shows the code and the name of the header's vendor.
+    void showVendor();
+
+    n47::Tk47dbEdit *xVendor_id = nullptr;
+    n47::Tk47Label *lbVendorCode = nullptr;
+    n47::Tk47Label *lbVendorName = nullptr;
+    n47::TsDBSpeedButtonMod *btnPickVendor = nullptr;
+
+    void pickVendor();
+
+private:
+    stock::DocScreen &m_screen;
+    QString m_field;
+    std::function<bool()> m_canPick;
+};
+
+class TPurchaseOrder : public stock::DocScreen
+{
+    Q_OBJECT
+public:
+    // The screen on order transId (0: a new order); frees itself when closed.
+    static TPurchaseOrder *CreateForm(int transId);
+
+    VendorHeaderBoxes *vendor = nullptr;
+    QAction *mVID = nullptr;
+    QAction *mVName = nullptr;
+
+private:
+    explicit TPurchaseOrder(int transId);
+    void findByVendor(QAction *action);
+};
+
+// The command "PurchaseOrder" and the screen key "Purchase_Order".
+void registerPurchaseOrder();
+
+} // namespace norvane::purchasing

@@ -1,0 +1,156 @@
+#include "client/purchasing/PurchaseOrderType.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::purchasing {
+
+using stock::DocChange;
+using stock::DocModel;
+
+namespace {
+
+void checkOrderHeader(DocModel &doc)
+{
+    const data::DataSet &h = doc.db1;
+    const data::Field *store = h.fieldByName(u"Store_id");
+    if (store->isNull()
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    doc.sqlText(QStringLiteral("StoreExists"),
+                                                {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit doc.focusStore();
+        n47::RaiseError(doc.msg(OrderMsg::InvalidStore));
+    }
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    if (vendor < 1 || !vendorExists(vendor))
+        n47::RaiseError(doc.msg(OrderMsg::InvalidVendor));
+    if (!vendorActive(vendor))
+        n47::RaiseError(doc.msg(OrderMsg::VendorSuspended));
+}
+
+void checkOrderLine(DocModel &doc)
+{
+    const data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (!stock::CheckItemExists(item, true)) {
+        emit doc.selectColumn(stock::DocColumn::Item);
+        n47::Abort();
+    }
+    if (!stock::CheckCanBuyItem(item, true))
+        n47::Abort();
+    if (doc.itemIsAssembled(item))
+        n47::RaiseError(doc.msg(OrderMsg::AssembledItem));
+    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
+        n47::RaiseError(doc.msg(OrderMsg::InvalidQty));
+    // One line per item: the line being saved is left out, so an edited line keeps its item.
+    const QString duplicate =
+        doc.sqlText(QStringLiteral("DuplicateItem"),
+                    {{QStringLiteral("item"), item},
+                     {QStringLiteral("transId"), doc.currentTransId()},
+                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+    if (dataaccess::RemoteDCount(QStringLiteral("Purchase_b"), duplicate) > 0)
+        n47::RaiseError(doc.msg(OrderMsg::DuplicateItem));
+}
+
+void guardOrder(DocModel &doc, DocChange change)
+{
+    if (!doc.hasHeader())
+        return;
+    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(doc.msg(OrderMsg::Converted));
+    // A line with goods received against it stays as it is, without a message.
+    if ((change == DocChange::LineEdit || change == DocChange::LineDelete) && doc.hasLines()
+        && doc.db2.fieldByName(u"Delivered")->asCurrency() > Currency())
+        n47::Abort();
+}
+
+} // namespace
+
+void OrderPosting::afterLinePost(DocModel &doc)
+{
+    storeHeaderTotal(doc);
+}
+
+void OrderPosting::afterLineDelete(DocModel &doc)
+{
+    storeHeaderTotal(doc);
+}
+
+stock::DocType PurchaseOrderType()
+{
+    stock::DocType t;
+    t.transType = 1;
+    t.commandName = QStringLiteral("PurchaseOrder");
+    t.screenKey = QStringLiteral("Purchase_Order");
+    t.titleE = QStringLiteral("Purchase orders");
+    t.titleA = QStringLiteral("طلبات الشراء");
+    t.textTable = QStringLiteral("Purchase_Order");
+    t.headerTable = QStringLiteral("Purchase_a");
+    t.lineTable = QStringLiteral("Purchase_b");
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.print = [](int storeId, int transId) { access::PrintPurchaseOrder(storeId, transId); };
+    t.posting = std::make_shared<OrderPosting>();
+    t.messageIds = {{stock::DocMsg::RecordNotFound, OrderMsg::NotFound},
+                    {stock::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},
+                    {stock::DocMsg::ConfirmDelete, OrderMsg::ConfirmDelete},
+                    {stock::DocMsg::InvalidStore, OrderMsg::InvalidStore},
+                    {stock::DocMsg::AssembledItem, OrderMsg::AssembledItem},
+                    {stock::DocMsg::InvalidQty, OrderMsg::InvalidQty},
+                    {stock::DocMsg::GoTo, OrderMsg::GoTo},
+                    {stock::DocMsg::FindById, OrderMsg::FindById},
+                    {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
+    t.usesBatches = false;
+    t.lineSerials = false;
+    t.numberOverTable = true;
+    t.checkHeader = checkOrderHeader;
+    t.checkLine = checkOrderLine;
+    t.guard = guardOrder;
+    // Stored with the table's default otherwise, and then not found again by its old value.
+    t.newHeader = [](DocModel &doc) {
+        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
+    };
+    t.newLine = [](DocModel &doc) {
+        data::DataSet &l = doc.db2;
+        l.fieldByName(u"Delivered")->setAsCurrency(Currency());
+        l.fieldByName(u"Posted")->setAsBoolean(false);
+    };
+    t.itemEntered = [](DocModel &doc, const QString &item) {
+        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
+    };
+    t.softDelete = markDeleted;
+    t.columns = {
+        {QStringLiteral("Item_id"), QStringLiteral("Item_id"), QStringLiteral("Item no."),
+         QStringLiteral("رقم الصنف")},
+        {QStringLiteral("ItemName_a"), QStringLiteral("ItemName_e"), QStringLiteral("Item name"),
+         QStringLiteral("اسم الصنف"), true},
+        {QStringLiteral("Unit_id"), QStringLiteral("Unit_id"), QStringLiteral("Unit no."),
+         QStringLiteral("رقم الوحدة")},
+        {QStringLiteral("UnitName_a"), QStringLiteral("UnitName_e"), QStringLiteral("Unit"),
+         QStringLiteral("الوحدة"), true},
+        {QStringLiteral("Qty"), QStringLiteral("Qty"), QStringLiteral("Qty"),
+         QStringLiteral("الكمية")},
+        {QStringLiteral("Cost"), QStringLiteral("Cost"), QStringLiteral("Price"),
+         QStringLiteral("السعر")},
+        {QStringLiteral("TotalPurch"), QStringLiteral("TotalPurch"), QStringLiteral("Gross"),
+         QStringLiteral("الإجمالي"), true},
+        {QStringLiteral("CurrentItemQty"), QStringLiteral("CurrentItemQty"),
+         QStringLiteral("Current ledger"), QStringLiteral("الرصيد الحالى"), true},
+        {QStringLiteral("LastMonthSoldItemQty"), QStringLiteral("LastMonthSoldItemQty"),
+         QStringLiteral("Last month consumed"), QStringLiteral("المستهلك الشهر الماضى"), true},
+    };
+    t.totalCaptionE = QStringLiteral("Total Gross");
+    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
+    return t;
+}
+
+} // namespace norvane::purchasing
