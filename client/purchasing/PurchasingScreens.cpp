@@ -6,6 +6,11 @@
 #include "client/purchasing/InvoiceSearchScreen.h"
 #include "client/purchasing/PurchasePostModel.h"
 #include "client/purchasing/PurchasePostScreen.h"
+#include "client/purchasing/OfferCollect.h"
+#include "client/purchasing/OfferEdit.h"
+#include "client/purchasing/OfferPostScreen.h"
+#include "client/purchasing/PriceRequest.h"
+#include "client/purchasing/PurchaseOrder.h"
 
 namespace norvane::purchasing {
 
@@ -62,6 +67,11 @@ void registerPurchasingScreens()
     access::RegisterProc(QStringLiteral("PurchasePost"), openPurchasePost);
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
+    registerPurchaseOrder();
+    registerPriceRequest();
+    registerPurchaseOffer();
+    registerOfferCollect();
+    registerOfferPost();
 }
 
 } // namespace norvane::purchasing
