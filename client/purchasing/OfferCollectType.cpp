@@ -18,7 +18,10 @@ using stock::DocModel;
 
 namespace {
 
-const QString CollectKey = QStringLiteral("Purchase_Offer_Collect");
+namespace collection {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Offer_Collect");
+} // namespace collection
 
 void guardCollection(DocModel &doc, DocChange change)
 {
@@ -68,7 +71,7 @@ bool collectionOpen(const DocModel &doc)
 
 bool addOffer(DocModel &doc, int offerId)
 {
-    if (!collectionOpen(doc) || offerId == 0 || !clientui::RequireEditRight(CollectKey))
+    if (!collectionOpen(doc) || offerId == 0 || !clientui::RequireEditRight(collection::ScreenKey))
         return false;
     const clientui::SqlValues values{{QStringLiteral("collectionId"), doc.currentTransId()},
                                      {QStringLiteral("offerId"), offerId}};
@@ -85,8 +88,8 @@ bool addOffer(DocModel &doc, int offerId)
 
 int deleteHighestCost(DocModel &doc)
 {
-    if (!collectionOpen(doc) || !clientui::RequireEditRight(CollectKey)
-        || !clientui::RequireDeleteRight(CollectKey))
+    if (!collectionOpen(doc) || !clientui::RequireEditRight(collection::ScreenKey)
+        || !clientui::RequireDeleteRight(collection::ScreenKey))
         return 0;
     QList<CollectedLine> lines;
     data::DataSet &view = doc.db2;
@@ -119,8 +122,9 @@ int deleteHighestCost(DocModel &doc)
 
 bool removeLine(DocModel &doc)
 {
-    if (!collectionOpen(doc) || !doc.hasLines() || !clientui::RequireEditRight(CollectKey)
-        || !clientui::RequireDeleteRight(CollectKey))
+    if (!collectionOpen(doc) || !doc.hasLines()
+        || !clientui::RequireEditRight(collection::ScreenKey)
+        || !clientui::RequireDeleteRight(collection::ScreenKey))
         return false;
     const bool removed = runWhole(
         doc, {QStringLiteral("RemoveLines")},
@@ -135,10 +139,10 @@ stock::DocType OfferCollectType()
 {
     stock::DocType t;
     t.commandName = QStringLiteral("PurchaseOfferCollectAndCompare");
-    t.screenKey = CollectKey;
+    t.screenKey = collection::ScreenKey;
     t.titleE = QStringLiteral("Collecting purchase offers");
     t.titleA = QStringLiteral("تجميع عروض أسعار");
-    t.textTable = CollectKey;
+    t.textTable = collection::ScreenKey;
     t.headerTable = QStringLiteral("Purchase_Offer_Collect_a");
     t.lineTable = QStringLiteral("Purchase_Offer_Collect_b");
     t.rights = stock::RightsStyle::Require;

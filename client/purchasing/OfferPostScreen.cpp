@@ -25,7 +25,10 @@ namespace norvane::purchasing {
 
 namespace {
 
-const QString PostScreenKey = QStringLiteral("Purchase_Offer_Post");
+namespace posting {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Offer_Post");
+} // namespace posting
 
 namespace PostMsg {
 enum : int { Posted = 1, Confirm = 3 };
@@ -33,7 +36,7 @@ enum : int { Posted = 1, Confirm = 3 };
 
 const clientui::ScreenTexts &postScreenTexts()
 {
-    return clientui::ScreenTexts::of(PostScreenKey);
+    return clientui::ScreenTexts::of(posting::ScreenKey);
 }
 
 } // namespace
@@ -113,8 +116,8 @@ void TPurchaseOfferPosttoOrder::openLines()
 int TPurchaseOfferPosttoOrder::post()
 {
     try {
-        clientui::RequireAddRight(PostScreenKey);
-        clientui::RequireEditRight(PostScreenKey);
+        clientui::RequireAddRight(posting::ScreenKey);
+        clientui::RequireEditRight(posting::ScreenKey);
     } catch (const std::exception &) {
         return 0;
     }
@@ -162,7 +165,7 @@ void TPurchaseOfferPosttoOrder::keyPressEvent(QKeyEvent *e)
 void registerOfferPost()
 {
     access::RegisterProc(QStringLiteral("PurchOfferPosttoOrder"), [] {
-        clientui::OpenScreen(QStringLiteral("PurchaseOfferPosttoOrder"), PostScreenKey,
+        clientui::OpenScreen(QStringLiteral("PurchaseOfferPosttoOrder"), posting::ScreenKey,
                              clientui::OpenRight::Refusal, []() -> QWidget * {
                                  auto *screen = new TPurchaseOfferPosttoOrder;
                                  if (screen->load())
@@ -171,7 +174,7 @@ void registerOfferPost()
                                  return nullptr;
                              });
     });
-    access::RegisterScreen(PostScreenKey, QStringLiteral("Purchase offer Post to order"),
+    access::RegisterScreen(posting::ScreenKey, QStringLiteral("Purchase offer Post to order"),
                            QStringLiteral("تحويل عرض سعر مشتريات الى طلب شراء"));
 }
 

@@ -22,6 +22,11 @@ using stock::DocModel;
 
 namespace {
 
+namespace offer {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Offer_Purchase_Edit");
+} // namespace offer
+
 const Currency Hundred = Currency::fromUnits(100);
 
 Currency offerMoney(const data::DataSet &ds, QStringView name)
@@ -212,7 +217,7 @@ stock::DocType OfferType()
     stock::DocType t;
     t.transType = 0;
     t.commandName = QStringLiteral("PurchaseOfferEdit");
-    t.screenKey = QStringLiteral("Offer_Purchase_Edit");
+    t.screenKey = offer::ScreenKey;
     t.titleE = QStringLiteral("Purchase offers");
     t.titleA = QStringLiteral("عروض الأسعار مشتريات");
     t.textTable = QStringLiteral("Offer_Purchase_Edit");

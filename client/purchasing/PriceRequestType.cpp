@@ -19,6 +19,11 @@ using stock::DocModel;
 
 namespace {
 
+namespace request {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Order_Price_Request");
+} // namespace request
+
 const clientui::ScreenTexts &priceRequestTexts()
 {
     return clientui::ScreenTexts::of(QStringLiteral("Purchase_Order_Price_Request"));
@@ -93,7 +98,7 @@ stock::DocType PriceRequestType()
 {
     stock::DocType t;
     t.commandName = QStringLiteral("PurchaseOrderRequest");
-    t.screenKey = QStringLiteral("Purchase_Order_Price_Request");
+    t.screenKey = request::ScreenKey;
     t.titleE = QStringLiteral("Purchase price offer request");
     t.titleA = QStringLiteral("طلب عرض سعر مشتريات");
     t.textTable = t.screenKey;

@@ -15,6 +15,11 @@ using stock::DocModel;
 
 namespace {
 
+namespace order {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Order");
+} // namespace order
+
 void checkOrderHeader(DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
@@ -88,7 +93,7 @@ stock::DocType PurchaseOrderType()
     stock::DocType t;
     t.transType = 1;
     t.commandName = QStringLiteral("PurchaseOrder");
-    t.screenKey = QStringLiteral("Purchase_Order");
+    t.screenKey = order::ScreenKey;
     t.titleE = QStringLiteral("Purchase orders");
     t.titleA = QStringLiteral("طلبات الشراء");
     t.textTable = QStringLiteral("Purchase_Order");
