@@ -375,6 +375,8 @@ private slots:
         TPurchaseOfferPosttoOrder screen;
         QVERIFY(screen.load());
         QCOMPARE(screen.offers().recordCount(), 2);
+        QVERIFY(!test::saveScreenshots(&screen, QStringLiteral("PurchaseOfferPosttoOrder"))
+                     .contains(QString()));
         {
             stock::ScopedPickerAnswers picks;
             picks.pushCancel();
@@ -441,6 +443,8 @@ private slots:
         QCOMPARE(offers.lines().recordCount(), 1);
         offers.show();
         QCOMPARE(SelectPurchaseOffer(), 0);
+        QVERIFY(!test::saveScreenshots(&offers, QStringLiteral("SearchPurchaseOffers"))
+                     .contains(QString()));
         offers.hide();
 
         TSearchPurchaseOffersRequest requests;
