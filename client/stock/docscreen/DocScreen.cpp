@@ -441,6 +441,8 @@ bool DocScreen::eventFilter(QObject *watched, QEvent *event)
 bool DocScreen::gridSpace()
 {
     DocModel &doc = *m_model;
+    if (!doc.type().linesTyped)
+        return false;
     const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     if (!editRight || doc.linesReadOnly())
         return false;
@@ -456,7 +458,7 @@ bool DocScreen::gridSpace()
             selectLineColumn(column);
             const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
             if (text.trimmed().isEmpty()) {
-                const QString item = PickItem();
+                const QString item = PickItem(doc.type().itemPickFlags);
                 if (item.isEmpty()) {
                     // No choice: the line is given up as Esc would.
                     if (editing())

@@ -90,6 +90,12 @@ struct DocType {
     // The document holds rows besides its lines (a deletion then keeps it as deleted rather
     // than removing it); empty: only the lines count.
     std::function<bool(const DocModel &)> hasOtherRows;
+    // The item picker's flags of the grid's Space (ItemPickFlag: no assembled items, buyable
+    // items only ...); 0: every item.
+    int itemPickFlags = 0;
+    // The lines are never typed on the screen (a view of other rows): Space in the grid opens
+    // no picker.
+    bool linesTyped = true;
     // The grid's columns; empty: the frame's stock columns.
     QList<DocGridColumn> columns;
     // The total's caption; empty: purchase and sales totals.
