@@ -159,6 +159,7 @@ stock::DocType OfferCollectType()
     t.hasStore = false;
     t.usesBatches = false;
     t.lineSerials = false;
+    t.linesTyped = false;
     t.numberOverTable = true;
     t.checkHeader = [](DocModel &) {};
     t.guard = guardCollection;

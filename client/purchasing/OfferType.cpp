@@ -6,6 +6,7 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "library/components/core/Exceptions.h"
@@ -239,6 +240,7 @@ stock::DocType OfferType()
     t.hasStore = false;
     t.usesBatches = false;
     t.lineSerials = false;
+    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkOfferHeader;
     t.checkLine = checkOfferLine;

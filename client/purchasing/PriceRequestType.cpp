@@ -6,6 +6,7 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/docscreen/PostingPolicy.h"
 #include "common/shared/Criteria.h"
 #include "library/components/core/Exceptions.h"
@@ -125,6 +126,7 @@ stock::DocType PriceRequestType()
                     {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
     t.usesBatches = false;
     t.lineSerials = false;
+    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkRequestHeader;
     t.checkLine = checkRequestLine;

@@ -5,6 +5,7 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -115,6 +116,7 @@ stock::DocType PurchaseOrderType()
                     {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
     t.usesBatches = false;
     t.lineSerials = false;
+    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkOrderHeader;
     t.checkLine = checkOrderLine;
