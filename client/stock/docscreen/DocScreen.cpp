@@ -532,6 +532,8 @@ void DocScreen::showHeaderState()
 {
     // Reopened data sets have new fields: dates show as dates again.
     showAsDate(m_model->db1.findField(u"Trans_date"));
+    for (const QString &date : m_model->type().headerDates)
+        showAsDate(m_model->db1.findField(date));
     const bool deleted = m_model->isDeleted();
     Toolbar2->setEnabled(!deleted);
     Status->setFixedHeight(deleted ? 32 : 0);

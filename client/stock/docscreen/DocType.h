@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -96,6 +97,8 @@ struct DocType {
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
+    // Header fields besides Trans_date that hold integer dates and show as dates.
+    QStringList headerDates;
     // The grid's columns; empty: the frame's stock columns.
     QList<DocGridColumn> columns;
     // The total's caption; empty: purchase and sales totals.
