@@ -240,6 +240,7 @@ stock::DocType OfferType()
     t.hasStore = false;
     t.usesBatches = false;
     t.lineSerials = false;
+    t.headerDates = {QStringLiteral("Valid_end")};
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkOfferHeader;
