@@ -86,37 +86,10 @@ TOfferPurchaseEdit::TOfferPurchaseEdit(int transId) : DocScreen(OfferType(), tra
     btnImport->SetOnClick([this] { importRequestLines(model()); });
     qobject_cast<QBoxLayout *>(Toolbar->layout())->insertWidget(6, btnImport);
 
-    mVID = Menu->addAction(QString());
-    mVID->setObjectName(QStringLiteral("mVID"));
-    mVName = Menu->addAction(QString());
-    mVName->setObjectName(QStringLiteral("mVName"));
-    Fx->BiMenuItems().AddMenuItem(mVID);
-    Fx->BiMenuItems().AddMenuItem(mVName);
-    n47::TxMenuItemRec rec;
-    for (auto [index, english, arabic] :
-         {std::tuple{0, "Offer no.", "رقم العرض"}, std::tuple{1, "Offer Date", "تاريخ العرض"},
-          std::tuple{2, "Vendor Code", "كود المورد"},
-          std::tuple{3, "Vendor name", "اسم المورد"}}) {
-        Fx->BiMenuItems().GetMenuItemRec(index, rec);
-        rec.CapE = QString::fromUtf8(english);
-        rec.CapA = QString::fromUtf8(arabic);
-        Fx->BiMenuItems().SetMenuItemRec(index, rec);
-    }
-    connect(Menu, &QMenu::triggered, this, &TOfferPurchaseEdit::findByVendor);
-}
-
-void TOfferPurchaseEdit::findByVendor(QAction *action)
-{
-    DocModel &doc = model();
-    if (action != mVID && action != mVName)
-        return;
-    QString text;
-    const int prompt = action == mVID ? OfferMsg::FindByVendorCode : OfferMsg::FindByVendorName;
-    if (!dialogs::AskForText(doc.msg(OfferMsg::GoTo), doc.msg(prompt), text, false))
-        return;
-    purchasing::findByVendor(
-        doc, action == mVID ? QStringLiteral("VendorByCode") : QStringLiteral("VendorByName"),
-        text, OfferMsg::NotFound);
+    finds = new VendorFinds(*this, {"Offer no.", "رقم العرض", "Offer Date", "تاريخ العرض",
+                                    "Vendor Code", "كود المورد", "Vendor name", "اسم المورد",
+                                    OfferMsg::GoTo, OfferMsg::FindByVendorCode,
+                                    OfferMsg::FindByVendorName, OfferMsg::NotFound});
 }
 
 TOfferPurchaseEdit *TOfferPurchaseEdit::CreateForm(int transId)

@@ -6,6 +6,7 @@
 
 namespace norvane::purchasing {
 
+class VendorFinds;
 class VendorHeaderBoxes;
 
 class TOfferPurchaseEdit : public stock::DocScreen
@@ -21,12 +22,10 @@ public:
     n47::Tk47dbEdit *xExtra_cost = nullptr;
     n47::Tk47dbEdit *xNet_cost = nullptr;
     n47::TsDBSpeedButtonMod *btnImport = nullptr;
-    QAction *mVID = nullptr;
-    QAction *mVName = nullptr;
+    VendorFinds *finds = nullptr;
 
 private:
     explicit TOfferPurchaseEdit(int transId);
-    void findByVendor(QAction *action);
 };
 
 void registerPurchaseOffer();

@@ -55,27 +55,8 @@ void checkRequestHeader(DocModel &doc)
 
 void checkRequestLine(DocModel &doc)
 {
-    const data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
-        n47::Abort();
-    }
-    if (!stock::CheckCanBuyItem(item, true))
-        n47::Abort();
-    if (doc.itemIsAssembled(item))
-        n47::RaiseError(doc.msg(RequestMsg::AssembledItem));
-    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
-        n47::RaiseError(doc.msg(RequestMsg::InvalidQty));
-    // One line per item, whatever its unit.
-    const QString duplicate =
-        doc.sqlText(QStringLiteral("DuplicateItem"),
-                    {{QStringLiteral("item"), item},
-                     {QStringLiteral("transId"), doc.currentTransId()},
-                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
-    if (dataaccess::RemoteDCount(QStringLiteral("Purchase_b_REQ"), duplicate) > 0)
-        n47::RaiseError(doc.msg(RequestMsg::DuplicateItem));
+    checkWantedLine(doc, RequestMsg::AssembledItem, RequestMsg::InvalidQty,
+                    RequestMsg::DuplicateItem);
 }
 
 void guardRequest(DocModel &doc, DocChange change)

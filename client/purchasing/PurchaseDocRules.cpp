@@ -2,6 +2,8 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/stock/StockPosting.h"
+#include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
@@ -36,6 +38,30 @@ void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
         ->setAsCurrency(access::StockClient().GetCurItemQty(item, storeId));
     line.fieldByName(u"LastMonthSoldItemQty")
         ->setAsCurrency(access::StockClient().GetLastMonthItemConsumedQty(item, storeId));
+}
+
+void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int duplicateMsg)
+{
+    const data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (!stock::CheckItemExists(item, true)) {
+        emit doc.selectColumn(stock::DocColumn::Item);
+        n47::Abort();
+    }
+    if (!stock::CheckCanBuyItem(item, true))
+        n47::Abort();
+    if (doc.itemIsAssembled(item))
+        n47::RaiseError(doc.msg(assembledMsg));
+    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
+        n47::RaiseError(doc.msg(qtyMsg));
+    const QString duplicate =
+        doc.sqlText(QStringLiteral("DuplicateItem"),
+                    {{QStringLiteral("item"), item},
+                     {QStringLiteral("transId"), doc.currentTransId()},
+                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+    if (dataaccess::RemoteDCount(doc.type().lineTable, duplicate) > 0)
+        n47::RaiseError(doc.msg(duplicateMsg));
 }
 
 void storeHeaderTotal(stock::DocModel &doc, const std::function<void(data::DataSet &)> &after)

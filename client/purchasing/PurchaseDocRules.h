@@ -16,6 +16,12 @@ bool vendorActive(int vendorId);
 // CurrentItemQty and LastMonthSoldItemQty.
 void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId);
 
+// The line checks of an order or a request: the item exists and may be bought (their own
+// boxes), it is not assembled (assembledMsg), a quantity above 0 (qtyMsg), and no other line of
+// the document holds the item (the screen's "DuplicateItem" text over its line table;
+// duplicateMsg). The line being saved is left out, so an edited line keeps its item.
+void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int duplicateMsg);
+
 // The header's Items_cost := the lines' total of the given calculated column, and the header
 // saved (its own save rules apply). after runs with the header in edit, before the save.
 void storeHeaderTotal(stock::DocModel &doc,

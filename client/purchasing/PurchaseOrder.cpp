@@ -108,6 +108,44 @@ void VendorHeaderBoxes::pickVendor()
     }
 }
 
+VendorFinds::VendorFinds(stock::DocScreen &screen, const VendorFindTexts &texts)
+    : QObject(&screen), m_screen(screen), m_texts(texts)
+{
+    mVID = screen.Menu->addAction(QString());
+    mVID->setObjectName(QStringLiteral("mVID"));
+    mVName = screen.Menu->addAction(QString());
+    mVName->setObjectName(QStringLiteral("mVName"));
+    screen.Fx->BiMenuItems().AddMenuItem(mVID);
+    screen.Fx->BiMenuItems().AddMenuItem(mVName);
+    n47::TxMenuItemRec rec;
+    const std::tuple<int, const char *, const char *> captions[] = {
+        {0, texts.numberE, texts.numberA},
+        {1, texts.dateE, texts.dateA},
+        {2, texts.codeE, texts.codeA},
+        {3, texts.nameE, texts.nameA}};
+    for (const auto &[index, english, arabic] : captions) {
+        screen.Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        screen.Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    connect(screen.Menu, &QMenu::triggered, this, &VendorFinds::find);
+}
+
+void VendorFinds::find(QAction *action)
+{
+    if (action != mVID && action != mVName)
+        return;
+    DocModel &doc = m_screen.model();
+    QString text;
+    const int prompt = action == mVID ? m_texts.codePrompt : m_texts.namePrompt;
+    if (!dialogs::AskForText(doc.msg(m_texts.goTo), doc.msg(prompt), text, false))
+        return;
+    findByVendor(doc,
+                 action == mVID ? QStringLiteral("VendorByCode") : QStringLiteral("VendorByName"),
+                 text, m_texts.notFound);
+}
+
 TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), transId)
 {
     vendor = new VendorHeaderBoxes(*this, QStringLiteral("Vendor_id"), 4, [this] {
@@ -118,37 +156,10 @@ TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), tra
             n47::RaiseError(doc.msg(OrderMsg::Converted));
         return doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     });
-    mVID = Menu->addAction(QString());
-    mVID->setObjectName(QStringLiteral("mVID"));
-    mVName = Menu->addAction(QString());
-    mVName->setObjectName(QStringLiteral("mVName"));
-    Fx->BiMenuItems().AddMenuItem(mVID);
-    Fx->BiMenuItems().AddMenuItem(mVName);
-    n47::TxMenuItemRec rec;
-    for (auto [index, english, arabic] :
-         {std::tuple{0, "Order no.", "رقم الطلب"}, std::tuple{1, "Order Date", "تاريخ السند"},
-          std::tuple{2, "Vendor Code.", "كود المورد"},
-          std::tuple{3, "Vendor name", "اسم المورد"}}) {
-        Fx->BiMenuItems().GetMenuItemRec(index, rec);
-        rec.CapE = QString::fromUtf8(english);
-        rec.CapA = QString::fromUtf8(arabic);
-        Fx->BiMenuItems().SetMenuItemRec(index, rec);
-    }
-    connect(Menu, &QMenu::triggered, this, &TPurchaseOrder::findByVendor);
-}
-
-void TPurchaseOrder::findByVendor(QAction *action)
-{
-    DocModel &doc = model();
-    if (action != mVID && action != mVName)
-        return;
-    QString text;
-    const int prompt = action == mVID ? OrderMsg::FindByVendorCode : OrderMsg::FindByVendorName;
-    if (!dialogs::AskForText(doc.msg(OrderMsg::GoTo), doc.msg(prompt), text, false))
-        return;
-    purchasing::findByVendor(
-        doc, action == mVID ? QStringLiteral("VendorByCode") : QStringLiteral("VendorByName"),
-        text, OrderMsg::NotFound);
+    finds = new VendorFinds(*this, {"Order no.", "رقم الطلب", "Order Date", "تاريخ السند",
+                                    "Vendor Code.", "كود المورد", "Vendor name", "اسم المورد",
+                                    OrderMsg::GoTo, OrderMsg::FindByVendorCode,
+                                    OrderMsg::FindByVendorName, OrderMsg::NotFound});
 }
 
 TPurchaseOrder *TPurchaseOrder::CreateForm(int transId)

@@ -34,6 +34,28 @@ private:
     std::function<bool()> m_canPick;
 };
 
+// The finds by vendor code and by vendor name (mVID, mVName) added to a document's Find menu,
+// with the captions of the whole menu; the prompts are the screen's messages.
+struct VendorFindTexts {
+    const char *numberE, *numberA, *dateE, *dateA, *codeE, *codeA, *nameE, *nameA;
+    int goTo, codePrompt, namePrompt, notFound;
+};
+
+class VendorFinds : public QObject
+{
+    Q_OBJECT
+public:
+    VendorFinds(stock::DocScreen &screen, const VendorFindTexts &texts);
+
+    QAction *mVID = nullptr;
+    QAction *mVName = nullptr;
+
+private:
+    void find(QAction *action);
+    stock::DocScreen &m_screen;
+    VendorFindTexts m_texts;
+};
+
 class TPurchaseOrder : public stock::DocScreen
 {
     Q_OBJECT
@@ -42,12 +64,10 @@ public:
     static TPurchaseOrder *CreateForm(int transId);
 
     VendorHeaderBoxes *vendor = nullptr;
-    QAction *mVID = nullptr;
-    QAction *mVName = nullptr;
+    VendorFinds *finds = nullptr;
 
 private:
     explicit TPurchaseOrder(int transId);
-    void findByVendor(QAction *action);
 };
 
 // The command "PurchaseOrder" and the screen key "Purchase_Order".

@@ -42,27 +42,7 @@ void checkOrderHeader(DocModel &doc)
 
 void checkOrderLine(DocModel &doc)
 {
-    const data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
-        n47::Abort();
-    }
-    if (!stock::CheckCanBuyItem(item, true))
-        n47::Abort();
-    if (doc.itemIsAssembled(item))
-        n47::RaiseError(doc.msg(OrderMsg::AssembledItem));
-    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
-        n47::RaiseError(doc.msg(OrderMsg::InvalidQty));
-    // One line per item: the line being saved is left out, so an edited line keeps its item.
-    const QString duplicate =
-        doc.sqlText(QStringLiteral("DuplicateItem"),
-                    {{QStringLiteral("item"), item},
-                     {QStringLiteral("transId"), doc.currentTransId()},
-                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
-    if (dataaccess::RemoteDCount(QStringLiteral("Purchase_b"), duplicate) > 0)
-        n47::RaiseError(doc.msg(OrderMsg::DuplicateItem));
+    checkWantedLine(doc, OrderMsg::AssembledItem, OrderMsg::InvalidQty, OrderMsg::DuplicateItem);
 }
 
 void guardOrder(DocModel &doc, DocChange change)

@@ -240,7 +240,7 @@ private slots:
     {
         NV_STOCK_SCREEN_SERVER(server);
         test::seedPurchasingFront(server);
-        // Vendor 3: A at 5 and the part at 10 for 10; vendor 4: A at 5 and the part at 11
+        // Vendor 3: A at 5 and CD-34Y at 10 for 10; vendor 4: A at 5 and CD-34Y at 11
         // with a bonus of 2 (9.1667); vendor 5: A at 6, and A in unit 2 at 3.
         storeOffer(server, 1, 3, {{Item, 1, 1, 0, 5, 0}, {Part, 1, 10, 0, 10, 0}});
         storeOffer(server, 2, 4, {{Item, 1, 1, 0, 5, 0}, {Part, 1, 10, 2, 11, 0}});
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(!addOffer(doc, 2));
         QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("This offer alreay added"));
 
-        // Only the dearer line of each item and unit goes: A at 6 and the part at 10.
+        // Only the dearer line of each item and unit goes: A at 6 and CD-34Y at 10.
         QCOMPARE(deleteHighestCost(doc), 2);
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_Offer_Collect_b")), 4);
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_Offer_Collect_b"),
@@ -308,7 +308,7 @@ private slots:
                                 QStringLiteral("Trans_id IN (15, 16, 17) AND Store_id = 3 AND"
                                                " Trans_Type = 1 AND P_Offer_Coll_ID = 1")),
                  3);
-        // Vendor 4's order holds its piece of A and its part, 10 of them, without the bonus.
+        // Vendor 4's order holds its piece of A and its CD-34Y, 10 of them, without the bonus.
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_b"),
                                 QStringLiteral("Trans_id = 16 AND Store_id = 3")),
                  2);
