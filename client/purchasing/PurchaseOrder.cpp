@@ -75,19 +75,27 @@ void VendorHeaderBoxes::showVendor()
     const DocModel &doc = m_screen.model();
     const data::Field *f = doc.hasHeader() ? doc.db1.findField(m_field) : nullptr;
     const int vendor = f && !f->isNull() ? f->asInteger() : -1;
-    if (vendor < 0) {
-        lbVendorCode->setText(QString());
-        lbVendorName->setText(QString());
+    if (vendor == m_shown)
         return;
+    m_shown = vendor;
+    QString code, nameA, nameE;
+    if (vendor >= 0) {
+        const QString criteria =
+            clientui::ScreenTexts::of(QStringLiteral("Purchase_Order"))
+                .sql(QStringLiteral("VendorKey"), {{QStringLiteral("vendorId"), vendor}});
+        const auto lookup = [&criteria](const char *field) {
+            return dataaccess::RemoteDLookup(QStringLiteral("Vendors"), QLatin1String(field),
+                                             criteria);
+        };
+        code = lookup("Vendor_Code");
+        nameA = lookup("Vendor_name");
+        nameE = lookup("Vendor_nameE");
     }
-    const QString criteria =
-        clientui::ScreenTexts::of(QStringLiteral("Purchase_Order"))
-            .sql(QStringLiteral("VendorKey"), {{QStringLiteral("vendorId"), vendor}});
-    lbVendorCode->setText(dataaccess::RemoteDLookup(QStringLiteral("Vendors"),
-                                                    QStringLiteral("Vendor_Code"), criteria));
-    lbVendorName->setText(dataaccess::RemoteDLookup(
-        QStringLiteral("Vendors"),
-        n47::BiStr(QStringLiteral("Vendor_name"), QStringLiteral("Vendor_nameE")), criteria));
+    // Both names: the label shows the one of the form's language.
+    lbVendorCode->setCaptionE(code);
+    lbVendorCode->setCaptionA(code);
+    lbVendorName->setCaptionE(nameE);
+    lbVendorName->setCaptionA(nameA);
 }
 
 void VendorHeaderBoxes::pickVendor()

@@ -32,6 +32,7 @@ private:
     stock::DocScreen &m_screen;
     QString m_field;
     std::function<bool()> m_canPick;
+    int m_shown = -2; // the vendor the boxes show, asked of the server once
 };
 
 // The finds by vendor code and by vendor name (mVID, mVName) added to a document's Find menu,
