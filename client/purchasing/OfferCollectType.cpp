@@ -163,10 +163,9 @@ stock::DocType OfferCollectType()
     t.numberOverTable = true;
     t.checkHeader = [](DocModel &) {};
     t.guard = guardCollection;
-    t.softDelete = markDeleted;
+    t.softDeleteBy = markDeleted;
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {
-        return stock::DocGridColumn{QString::fromLatin1(a), QString::fromLatin1(e),
-                                    QString::fromUtf8(en), QString::fromUtf8(ar), true};
+        return stock::DocGridColumn{a, e, en, ar, true};
     };
     t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف"),

@@ -14,7 +14,7 @@ namespace norvane::purchasing {
 
 namespace {
 
-const clientui::ScreenTexts &postTexts()
+const clientui::ScreenTexts &offerPostTexts()
 {
     return clientui::ScreenTexts::of(QStringLiteral("Purchase_Offer_Post"));
 }
@@ -28,7 +28,7 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
         data::DataSet lines;
         if (!dataaccess::OpenQueryGetError(
                 lines, QStringLiteral("POPostdb2"),
-                postTexts().sql(QStringLiteral("Lines"), {{QStringLiteral("offerId"), offerId}}),
+                offerPostTexts().sql(QStringLiteral("Lines"), {{QStringLiteral("offerId"), offerId}}),
                 error))
             throw n47::Exception(error);
         const QString vendor = dataaccess::RemoteDLookup(
@@ -36,7 +36,7 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
             QStringLiteral("Trans_id = %1").arg(offerId));
         const int orderId =
             dataaccess::RemoteNextID(QStringLiteral("Purchase_a"), QStringLiteral("Trans_id"),
-                                     postTexts().sql(QStringLiteral("OrderNumbers")));
+                                     offerPostTexts().sql(QStringLiteral("OrderNumbers")));
         QStringList script;
         clientui::SqlValues header;
         header.append({QStringLiteral("orderId"), orderId});
@@ -47,13 +47,13 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
         const QString remarks =
             QStringLiteral("محول من عرض سعر رقم ") + QStringLiteral("(%1)").arg(offerId);
         header.append({QStringLiteral("remarks"), remarks});
-        script << postTexts().sql(QStringLiteral("InsertOrder"), header);
+        script << offerPostTexts().sql(QStringLiteral("InsertOrder"), header);
         int row = 0;
         for (lines.first(); !lines.eof(); lines.next()) {
             const QString item = lines.fieldByName(u"Item_id")->asString();
             const Currency net = lines.fieldByName(u"Cost")->asCurrency()
                                  - lines.fieldByName(u"Disc_a")->asCurrency();
-            script << postTexts().sql(
+            script << offerPostTexts().sql(
                 QStringLiteral("InsertLine"),
                 {{QStringLiteral("orderId"), orderId},
                  {QStringLiteral("storeId"), storeId},
@@ -71,7 +71,7 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
                       access::StockClient().GetLastMonthItemConsumedQty(item, storeId))},
                  {QStringLiteral("cost"), QVariant::fromValue(net)}});
         }
-        script << postTexts().sql(QStringLiteral("MarkOffer"),
+        script << offerPostTexts().sql(QStringLiteral("MarkOffer"),
                                   {{QStringLiteral("orderId"), orderId},
                                    {QStringLiteral("storeId"), storeId},
                                    {QStringLiteral("offerId"), offerId}});

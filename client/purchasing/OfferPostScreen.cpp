@@ -30,7 +30,7 @@ namespace posting {
 const QString ScreenKey = QStringLiteral("Purchase_Offer_Post");
 } // namespace posting
 
-namespace PostMsg {
+namespace OfferPostMsg {
 enum : int { Posted = 1, Confirm = 3 };
 }
 
@@ -125,7 +125,7 @@ int TPurchaseOfferPosttoOrder::post()
         return 0;
     const int offer = m_offers->fieldByName(u"Trans_id")->asInteger();
     if (!n47::SelectYes(
-            postScreenTexts().message(PostMsg::Confirm).replace(u'@', QString::number(offer))))
+            postScreenTexts().message(OfferPostMsg::Confirm).replace(u'@', QString::number(offer))))
         return 0;
     const qint16 store = stock::PickStore();
     if (store == 0)
@@ -137,7 +137,7 @@ int TPurchaseOfferPosttoOrder::post()
         return 0;
     }
     n47::ShowMsg(
-        postScreenTexts().message(PostMsg::Posted).replace(u'@', QString::number(*order)));
+        postScreenTexts().message(OfferPostMsg::Posted).replace(u'@', QString::number(*order)));
     load();
     return *order;
 }

@@ -267,7 +267,7 @@ stock::DocType OfferType()
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
     };
-    t.softDelete = markDeleted;
+    t.softDeleteBy = markDeleted;
     auto link = std::make_shared<DiscountLink>();
     t.headerOpened = [link](DocModel &doc) { linkHeaderDiscounts(doc, link); };
     t.linesOpened = [link](DocModel &doc) { linkLineDiscounts(doc, link); };
@@ -279,8 +279,7 @@ stock::DocType OfferType()
                             * offerMoney(l, u"Qty"));
     };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
-        return stock::DocGridColumn{QString::fromLatin1(a), QString::fromLatin1(e),
-                                    QString::fromUtf8(en), QString::fromUtf8(ar), ro};
+        return stock::DocGridColumn{a, e, en, ar, ro};
     };
     t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),

@@ -120,11 +120,10 @@ stock::DocType PriceRequestType()
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
     };
-    t.softDelete = markDeleted;
+    t.softDeleteBy = markDeleted;
     t.hasOtherRows = [](const DocModel &doc) { return askedVendors(doc.currentTransId()) > 0; };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
-        return stock::DocGridColumn{QString::fromLatin1(a), QString::fromLatin1(e),
-                                    QString::fromUtf8(en), QString::fromUtf8(ar), ro};
+        return stock::DocGridColumn{a, e, en, ar, ro};
     };
     t.columns = {col("Item_id", "Item_id", "Item no.", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),

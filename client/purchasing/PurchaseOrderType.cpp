@@ -114,26 +114,18 @@ stock::DocType PurchaseOrderType()
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
     };
-    t.softDelete = markDeleted;
+    t.softDeleteBy = markDeleted;
     t.columns = {
-        {QStringLiteral("Item_id"), QStringLiteral("Item_id"), QStringLiteral("Item no."),
-         QStringLiteral("رقم الصنف")},
-        {QStringLiteral("ItemName_a"), QStringLiteral("ItemName_e"), QStringLiteral("Item name"),
-         QStringLiteral("اسم الصنف"), true},
-        {QStringLiteral("Unit_id"), QStringLiteral("Unit_id"), QStringLiteral("Unit no."),
-         QStringLiteral("رقم الوحدة")},
-        {QStringLiteral("UnitName_a"), QStringLiteral("UnitName_e"), QStringLiteral("Unit"),
-         QStringLiteral("الوحدة"), true},
-        {QStringLiteral("Qty"), QStringLiteral("Qty"), QStringLiteral("Qty"),
-         QStringLiteral("الكمية")},
-        {QStringLiteral("Cost"), QStringLiteral("Cost"), QStringLiteral("Price"),
-         QStringLiteral("السعر")},
-        {QStringLiteral("TotalPurch"), QStringLiteral("TotalPurch"), QStringLiteral("Gross"),
-         QStringLiteral("الإجمالي"), true},
-        {QStringLiteral("CurrentItemQty"), QStringLiteral("CurrentItemQty"),
-         QStringLiteral("Current ledger"), QStringLiteral("الرصيد الحالى"), true},
-        {QStringLiteral("LastMonthSoldItemQty"), QStringLiteral("LastMonthSoldItemQty"),
-         QStringLiteral("Last month consumed"), QStringLiteral("المستهلك الشهر الماضى"), true},
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Cost", "Cost", "Price", "السعر"},
+        {"TotalPurch", "TotalPurch", "Gross", "الإجمالي", true},
+        {"CurrentItemQty", "CurrentItemQty", "Current ledger", "الرصيد الحالى", true},
+        {"LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
+         "المستهلك الشهر الماضى", true},
     };
     t.totalCaptionE = QStringLiteral("Total Gross");
     t.totalCaptionA = QStringLiteral("الإجمالي الكلي");

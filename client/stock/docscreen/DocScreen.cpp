@@ -66,10 +66,13 @@ void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fie
     });
 }
 
-n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name, const QString &english,
-                                    const QString &arabic, const QKeySequence &key,
-                                    data::DataSource *source, n47::TxActionType action,
-                                    n47::TxEnabledWhenType enabled)
+} // namespace
+
+n47::TsDBSpeedButtonMod *DocScreen::toolButton(QWidget *bar, const char *name,
+                                               const QString &english, const QString &arabic,
+                                               const QKeySequence &key, data::DataSource *source,
+                                               n47::TxActionType action,
+                                               n47::TxEnabledWhenType enabled)
 {
     auto *b = new n47::TsDBSpeedButtonMod(bar);
     b->setObjectName(QLatin1String(name));
@@ -83,6 +86,21 @@ n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name, const QStrin
     bar->layout()->addWidget(b);
     return b;
 }
+
+void DocScreen::placeBeforeStretch(QWidget *bar, QWidget *widget)
+{
+    auto *row = static_cast<QBoxLayout *>(bar->layout());
+    row->removeWidget(widget);
+    for (int i = 0; i < row->count(); ++i) {
+        if (row->itemAt(i)->spacerItem()) {
+            row->insertWidget(i, widget);
+            return;
+        }
+    }
+    row->addWidget(widget);
+}
+
+namespace {
 
 // Dates of the header and lines show as yyyy-mm-dd and are typed with or without dashes.
 void showAsDate(data::Field *f)
@@ -370,10 +388,15 @@ void DocScreen::buildGrid()
         else
             c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
     };
-    if (!m_model->type().columns.isEmpty()) {
-        for (const DocGridColumn &c : m_model->type().columns)
-            column(c.fieldA.toLatin1().constData(), c.fieldE.toLatin1().constData(),
-                   c.titleE.toUtf8().constData(), c.titleA.toUtf8().constData(), c.readOnly);
+    if (!m_model->type().columns.empty()) {
+        const bool dates = m_model->useExpireDate();
+        for (const DocGridColumn &c : m_model->type().columns) {
+            const QLatin1String field(c.fieldA);
+            if (!dates
+                && (field == QLatin1String("Batch_id") || field == QLatin1String("Exp_date")))
+                continue;
+            column(c.fieldA, c.fieldE, c.english, c.arabic, c.readOnly);
+        }
     } else {
         column("Item_id", "Item_id", "Item no.", "رقم الصنف");
         column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
@@ -458,7 +481,7 @@ bool DocScreen::gridSpace()
             selectLineColumn(column);
             const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
             if (text.trimmed().isEmpty()) {
-                const QString item = PickItem(doc.type().itemPickFlags);
+                const QString item = PickItem(ItemPickFlags(doc.type().itemPickFlags));
                 if (item.isEmpty()) {
                     // No choice: the line is given up as Esc would.
                     if (editing())
@@ -569,6 +592,13 @@ void DocScreen::pickDocumentDate()
     DocModel &doc = *m_model;
     if (!doc.canChangeDate())
         return;
+    try {
+        doc.guard(DocAction::DateChange);
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
     int date = doc.db1.fieldByName(u"Trans_date")->asInteger();
     if (dialogs::PickDate(date, false))
         doc.setDocumentDate(date);

@@ -6,6 +6,8 @@
 //   DocType t;
 //   t.transType = 1; t.commandName = "StockIn"; t.screenKey = "Stock_In";
 //   t.posting = std::make_shared<InPosting>();
+#include "client/foundation/ui/ScreenTexts.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -13,21 +15,25 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvane::stock {
 
-class PostingPolicy;
 class DocModel;
+class PostingPolicy;
 
 // A change the frame is about to make, offered to the document's own guard.
 enum class DocChange { HeaderEdit, LineInsert, LineEdit, LineDelete, DocumentDelete };
 
-// One column of the lines grid: the field by language, its titles, read-only or typed.
+// The frame's operations a document may refuse on its own terms (the `refuse` option).
+enum class DocAction { HeaderEdit, HeaderSave, LineInsert, LineDelete, DateChange };
+
+// One grid column: the field shown in Arabic and in English, its titles, read-only or not.
 struct DocGridColumn {
-    QString fieldA;
-    QString fieldE;
-    QString titleE;
-    QString titleA;
+    const char *fieldA;
+    const char *fieldE;
+    const char *english;
+    const char *arabic;
     bool readOnly = false;
 };
 
@@ -50,10 +56,59 @@ struct DocType {
     bool headerChangesWithLines = true;
     // The lines are read again from the server after each header save.
     bool reopenLinesAfterHeaderSave = true;
+    // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
+    int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
     std::function<void(int storeId, int transId)> print;
     // Stock effects of lines; never null (NonePosting for documents without stock).
     std::shared_ptr<PostingPolicy> posting;
+
+    // ---- the table shape; the defaults are Trans_a/Trans_b's
+    // Headers and lines carry Trans_type; without it a new header's number is the highest of
+    // the whole header table plus 1.
+    bool typeColumn = true;
+    // Documents are deleted by the Deleted flag (the status strip shows it).
+    bool softDelete = true;
+    // Lines are numbered by Row_id.
+    bool lineNumbers = true;
+    // A line's values before its edit are kept (Trans_b) for the posting policy.
+    bool lineSnapshot = true;
+    // Closing the screen on a saved header without lines removes the header.
+    bool deleteEmptyOnClose = true;
+    // The line toolbar has the serial numbers button.
+    bool lineSerials = true;
+    // A changed unit reads its size into Unit_qty.
+    bool unitSetsUnitQty = true;
+    // The header fields the lines hang on: the placeholders of the "Lines" text and the fields
+    // a new line copies.
+    QStringList lineMasterFields = {QStringLiteral("Trans_id")};
+    // The grid's columns instead of the frame's (batch and expiry columns go without
+    // UseExpireDate); empty: the frame's.
+    std::vector<DocGridColumn> columns;
+
+    // ---- the document's own rules at the frame's fixed points; each may be empty
+    // Raises its refusal before the operation (message 10 of an adapted sheet ...).
+    std::function<void(DocModel &, DocAction)> refuse;
+    // Before a header save's transaction, after the frame's checks; may ask questions.
+    std::function<void(DocModel &)> headerChecks;
+    // Inside a header save's transaction, after the header got its number.
+    std::function<void(DocModel &)> headerSaving;
+    // A new line's values instead of the frame's (the master fields are copied before).
+    std::function<void(DocModel &)> lineDefaults;
+    // A line's checks instead of the frame's, before the save's transaction.
+    std::function<void(DocModel &)> lineChecks;
+    // An item was chosen for the line and its default unit set.
+    std::function<void(DocModel &)> itemChosen;
+    // The line's unit was changed (after Unit_qty, when unitSetsUnitQty).
+    std::function<void(DocModel &)> unitChosen;
+    // The Delete button instead of the frame's.
+    std::function<void(DocModel &)> deleteDocument;
+    // The screen closes on a saved header without lines, before the header is removed.
+    std::function<void(DocModel &)> closingEmpty;
+    // The lookups and the header list were (re)opened.
+    std::function<void(DocModel &)> dataOpened;
+    // More values of the "Lines" text than the master fields.
+    std::function<clientui::SqlValues(const DocModel &)> lineTextValues;
 
     // ---- documents on their own tables (orders, requests, offers, collections). Every option
     // below defaults to the stock documents' behaviour on Trans_a/Trans_b.
@@ -63,8 +118,6 @@ struct DocType {
     bool hasStore = true;
     // The lines may carry batch and expiry columns (with the setting UseExpireDate).
     bool usesBatches = true;
-    // The lines keep serial numbers (the line toolbar's serials button).
-    bool lineSerials = true;
     // New headers are numbered over the whole header table instead of per type.
     bool numberOverTable = false;
     // The header's and the line's checks before a save; set, they replace the frame's own
@@ -82,7 +135,7 @@ struct DocType {
     std::function<QString(const DocModel &)> lineCriteria;
     // Soft deletion of a document with lines, after the question; empty: the stock service's.
     // Answers whether the document was deleted.
-    std::function<bool(DocModel &)> softDelete;
+    std::function<bool(DocModel &)> softDeleteBy;
     // The header's or the lines' data set was opened (its fields are new): field handlers.
     std::function<void(DocModel &)> headerOpened;
     std::function<void(DocModel &)> linesOpened;
@@ -91,16 +144,11 @@ struct DocType {
     // The document holds rows besides its lines (a deletion then keeps it as deleted rather
     // than removing it); empty: only the lines count.
     std::function<bool(const DocModel &)> hasOtherRows;
-    // The item picker's flags of the grid's Space (ItemPickFlag: no assembled items, buyable
-    // items only ...); 0: every item.
-    int itemPickFlags = 0;
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
     // Header fields besides Trans_date that hold integer dates and show as dates.
     QStringList headerDates;
-    // The grid's columns; empty: the frame's stock columns.
-    QList<DocGridColumn> columns;
     // The total's caption; empty: purchase and sales totals.
     QString totalCaptionE;
     QString totalCaptionA;
