@@ -88,6 +88,8 @@ public:
 
     // Texts of the screen's table: message n in the interface language, SQL text by name.
     QString msg(int id) const;
+    // A frame message (DocMsg) under the screen's own number.
+    QString frameMsg(int docMsg) const;
     QString sqlText(const QString &name, const clientui::SqlValues &values = {}) const;
 
     // ---- opening, finding, refreshing
@@ -161,6 +163,7 @@ private:
     void requireRight(const char *action) const;
     bool hasRight(const char *action) const;
 
+    void readHeaderSnapshot(const data::DataSet &ds);
     void headerNewRecord();
     void headerBeforePost();
     void headerAfterPost();
