@@ -145,9 +145,12 @@ void DocModel::openData()
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
-    dataaccess::OpenQuery(Q21_, m_type.provider("Q21"), sqlText(QStringLiteral("ItemNames")));
-    dataaccess::OpenQuery(Q22_, m_type.provider("Q22"), sqlText(QStringLiteral("UnitNames")));
-    dataaccess::OpenQuery(Q23_, m_type.provider("Q23"), sqlText(QStringLiteral("StoreNames")));
+    dataaccess::OpenQuery(Q21_, m_type.screenKey + m_type.itemNamesSet,
+                          sqlText(QStringLiteral("ItemNames")));
+    dataaccess::OpenQuery(Q22_, m_type.screenKey + m_type.unitNamesSet,
+                          sqlText(QStringLiteral("UnitNames")));
+    dataaccess::OpenQuery(Q23_, m_type.screenKey + m_type.storeNamesSet,
+                          sqlText(QStringLiteral("StoreNames")));
     const QString headers = shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
                                 : sqlText(QStringLiteral("Headers"));
@@ -283,8 +286,12 @@ void DocModel::headerBeforePost()
         emit focusStore();
         n47::RaiseError(msg(DocMsg::InvalidStore));
     }
-    if (db1.fieldByName(u"Trans_date")->asInteger() < 1)
-        n47::RaiseError(msg(DocMsg::InvalidDate));
+    const Field *date = db1.fieldByName(u"Trans_date");
+    if (m_type.strictDate ? date->isNull() || !n47::IsDate(date->asInteger())
+                          : date->asInteger() < 1)
+        n47::RaiseError(msg(m_type.invalidDateMsg));
+    if (m_type.checkHeader)
+        m_type.checkHeader(*this);
 
     beginSave();
     inSave([this, store] {
@@ -365,8 +372,14 @@ void DocModel::setDocumentDate(int date)
 
 void DocModel::deleteDocument()
 {
-    if (!hasHeader() || !hasRight("Delete") || !hasRight("Edit"))
+    if (!hasHeader())
         return;
+    if (m_type.strictRights) {
+        requireRight("Delete");
+        requireRight("Edit");
+    } else if (!hasRight("Delete") || !hasRight("Edit")) {
+        return;
+    }
     if (isDeleted())
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
     const int transId = currentTransId();
@@ -376,8 +389,12 @@ void DocModel::deleteDocument()
     }
     if (!n47::Sure(msg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    if (!dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"), db1.fieldByName(u"Trans_type"),
-                                      db1.fieldByName(u"Trans_id")))
+    const bool deleted = m_type.deleteOnServer
+                             ? m_type.deleteOnServer(*this)
+                             : dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"),
+                                                            db1.fieldByName(u"Trans_type"),
+                                                            db1.fieldByName(u"Trans_id"));
+    if (!deleted)
         return;
     openData();
     if (shared::SetupData().Show_Del_Document)
@@ -412,9 +429,9 @@ void DocModel::addLineFields()
                  data::FieldKind::Calculated);
     db2.addField(data::FieldType::String, QStringLiteral("Store_Name"), 100,
                  data::FieldKind::Calculated);
-    db2.addField(data::FieldType::Currency, QStringLiteral("TotalPurch"), 0,
+    db2.addField(data::FieldType::Currency, m_type.purchTotalField, 0,
                  data::FieldKind::Calculated);
-    db2.addField(data::FieldType::Currency, QStringLiteral("TotalSales"), 0,
+    db2.addField(data::FieldType::Currency, m_type.salesTotalField, 0,
                  data::FieldKind::Calculated);
 }
 
@@ -428,6 +445,10 @@ void DocModel::wireLineEvents()
     db2.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
     db2.beforeDelete = [this](data::DataSet &) { lineBeforeDelete(); };
     db2.afterDelete = [this](data::DataSet &) { lineAfterDelete(); };
+    if (m_type.showCurrentQuantity) {
+        db2.afterScroll = [this](data::DataSet &) { showCurrentQuantity(); };
+        db2.afterCancel = [this](data::DataSet &) { clearCurrentQuantity(); };
+    }
     db2.onCalcFields = [this](data::DataSet &) { lineCalcFields(); };
 }
 
@@ -436,7 +457,14 @@ void DocModel::wireLineFields()
     db2.fieldByName(u"Item_id")->onChange = [this](Field &f) { itemChanged(f); };
     Field *unit = db2.fieldByName(u"Unit_id");
     unit->onValidate = [this](Field &f) { unitValidate(f); };
-    unit->onChange = [this](Field &) { setUnitQty(); };
+    unit->onChange = [this](Field &) {
+        setUnitQty();
+        if (m_type.unitProposesPrices)
+            proposeUnitPrices();
+    };
+    if (m_type.proposePrices || m_type.showCurrentQuantity)
+        for (const char16_t *name : {u"Batch_id", u"Exp_date"})
+            db2.fieldByName(name)->onChange = [this](Field &) { batchChanged(); };
 }
 
 void DocModel::lineBeforeInsert()
@@ -447,6 +475,8 @@ void DocModel::lineBeforeInsert()
         n47::Abort();
     if (isDeleted())
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+    if (m_type.strictRights && !pNewRecord)
+        requireRight("Edit");
     requireRight("Add");
     Bussy = false;
     Trans_b = {};
@@ -460,8 +490,12 @@ void DocModel::lineNewRecord()
     db2.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
     for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
         db2.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
-    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"})
-        db2.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"}) {
+        const QLatin1String name(zero);
+        if (m_type.keepPricesOnNewLine && (name == "Price" || name == "Cost"))
+            continue;
+        db2.fieldByName(QString(name))->setAsCurrency(Currency());
+    }
     db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
     db2.fieldByName(u"Deleted")->setAsBoolean(false);
     emit selectColumn(DocColumn::Item);
@@ -473,6 +507,8 @@ void DocModel::lineBeforeEdit()
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
     if (!pNewRecord)
         requireRight("Edit");
+    if (m_type.strictRights && isEditing(db1))
+        db1.post();
     shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
@@ -492,9 +528,12 @@ void DocModel::validateLine()
     }
     if (itemIsAssembled(item))
         n47::RaiseError(msg(DocMsg::AssembledItem));
-    if (useExpireDate() && itemUsesDate(item)
-        && (db2.fieldByName(u"Batch_id")->asInteger() < 0
-            || db2.fieldByName(u"Exp_date")->asInteger() < 0))
+    if (m_type.zeroBatchWithoutDates && useExpireDate() && !itemUsesDate(item)) {
+        db2.fieldByName(u"Batch_id")->setAsInteger(0);
+        db2.fieldByName(u"Exp_date")->setAsInteger(0);
+    } else if (useExpireDate() && itemUsesDate(item)
+               && (db2.fieldByName(u"Batch_id")->asInteger() < 0
+                   || db2.fieldByName(u"Exp_date")->asInteger() < 0))
         n47::RaiseError(msg(DocMsg::InvalidBatch));
     if (unit < 1)
         n47::RaiseError(msg(DocMsg::InvalidUnit));
@@ -548,6 +587,8 @@ void DocModel::lineBeforeDelete()
     if (isDeleted())
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
     requireRight("Delete");
+    if (m_type.strictRights)
+        requireRight("Edit");
     beginSave();
     inSave([this] { posting().lineDelete(*this); });
 }
@@ -555,6 +596,7 @@ void DocModel::lineBeforeDelete()
 void DocModel::lineAfterDelete()
 {
     applyAndCommit(db2);
+    clearCurrentQuantity();
     emit totalsChanged();
 }
 
@@ -583,8 +625,10 @@ void DocModel::lineCalcFields()
     if (item.trimmed().isEmpty() || !unit.isValid() || unit.toInt() == 0)
         return;
     const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
-    db2.fieldByName(u"TotalPurch")->setAsCurrency(db2.fieldByName(u"Cost")->asCurrency() * qty);
-    db2.fieldByName(u"TotalSales")->setAsCurrency(db2.fieldByName(u"Price")->asCurrency() * qty);
+    db2.fieldByName(m_type.purchTotalField)
+        ->setAsCurrency(db2.fieldByName(u"Cost")->asCurrency() * qty);
+    db2.fieldByName(m_type.salesTotalField)
+        ->setAsCurrency(db2.fieldByName(u"Price")->asCurrency() * qty);
 }
 
 void DocModel::itemChanged(Field &field)
@@ -603,14 +647,104 @@ void DocModel::itemChanged(Field &field)
         if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
             && CheckItemExists(item, true)) {
             db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
+            if (m_type.proposePrices)
+                proposeUnitPrices();
             db2.fieldByName(u"Batch_id")->setAsInteger(0);
             db2.fieldByName(u"Exp_date")->setAsInteger(0);
         }
+        showCurrentQuantity();
     } catch (...) {
         Bussy = false;
         throw;
     }
     Bussy = false;
+}
+
+void DocModel::proposeUnitPrices()
+{
+    Currency cost, price;
+    GetUnitPrices(db2.fieldByName(u"Item_id")->asString(),
+                  qint32(db2.fieldByName(u"Unit_id")->asInteger()), cost, price);
+    db2.fieldByName(u"Cost")->setAsCurrency(cost);
+    db2.fieldByName(u"Price")->setAsCurrency(price);
+}
+
+void DocModel::batchChanged()
+{
+    if (Bussy)
+        return;
+    Bussy = true;
+    const auto clear = qScopeGuard([this] { Bussy = false; });
+    if (m_type.proposePrices && useExpireDate()) {
+        Currency cost, price;
+        GetItemPrices(db2.fieldByName(u"Item_id")->asString(),
+                      db2.fieldByName(u"Unit_id")->asInteger(),
+                      db2.fieldByName(u"Batch_id")->asInteger(),
+                      db2.fieldByName(u"Exp_date")->asInteger(), cost, price);
+        db2.fieldByName(u"Cost")->setAsCurrency(cost);
+        db2.fieldByName(u"Price")->setAsCurrency(price);
+    }
+    showCurrentQuantity();
+}
+
+Currency DocModel::currentQuantity() const
+{
+    if (!db2.isActive() || (db2.isEmpty() && !isEditing(db2)))
+        return Currency();
+    const QString item = db2.fieldByName(u"Item_id")->asString();
+    if (item.trimmed().isEmpty())
+        return Currency();
+    return access::StockClient().GetCurrentQuantity(
+        db1.fieldByName(u"Store_id")->asInteger(), item, db2.fieldByName(u"Batch_id")->asInteger(),
+        db2.fieldByName(u"Exp_date")->asInteger());
+}
+
+void DocModel::showCurrentQuantity()
+{
+    if (!m_type.showCurrentQuantity)
+        return;
+    const bool hasItem = db2.isActive() && (isEditing(db2) || !db2.isEmpty())
+                         && !db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
+    emit currentQuantityChanged(hasItem ? currentQuantity().toString() : QString());
+}
+
+void DocModel::clearCurrentQuantity()
+{
+    if (m_type.showCurrentQuantity)
+        emit currentQuantityChanged(QString());
+}
+
+bool DocModel::pickStockRow(bool usePrice)
+{
+    const QString item = db2.fieldByName(u"Item_id")->asString();
+    if (!useExpireDate() || !itemUsesDate(item))
+        return false;
+    if (!isEditing(db2))
+        db2.edit();
+    Currency price;
+    PickItemStock(qint16(db1.fieldByName(u"Store_id")->asInteger()), item,
+                  db2.fieldByName(u"Batch_id"), db2.fieldByName(u"Exp_date"), price,
+                  qint16(db2.fieldByName(u"Unit_id")->asInteger()), false);
+    if (usePrice && price > Currency())
+        db2.fieldByName(u"Price")->setAsCurrency(price);
+    return true;
+}
+
+void DocModel::acceptTypedItem()
+{
+    emit selectColumn(DocColumn::Batch);
+    if (pickStockRow(true)
+        && db2.fieldByName(u"Batch_id")->asInteger() < (m_type.stockPickNeedsBatch ? 1 : 0))
+        return;
+    if (isEditing(db2))
+        db2.post();
+    db2.append();
+}
+
+void DocModel::refuseHeader(int msgId, const QString &focusField)
+{
+    emit focusHeaderField(focusField);
+    n47::RaiseError(msg(msgId));
 }
 
 void DocModel::unitValidate(Field &field)
@@ -663,12 +797,12 @@ bool DocModel::fillFromBarcode(const QString &text)
 
 Currency DocModel::totalPurch() const
 {
-    return db2.isActive() ? db2.total(u"TotalPurch") : Currency();
+    return db2.isActive() ? db2.total(m_type.purchTotalField) : Currency();
 }
 
 Currency DocModel::totalSales() const
 {
-    return db2.isActive() ? db2.total(u"TotalSales") : Currency();
+    return db2.isActive() ? db2.total(m_type.salesTotalField) : Currency();
 }
 
 // ---- the save bracket
