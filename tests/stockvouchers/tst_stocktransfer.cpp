@@ -90,6 +90,13 @@ private slots:
         QCOMPARE(doc.db2.state(), DataSetState::Edit);
         QCOMPARE(stockAndLedgers(server), moved);
         doc.db2.cancel();
+        // Another item that store 1 lacks: store 2 gives the box back first, then the take is
+        // refused and both stores stay as they were.
+        prompts.clear();
+        QVERIFY(!saveLine(doc, ShortItem, 1, 1, true));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QCOMPARE(stockAndLedgers(server), moved);
+        doc.db2.cancel();
 
         // With lines, date and stores stay; the remarks may change.
         doc.db1.edit();
