@@ -18,8 +18,6 @@
 
 #include <QGridLayout>
 
-#include <algorithm>
-
 namespace norvane::stock {
 
 namespace {
@@ -148,10 +146,6 @@ void TStockTransfer::buildReceivingStore()
     auto *to = new n47::Tk47Label(PA);
     to->setCaptionE(QStringLiteral("To Store "));
     to->setCaptionA(QStringLiteral("  إلى مستودع "));
-    // Wide enough for the longer of the two captions.
-    to->setMinimumWidth(std::max(to->fontMetrics().horizontalAdvance(to->captionA()),
-                                 to->fontMetrics().horizontalAdvance(to->captionE()))
-                        + 8);
     xTStore_id = new n47::Tk47dbEdit(PA);
     xTStore_id->setObjectName(QStringLiteral("xTStore_id"));
     xTStore_id->SetDataSource(ds1);
@@ -176,6 +170,8 @@ void TStockTransfer::buildReceivingStore()
     grid->addWidget(xStoreName2_, row, 2, 1, 2);
     grid->addWidget(C1, row, 4, 1, 2);
     theme::RestyleForm(this, true);
+    // Wide enough for the Arabic caption, whose font runs wider than the English one.
+    to->setMinimumWidth(to->fontMetrics().horizontalAdvance(to->captionA()) * 3 / 2 + 8);
 }
 
 TStockTransfer *TStockTransfer::CreateForm(int transId)
