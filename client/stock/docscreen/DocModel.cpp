@@ -671,7 +671,8 @@ void DocModel::proposeUnitPrices()
 
 void DocModel::batchChanged()
 {
-    if (Bussy)
+    // A new line's zeroes come before any item: nothing to ask yet.
+    if (Bussy || db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
         return;
     Bussy = true;
     const auto clear = qScopeGuard([this] { Bussy = false; });
