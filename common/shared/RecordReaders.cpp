@@ -122,8 +122,7 @@ void ReadTransA(const data::DataSet &ds, TTrans_a &r)
             {"Inv_PaymentMeansCode", &R::Inv_PaymentMeansCode, Opt},
             {"Inv_InvoiceTypeCode", &R::Inv_InvoiceTypeCode, Opt},
             {"Inv_InvoiceTypeCodeSubtype", &R::Inv_InvoiceTypeCodeSubtype, Opt},
-            {"Inv_InstructionNote", &R::Inv_InstructionNote, Opt},
-            {"TStore_id", &R::TStore_id, Opt}});
+            {"Inv_InstructionNote", &R::Inv_InstructionNote, Opt}});
 }
 
 void ReadTransB(const data::DataSet &ds, TTrans_b &r)

@@ -48,7 +48,9 @@ void checkTransferHeader(DocModel &doc)
     int refusal = 0;
     if (doc.db1.fieldByName(u"Trans_date")->asInteger() != before.Trans_Date)
         refusal = TransferMsg::DateChangeWithLines;
-    else if (sending->asInteger() != before.Store_id || receiving->asInteger() != before.TStore_id)
+    // The header snapshot does not carry TStore_id: the field's value before the edit does.
+    else if (sending->asInteger() != before.Store_id
+             || receiving->asInteger() != receiving->oldValue().toInt())
         refusal = TransferMsg::StoreChangeWithLines;
     if (refusal == 0)
         return;
