@@ -171,10 +171,13 @@ void DocModel::openData()
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
-    dataaccess::OpenQuery(Q21_, m_type.provider("Q21"), sqlText(QStringLiteral("ItemNames")));
+    dataaccess::OpenQuery(Q21_, m_type.screenKey + m_type.itemNamesSet,
+                          sqlText(QStringLiteral("ItemNames")));
     indexItemNames();
-    dataaccess::OpenQuery(Q22_, m_type.provider("Q22"), sqlText(QStringLiteral("UnitNames")));
-    dataaccess::OpenQuery(Q23_, m_type.provider("Q23"), sqlText(QStringLiteral("StoreNames")));
+    dataaccess::OpenQuery(Q22_, m_type.screenKey + m_type.unitNamesSet,
+                          sqlText(QStringLiteral("UnitNames")));
+    dataaccess::OpenQuery(Q23_, m_type.screenKey + m_type.storeNamesSet,
+                          sqlText(QStringLiteral("StoreNames")));
     const QString headers = shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
                                 : sqlText(QStringLiteral("Headers"));
@@ -379,8 +382,12 @@ void DocModel::headerBeforePost()
         emit focusStore();
         n47::RaiseError(frameMsg(DocMsg::InvalidStore));
     }
-    if (db1.fieldByName(u"Trans_date")->asInteger() < 1)
-        n47::RaiseError(frameMsg(DocMsg::InvalidDate));
+    const Field *date = db1.fieldByName(u"Trans_date");
+    if (m_type.strictDate ? date->isNull() || !n47::IsDate(date->asInteger())
+                          : date->asInteger() < 1)
+        n47::RaiseError(frameMsg(m_type.invalidDateMsg));
+    if (m_type.checkHeader)
+        m_type.checkHeader(*this);
     if (m_type.headerChecks)
         m_type.headerChecks(*this);
 
@@ -479,8 +486,14 @@ void DocModel::deleteDocument()
         m_type.deleteDocument(*this);
         return;
     }
-    if (!hasHeader() || !hasRight("Delete") || !hasRight("Edit"))
+    if (!hasHeader())
         return;
+    if (m_type.strictRights) {
+        requireRight("Delete");
+        requireRight("Edit");
+    } else if (!hasRight("Delete") || !hasRight("Edit")) {
+        return;
+    }
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     if (m_type.guard)
@@ -492,12 +505,13 @@ void DocModel::deleteDocument()
     }
     if (!n47::Sure(frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    if (m_type.softDeleteBy) {
-        if (!m_type.softDeleteBy(*this))
-            return;
-    } else if (!dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"),
-                                             db1.fieldByName(u"Trans_type"),
-                                             db1.fieldByName(u"Trans_id")))
+    const bool deleted = m_type.softDeleteBy ? m_type.softDeleteBy(*this)
+                         : m_type.deleteOnServer
+                             ? m_type.deleteOnServer(*this)
+                             : dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"),
+                                                            db1.fieldByName(u"Trans_type"),
+                                                            db1.fieldByName(u"Trans_id"));
+    if (!deleted)
         return;
     openData();
     if (shared::SetupData().Show_Del_Document)
@@ -534,9 +548,9 @@ void DocModel::addLineFields()
                  data::FieldKind::Calculated);
     db2.addField(data::FieldType::String, QStringLiteral("Store_Name"), 100,
                  data::FieldKind::Calculated);
-    db2.addField(data::FieldType::Currency, QStringLiteral("TotalPurch"), 0,
+    db2.addField(data::FieldType::Currency, m_type.purchTotalField, 0,
                  data::FieldKind::Calculated);
-    db2.addField(data::FieldType::Currency, QStringLiteral("TotalSales"), 0,
+    db2.addField(data::FieldType::Currency, m_type.salesTotalField, 0,
                  data::FieldKind::Calculated);
 }
 
@@ -550,6 +564,10 @@ void DocModel::wireLineEvents()
     db2.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
     db2.beforeDelete = [this](data::DataSet &) { lineBeforeDelete(); };
     db2.afterDelete = [this](data::DataSet &) { lineAfterDelete(); };
+    if (m_type.showCurrentQuantity) {
+        db2.afterScroll = [this](data::DataSet &) { showCurrentQuantity(); };
+        db2.afterCancel = [this](data::DataSet &) { clearCurrentQuantity(); };
+    }
     db2.onCalcFields = [this](data::DataSet &) { lineCalcFields(); };
 }
 
@@ -563,7 +581,12 @@ void DocModel::wireLineFields()
             setUnitQty();
         if (m_type.unitChosen)
             m_type.unitChosen(*this);
+        if (m_type.unitProposesPrices)
+            proposeUnitPrices();
     };
+    if (m_type.proposePrices || m_type.showCurrentQuantity)
+        for (const char16_t *name : {u"Batch_id", u"Exp_date"})
+            db2.fieldByName(name)->onChange = [this](Field &) { batchChanged(); };
     posting().linesOpened(*this);
 }
 
@@ -577,6 +600,8 @@ void DocModel::lineBeforeInsert()
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     if (m_type.guard)
         m_type.guard(*this, DocChange::LineInsert);
+    if (m_type.strictRights && !pNewRecord)
+        requireRight("Edit");
     requireRight("Add");
     guard(DocAction::LineInsert);
     Bussy = false;
@@ -599,8 +624,12 @@ void DocModel::lineNewRecord()
     setIfPresent(db2, "Trans_type", m_type.transType);
     for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
         setIfPresent(db2, zero, 0);
-    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"})
+    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"}) {
+        const QLatin1String name(zero);
+        if (m_type.keepPricesOnNewLine && (name == "Price" || name == "Cost"))
+            continue;
         setIfPresent(db2, zero, Currency());
+    }
     db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
     setIfPresent(db2, "Deleted", false);
     if (m_type.newLine)
@@ -616,6 +645,8 @@ void DocModel::lineBeforeEdit()
         m_type.guard(*this, DocChange::LineEdit);
     if (!pNewRecord)
         requireRight("Edit");
+    if (m_type.strictRights && isEditing(db1))
+        db1.post();
     if (m_type.lineSnapshot)
         shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
@@ -640,9 +671,12 @@ void DocModel::validateLine()
     }
     if (itemIsAssembled(item))
         n47::RaiseError(frameMsg(DocMsg::AssembledItem));
-    if (useExpireDate() && itemUsesDate(item)
-        && (db2.fieldByName(u"Batch_id")->asInteger() < 0
-            || db2.fieldByName(u"Exp_date")->asInteger() < 0))
+    if (m_type.zeroBatchWithoutDates && useExpireDate() && !itemUsesDate(item)) {
+        db2.fieldByName(u"Batch_id")->setAsInteger(0);
+        db2.fieldByName(u"Exp_date")->setAsInteger(0);
+    } else if (useExpireDate() && itemUsesDate(item)
+               && (db2.fieldByName(u"Batch_id")->asInteger() < 0
+                   || db2.fieldByName(u"Exp_date")->asInteger() < 0))
         n47::RaiseError(frameMsg(DocMsg::InvalidBatch));
     if (unit < 1)
         n47::RaiseError(frameMsg(DocMsg::InvalidUnit));
@@ -741,6 +775,8 @@ void DocModel::lineBeforeDelete()
     if (m_type.guard)
         m_type.guard(*this, DocChange::LineDelete);
     requireRight("Delete");
+    if (m_type.strictRights)
+        requireRight("Edit");
     beginSave();
     inSave([this] { posting().lineDelete(*this); });
 }
@@ -749,6 +785,7 @@ void DocModel::lineAfterDelete()
 {
     if (applyAndCommit(db2, [this] { posting().lineRemoved(*this); }))
         posting().afterLineDelete(*this);
+    clearCurrentQuantity();
     emit totalsChanged();
 }
 
@@ -775,9 +812,9 @@ void DocModel::lineCalcFields()
         return;
     const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
     if (const Field *cost = db2.findField(u"Cost"))
-        db2.fieldByName(u"TotalPurch")->setAsCurrency(cost->asCurrency() * qty);
+        db2.fieldByName(m_type.purchTotalField)->setAsCurrency(cost->asCurrency() * qty);
     if (const Field *price = db2.findField(u"Price"))
-        db2.fieldByName(u"TotalSales")->setAsCurrency(price->asCurrency() * qty);
+        db2.fieldByName(m_type.salesTotalField)->setAsCurrency(price->asCurrency() * qty);
     if (m_type.calcLine)
         m_type.calcLine(*this);
 }
@@ -798,6 +835,8 @@ void DocModel::itemChanged(Field &field)
         if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
             && CheckItemExists(item, true)) {
             db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
+            if (m_type.proposePrices)
+                proposeUnitPrices();
             if (m_type.itemChosen) {
                 m_type.itemChosen(*this);
             } else {
@@ -807,11 +846,100 @@ void DocModel::itemChanged(Field &field)
             if (m_type.itemEntered)
                 m_type.itemEntered(*this, item);
         }
+        showCurrentQuantity();
     } catch (...) {
         Bussy = false;
         throw;
     }
     Bussy = false;
+}
+
+void DocModel::proposeUnitPrices()
+{
+    Currency cost, price;
+    GetUnitPrices(db2.fieldByName(u"Item_id")->asString(),
+                  qint32(db2.fieldByName(u"Unit_id")->asInteger()), cost, price);
+    db2.fieldByName(u"Cost")->setAsCurrency(cost);
+    db2.fieldByName(u"Price")->setAsCurrency(price);
+}
+
+void DocModel::batchChanged()
+{
+    // A new line's zeroes come before any item: nothing to ask yet.
+    if (Bussy || db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+        return;
+    Bussy = true;
+    const auto clear = qScopeGuard([this] { Bussy = false; });
+    if (m_type.proposePrices && useExpireDate()) {
+        Currency cost, price;
+        GetItemPrices(db2.fieldByName(u"Item_id")->asString(),
+                      db2.fieldByName(u"Unit_id")->asInteger(),
+                      db2.fieldByName(u"Batch_id")->asInteger(),
+                      db2.fieldByName(u"Exp_date")->asInteger(), cost, price);
+        db2.fieldByName(u"Cost")->setAsCurrency(cost);
+        db2.fieldByName(u"Price")->setAsCurrency(price);
+    }
+    showCurrentQuantity();
+}
+
+Currency DocModel::currentQuantity() const
+{
+    if (!db2.isActive() || (db2.isEmpty() && !isEditing(db2)))
+        return Currency();
+    const QString item = db2.fieldByName(u"Item_id")->asString();
+    if (item.trimmed().isEmpty())
+        return Currency();
+    return access::StockClient().GetCurrentQuantity(
+        db1.fieldByName(u"Store_id")->asInteger(), item, db2.fieldByName(u"Batch_id")->asInteger(),
+        db2.fieldByName(u"Exp_date")->asInteger());
+}
+
+void DocModel::showCurrentQuantity()
+{
+    if (!m_type.showCurrentQuantity)
+        return;
+    const bool hasItem = db2.isActive() && (isEditing(db2) || !db2.isEmpty())
+                         && !db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
+    emit currentQuantityChanged(hasItem ? currentQuantity().toString() : QString());
+}
+
+void DocModel::clearCurrentQuantity()
+{
+    if (m_type.showCurrentQuantity)
+        emit currentQuantityChanged(QString());
+}
+
+bool DocModel::pickStockRow(bool usePrice)
+{
+    const QString item = db2.fieldByName(u"Item_id")->asString();
+    if (!useExpireDate() || !itemUsesDate(item))
+        return false;
+    if (!isEditing(db2))
+        db2.edit();
+    Currency price;
+    PickItemStock(qint16(db1.fieldByName(u"Store_id")->asInteger()), item,
+                  db2.fieldByName(u"Batch_id"), db2.fieldByName(u"Exp_date"), price,
+                  qint16(db2.fieldByName(u"Unit_id")->asInteger()), false);
+    if (usePrice && price > Currency())
+        db2.fieldByName(u"Price")->setAsCurrency(price);
+    return true;
+}
+
+void DocModel::acceptTypedItem()
+{
+    emit selectColumn(DocColumn::Batch);
+    if (pickStockRow(true)
+        && db2.fieldByName(u"Batch_id")->asInteger() < (m_type.stockPickNeedsBatch ? 1 : 0))
+        return;
+    if (isEditing(db2))
+        db2.post();
+    db2.append();
+}
+
+void DocModel::refuseHeader(int msgId, const QString &focusField)
+{
+    emit focusHeaderField(focusField);
+    n47::RaiseError(msg(msgId));
 }
 
 void DocModel::unitValidate(Field &field)
@@ -864,12 +992,12 @@ bool DocModel::fillFromBarcode(const QString &text)
 
 Currency DocModel::totalPurch() const
 {
-    return db2.isActive() ? db2.total(u"TotalPurch") : Currency();
+    return db2.isActive() ? db2.total(m_type.purchTotalField) : Currency();
 }
 
 Currency DocModel::totalSales() const
 {
-    return db2.isActive() ? db2.total(u"TotalSales") : Currency();
+    return db2.isActive() ? db2.total(m_type.salesTotalField) : Currency();
 }
 
 // ---- the save bracket

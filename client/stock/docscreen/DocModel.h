@@ -135,6 +135,20 @@ public:
     Currency totalPurch() const;
     Currency totalSales() const;
 
+    // The stock of the line's item (and batch and expiry when the item uses dates) in the
+    // header's store, as the stock service answers it; 0 without an item.
+    Currency currentQuantity() const;
+    // Space in the batch or expiry cell, or after a typed item: the line takes batch and
+    // expiry from the store's stock rows (one row without a window); with usePrice a picked
+    // price above 0 becomes the line's Price. False when the item is kept without dates.
+    bool pickStockRow(bool usePrice);
+    // Space after an item number was typed (no structured barcode) on a document whose batches
+    // come from stock rows: the row is picked when the item uses dates, then the line is saved
+    // and the next one started.
+    void acceptTypedItem();
+    // A header check refused: the box, with the focus on the control of that field first.
+    [[noreturn]] void refuseHeader(int msgId, const QString &focusField);
+
     // Items.Use_Date and Items.Is_Asm of an item.
     bool itemUsesDate(const QString &itemId) const;
     bool itemIsAssembled(const QString &itemId) const;
@@ -152,6 +166,10 @@ signals:
     void selectColumn(int column);
     // The store chooser should take the focus (message 6).
     void focusStore();
+    // The control of that header field should take the focus (a further header check).
+    void focusHeaderField(const QString &field);
+    // The current quantity label's text ("" clears it); only with showCurrentQuantity.
+    void currentQuantityChanged(const QString &text);
 
 private:
     // Names of every item by its code in capitals, read from Q21_ at each opening.
@@ -183,6 +201,10 @@ private:
     void itemChanged(data::Field &field);
     void unitValidate(data::Field &field);
     void setUnitQty();
+    void batchChanged();
+    void proposeUnitPrices();
+    void showCurrentQuantity();
+    void clearCurrentQuantity();
 
     // The session transaction of one save; a refusal inside rolls it back before its box.
     void beginSave();

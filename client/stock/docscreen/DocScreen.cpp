@@ -174,6 +174,14 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
     connect(m_model.get(), &DocModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(m_model.get(), &DocModel::selectColumn, this, &DocScreen::selectLineColumn);
     connect(m_model.get(), &DocModel::focusStore, this, [this] { xStoreName_->setFocus(); });
+    connect(m_model.get(), &DocModel::focusHeaderField, this, [this](const QString &field) {
+        for (n47::Tk47dbEdit *edit : PA->findChildren<n47::Tk47dbEdit *>())
+            if (edit->DataField().compare(field, Qt::CaseInsensitive) == 0)
+                edit->setFocus();
+    });
+    if (lblCurItemLedger)
+        connect(m_model.get(), &DocModel::currentQuantityChanged, lblCurItemLedger,
+                &QLabel::setText);
 
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         theme::RestyleForm(this, true);
@@ -217,6 +225,17 @@ void DocScreen::buildLineToolbar()
     k47dbSpeedButton1->SetOnClick([this] { showLineSerials(); });
     k47dbSpeedButton1->setVisible(m_model->type().lineSerials);
     row->addStretch();
+    if (!m_model->type().showCurrentQuantity)
+        return;
+    auto *caption = new n47::Tk47Label(Toolbar2);
+    caption->setObjectName(QStringLiteral("lblCurItemLedgerCaption"));
+    caption->setCaptionE(QStringLiteral("Current Item Ledger"));
+    caption->setCaptionA(QStringLiteral("رصيد الصنف الحالى"));
+    row->addWidget(caption);
+    lblCurItemLedger = new n47::Tk47Label(Toolbar2);
+    lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
+    lblCurItemLedger->setMinimumWidth(80);
+    row->addWidget(lblCurItemLedger);
 }
 
 void DocScreen::buildHeaderToolbar()
@@ -409,8 +428,12 @@ void DocScreen::buildGrid()
         column("Qty", "Qty", "Qty", "الكمية");
         column("Cost", "Cost", "Purch. price", "سعر الشراء");
         column("Price", "Price", "Sales price", "سعر البيع");
-        column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
-        column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
+        const QByteArray purchTotal = m_model->type().purchTotalField.toLatin1();
+        const QByteArray salesTotal = m_model->type().salesTotalField.toLatin1();
+        column(purchTotal.constData(), purchTotal.constData(), "Total purch. price",
+               "اجمالى سعر الشراء", true);
+        column(salesTotal.constData(), salesTotal.constData(), "Total sales price",
+               "اجمالى سعر البيع", true);
     }
     G->SetDataSource(&m_model->ds2);
     G->installEventFilter(this);
@@ -435,6 +458,24 @@ void DocScreen::selectLineColumn(int column)
 int DocScreen::selectedLineColumn() const
 {
     return G->DataColumn(G->currentIndex().column());
+}
+
+n47::Tk47Column *DocScreen::lineColumn(const QString &fieldName) const
+{
+    for (int i = 0; i < G->Columns().Count(); ++i) {
+        n47::Tk47Column *c = G->Columns().Items(i);
+        if (c->_BiDiField()->FieldName_e().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+n47::Tk47Label *DocScreen::headerLabel(const QString &captionE) const
+{
+    for (n47::Tk47Label *l : PA->findChildren<n47::Tk47Label *>())
+        if (l->captionE() == captionE)
+            return l;
+    return nullptr;
 }
 
 void DocScreen::setVisible(bool visible)
@@ -494,8 +535,18 @@ bool DocScreen::gridSpace()
                 selectLineColumn(DocColumn::Batch);
                 return true;
             }
-            if (!doc.fillFromBarcode(text))
+            if (doc.fillFromBarcode(text))
+                return true;
+            if (doc.type().pickStockRows)
+                doc.acceptTypedItem();
+            else
                 selectLineColumn(DocColumn::Batch);
+            return true;
+        }
+        if (doc.type().pickStockRows && doc.useExpireDate()
+            && (column == DocColumn::Batch || column == DocColumn::ExpDate)) {
+            // Batch and expiry come only from the store's stock rows.
+            doc.pickStockRow(false);
             return true;
         }
         if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
@@ -543,10 +594,12 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
         }
         return false;
     }
-    // Batch and expiry take nothing for an item kept without dates.
+    // Batch and expiry take nothing for an item kept without dates, and nothing typed at all
+    // where they come from the stock rows.
     if (doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
         && !event->text().isEmpty() && event->text().at(0).isPrint()
-        && !doc.itemUsesDate(doc.db2.fieldByName(u"Item_id")->asString()))
+        && (doc.type().pickStockRows
+            || !doc.itemUsesDate(doc.db2.fieldByName(u"Item_id")->asString())))
         return true;
     return false;
 }

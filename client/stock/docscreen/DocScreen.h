@@ -22,6 +22,7 @@ class QMenu;
 class QPlainTextEdit;
 
 namespace n47 {
+class Tk47Column;
 class Tk47Form;
 class Tk47Label;
 class Tk47Panel;
@@ -63,6 +64,8 @@ public:
     QPlainTextEdit *xRemarks = nullptr;
     n47::Tk47Label *lbTotalPurchasePrice = nullptr;
     n47::Tk47Label *lbTotalSalesPrice = nullptr;
+    // The stock of the line's item, on the line toolbar (showCurrentQuantity only).
+    n47::Tk47Label *lblCurItemLedger = nullptr;
     QMenu *Menu = nullptr;
     QAction *mID = nullptr;
     QAction *mDate = nullptr;
@@ -77,6 +80,10 @@ public:
     // The grid column of a rule's column index (the item, unit, batch and expiry columns).
     void selectLineColumn(int column);
     int selectedLineColumn() const;
+    // For screens that retitle or hide what the frame lays out: the grid column showing a
+    // field, and the header label with that English caption (null when there is none).
+    n47::Tk47Column *lineColumn(const QString &fieldName) const;
+    n47::Tk47Label *headerLabel(const QString &captionE) const;
 
 protected:
     // A data-aware button at the end of a toolbar (Toolbar or Toolbar2).

@@ -66,6 +66,40 @@ struct DocType {
     // Stock effects of lines; never null (NonePosting for documents without stock).
     std::shared_ptr<PostingPolicy> posting;
 
+    // ---- options; each default keeps the receiving voucher's behaviour
+    // Provider suffixes of the item, unit and store name lookups.
+    QString itemNamesSet = QStringLiteral("Q21");
+    QString unitNamesSet = QStringLiteral("Q22");
+    QString storeNamesSet = QStringLiteral("Q23");
+    // Calculated line totals: Cost x Qty and Price x Qty.
+    QString purchTotalField = QStringLiteral("TotalPurch");
+    QString salesTotalField = QStringLiteral("TotalSales");
+    // A new line keeps Price and Cost as they are instead of zeroing them.
+    bool keepPricesOnNewLine = false;
+    // With expiry dates in use, a line of an item kept without dates saves batch and expiry 0.
+    bool zeroBatchWithoutDates = false;
+    // The header date must be a calendar date (IsDate) rather than any positive number.
+    bool strictDate = false;
+    int invalidDateMsg = 41;
+    // The stock of the line's item in the header's store is shown while lines are typed.
+    bool showCurrentQuantity = false;
+    // Cost and Price come from the item's stored prices: the unit's when an item is chosen,
+    // the batch's when batch or expiry change (with expiry dates in use).
+    bool proposePrices = false;
+    // ... and the unit's again when the unit changes.
+    bool unitProposesPrices = false;
+    // Batch and expiry are taken from the store's stock rows (PickItemStock) and never typed.
+    bool pickStockRows = false;
+    // After the stock row picked for a typed item, the line is saved only with a batch above 0.
+    bool stockPickNeedsBatch = false;
+    // Lines also need the Edit right (unless the header was created here) to be added and the
+    // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
+    // into edit, and the Delete button checks Delete and Edit in the document's rights style.
+    bool strictRights = false;
+    // Checks of a header after the frame's store and date checks; a refusal raises.
+    std::function<void(DocModel &doc)> checkHeader;
+    // Soft deletion of a document with lines on the server; empty: DelTransaction.
+    std::function<bool(DocModel &doc)> deleteOnServer;
     // ---- the table shape; the defaults are Trans_a/Trans_b's
     // Headers and lines carry Trans_type; without it a new header's number is the highest of
     // the whole header table plus 1.

@@ -5,6 +5,8 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/vouchers/StockOut.h"
+#include "client/stock/vouchers/StockTransfer.h"
 
 namespace norvane::stock {
 
@@ -51,6 +53,8 @@ void registerStockVouchers()
                              clientui::OpenRight::None, [] { return TStockIn::CreateForm(0); });
     });
     access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+    registerStockOut();
+    registerStockTransfer();
 }
 
 } // namespace norvane::stock

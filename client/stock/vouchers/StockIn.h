@@ -30,7 +30,8 @@ private:
     explicit TStockIn(int transId);
 };
 
-// The command "StockIn" and the screen key "Stock_In".
+// The commands and screen keys of the stock vouchers: "StockIn" / "Stock_In", then the issue
+// and transfer vouchers.
 void registerStockVouchers();
 
 } // namespace norvane::stock

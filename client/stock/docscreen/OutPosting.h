@@ -1,0 +1,21 @@
+#pragma once
+// Issue documents: each line takes Qty_out (Qty x Unit_qty, in main units) out of the stock of
+// its store, item, batch and expiry and books it as quantity out in the item's ledger month of
+// the line's date. An edit that changes item, batch or expiry takes the new values out first
+// and gives the old ones back afterwards; a refusal of any step rolls the whole save back.
+#include "client/stock/docscreen/PostingPolicy.h"
+
+namespace norvane::stock {
+
+class OutPosting : public PostingPolicy
+{
+public:
+    Kind kind() const override { return Kind::Out; }
+    QString mainQtyField() const override { return QStringLiteral("Qty_out"); }
+    void beforeLinePost(DocModel &doc) override;
+    void lineDelete(DocModel &doc) override;
+    void moveStore(DocModel &doc, const shared::TTrans_a &old) override;
+    void moveDate(DocModel &doc, int oldDate, int newDate) override;
+};
+
+} // namespace norvane::stock

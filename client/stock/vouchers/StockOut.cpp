@@ -1,0 +1,67 @@
+#include "client/stock/vouchers/StockOut.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/docscreen/OutPosting.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+
+namespace norvane::stock {
+
+DocType StockOutType()
+{
+    DocType t;
+    t.transType = 2;
+    t.commandName = QStringLiteral("StockOut");
+    t.screenKey = QStringLiteral("Stock_Out");
+    t.titleE = QStringLiteral("Outlay voucher");
+    t.titleA = QStringLiteral("سند إخراج");
+    t.textTable = QStringLiteral("Stock_Out");
+    t.rights = RightsStyle::Require;
+    t.strictRights = true;
+    t.headerChangesWithLines = true;
+    t.reopenLinesAfterHeaderSave = false;
+    t.print = [](int storeId, int transId) { access::PrintOutlayVoucher(storeId, transId); };
+    t.posting = std::make_shared<OutPosting>();
+    t.salesTotalField = QStringLiteral("Gross");
+    t.keepPricesOnNewLine = true;
+    t.zeroBatchWithoutDates = true;
+    t.showCurrentQuantity = true;
+    t.proposePrices = true;
+    t.pickStockRows = true;
+    return t;
+}
+
+TStockOut::TStockOut(int transId) : DocScreen(StockOutType(), transId)
+{
+    // Only the sales side shows: Price and its line total.
+    lineColumn(QStringLiteral("Cost"))->SetVisible(false);
+    lineColumn(model().type().purchTotalField)->SetVisible(false);
+    n47::Tk47Column *price = lineColumn(QStringLiteral("Price"));
+    price->Title()->SetCaption_e(QStringLiteral("Price"));
+    price->Title()->SetCaption_a(QStringLiteral("السعر"));
+    n47::Tk47Column *gross = lineColumn(QStringLiteral("Gross"));
+    gross->Title()->SetCaption_e(QStringLiteral("Total"));
+    gross->Title()->SetCaption_a(QStringLiteral("الاجمالى"));
+    lbTotalPurchasePrice->hide();
+    if (n47::Tk47Label *caption = headerLabel(QStringLiteral("Total Purch. Price")))
+        caption->hide();
+}
+
+TStockOut *TStockOut::CreateForm(int transId)
+{
+    return new TStockOut(transId);
+}
+
+void registerStockOut()
+{
+    const DocType t = StockOutType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("StockOut"), QStringLiteral("Stock_Out"),
+                             clientui::OpenRight::None, [] { return TStockOut::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::stock

@@ -1,0 +1,195 @@
+#include "client/stock/vouchers/StockTransfer.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/theme/FormRestyle.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/docscreen/TransferPosting.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Choices.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QGridLayout>
+
+namespace norvane::stock {
+
+namespace {
+
+bool storeExists(const DocModel &doc, const data::Field *store)
+{
+    return !store->isNull()
+           && dataaccess::RemoteDCount(
+                  QStringLiteral("Stores"),
+                  doc.sqlText(QStringLiteral("StoreExists"),
+                              {{QStringLiteral("storeId"), store->asInteger()}}))
+                  > 0;
+}
+
+// After the frame's sending store and date checks: the receiving store, and, once the voucher
+// has lines, neither store nor date may change (the header edit is given up first).
+void checkTransferHeader(DocModel &doc)
+{
+    const data::Field *sending = doc.db1.fieldByName(u"Store_id");
+    const data::Field *receiving = doc.db1.fieldByName(u"TStore_id");
+    if (!storeExists(doc, receiving))
+        doc.refuseHeader(TransferMsg::InvalidDestinationStore, QStringLiteral("TStore_id"));
+    if (sending->asInteger() == receiving->asInteger())
+        n47::RaiseError(doc.msg(TransferMsg::SameStore));
+    if (doc.db1.state() == data::DataSetState::Insert || !doc.hasLines())
+        return;
+    const shared::TTrans_a &before = doc.Trans_a;
+    int refusal = 0;
+    if (doc.db1.fieldByName(u"Trans_date")->asInteger() != before.Trans_Date)
+        refusal = TransferMsg::DateChangeWithLines;
+    // The header snapshot does not carry TStore_id: the field's value before the edit does.
+    else if (sending->asInteger() != before.Store_id
+             || receiving->asInteger() != receiving->oldValue().toInt())
+        refusal = TransferMsg::StoreChangeWithLines;
+    if (refusal == 0)
+        return;
+    const QString text = doc.msg(refusal);
+    doc.db1.cancel();
+    n47::RaiseError(text);
+}
+
+} // namespace
+
+DocType StockTransferType()
+{
+    DocType t;
+    t.transType = 4;
+    t.commandName = QStringLiteral("StockTransfer");
+    t.screenKey = QStringLiteral("Stock_Transfer");
+    t.titleE = QStringLiteral("Transfer voucher");
+    t.titleA = QStringLiteral("سند تحويل");
+    t.textTable = QStringLiteral("Stock_Transfer");
+    t.rights = RightsStyle::Require;
+    t.strictRights = true;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.posting = std::make_shared<TransferPosting>();
+    t.itemNamesSet = QStringLiteral("Q2");
+    t.unitNamesSet = QStringLiteral("Q1");
+    t.storeNamesSet = QStringLiteral("Q3");
+    t.purchTotalField = QStringLiteral("Total_Purchase_price");
+    t.salesTotalField = QStringLiteral("Total_Sales_Price");
+    t.keepPricesOnNewLine = true;
+    t.strictDate = true;
+    t.invalidDateMsg = TransferMsg::InvalidDate;
+    t.showCurrentQuantity = true;
+    t.proposePrices = true;
+    t.unitProposesPrices = true;
+    t.pickStockRows = true;
+    t.stockPickNeedsBatch = true;
+    t.checkHeader = checkTransferHeader;
+    t.deleteOnServer = [](DocModel &doc) {
+        const data::DataSet &h = doc.db1;
+        return dataaccess::DeleteTransferTrans(
+            h.fieldByName(u"Store_id"), h.fieldByName(u"TStore_id"), h.fieldByName(u"Trans_type"),
+            h.fieldByName(u"Trans_id"));
+    };
+    return t;
+}
+
+TStockTransfer::TStockTransfer(int transId) : DocScreen(StockTransferType(), transId)
+{
+    buildReceivingStore();
+    // Transfer lines carry no serial numbers.
+    k47dbSpeedButton1->hide();
+    const struct {
+        const char *field, *english, *arabic;
+        bool readOnly;
+    } titles[] = {
+        {"Batch_id", "Batch no.", "رقم الشحنة", true},
+        {"Exp_date", "Exp. date", "تاريخ الصلاحية", true},
+        {"Cost", "Cost", "التكلفة", true},
+        {"Price", "Price", "السعر", true},
+        {"Total_Purchase_price", "Total Cost", "اجمالى التكلفة", true},
+        {"Total_Sales_Price", "Total price", "اجمالى السعر", true},
+    };
+    for (const auto &title : titles) {
+        if (n47::Tk47Column *c = lineColumn(QLatin1String(title.field))) {
+            c->Title()->SetCaption_e(QString::fromUtf8(title.english));
+            c->Title()->SetCaption_a(QString::fromUtf8(title.arabic));
+            c->SetReadonly(title.readOnly);
+        }
+    }
+    btnPrint->SetOnClick([this] {
+        DocModel &doc = model();
+        if (!doc.hasHeader())
+            return;
+        access::PrintTransferVoucher(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                     doc.db1.fieldByName(u"TStore_id")->asInteger(),
+                                     doc.currentTransId(), C1->Checked());
+    });
+    // A new voucher starts without purchase prices on its printout.
+    data::DataSet &headers = model().db1;
+    headers.onNewRecord = [frame = headers.onNewRecord, this](data::DataSet &ds) {
+        frame(ds);
+        C1->SetChecked(false);
+    };
+}
+
+void TStockTransfer::buildReceivingStore()
+{
+    if (n47::Tk47Label *from = headerLabel(QStringLiteral("Store"))) {
+        from->setCaptionE(QStringLiteral("From Store"));
+        from->setCaptionA(QStringLiteral("من مستودع"));
+    }
+    auto *grid = qobject_cast<QGridLayout *>(PA->layout());
+    data::DataSource *ds1 = &model().ds1;
+    auto *to = new n47::Tk47Label(PA);
+    to->setCaptionE(QStringLiteral("To Store "));
+    to->setCaptionA(QStringLiteral("  إلى مستودع "));
+    xTStore_id = new n47::Tk47dbEdit(PA);
+    xTStore_id->setObjectName(QStringLiteral("xTStore_id"));
+    xTStore_id->SetDataSource(ds1);
+    xTStore_id->SetDataField(QStringLiteral("TStore_id"));
+    xTStore_id->setMaxLength(4);
+    xTStore_id->setMaximumWidth(60);
+    xStoreName2_ = new n47::Tk47dbFixedDropList(PA);
+    xStoreName2_->setObjectName(QStringLiteral("xStoreName2_"));
+    xStoreName2_->Set_DataSource(ds1);
+    xStoreName2_->Set_DataField(QStringLiteral("TStore_id"));
+    xStoreName2_->setMinimumWidth(180);
+    dialogs::FillDbDropList(*xStoreName2_, model().sqlText(QStringLiteral("StoreList")),
+                            QStringLiteral("Store_id"), QStringLiteral("NameA"),
+                            QStringLiteral("NameE"));
+    C1 = new n47::Tk47CheckBox(PA);
+    C1->setObjectName(QStringLiteral("C1"));
+    C1->setCaptionE(QStringLiteral("Print purchase price."));
+    C1->setCaptionA(QStringLiteral("ظهور سعر الشراء في الطباعة"));
+    const int row = grid->rowCount();
+    grid->addWidget(to, row, 0);
+    grid->addWidget(xTStore_id, row, 1);
+    grid->addWidget(xStoreName2_, row, 2, 1, 2);
+    grid->addWidget(C1, row, 4, 1, 2);
+    theme::RestyleForm(this, true);
+    // Wide enough for the Arabic caption, whose font runs wider than the English one.
+    to->setMinimumWidth(to->fontMetrics().horizontalAdvance(to->captionA()) * 3 / 2 + 8);
+}
+
+TStockTransfer *TStockTransfer::CreateForm(int transId)
+{
+    return new TStockTransfer(transId);
+}
+
+void registerStockTransfer()
+{
+    const DocType t = StockTransferType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("StockTransfer"), QStringLiteral("Stock_Transfer"),
+                             clientui::OpenRight::None,
+                             [] { return TStockTransfer::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::stock

@@ -1,0 +1,52 @@
+#pragma once
+// The transfer voucher: goods moving from a sending store (Store_id) to a receiving store
+// (TStore_id) at once, document type 4. The document screen with the transfer posting policy,
+// two store choosers, header checks that keep both stores and the date fixed once lines exist,
+// the current quantity in the sending store, both totals and the transfer printout.
+#include "client/stock/docscreen/DocScreen.h"
+
+namespace n47 {
+class Tk47CheckBox;
+}
+
+namespace norvane::stock {
+
+// Messages of the transfer voucher beyond the frame's.
+namespace TransferMsg {
+enum : int {
+    InvalidSourceStore = 6,
+    InvalidDestinationStore = 7,
+    SameStore = 8,
+    InvalidDate = 11,
+    StoreChangeWithLines = 116,
+    DateChangeWithLines = 117,
+};
+}
+
+// Type 4, "StockTransfer", "Stock_Transfer".
+DocType StockTransferType();
+
+class TStockTransfer : public DocScreen
+{
+    Q_OBJECT
+public:
+    // Rights key and texts table of the screen.
+    static constexpr const char16_t *ScreenKey = u"Stock_Transfer";
+
+    // The screen for document transId (0 starts a new one); frees itself when closed.
+    static TStockTransfer *CreateForm(int transId);
+
+    n47::Tk47dbEdit *xTStore_id = nullptr;
+    n47::Tk47dbFixedDropList *xStoreName2_ = nullptr;
+    // "Print purchase price.": cleared on every new voucher.
+    n47::Tk47CheckBox *C1 = nullptr;
+
+private:
+    explicit TStockTransfer(int transId);
+    void buildReceivingStore();
+};
+
+// The command "StockTransfer" and the screen key "Stock_Transfer".
+void registerStockTransfer();
+
+} // namespace norvane::stock

@@ -1,0 +1,246 @@
+// The issue voucher on a real server on both engines: lines taken out of stock and booked to
+// the ledger, the stock service's refusals that leave nothing behind, the mirrored order of an
+// item change, the current quantity, header changes, deletion, the Require rights, batches
+// taken from stock rows in the window, and screenshots.
+#include "client/stock/vouchers/StockOut.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "tests/stockvouchers/VoucherTestSupport.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::stock;
+using namespace norvane::test;
+using norvane::data::DataSetState;
+
+namespace {
+
+QVariantList lineRow(StockScreenServer &server, int store, int row)
+{
+    const db::Result r = server.db.connection().query(
+        QStringLiteral("SELECT Unit_qty, Qty_out, Qty_in, Price, Cost FROM Trans_b WHERE"
+                       " Store_id = ? AND Trans_type = 2 AND Trans_id = 1 AND Row_id = ?"),
+        {store, row});
+    if (r.isEmpty())
+        return {};
+    return {QVariant::fromValue(r.money(0, 0)), QVariant::fromValue(r.money(0, 1)),
+            QVariant::fromValue(r.money(0, 2)), QVariant::fromValue(r.money(0, 3)),
+            QVariant::fromValue(r.money(0, 4))};
+}
+
+QVariant money(int v)
+{
+    return QVariant::fromValue(Currency::fromUnits(v));
+}
+
+} // namespace
+
+class tst_stockout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+
+    // The issue's walk: a refused quantity, a saved line, the current quantity, a refused item
+    // change, header date and store changes, a line deleted, the voucher deleted; a rebuild
+    // then finds nothing to mend.
+    void issueVoucher()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        receive29(server);
+        PromptRecorder prompts;
+
+        DocModel doc(StockOutType(), 0);
+        QString label = QStringLiteral("unset");
+        connect(&doc, &DocModel::currentQuantityChanged, this,
+                [&label](const QString &text) { label = text; });
+        QVERIFY(doc.open());
+        saveHeader(doc, 1);
+        QCOMPARE(doc.currentTransId(), 1);
+
+        QVERIFY(!saveLine(doc, VoucherItem, 1, 30));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        const QString refusal = prompts.boxTexts().value(0);
+        for (const QString &part : {VoucherItem, QStringLiteral("Widget"), QStringLiteral("29")})
+            QVERIFY2(refusal.contains(part), qPrintable(refusal));
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 2")), 0);
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 0}));
+        // The unit's stored prices were proposed with the item.
+        QCOMPARE(doc.db2.fieldByName(u"Price")->asCurrency(), Currency::fromUnits(6));
+        QCOMPARE(label, QStringLiteral("29"));
+
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(10));
+        doc.db2.post();
+        QCOMPARE(lineRow(server, 1, 1),
+                 (QVariantList{money(1), money(10), money(0), money(6), money(4)}));
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 10}));
+        QCOMPARE(ledgerMonth(server, 1, 2024, 1), units({0, 29, 10, 19}));
+        QCOMPARE(doc.totalSales(), Currency::fromUnits(60));
+
+        // The label follows the line under the cursor and is empty after a cancelled edit.
+        doc.db2.first();
+        QCOMPARE(label, QStringLiteral("19"));
+        doc.db2.edit();
+        doc.db2.cancel();
+        QCOMPARE(label, QString());
+
+        // Another item that the store does not hold: refused before the old line moves.
+        prompts.clear();
+        const QString before = stockAndLedgers(server);
+        QVERIFY(!saveLine(doc, ShortItem, 1, 1, true));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("Out of stock for item.")),
+                 qPrintable(prompts.last().text));
+        QCOMPARE(doc.db2.state(), DataSetState::Edit);
+        QCOMPARE(stockAndLedgers(server), before);
+        doc.db2.cancel();
+
+        // An edit by difference, then a later date carries the line's booking to its month.
+        QVERIFY(saveLine(doc, VoucherItem, 1, 12, true));
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 12}));
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Trans_date")->setAsInteger(20240210);
+        doc.db1.post();
+        QCOMPARE(ledgerMonth(server, 1, 2024, 1).value(2), Currency());
+        QCOMPARE(ledgerMonth(server, 1, 2024, 2).value(2), Currency::fromUnits(12));
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_date = 20240210")),
+                 1);
+
+        // Store 2 holds nothing: the move is refused without a box and nothing moves.
+        prompts.clear();
+        const QString beforeMove = stockAndLedgers(server);
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        QCOMPARE(doc.db1.state(), DataSetState::Edit);
+        QCOMPARE(stockAndLedgers(server), beforeMove);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Store_id = 2")), 0);
+        doc.db1.cancel();
+
+        // A second line deleted puts its quantity back; the label shows the line the cursor
+        // lands on.
+        QVERIFY(saveLine(doc, VoucherItem, 2, 1));
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 24}));
+        doc.db2.deleteRecord();
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 12}));
+        QCOMPARE(label, QStringLiteral("17"));
+
+        prompts.answerYes = true;
+        doc.deleteDocument();
+        QVERIFY(prompts.requests.last().text.startsWith(
+            QStringLiteral("Attempt to delete transaction number (1).")));
+        QCOMPARE(server.count(QStringLiteral("Trans_a"),
+                              QStringLiteral("Trans_type = 2 AND Deleted = 1")),
+                 1);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 2 AND Deleted = 1")),
+                 1);
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 0}));
+
+        const QString settled = stockAndLedgers(server);
+        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
+        QCOMPARE(stockAndLedgers(server), settled);
+    }
+
+    // The Require checks: a voucher made here needs no Edit right for its lines; another one
+    // refuses new lines and deletion with the "Sorry" texts.
+    void rights()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
+            " Postponed) VALUES (1, 2, 7, 20240101, 0, 0, 0)"));
+        server.grantScreen(5, QStringLiteral("Stock_Out"), true, true, false, true);
+        auto session = server.clerkSession();
+        PromptRecorder prompts;
+        DocModel doc(StockOutType(), 0);
+        QVERIFY(doc.open());
+        saveHeader(doc, 1);
+        doc.db2.append(); // the voucher was made here: no Edit right asked
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        doc.db2.cancel();
+        QCOMPARE(prompts.boxTexts(), QStringList());
+
+        QVERIFY(doc.db1.locate(QStringLiteral("Trans_id"), 7));
+        QVERIFY(!doc.pNewRecord);
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.append());
+        QCOMPARE(prompts.boxTexts().value(0),
+                 QStringLiteral("Sorry, you are not permitted to edit."));
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.deleteDocument());
+        QCOMPARE(prompts.boxTexts().value(1),
+                 QStringLiteral("Sorry, you are not permitted to edit."));
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_id = 7")), 1);
+    }
+
+    // In the window with expiry dates in use: typed keys never reach the batch cell, Space
+    // there takes the only stock row without a window; screenshots in both languages.
+    void window()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        db::Connection &c = server.db.connection();
+        c.exec(
+            QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
+                           " Can_sell, Use_Date) VALUES ('DT-1', 'دواء', 'Syrup', 1, 1, 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                              " VALUES ('DT-1', 1, 1, 5, 8)"));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out) VALUES (1, 'DT-1', 7, 20250331, 6, 0)"));
+        auto session = server.adminSession();
+        shared::SetupData().UseExpireDate = true;
+        auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });
+        PromptRecorder prompts;
+        // A stock-row window that opened would be closed again (and fail the test).
+        bool windowShown = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&windowShown] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                windowShown = true;
+                w->close();
+            }
+        });
+        guard.start(200);
+
+        QPointer<TStockOut> screen = TStockOut::CreateForm(0);
+        screen->resize(960, 520);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        DocModel &doc = screen->model();
+        saveHeader(doc, 1);
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("DT-1"));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
+        screen->G->setFocus();
+        screen->selectLineColumn(DocColumn::Batch);
+        QTest::keyClick(screen->G, Qt::Key_5);
+        QCOMPARE(doc.db2.fieldByName(u"Batch_id")->asInteger(), 0);
+        QTest::keyClick(screen->G, Qt::Key_Space);
+        QCOMPARE(doc.db2.fieldByName(u"Batch_id")->asInteger(), 7);
+        QCOMPARE(doc.db2.fieldByName(u"Exp_date")->asInteger(), 20250331);
+        QVERIFY(!windowShown);
+        QCOMPARE(screen->lblCurItemLedger->text(), QStringLiteral("6"));
+        doc.db2.post();
+        QCOMPARE(server.count(QStringLiteral("Items_stock"),
+                              QStringLiteral("Item_id = 'DT-1' AND Batch_id = 7 AND Qty_out = 2")),
+                 1);
+        QCOMPARE(screen->lbTotalSalesPrice->text(), QStringLiteral("16"));
+        prompts.clear();
+        const QStringList shots = saveScreenshots(screen, QStringLiteral("StockOut"));
+        QVERIFY(!shots.contains(QString()));
+        screen->close();
+    }
+};
+
+QTEST_MAIN(tst_stockout)
+#include "tst_stockout.moc"
