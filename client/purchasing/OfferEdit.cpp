@@ -35,7 +35,7 @@ n47::Tk47dbEdit *headerBox(stock::DocScreen &screen, const char *field, bool rea
     return e;
 }
 
-n47::Tk47Label *headerLabel(stock::DocScreen &screen, const char *english, const char *arabic)
+n47::Tk47Label *captionLabel(stock::DocScreen &screen, const char *english, const char *arabic)
 {
     auto *l = new n47::Tk47Label(screen.PA);
     l->setCaptionE(QString::fromUtf8(english));
@@ -61,16 +61,16 @@ TOfferPurchaseEdit::TOfferPurchaseEdit(int transId) : DocScreen(OfferType(), tra
     xDisc_b = headerBox(*this, "Disc_b");
     xExtra_cost = headerBox(*this, "Extra_cost");
     xNet_cost = headerBox(*this, "Net_cost", true);
-    grid->addWidget(headerLabel(*this, "Valid to", "صالح حتى"), 1, 3);
+    grid->addWidget(captionLabel(*this, "Valid to", "صالح حتى"), 1, 3);
     grid->addWidget(xValid_end, 1, 4);
     auto *money = new QHBoxLayout;
-    money->addWidget(headerLabel(*this, "Disc.A", "الخصم.م"));
+    money->addWidget(captionLabel(*this, "Disc.A", "الخصم.م"));
     money->addWidget(xDisc_a);
-    money->addWidget(headerLabel(*this, "Disc.%", "الخصم %"));
+    money->addWidget(captionLabel(*this, "Disc.%", "الخصم %"));
     money->addWidget(xDisc_b);
-    money->addWidget(headerLabel(*this, "Extra cost", "تكلفة إضافية"));
+    money->addWidget(captionLabel(*this, "Extra cost", "تكلفة إضافية"));
     money->addWidget(xExtra_cost);
-    money->addWidget(headerLabel(*this, "Net cost", "الصافي"));
+    money->addWidget(captionLabel(*this, "Net cost", "الصافي"));
     money->addWidget(xNet_cost);
     money->addStretch();
     grid->addLayout(money, 5, 0, 1, 6);

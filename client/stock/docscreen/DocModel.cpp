@@ -386,8 +386,6 @@ void DocModel::headerBeforePost()
     if (m_type.strictDate ? date->isNull() || !n47::IsDate(date->asInteger())
                           : date->asInteger() < 1)
         n47::RaiseError(frameMsg(m_type.invalidDateMsg));
-    if (m_type.checkHeader)
-        m_type.checkHeader(*this);
     if (m_type.headerChecks)
         m_type.headerChecks(*this);
 

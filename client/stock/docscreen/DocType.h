@@ -96,8 +96,6 @@ struct DocType {
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
     bool strictRights = false;
-    // Checks of a header after the frame's store and date checks; a refusal raises.
-    std::function<void(DocModel &doc)> checkHeader;
     // Soft deletion of a document with lines on the server; empty: DelTransaction.
     std::function<bool(DocModel &doc)> deleteOnServer;
     // ---- the table shape; the defaults are Trans_a/Trans_b's

@@ -88,7 +88,7 @@ DocType StockTransferType()
     t.unitProposesPrices = true;
     t.pickStockRows = true;
     t.stockPickNeedsBatch = true;
-    t.checkHeader = checkTransferHeader;
+    t.headerChecks = checkTransferHeader;
     t.deleteOnServer = [](DocModel &doc) {
         const data::DataSet &h = doc.db1;
         return dataaccess::DeleteTransferTrans(
