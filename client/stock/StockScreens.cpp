@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/PrintHooks.h"
 #include "client/stock/cards/MasterCards.h"
+#include "client/stock/items/ItemEdit.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "client/stock/vouchers/StockIn.h"
@@ -22,6 +23,7 @@ void registerStockScreens()
     registerStockVouchers();
     registerLineSerials();
     cards::registerMasterCards();
+    items::registerItemScreens();
 }
 
 } // namespace norvane::stock
