@@ -1,6 +1,7 @@
 #include "client/stock/items/GroupsTree.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
@@ -84,8 +85,9 @@ TGroupsTree::TGroupsTree(QWidget *parent) : QWidget(parent), m_model(this)
     imgIcon->setScaledContents(true);
     imgIcon->setFrameShape(QFrame::Box);
     form->addWidget(imgIcon, row, 1, Qt::AlignLeading);
-    btn_Image = new QPushButton(treeLabels().text(QStringLiteral("btn_Image")), this);
-    btn_Image->setObjectName(QStringLiteral("btn_Image"));
+    btn_Image =
+        dialogs::DialogButton(this, "btn_Image", treeLabels().arabic(QStringLiteral("btn_Image")),
+                              treeLabels().english(QStringLiteral("btn_Image")));
     form->addWidget(btn_Image, row++, 0);
     form->setRowStretch(row, 1);
     body->addLayout(form, 1);
@@ -93,8 +95,9 @@ TGroupsTree::TGroupsTree(QWidget *parent) : QWidget(parent), m_model(this)
 
     auto *bar = new QHBoxLayout;
     auto button = [&](const char *name, QKeySequence key, std::function<void()> work) {
-        auto *b = new QPushButton(treeLabels().text(QString::fromLatin1(name)), this);
-        b->setObjectName(QString::fromLatin1(name));
+        const QString caption = QString::fromLatin1(name);
+        QPushButton *b = dialogs::DialogButton(this, name, treeLabels().arabic(caption),
+                                               treeLabels().english(caption));
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, [work] { cards::runCardStep(work); });
         if (!key.isEmpty())
@@ -120,14 +123,17 @@ TGroupsTree::TGroupsTree(QWidget *parent) : QWidget(parent), m_model(this)
             [this] { cards::runCardStep([this] { m_model.pickIcon(); }); });
 
     connect(&m_model, &GroupsTreeModel::moved, this, &TGroupsTree::showState);
-    // A post or delete reloads the model: the parent list and the tree follow.
-    connect(source, &data::DataSource::dataSetChanged, this, [this] {
-        if (m_model.dataSet().isActive())
-            fillParents();
-    });
+    // Every reload (after a post or delete) fills the parent list first.
+    connect(&m_model, &GroupsTreeModel::aboutToOpen, this, &TGroupsTree::fillParents);
     setLayoutDirection(n47::IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     reload();
     resize(640, 420);
+}
+
+// Hidden while the model lives: the tree reads its data set as it hides.
+TGroupsTree::~TGroupsTree()
+{
+    hide();
 }
 
 void TGroupsTree::fillParents()
@@ -141,7 +147,6 @@ void TGroupsTree::fillParents()
 
 void TGroupsTree::reload()
 {
-    fillParents();
     GroouptreeList->Set_DataSource(nullptr);
     m_model.reload();
     GroouptreeList->Set_DataSource(&m_model.source());

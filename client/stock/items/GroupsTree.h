@@ -22,6 +22,7 @@ class TGroupsTree : public QWidget
     Q_OBJECT
 public:
     explicit TGroupsTree(QWidget *parent = nullptr);
+    ~TGroupsTree() override;
 
     GroupsTreeModel &model() { return m_model; }
 

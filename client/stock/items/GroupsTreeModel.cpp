@@ -145,6 +145,7 @@ bool GroupsTreeModel::reload()
                 saved = PostDataSet(m_db1, ScreenKey, true);
             m_db1.close();
         }
+        emit aboutToOpen();
         OpenQuery(m_db1, ScreenKey, clientui::ScreenTexts::of(ScreenKey).msg1(1));
     } catch (const std::exception &e) {
         n47::ShowError(QString::fromUtf8(e.what()));

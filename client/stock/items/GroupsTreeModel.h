@@ -54,6 +54,8 @@ public:
 
 signals:
     void moved();
+    // A reload is about to read the groups (the view fills its parent list).
+    void aboutToOpen();
 
 private:
     void wire();

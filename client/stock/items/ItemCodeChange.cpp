@@ -1,6 +1,7 @@
 #include "client/stock/items/ItemCodeChange.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ScreenOpener.h"
@@ -9,6 +10,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/skins/SkinnedControls.h"
 
 #include <QGridLayout>
@@ -97,15 +99,19 @@ TsecItemID::TsecItemID(QWidget *parent) : QWidget(parent)
         *box = new QLineEdit(this);
         (*box)->setObjectName(name);
         (*box)->setMaxLength(16);
-        form->addWidget(new QLabel(labels.text(name).trimmed(), this), row, 0);
+        auto *caption = new n47::Tk47Label(this);
+        caption->setCaptionA(labels.arabic(name).trimmed());
+        caption->setCaptionE(labels.english(name).trimmed());
+        form->addWidget(caption, row, 0);
         form->addWidget(*box, row++, 1);
     }
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout;
-    auto *okButton = new QPushButton(labels.text(QStringLiteral("ok")), this);
-    okButton->setObjectName(QStringLiteral("btnOk"));
-    auto *cancelButton = new QPushButton(labels.text(QStringLiteral("cancel")), this);
-    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    QPushButton *okButton = dialogs::DialogButton(
+        this, "btnOk", labels.arabic(QStringLiteral("ok")), labels.english(QStringLiteral("ok")));
+    QPushButton *cancelButton =
+        dialogs::DialogButton(this, "btnCancel", labels.arabic(QStringLiteral("cancel")),
+                              labels.english(QStringLiteral("cancel")));
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);

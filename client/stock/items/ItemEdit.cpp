@@ -47,13 +47,6 @@ const cards::CardLabels &cardLabels()
     return cards::CardLabels::of(ItemEditModel::ScreenKey);
 }
 
-QPushButton *smallButton(QWidget *parent, const QString &name, const QString &key)
-{
-    auto *b = new QPushButton(cardLabels().text(key), parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 TItemEdit::TItemEdit(const QString &itemId, QWidget *parent)
@@ -102,6 +95,7 @@ TItemEdit::TItemEdit(const QString &itemId, QWidget *parent)
     ItemsList->Columns().Items(1)->Title()->SetCaption_a(cardLabels().arabic("column.ItemName"));
     ItemsList->Columns().Items(1)->Title()->SetCaption_e(cardLabels().english("column.ItemName"));
     ItemsList->SetReadonly(true);
+    ItemsList->setMinimumWidth(240);
     body->addWidget(ItemsList);
     body->addWidget(buildBoxes());
     body->addWidget(buildPages());
@@ -122,10 +116,15 @@ TItemEdit::TItemEdit(const QString &itemId, QWidget *parent)
     };
     connect(&m_model, &ItemEditModel::moved, this, &TItemEdit::showState);
     Fx->Loaded();
+    showCaptions();
     resize(1100, 600);
 }
 
-TItemEdit::~TItemEdit() = default;
+// Hidden while the model lives: the grids read its data sets as they hide.
+TItemEdit::~TItemEdit()
+{
+    hide();
+}
 
 n47::TsDBGridMod *TItemEdit::buildGrid(const char *name, data::DataSource *source,
                                        const QList<QPair<QString, QString>> &columns)
@@ -140,7 +139,7 @@ n47::TsDBGridMod *TItemEdit::buildGrid(const char *name, data::DataSource *sourc
         const QString key = QStringLiteral("column.") + fieldE;
         c->Title()->SetCaption_a(cardLabels().arabic(key));
         c->Title()->SetCaption_e(cardLabels().english(key));
-        c->SetWidth(fieldE.endsWith(QStringLiteral("Name")) || fieldE == u"Name_e" ? 150 : 80);
+        c->SetWidth(fieldE.endsWith(QStringLiteral("Name")) || fieldE == u"Name_e" ? 130 : 60);
     }
     grid->SetDataSource(source);
     grid->installEventFilter(this);
@@ -164,8 +163,9 @@ QWidget *TItemEdit::gridWithBar(const char *title, n47::TsDBGridMod *grid, data:
     row->setContentsMargins(0, 0, 0, 0);
     auto add = [&](const char *name, const char16_t *a, const char16_t *e,
                    std::function<void()> work) {
-        auto *b = new QPushButton(n47::BiStr(QString::fromUtf16(a), QString::fromUtf16(e)), bar);
+        auto *b = new QPushButton(bar);
         b->setObjectName(QString::fromLatin1(name));
+        addCaption(b, QString::fromUtf16(a), QString::fromUtf16(e));
         connect(b, &QPushButton::clicked, this, [work] { runCardStep(work); });
         row->addWidget(b);
     };
@@ -231,6 +231,7 @@ void TItemEdit::addCheck(QGridLayout *form, int row, int column, const QString &
     check->SetValueUnchecked(QStringLiteral("0"));
     check->SetDataSource(&m_model.itemsSource());
     check->SetDataField(field);
+    check->setMinimumHeight(22);
     form->addWidget(check, row, column, 1, 2);
     m_boxes.insert(field.toLower(), check);
 }
@@ -308,12 +309,20 @@ QWidget *TItemEdit::buildBoxes()
 
 QWidget *TItemEdit::buildPages()
 {
+    auto smallButton = [this](QWidget *parent, const QString &name, const QString &key) {
+        auto *b = new QPushButton(parent);
+        b->setObjectName(name);
+        addCaption(b, cardLabels().arabic(key), cardLabels().english(key));
+        return b;
+    };
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
     auto page = [this](const char *key) {
         auto *w = new QWidget(Pages);
         w->setObjectName(QStringLiteral("page") + QString::fromLatin1(key));
-        Pages->addTab(w, cardLabels().text(QStringLiteral("page.") + QString::fromLatin1(key)));
+        const QString label = QStringLiteral("page.") + QString::fromLatin1(key);
+        Pages->addTab(w, QString());
+        addCaption(w, cardLabels().arabic(label), cardLabels().english(label));
         return w;
     };
     // "Menu Image": the type icon and its "Image" button.
@@ -450,6 +459,30 @@ void TItemEdit::showState()
     imgPhoto->setPixmap(photo.isEmpty()
                             ? QPixmap()
                             : QPixmap(photo).scaled(imgPhoto->size(), Qt::KeepAspectRatio));
+}
+
+void TItemEdit::addCaption(QWidget *widget, const QString &arabic, const QString &english)
+{
+    m_captions.append({widget, arabic, english});
+}
+
+void TItemEdit::showCaptions()
+{
+    const bool arabic = layoutDirection() == Qt::RightToLeft;
+    for (const auto &[widget, a, e] : m_captions) {
+        const QString &text = arabic ? a : e;
+        if (auto *b = qobject_cast<QPushButton *>(widget))
+            b->setText(text);
+        else if (const int page = Pages->indexOf(widget); page >= 0)
+            Pages->setTabText(page, text);
+    }
+}
+
+void TItemEdit::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && Pages)
+        showCaptions();
 }
 
 void TItemEdit::findCode(const QString &typed)

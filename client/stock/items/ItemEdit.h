@@ -57,6 +57,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildBoxes();
@@ -71,12 +72,16 @@ private:
     void addCheck(QGridLayout *form, int row, int column, const QString &field);
     void showState();
     void gridPick(n47::TsDBGridMod *grid);
+    // Captions of plain Qt widgets (page tabs, grid buttons) in the window's language.
+    void addCaption(QWidget *widget, const QString &arabic, const QString &english);
+    void showCaptions();
 
     ItemEditModel m_model;
     QString m_requested;
     QHash<int, n47::TsDBSpeedButtonMod *> m_buttons;
     QHash<QString, QWidget *> m_boxes; // lower-case field names
     QHash<QString, QWidget *> m_gridBars;
+    QList<std::tuple<QWidget *, QString, QString>> m_captions;
 };
 
 // Registers "ItemEdit" (screen key "Item_Edit"), the groups tree, the code change and their

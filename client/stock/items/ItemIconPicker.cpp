@@ -1,10 +1,12 @@
 #include "client/stock/items/ItemIconPicker.h"
 
+#include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/cards/CardLabels.h"
 #include "client/stock/items/ItemIcons.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Labels.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -40,6 +42,7 @@ TSelectUnitImage::TSelectUnitImage(int openAt, QWidget *parent) : QDialog(parent
     m_area->setLayoutDirection(Qt::LeftToRight); // icons keep their reading order
     m_scroll->setWidget(m_area);
     m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->installEventFilter(this); // the boxes follow the width
     layout->addWidget(m_scroll, 1);
     m_marker = new QFrame(m_area);
     m_marker->setObjectName(QStringLiteral("Shape1"));
@@ -50,16 +53,18 @@ TSelectUnitImage::TSelectUnitImage(int openAt, QWidget *parent) : QDialog(parent
     m_marker->hide();
 
     auto *bottom = new QHBoxLayout;
-    m_number = new QLabel(this);
+    m_number = new n47::Tk47Label(this);
     m_number->setObjectName(QStringLiteral("lblNumber"));
     bottom->addWidget(m_number, 1);
-    auto *add = new QPushButton(labels.text(QStringLiteral("addIcon")), this);
-    add->setObjectName(QStringLiteral("btnAddIcon"));
-    auto *ok = new QPushButton(labels.text(QStringLiteral("ok")), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
+    QPushButton *add =
+        dialogs::DialogButton(this, "btnAddIcon", labels.arabic(QStringLiteral("addIcon")),
+                              labels.english(QStringLiteral("addIcon")));
+    QPushButton *ok = dialogs::DialogButton(this, "btnOk", labels.arabic(QStringLiteral("ok")),
+                                            labels.english(QStringLiteral("ok")));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(labels.text(QStringLiteral("cancel")), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QPushButton *cancel =
+        dialogs::DialogButton(this, "btnCancel", labels.arabic(QStringLiteral("cancel")),
+                              labels.english(QStringLiteral("cancel")));
     bottom->addWidget(add);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
@@ -149,8 +154,9 @@ void TSelectUnitImage::choose(int number)
 void TSelectUnitImage::showChosen()
 {
     const auto &labels = cards::CardLabels::of(IconTexts);
-    m_number->setText(labels.text(QStringLiteral("chosen")) + QStringLiteral(": ")
-                      + QString::number(m_chosen));
+    const QString number = QStringLiteral(": ") + QString::number(m_chosen);
+    m_number->setCaptionA(labels.arabic(QStringLiteral("chosen")) + number);
+    m_number->setCaptionE(labels.english(QStringLiteral("chosen")) + number);
 }
 
 int TSelectUnitImage::addIconFrom(const QString &pictureFile)
@@ -168,6 +174,8 @@ int TSelectUnitImage::addIconFrom(const QString &pictureFile)
 
 bool TSelectUnitImage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placeBoxes();
     if (event->type() == QEvent::MouseButtonRelease) {
         if (auto *b = qobject_cast<QLabel *>(watched); b && m_boxes.contains(b)) {
             choose(b->property("iconNumber").toInt());

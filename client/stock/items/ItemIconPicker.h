@@ -12,6 +12,10 @@ class QLabel;
 class QScrollArea;
 class QFrame;
 
+namespace n47 {
+class Tk47Label;
+}
+
 namespace norvane::stock::items {
 
 class TSelectUnitImage : public QDialog
@@ -46,7 +50,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_area = nullptr;
     QFrame *m_marker = nullptr;
-    QLabel *m_number = nullptr;
+    n47::Tk47Label *m_number = nullptr;
     QList<QLabel *> m_boxes;
     int m_chosen = 0;
     int m_framed = 0;
