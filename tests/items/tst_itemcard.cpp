@@ -10,6 +10,7 @@
 #include "client/stock/pickers/Picker.h"
 #include "tests/mastercards/CardFixture.h"
 
+#include <QImage>
 #include <QtTest>
 
 using namespace norvane;
@@ -233,6 +234,25 @@ void tst_itemcard::newItemAndUnits()
              1);
     QCOMPARE(count(c, u"SELECT COUNT(*) FROM Items_Barcode WHERE BarCode = '999'"_s), 1);
     QCOMPARE(count(c, u"SELECT COUNT(*) FROM Items_units WHERE Item_id = '999'"_s), 1);
+
+    // The photo of an item being typed: the item is saved first; a failed upload keeps the
+    // photo it had.
+    items.append();
+    set(items, "Item_id", u"PH-1"_s);
+    set(items, "Name_e", u"Pictured"_s);
+    set(items, "Unit_id", 1);
+    const QString picture = server.db.home().path() + u"/photo.png"_s;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    QVERIFY(card.setPhoto(picture, nullptr));
+    QCOMPARE(card.currentCode(), u"PH-1"_s);
+    const QString stored = card.field(u"Photo"_s)->asString();
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(scalar(c, u"SELECT Photo FROM Items WHERE Item_id = 'PH-1'"_s).toString(), stored);
+    QVERIFY(!card.photoFile().isEmpty());
+    QVERIFY(!card.setPhoto(u"/nonexistent/photo.png"_s, nullptr));
+    QCOMPARE(scalar(c, u"SELECT Photo FROM Items WHERE Item_id = 'PH-1'"_s).toString(), stored);
 }
 
 void tst_itemcard::gridsAndDeletion()
@@ -246,6 +266,11 @@ void tst_itemcard::gridsAndDeletion()
     addItem(c, u"P1"_s, u"Part"_s);
     c.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id)"
                           " VALUES (1, 'أ', 'Main', 0), (2, 'ب', 'Sub', 1)"));
+    {
+        ItemEditModel absent; // an item asked for and absent: message 5, the card closes
+        QVERIFY(!absent.load(u"NOPE"_s));
+        QCOMPARE(s.prompts.last().text, absent.message(5));
+    }
     ItemEditModel card;
     QVERIFY(card.load(u"A1"_s));
     QCOMPARE(card.currentCode(), u"A1"_s);

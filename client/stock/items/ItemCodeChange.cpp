@@ -26,7 +26,7 @@ using namespace dataaccess;
 
 namespace {
 
-const QString CodeChangeTexts = QStringLiteral("sec_Item_ID");
+const QString &CodeChangeTexts = TsecItemID::ScreenKey;
 
 const clientui::ScreenTexts &texts()
 {

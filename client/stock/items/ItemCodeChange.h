@@ -38,6 +38,8 @@ class TsecItemID : public QWidget
 public:
     explicit TsecItemID(QWidget *parent = nullptr);
 
+    static inline const QString ScreenKey = QStringLiteral("sec_Item_ID");
+
     QLineEdit *CurItemID = nullptr;
     QLineEdit *NewItemID = nullptr;
 

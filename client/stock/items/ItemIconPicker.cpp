@@ -20,7 +20,7 @@ namespace norvane::stock::items {
 
 namespace {
 
-const QString IconTexts = QStringLiteral("Select_Unit_Image");
+const QString &IconTexts = TSelectUnitImage::ScreenKey;
 constexpr int BoxSize = 48;
 constexpr int Step = 52;
 constexpr int Margin = 4;

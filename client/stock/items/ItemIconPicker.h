@@ -24,6 +24,8 @@ class TSelectUnitImage : public QDialog
 public:
     explicit TSelectUnitImage(int openAt, QWidget *parent = nullptr);
 
+    static inline const QString ScreenKey = QStringLiteral("Select_Unit_Image");
+
     // The chosen number: 0 until an icon is clicked.
     int chosen() const { return m_chosen; }
     // The boxes in reading order, each carrying its icon's number in the property "iconNumber".
