@@ -3,6 +3,7 @@
 // engine library reading the same rows (all items and the lists) in the same run, on both
 // engines. Prints the ratio; PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/items/ItemEdit.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/dataaccess/DataPathFixture.h"
@@ -68,9 +69,26 @@ void benchEngine(db::Engine engine)
                            QStringLiteral("Select * From IGroups"),
                            QStringLiteral("Select Vendor_id, Vendor_Code From Vendors")};
     const double raw = bench::rawRun(db, 1, [&](int) { return same; });
+    // The share of the client's data path (server, wire, data set) without the window.
+    const double dataPath = bench::timed([&] {
+        data::DataSet ds;
+        dataaccess::OpenQuery(ds, QStringLiteral("Item_EditDB1"), same.first());
+    });
     std::printf("%s: item card on %d items: opening %.1f ms, raw %.1f ms, ratio %.2f"
                 " (target 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items, ours, raw, ours / raw);
+    const double model = bench::timed([] {
+        stock::items::ItemEditModel card;
+        card.load(QString());
+    });
+    const double cleanUp = bench::timed([] {
+        dataaccess::RemoteExec(
+            clientui::ScreenTexts::of(QStringLiteral("Item_Edit")).sql(QStringLiteral("CleanUp")));
+    });
+    std::printf("%s: the model alone %.1f ms, its clean-up %.1f ms\n",
+                qPrintable(db::Dialect::engineName(engine)), model, cleanUp);
+    std::printf("%s: of which the items through the data path alone %.1f ms, ratio %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), dataPath, dataPath / raw);
 }
 
 } // namespace

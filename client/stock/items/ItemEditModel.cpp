@@ -232,21 +232,25 @@ void ItemEditModel::wireItems()
     using data::FieldKind;
     using data::FieldType;
     m_db1.beforeOpen = [this](DataSet &db) {
+        m_calc = {};
         if (!db.findField(QStringLiteral("GroupName"))) {
             db.addField(FieldType::String, QStringLiteral("GroupName"), 50, FieldKind::Calculated);
             db.addField(FieldType::String, QStringLiteral("dbVendor_code"), 15,
                         FieldKind::Calculated);
         }
     };
+    // The calculated fields of every row read the field objects found once per opening (the
+    // data fields are made anew by each opening).
     m_db1.onCalcFields = [this](DataSet &db) {
-        const data::Field *group = db.findField(QStringLiteral("Group_id"));
-        const data::Field *vendor = db.findField(QStringLiteral("Vendor_id"));
-        if (group)
-            db.fieldByName(QStringLiteral("GroupName"))
-                ->setAsString(groupName(group->asInteger()));
-        if (vendor)
-            db.fieldByName(QStringLiteral("dbVendor_code"))
-                ->setAsString(m_vendorCodes.value(vendor->asInteger()));
+        if (!m_calc.groupName)
+            m_calc = {db.findField(QStringLiteral("Group_id")),
+                      db.findField(QStringLiteral("Vendor_id")),
+                      db.findField(QStringLiteral("GroupName")),
+                      db.findField(QStringLiteral("dbVendor_code"))};
+        if (m_calc.group)
+            m_calc.groupName->setAsString(groupName(m_calc.group->asInteger()));
+        if (m_calc.vendor)
+            m_calc.vendorCode->setAsString(m_vendorCodes.value(m_calc.vendor->asInteger()));
     };
     m_db1.beforeInsert = [this](DataSet &) { requireRight(QStringLiteral("Add")); };
     m_db1.beforeEdit = [this](DataSet &) { requireRight(QStringLiteral("Edit")); };

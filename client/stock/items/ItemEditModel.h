@@ -149,6 +149,10 @@ private:
     QHash<int, QString> m_vendorCodes;
     mutable QHash<QString, std::pair<QString, QString>> m_itemNames;
 
+    struct CalcFields {
+        data::Field *group = nullptr, *vendor = nullptr, *groupName = nullptr,
+                    *vendorCode = nullptr;
+    } m_calc;
     QString m_savingOldCode; // the stored code of the item being saved; empty when new
     bool m_loading = false;
     bool m_codeReadOnly = false;
