@@ -11,6 +11,7 @@
 #include "common/shared/AppTermination.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/core/HeapReuse.h"
 #include "platform/ui/Application.h"
 
 #include <QCommandLineParser>
@@ -19,6 +20,7 @@
 
 int main(int argc, char *argv[])
 {
+    norvane::core::keepFreedHeap();
     norvane::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norvane-client"));
     QApplication::setApplicationVersion(norvane::startup::ClientVersion);

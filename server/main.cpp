@@ -3,6 +3,7 @@
 #include "ServerWiring.h"
 
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/HeapReuse.h"
 #include "platform/ui/Application.h"
 #include "server/foundation/datasource/DataSource.h"
 #include "server/foundation/startup/ServerProgram.h"
@@ -35,6 +36,7 @@ bool runsHeadless(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     using namespace norvane::server;
+    norvane::core::keepFreedHeap();
     const bool headless = runsHeadless(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (headless)

@@ -5,6 +5,8 @@
 // PostgreSQL client role).
 // Prints the ratios, best of several rounds; PostgreSQL runs when the NORVANE_PG_* environment
 // names a server. Run pinned to two cores (taskset -c 0,1).
+#include "bench/services/RawEngine.h"
+#include "platform/core/HeapReuse.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Dialect.h"
 #include "platform/remotedata/RemoteDataProvider.h"
@@ -35,8 +37,6 @@ constexpr int Rows = 100000;
 constexpr int DeltaRows = 1000;
 constexpr int Rounds = 5;
 
-using Cell = std::variant<std::monostate, qint64, double, std::string>;
-
 void fill(db::Connection &c)
 {
     const db::Dialect sql(c.engine());
@@ -60,34 +60,10 @@ double rawReadSqlite(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Items", -1, &st, nullptr);
-    std::vector<Cell> cells;
-    cells.reserve(size_t(Rows) * 5);
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                cells.emplace_back(qint64(sqlite3_column_int64(st, i)));
-                break;
-            case SQLITE_FLOAT:
-                cells.emplace_back(sqlite3_column_double(st, i));
-                break;
-            case SQLITE_NULL:
-                cells.emplace_back(std::monostate());
-                break;
-            default:
-                cells.emplace_back(
-                    std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                size_t(sqlite3_column_bytes(st, i))));
-            }
-        }
-    }
-    sqlite3_finalize(st);
-    const double ms = t.nsecsElapsed() / 1e6;
+    std::vector<bench::RawCell> kept; // freed after the clock stops
+    const double ms = bench::timed([&] {
+        kept = bench::readAll(db, QStringLiteral("SELECT * FROM Items"), size_t(Rows) * 5);
+    });
     sqlite3_close(db);
     return ms;
 }
@@ -110,31 +86,9 @@ PGconn *pgConnect(const db::ConnectParams &p)
 double rawReadPg(const db::ConnectParams &p)
 {
     PGconn *conn = pgConnect(p);
-    QElapsedTimer t;
-    t.start();
-    PGresult *r =
-        PQexecParams(conn, "SELECT * FROM Items", 0, nullptr, nullptr, nullptr, nullptr, 0);
-    std::vector<Cell> cells;
-    const int rows = PQntuples(r), n = PQnfields(r);
-    cells.reserve(size_t(rows) * size_t(n));
-    for (int row = 0; row < rows; ++row) {
-        for (int i = 0; i < n; ++i) {
-            if (PQgetisnull(r, row, i)) {
-                cells.emplace_back(std::monostate());
-                continue;
-            }
-            const char *v = PQgetvalue(r, row, i);
-            const Oid type = PQftype(r, i);
-            if (type == 20 || type == 21 || type == 23)
-                cells.emplace_back(qint64(std::strtoll(v, nullptr, 10)));
-            else if (type == 1700 || type == 701)
-                cells.emplace_back(std::strtod(v, nullptr));
-            else
-                cells.emplace_back(std::string(v, size_t(PQgetlength(r, row, i))));
-        }
-    }
-    PQclear(r);
-    const double ms = t.nsecsElapsed() / 1e6;
+    std::vector<bench::RawCell> kept;
+    const double ms =
+        bench::timed([&] { kept = bench::readAll(conn, QStringLiteral("SELECT * FROM Items")); });
     PQfinish(conn);
     return ms;
 }
@@ -361,6 +315,7 @@ void run(db::Engine engine)
 
 int main(int argc, char **argv)
 {
+    core::keepFreedHeap(); // as both programs do at start
     QCoreApplication app(argc, argv);
     run(db::Engine::SQLite);
     run(db::Engine::PostgreSQL);

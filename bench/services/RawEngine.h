@@ -1,6 +1,6 @@
 #pragma once
 // The raw side of the service benchmarks: statements run straight through libsqlite3 or libpq on
-// the test database, one transaction per unit of work, timed.
+// the test database, one transaction per unit of work, and reads that keep every value, timed.
 #include "platform/db/Dialect.h"
 #include "tests/support/TestDatabase.h"
 
@@ -10,7 +10,11 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace norvane::bench {
 
@@ -20,6 +24,17 @@ inline double timed(const std::function<void()> &work)
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
+}
+
+// A libpq connection to the test database.
+inline PGconn *connectPg(const test::TestDatabase &db)
+{
+    const db::ConnectParams &p = db.params();
+    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
+                             .arg(p.host)
+                             .arg(p.port)
+                             .arg(p.database, p.user, qEnvironmentVariable("PGPASSFILE"));
+    return PQconnectdb(info.toUtf8().constData());
 }
 
 // Runs `units` transactions of the statements `unit(i)` answers, on the test database's engine;
@@ -48,12 +63,7 @@ inline double rawRun(const test::TestDatabase &db, int units,
         sqlite3_close(conn);
         return ms;
     }
-    const db::ConnectParams &p = db.params();
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 passfile=%5")
-                             .arg(p.host)
-                             .arg(p.port)
-                             .arg(p.database, p.user, qEnvironmentVariable("PGPASSFILE"));
-    PGconn *conn = PQconnectdb(info.toUtf8().constData());
+    PGconn *conn = connectPg(db);
     const auto run = [&](const QString &text) {
         PQclear(PQexec(conn, text.toUtf8().constData()));
     };
@@ -65,6 +75,88 @@ inline double rawRun(const test::TestDatabase &db, int units,
             run(QStringLiteral("COMMIT"));
         }
     });
+    PQfinish(conn);
+    return ms;
+}
+
+// One value as the raw side keeps it: what a reader of the rows has to make at least.
+using RawCell = std::variant<std::monostate, qint64, double, std::string>;
+
+// Steps the statement and keeps every value of every row (room made for `cells` values).
+inline std::vector<RawCell> readAll(sqlite3 *conn, const QString &sql, size_t cells = 0)
+{
+    std::vector<RawCell> values;
+    values.reserve(cells);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(conn, sql.toUtf8().constData(), -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                values.emplace_back(qint64(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                values.emplace_back(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_NULL:
+                values.emplace_back(std::monostate());
+                break;
+            default:
+                values.emplace_back(
+                    std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                size_t(sqlite3_column_bytes(st, i))));
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return values;
+}
+
+// Runs the statement and keeps every value of every row, numbers parsed.
+inline std::vector<RawCell> readAll(PGconn *conn, const QString &sql)
+{
+    PGresult *r =
+        PQexecParams(conn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    std::vector<RawCell> cells;
+    const int rows = PQntuples(r), n = PQnfields(r);
+    cells.reserve(size_t(rows) * size_t(n));
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < n; ++i) {
+            if (PQgetisnull(r, row, i)) {
+                cells.emplace_back(std::monostate());
+                continue;
+            }
+            const char *v = PQgetvalue(r, row, i);
+            const Oid type = PQftype(r, i);
+            if (type == 20 || type == 21 || type == 23)
+                cells.emplace_back(qint64(std::strtoll(v, nullptr, 10)));
+            else if (type == 1700 || type == 701)
+                cells.emplace_back(std::strtod(v, nullptr));
+            else
+                cells.emplace_back(std::string(v, size_t(PQgetlength(r, row, i))));
+        }
+    }
+    PQclear(r);
+    return cells;
+}
+
+// The milliseconds reading every value of the statement's rows takes on the test database's
+// engine (the connection made before the clock starts).
+inline double rawRead(const test::TestDatabase &db, const QString &sql, size_t cells = 0)
+{
+    if (db.params().engine == db::Engine::SQLite) {
+        sqlite3 *conn = nullptr;
+        sqlite3_open_v2(db.params().path.toUtf8().constData(), &conn, SQLITE_OPEN_READONLY,
+                        nullptr);
+        std::vector<RawCell> kept; // freed after the clock stops
+        const double ms = timed([&] { kept = readAll(conn, sql, cells); });
+        sqlite3_close(conn);
+        return ms;
+    }
+    PGconn *conn = connectPg(db);
+    std::vector<RawCell> kept;
+    const double ms = timed([&] { kept = readAll(conn, sql); });
     PQfinish(conn);
     return ms;
 }

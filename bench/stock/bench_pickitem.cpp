@@ -1,10 +1,11 @@
 // The item picker on 100,000 items: opening until its grid has painted its first screen, and
 // one reload by the search line, each against the raw engine library running the same statement
-// in the same run, on both engines. Prints the two ratios; PostgreSQL runs when the NORVANE_PG_*
-// environment names a server.
+// and reading every value of its rows in the same run, on both engines. Prints the two ratios;
+// PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "platform/core/HeapReuse.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/stock/StockFixture.h"
 
@@ -91,14 +92,17 @@ void benchEngine(db::Engine engine)
         List
         + QStringLiteral(" Where ((Is_asm=0) And (Name_e Like 'Item 9999%')) Or ((Is_asm=0)"
                          " And (Item_id Like '%Item 9999%' ESCAPE '\\'))");
-    const double rawOpen = bench::rawRun(db, 1, [&](int) { return QStringList{open}; });
+    // The raw side reads every value of the same rows, as the picker's data set holds them,
+    // warmed up once as the picker is.
+    bench::rawRead(db, open, size_t(Items) * 4);
+    const double rawOpen = bench::rawRead(db, open, size_t(Items) * 4);
     // The share of the client's data path (server, wire, data set) without the window.
     const double dataPath = bench::timed([&] {
         data::DataSet ds;
         QString error;
         dataaccess::OpenQueryGetError(ds, QStringLiteral("TFormSelectItem"), open, error);
     });
-    const double rawSearch = bench::rawRun(db, 1, [&](int) { return QStringList{search}; });
+    const double rawSearch = bench::rawRead(db, search);
     std::printf("%s: %d items: opening %.1f ms, raw %.1f ms, ratio %.2f (target 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items, ours.open, rawOpen,
                 ours.open / rawOpen);
@@ -115,6 +119,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    core::keepFreedHeap(); // as both programs do at start
     QApplication app(argc, argv);
     benchEngine(db::Engine::SQLite);
     benchEngine(db::Engine::PostgreSQL);

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoiceSearchScreen.h"
+#include "client/purchasing/PurchaseInvoice.h"
 #include "client/purchasing/PurchasePostModel.h"
 #include "client/purchasing/PurchasePostScreen.h"
 
@@ -62,6 +63,7 @@ void registerPurchasingScreens()
     access::RegisterProc(QStringLiteral("PurchasePost"), openPurchasePost);
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
+    registerPurchaseInvoice();
 }
 
 } // namespace norvane::purchasing

@@ -5,6 +5,8 @@
 #include "client/stock/items/ItemEdit.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/serials/SerialNoList.h"
+#include "client/stock/stocktaking/StockTaking.h"
+#include "client/stock/vouchers/StockAdjust.h"
 #include "client/stock/vouchers/StockIn.h"
 
 namespace norvane::stock {
@@ -21,6 +23,8 @@ void registerStockScreens()
     // The store picker that foundation screens call through their hook.
     registerStockPickers();
     registerStockVouchers();
+    registerStockAdjust();
+    registerStockTaking();
     registerLineSerials();
     cards::registerMasterCards();
     items::registerItemScreens();

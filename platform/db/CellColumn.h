@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace norvane::db {
@@ -138,12 +140,36 @@ private:
         size_t size = 0;
     };
 
+    // Grows the text buffer without zeroing it first: every unit is written by the decoder
+    // before anything reads it.
+    template <class T>
+    struct UninitializedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitializedAllocator<U>;
+        };
+        UninitializedAllocator() = default;
+        template <class U>
+        UninitializedAllocator(const UninitializedAllocator<U> &) noexcept
+        {}
+        template <class U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U *p, Args &&...args)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     Kind m_kind = Kind::Empty;
     std::vector<char> m_null;
     std::vector<qint64> m_numbers;
     std::vector<double> m_reals;
     std::vector<TextSpan> m_texts;
-    std::vector<char16_t> m_chars;
+    std::vector<char16_t, UninitializedAllocator<char16_t>> m_chars;
     std::vector<QByteArray> m_blobs;
     std::vector<QVariant> m_variants;
     size_t m_reserve = 0;

@@ -150,6 +150,32 @@ private slots:
         QCOMPARE(r.text(1, 0), text);
         QVERIFY(r.isNull(2, 0));
     }
+    // Many texts of different lengths, with NULLs between them, make a column's buffer grow
+    // and move several times: every text still comes back as stored.
+    void manyTextsReadBack()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, V VARCHAR(200))"));
+        const auto textOf = [](int i) {
+            return i % 7 == 3
+                       ? QString()
+                       : QStringLiteral("صنف %1 ").arg(i) + QString(i % 37, QChar(u'a' + i % 26));
+        };
+        c.begin();
+        for (int i = 0; i < 3000; ++i)
+            c.exec(QStringLiteral("INSERT INTO T VALUES (?, ?)"),
+                   {i, textOf(i).isNull() ? QVariant() : QVariant(textOf(i))});
+        c.commit();
+        const Result r = c.query(QStringLiteral("SELECT V FROM T ORDER BY Id"));
+        QCOMPARE(r.rowCount(), 3000);
+        for (int i = 0; i < 3000; ++i) {
+            const QString want = textOf(i);
+            QCOMPARE(r.isNull(i, 0), want.isNull());
+            QCOMPARE(r.text(i, 0), want);
+        }
+    }
+
     void placeholdersAndLiterals()
     {
         NV_TEST_DATABASE(db);

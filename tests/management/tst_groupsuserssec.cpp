@@ -58,6 +58,17 @@ QMap<QString, QString> gridRows(TUserDetails &u)
     return rows;
 }
 
+// The buttons of an editor that are enabled, in the order Save, OK, Cancel.
+QString enabledButtons(std::initializer_list<const n47::Tk47SpeedButton *> buttons)
+{
+    QStringList on;
+    for (const n47::Tk47SpeedButton *b : buttons) {
+        if (b->isEnabled())
+            on << b->captionE();
+    }
+    return on.join(u' ');
+}
+
 int rowsNamed(db::Connection &c, const QString &name)
 {
     return test::intOf(c, QStringLiteral("SELECT COUNT(*) FROM secUsers WHERE User_name = ?"),
@@ -214,6 +225,170 @@ private slots:
         QCOMPARE(rows.value(QStringLiteral("Test_A")), 1 | 2 | 8);
         QCOMPARE(rows.value(QStringLiteral("Test_B")), 1 | 2 | 8);
         QVERIFY(canLogIn(server, QStringLiteral("Clerk"), test::ClerkPassword));
+    }
+
+    // Where the user is decides what Save, OK and Cancel act on and which of them are enabled;
+    // the enabled one saves what was typed and ticked, a disabled one does nothing.
+    void editorButtons_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("user opened") << false << 7 << ""
+                                     << "Row"
+                                     << "OK Cancel";
+        QTest::newRow("user name typed") << false << 7 << "type"
+                                         << "Row"
+                                         << "Save Cancel";
+        QTest::newRow("new user") << false << 0 << "type"
+                                  << "Row"
+                                  << "Save Cancel";
+        QTest::newRow("user flag box entered") << false << 7 << "flags"
+                                               << "Flags"
+                                               << "OK Cancel";
+        QTest::newRow("user flag ticked") << false << 7 << "tick"
+                                          << "Flags"
+                                          << "Save Cancel";
+        QTest::newRow("user typed, then grid") << false << 7 << "type grid"
+                                               << "Grid"
+                                               << "OK Cancel";
+        QTest::newRow("user right toggled") << false << 7 << "grid toggle"
+                                            << "Grid"
+                                            << "OK Cancel";
+        QTest::newRow("user ticked, back in the row") << false << 7 << "tick name"
+                                                      << "Row"
+                                                      << "OK Cancel";
+        QTest::newRow("group opened") << true << 3 << ""
+                                      << "Row"
+                                      << "Cancel";
+        QTest::newRow("group name typed") << true << 3 << "type"
+                                          << "Row"
+                                          << "OK Cancel";
+        QTest::newRow("new group") << true << 0 << "type"
+                                   << "Row"
+                                   << "OK Cancel";
+        QTest::newRow("group flag ticked") << true << 3 << "tick"
+                                           << "Flags"
+                                           << "OK Cancel";
+        QTest::newRow("group typed, then flag box") << true << 3 << "type flags"
+                                                    << "Flags"
+                                                    << "Cancel";
+    }
+    void editorButtons()
+    {
+        QFETCH(bool, group);
+        QFETCH(int, id);
+        QFETCH(QString, steps);
+        QFETCH(QString, target);
+        QFETCH(QString, enabled);
+        NV_SECURITY_SERVER(server);
+        test::ProgramSession s(server.asAdmin());
+        ClientUserGuard user(4095);
+        test::PromptRecorder prompts;
+        db::Connection &c = server.db.connection();
+        TGroupDetails g;
+        TUserDetails u;
+        QDialog *dialog = group ? static_cast<QDialog *>(&g) : &u;
+        QVERIFY(group ? g.Open(id) : u.Open(id, 3, 0));
+        QVERIFY(test::activate(dialog));
+        n47::Tk47Edit *name = group ? g.edtName : u.edtUserName;
+        UserFlagsBox *flags = group ? g.Flags : u.Flags;
+        const QString before = name->text();
+        const int flagsBefore = flags->Bits(0);
+        for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("type")) {
+                name->setFocus();
+                QTest::keyClicks(name, QStringLiteral("Q'x"));
+            } else if (step == QLatin1String("name")) {
+                name->setFocus();
+            } else if (step == QLatin1String("flags")) {
+                flags->Boxes[1]->setFocus();
+            } else if (step == QLatin1String("tick")) {
+                flags->Boxes[1]->Click();
+            } else if (step == QLatin1String("grid")) {
+                u.Grid->setFocus();
+            } else if (step == QLatin1String("toggle")) {
+                QVERIFY(u.scr()->locate(QStringLiteral("Sec_name"), QStringLiteral("Test_A")));
+                u.ToggleRight(QStringLiteral("CanAdd"));
+            }
+        }
+        const ButtonTarget at = group ? g.Target() : u.Target();
+        const char *targets[] = {"Row", "Flags", "Grid"};
+        QCOMPARE(QLatin1String(targets[int(at)]), target);
+        QCOMPARE(group ? enabledButtons({g.btnOk, g.btnCancel})
+                       : enabledButtons({u.btnSave, u.btnOk, u.btnCancel}),
+                 enabled);
+
+        // Pressing Save and OK: only an enabled one saves, and it saves everything.
+        for (QAbstractButton *b : {static_cast<QAbstractButton *>(u.btnSave),
+                                   static_cast<QAbstractButton *>(group ? g.btnOk : u.btnOk)})
+            b->click();
+        QVERIFY(prompts.boxTexts().isEmpty());
+        const bool saves =
+            enabled.contains(QLatin1String("Save")) || enabled.contains(QLatin1String("OK"));
+        QCOMPARE(dialog->result() == QDialog::Accepted, saves);
+        const QString stored = saves ? name->text() : before;
+        QCOMPARE(rowsNamed(c, stored), 1);
+        QCOMPARE(test::intOf(c,
+                             QStringLiteral("SELECT Features FROM secUsers WHERE User_name = ?"),
+                             {stored})
+                     & 63,
+                 saves ? flags->Bits(0) : flagsBefore);
+        if (saves && steps.contains(QLatin1String("toggle")))
+            QCOMPARE(screenRows(c, 7).value(QStringLiteral("Test_A")), 1 | 4 | 8);
+        if (saves && steps.contains(QLatin1String("type")))
+            QVERIFY(stored.endsWith(QLatin1String("Q'x")));
+    }
+
+    // Cancel closes without writing, whatever the buttons point at.
+    void editorCancel()
+    {
+        NV_SECURITY_SERVER(server);
+        test::ProgramSession s(server.asAdmin());
+        ClientUserGuard user(4095);
+        db::Connection &c = server.db.connection();
+        TUserDetails u;
+        QVERIFY(u.Open(7, 3, 0));
+        QVERIFY(test::activate(&u));
+        u.edtUserName->setFocus();
+        QTest::keyClicks(u.edtUserName, QStringLiteral("zz"));
+        u.Flags->Boxes[0]->Click();
+        QVERIFY(u.Flags->Boxes[0]->Checked());
+        u.btnCancel->click();
+        QCOMPARE(u.result(), int(QDialog::Rejected));
+        QVERIFY(!u.Flags->Boxes[0]->Checked() && !u.Flags->Editing());
+        QCOMPARE(rowsNamed(c, QStringLiteral("Seller")), 1);
+        QCOMPARE(featuresOf(c, 7), 0);
+    }
+
+    // When the provider cannot apply the group row (another user changed it meanwhile) one
+    // direct statement writes it: the name quoted, the stored password untouched.
+    void groupDirectStatement()
+    {
+        const QString name = QStringLiteral("O'Brien's ''buyers'' \\ --");
+        NV_SECURITY_SERVER(server);
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("UPDATE secUsers SET User_pass = 'kept-value' WHERE User_id = 3"));
+        test::ProgramSession s(server.asAdmin());
+        ClientUserGuard user(4095);
+        test::PromptRecorder prompts;
+        TGroupDetails g;
+        QVERIFY(g.Open(3));
+        c.exec(QStringLiteral("UPDATE secUsers SET User_name = 'Renamed' WHERE User_id = 3"));
+        g.edtName->setText(name);
+        g.Flags->SetBits(4 | 16);
+        QVERIFY(g.Ok());
+        QVERIFY(prompts.boxTexts().isEmpty());
+        const db::Result r = c.query(QStringLiteral(
+            "SELECT User_name, User_pass, Features, Parent_id FROM secUsers WHERE User_id = 3"));
+        QCOMPARE(r.value(0, 0).toString(), name);
+        QCOMPARE(r.value(0, 1).toString(), QStringLiteral("kept-value"));
+        QCOMPARE(r.value(0, 2).toInt() & 63, 4 | 16);
+        QCOMPARE(r.value(0, 3).toInt(), 0);
+        QCOMPARE(featuresOf(c, 7) & 63, 4 | 16);
+        QCOMPARE(test::intOf(c, QStringLiteral("SELECT COUNT(*) FROM secUsers")), 6);
     }
 
     void passwords()

@@ -40,9 +40,11 @@ UserFlagsBox::UserFlagsBox(QWidget *parent, const QString &arabic, const QString
         auto *box = BiCheckBox(this, kUserFlagCaptions[i].name,
                                QString::fromUtf16(kUserFlagCaptions[i].arabic),
                                QLatin1String(kUserFlagCaptions[i].english));
-        connect(box, &n47::Tk47CheckBox::clicked, this, [box] {
-            if (access::CurrentUser().secUser.CanEditPerm)
+        connect(box, &n47::Tk47CheckBox::clicked, this, [this, box] {
+            if (access::CurrentUser().secUser.CanEditPerm) {
+                setEditing(true);
                 return;
+            }
             const QSignalBlocker block(box);
             box->SetChecked(!box->Checked());
             n47::ShowError(NoEditPermText());
@@ -61,6 +63,27 @@ void UserFlagsBox::SetBits(int bits)
                           u.CanDelUser,  u.CanEditPerm, u.CanViewUserLog};
     for (size_t i = 0; i < Boxes.size(); ++i)
         Boxes[i]->SetChecked(flags[i]);
+    m_bits = bits;
+    setEditing(false);
+}
+
+void UserFlagsBox::Post()
+{
+    m_bits = Bits(m_bits);
+    setEditing(false);
+}
+
+void UserFlagsBox::Cancel()
+{
+    SetBits(m_bits);
+}
+
+void UserFlagsBox::setEditing(bool on)
+{
+    if (m_editing == on)
+        return;
+    m_editing = on;
+    emit editingChanged();
 }
 
 shared::TzSecUsersPreviliges UserFlagsBox::Flags() const

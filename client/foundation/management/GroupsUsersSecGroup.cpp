@@ -15,9 +15,11 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/db/Dialect.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -41,7 +43,20 @@ TGroupDetails::TGroupDetails(QWidget *parent)
     btnCancel = dialogs::DialogButton(this, "btnCancel", QStringLiteral("الغاء"),
                                       QStringLiteral("Cancel"), QKeySequence(Qt::Key_Escape));
     connect(btnOk, &QAbstractButton::clicked, this, &TGroupDetails::Ok);
-    connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QAbstractButton::clicked, this, &TGroupDetails::Cancel);
+
+    // Typing the name edits the group row; the buttons follow the row and the flag box.
+    m_source = new data::DataSource(m_db.get(), this);
+    connect(m_source, &data::DataSource::stateChanged, this, &TGroupDetails::updateButtons);
+    connect(m_source, &data::DataSource::dataSetChanged, this, &TGroupDetails::updateButtons);
+    connect(Flags, &UserFlagsBox::editingChanged, this, &TGroupDetails::updateButtons);
+    connect(edtName, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading && m_db->state() == data::DataSetState::Browse && !m_db->isEmpty())
+            m_db->edit();
+    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { pointAt(now); });
+    updateButtons();
 
     auto *name = new QHBoxLayout;
     name->addWidget(BiLabel(this, "LGroupName", QStringLiteral("اسم المجموعة :"),
@@ -72,7 +87,43 @@ TGroupDetails::TGroupDetails(QWidget *parent)
     Fx->BeforeOpen = [this](QObject *, bool &) { theme::RestyleForm(this, true); };
 }
 
-TGroupDetails::~TGroupDetails() = default;
+TGroupDetails::~TGroupDetails()
+{
+    // The source goes before the data set it points at.
+    delete m_source;
+}
+
+void TGroupDetails::pointAt(const QWidget *focus)
+{
+    if (!focus)
+        return;
+    if (focus == edtName)
+        m_target = ButtonTarget::Row;
+    else if (Flags->isAncestorOf(focus))
+        m_target = ButtonTarget::Flags;
+    else
+        return;
+    updateButtons();
+}
+
+void TGroupDetails::updateButtons()
+{
+    const bool editing = m_target == ButtonTarget::Flags
+                             ? Flags->Editing()
+                             : m_db->state() == data::DataSetState::Edit
+                                   || m_db->state() == data::DataSetState::Insert;
+    btnOk->setEnabled(editing);
+}
+
+void TGroupDetails::Cancel()
+{
+    if (m_target == ButtonTarget::Flags)
+        Flags->Cancel();
+    else if (m_db->state() == data::DataSetState::Edit
+             || m_db->state() == data::DataSetState::Insert)
+        m_db->cancel();
+    reject();
+}
 
 bool TGroupDetails::Open(int userId)
 {
@@ -88,8 +139,12 @@ bool TGroupDetails::Open(int userId)
     } else if (m_db->isEmpty()) {
         return false;
     }
+    m_loading = true;
     edtName->setText(m_db->fieldByName(u"User_name")->asString());
+    m_loading = false;
     Flags->SetBits(m_db->fieldByName(u"Features")->asInteger());
+    m_target = ButtonTarget::Row;
+    updateButtons();
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The group editor: the group's name and its six administration flags. Saving a group gives
-// every user of the group the group's flags.
+// every user of the group the group's flags. OK and Cancel act on the group row or the flag box,
+// whichever was entered last; OK is enabled while that one is being edited.
+#include "GroupsUsersSecFlags.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,11 +15,10 @@ class Tk47SpeedButton;
 } // namespace n47
 namespace norvane::data {
 class DataSet;
-}
+class DataSource;
+} // namespace norvane::data
 
 namespace norvane::management {
-
-class UserFlagsBox;
 
 // Ids of the editor's message table.
 namespace GroupMsg {
@@ -36,6 +38,9 @@ public:
     // OK: checks the name and the logged-in user's CanEditPerm, saves the row and the users'
     // flags, and closes with OK. False (the dialog stays open) on a refusal.
     bool Ok();
+    // Cancel: cancels what the buttons point at and closes with Cancel.
+    void Cancel();
+    ButtonTarget Target() const { return m_target; }
 
     data::DataSet *db() const { return m_db.get(); }
     n47::Tk47Edit *edtName;
@@ -47,7 +52,13 @@ public:
 private:
     // The row by one statement, when the provider could not apply it.
     bool writeDirectly(bool isNew, int id, int parent, const QString &name, int features);
+    void pointAt(const QWidget *focus);
+    void updateButtons();
+
     std::unique_ptr<data::DataSet> m_db;
+    data::DataSource *m_source;
+    ButtonTarget m_target = ButtonTarget::Row;
+    bool m_loading = false;
 };
 
 // The group editor for group userId (0: a new group) when the logged-in user may open

@@ -23,11 +23,14 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace norvane::management {
 
@@ -178,7 +181,21 @@ TUserDetails::TUserDetails(QWidget *parent)
     btnOk = dialogs::DialogButton(this, "btnOk", QStringLiteral("موافق"), QStringLiteral("OK"));
     connect(btnSave, &QAbstractButton::clicked, this, &TUserDetails::Save);
     connect(btnOk, &QAbstractButton::clicked, this, &TUserDetails::Save);
-    connect(btnCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QAbstractButton::clicked, this, &TUserDetails::Cancel);
+
+    // Typing into the boxes edits the user row; the buttons follow the row, the flag box and the
+    // grid.
+    m_source = new data::DataSource(m_db.get(), this);
+    for (data::DataSource *source : {m_source, m_scrSource}) {
+        connect(source, &data::DataSource::stateChanged, this, &TUserDetails::updateButtons);
+        connect(source, &data::DataSource::dataSetChanged, this, &TUserDetails::updateButtons);
+    }
+    connect(Flags, &UserFlagsBox::editingChanged, this, &TUserDetails::updateButtons);
+    for (n47::Tk47Edit *e : {edtUserName, edtPassword, edtConfirm, edtPhone, edtEmail})
+        connect(e, &QLineEdit::textChanged, this, &TUserDetails::editRow);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { pointAt(now); });
+    updateButtons();
 
     auto *fields = new QGridLayout;
     int row = 0;
@@ -246,9 +263,71 @@ TUserDetails::TUserDetails(QWidget *parent)
 
 TUserDetails::~TUserDetails()
 {
-    // The source goes before the data set it points at.
+    // The sources go before the data sets they point at.
     Grid->SetDataSource(nullptr);
     delete m_scrSource;
+    delete m_source;
+}
+
+void TUserDetails::editRow()
+{
+    if (!m_loading && m_db->state() == data::DataSetState::Browse && !m_db->isEmpty())
+        m_db->edit();
+}
+
+void TUserDetails::pointAt(const QWidget *focus)
+{
+    if (!focus)
+        return;
+    const QWidget *rowControls[] = {edtUserName, edtPassword, edtConfirm,   edtPhone,
+                                    edtEmail,    chkExpires,  btnExpireDate};
+    if (Flags->isAncestorOf(focus))
+        m_target = ButtonTarget::Flags;
+    else if (focus == Grid || Grid->isAncestorOf(focus))
+        m_target = ButtonTarget::Grid;
+    else if (std::find(std::begin(rowControls), std::end(rowControls), focus)
+             != std::end(rowControls))
+        m_target = ButtonTarget::Row;
+    else
+        return;
+    updateButtons();
+}
+
+void TUserDetails::updateButtons()
+{
+    const auto editing = [](const data::DataSet &ds) {
+        return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
+    };
+    bool edits = false;
+    bool hasRow = true;
+    switch (m_target) {
+    case ButtonTarget::Row:
+        edits = editing(*m_db);
+        hasRow = m_db->isActive() && !m_db->isEmpty();
+        break;
+    case ButtonTarget::Flags:
+        edits = Flags->Editing();
+        break;
+    case ButtonTarget::Grid:
+        edits = editing(*m_scr);
+        hasRow = m_scr->isActive() && !m_scr->isEmpty();
+        break;
+    }
+    btnSave->setEnabled(edits);
+    btnOk->setEnabled(!edits && hasRow);
+}
+
+void TUserDetails::Cancel()
+{
+    data::DataSet *ds = nullptr;
+    if (m_target == ButtonTarget::Flags)
+        Flags->Cancel();
+    else
+        ds = m_target == ButtonTarget::Grid ? m_scr.get() : m_db.get();
+    if (ds
+        && (ds->state() == data::DataSetState::Edit || ds->state() == data::DataSetState::Insert))
+        ds->cancel();
+    reject();
 }
 
 bool TUserDetails::Open(int userId, int parentId, int features)
@@ -273,15 +352,19 @@ bool TUserDetails::Open(int userId, int parentId, int features)
         AppendSecUser(*m_db, 0, parentId, features);
         edtUserName->setFocus();
     }
+    m_loading = true;
     edtUserName->setText(m_db->fieldByName(u"User_name")->asString());
     edtPhone->setText(m_db->fieldByName(u"Phone")->asString());
     edtEmail->setText(m_db->fieldByName(u"Email")->asString());
     // The password is never read back: both boxes start empty and blank keeps the old one.
     edtPassword->clear();
     edtConfirm->clear();
+    m_loading = false;
     Flags->SetBits(m_db->fieldByName(u"Features")->asInteger());
     showExpiry();
     BuildGrid();
+    m_target = ButtonTarget::Row;
+    updateButtons();
     return true;
 }
 

@@ -2,7 +2,11 @@
 // The user editor: name, password, contact, expiry, the six administration flags and the grid
 // of rights per registered screen. The row goes to the server's checked provider, the password
 // to TUserSecurity.SetUserPassword (which stores only its hash) and the rights to
-// TUserSecurity.UpdateAccountInfo.
+// TUserSecurity.UpdateAccountInfo. Save, OK and Cancel act on the user row, the flag box or the
+// grid, whichever was entered last: Save is enabled while that one is being edited, OK while it
+// browses a row.
+#include "GroupsUsersSecFlags.h"
+
 #include "common/shared/SharedTypes.h"
 
 #include <QDialog>
@@ -25,8 +29,6 @@ class DataSource;
 
 namespace norvane::management {
 
-class UserFlagsBox;
-
 // Ids of the editor's message table.
 namespace UserMsg {
 enum : int { PasswordDiffers = 1, PasswordEmpty = 2, InvalidName = 3, NameExists = 4 };
@@ -46,6 +48,9 @@ public:
     // Save and OK: checks, writes the row, the password when one was typed (always for a new
     // user) and the rights, then closes with OK. False (the editor stays open) on a refusal.
     bool Save();
+    // Cancel: cancels what the buttons point at and closes with Cancel.
+    void Cancel();
+    ButtonTarget Target() const { return m_target; }
 
     // The grid from the working rights: every registered screen the rights do not list with
     // all four rights, then the listed screens that are still registered.
@@ -97,10 +102,16 @@ private:
     bool mayEdit() const;
     QString fieldOfColumn(int dataColumn) const;
     void restoreRow(bool isNew, int id);
+    void editRow();
+    void pointAt(const QWidget *focus);
+    void updateButtons();
 
     std::unique_ptr<data::DataSet> m_db;
     std::unique_ptr<data::DataSet> m_scr;
     data::DataSource *m_scrSource;
+    data::DataSource *m_source;
+    ButtonTarget m_target = ButtonTarget::Row;
+    bool m_loading = false;
     QString m_sortField;
     bool m_sortDescending = false;
 };

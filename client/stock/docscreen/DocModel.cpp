@@ -146,6 +146,7 @@ void DocModel::openData()
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
     dataaccess::OpenQuery(Q21_, m_type.provider("Q21"), sqlText(QStringLiteral("ItemNames")));
+    indexItemNames();
     dataaccess::OpenQuery(Q22_, m_type.provider("Q22"), sqlText(QStringLiteral("UnitNames")));
     dataaccess::OpenQuery(Q23_, m_type.provider("Q23"), sqlText(QStringLiteral("StoreNames")));
     const QString headers = shared::SetupData().Show_Del_Document
@@ -155,6 +156,8 @@ void DocModel::openData()
     if (db1.isActive() && !db1.isEmpty())
         db1.last();
     m_reopening = false;
+    if (m_type.dataOpened)
+        m_type.dataOpened(*this);
     openLines();
     emit headerShown();
     // After a deletion or a refresh an empty list has nothing to show.
@@ -162,12 +165,31 @@ void DocModel::openData()
         emit closeRequested();
 }
 
+void DocModel::indexItemNames()
+{
+    // Codes compare without regard to case; a line's names are found without a scan.
+    m_itemNames.clear();
+    if (!Q21_.isActive())
+        return;
+    const Field *id = Q21_.fieldByName(u"item_id");
+    const Field *nameA = Q21_.fieldByName(u"Name_a");
+    const Field *nameE = Q21_.fieldByName(u"Name_e");
+    m_itemNames.reserve(Q21_.recordCount());
+    for (int row = 0; row < Q21_.recordCount(); ++row)
+        Q21_.withRow(row, [&] {
+            m_itemNames.insert(id->asString().toUpper(), {nameA->value(), nameE->value()});
+        });
+}
+
 void DocModel::openLines()
 {
-    const int transId =
-        db1.isActive() && db1.state() != DataSetState::Insert ? currentTransId() : 0;
-    const QString lines =
-        sqlText(QStringLiteral("Lines"), {{QStringLiteral("Trans_id"), transId}});
+    const bool shown = db1.isActive() && db1.state() != DataSetState::Insert && hasHeader();
+    clientui::SqlValues values;
+    for (const QString &master : m_type.lineMasterFields)
+        values.append({master, shown ? db1.fieldByName(master)->asInteger() : 0});
+    if (m_type.lineTextValues)
+        values.append(m_type.lineTextValues(*this));
+    const QString lines = sqlText(QStringLiteral("Lines"), values);
     if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines))
         wireLineFields();
     emit totalsChanged();
@@ -205,7 +227,7 @@ void DocModel::refresh()
 
 bool DocModel::isDeleted() const
 {
-    return hasHeader() && db1.fieldByName(u"Deleted")->asBoolean();
+    return m_type.softDelete && hasHeader() && db1.fieldByName(u"Deleted")->asBoolean();
 }
 
 int DocModel::currentTransId() const
@@ -234,7 +256,11 @@ void DocModel::wireHeaderEvents()
     db1.beforeEdit = [this](data::DataSet &ds) {
         if (!pNewRecord)
             requireRight("Edit");
-        shared::ReadTransA(ds, Trans_a);
+        guard(DocAction::HeaderEdit);
+        if (m_type.typeColumn)
+            shared::ReadTransA(ds, Trans_a);
+        else
+            Trans_a.Store_id = ds.fieldByName(u"Store_id")->asInteger();
     };
     db1.beforePost = [this](data::DataSet &) { headerBeforePost(); };
     db1.afterPost = [this](data::DataSet &) { headerAfterPost(); };
@@ -257,13 +283,16 @@ void DocModel::wireHeaderEvents()
 void DocModel::headerNewRecord()
 {
     const auto &setup = shared::SetupData();
-    db1.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
+    if (m_type.typeColumn)
+        db1.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
     if (setup.UseDefaultStore)
         db1.fieldByName(u"Store_id")->setAsInteger(setup.DStoreNo.toInt());
     db1.fieldByName(u"Trans_id")->setAsInteger(0);
     db1.fieldByName(u"Trans_date")->setAsInteger(n47::DateToInt(clock::today()));
-    db1.fieldByName(u"Deleted")->setAsBoolean(false);
-    db1.fieldByName(u"Posted")->setAsBoolean(false);
+    if (m_type.softDelete)
+        db1.fieldByName(u"Deleted")->setAsBoolean(false);
+    if (Field *posted = db1.findField(u"Posted"))
+        posted->setAsBoolean(false);
     if (Field *postponed = db1.findField(u"Postponed"))
         postponed->setAsBoolean(false);
     db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
@@ -274,6 +303,7 @@ void DocModel::headerNewRecord()
 void DocModel::headerBeforePost()
 {
     m_headerWasInsert = db1.state() == DataSetState::Insert;
+    guard(DocAction::HeaderSave);
     Field *store = db1.fieldByName(u"Store_id");
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
@@ -285,14 +315,22 @@ void DocModel::headerBeforePost()
     }
     if (db1.fieldByName(u"Trans_date")->asInteger() < 1)
         n47::RaiseError(msg(DocMsg::InvalidDate));
+    if (m_type.headerChecks)
+        m_type.headerChecks(*this);
 
     beginSave();
     inSave([this, store] {
         Field *id = db1.fieldByName(u"Trans_id");
-        if (id->asInteger() == 0)
+        if (id->asInteger() == 0 && m_type.typeColumn)
             id->setAsInteger(
                 access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable));
+        else if (id->asInteger() == 0)
+            id->setAsInteger(
+                dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {}));
         db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+        if (m_type.headerSaving)
+            m_type.headerSaving(*this);
+        posting().headerSave(*this);
         if (m_headerWasInsert || !hasLines() || !m_type.headerChangesWithLines)
             return;
         // The lines follow the header, so that each line's store, date and ledger month stay
@@ -363,8 +401,18 @@ void DocModel::setDocumentDate(int date)
     db1.fieldByName(u"Trans_date")->setAsInteger(date);
 }
 
+void DocModel::guard(DocAction action)
+{
+    if (m_type.refuse)
+        m_type.refuse(*this, action);
+}
+
 void DocModel::deleteDocument()
 {
+    if (m_type.deleteDocument) {
+        m_type.deleteDocument(*this);
+        return;
+    }
     if (!hasHeader() || !hasRight("Delete") || !hasRight("Edit"))
         return;
     if (isDeleted())
@@ -392,8 +440,10 @@ void DocModel::closing()
         return;
     if (db1.state() == DataSetState::Insert)
         db1.cancel();
-    if (db1.isEmpty() || hasLines() || currentTransId() == 0)
+    if (!m_type.deleteEmptyOnClose || db1.isEmpty() || hasLines() || currentTransId() == 0)
         return;
+    if (m_type.closingEmpty)
+        m_type.closingEmpty(*this);
     dataaccess::RemoteExec(
         sqlText(QStringLiteral("DeleteEmpty"), {{QStringLiteral("transId"), currentTransId()}}));
 }
@@ -436,7 +486,13 @@ void DocModel::wireLineFields()
     db2.fieldByName(u"Item_id")->onChange = [this](Field &f) { itemChanged(f); };
     Field *unit = db2.fieldByName(u"Unit_id");
     unit->onValidate = [this](Field &f) { unitValidate(f); };
-    unit->onChange = [this](Field &) { setUnitQty(); };
+    unit->onChange = [this](Field &) {
+        if (m_type.unitSetsUnitQty)
+            setUnitQty();
+        if (m_type.unitChosen)
+            m_type.unitChosen(*this);
+    };
+    posting().linesOpened(*this);
 }
 
 void DocModel::lineBeforeInsert()
@@ -448,6 +504,7 @@ void DocModel::lineBeforeInsert()
     if (isDeleted())
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
     requireRight("Add");
+    guard(DocAction::LineInsert);
     Bussy = false;
     Trans_b = {};
 }
@@ -455,7 +512,13 @@ void DocModel::lineBeforeInsert()
 void DocModel::lineNewRecord()
 {
     db2.fieldByName(u"Store_id")->setValue(db1.fieldByName(u"Store_id")->value());
-    db2.fieldByName(u"Trans_id")->setValue(db1.fieldByName(u"Trans_id")->value());
+    for (const QString &master : m_type.lineMasterFields)
+        db2.fieldByName(master)->setValue(db1.fieldByName(master)->value());
+    if (m_type.lineDefaults) {
+        m_type.lineDefaults(*this);
+        emit selectColumn(DocColumn::Item);
+        return;
+    }
     db2.fieldByName(u"Trans_date")->setValue(db1.fieldByName(u"Trans_date")->value());
     db2.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
     for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
@@ -473,7 +536,8 @@ void DocModel::lineBeforeEdit()
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
     if (!pNewRecord)
         requireRight("Edit");
-    shared::ReadTransB(db2, Trans_b);
+    if (m_type.lineSnapshot)
+        shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
 }
@@ -520,15 +584,18 @@ bool DocModel::itemIsAssembled(const QString &itemId) const
 
 void DocModel::lineBeforePost()
 {
-    validateLine();
+    if (m_type.lineChecks)
+        m_type.lineChecks(*this);
+    else
+        validateLine();
     const QString qtyField = posting().mainQtyField();
     if (!qtyField.isEmpty())
         db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()
                                                  * db2.fieldByName(u"Unit_qty")->asCurrency());
     beginSave();
     inSave([this] {
-        Field *row = db2.fieldByName(u"Row_id");
-        if (row->asInteger() == 0)
+        Field *row = m_type.lineNumbers ? db2.fieldByName(u"Row_id") : nullptr;
+        if (row && row->asInteger() == 0)
             row->setAsInteger(dataaccess::RemoteNextID(m_type.lineTable, QStringLiteral("Row_id"),
                                                        documentCriteria()));
         posting().beforeLinePost(*this);
@@ -537,7 +604,7 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
-    if (!applyAndCommit(db2))
+    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); }))
         return;
     posting().afterLinePost(*this);
     emit totalsChanged();
@@ -547,6 +614,7 @@ void DocModel::lineBeforeDelete()
 {
     if (isDeleted())
         n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+    guard(DocAction::LineDelete);
     requireRight("Delete");
     beginSave();
     inSave([this] { posting().lineDelete(*this); });
@@ -554,7 +622,7 @@ void DocModel::lineBeforeDelete()
 
 void DocModel::lineAfterDelete()
 {
-    applyAndCommit(db2);
+    applyAndCommit(db2, [this] { posting().lineRemoved(*this); });
     emit totalsChanged();
 }
 
@@ -562,10 +630,7 @@ void DocModel::lineCalcFields()
 {
     const QString item = db2.fieldByName(u"Item_id")->asString();
     const QVariant unit = db2.fieldByName(u"Unit_id")->value();
-    const QVariant names = Q21_.isActive() ? Q21_.lookup(QStringLiteral("item_id"), {item},
-                                                         QStringLiteral("Name_a;Name_e"))
-                                           : QVariant();
-    const QVariantList itemNames = names.toList();
+    const QVariantList itemNames = m_itemNames.value(item.toUpper());
     db2.fieldByName(u"ItemName_a")->setValue(itemNames.value(0));
     db2.fieldByName(u"ItemName_e")->setValue(itemNames.value(1));
     const QVariantList unitNames =
@@ -603,8 +668,12 @@ void DocModel::itemChanged(Field &field)
         if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
             && CheckItemExists(item, true)) {
             db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
-            db2.fieldByName(u"Batch_id")->setAsInteger(0);
-            db2.fieldByName(u"Exp_date")->setAsInteger(0);
+            if (m_type.itemChosen) {
+                m_type.itemChosen(*this);
+            } else {
+                db2.fieldByName(u"Batch_id")->setAsInteger(0);
+                db2.fieldByName(u"Exp_date")->setAsInteger(0);
+            }
         }
     } catch (...) {
         Bussy = false;
@@ -675,20 +744,54 @@ Currency DocModel::totalSales() const
 
 void DocModel::beginSave()
 {
+    // A header saved by a step of an open line save joins that save.
+    if (m_joinSave && m_save) {
+        m_joined = true;
+        return;
+    }
     rollbackSave();
     m_save = std::make_unique<dataaccess::DocumentTransaction>();
 }
 
 void DocModel::commitSave()
 {
+    if (m_joined) {
+        m_joined = false; // the save it joined commits
+        return;
+    }
     if (m_save)
         m_save->commit();
     m_save.reset();
 }
 
+bool DocModel::runBeforeCommit(const std::function<void()> &step)
+{
+    QString failure;
+    m_joinSave = true;
+    try {
+        step();
+        m_joinSave = false;
+        // A refused apply inside the step rolled the save back and said why.
+        if (m_save)
+            return true;
+    } catch (const std::exception &e) {
+        failure = ui::isSilentAbort(e) ? QString() : messageOf(e);
+    }
+    m_joinSave = false;
+    // Nothing of the save stays; both data sets show again what the server holds.
+    rollbackSave();
+    if (isEditing(db1))
+        db1.cancel();
+    openLines();
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+    return false;
+}
+
 void DocModel::rollbackSave()
 {
     // Destroying an uncommitted transaction rolls it back.
+    m_joined = false;
     m_save.reset();
 }
 
@@ -708,11 +811,20 @@ void DocModel::inSave(Fn &&step)
     n47::Abort();
 }
 
-bool DocModel::applyAndCommit(data::DataSet &dataSet)
+void DocModel::runSaved(const std::function<void()> &step)
+{
+    beginSave();
+    inSave(step);
+    commitSave();
+}
+
+bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit)
 {
     QString failure;
     try {
         if (dataSet.applyUpdates(0) == 0) {
+            if (beforeCommit && !runBeforeCommit(beforeCommit))
+                return false;
             commitSave();
             return true;
         }

@@ -23,9 +23,11 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace norvane::dataaccess {
@@ -113,6 +115,8 @@ public:
     bool canChangeDate() const;
     // Writes the date picked by the date button.
     void setDocumentDate(int date);
+    // The document's own refusal of an operation (DocType::refuse), raised as its box.
+    void guard(DocAction action);
     // The Delete button: rights, message 1, question 2, then the server's soft delete.
     void deleteDocument();
     // The screen closes: a saved header without lines is removed.
@@ -120,6 +124,9 @@ public:
 
     // ---- lines
     bool linesReadOnly() const { return isDeleted(); }
+    // Runs a step inside a save of its own: committed when the step ends, rolled back on any
+    // refusal, whose text is then shown before the silent abort.
+    void runSaved(const std::function<void()> &step);
     // Space in the item cell: a structured barcode fills item, batch, expiry, quantity and
     // price, saves the line and starts the next one. False: the text is no such barcode.
     bool fillFromBarcode(const QString &text);
@@ -145,6 +152,8 @@ signals:
     void focusStore();
 
 private:
+    // Names of every item by its code in capitals, read from Q21_ at each opening.
+    void indexItemNames();
     void wireHeaderEvents();
     void wireLineEvents();
     void wireLineFields();
@@ -179,7 +188,10 @@ private:
     void inSave(Fn &&step);
     // Applies the data set's changes inside the open save and commits; a refusal rolls back,
     // cancels the pending change and shows "Error: " with the server's text.
-    bool applyAndCommit(data::DataSet &dataSet);
+    bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {});
+    // A step between a line's apply and the commit (lineSaved, lineRemoved); a header saved by
+    // it joins the open save. A failure rolls everything back and reads the lines again.
+    bool runBeforeCommit(const std::function<void()> &step);
 
     DocType m_type;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
@@ -187,6 +199,9 @@ private:
     bool m_opening = false;
     bool m_reopening = false;
     bool m_skipScroll = false;
+    QHash<QString, QVariantList> m_itemNames;
+    bool m_joinSave = false; // a save begun now joins the open one
+    bool m_joined = false;   // the open save was joined: its owner commits
 };
 
 } // namespace norvane::stock

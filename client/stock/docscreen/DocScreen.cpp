@@ -66,10 +66,13 @@ void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fie
     });
 }
 
-n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name, const QString &english,
-                                    const QString &arabic, const QKeySequence &key,
-                                    data::DataSource *source, n47::TxActionType action,
-                                    n47::TxEnabledWhenType enabled)
+} // namespace
+
+n47::TsDBSpeedButtonMod *DocScreen::toolButton(QWidget *bar, const char *name,
+                                               const QString &english, const QString &arabic,
+                                               const QKeySequence &key, data::DataSource *source,
+                                               n47::TxActionType action,
+                                               n47::TxEnabledWhenType enabled)
 {
     auto *b = new n47::TsDBSpeedButtonMod(bar);
     b->setObjectName(QLatin1String(name));
@@ -83,6 +86,21 @@ n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name, const QStrin
     bar->layout()->addWidget(b);
     return b;
 }
+
+void DocScreen::placeBeforeStretch(QWidget *bar, QWidget *widget)
+{
+    auto *row = static_cast<QBoxLayout *>(bar->layout());
+    row->removeWidget(widget);
+    for (int i = 0; i < row->count(); ++i) {
+        if (row->itemAt(i)->spacerItem()) {
+            row->insertWidget(i, widget);
+            return;
+        }
+    }
+    row->addWidget(widget);
+}
+
+namespace {
 
 // Dates of the header and lines show as yyyy-mm-dd and are typed with or without dashes.
 void showAsDate(data::Field *f)
@@ -197,6 +215,7 @@ void DocScreen::buildLineToolbar()
                                    QStringLiteral("السيريال"), QKeySequence(), ds2,
                                    n47::atUserOnClick, n47::txBrowsingNotEmpty);
     k47dbSpeedButton1->SetOnClick([this] { showLineSerials(); });
+    k47dbSpeedButton1->setVisible(m_model->type().lineSerials);
     row->addStretch();
 }
 
@@ -354,19 +373,30 @@ void DocScreen::buildGrid()
         else
             c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
     };
-    column("Item_id", "Item_id", "Item no.", "رقم الصنف");
-    column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
-    if (m_model->useExpireDate()) {
-        column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
-        column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+    if (!m_model->type().columns.empty()) {
+        const bool dates = m_model->useExpireDate();
+        for (const DocGridColumn &c : m_model->type().columns) {
+            const QLatin1String field(c.fieldA);
+            if (!dates
+                && (field == QLatin1String("Batch_id") || field == QLatin1String("Exp_date")))
+                continue;
+            column(c.fieldA, c.fieldE, c.english, c.arabic, c.readOnly);
+        }
+    } else {
+        column("Item_id", "Item_id", "Item no.", "رقم الصنف");
+        column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
+        if (m_model->useExpireDate()) {
+            column("Batch_id", "Batch_id", "Batch no.", "رقم الشحنة");
+            column("Exp_date", "Exp_date", "Exp. date", "تاريخ الصلاحية");
+        }
+        column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
+        column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
+        column("Qty", "Qty", "Qty", "الكمية");
+        column("Cost", "Cost", "Purch. price", "سعر الشراء");
+        column("Price", "Price", "Sales price", "سعر البيع");
+        column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
+        column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
     }
-    column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
-    column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
-    column("Qty", "Qty", "Qty", "الكمية");
-    column("Cost", "Cost", "Purch. price", "سعر الشراء");
-    column("Price", "Price", "Sales price", "سعر البيع");
-    column("TotalPurch", "TotalPurch", "Total purch. price", "اجمالى سعر الشراء", true);
-    column("TotalSales", "TotalSales", "Total sales price", "اجمالى سعر البيع", true);
     G->SetDataSource(&m_model->ds2);
     G->installEventFilter(this);
     // The grid's form-wide key handler sees Space before the cell editor does.
@@ -434,7 +464,7 @@ bool DocScreen::gridSpace()
             selectLineColumn(column);
             const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
             if (text.trimmed().isEmpty()) {
-                const QString item = PickItem();
+                const QString item = PickItem(ItemPickFlags(doc.type().itemPickFlags));
                 if (item.isEmpty()) {
                     // No choice: the line is given up as Esc would.
                     if (editing())
@@ -543,6 +573,13 @@ void DocScreen::pickDocumentDate()
     DocModel &doc = *m_model;
     if (!doc.canChangeDate())
         return;
+    try {
+        doc.guard(DocAction::DateChange);
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
     int date = doc.db1.fieldByName(u"Trans_date")->asInteger();
     if (dialogs::PickDate(date, false))
         doc.setDocumentDate(date);

@@ -9,6 +9,10 @@
 // screen, and F4, F12 and Ctrl+Del act on the header while its buttons are enabled and on the
 // lines otherwise.
 #include "client/stock/docscreen/DocModel.h"
+#include "library/components/core/ActionType.h"
+#include "library/components/dataaware/DbButtons.h"
+
+#include <QKeySequence>
 
 #include <QWidget>
 
@@ -75,6 +79,14 @@ public:
     int selectedLineColumn() const;
 
 protected:
+    // A data-aware button at the end of a toolbar (Toolbar or Toolbar2).
+    static n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name,
+                                               const QString &english, const QString &arabic,
+                                               const QKeySequence &key, data::DataSource *source,
+                                               n47::TxActionType action,
+                                               n47::TxEnabledWhenType enabled);
+    // Moves a widget of a toolbar in front of the toolbar's stretch.
+    static void placeBeforeStretch(QWidget *bar, QWidget *widget);
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Shown inside the main window's document area, the sub-window around it shows too.
     void setVisible(bool visible) override;

@@ -6,14 +6,31 @@
 //   DocType t;
 //   t.transType = 1; t.commandName = "StockIn"; t.screenKey = "Stock_In";
 //   t.posting = std::make_shared<InPosting>();
+#include "client/foundation/ui/ScreenTexts.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvane::stock {
 
+class DocModel;
 class PostingPolicy;
+
+// The frame's operations a document may refuse on its own terms (the `refuse` option).
+enum class DocAction { HeaderEdit, HeaderSave, LineInsert, LineDelete, DateChange };
+
+// One grid column: the field shown in Arabic and in English, its titles, read-only or not.
+struct DocGridColumn {
+    const char *fieldA;
+    const char *fieldE;
+    const char *english;
+    const char *arabic;
+    bool readOnly = false;
+};
 
 // Silent: HasRight, the action does not happen or the permission text is raised.
 // Require: the "Sorry, you are not permitted to ..." refusals.
@@ -34,10 +51,59 @@ struct DocType {
     bool headerChangesWithLines = true;
     // The lines are read again from the server after each header save.
     bool reopenLinesAfterHeaderSave = true;
+    // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
+    int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
     std::function<void(int storeId, int transId)> print;
     // Stock effects of lines; never null (NonePosting for documents without stock).
     std::shared_ptr<PostingPolicy> posting;
+
+    // ---- the table shape; the defaults are Trans_a/Trans_b's
+    // Headers and lines carry Trans_type; without it a new header's number is the highest of
+    // the whole header table plus 1.
+    bool typeColumn = true;
+    // Documents are deleted by the Deleted flag (the status strip shows it).
+    bool softDelete = true;
+    // Lines are numbered by Row_id.
+    bool lineNumbers = true;
+    // A line's values before its edit are kept (Trans_b) for the posting policy.
+    bool lineSnapshot = true;
+    // Closing the screen on a saved header without lines removes the header.
+    bool deleteEmptyOnClose = true;
+    // The line toolbar has the serial numbers button.
+    bool lineSerials = true;
+    // A changed unit reads its size into Unit_qty.
+    bool unitSetsUnitQty = true;
+    // The header fields the lines hang on: the placeholders of the "Lines" text and the fields
+    // a new line copies.
+    QStringList lineMasterFields = {QStringLiteral("Trans_id")};
+    // The grid's columns instead of the frame's (batch and expiry columns go without
+    // UseExpireDate); empty: the frame's.
+    std::vector<DocGridColumn> columns;
+
+    // ---- the document's own rules at the frame's fixed points; each may be empty
+    // Raises its refusal before the operation (message 10 of an adapted sheet ...).
+    std::function<void(DocModel &, DocAction)> refuse;
+    // Before a header save's transaction, after the frame's checks; may ask questions.
+    std::function<void(DocModel &)> headerChecks;
+    // Inside a header save's transaction, after the header got its number.
+    std::function<void(DocModel &)> headerSaving;
+    // A new line's values instead of the frame's (the master fields are copied before).
+    std::function<void(DocModel &)> lineDefaults;
+    // A line's checks instead of the frame's, before the save's transaction.
+    std::function<void(DocModel &)> lineChecks;
+    // An item was chosen for the line and its default unit set.
+    std::function<void(DocModel &)> itemChosen;
+    // The line's unit was changed (after Unit_qty, when unitSetsUnitQty).
+    std::function<void(DocModel &)> unitChosen;
+    // The Delete button instead of the frame's.
+    std::function<void(DocModel &)> deleteDocument;
+    // The screen closes on a saved header without lines, before the header is removed.
+    std::function<void(DocModel &)> closingEmpty;
+    // The lookups and the header list were (re)opened.
+    std::function<void(DocModel &)> dataOpened;
+    // More values of the "Lines" text than the master fields.
+    std::function<clientui::SqlValues(const DocModel &)> lineTextValues;
 
     // "Stock_In" + "db1", the provider names of the screen's data sets.
     QString provider(const char *dataSetName) const

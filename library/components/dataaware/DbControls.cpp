@@ -292,6 +292,10 @@ void ComboFieldBinder::userChanged()
     norvane::data::Field *f = m_link.Field();
     if (!f || m_updating)
         return;
+    // A refilled list (the other language's names) showing the field's own value changes
+    // nothing: the record is not put into edit.
+    if (f->dataType() != FieldType::Boolean && m_combo->Data() == f->text())
+        return;
     m_updating = true;
     try {
         if (m_link.Edit()) {

@@ -1,0 +1,124 @@
+// 500 line saves of one purchase invoice through the screen's model over TCP (each save: the
+// line's checks, its number, stock and item ledger, the row, the totals step with the header
+// save, the vendor's credit taken back and posted again, in one session transaction) against
+// the raw engine library running the same per-line statements in one transaction per line.
+// Prints the ratio and the last 50 saves against the first 50: the totals step must not grow
+// with the invoice. PostgreSQL runs when the NORVANE_PG_* environment names a server.
+#include "bench/services/RawEngine.h"
+#include "client/purchasing/PurchaseInvoiceModel.h"
+#include "tests/purchasing/PurchasingFixture.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Lines = 500;
+constexpr int Window = 50;
+
+// The raw statements of line i of invoice 2 (so they do not meet ours): the row, stock, ledger,
+// the header's totals and the vendor's credit moved from the old net cost to the new one.
+QStringList rawLine(int i)
+{
+    const QString before = QString::number(i * 5);
+    const QString after = QString::number((i + 1) * 5);
+    return {
+        QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1 FROM Trans_b WHERE Store_id = 1 AND"
+                       " Trans_type = 5 AND Trans_id = 2"),
+        QStringLiteral("INSERT INTO Trans_b (Trans_type, Store_id, Trans_id, Trans_date, Row_id,"
+                       " Item_id, Unit_id, Unit_Qty, Qty, Qty_in, Cost, Price) VALUES (5, 1, 2,"
+                       " 20240115, %1, 'AB-12X', 1, 1, 1, 1, 5, 0)")
+            .arg(i + 1),
+        QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date, Qty_in)"
+                       " VALUES (1, 'AB-12X', 0, 0, 1) ON CONFLICT (Store_id, Item_id, Batch_id,"
+                       " Exp_date) DO UPDATE SET Qty_in = Items_stock.Qty_in + 1"),
+        QStringLiteral("INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id, Qty_in,"
+                       " Qty_end) VALUES (1, 'AB-12X', 2024, 1, 1, 1) ON CONFLICT (Store_id,"
+                       " Item_id, Year_id, Month_id) DO UPDATE SET Qty_in = Items_ledger.Qty_in"
+                       " + 1, Qty_end = Items_ledger.Qty_end + 1"),
+        QStringLiteral("SELECT SUM(Qty * TaxAmount) FROM Trans_b WHERE Trans_id = 2 AND"
+                       " Trans_type = 5"),
+        QStringLiteral("UPDATE Trans_a SET Items_cost = %1, Net_cost = %1, TaxAmount = 0 WHERE"
+                       " Store_id = 1 AND Trans_type = 5 AND Trans_id = 2")
+            .arg(after),
+        QStringLiteral("UPDATE Vendors_ledger SET Trans_credits = Trans_credits - %1 WHERE"
+                       " Vendor_id = 3 AND Year_id = 2024 AND Month_id = 1")
+            .arg(before),
+        QStringLiteral("UPDATE Vendors SET Credits = Credits - %1 WHERE Vendor_id = 3")
+            .arg(before),
+        QStringLiteral("UPDATE Vendors_ledger SET Trans_credits = Trans_credits + %1 WHERE"
+                       " Vendor_id = 3 AND Year_id = 2024 AND Month_id = 1")
+            .arg(after),
+        QStringLiteral("UPDATE Vendors SET Credits = Credits + %1 WHERE Vendor_id = 3").arg(after),
+    };
+}
+
+double mean(const QList<double> &times, int from, int count)
+{
+    double sum = 0;
+    for (int i = from; i < from + count; ++i)
+        sum += times.at(i);
+    return sum / count;
+}
+
+void benchEngine(db::Engine engine)
+{
+    TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    PurchasingServer server(db);
+    if (!server.started)
+        return;
+    db::Connection &c = db.connection();
+    c.exec(QStringLiteral("UPDATE Items SET Can_buy = 1"));
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                          " Vendor_id, Deleted, Posted, User_id) VALUES (1, 5, 2, 20240115, 3,"
+                          " 0, 0, 2)"));
+    c.exec(QStringLiteral("INSERT INTO Vendors_ledger (Vendor_id, Year_id, Month_id,"
+                          " Trans_credits) VALUES (3, 2024, 1, 0)"));
+    PurchasingSession session(server);
+
+    purchasing::PurchaseInvoiceModel inv(0);
+    stock::DocModel &doc = inv.doc;
+    if (!doc.open())
+        return;
+    doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+    inv.rules.setVendorCode(QStringLiteral("V3"));
+    doc.db1.post();
+    QList<double> times;
+    for (int i = 0; i < Lines; ++i) {
+        times << bench::timed([&] {
+            doc.db2.append();
+            doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X"));
+            doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
+            doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(5));
+            doc.db2.post();
+        });
+    }
+    double ours = 0;
+    for (double t : times)
+        ours += t;
+    const int saved = int(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_id = 3")));
+    const double raw = bench::rawRun(db, Lines, rawLine);
+    std::printf("%s: %d line saves (%d stored): model over TCP %.1f ms, raw %.1f ms, ratio %.2f;"
+                " last %d / first %d saves %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), Lines, saved, ours, raw, ours / raw,
+                Window, Window, mean(times, Lines - Window, Window) / mean(times, 0, Window));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchEngine(db::Engine::SQLite);
+    benchEngine(db::Engine::PostgreSQL);
+    return 0;
+}

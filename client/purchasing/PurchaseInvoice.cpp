@@ -1,0 +1,388 @@
+#include "client/purchasing/PurchaseInvoice.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/Totals.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/grid/GridColumns.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/ui/FormKeys.h"
+#include "platform/ui/Prompt.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace norvane::purchasing {
+
+using data::DataSetState;
+
+namespace {
+
+stock::DocType screenType()
+{
+    stock::DocType t = PurchaseInvoiceType();
+    t.itemPickFlags = stock::pCanBuy;
+    return t;
+}
+
+n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
+{
+    auto *l = new n47::Tk47Label(parent);
+    l->setCaptionE(QString::fromUtf8(english));
+    l->setCaptionA(QString::fromUtf8(arabic));
+    return l;
+}
+
+n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
+                          const char *field, int maxLength = 0, bool readOnly = false)
+{
+    auto *e = new n47::Tk47dbEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetDataSource(source);
+    e->SetDataField(QLatin1String(field));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (readOnly) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+} // namespace
+
+TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
+    : DocScreen(screenType(), pTrans_id), m_rules(model())
+{
+    setObjectName(QStringLiteral("PurchaseInvoice"));
+    buildHeaderBoxes();
+    buildFinanceBox();
+    buildGridColumns();
+    buildFindMenu();
+
+    // The header toolbar's own actions.
+    btnAdd->Set_DataAction(n47::atUserOnClick);
+    btnAdd->SetOnClick([this] { guarded([this] { m_rules.addInvoice(); }); });
+    btnDel->SetOnClick([this] { guarded([this] { m_rules.deleteInvoice(); }); });
+    Fx->OnClose = [this] { m_rules.closing(); };
+    // The vendor's name follows the interface language.
+    Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
+
+    connect(&m_rules, &PurchaseInvoiceRules::headerStateChanged, this,
+            &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &stock::DocModel::headerShown, this, &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &stock::DocModel::totalsChanged, this, &TPurchaseInvoice::showHeaderBoxes);
+    connect(&m_rules, &PurchaseInvoiceRules::stockLabelChanged, this,
+            &TPurchaseInvoice::showStockLabel);
+    connect(&m_rules, &PurchaseInvoiceRules::focusVendorCode, this,
+            [this] { xVendor_code->setFocus(); });
+}
+
+TPurchaseInvoice *TPurchaseInvoice::CreateForm(int pTrans_id)
+{
+    return new TPurchaseInvoice(pTrans_id);
+}
+
+template <class Fn>
+void TPurchaseInvoice::guarded(Fn &&action)
+{
+    try {
+        action();
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TPurchaseInvoice::buildHeaderBoxes()
+{
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
+    // The frame's purchase and sales totals give way to the finance box.
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (QLayoutItem *item = grid->itemAtPosition(3, column); item && item->widget())
+            item->widget()->hide();
+    data::DataSource *ds1 = &model().ds1;
+    xBook_Id = fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
+    xVendor_Inv_id = fieldBox(PA, "xVendor_Inv_id", ds1, "Vendor_Inv_ID", 15);
+    xTaxAmount = new QLineEdit(PA);
+    xTaxAmount->setObjectName(QStringLiteral("xTaxAmount"));
+    xTaxAmount->setReadOnly(true);
+    xTaxAmount->setFocusPolicy(Qt::NoFocus);
+    xVendor_code = new QLineEdit(PA);
+    xVendor_code->setObjectName(QStringLiteral("xVendor_code"));
+    xVendor_code->setMaximumWidth(100);
+    xVendor_code->installEventFilter(this);
+    connect(xVendor_code, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_rules.setVendorCodeText(text); });
+    connect(xVendor_code, &QLineEdit::editingFinished, this, &TPurchaseInvoice::leaveVendorCode);
+    xVendorName = new QLineEdit(PA);
+    xVendorName->setObjectName(QStringLiteral("xVendorName"));
+    xVendorName->setReadOnly(true);
+    xVendorName->setFocusPolicy(Qt::NoFocus);
+    btnPick = new n47::TsDBSpeedButtonMod(PA);
+    btnPick->setObjectName(QStringLiteral("btnPick"));
+    btnPick->setCaptionE(QStringLiteral("..."));
+    btnPick->setCaptionA(QStringLiteral("..."));
+    btnPick->setMaximumWidth(40);
+    btnPick->SetOnClick([this] { guarded([this] { m_rules.pickVendor(); }); });
+    lblCurItemLedger = new n47::Tk47Label(PA);
+    lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
+
+    grid->addWidget(caption(PA, "Book ID", "الرقم الدفترى"), 1, 3);
+    grid->addWidget(xBook_Id, 1, 4);
+    grid->addWidget(caption(PA, "Vendor Inv.No", "رقم فاتورة مبيعات المورد"), 4, 0);
+    grid->addWidget(xVendor_Inv_id, 4, 1);
+    grid->addWidget(caption(PA, "VAT", "الضريبة :"), 4, 3);
+    grid->addWidget(xTaxAmount, 4, 4);
+    grid->addWidget(caption(PA, "Vendor", "المورد"), 5, 0);
+    auto *vendor = new QHBoxLayout;
+    vendor->addWidget(xVendor_code);
+    vendor->addWidget(btnPick);
+    vendor->addWidget(xVendorName, 1);
+    grid->addLayout(vendor, 5, 1, 1, 4);
+    grid->addWidget(caption(PA, "Current Item Ledger", "رصيد الصنف الحالى"), 6, 0);
+    grid->addWidget(lblCurItemLedger, 6, 1);
+}
+
+void TPurchaseInvoice::buildFinanceBox()
+{
+    xGroupBox4 = new n47::Tk47Panel(this);
+    xGroupBox4->setObjectName(QStringLiteral("xGroupBox4"));
+    xGroupBox4->setCaptionE(QString());
+    xGroupBox4->setCaptionA(QString());
+    auto *grid = new QGridLayout(xGroupBox4);
+    data::DataSource *ds1 = &model().ds1;
+    xItems_cost = fieldBox(xGroupBox4, "xItems_cost", ds1, "Items_cost", 0, true);
+    xDisc_a = fieldBox(xGroupBox4, "xDisc_a", ds1, "Disc_a", 14);
+    xDisc_b = fieldBox(xGroupBox4, "xDisc_b", ds1, "Disc_b", 3);
+    xExtra_cost = fieldBox(xGroupBox4, "xExtra_cost", ds1, "Extra_cost", 14);
+    xNet_cost = fieldBox(xGroupBox4, "xNet_cost", ds1, "Net_cost", 0, true);
+    xAmount = fieldBox(xGroupBox4, "xAmount", ds1, "Amount");
+    xAmount->installEventFilter(this);
+    xRemainder = fieldBox(xGroupBox4, "xRemainder", ds1, "Remainder", 0, true);
+    btnPay = new n47::TsDBSpeedButtonMod(xGroupBox4);
+    btnPay->setObjectName(QStringLiteral("btnPay"));
+    btnPay->setCaptionE(QStringLiteral("Edit outlay voucher"));
+    btnPay->setCaptionA(QStringLiteral("عرض سند صرف"));
+    btnPay->setHotKey(QKeySequence(Qt::Key_F9));
+    btnPay->SetOnClick([this] { guarded([this] { m_rules.openVendorOutlay(); }); });
+    btnPrintVoucher = new n47::TsDBSpeedButtonMod(xGroupBox4);
+    btnPrintVoucher->setObjectName(QStringLiteral("btnPrintVoucher"));
+    btnPrintVoucher->setCaptionE(QStringLiteral("..."));
+    btnPrintVoucher->setCaptionA(QStringLiteral("..."));
+    btnPrintVoucher->setHotKey(QKeySequence(Qt::CTRL | Qt::Key_P));
+    btnPrintVoucher->SetOnClick([this] { guarded([this] { m_rules.printOutlayReceipt(); }); });
+
+    int column = 0;
+    auto add = [&](const char *english, const char *arabic, QWidget *box) {
+        grid->addWidget(caption(xGroupBox4, english, arabic), 0, column);
+        grid->addWidget(box, 1, column++);
+    };
+    add("Gross", "الإجمالي ", xItems_cost);
+    add("Disc. amount ", "مبلغ الخصم ", xDisc_a);
+    add("%", "%", xDisc_b);
+    add("Extra cost ", "تكلفة إضافية ", xExtra_cost);
+    add("Net Cost ", "صافي الفاتورة", xNet_cost);
+    add("Amount", "المسدد", xAmount);
+    add("Remainder", "الباقى", xRemainder);
+    grid->addWidget(btnPay, 1, column++);
+    grid->addWidget(btnPrintVoucher, 1, column);
+    xDisc_b->setMaximumWidth(50);
+    static_cast<QBoxLayout *>(layout())->addWidget(xGroupBox4);
+}
+
+void TPurchaseInvoice::buildGridColumns()
+{
+    G->Columns().Clear();
+    auto column = [this](const char *fieldA, const char *fieldE, const char *english,
+                         const char *arabic, bool readOnly = false) {
+        n47::Tk47Column *c = G->Columns().Add();
+        c->_BiDiField()->SetFieldName_a(QLatin1String(fieldA));
+        c->_BiDiField()->SetFieldName_e(QLatin1String(fieldE));
+        c->Title()->SetCaption_e(QString::fromUtf8(english));
+        c->Title()->SetCaption_a(QString::fromUtf8(arabic));
+        c->SetReadonly(readOnly);
+        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
+            c->Set_AutoSize(true);
+        else
+            c->SetWidth(70);
+    };
+    column("Item_id", "Item_id", "Item no.", "رقم الصنف");
+    column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
+    if (model().useExpireDate()) {
+        column("Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة");
+        column("Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء");
+    }
+    column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
+    column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
+    column("Qty", "Qty", "Qty", "الكمية");
+    column("Bonus_Qty", "Bonus_Qty", "Bonus", "بونص");
+    column("Cost", "Cost", "Cost", "التكلفة");
+    column("Price", "Price", "Sales price", "سعر البيع");
+    column("Disc_a", "Disc_a", "Disc.A.", "خصم م.");
+    column("Disc_b", "Disc_b", "Disc.%", "خصم %");
+    column("TaxAmount", "TaxAmount", "Tax", "الضريبة");
+    column("Gross", "Gross", "Gross", "القيمة", true);
+    G->SetDataSource(&model().ds2);
+    // The quantity takes digits, "." and Backspace only.
+    ui::addFormKeyHandler(G, [this](QKeyEvent *e) {
+        if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
+            return false;
+        if (selectedLineColumn() != model().UnitColumn + 2 || e->text().isEmpty())
+            return false;
+        const QChar c = e->text().at(0);
+        return c.isPrint() && !c.isDigit() && c != u'.';
+    });
+}
+
+void TPurchaseInvoice::buildFindMenu()
+{
+    mBookID = new QAction(Menu);
+    mBookID->setObjectName(QStringLiteral("mBookID"));
+    mVID = new QAction(Menu);
+    mVID->setObjectName(QStringLiteral("mVID"));
+    mVName = new QAction(Menu);
+    mVName->setObjectName(QStringLiteral("mVName"));
+    Menu->insertActions(mDate, {mBookID, mVID, mVName});
+    for (QAction *a : {mBookID, mVID, mVName})
+        Fx->BiMenuItems().AddMenuItem(a);
+    n47::TxMenuItemRec rec;
+    for (auto [index, english, arabic] :
+         {std::tuple{0, "Invoice no.", "رقم الفاتورة"},
+          std::tuple{1, "Invoice Date", "تاريخ الفاتورة"},
+          std::tuple{2, "Book Id", "الرقم الدفترى"}, std::tuple{3, "Vendor Code.", "كود المورد"},
+          std::tuple{4, "Vendor name", "اسم المورد"}}) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    // The invoice's own finding replaces the frame's.
+    Menu->disconnect(this);
+    connect(Menu, &QMenu::triggered, this, &TPurchaseInvoice::find);
+}
+
+void TPurchaseInvoice::find(QAction *action)
+{
+    PurchaseInvoiceRules &r = m_rules;
+    const QString title = r.msg(PInvMsg::GoTo);
+    guarded([&] {
+        if (action == mID) {
+            int id = model().currentTransId();
+            if (dialogs::AskForInteger(title, r.msg(PInvMsg::FindById), id, 1, 2147483647))
+                r.findById(id);
+        } else if (action == mBookID) {
+            double book = 0;
+            if (dialogs::AskForFloat(title, r.msg(PInvMsg::FindByBook), book, 1, 1.7e308))
+                r.findByBook(book);
+        } else if (action == mVID || action == mVName) {
+            QString text;
+            const bool byCode = action == mVID;
+            if (dialogs::AskForText(
+                    title, r.msg(byCode ? PInvMsg::FindByVendorCode : PInvMsg::FindByVendorName),
+                    text, false)) {
+                if (byCode)
+                    r.findByVendorCode(text);
+                else
+                    r.findByVendorName(text);
+            }
+        } else if (action == mDate) {
+            QDate date = n47::IntToDate(
+                model().hasHeader() ? model().db1.fieldByName(u"Trans_date")->asInteger() : 0);
+            if (dialogs::AskForDate(title, r.msg(PInvMsg::FindByDate), date, QDate(), QDate()))
+                r.findByDate(n47::DateToInt(date));
+        }
+    });
+}
+
+void TPurchaseInvoice::leaveVendorCode()
+{
+    if (!model().hasHeader() || model().hasLines())
+        return;
+    if (m_rules.vendorCode() == xVendor_code->text()
+        && model().db1.fieldByName(u"Vendor_id")->asInteger() >= 0)
+        return;
+    guarded([this] { m_rules.setVendorCode(xVendor_code->text()); });
+    showHeaderBoxes();
+}
+
+void TPurchaseInvoice::showHeaderBoxes()
+{
+    const stock::DocModel &doc = model();
+    const bool lines = doc.hasLines();
+    // Once the invoice has lines its store, date, book number and vendor are fixed.
+    for (QLineEdit *box :
+         std::initializer_list<QLineEdit *>{xStore_id, xTrans_date, xBook_Id, xVendor_code})
+        box->setReadOnly(lines);
+    btnPickDate->setEnabled(!lines);
+    btnPick->setEnabled(!lines);
+    xAmount->setReadOnly(!lines || !doc.hasHeader()
+                         || doc.db1.fieldByName(u"Net_cost")->asCurrency() <= Currency());
+    if (!xVendor_code->hasFocus())
+        xVendor_code->setText(m_rules.vendorCode());
+    xVendorName->setText(m_rules.vendorName());
+    xTaxAmount->setText(m_rules.invoiceTax().toString());
+    const bool vouchers = m_rules.voucherButtonsVisible();
+    btnPay->setVisible(vouchers);
+    btnPrintVoucher->setVisible(vouchers);
+}
+
+void TPurchaseInvoice::showStockLabel()
+{
+    lblCurItemLedger->setText(m_rules.currentQtyText());
+}
+
+bool TPurchaseInvoice::event(QEvent *event)
+{
+    // Coming back to the screen reads the shown invoice again (another screen may have paid or
+    // returned it), unless something is being typed.
+    stock::DocModel &doc = model();
+    if (event->type() == QEvent::WindowActivate && doc.db1.isActive() && doc.hasLines()
+        && doc.db1.state() == DataSetState::Browse && doc.db2.state() == DataSetState::Browse)
+        guarded([&doc] { doc.refresh(); });
+    if (event->type() == QEvent::LayoutDirectionChange && xVendorName)
+        xVendorName->setText(m_rules.vendorName());
+    return DocScreen::event(event);
+}
+
+bool TPurchaseInvoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == xVendor_code && key->key() == Qt::Key_Space) {
+            guarded([this] { m_rules.pickVendor(); });
+            return true;
+        }
+        // The amount paid takes digits, "." and Backspace only.
+        if (watched == xAmount && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !key->text().at(0).isDigit() && key->text() != QLatin1String("."))
+            return true;
+    }
+    return DocScreen::eventFilter(watched, event);
+}
+
+void registerPurchaseInvoice()
+{
+    const stock::DocType t = PurchaseInvoiceType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("PurchaseInvoice"), QStringLiteral("Purchase_Invoice"),
+                             clientui::OpenRight::None,
+                             [] { return TPurchaseInvoice::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, QStringLiteral("Purchase invoice"),
+                           QStringLiteral("فاتورة مشتريات"));
+}
+
+} // namespace norvane::purchasing

@@ -1,0 +1,978 @@
+#include "client/purchasing/PurchaseInvoiceModel.h"
+
+#include "client/foundation/access/DocumentNumbers.h"
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/access/TreasuryHooks.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/purchasing/PurchaseInvoicePosting.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Barcode.h"
+#include "common/shared/Criteria.h"
+#include "common/shared/Totals.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Prompt.h"
+
+#include <QScopeGuard>
+
+namespace norvane::purchasing {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+const QString ScreenKey = QStringLiteral("Purchase_Invoice");
+
+Currency percentOf(Currency amount, Currency percent)
+{
+    return amount * percent / Currency::fromUnits(100);
+}
+
+// Runs a server statement of an open save; a refusal ends the save with the server's text.
+void execInSave(const QString &script)
+{
+    QString error;
+    if (!dataaccess::RemoteExecGetError(script, error))
+        throw n47::Exception(error);
+}
+
+} // namespace
+
+stock::DocType PurchaseInvoiceType()
+{
+    stock::DocType t;
+    t.transType = 5;
+    t.commandName = QStringLiteral("PurchaseInvoice");
+    t.screenKey = ScreenKey;
+    t.titleE = QStringLiteral("  Purchases invoice");
+    t.titleA = QStringLiteral("  فاتورة مشتريات");
+    t.textTable = ScreenKey;
+    t.rights = stock::RightsStyle::Require;
+    // Store and date are fixed once the invoice has lines (message 125).
+    t.headerChangesWithLines = false;
+    // The totals step saves the header inside a line's save: the lines stay as they are.
+    t.reopenLinesAfterHeaderSave = false;
+    t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
+    t.posting = std::make_shared<PurchasePosting>();
+    return t;
+}
+
+PurchaseInvoiceModel::PurchaseInvoiceModel(int transId)
+    : doc(PurchaseInvoiceType(), transId), rules(doc)
+{}
+
+PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, QObject *parent)
+    : QObject(parent), doc(model)
+{
+    Q2_.setObjectName(QStringLiteral("Q2_"));
+    static_cast<PurchasePosting &>(doc.posting()).rules = this;
+    doc.db1.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
+                     data::FieldKind::Calculated);
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
+                     data::FieldKind::Calculated);
+    wireHeader();
+    wireLines();
+    // The lookups and the header fields come anew with every opening of the list.
+    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+        if (!Q2_.isActive())
+            dataaccess::OpenQuery(Q2_, QStringLiteral("PInvoiceQ2"),
+                                  doc.sqlText(QStringLiteral("VendorNames")));
+        wireHeaderFields();
+        m_vendorCode = doc.hasHeader()
+                           ? codeOfVendor(doc.db1.fieldByName(u"Vendor_id")->asInteger())
+                           : QString();
+        emit headerStateChanged();
+        emit stockLabelChanged();
+    });
+}
+
+QString PurchaseInvoiceRules::codeOfVendor(int vendorId) const
+{
+    if (vendorId < 0)
+        return QString();
+    return dataaccess::RemoteDLookup(
+        QStringLiteral("Vendors"), QStringLiteral("Vendor_Code"),
+        doc.sqlText(QStringLiteral("VendorId"), {{QStringLiteral("vendorId"), vendorId}}));
+}
+
+bool PurchaseInvoiceRules::isEditing(const data::DataSet &ds) const
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+int PurchaseInvoiceRules::headerType() const
+{
+    return doc.db1.fieldByName(u"Trans_type")->asInteger() == 10 ? 10 : 5;
+}
+
+// ---- the header
+
+void PurchaseInvoiceRules::wireHeader()
+{
+    data::DataSet &h = doc.db1;
+    m_frameHeaderNew = h.onNewRecord;
+    h.onNewRecord = [this](data::DataSet &ds) {
+        m_frameHeaderNew(ds);
+        headerNewRecord();
+    };
+    m_frameHeaderEdit = h.beforeEdit;
+    h.beforeEdit = [this](data::DataSet &ds) {
+        // The totals step edits a header whose line save already passed these checks.
+        if (!Busy2) {
+            if (isEditing(doc.db2))
+                doc.db2.post();
+            headerEditGuards();
+        }
+        m_frameHeaderEdit(ds);
+    };
+    m_frameHeaderPost = h.beforePost;
+    h.beforePost = [this](data::DataSet &ds) {
+        validateHeader();
+        m_frameHeaderPost(ds);
+    };
+    m_frameHeaderAfterPost = h.afterPost;
+    h.afterPost = [this](data::DataSet &ds) {
+        m_frameHeaderAfterPost(ds);
+        emit headerStateChanged();
+    };
+    m_frameHeaderDelete = h.beforeDelete;
+    h.beforeDelete = [this](data::DataSet &ds) {
+        // Only a live header without payment goes; a posted one is refused.
+        if (ds.fieldByName(u"Deleted")->asBoolean()
+            || ds.fieldByName(u"Amount")->asCurrency() > Currency())
+            n47::Abort();
+        if (ds.fieldByName(u"Posted")->asBoolean())
+            n47::RaiseError(msg(PInvMsg::PostedToAccounts));
+        m_frameHeaderDelete(ds);
+    };
+    h.onCalcFields = [this](data::DataSet &ds) {
+        if (db1CalcBusy)
+            return;
+        db1CalcBusy = true;
+        ds.fieldByName(u"Remainder")
+            ->setAsCurrency(ds.fieldByName(u"Net_cost")->asCurrency()
+                            - ds.fieldByName(u"Amount")->asCurrency());
+        db1CalcBusy = false;
+    };
+}
+
+void PurchaseInvoiceRules::wireHeaderFields()
+{
+    data::DataSet &h = doc.db1;
+    if (!h.isActive())
+        return;
+    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
+    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNetCost(); };
+}
+
+void PurchaseInvoiceRules::headerNewRecord()
+{
+    const auto &setup = shared::SetupData();
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Cust_id")->setAsInteger(-1);
+    h.fieldByName(u"Trans_type")->setAsInteger(5);
+    for (const char *zero : {"Amount", "Book_Id", "Vendor_Inv_ID", "TaxAmount", "Items_cost",
+                             "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
+        h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
+    h.fieldByName(u"Pay_Method_no")->setAsInteger(0);
+    h.fieldByName(u"Vendor_id")->setAsInteger(setup.UseGeneralVendor ? 0 : -1);
+    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
+    db1CalcBusy = false;
+    m_vendorCode = setup.UseGeneralVendor ? codeOfVendor(0) : QString();
+}
+
+void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
+{
+    if (Dis_Busy)
+        return;
+    data::DataSet &h = doc.db1;
+    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
+    Dis_Busy = true;
+    const auto done = qScopeGuard([this] { Dis_Busy = false; });
+    if (items > Currency()) {
+        if (amountChanged)
+            h.fieldByName(u"Disc_b")->setAsCurrency(h.fieldByName(u"Disc_a")->asCurrency()
+                                                    * Currency::fromUnits(100) / items);
+        else
+            h.fieldByName(u"Disc_a")->setAsCurrency(
+                percentOf(items, h.fieldByName(u"Disc_b")->asCurrency()));
+    }
+    computeNetCost();
+}
+
+void PurchaseInvoiceRules::computeNetCost()
+{
+    data::DataSet &h = doc.db1;
+    const Currency net = h.fieldByName(u"Items_cost")->asCurrency()
+                         + h.fieldByName(u"Extra_cost")->asCurrency()
+                         - h.fieldByName(u"Disc_a")->asCurrency();
+    h.fieldByName(u"Net_cost")->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
+}
+
+void PurchaseInvoiceRules::setVendorCode(const QString &code)
+{
+    m_vendorCode = code;
+    resolveVendorCode();
+}
+
+void PurchaseInvoiceRules::resolveVendorCode()
+{
+    data::DataSet &h = doc.db1;
+    Field *vendor = h.fieldByName(u"Vendor_id");
+    const QString code = m_vendorCode.trimmed();
+    if (code.isEmpty()) {
+        if (vendor->asInteger() != -1) {
+            if (!isEditing(h))
+                h.edit();
+            vendor->setAsInteger(-1);
+        }
+        return;
+    }
+    const QString criteria =
+        doc.sqlText(QStringLiteral("VendorCode"), {{QStringLiteral("code"), code}});
+    if (dataaccess::RemoteDCount(QStringLiteral("Vendors"), criteria) != 1) {
+        emit focusVendorCode();
+        n47::RaiseError(msg(PInvMsg::BadVendor));
+    }
+    const int id =
+        dataaccess::RemoteDLookup(QStringLiteral("Vendors"), QStringLiteral("Vendor_id"), criteria)
+            .toInt();
+    if (id != vendor->asInteger()) {
+        if (!isEditing(h))
+            h.edit();
+        vendor->setAsInteger(id);
+    }
+}
+
+void PurchaseInvoiceRules::pickVendor()
+{
+    if (!doc.hasHeader() || doc.hasLines())
+        return;
+    if (doc.db1.state() != DataSetState::Insert)
+        headerEditGuards();
+    const qint16 vendor = stock::PickVendor(true);
+    if (vendor == -1)
+        return;
+    if (!isEditing(doc.db1))
+        doc.db1.edit();
+    doc.db1.fieldByName(u"Vendor_id")->setAsInteger(vendor);
+    m_vendorCode = codeOfVendor(vendor);
+    emit headerStateChanged();
+}
+
+QString PurchaseInvoiceRules::vendorName() const
+{
+    if (!doc.hasHeader() || !Q2_.isActive())
+        return QString();
+    const QVariant name = Q2_.lookup(
+        QStringLiteral("Vendor_id"), {doc.db1.fieldByName(u"Vendor_id")->asInteger()},
+        n47::IsRightToLeft() ? QStringLiteral("Vendor_name") : QStringLiteral("Vendor_nameE"));
+    return name.toString();
+}
+
+Currency PurchaseInvoiceRules::invoiceTax() const
+{
+    return doc.hasHeader() ? doc.db1.fieldByName(u"TaxAmount")->asCurrency() : Currency();
+}
+
+void PurchaseInvoiceRules::validateHeader()
+{
+    data::DataSet &h = doc.db1;
+    Field *amount = h.fieldByName(u"Amount");
+    if (amount->isNull())
+        amount->setAsCurrency(Currency());
+    resolveVendorCode();
+    Field *store = h.fieldByName(u"Store_id");
+    if (store->isNull()
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    doc.sqlText(QStringLiteral("StoreExists"),
+                                                {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit doc.focusStore();
+        n47::RaiseError(msg(PInvMsg::EnterStore));
+    }
+    if (h.state() == DataSetState::Edit && doc.hasLines()
+        && store->asInteger() != doc.Trans_a.Store_id)
+        n47::RaiseError(msg(PInvMsg::StoreWithLines));
+    const Currency book = h.fieldByName(u"Book_Id")->asCurrency();
+    if (!book.isZero()
+        && dataaccess::RemoteDCount(
+               QStringLiteral("Trans_a"),
+               doc.sqlText(QStringLiteral("BookUsed"),
+                           {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
+                            {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
+                            {QStringLiteral("bookId"), QVariant::fromValue(book)}}))
+               > 0)
+        n47::RaiseError(msg(PInvMsg::RepeatedBook));
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    if (vendor < 1
+        && dataaccess::RemoteDLookup(
+               QStringLiteral("Vendors"), QStringLiteral("Is_Active"),
+               doc.sqlText(QStringLiteral("VendorId"), {{QStringLiteral("vendorId"), vendor}}))
+                   .toInt()
+               == 0)
+        n47::RaiseError(msg(PInvMsg::VendorSuspended));
+    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
+    const Currency discA = h.fieldByName(u"Disc_a")->asCurrency();
+    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1)))
+        n47::RaiseError(msg(PInvMsg::BadDiscount));
+    if (discB < Currency() || discB > Currency::fromUnits(100))
+        n47::RaiseError(msg(PInvMsg::BadDiscount));
+    if (h.fieldByName(u"Extra_cost")->asCurrency() < Currency())
+        n47::RaiseError(msg(PInvMsg::BadExtraCost));
+    if (vendor < 1 && h.fieldByName(u"Postponed")->asBoolean())
+        n47::RaiseError(msg(PInvMsg::PostponedNoVendor));
+    computeNetCost();
+    if (h.fieldByName(u"Net_cost")->asCurrency() < amount->asCurrency())
+        n47::RaiseError(msg(PInvMsg::AmountAboveNet));
+}
+
+void PurchaseInvoiceRules::headerSave()
+{
+    data::DataSet &h = doc.db1;
+    const bool wasInsert = doc.Trans_a.Trans_ID == 0;
+    Field *id = h.fieldByName(u"Trans_id");
+    if (wasInsert) {
+        // Postponed invoices share the number range: their numbers are skipped.
+        while (
+            dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
+                                     doc.sqlText(QStringLiteral("PostponedNumber"),
+                                                 {{QStringLiteral("transId"), id->asInteger()}}))
+            > 0)
+            id->setAsInteger(id->asInteger() + 1);
+    }
+    if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
+    h.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    payment(wasInsert);
+}
+
+void PurchaseInvoiceRules::repostVendor(bool wasInsert)
+{
+    // A postponed invoice credits its vendor when it is released.
+    if (headerType() == 10)
+        return;
+    const data::DataSet &h = doc.db1;
+    const shared::TTrans_a &old = doc.Trans_a;
+    auto &ledger = access::CashLedgerClient();
+    if (!wasInsert && old.Vendor_id >= 0
+        && !ledger.UpdateVendorLedger(old.Vendor_id, old.Vendor_id, old.Trans_Date, old.Trans_Date,
+                                      Currency(), -old.Net_cost, false))
+        n47::Abort();
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, Currency(),
+                                   h.fieldByName(u"Net_cost")->asCurrency(), false))
+        throw n47::Exception(ledger.ErrorMessage());
+}
+
+void PurchaseInvoiceRules::payment(bool wasInsert)
+{
+    data::DataSet &h = doc.db1;
+    const shared::TTrans_a &old = doc.Trans_a;
+    const bool cashBox = shared::SetupData().PurchaseAffectCashBox;
+    const bool isRight = n47::IsRightToLeft();
+    auto &ledger = access::CashLedgerClient();
+    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
+    Field *voucherId = h.fieldByName(u"Voucher_Id");
+    const int voucher = voucherId->asInteger();
+    const int transId = h.fieldByName(u"Trans_id")->asInteger();
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const bool create = !wasInsert && voucher == 0 && amount > Currency();
+    const bool change =
+        !wasInsert && voucher != 0 && (amount != old.Amount || amount > Currency());
+    const QString paymentOf =
+        doc.sqlText(QStringLiteral("PaymentOf"), {{QStringLiteral("transId"), transId},
+                                                  {QStringLiteral("voucherId"), voucher}});
+    Currency storedDebits;
+    int voucherDate = date;
+    // The cash check comes before any posting of this save.
+    if (create && cashBox
+        && !ledger.ValidateCashLedger(Currency(), amount, Currency(), Currency(), date, false, 6))
+        throw n47::Exception(msg(PInvMsg::NegativeCash));
+    if (change) {
+        storedDebits = Currency::fromString(dataaccess::RemoteDLookup(
+            QStringLiteral("Vouchers"), QStringLiteral("Debits"), paymentOf));
+        voucherDate = dataaccess::RemoteDLookup(QStringLiteral("Vouchers"),
+                                                QStringLiteral("Trans_date"), paymentOf)
+                          .toInt();
+        if (cashBox
+            && !ledger.ValidateCashLedger(Currency(), amount, Currency(), storedDebits,
+                                          voucherDate, true, 6))
+            throw n47::Exception(msg(PInvMsg::NegativeCash));
+    }
+    repostVendor(wasInsert);
+    if (create) {
+        const int number = access::NextTransId(6, QStringLiteral("Vouchers"));
+        execInSave(doc.sqlText(QStringLiteral("InsertPayment"),
+                               {{QStringLiteral("voucherId"), number},
+                                {QStringLiteral("date"), date},
+                                {QStringLiteral("vendorId"), vendor},
+                                {QStringLiteral("transId"), transId},
+                                {QStringLiteral("amount"), QVariant::fromValue(amount)},
+                                {QStringLiteral("userId"), access::CurrentUser().User_ID}}));
+        if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, amount, Currency(), false))
+            throw n47::Exception(ledger.ErrorMessage());
+        if (cashBox && !ledger.UpdateCashLedger(date, date, Currency(), amount, isRight, false))
+            throw n47::Exception(ledger.ErrorMessage());
+        voucherId->setAsInteger(number);
+        return;
+    }
+    if (!change)
+        return;
+    // The stored payment is taken back and the new amount posted; the ledgers see the change.
+    if (!ledger.UpdateVendorLedger(old.Vendor_id, old.Vendor_id, old.Trans_Date, old.Trans_Date,
+                                   -storedDebits, Currency(), false))
+        n47::Abort();
+    if (cashBox
+        && !ledger.UpdateCashLedger(old.Trans_Date, old.Trans_Date, Currency(), -storedDebits,
+                                    isRight, false))
+        n47::Abort();
+    execInSave(doc.sqlText(QStringLiteral("UpdatePayment"),
+                           {{QStringLiteral("amount"), QVariant::fromValue(amount)},
+                            {QStringLiteral("transId"), transId},
+                            {QStringLiteral("voucherId"), voucher}}));
+    if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, amount, Currency(), false))
+        throw n47::Exception(ledger.ErrorMessage());
+    if (cashBox
+        && !ledger.UpdateCashLedger(voucherDate, voucherDate, Currency(), amount, isRight, false))
+        throw n47::Exception(ledger.ErrorMessage());
+    if (amount.isZero()) {
+        execInSave(doc.sqlText(
+            QStringLiteral("DeletePayment"),
+            {{QStringLiteral("transId"), transId}, {QStringLiteral("voucherId"), voucher}}));
+        voucherId->setAsInteger(0);
+    }
+}
+
+bool PurchaseInvoiceRules::checkNoOtherVouchers() const
+{
+    if (!doc.hasHeader())
+        return true;
+    const data::DataSet &h = doc.db1;
+    const int type = h.fieldByName(u"Trans_type")->asInteger();
+    const int transId = h.fieldByName(u"Trans_id")->asInteger();
+    if (dataaccess::RemoteDCount(
+            QStringLiteral("Vouchers"),
+            doc.sqlText(QStringLiteral("OtherVendorVouchers"),
+                        {{QStringLiteral("type"), type}, {QStringLiteral("transId"), transId}}))
+        > 0)
+        return false;
+    return dataaccess::RemoteDCount(QStringLiteral("Vouchers"),
+                                    doc.sqlText(QStringLiteral("OtherOutlays"),
+                                                {{QStringLiteral("voucherId"),
+                                                  h.fieldByName(u"Voucher_Id")->asInteger()},
+                                                 {QStringLiteral("type"), type},
+                                                 {QStringLiteral("transId"), transId}}))
+           == 0;
+}
+
+void PurchaseInvoiceRules::headerEditGuards()
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(ScreenKey);
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+    if (h.fieldByName(u"Deleted")->asBoolean())
+        n47::Abort();
+    if (doc.hasLines() && doc.db2.fieldByName(u"Qty_out")->asCurrency() > Currency())
+        n47::RaiseError(msg(PInvMsg::Returned));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(PInvMsg::PostedToAccounts));
+}
+
+bool PurchaseInvoiceRules::voucherButtonsVisible() const
+{
+    if (!doc.db2.isActive() || !doc.hasHeader() || isEditing(doc.db1))
+        return false;
+    if (doc.db1.fieldByName(u"Voucher_Id")->asInteger() <= 0 || !checkNoOtherVouchers())
+        return false;
+    return !doc.hasLines() || doc.db2.fieldByName(u"Qty_out")->asCurrency() <= Currency();
+}
+
+void PurchaseInvoiceRules::openVendorOutlay()
+{
+    if (doc.hasHeader() && checkNoOtherVouchers())
+        access::OpenVendorOutlay(doc.db1.fieldByName(u"Voucher_Id")->asInteger());
+}
+
+void PurchaseInvoiceRules::printOutlayReceipt()
+{
+    if (doc.hasHeader() && checkNoOtherVouchers())
+        access::PrintOutlayReceipt(doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 6);
+}
+
+void PurchaseInvoiceRules::addInvoice()
+{
+    if (doc.hasHeader() && !doc.hasLines())
+        return;
+    emit headerStateChanged();
+    doc.db1.append();
+}
+
+void PurchaseInvoiceRules::deleteInvoice()
+{
+    if (!doc.hasHeader())
+        return;
+    data::DataSet &h = doc.db1;
+    clientui::RequireDeleteRight(ScreenKey);
+    headerEditGuards();
+    const int transId = doc.currentTransId();
+    if (!n47::Sure(msg(PInvMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+        return;
+    const int type = h.fieldByName(u"Trans_type")->asInteger();
+    if (dataaccess::RemoteDCount(
+            QStringLiteral("Vouchers"),
+            doc.sqlText(QStringLiteral("AnyVendorVoucher"),
+                        {{QStringLiteral("type"), type}, {QStringLiteral("transId"), transId}}))
+        > 0)
+        n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+    if (!doc.hasLines()) {
+        h.deleteRecord();
+        return;
+    }
+    if (type == 10) {
+        // A postponed invoice is only marked: it never reached stock or the ledgers.
+        h.edit();
+        h.fieldByName(u"Deleted")->setAsBoolean(true);
+        h.post();
+        locateInvoice(transId);
+        return;
+    }
+    // The stock, item ledger and vendor credit go back, and the order the invoice came from is
+    // free again, in one transaction.
+    QString failure;
+    try {
+        dataaccess::DocumentTransaction save;
+        if (!access::StockClient().DelTransaction(h.fieldByName(u"Store_id")->asInteger(), type,
+                                                  transId))
+            throw n47::Exception(access::StockClient().ErrorMessage());
+        const int order = h.fieldByName(u"Serial_id")->asInteger();
+        if (order > 0)
+            execInSave(doc.sqlText(
+                QStringLiteral("ReleaseOrder"),
+                {{QStringLiteral("orderId"), order},
+                 {QStringLiteral("storeId"), h.fieldByName(u"Store_id")->asInteger()}}));
+        save.commit();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+        if (const auto *n = dynamic_cast<const n47::Exception *>(&e))
+            failure = n->message();
+    }
+    if (!failure.isEmpty()) {
+        n47::ShowError(failure);
+        return;
+    }
+    doc.openData();
+    locateInvoice(transId);
+}
+
+bool PurchaseInvoiceRules::locateInvoice(int transId)
+{
+    return doc.db1.locate(QStringLiteral("Trans_id"), transId);
+}
+
+void PurchaseInvoiceRules::closing()
+{
+    data::DataSet &h = doc.db1;
+    if (h.isActive() && h.state() != DataSetState::Insert && !h.isEmpty() && !doc.hasLines()
+        && dataaccess::RemoteDCount(
+               QStringLiteral("Trans_a"),
+               doc.sqlText(QStringLiteral("InvoiceStored"),
+                           {{QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()}}))
+               > 0
+        && h.fieldByName(u"Amount")->asCurrency() > Currency()) {
+        // The payment goes with the header: the save with amount 0 removes its voucher.
+        try {
+            if (h.state() == DataSetState::Browse)
+                h.edit();
+            h.fieldByName(u"Amount")->setAsCurrency(Currency());
+            h.post();
+        } catch (const std::exception &e) {
+            if (!ui::isSilentAbort(e))
+                n47::ShowError(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    doc.closing();
+}
+
+int PurchaseInvoiceRules::lookupInvoice(const QString &criteriaName, const QString &param,
+                                        const QVariant &value)
+{
+    return dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
+                                     doc.sqlText(criteriaName, {{param, value}}))
+        .toInt();
+}
+
+bool PurchaseInvoiceRules::findById(int transId)
+{
+    if (transId != 0 && locateInvoice(transId))
+        return true;
+    n47::ShowError(msg(PInvMsg::NotFound));
+    return false;
+}
+
+bool PurchaseInvoiceRules::findByBook(double bookId)
+{
+    return findById(lookupInvoice(QStringLiteral("OfBook"), QStringLiteral("bookId"),
+                                  QVariant::fromValue(Currency::fromDouble(bookId))));
+}
+
+bool PurchaseInvoiceRules::findByVendorCode(const QString &text)
+{
+    // "*" stands for any text; the pattern goes in as one quoted literal.
+    const QString pattern = QString(text + u'*').replace(u'*', u'%');
+    const int vendor =
+        dataaccess::RemoteDLookup(
+            QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
+            doc.sqlText(QStringLiteral("VendorCodeLike"), {{QStringLiteral("pattern"), pattern}}))
+            .toInt();
+    return findById(lookupInvoice(QStringLiteral("OfVendor"), QStringLiteral("vendorId"), vendor));
+}
+
+bool PurchaseInvoiceRules::findByVendorName(const QString &text)
+{
+    const QString pattern = QString(text + u'*').replace(u'*', u'%');
+    const int vendor =
+        dataaccess::RemoteDLookup(
+            QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
+            doc.sqlText(QStringLiteral("VendorNameLike"), {{QStringLiteral("pattern"), pattern}}))
+            .toInt();
+    return findById(lookupInvoice(QStringLiteral("OfVendor"), QStringLiteral("vendorId"), vendor));
+}
+
+bool PurchaseInvoiceRules::findByDate(int date)
+{
+    return findById(lookupInvoice(QStringLiteral("OfDate"), QStringLiteral("date"), date));
+}
+
+// ---- the lines
+
+void PurchaseInvoiceRules::wireLines()
+{
+    data::DataSet &l = doc.db2;
+    m_frameLineInsert = l.beforeInsert;
+    l.beforeInsert = [this](data::DataSet &ds) {
+        lineBeforeInsert();
+        m_frameLineInsert(ds);
+    };
+    m_frameLineNew = l.onNewRecord;
+    l.onNewRecord = [this](data::DataSet &ds) {
+        m_frameLineNew(ds);
+        lineNewRecord();
+    };
+    m_frameLineEdit = l.beforeEdit;
+    l.beforeEdit = [this](data::DataSet &ds) {
+        lineBeforeEdit();
+        m_frameLineEdit(ds);
+        if (!checkNoOtherVouchers())
+            n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+        if (ds.fieldByName(u"Qty_out")->asCurrency() > Currency())
+            n47::RaiseError(msg(PInvMsg::Returned));
+    };
+    m_frameLinePost = l.beforePost;
+    l.beforePost = [this](data::DataSet &ds) {
+        validateLine();
+        m_frameLinePost(ds);
+    };
+    m_frameLineDelete = l.beforeDelete;
+    l.beforeDelete = [this](data::DataSet &ds) {
+        lineBeforeDelete();
+        m_frameLineDelete(ds);
+    };
+    m_frameLineCalc = l.onCalcFields;
+    l.onCalcFields = [this](data::DataSet &ds) {
+        m_frameLineCalc(ds);
+        lineCalcFields();
+    };
+    l.afterScroll = [this](data::DataSet &) { emit stockLabelChanged(); };
+}
+
+void PurchaseInvoiceRules::linesOpened()
+{
+    data::DataSet &l = doc.db2;
+    // After the frame's item and unit handlers: cost, price and VAT of the line.
+    Field *item = l.fieldByName(u"Item_id");
+    auto frameItem = item->onChange;
+    item->onChange = [this, frameItem](Field &f) {
+        // The frame sets the item's default unit, whose handler proposes cost, price and VAT.
+        frameItem(f);
+        emit stockLabelChanged();
+    };
+    Field *unit = l.fieldByName(u"Unit_id");
+    auto frameUnit = unit->onChange;
+    unit->onChange = [this, frameUnit](Field &f) {
+        frameUnit(f);
+        unitChanged();
+    };
+    l.fieldByName(u"Cost")->onChange = [this](Field &) { lineDiscountChanged(false); };
+    l.fieldByName(u"Disc_a")->onChange = [this](Field &) { lineDiscountChanged(false); };
+    l.fieldByName(u"Disc_b")->onChange = [this](Field &) { lineDiscountChanged(true); };
+    l.fieldByName(u"Batch_id")->onChange = [this](Field &) { emit stockLabelChanged(); };
+    emit stockLabelChanged();
+}
+
+void PurchaseInvoiceRules::lineBeforeInsert()
+{
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (doc.isDeleted())
+        n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(ScreenKey);
+    clientui::RequireAddRight(ScreenKey);
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+}
+
+void PurchaseInvoiceRules::lineNewRecord()
+{
+    data::DataSet &l = doc.db2;
+    // The line takes the invoice's own type: 10 for a postponed invoice.
+    l.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "TaxAmount", "TaxPercent"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    emit stockLabelChanged();
+}
+
+void PurchaseInvoiceRules::lineBeforeEdit()
+{
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (doc.isDeleted())
+        n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
+}
+
+void PurchaseInvoiceRules::unitChanged()
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    if (item.trimmed().isEmpty() || unit == 0)
+        return;
+    Currency cost, price;
+    stock::GetUnitPrices(item, unit, cost, price);
+    Busy = true;
+    l.fieldByName(u"Cost")->setAsCurrency(cost);
+    Busy = false;
+    l.fieldByName(u"Price")->setAsCurrency(stock::UnitSalesPrice(item, unit));
+    vatStep();
+}
+
+void PurchaseInvoiceRules::lineDiscountChanged(bool percentChanged)
+{
+    if (Busy)
+        return;
+    data::DataSet &l = doc.db2;
+    const Currency cost = l.fieldByName(u"Cost")->asCurrency();
+    Busy = true;
+    const auto done = qScopeGuard([this] { Busy = false; });
+    if (cost > Currency()) {
+        if (percentChanged)
+            l.fieldByName(u"Disc_a")->setAsCurrency(
+                percentOf(cost, l.fieldByName(u"Disc_b")->asCurrency()));
+        else
+            l.fieldByName(u"Disc_b")->setAsCurrency(l.fieldByName(u"Disc_a")->asCurrency()
+                                                    * Currency::fromUnits(100) / cost);
+    }
+    vatStep();
+}
+
+void PurchaseInvoiceRules::vatStep()
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const bool hasVat =
+        !item.trimmed().isEmpty()
+        && dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Has_VAT"),
+                                     shared::ItemCriteria(item))
+                   .toInt()
+               != 0;
+    const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
+    l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
+    l.fieldByName(u"TaxAmount")
+        ->setAsCurrency(percentOf(l.fieldByName(u"Cost")->asCurrency(), percent));
+}
+
+void PurchaseInvoiceRules::lineCalcFields()
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Gross")->setAsCurrency(
+        (l.fieldByName(u"Cost")->asCurrency() + l.fieldByName(u"TaxAmount")->asCurrency())
+        * l.fieldByName(u"Qty")->asCurrency());
+}
+
+void PurchaseInvoiceRules::validateLine()
+{
+    data::DataSet &l = doc.db2;
+    if (doc.isDeleted())
+        n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    if (!stock::CheckItemExists(item, true)) {
+        emit doc.selectColumn(stock::DocColumn::Item);
+        n47::Abort();
+    }
+    if (!stock::CheckCanBuyItem(item, true))
+        n47::Abort();
+    if (!stock::CheckItemUnit(item, unit, true)) {
+        emit doc.selectColumn(doc.UnitColumn);
+        n47::Abort();
+    }
+    if (doc.itemIsAssembled(item))
+        n47::RaiseError(msg(PInvMsg::Assembled));
+    if (doc.useExpireDate() && doc.itemUsesDate(item)
+        && (l.fieldByName(u"Batch_id")->asInteger() <= 0
+            || l.fieldByName(u"Exp_date")->asInteger() <= 0))
+        n47::RaiseError(msg(PInvMsg::BadBatch));
+    if (unit <= 0)
+        n47::RaiseError(msg(PInvMsg::BadUnit));
+    if (l.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
+        n47::RaiseError(msg(PInvMsg::BadQty));
+    const Currency discB = l.fieldByName(u"Disc_b")->asCurrency();
+    if (discB < Currency() || discB > Currency::fromUnits(100))
+        n47::RaiseError(msg(PInvMsg::BadDiscount));
+    if (l.fieldByName(u"Cost")->asCurrency() < Currency())
+        n47::RaiseError(msg(PInvMsg::BadCost));
+    if (l.fieldByName(u"Gross")->asCurrency() < Currency())
+        n47::RaiseError(msg(PInvMsg::BadDiscount));
+}
+
+void PurchaseInvoiceRules::beforeLinePost()
+{
+    data::DataSet &l = doc.db2;
+    Field *qtyIn = l.fieldByName(u"Qty_in");
+    qtyIn->setAsCurrency(
+        (l.fieldByName(u"Qty")->asCurrency() + l.fieldByName(u"Bonus_Qty")->asCurrency())
+        * l.fieldByName(u"Unit_qty")->asCurrency());
+    // A postponed invoice reaches stock when it is released.
+    if (headerType() == 10)
+        return;
+    auto &posting = static_cast<PurchasePosting &>(doc.posting());
+    posting.receiveLine(doc);
+    if (l.fieldByName(u"Serial_id")->asInteger() <= 0)
+        return;
+    // The order the invoice was posted from hears of the received quantity.
+    const shared::TTrans_b &old = doc.Trans_b;
+    const Field *store = l.fieldByName(u"Store_id");
+    const Field *order = doc.db1.fieldByName(u"Serial_id");
+    const Field *item = l.fieldByName(u"Item_id");
+    const Currency qty = qtyIn->asCurrency();
+    auto report = [&](Currency q, bool useOld) {
+        if (!stock::UpdateLinePurchaseOrder(store, order, item, q, old, useOld))
+            throw n47::Exception(access::StockClient().ErrorMessage());
+    };
+    if (old.Qty_in <= Currency()) {
+        stock::UpdateLinePurchaseOrder(store, order, item, qty, old, false);
+    } else if (old.Item_id == item->asString()
+               && old.Batch_ID == l.fieldByName(u"Batch_id")->asInteger()
+               && old.Exp_date == l.fieldByName(u"Exp_date")->asInteger()) {
+        if (l.fieldByName(u"Trans_date")->asInteger() == old.Trans_Date)
+            report(qty - old.Qty_in, false);
+    } else {
+        report(-old.Qty_in, true);
+        report(qty, false);
+    }
+}
+
+void PurchaseInvoiceRules::lineBeforeDelete()
+{
+    data::DataSet &l = doc.db2;
+    if (doc.isDeleted())
+        n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    if (l.fieldByName(u"Qty_out")->asCurrency() > Currency())
+        n47::RaiseError(msg(PInvMsg::Returned));
+    if (doc.db1.fieldByName(u"Amount")->asCurrency() > Currency() || !checkNoOtherVouchers())
+        n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+    QString name =
+        doc.db2.fieldByName(n47::IsRightToLeft() ? u"ItemName_a" : u"ItemName_e")->asString();
+    if (!n47::SelectYes(msg(PInvMsg::DeleteLine).replace(u'@', name)))
+        n47::Abort();
+}
+
+void PurchaseInvoiceRules::lineDelete()
+{
+    if (headerType() == 10)
+        return;
+    static_cast<PurchasePosting &>(doc.posting()).unreceiveLine(doc);
+    data::DataSet &l = doc.db2;
+    if (l.fieldByName(u"Serial_id")->asInteger() > 0)
+        stock::UpdateLinePurchaseOrder(
+            l.fieldByName(u"Store_id"), doc.db1.fieldByName(u"Serial_id"),
+            l.fieldByName(u"Item_id"), -l.fieldByName(u"Qty_in")->asCurrency(), doc.Trans_b,
+            false);
+}
+
+void PurchaseInvoiceRules::totalsStep()
+{
+    data::DataSet &h = doc.db1;
+    Busy2 = true;
+    const auto done = qScopeGuard([this] { Busy2 = false; });
+    if (!isEditing(h))
+        h.edit();
+    // The grid's lines give the gross; the stored lines give the VAT.
+    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
+    h.fieldByName(u"TaxAmount")
+        ->setAsCurrency(dataaccess::RemoteDSum(
+            QStringLiteral("Trans_b"), QStringLiteral("Qty * (TaxAmount)"),
+            doc.sqlText(QStringLiteral("InvoiceLines"),
+                        {{QStringLiteral("transId"), doc.currentTransId()},
+                         {QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()}})));
+    if (h.fieldByName(u"Items_cost")->asCurrency() <= Currency())
+        h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+    computeNetCost();
+    h.post();
+    emit headerStateChanged();
+    emit stockLabelChanged();
+}
+
+QString PurchaseInvoiceRules::currentQtyText() const
+{
+    const data::DataSet &l = doc.db2;
+    if (!doc.hasHeader() || !l.isActive() || l.isEmpty())
+        return QString();
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (item.trimmed().isEmpty()
+        || dataaccess::RemoteDCount(QStringLiteral("Items"), shared::ItemCriteria(item)) == 0)
+        return QString();
+    QString dated;
+    if (doc.useExpireDate() && doc.itemUsesDate(item)) {
+        if (const int batch = l.fieldByName(u"Batch_id")->asInteger(); batch > 0)
+            dated += QStringLiteral(" And Batch_id = ") + QString::number(batch);
+        if (const int expiry = l.fieldByName(u"Exp_date")->asInteger(); expiry > 0)
+            dated += QStringLiteral(" And Exp_date = ") + QString::number(expiry);
+    }
+    data::DataSet qty;
+    dataaccess::OpenQuery(
+        qty, QStringLiteral("GetCurrentQty"),
+        doc.sqlText(
+            QStringLiteral("CurrentQty"),
+            {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+             {QStringLiteral("item"), item},
+             {QStringLiteral("dated"), QVariant::fromValue(clientui::SqlFragment{dated})}}));
+    if (!qty.isActive() || qty.isEmpty())
+        return QStringLiteral("0");
+    return qty.fieldByName(u"Qty")->asCurrency().toString();
+}
+
+} // namespace norvane::purchasing

@@ -1,0 +1,45 @@
+#pragma once
+// The stocktaking sheet's window: the document screen over the sheet's model, with the Adapt
+// and Fill Grid buttons, the adjustment's number, the progress strip, and the places of the
+// count file import, the search panel, the sort and find-item menus and the export, which
+// later parts of the system fill.
+#include "client/stock/docscreen/DocScreen.h"
+#include "client/stock/stocktaking/StockTakingModel.h"
+
+class QProgressBar;
+
+namespace norvane::stock {
+
+class TStockTaking : public DocScreen
+{
+    Q_OBJECT
+public:
+    // The sheet transId (0 starts a new one), a child of the main window; not shown yet.
+    static TStockTaking *CreateForm(int transId);
+
+    StockTakingModel &sheet() { return StockTakingModel::of(model()); }
+
+    n47::Tk47dbEdit *xV_Serial_id = nullptr;
+    n47::Tk47Panel *xPanel1 = nullptr;
+    n47::Tk47Panel *PanelProgressBar = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    n47::Tk47Label *Label1 = nullptr;
+    n47::Tk47Label *Label3 = nullptr;
+    n47::TsDBSpeedButtonMod *btnadapt = nullptr, *btnFill = nullptr,
+                            *btnReadDataCollectorFile = nullptr, *btnExportToExcel = nullptr,
+                            *btnSort = nullptr, *btnDs2Goto = nullptr;
+
+private:
+    explicit TStockTaking(int transId);
+    void showSheetState();
+    void adapt();
+    void fill();
+    // Runs a button's work; a refusal's box was shown already.
+    template <class Fn>
+    void act(Fn &&work);
+};
+
+// The command "StockTaking" and the screen key "Stock_Taking".
+void registerStockTaking();
+
+} // namespace norvane::stock

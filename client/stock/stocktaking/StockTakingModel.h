@@ -1,0 +1,89 @@
+#pragma once
+// The rules of the stocktaking sheet without its window. A sheet (Stock_a) counts one store;
+// each line (Stock_b) holds the counted quantity in the item's counting unit beside the book
+// quantity and the difference of its item, batch and expiry over the whole sheet. Nothing
+// moves stock until the sheet is adapted: the server then writes one adjustment document of
+// the differences and locks the sheet (message 10 on every change).
+//
+// The sheet is the document frame on its own tables, shaped by DocType options; this object
+// lives beside the frame's DocModel (a child of it) with what the sheet adds:
+//
+//   DocModel doc(StockTakingType(), 0);
+//   StockTakingModel &sheet = StockTakingModel::of(doc);
+//   doc.open();
+//   ... lines ...
+//   sheet.adapt(&bar);
+#include "client/foundation/access/ProgressCallbacks.h"
+#include "client/stock/docscreen/DocModel.h"
+
+namespace norvane::stock {
+
+namespace TakingMsg {
+enum : int {
+    InvalidStore = 6,
+    AdaptQuestion = 8,
+    Adapted = 9,
+    Adapted_Locked = 10,
+    InvalidQty = 39,
+    InvalidBatch = 40,
+    Duplicate = 55,
+    StoreChange = 116,
+    SelectUnit = 117,
+    OnlyMovedItems = 118,
+    FillQuestion = 125,
+};
+}
+
+// "StockTaking", "Stock_Taking": the frame on Stock_a/Stock_b without type, soft deletion,
+// line numbers or snapshot, lines on "Trans_id;Store_id".
+DocType StockTakingType();
+
+class StockTakingModel : public QObject
+{
+    Q_OBJECT
+public:
+    static StockTakingModel &of(DocModel &doc);
+
+    // The lines' filter and order (the search panel's); empty: all lines by item, batch and
+    // expiry. The filter is a condition made by the criteria builders.
+    QString SQLWhere;
+    QString SQLOrder;
+    // The current line's count as it was when the line became current (0 on a new line).
+    Currency QtyOldValue;
+
+    // The sheet was adapted into an adjustment.
+    bool isPosted() const;
+    // Fills the sheet with one line per stock row of its store (or per item), counted as the
+    // book, skipping lines it already has; missing stock rows are added empty. Progress on bar.
+    void fillFromStock(access::ProgressTarget *bar);
+    // Adapts the sheet on the server (question 8): answers the adjustment's number, 0 when
+    // nothing was done. A refusal raises the server's text; the sheet stays open.
+    int adapt(access::ProgressTarget *bar);
+    // The sheet with its lines, at once (no question).
+    void deleteSheet();
+
+    // Steps the frame calls through the DocType options.
+    void refuse(DocAction action);
+    void checkHeader();
+    void savingHeader();
+    void lineDefaults();
+    void checkLine();
+    void itemChosen();
+    void unitChosen();
+    // The other lines of the deleted line's item get the difference without it.
+    void rewriteDifferences();
+    clientui::SqlValues linesTextValues() const;
+
+private:
+    explicit StockTakingModel(DocModel &doc);
+    // " and (batch_id=b) and (Exp_date=e)" of the line with UseExpireDate, else "".
+    QString datesCriteria(const QString &prefix) const;
+    Currency bookQuantity() const;
+    // Reopens the sheets and shows the same sheet again.
+    void reopenSheet(int store, int sheet);
+
+    DocModel &m_doc;
+    int m_oldStore = 0; // the store whose lines a header save removes; 0: none
+};
+
+} // namespace norvane::stock

@@ -1,0 +1,419 @@
+#include "client/stock/vouchers/StockAdjust.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/ui/ProgressBarTarget.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Criteria.h"
+#include "common/shared/SharedTypes.h"
+#include "library/components/appforms/ProgressForms.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/rpc/Value.h"
+#include "platform/ui/Prompt.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace norvane::stock {
+
+using data::DataSetState;
+
+namespace {
+
+// The rights key and the text table of the screen.
+const QString ScreenKey = QStringLiteral("Stock_Adjust");
+
+void refuse(DocModel &doc, DocAction action)
+{
+    if (action == DocAction::HeaderSave) {
+        // A header can change only while its document has no lines.
+        if (doc.db1.state() != DataSetState::Insert
+            && !dataaccess::RemoteDLookup(
+                    QStringLiteral("Trans_b"), QStringLiteral("Store_id"),
+                    doc.sqlText(QStringLiteral("HasLines"),
+                                {{QStringLiteral("transId"), doc.currentTransId()}}))
+                    .isEmpty())
+            n47::RaiseError(doc.msg(AdjustMsg::LinkedLines));
+        return;
+    }
+    if (StockAdjustState::of(doc).serialId() > 0)
+        n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
+}
+
+void lineDefaults(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
+    l.fieldByName(u"Trans_type")->setAsInteger(3);
+    for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
+    for (const char *zero : {"Qty", "Qty_in", "Qty_out", "Cost", "Price"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    StockAdjustState::of(doc).setCurrentStock(QString());
+}
+
+void lineChecks(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (!CheckItemExists(item, true)) {
+        emit doc.selectColumn(DocColumn::Item);
+        n47::Abort();
+    }
+    if (doc.itemIsAssembled(item))
+        n47::RaiseError(doc.msg(AdjustMsg::Assembled));
+    const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
+    const Currency out = l.fieldByName(u"Qty_out")->asCurrency();
+    if ((in == Currency()) == (out == Currency()))
+        n47::RaiseError(doc.msg(AdjustMsg::NoQuantity));
+    if (in < Currency() || out < Currency())
+        n47::RaiseError(doc.msg(DocMsg::InvalidQty));
+    if (!doc.useExpireDate())
+        return;
+    data::Field *batch = l.fieldByName(u"Batch_id");
+    data::Field *expiry = l.fieldByName(u"Exp_date");
+    if (!doc.itemUsesDate(item)) {
+        batch->setAsInteger(0);
+        expiry->setAsInteger(0);
+    } else if (batch->asInteger() < 0 || expiry->asInteger() < 0) {
+        n47::RaiseError(doc.msg(DocMsg::InvalidBatch));
+    }
+}
+
+void showCurrentStock(DocModel &doc)
+{
+    const data::DataSet &l = doc.db2;
+    const Currency qty = access::StockClient().GetCurrentQuantity(
+        l.fieldByName(u"Store_id")->asInteger(), l.fieldByName(u"Item_id")->asString(),
+        l.fieldByName(u"Batch_id")->asInteger(), l.fieldByName(u"Exp_date")->asInteger());
+    StockAdjustState::of(doc).setCurrentStock(qty.toString());
+}
+
+void itemChosen(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    Currency cost, price;
+    GetUnitPrices(l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger(),
+                  cost, price);
+    l.fieldByName(u"Cost")->setAsCurrency(cost);
+    l.fieldByName(u"Price")->setAsCurrency(price);
+    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    showCurrentStock(doc);
+}
+
+void closingEmpty(DocModel &doc)
+{
+    const int sheet = StockAdjustState::of(doc).serialId();
+    if (sheet > 0)
+        dataaccess::RemoteExec(
+            doc.sqlText(QStringLiteral("UnlinkSheet"), {{QStringLiteral("sheetId"), sheet}}));
+}
+
+} // namespace
+
+DocType StockAdjustType()
+{
+    DocType t;
+    t.transType = 3;
+    t.commandName = QStringLiteral("StockAdjust");
+    t.screenKey = ScreenKey;
+    t.titleE = QStringLiteral("Adjustment transaction");
+    t.titleA = QStringLiteral("بيانات سند تسوية");
+    t.textTable = ScreenKey;
+    t.rights = RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = true;
+    t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
+    t.posting = std::make_shared<AdjustPosting>();
+    t.lineSerials = false;
+    t.unitSetsUnitQty = false;
+    t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
+                 {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+                 {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
+                 {"Exp_date", "Exp_date", "Exp. date", "ت.الصلاحية"},
+                 {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+                 {"Qty_in", "Qty_in", "IN", "وارد"},
+                 {"Qty_out", "Qty_out", "OUT", "منصرف"},
+                 {"Cost", "Cost", "cost", "التكلفة"},
+                 {"Price", "Price", "Price", "سعر البيع"},
+                 {"TotalPurch", "TotalPurch", "Total Purch.", "اجمالى التكلفة", true},
+                 {"TotalSales", "TotalSales", "Total Sales", "إجمالى البيع", true}};
+    t.refuse = refuse;
+    t.lineDefaults = lineDefaults;
+    t.lineChecks = lineChecks;
+    t.itemChosen = itemChosen;
+    t.closingEmpty = closingEmpty;
+    t.dataOpened = [](DocModel &doc) { StockAdjustState::of(doc).readLinks(); };
+    return t;
+}
+
+// ---- the state beside the model
+
+StockAdjustState::StockAdjustState(DocModel &doc) : QObject(&doc), m_doc(doc)
+{
+    setObjectName(QStringLiteral("StockAdjustState"));
+}
+
+StockAdjustState &StockAdjustState::of(DocModel &doc)
+{
+    if (auto *state = doc.findChild<StockAdjustState *>(QString(), Qt::FindDirectChildrenOnly))
+        return *state;
+    return *new StockAdjustState(doc);
+}
+
+void StockAdjustState::readLinks()
+{
+    dataaccess::OpenQuery(m_sheets, QStringLiteral("Stock_AdjustSheets"),
+                          m_doc.sqlText(QStringLiteral("SheetLinks")));
+}
+
+int StockAdjustState::serialId() const
+{
+    if (!m_doc.hasHeader() || !m_sheets.isActive() || m_sheets.isEmpty())
+        return 0;
+    const data::DataSet &h = m_doc.db1;
+    const int transId = h.fieldByName(u"Trans_id")->asInteger();
+    const int store = h.fieldByName(u"Store_id")->asInteger();
+    const int type = h.fieldByName(u"Trans_type")->asInteger();
+    if (transId <= 0 || store <= 0 || type <= 0)
+        return 0;
+    return m_sheets
+        .lookup(QStringLiteral("V_Store_id;V_Trans_type;V_Serial_id"), {store, type, transId},
+                QStringLiteral("Trans_id"))
+        .toInt();
+}
+
+void StockAdjustState::setCurrentStock(const QString &text)
+{
+    if (text == m_currentStock)
+        return;
+    m_currentStock = text;
+    emit currentStockChanged(text);
+}
+
+void StockAdjustState::fillFromNegativeStock(const std::function<bool(int &)> &askQty,
+                                             FillProgress &window, access::ProgressTarget *bar)
+{
+    DocModel &doc = m_doc;
+    access::StockClient().FixMissedITemInItemsStock();
+    doc.db1.checkBrowseMode();
+    doc.db2.checkBrowseMode();
+    if (doc.hasLines() || !doc.hasHeader() || doc.currentTransId() == 0)
+        return;
+    clientui::RequireEditRight(doc.type().screenKey);
+    clientui::RequireAddRight(doc.type().screenKey);
+    if (serialId() > 0)
+        n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
+    if (!n47::Sure(doc.msg(AdjustMsg::FillQuestion)))
+        return;
+
+    const data::DataSet &h = doc.db1;
+    const int store = h.fieldByName(u"Store_id")->asInteger();
+    const int transId = doc.currentTransId();
+    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    data::DataSet rows;
+    int filled = 0;
+    try {
+        dataaccess::OpenQuery(
+            rows, QStringLiteral("FillItemsWithNegativeStockdb3"),
+            doc.sqlText(QStringLiteral("NegativeStock"), {{QStringLiteral("storeId"), store}}));
+        if (rows.isActive() && !rows.isEmpty()) {
+            int n = 0;
+            if (!askQty(n))
+                n = 0;
+            window.start(rows.recordCount());
+            // The lines go in whole or not at all.
+            dataaccess::DocumentTransaction trans;
+            int row = dataaccess::RemoteNextID(QStringLiteral("Trans_b"), QStringLiteral("Row_id"),
+                                               shared::DocCriteria(store, 3, transId));
+            for (rows.first(); !rows.eof(); rows.next()) {
+                const QString item = rows.fieldByName(u"Item_id")->asString();
+                const Currency stockQty = rows.fieldByName(u"ItemStockQty")->asCurrency();
+                const Currency q = n > 0 ? Currency::fromUnits(n)
+                                         : (stockQty < Currency() ? -stockQty : stockQty);
+                QString error;
+                const QString insert = doc.sqlText(
+                    QStringLiteral("FilledLine"),
+                    {{QStringLiteral("storeId"), store},
+                     {QStringLiteral("transId"), transId},
+                     {QStringLiteral("date"), date},
+                     {QStringLiteral("rowId"), row++},
+                     {QStringLiteral("item"), item},
+                     {QStringLiteral("unitId"), DefaultItemUnit(item)},
+                     {QStringLiteral("qty"), QVariant::fromValue(q)},
+                     {QStringLiteral("qtyIn"), QVariant::fromValue(q)},
+                     {QStringLiteral("batch"), rows.fieldByName(u"Batch_id")->asInteger()},
+                     {QStringLiteral("expiry"), rows.fieldByName(u"Exp_date")->asInteger()}});
+                if (!dataaccess::RemoteExecGetError(insert, error))
+                    throw n47::Exception(error);
+                ++filled;
+                window.step();
+            }
+            trans.commit();
+            window.finish();
+        }
+    } catch (const std::exception &e) {
+        window.finish();
+        shared::WriteDailyLog(QString::fromUtf8(e.what()));
+        n47::RaiseError(doc.msg(AdjustMsg::FillFailed));
+    }
+    if (filled == 0)
+        return;
+    n47::ShowMsg(doc.msg(AdjustMsg::Adjusted) + u' ' + QString::number(filled));
+    doc.openLines();
+    access::TMyCallBack_ progress(bar);
+    bool done = false;
+    try {
+        done = access::StockClient().RecalcItemStockAndLedger(true, progress);
+    } catch (const rpc::Error &) {
+        done = false;
+    }
+    if (!done)
+        n47::RaiseError(doc.msg(AdjustMsg::FillFailed));
+}
+
+// ---- the window
+
+namespace {
+
+// The progress window of the fill.
+class FillWindow : public FillProgress
+{
+public:
+    explicit FillWindow(QWidget *owner) : m_owner(owner) {}
+    void start(int rows) override
+    {
+        m_window = n47::TProg::CreateProgress(
+            m_owner, 0, rows, QStringLiteral("من فضلك الانتظار حتى يتم تعبئة الجدول"),
+            QStringLiteral("Please wait untill filling grid."));
+    }
+    void step() override
+    {
+        if (m_window)
+            m_window->IncreaseProgressBar(1);
+    }
+    void finish() override
+    {
+        if (m_window)
+            m_window->CloseProgressBar();
+        m_window = nullptr;
+    }
+
+private:
+    QWidget *m_owner;
+    QPointer<n47::TProg> m_window;
+};
+
+} // namespace
+
+TStockAdjust::TStockAdjust(int transId) : DocScreen(StockAdjustType(), transId)
+{
+    DocModel &doc = model();
+    btnfill =
+        toolButton(Toolbar, "btnfill", QStringLiteral("Fill Grid"), QStringLiteral("تعبئة الجدول"),
+                   QKeySequence(), &doc.ds1, n47::atUserOnClick, n47::txAllways);
+    placeBeforeStretch(Toolbar, btnfill);
+    btnfill->setToolTip(QStringLiteral("تعبئة الجدول بالاصناف التى لها رصيد سالب"));
+    btnfill->SetOnClick([this] { fillGrid(); });
+
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
+    auto *caption = new n47::Tk47Label(PA);
+    caption->setCaptionE(QStringLiteral("Stocktaking"));
+    caption->setCaptionA(QStringLiteral("حركة الجرد"));
+    xSerial_id = new QLineEdit(PA);
+    xSerial_id->setObjectName(QStringLiteral("xSerial_id"));
+    xSerial_id->setReadOnly(true);
+    xSerial_id->setFocusPolicy(Qt::NoFocus);
+    xSerial_id->setMaximumWidth(80);
+    grid->addWidget(caption, 1, 4);
+    grid->addWidget(xSerial_id, 1, 5);
+
+    auto *stockCaption = new n47::Tk47Label(Toolbar2);
+    stockCaption->setCaptionE(QStringLiteral("Current Item Ledger"));
+    stockCaption->setCaptionA(QStringLiteral("رصيد الصنف الحالى"));
+    lblCurItemLedger = new QLabel(Toolbar2);
+    lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
+    lblCurItemLedger->setMinimumWidth(80);
+    auto *bar = static_cast<QBoxLayout *>(Toolbar2->layout());
+    bar->addWidget(stockCaption);
+    bar->addWidget(lblCurItemLedger);
+
+    Bar = new QProgressBar(this);
+    Bar->setObjectName(QStringLiteral("Bar"));
+    Bar->setMaximumHeight(8);
+    Bar->setTextVisible(false);
+    layout()->addWidget(Bar);
+
+    StockAdjustState &state = StockAdjustState::of(doc);
+    connect(&state, &StockAdjustState::currentStockChanged, lblCurItemLedger, &QLabel::setText);
+    connect(&doc, &DocModel::headerShown, this, &TStockAdjust::showSerial);
+    // Another line, or a cancelled edit: the label no longer describes the line.
+    doc.db2.afterScroll = [&state](data::DataSet &) { state.setCurrentStock(QString()); };
+    doc.db2.afterCancel = [&state](data::DataSet &) { state.setCurrentStock(QString()); };
+    showSerial();
+}
+
+TStockAdjust *TStockAdjust::CreateForm(int transId)
+{
+    return new TStockAdjust(transId);
+}
+
+void TStockAdjust::showSerial()
+{
+    const int serial = StockAdjustState::of(model()).serialId();
+    xSerial_id->setText(QString::number(serial));
+}
+
+void TStockAdjust::fillGrid()
+{
+    DocModel &doc = model();
+    clientui::ProgressBarTarget bar(Bar);
+    FillWindow window(this);
+    G->setUpdatesEnabled(false);
+    try {
+        StockAdjustState::of(doc).fillFromNegativeStock(
+            [&doc](int &n) {
+                return dialogs::AskForInteger(doc.msg(AdjustMsg::InitialQty),
+                                              doc.msg(AdjustMsg::InitialQty), n, -2147483647,
+                                              2147483647);
+            },
+            window, &bar);
+    } catch (const std::exception &e) {
+        G->setUpdatesEnabled(true);
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    G->setUpdatesEnabled(true);
+}
+
+void registerStockAdjust()
+{
+    const DocType t = StockAdjustType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("StockAdjust"), QStringLiteral("Stock_Adjust"),
+                             clientui::OpenRight::None,
+                             [] { return TStockAdjust::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::stock

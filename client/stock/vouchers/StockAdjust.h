@@ -1,0 +1,98 @@
+#pragma once
+// The adjustment voucher: stock corrected by hand without a business event (document type 3),
+// each line IN or OUT, typed, filled from the items whose stock went negative, or made by the
+// server when a stocktaking sheet is adapted. An adjustment made from a sheet carries the
+// sheet's number and refuses header edits, new lines, line deletion and filling.
+#include "client/foundation/access/ProgressCallbacks.h"
+#include "client/stock/docscreen/AdjustPosting.h"
+#include "client/stock/docscreen/DocScreen.h"
+
+#include <functional>
+
+class QLineEdit;
+class QProgressBar;
+
+namespace norvane::stock {
+
+namespace AdjustMsg {
+enum : int {
+    LinkedLines = 6,
+    Stocktaking = 10,
+    Assembled = 47,
+    NoQuantity = 48,
+    FillQuestion = 116,
+    FillFailed = 117,
+    InitialQty = 118,
+    Adjusted = 119,
+};
+}
+
+// Type 3, "StockAdjust", "Stock_Adjust".
+DocType StockAdjustType();
+
+// Progress of a long fill: the window the screen shows while the lines are written.
+class FillProgress
+{
+public:
+    virtual ~FillProgress() = default;
+    virtual void start(int rows) { (void)rows; }
+    virtual void step() {}
+    virtual void finish() {}
+};
+
+// What an adjustment screen keeps beside its DocModel (a child of the model): the stocktaking
+// sheets adapted into adjustments, read once per opening, and the current-stock label.
+class StockAdjustState : public QObject
+{
+    Q_OBJECT
+public:
+    // The state of an adjustment model; made on first use.
+    static StockAdjustState &of(DocModel &doc);
+
+    // Number of the stocktaking sheet adapted into the current adjustment; 0: none.
+    int serialId() const;
+    // The current stock of the line's store, item, batch and expiry; empty when no line item.
+    QString currentStock() const { return m_currentStock; }
+    void setCurrentStock(const QString &text);
+
+    // Fill Grid: an empty adjustment gets an IN line for every stock row of its store whose
+    // stock went negative (askQty proposes one quantity for all, 0: each row's own), in one
+    // transaction; then the server recalculates the stock of the items with problems, its
+    // progress on bar.
+    void fillFromNegativeStock(const std::function<bool(int &)> &askQty, FillProgress &window,
+                               access::ProgressTarget *bar);
+
+    // Reads the sheets' links again (with the header list).
+    void readLinks();
+
+signals:
+    void currentStockChanged(const QString &text);
+
+private:
+    explicit StockAdjustState(DocModel &doc);
+    DocModel &m_doc;
+    data::DataSet m_sheets;
+    QString m_currentStock;
+};
+
+class TStockAdjust : public DocScreen
+{
+    Q_OBJECT
+public:
+    static TStockAdjust *CreateForm(int transId);
+
+    QLineEdit *xSerial_id = nullptr;
+    QLabel *lblCurItemLedger = nullptr;
+    QProgressBar *Bar = nullptr;
+    n47::TsDBSpeedButtonMod *btnfill = nullptr;
+
+private:
+    explicit TStockAdjust(int transId);
+    void fillGrid();
+    void showSerial();
+};
+
+// The command "StockAdjust" and the screen key "Stock_Adjust".
+void registerStockAdjust();
+
+} // namespace norvane::stock
