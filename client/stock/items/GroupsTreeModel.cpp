@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/cards/CardRights.h"
 #include "client/stock/items/ItemIconPicker.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -23,9 +24,7 @@ const QString ParentId = QStringLiteral("Parent_id");
 
 void requireRight(const QString &right)
 {
-    if (!access::HasRight(GroupsTreeModel::ScreenKey, right))
-        n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
-                                   QStringLiteral("You do not have permission to do this task")));
+    cards::requireCardRight(GroupsTreeModel::ScreenKey, right);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/stock/cards/CardRights.h"
 #include "client/stock/items/ItemCode.h"
 #include "client/stock/items/ItemCodeChange.h"
 #include "client/stock/items/ItemIconPicker.h"
@@ -26,17 +27,7 @@ namespace {
 
 const QString ItemsTable = QStringLiteral("Items");
 
-// A failed server call inside an event shows its text and ends the operation like a refusal.
-DataSet::Event guarded(DataSet::Event event)
-{
-    return [event = std::move(event)](DataSet &db) {
-        try {
-            event(db);
-        } catch (const rpc::Error &e) {
-            n47::RaiseError(QString::fromUtf8(e.what()));
-        }
-    };
-}
+const auto guarded = cards::guardedCardEvent;
 
 QString pick(const std::pair<QString, QString> &names)
 {
@@ -109,9 +100,7 @@ QString ItemEditModel::itemProvider(const char *suffix) const
 
 void ItemEditModel::requireRight(const QString &right) const
 {
-    if (!access::HasRight(ScreenKey, right))
-        n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
-                                   QStringLiteral("You do not have permission to do this task")));
+    cards::requireCardRight(ScreenKey, right);
 }
 
 void ItemEditModel::refuse(int messageId) const

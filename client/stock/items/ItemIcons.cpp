@@ -62,9 +62,9 @@ int addItemIcon(const QString &pictureFile, QString *error)
             *error = reader.errorString();
         return 0;
     }
-    const auto &spec = shared::SetupData().ItemSpecs;
-    const int width = spec.IconWidth > 0 ? spec.IconWidth : 32;
-    const int height = spec.IconHeight > 0 ? spec.IconHeight : 32;
+    const auto &icons = shared::SetupData().ItemSpecs;
+    const int width = icons.IconWidth > 0 ? icons.IconWidth : 32;
+    const int height = icons.IconHeight > 0 ? icons.IconHeight : 32;
     QImage icon(width, height, QImage::Format_ARGB32);
     icon.fill(Qt::black);
     {
