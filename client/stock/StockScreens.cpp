@@ -3,6 +3,7 @@
 #include "client/foundation/access/PrintHooks.h"
 #include "client/stock/cards/MasterCards.h"
 #include "client/stock/customers/CustomerScreens.h"
+#include "client/stock/items/ItemEdit.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "client/stock/stocktaking/StockTaking.h"
@@ -28,6 +29,7 @@ void registerStockScreens()
     registerLineSerials();
     cards::registerMasterCards();
     customers::registerCustomerScreens();
+    items::registerItemScreens();
 }
 
 } // namespace norvane::stock

@@ -5,6 +5,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/cards/CardRights.h"
 #include "client/stock/cards/MasterRules.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -41,9 +42,7 @@ QString MasterCardModel::sql(const QString &name, const clientui::SqlValues &val
 
 void MasterCardModel::requireRight(const QString &right) const
 {
-    if (!access::HasRight(m_screen.key, right))
-        n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
-                                   QStringLiteral("You do not have permission to do this task")));
+    requireCardRight(m_screen.key, right);
 }
 
 void MasterCardModel::refuse(int messageId) const
@@ -53,21 +52,8 @@ void MasterCardModel::refuse(int messageId) const
 
 // ---- the data set's events: rights, defaults, save rules, apply, in-use test
 
-namespace {
-
-// A failed server call inside an event shows its text and ends the operation like a refusal.
-DataSet::Event guarded(DataSet::Event event)
-{
-    return [event = std::move(event)](DataSet &db) {
-        try {
-            event(db);
-        } catch (const rpc::Error &e) {
-            n47::RaiseError(QString::fromUtf8(e.what()));
-        }
-    };
-}
-
-} // namespace
+// A failed server call inside an event shows its text and ends like a refusal.
+const auto guarded = guardedCardEvent;
 
 void MasterCardModel::wireEvents()
 {
