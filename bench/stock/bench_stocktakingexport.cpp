@@ -26,11 +26,10 @@ namespace {
 
 constexpr int Rows = 20000;
 
-const char *const Fields[] = {"TransID",    "TransDate", "StoreID",    "StoreNameA", "StoreNameE",
-                              "UserName",   "Item_id",   "Batch_id",   "Exp_date",   "Qty",
-                              "Unit_qty",   "Difference", "Qty_Stock", "Unit_Cost",  "Remarks",
-                              "Cost",       "Price",     "ItemNameA",  "ItemNameE",  "unitNameA",
-                              "UnitNameE"};
+const char *const Fields[] = {
+    "TransID",  "TransDate", "StoreID", "StoreNameA", "StoreNameE", "UserName",  "Item_id",
+    "Batch_id", "Exp_date",  "Qty",     "Unit_qty",   "Difference", "Qty_Stock", "Unit_Cost",
+    "Remarks",  "Cost",      "Price",   "ItemNameA",  "ItemNameE",  "unitNameA", "UnitNameE"};
 
 void addSheet(db::Connection &conn)
 {

@@ -35,9 +35,10 @@ void seedSheets(StockScreenServer &server)
     db::Connection &c = server.db.connection();
     c.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e) VALUES"
                           " (3, 'عدد', 'Tools'), (4, 'قطع', 'Parts')"));
-    c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE)"
-                          " VALUES (1, 'V1', 'مورد أ', 'Vendor A'), (2, 'V2', 'مورد ب', 'Vendor B'),"
-                          " (3, 'V3', 'مورد ج', 'Vendor C')"));
+    c.exec(
+        QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE)"
+                       " VALUES (1, 'V1', 'مورد أ', 'Vendor A'), (2, 'V2', 'مورد ب', 'Vendor B'),"
+                       " (3, 'V3', 'مورد ج', 'Vendor C')"));
     c.exec(QStringLiteral(
         "INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Group_id, Vendor_id, Location)"
         " VALUES ('AB-1', 'مفتاح', 'Key', 1, 3, 1, 'S1'),"
@@ -104,11 +105,10 @@ void installTemplate()
                         reports + QStringLiteral("Stock_Excel.fr3")));
 }
 
-const QStringList Fields = {"TransID",   "TransDate",  "StoreID",   "StoreNameA", "StoreNameE",
-                            "UserName",  "Item_id",    "Batch_id",  "Exp_date",   "Qty",
-                            "Unit_qty",  "Difference", "Qty_Stock", "Unit_Cost",  "Remarks",
-                            "Cost",      "Price",      "ItemNameA", "ItemNameE",  "unitNameA",
-                            "UnitNameE"};
+const QStringList Fields = {
+    "TransID",  "TransDate", "StoreID", "StoreNameA", "StoreNameE", "UserName",  "Item_id",
+    "Batch_id", "Exp_date",  "Qty",     "Unit_qty",   "Difference", "Qty_Stock", "Unit_Cost",
+    "Remarks",  "Cost",      "Price",   "ItemNameA",  "ItemNameE",  "unitNameA", "UnitNameE"};
 
 } // namespace
 
@@ -220,10 +220,9 @@ private slots:
         QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), QStringLiteral("AB_2"));
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  findTakingItemByCode(doc, QStringLiteral("NOPE")));
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 findTakingItemByName(doc, QStringLiteral("Ham")));
-        QCOMPARE(prompts.boxTexts(), (QStringList{"Item code not found.",
-                                                  "Item name not found."}));
+        QVERIFY_THROWS_EXCEPTION(std::exception, findTakingItemByName(doc, QStringLiteral("Ham")));
+        QCOMPARE(prompts.boxTexts(),
+                 (QStringList{"Item code not found.", "Item name not found."}));
 
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("sheet.xlsx"));
@@ -299,7 +298,8 @@ private slots:
         screen->xItem_code->clear();
         screen->btnSearch->click();
         QCOMPARE(lineItems(screen->model()), (QStringList{"AB-1", "ABX", "XY-9"}));
-        QAction *nameZA = screen->MenuItemSort->findChild<QAction *>(QStringLiteral("mItemNameZA"));
+        QAction *nameZA =
+            screen->MenuItemSort->findChild<QAction *>(QStringLiteral("mItemNameZA"));
         QVERIFY(nameZA);
         nameZA->trigger();
         QCOMPARE(lineItems(screen->model()), (QStringList{"AB-1", "ABX", "XY-9"}));

@@ -61,7 +61,8 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
                          QKeySequence(), ds2, n47::atUserOnClick, n47::txAllways);
     placeBeforeStretch(Toolbar2, btnSort);
     btnSort->setToolTip(QStringLiteral("ترتيب"));
-    btnSort->SetOnClick([this] { MenuItemSort->popup(btnSort->mapToGlobal(QPoint(0, btnSort->height()))); });
+    btnSort->SetOnClick(
+        [this] { MenuItemSort->popup(btnSort->mapToGlobal(QPoint(0, btnSort->height()))); });
     btnDs2Goto =
         toolButton(Toolbar2, "btnDs2Goto", QStringLiteral("Go to"), QStringLiteral("الذهاب إلى"),
                    QKeySequence(), ds2, n47::atUserOnClick, n47::txAllways);

@@ -12,7 +12,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "platform/ui/Prompt.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
@@ -52,6 +52,7 @@ n47::Tk47Label *caption(QWidget *parent, const QString &english, const QString &
     auto *l = new n47::Tk47Label(parent);
     l->setCaptionE(english);
     l->setCaptionA(arabic);
+    l->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return l;
 }
 
@@ -71,6 +72,7 @@ n47::Tk47SpeedButton *button(QWidget *parent, const char *name, const QString &e
     b->setObjectName(QLatin1String(name));
     b->setCaptionE(english);
     b->setCaptionA(arabic);
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return b;
 }
 
@@ -102,10 +104,11 @@ const QString Digits = QStringLiteral("[0-9]*");
 
 void TStockTaking::buildSearchPanel()
 {
-    auto *grid = new QGridLayout(xPanel1);
-    grid->setContentsMargins(4, 2, 4, 2);
-    xItem_code = box(xPanel1, "xItem_code",
-                     QStringLiteral("[0-9A-Za-z()\\-/:_\\x{00C1}-\\x{00ED}]*"));
+    auto *rows = new QVBoxLayout(xPanel1);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    xItem_code =
+        box(xPanel1, "xItem_code", QStringLiteral("[0-9A-Za-z()\\-/:_\\x{00C1}-\\x{00ED}]*"));
     xItem_Name = box(xPanel1, "xItem_Name");
     xItemloc = box(xPanel1, "xItemloc");
     xGroup_id = box(xPanel1, "xGroup_id", Digits);
@@ -126,27 +129,26 @@ void TStockTaking::buildSearchPanel()
                        static_cast<QWidget *>(VendorCode)})
         w->setMaximumWidth(110);
 
-    grid->addWidget(caption(xPanel1, QStringLiteral("Item code"), QStringLiteral("كود الصنف")), 0,
-                    0);
-    grid->addWidget(xItem_code, 0, 1);
-    grid->addWidget(caption(xPanel1, QStringLiteral("Item name"), QStringLiteral("اسم الصنف")), 0,
-                    2);
-    grid->addWidget(xItem_Name, 0, 3, 1, 2);
-    grid->addWidget(caption(xPanel1, QStringLiteral("Loc. on shelf "),
-                            QStringLiteral("الموقع على الرف ")),
-                    0, 5);
-    grid->addWidget(xItemloc, 0, 6);
-    grid->addWidget(caption(xPanel1, QStringLiteral("Group"), QStringLiteral("المجموعة")), 1, 0);
-    grid->addWidget(xGroup_id, 1, 1);
-    grid->addWidget(btnGroup, 1, 2);
-    grid->addWidget(xGroupName, 1, 3);
-    grid->addWidget(caption(xPanel1, QStringLiteral("Vendor"), QStringLiteral("مورد")), 1, 4);
-    grid->addWidget(VendorCode, 1, 5);
-    grid->addWidget(B4, 1, 6);
-    grid->addWidget(VendorName, 1, 7);
-    grid->addWidget(btnSearch, 0, 7);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(7, 1);
+    auto *first = new QHBoxLayout;
+    auto *second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    first->addWidget(caption(xPanel1, QStringLiteral("Item code"), QStringLiteral("كود الصنف")));
+    first->addWidget(xItem_code);
+    first->addWidget(caption(xPanel1, QStringLiteral("Item name"), QStringLiteral("اسم الصنف")));
+    first->addWidget(xItem_Name, 2);
+    first->addWidget(
+        caption(xPanel1, QStringLiteral("Loc. on shelf "), QStringLiteral("الموقع على الرف ")));
+    first->addWidget(xItemloc, 1);
+    first->addWidget(btnSearch);
+    second->addWidget(caption(xPanel1, QStringLiteral("Group"), QStringLiteral("المجموعة")));
+    second->addWidget(xGroup_id);
+    second->addWidget(btnGroup);
+    second->addWidget(xGroupName, 1);
+    second->addWidget(caption(xPanel1, QStringLiteral("Vendor"), QStringLiteral("مورد")));
+    second->addWidget(VendorCode);
+    second->addWidget(B4);
+    second->addWidget(VendorName, 1);
     xPanel1->setVisible(true);
 
     connect(btnGroup, &QAbstractButton::clicked, this, [this] { pickGroup(); });

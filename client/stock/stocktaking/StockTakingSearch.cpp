@@ -15,6 +15,11 @@ namespace {
 
 using clientui::SqlFragment;
 
+const clientui::ScreenTexts &takingTexts()
+{
+    return clientui::ScreenTexts::of(QStringLiteral("Stock_Taking"));
+}
+
 // A typed beginning for Like: "_", "%" and the escape character match themselves under
 // ESCAPE '\', the rest of the column may follow.
 QString prefixPattern(QString typed)
@@ -65,8 +70,7 @@ QList<int> TakingVendorsOf(const QString &list)
 
 QString TakingFilterWhere(const TakingFilter &filter, bool rightToLeft)
 {
-    const DocType type = StockTakingType();
-    const auto &texts = clientui::ScreenTexts::of(type.textTable);
+    const clientui::ScreenTexts &texts = takingTexts();
     QStringList parts;
     if (!filter.vendors.isEmpty())
         parts << texts.sql(QStringLiteral("FilterVendors"),
@@ -80,7 +84,8 @@ QString TakingFilterWhere(const TakingFilter &filter, bool rightToLeft)
                                        : QStringLiteral("FilterNameE"),
                            {{QStringLiteral("name"), prefixPattern(filter.name.trimmed())}});
     if (filter.group != 0)
-        parts << texts.sql(QStringLiteral("FilterGroup"), {{QStringLiteral("group"), filter.group}});
+        parts << texts.sql(QStringLiteral("FilterGroup"),
+                           {{QStringLiteral("group"), filter.group}});
     if (!filter.location.trimmed().isEmpty())
         parts << texts.sql(QStringLiteral("FilterLocation"),
                            {{QStringLiteral("location"), filter.location.trimmed()}});
@@ -89,8 +94,7 @@ QString TakingFilterWhere(const TakingFilter &filter, bool rightToLeft)
 
 QString TakingSortOrder(TakingSort sort, bool arabic)
 {
-    const QString name = clientui::ScreenTexts::of(StockTakingType().textTable)
-                             .message(TakingMsg::NameColumn, arabic);
+    const QString name = takingTexts().message(TakingMsg::NameColumn, arabic);
     switch (sort) {
     case TakingSort::ItemCodeAZ:
         return QStringLiteral("Stock_B.Item_Id Asc,Stock_B.Batch_id ASC, Stock_B.Exp_date ASC ");
@@ -140,9 +144,9 @@ void findTakingItemByName(DocModel &doc, const QString &name)
         return;
     QString item;
     if (doc.hasHeader()) {
-        const QString criteria =
-            doc.sqlText(QStringLiteral("FindName"), {{QStringLiteral("sheet"), doc.currentTransId()},
-                                                     {QStringLiteral("name"), prefixPattern(name)}});
+        const QString criteria = doc.sqlText(QStringLiteral("FindName"),
+                                             {{QStringLiteral("sheet"), doc.currentTransId()},
+                                              {QStringLiteral("name"), prefixPattern(name)}});
         try {
             item = dataaccess::RemoteDLookup(QStringLiteral("Stock_B"),
                                              QStringLiteral("Stock_b.Item_ID"), criteria);
