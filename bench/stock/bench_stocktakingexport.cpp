@@ -4,11 +4,13 @@
 // library and writing the same heading and cells with libxlsxwriter, on both engines. Prints
 // both times and the ratio (target: at most 4). PostgreSQL runs when NORVANE_PG_* names a server.
 #include "bench/services/RawEngine.h"
+#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
 #include "library/components/core/ProgramPaths.h"
-#include "platform/ui/Prompt.h"
+#include "platform/report/ReportExport.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
 #include <QApplication>
@@ -120,6 +122,25 @@ void benchEngine(db::Engine engine)
     const double ours = bench::timed([&] {
         done = stock::exportStockTaking(doc, out.filePath(QStringLiteral("ours.xlsx")), &why);
     });
+    // Where the time goes: the data over TCP, the report's layout, the spreadsheet.
+    double read = 0, layout = 0, write = 0;
+    {
+        const QString exportSql =
+            doc.sqlText(QStringLiteral("ExportSheet"),
+                        {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
+        data::DataSet rows;
+        read = bench::timed([&] {
+            dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), exportSql);
+        });
+        access::TfrxReport rep;
+        access::LoadReport(rep, QStringLiteral("Stock_Excel"), QString(), 0);
+        rep.bindDataSet(QStringLiteral("db"), &rows);
+        layout = bench::timed([&] { rep.prepare(); });
+        write = bench::timed([&] {
+            report::exportPrepared(rep.prepared(), out.filePath(QStringLiteral("parts.xlsx")),
+                                   report::ExportFormat::Xlsx);
+        });
+    }
     const QString sql = doc.sqlText(QStringLiteral("ExportSheet"),
                                     {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
     const double raw = rawExport(db, sql, out.filePath(QStringLiteral("raw.xlsx")));
@@ -129,6 +150,8 @@ void benchEngine(db::Engine engine)
                 done ? "" : qPrintable(QStringLiteral(" FAILED: ") + why), ours,
                 QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), raw,
                 QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(), ours / raw);
+    std::printf("    of which: data over TCP %.1f ms, report layout %.1f ms, XLSX %.1f ms\n", read,
+                layout, write);
 }
 
 } // namespace
