@@ -1,8 +1,9 @@
 // Posting a 500-line purchase order to an invoice through the client's data path and the
-// server (one session transaction: header, stock and item ledger per line, the lines in one
-// script, the order's marks and the vendor credit) against the raw engine library running the
-// same inserts and stock, ledger and vendor updates in one transaction, on both engines.
-// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// server (one session transaction: header, the stock and item-ledger postings of all lines in
+// one call, the lines in one script, the order's marks and the vendor credit) against the raw
+// engine library running the same inserts and stock, ledger and vendor updates in one
+// transaction, on both engines. Prints the ratios; PostgreSQL runs when the NORVANE_PG_*
+// environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PurchasePostModel.h"

@@ -8,7 +8,6 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
-#include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -34,6 +33,22 @@ stock::DocType screenType()
 {
     stock::DocType t = PurchaseInvoiceType();
     t.itemPickFlags = stock::pCanBuy;
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء"},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص"},
+        {"Cost", "Cost", "Cost", "التكلفة"},
+        {"Price", "Price", "Sales price", "سعر البيع"},
+        {"Disc_a", "Disc_a", "Disc.A.", "خصم م."},
+        {"Disc_b", "Disc_b", "Disc.%", "خصم %"},
+        {"TaxAmount", "TaxAmount", "Tax", "الضريبة"},
+        {"Gross", "Gross", "Gross", "القيمة", true},
+    };
     return t;
 }
 
@@ -69,13 +84,25 @@ TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
     setObjectName(QStringLiteral("PurchaseInvoice"));
     buildHeaderBoxes();
     buildFinanceBox();
-    buildGridColumns();
+    buildGridKeys();
     buildFindMenu();
 
     // The header toolbar's own actions.
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { guarded([this] { m_rules.addInvoice(); }); });
     btnDel->SetOnClick([this] { guarded([this] { m_rules.deleteInvoice(); }); });
+    // Print saves what is being typed, then prints an invoice that has lines.
+    btnPrint->SetOnClick([this] {
+        guarded([this] {
+            stock::DocModel &doc = model();
+            for (data::DataSet *ds : {&doc.db1, &doc.db2})
+                if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert)
+                    ds->post();
+            if (doc.hasLines())
+                doc.type().print(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                 doc.currentTransId());
+        });
+    });
     Fx->OnClose = [this] { m_rules.closing(); };
     // The vendor's name follows the interface language.
     Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
@@ -203,43 +230,19 @@ void TPurchaseInvoice::buildFinanceBox()
     static_cast<QBoxLayout *>(layout())->addWidget(xGroupBox4);
 }
 
-void TPurchaseInvoice::buildGridColumns()
+void TPurchaseInvoice::buildGridKeys()
 {
-    G->Columns().Clear();
-    auto column = [this](const char *fieldA, const char *fieldE, const char *english,
-                         const char *arabic, bool readOnly = false) {
-        n47::Tk47Column *c = G->Columns().Add();
-        c->_BiDiField()->SetFieldName_a(QLatin1String(fieldA));
-        c->_BiDiField()->SetFieldName_e(QLatin1String(fieldE));
-        c->Title()->SetCaption_e(QString::fromUtf8(english));
-        c->Title()->SetCaption_a(QString::fromUtf8(arabic));
-        c->SetReadonly(readOnly);
-        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
-            c->Set_AutoSize(true);
-        else
-            c->SetWidth(70);
-    };
-    column("Item_id", "Item_id", "Item no.", "رقم الصنف");
-    column("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true);
-    if (model().useExpireDate()) {
-        column("Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة");
-        column("Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء");
-    }
-    column("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة");
-    column("UnitName_a", "UnitName_e", "Unit", "الوحدة", true);
-    column("Qty", "Qty", "Qty", "الكمية");
-    column("Bonus_Qty", "Bonus_Qty", "Bonus", "بونص");
-    column("Cost", "Cost", "Cost", "التكلفة");
-    column("Price", "Price", "Sales price", "سعر البيع");
-    column("Disc_a", "Disc_a", "Disc.A.", "خصم م.");
-    column("Disc_b", "Disc_b", "Disc.%", "خصم %");
-    column("TaxAmount", "TaxAmount", "Tax", "الضريبة");
-    column("Gross", "Gross", "Gross", "القيمة", true);
-    G->SetDataSource(&model().ds2);
-    // The quantity takes digits, "." and Backspace only.
+    // The quantity takes digits, "." and Backspace only; Space does nothing on an invoice that
+    // is posted or that another voucher locks.
     ui::addFormKeyHandler(G, [this](QKeyEvent *e) {
         if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
             return false;
+        if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+            const stock::DocModel &doc = model();
+            return doc.hasHeader()
+                   && (doc.db1.fieldByName(u"Posted")->asBoolean()
+                       || !m_rules.checkNoOtherVouchers());
+        }
         if (selectedLineColumn() != model().UnitColumn + 2 || e->text().isEmpty())
             return false;
         const QChar c = e->text().at(0);

@@ -45,7 +45,7 @@ private:
     explicit TPurchaseInvoice(int pTrans_id);
     void buildHeaderBoxes();
     void buildFinanceBox();
-    void buildGridColumns();
+    void buildGridKeys();
     void buildFindMenu();
     void showHeaderBoxes();
     void showStockLabel();

@@ -60,6 +60,12 @@ stock::DocType PurchaseInvoiceType()
     t.headerChangesWithLines = false;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
+    // The invoice checks its lines with its own messages.
+    t.lineChecks = [](stock::DocModel &doc) {
+        static_cast<PurchasePosting &>(doc.posting()).rules->validateLine();
+    };
+    // A refused line save leaves the line as typed.
+    t.keepRefusedLines = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     t.posting = std::make_shared<PurchasePosting>();
     return t;
@@ -286,12 +292,9 @@ Currency PurchaseInvoiceRules::invoiceTax() const
     return doc.hasHeader() ? doc.db1.fieldByName(u"TaxAmount")->asCurrency() : Currency();
 }
 
-void PurchaseInvoiceRules::validateHeader()
+void PurchaseInvoiceRules::validateHeaderKeys()
 {
     data::DataSet &h = doc.db1;
-    Field *amount = h.fieldByName(u"Amount");
-    if (amount->isNull())
-        amount->setAsCurrency(Currency());
     resolveVendorCode();
     Field *store = h.fieldByName(u"Store_id");
     if (store->isNull()
@@ -323,6 +326,19 @@ void PurchaseInvoiceRules::validateHeader()
                    .toInt()
                == 0)
         n47::RaiseError(msg(PInvMsg::VendorSuspended));
+}
+
+void PurchaseInvoiceRules::validateHeader()
+{
+    data::DataSet &h = doc.db1;
+    Field *amount = h.fieldByName(u"Amount");
+    if (amount->isNull())
+        amount->setAsCurrency(Currency());
+    // The totals step saves a header whose vendor, store and book number its line's save could
+    // not change: only the amounts are checked again.
+    if (!Busy2)
+        validateHeaderKeys();
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
     const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
     const Currency discA = h.fieldByName(u"Disc_a")->asCurrency();
     const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
@@ -462,21 +478,15 @@ bool PurchaseInvoiceRules::checkNoOtherVouchers() const
 {
     if (!doc.hasHeader())
         return true;
+    // A vendor receipt or adjustment, or an outlay other than the invoice's own payment.
     const data::DataSet &h = doc.db1;
-    const int type = h.fieldByName(u"Trans_type")->asInteger();
-    const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    if (dataaccess::RemoteDCount(
-            QStringLiteral("Vouchers"),
-            doc.sqlText(QStringLiteral("OtherVendorVouchers"),
-                        {{QStringLiteral("type"), type}, {QStringLiteral("transId"), transId}}))
-        > 0)
-        return false;
-    return dataaccess::RemoteDCount(QStringLiteral("Vouchers"),
-                                    doc.sqlText(QStringLiteral("OtherOutlays"),
-                                                {{QStringLiteral("voucherId"),
-                                                  h.fieldByName(u"Voucher_Id")->asInteger()},
-                                                 {QStringLiteral("type"), type},
-                                                 {QStringLiteral("transId"), transId}}))
+    return dataaccess::RemoteDCount(
+               QStringLiteral("Vouchers"),
+               doc.sqlText(
+                   QStringLiteral("OtherVouchers"),
+                   {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
+                    {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
+                    {QStringLiteral("voucherId"), h.fieldByName(u"Voucher_Id")->asInteger()}}))
            == 0;
 }
 
@@ -688,11 +698,6 @@ void PurchaseInvoiceRules::wireLines()
         if (ds.fieldByName(u"Qty_out")->asCurrency() > Currency())
             n47::RaiseError(msg(PInvMsg::Returned));
     };
-    m_frameLinePost = l.beforePost;
-    l.beforePost = [this](data::DataSet &ds) {
-        validateLine();
-        m_frameLinePost(ds);
-    };
     m_frameLineDelete = l.beforeDelete;
     l.beforeDelete = [this](data::DataSet &ds) {
         lineBeforeDelete();
@@ -750,11 +755,13 @@ void PurchaseInvoiceRules::lineNewRecord()
     l.fieldByName(u"Trans_type")->setAsInteger(headerType());
     for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "TaxAmount", "TaxPercent"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    m_vatItem.clear();
     emit stockLabelChanged();
 }
 
 void PurchaseInvoiceRules::lineBeforeEdit()
 {
+    m_vatItem.clear();
     if (isEditing(doc.db1))
         doc.db1.post();
     if (doc.isDeleted())
@@ -800,13 +807,16 @@ void PurchaseInvoiceRules::vatStep()
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
-    const bool hasVat =
-        !item.trimmed().isEmpty()
-        && dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Has_VAT"),
-                                     shared::ItemCriteria(item))
-                   .toInt()
-               != 0;
-    const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
+    if (item != m_vatItem) {
+        m_vatItem = item;
+        m_itemHasVat =
+            !item.trimmed().isEmpty()
+            && dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Has_VAT"),
+                                         shared::ItemCriteria(item))
+                       .toInt()
+                   != 0;
+    }
+    const Currency percent = m_itemHasVat ? shared::SetupData().TaxPercent : Currency();
     l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
     l.fieldByName(u"TaxAmount")
         ->setAsCurrency(percentOf(l.fieldByName(u"Cost")->asCurrency(), percent));

@@ -111,6 +111,8 @@ public:
     bool findByDate(int date);
 
     // ---- lines
+    // The line's checks before its save (messages 15, 7 to 11 and 5, the item checks).
+    void validateLine();
     // "GetCurrentQty": the stock of the current line's item in the invoice's store.
     QString currentQtyText() const;
 
@@ -134,12 +136,12 @@ private:
     void wireHeaderFields();
     void headerNewRecord();
     void validateHeader();
+    void validateHeaderKeys();
     void headerDiscountChanged(bool amountChanged);
     void computeNetCost();
     void lineBeforeInsert();
     void lineNewRecord();
     void lineBeforeEdit();
-    void validateLine();
     void lineBeforeDelete();
     void unitChanged();
     void lineDiscountChanged(bool percentChanged);
@@ -154,9 +156,12 @@ private:
     bool isEditing(const data::DataSet &ds) const;
 
     QString m_vendorCode;
+    // Has_VAT of the item of the line being typed (read once per line edit).
+    QString m_vatItem;
+    bool m_itemHasVat = false;
     data::DataSet::Event m_frameHeaderPost, m_frameHeaderAfterPost, m_frameHeaderEdit,
         m_frameHeaderNew, m_frameHeaderDelete, m_frameLineInsert, m_frameLineNew, m_frameLineEdit,
-        m_frameLinePost, m_frameLineDelete, m_frameLineCalc;
+        m_frameLineDelete, m_frameLineCalc;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

@@ -8,6 +8,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/stock/StockPosting.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 
@@ -128,16 +129,16 @@ void PurchasePostModel::postOrder(double bookId, int invoice)
     const auto l = [this](const char *name) {
         return m_lines.fieldByName(QString::fromLatin1(name));
     };
-    const stock::TTrans_b none; // new postings: no old values
     int row = 0;
     QStringList inserts;
+    QList<stock::StockLineReceipt> receipts;
     for (m_lines.first(); !m_lines.eof(); m_lines.next()) {
         // Into stock at cost 0 (the stored unit cost stays), and into today's ledger month.
         const Currency qtyIn = l("Qty_in")->asCurrency();
-        stock::AddLineToStock(store, l("Item_id"), l("Batch_id"), l("Exp_Date"), l("Unit_id"),
-                              l("Unit_qty")->asCurrency(), qtyIn, Currency(), none, false);
-        stock::UpdateLineItemLedger(store, l("Item_id"), l("Trans_date"), qtyIn, Currency(), none,
-                                    false);
+        receipts.append({shared::FieldText(l("Item_id")), shared::FieldAsInt(l("Batch_id")),
+                         shared::FieldAsInt(l("Exp_Date")),
+                         qint16(shared::FieldAsInt(l("Unit_id"))), l("Unit_qty")->asCurrency(),
+                         qtyIn, Currency(), shared::FieldAsInt(l("Trans_date"))});
         ++row;
         inserts << postTexts().sql(
             QStringLiteral("InsertLine"),
@@ -152,7 +153,8 @@ void PurchasePostModel::postOrder(double bookId, int invoice)
              {QStringLiteral("qtyIn"), QVariant::fromValue(qtyIn)},
              {QStringLiteral("cost"), QVariant::fromValue(l("Cost")->asCurrency())}});
     }
-    // The lines go in one script: one call instead of one per line.
+    // The stock and ledger postings of all lines in one call, the lines in one script.
+    stock::AddLinesToStock(store, receipts);
     execOrThrow(inserts.join(u';'));
     const clientui::SqlValues orderKeys{{QStringLiteral("order"), order},
                                         {QStringLiteral("store"), store}};

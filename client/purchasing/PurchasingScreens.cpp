@@ -7,6 +7,11 @@
 #include "client/purchasing/PurchaseInvoice.h"
 #include "client/purchasing/PurchasePostModel.h"
 #include "client/purchasing/PurchasePostScreen.h"
+#include "client/purchasing/OfferCollect.h"
+#include "client/purchasing/OfferEdit.h"
+#include "client/purchasing/OfferPostScreen.h"
+#include "client/purchasing/PriceRequest.h"
+#include "client/purchasing/PurchaseOrder.h"
 
 namespace norvane::purchasing {
 
@@ -64,6 +69,11 @@ void registerPurchasingScreens()
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
     registerPurchaseInvoice();
+    registerPurchaseOrder();
+    registerPriceRequest();
+    registerPurchaseOffer();
+    registerOfferCollect();
+    registerOfferPost();
 }
 
 } // namespace norvane::purchasing

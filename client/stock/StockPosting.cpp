@@ -197,6 +197,16 @@ void UpdateLineItemLedger(qint32 Store, const Field *ItemField, const Field *Dat
            QtyIn, QtyOut);
 }
 
+bool AddLinesToStock(qint32 Store, const QList<StockLineReceipt> &Lines)
+{
+    if (Lines.isEmpty())
+        return true;
+    if (!access::StockClient().DoAddLinesToStock(QString::number(Store),
+                                                 shared::FormatStockLineReceipts(Lines)))
+        refuse();
+    return true;
+}
+
 bool ReserveLineStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
                       const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
                       Currency Qty, const TTrans_b &Old, bool UseOld)

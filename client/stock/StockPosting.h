@@ -19,6 +19,7 @@
 //       e.show();
 //   }
 #include "common/shared/DocumentRecords.h"
+#include "common/shared/StockLineReceipts.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -72,6 +73,11 @@ void UpdateLineItemLedger(const Field *StoreField, const Field *ItemField, const
                           Currency QtyIn, Currency QtyOut, const TTrans_b &Old, bool UseOld);
 void UpdateLineItemLedger(qint32 Store, const Field *ItemField, const Field *DateField,
                           Currency QtyIn, Currency QtyOut, const TTrans_b &Old, bool UseOld);
+// Receipts of many lines of store Store in one call: each line into stock, as AddLineToStock,
+// and into the item ledger's month of its date with its quantity in, as UpdateLineItemLedger.
+// Throws StockRefusal with the first refusal; nothing of the call stays then.
+using shared::StockLineReceipt;
+bool AddLinesToStock(qint32 Store, const QList<StockLineReceipt> &Lines);
 bool ReserveLineStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
                       const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
                       Currency Qty, const TTrans_b &Old, bool UseOld);

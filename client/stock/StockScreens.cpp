@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/PrintHooks.h"
 #include "client/stock/cards/MasterCards.h"
+#include "client/stock/customers/CustomerScreens.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "client/stock/stocktaking/StockTaking.h"
@@ -26,6 +27,7 @@ void registerStockScreens()
     registerStockTaking();
     registerLineSerials();
     cards::registerMasterCards();
+    customers::registerCustomerScreens();
 }
 
 } // namespace norvane::stock

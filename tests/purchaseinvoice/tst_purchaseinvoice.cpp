@@ -171,12 +171,37 @@ private slots:
 
         QVERIFY(pay(inv, 0));
         QCOMPARE(server.count(QStringLiteral("Vouchers")), 0);
+
+        // A vendor receipt that refers to the invoice locks it.
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Source_id,"
+            " Vendor_id, Debits, Credits, Deleted) VALUES (5, 1, 20240115, 5, 1, 1, 0, 10, 0)"));
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.edit());
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.edit());
+        QCOMPARE(prompts.boxTexts(), QStringList(2, inv.rules.msg(PInvMsg::PaidOrReturned)));
+        QVERIFY(!inv.rules.checkNoOtherVouchers());
+        server.db.connection().exec(QStringLiteral("DELETE FROM Vouchers"));
+        QVERIFY(inv.rules.checkNoOtherVouchers());
         QCOMPARE(doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 0);
         QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(460));
 
+        // The invoice came from purchase order 3, which its deletion frees again.
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Vendor_id,"
+                              " Deleted, Posted, Invoice_id) VALUES (1, 1, 3, 1, 0, 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO Purchase_b (Store_id, Trans_id, Trans_Type, Row_id,"
+                              " Item_id, Qty, Unit_id, Unit_qty, Posted) VALUES (1, 3, 1, 1,"
+                              " 'AB-12X', 10, 2, 12, 1)"));
+        c.exec(QStringLiteral("UPDATE Trans_a SET Serial_id = 3 WHERE Trans_type = 5"));
+        doc.refresh();
         prompts.requests.clear();
         inv.rules.deleteInvoice();
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(firstRow(server, "SELECT Posted, Invoice_id FROM Purchase_a"),
+                 (QVariantList{0, 0}));
+        QCOMPARE(firstRow(server, "SELECT Posted FROM Purchase_b"), QVariantList{0});
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Deleted = 1")), 1);
         QCOMPARE(server.stockRow(1, Item), (QList<Currency>{money(29), money(22)}));
         QCOMPARE(firstRow(server, "SELECT Qty_start, Qty_in, Qty_out, Qty_end FROM Items_ledger"
                                   " WHERE Year_id = 2024 AND Month_id = 1"),
@@ -238,9 +263,14 @@ private slots:
         l.fieldByName(u"Item_id")->setAsString(Item);
         l.fieldByName(u"Row_id")->setAsInteger(2); // numbered before the other client's save
         l.fieldByName(u"Qty")->setAsCurrency(money(3));
-        l.post();
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.post());
         QVERIFY(prompts.boxTexts().value(0).startsWith(QStringLiteral("Error: ")));
         QCOMPARE(test::postingsText(server), stock);
+        // The line stays as typed, to be numbered again.
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(3));
+        QCOMPARE(l.fieldByName(u"Row_id")->asInteger(), 0);
+        l.cancel();
 
         // A line whose totals step is refused (the VAT sum fails on the server) takes back its
         // row and postings with it.
@@ -260,11 +290,27 @@ private slots:
         }
         const QString beforeLine = test::postingsText(server);
         prompts.requests.clear();
-        addLine(inv, 1, 5, 4.5);
+        QVERIFY(!addLine(inv, 1, 5, 4.5));
         QVERIFY(prompts.boxTexts().value(0).contains(QStringLiteral("header refused")));
         QCOMPARE(test::postingsText(server), beforeLine);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 5")), 1);
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(5));
+        QCOMPARE(l.fieldByName(u"Cost")->asCurrency(), money(4.5));
+        l.cancel();
         QCOMPARE(doc.db2.recordCount(), 1);
+
+        // An edited line whose save is refused keeps the new quantity in edit.
+        l.first();
+        l.edit();
+        l.fieldByName(u"Qty")->setAsCurrency(money(11));
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.post());
+        QCOMPARE(test::postingsText(server), beforeLine);
+        QCOMPARE(l.state(), DataSetState::Edit);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(11));
+        l.cancel();
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(10));
     }
 
     // Numbering across postponed invoices, book numbers, the discount pair, rounding and
@@ -288,6 +334,16 @@ private slots:
         PurchaseInvoiceModel inv(0);
         stock::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
+        // Vendor codes that match no vendor, and discounts out of range, are refused.
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.setVendorCode(QStringLiteral("9'")));
+        QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::BadVendor));
+        inv.rules.setVendorCode(QStringLiteral("1"));
+        doc.db1.fieldByName(u"Disc_b")->setAsCurrency(money(101));
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
+        QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::BadDiscount));
+        doc.db1.fieldByName(u"Disc_b")->setAsCurrency(Currency());
         newInvoice(inv);
         QCOMPARE(doc.currentTransId(), 7);
         QCOMPARE(doc.db1.fieldByName(u"Book_Id")->asInteger(), 7);
@@ -295,6 +351,7 @@ private slots:
         // Book numbers are unique within type 5 only.
         doc.db1.edit();
         doc.db1.fieldByName(u"Book_Id")->setAsInteger(3);
+        prompts.requests.clear();
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
         QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::RepeatedBook));
         doc.db1.fieldByName(u"Book_Id")->setAsInteger(55);

@@ -91,6 +91,74 @@ QStringList documentTables()
     return tables;
 }
 
+// The numbers of the enums in namespaces named ...Msg of the files under those areas, as
+// "Namespace::Name" -> number ("DocMsg::AlreadyDeleted" -> 1).
+QHash<QString, int> messageEnums()
+{
+    static const QRegularExpression msgEnum(
+        QStringLiteral(R"(namespace\s+(\w+Msg)\s*\{\s*enum\s*:\s*int\s*\{([^}]*)\})"));
+    static const QRegularExpression enumValue(QStringLiteral(R"((\w+)\s*=\s*(\d+))"));
+    QHash<QString, int> values;
+    for (const char *area : {"client/stock", "client/purchasing"}) {
+        QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const auto &m : msgEnum.globalMatch(QString::fromUtf8(f.readAll())))
+                for (const auto &v : enumValue.globalMatch(m.captured(2)))
+                    values.insert(m.captured(1) + QStringLiteral("::") + v.captured(1),
+                                  v.captured(2).toInt());
+        }
+    }
+    return values;
+}
+
+// The frame message numbers a document type shows under its own numbers (its messageIds of
+// pairs {stock::DocMsg::X, YMsg::Z}), per text table: frame number -> the table's number, or
+// -1 for a message of a frame check the type replaces with its own.
+QHash<QString, QHash<int, int>> frameMessageMaps()
+{
+    static const QRegularExpression table(
+        QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
+    static const QRegularExpression pair(
+        QStringLiteral(R"(\{\s*stock::(DocMsg::\w+)\s*,\s*(\w+Msg::\w+)\s*\})"));
+    const QHash<QString, int> enums = messageEnums();
+    QHash<QString, QHash<int, int>> maps;
+    for (const char *area : {"client/stock", "client/purchasing"}) {
+        QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            const QRegularExpressionMatch named = table.match(text);
+            if (!named.hasMatch())
+                continue;
+            QHash<int, int> &map = maps[named.captured(1)];
+            // A type with checks of its own never reaches the frame's checks and their
+            // messages (marked -1).
+            const QList<std::pair<const char *, QStringList>> replaced{
+                {"t.checkHeader =",
+                 {QStringLiteral("InvalidStore"), QStringLiteral("InvalidDate")}},
+                {"t.checkLine =",
+                 {QStringLiteral("InvalidUnit"), QStringLiteral("AssembledItem"),
+                  QStringLiteral("InvalidQty"), QStringLiteral("InvalidBatch")}}};
+            for (const auto &[hook, names] : replaced)
+                if (text.contains(QLatin1String(hook)))
+                    for (const QString &name : names)
+                        if (enums.contains(QStringLiteral("DocMsg::") + name))
+                            map.insert(enums.value(QStringLiteral("DocMsg::") + name), -1);
+            for (const auto &m : pair.globalMatch(text))
+                if (enums.contains(m.captured(1)) && enums.contains(m.captured(2)))
+                    map.insert(enums.value(m.captured(1)), enums.value(m.captured(2)));
+        }
+    }
+    return maps;
+}
+
 } // namespace
 
 class tst_screentexts : public QObject
@@ -269,12 +337,17 @@ void tst_screentexts::everyIdAskedForExists()
                 // document type's own table must hold every one of them.
                 const QStringList tables = documentTables();
                 QVERIFY(!tables.isEmpty());
+                const QHash<QString, QHash<int, int>> mapped = frameMessageMaps();
                 for (const QString &table : tables)
-                    for (int id : ids) {
+                    for (int frameId : ids) {
                         ++asked;
+                        // A document shows some frame messages under numbers of its own.
+                        const int id = mapped.value(table).value(frameId, frameId);
+                        if (id < 0)
+                            continue;
                         QVERIFY2(ScreenTexts::of(table).hasMessage(id),
                                  qPrintable(table + QStringLiteral(": frame message ")
-                                            + QString::number(id)));
+                                            + QString::number(frameId)));
                     }
                 ids.clear();
                 if (msg1Ids.isEmpty() && sqls.isEmpty())

@@ -108,6 +108,7 @@ private slots:
     void bracketSavesWholeOrNothing_data() { test::addStockTransportRows(); }
     void bracketSavesWholeOrNothing();
     void sessionEndingInABracketLeavesNothing();
+    void linesInOneCall();
     void otherRoutinesAnswerTheServer();
     void maintainItemPrices();
     void checksAndLookups();
@@ -246,6 +247,44 @@ void tst_stockposting::bracketSavesWholeOrNothing()
     } catch (const std::runtime_error &) {
     }
     QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(46), units(0)}));
+}
+
+void tst_stockposting::linesInOneCall()
+{
+    NV_STOCK_SCREEN_SERVER(server);
+    server.seedStockSamples();
+    auto session = server.adminSession();
+    ui::ScopedAnswerer answers;
+    const auto line = [](Currency qty, int date) {
+        return stock::StockLineReceipt{
+            QStringLiteral("AB-12X"), 0, 0, 2, units(12), qty, {}, date};
+    };
+    // Each line into stock and into its own ledger month; the later month carries the earlier.
+    QVERIFY(stock::AddLinesToStock(1, {line(units(24), 20240115), line(dec("1.5"), 20240210)}));
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{dec("25.5"), units(0)}));
+    QCOMPARE(server.ledgerRow(1, "AB-12X", 2024, 1), (QList<Currency>{units(24), units(0)}));
+    QCOMPARE(server.ledgerRow(1, "AB-12X", 2024, 2), (QList<Currency>{dec("1.5"), units(0)}));
+    QCOMPARE(server.count("Items_ledger", "Month_id = 2 AND Qty_start = 24"), 1);
+
+    // A refused last line leaves nothing of the call, the earlier lines included.
+    try {
+        stock::AddLinesToStock(1, {line(units(4), 20240115), line(units(-40), 20240115)});
+        QFAIL("the reversal was not refused");
+    } catch (const StockRefusal &e) {
+        QVERIFY2(e.text().contains(QLatin1String("AB-12X")), qPrintable(e.text()));
+    }
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{dec("25.5"), units(0)}));
+    QCOMPARE(server.ledgerRow(1, "AB-12X", 2024, 1), (QList<Currency>{units(24), units(0)}));
+    // A list the server cannot read, and a store that is no number, fail the call.
+    for (const auto &[store, lines] :
+         {std::pair<QString, QString>{"1", "[[\"AB-12X\", 0, 0, 2, \"12\", \"x\", \"0\", 1]]"},
+          {"1", "{}"},
+          {"1;", shared::FormatStockLineReceipts({line(units(1), 20240115)})}})
+        QVERIFY_THROWS_EXCEPTION(rpc::Error,
+                                 access::StockClient().DoAddLinesToStock(store, lines));
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{dec("25.5"), units(0)}));
+    QVERIFY(stock::AddLinesToStock(1, {}));
+    QCOMPARE(answers.count(), 0);
 }
 
 void tst_stockposting::sessionEndingInABracketLeavesNothing()

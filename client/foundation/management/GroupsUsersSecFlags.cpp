@@ -5,6 +5,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/data/DataSet.h"
 
 #include <QGridLayout>
 
@@ -28,6 +29,11 @@ constexpr UserFlagCaption kUserFlagCaptions[] = {
 };
 
 } // namespace
+
+bool RowEditing(const data::DataSet &ds)
+{
+    return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
+}
 
 UserFlagsBox::UserFlagsBox(QWidget *parent, const QString &arabic, const QString &english)
     : n47::Tk47GroupBox(parent)

@@ -8,11 +8,18 @@
 
 #include <array>
 
+namespace norvane::data {
+class DataSet;
+}
+
 namespace norvane::management {
 
 // What the editors' Save, OK and Cancel buttons act on: the row of secUsers, the flag box or the
 // rights grid. Entering one of them points the buttons at it.
 enum class ButtonTarget { Row, Flags, Grid };
+
+// Whether the data set's current row is being edited or inserted.
+bool RowEditing(const data::DataSet &ds);
 
 class UserFlagsBox : public n47::Tk47GroupBox
 {

@@ -108,19 +108,14 @@ void TGroupDetails::pointAt(const QWidget *focus)
 
 void TGroupDetails::updateButtons()
 {
-    const bool editing = m_target == ButtonTarget::Flags
-                             ? Flags->Editing()
-                             : m_db->state() == data::DataSetState::Edit
-                                   || m_db->state() == data::DataSetState::Insert;
-    btnOk->setEnabled(editing);
+    btnOk->setEnabled(m_target == ButtonTarget::Flags ? Flags->Editing() : RowEditing(*m_db));
 }
 
 void TGroupDetails::Cancel()
 {
     if (m_target == ButtonTarget::Flags)
         Flags->Cancel();
-    else if (m_db->state() == data::DataSetState::Edit
-             || m_db->state() == data::DataSetState::Insert)
+    else if (RowEditing(*m_db))
         m_db->cancel();
     reject();
 }

@@ -295,21 +295,18 @@ void TUserDetails::pointAt(const QWidget *focus)
 
 void TUserDetails::updateButtons()
 {
-    const auto editing = [](const data::DataSet &ds) {
-        return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
-    };
     bool edits = false;
     bool hasRow = true;
     switch (m_target) {
     case ButtonTarget::Row:
-        edits = editing(*m_db);
+        edits = RowEditing(*m_db);
         hasRow = m_db->isActive() && !m_db->isEmpty();
         break;
     case ButtonTarget::Flags:
         edits = Flags->Editing();
         break;
     case ButtonTarget::Grid:
-        edits = editing(*m_scr);
+        edits = RowEditing(*m_scr);
         hasRow = m_scr->isActive() && !m_scr->isEmpty();
         break;
     }
@@ -324,8 +321,7 @@ void TUserDetails::Cancel()
         Flags->Cancel();
     else
         ds = m_target == ButtonTarget::Grid ? m_scr.get() : m_db.get();
-    if (ds
-        && (ds->state() == data::DataSetState::Edit || ds->state() == data::DataSetState::Insert))
+    if (ds && RowEditing(*ds))
         ds->cancel();
     reject();
 }

@@ -4,6 +4,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace norvane::stock::cards {
 
@@ -65,7 +68,7 @@ CardMemo::CardMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this)
     connect(&m_link, &n47::FieldDataLink::dataChange, this, &CardMemo::showField);
     connect(&m_link, &n47::DataLink::updateData, this, &CardMemo::writeField);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing)
+        if (m_showing || cutToMaxLength())
             return;
         m_modified = true;
         try {
@@ -78,6 +81,19 @@ CardMemo::CardMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this)
             showField();
         }
     });
+}
+
+// Cutting changes the text again, which runs the text change a second time.
+bool CardMemo::cutToMaxLength()
+{
+    if (m_maxLength <= 0 || toPlainText().size() <= m_maxLength)
+        return false;
+    const int at = std::min(textCursor().position(), m_maxLength);
+    setPlainText(toPlainText().left(m_maxLength));
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(at);
+    setTextCursor(cursor);
+    return true;
 }
 
 void CardMemo::showField()

@@ -21,6 +21,7 @@ enum class BoxKind {
     DropList,      // key/name drop list filled from the screen's SQL "<field>List"
     Shown,         // read-only text (calculated fields)
     Date,          // integer date with a "..." button opening the calendar
+    Picked, // a key with a button (and Space) opening the screen's picker (MasterScreen::pick)
 };
 
 // Which characters a box accepts as they are typed; others are dropped.
@@ -53,13 +54,17 @@ public:
     explicit CardMemo(QWidget *parent = nullptr);
     void setDataSource(data::DataSource *source) { m_link.SetDataSource(source); }
     void setDataField(const QString &name) { m_link.SetFieldName(name); }
+    // The most characters a user may type (0: no limit); a longer paste is cut.
+    void setMaxLength(int length) { m_maxLength = length; }
 
 private:
     void showField();
     void writeField();
+    bool cutToMaxLength();
     n47::FieldDataLink m_link;
     bool m_showing = false;
     bool m_modified = false;
+    int m_maxLength = 0;
 };
 
 } // namespace norvane::stock::cards

@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +30,33 @@
 namespace norvane::stock::cards {
 
 namespace {
+
+// Space without Shift, Ctrl or Alt in a box runs the action instead of typing a blank.
+class SpaceOpens : public QObject
+{
+public:
+    SpaceOpens(QWidget *box, std::function<void()> action)
+        : QObject(box), m_action(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(e);
+        const auto mods = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (key->key() != Qt::Key_Space || (key->modifiers() & mods))
+            return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 struct ToolButtonDef {
     const char *name;
@@ -227,7 +256,7 @@ void MasterCard::run(const std::function<void()> &work)
 
 QWidget *MasterCard::buildBody()
 {
-    const QList<CardBox> boxes = cardBoxes(screen().command);
+    const QList<CardBox> boxes = screen().boxes ? screen().boxes() : cardBoxes(screen().command);
     if (screen().family == Family::UnitsList || screen().family == Family::ClassesList)
         buildGrid();
     if (boxes.isEmpty())
@@ -335,6 +364,7 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         auto *memo = new CardMemo(form->parentWidget());
         memo->setDataSource(source);
         memo->setDataField(b.field);
+        memo->setMaxLength(b.maxLength);
         memo->setMaximumHeight(60);
         control = memo;
         break;
@@ -353,7 +383,8 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     }
     case BoxKind::Edit:
     case BoxKind::Shown:
-    case BoxKind::Date: {
+    case BoxKind::Date:
+    case BoxKind::Picked: {
         auto *edit = new n47::Tk47dbEdit(form->parentWidget());
         edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         edit->setMaximumWidth(b.maxLength > 0 && b.maxLength <= 5 ? 90 : 360);
@@ -365,7 +396,9 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
             edit->setReadOnly(true);
         installKeyFilter(edit, b.filter);
         control = edit;
-        if (b.kind == BoxKind::Date) {
+        if (b.kind == BoxKind::Picked) {
+            form->addWidget(pickedCell(edit, b.field), row, 1);
+        } else if (b.kind == BoxKind::Date) {
             // The calendar puts the class into edit with the chosen date; Cancel changes nothing.
             auto *cell = new QWidget(form->parentWidget());
             auto *line = new QHBoxLayout(cell);
@@ -407,6 +440,41 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     }
     m_boxes.insert(b.field.toLower(), control);
     return control;
+}
+
+// A key box with its picker: the button beside it ("btnPick" and the field without "_id"), or
+// Space without Shift, Ctrl or Alt in the box; a chosen key puts the record into edit.
+QWidget *MasterCard::pickedCell(QLineEdit *edit, const QString &field)
+{
+    auto *cell = new QWidget(edit->parentWidget());
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    edit->setParent(cell);
+    line->addWidget(edit, 1);
+    auto *pick = new QPushButton(QStringLiteral("..."), cell);
+    QString name = field;
+    name.remove(QStringLiteral("_id"), Qt::CaseInsensitive);
+    pick->setObjectName(QStringLiteral("btnPick") + name);
+    pick->setFixedWidth(28);
+    line->addWidget(pick);
+    connect(pick, &QPushButton::clicked, this, [this, field] { pickInto(field); });
+    new SpaceOpens(edit, [this, field] { pickInto(field); });
+    return cell;
+}
+
+void MasterCard::pickInto(const QString &field)
+{
+    run([&] {
+        data::DataSet &db = m_model.dataSet();
+        if (!screen().pick || !db.isActive())
+            return;
+        const int chosen = screen().pick(field);
+        if (chosen <= 0)
+            return;
+        if (db.state() == data::DataSetState::Browse)
+            db.edit();
+        m_model.field(field)->setAsInteger(chosen);
+    });
 }
 
 // ---- states the rules decide

@@ -17,6 +17,7 @@ class QMenu;
 class QAction;
 class QBoxLayout;
 class QGridLayout;
+class QLineEdit;
 
 namespace n47 {
 class Tk47Form;
@@ -72,6 +73,8 @@ private:
     QWidget *buildBoxes(const QList<CardBox> &boxes);
     QWidget *addBox(const CardBox &b, QGridLayout *form, int row);
     void buildGrid();
+    QWidget *pickedCell(QLineEdit *edit, const QString &field);
+    void pickInto(const QString &field);
     QWidget *buildBody();
     void gotoClicked();
     void findClicked();

@@ -84,7 +84,7 @@ void MasterCardModel::wireEvents()
     m_db.beforePost = guarded([this](DataSet &) { m_rules->beforeSave(); });
     m_db.afterPost = guarded([this](DataSet &) {
         m_beforeInsert = 0;
-        PostDataSet(m_db, m_screen.key, true); // a refusal is shown and the change dropped
+        m_rules->apply();
         afterMove();
     });
     m_db.afterScroll = guarded([this](DataSet &) { afterMove(); });
@@ -212,11 +212,13 @@ bool MasterCardModel::deleteCurrent()
     if (!m_db.isActive() || m_db.isEmpty() || m_db.state() != DataSetState::Browse)
         return false;
     requireRight(QStringLiteral("Delete"));
+    m_rules->beforeDelete();
     if (currentInUse())
         refuse(m_screen.msg.inUse);
     if (m_screen.msg.confirmDelete) {
-        const QString code = m_screen.codeField.isEmpty() ? field(m_screen.keyField)->asString()
-                                                          : field(m_screen.codeField)->asString();
+        const QString code = m_screen.codeField.isEmpty() || m_screen.msg.confirmNamesKey
+                                 ? field(m_screen.keyField)->asString()
+                                 : field(m_screen.codeField)->asString();
         const QString what = code + QStringLiteral(": ") + field(m_screen.nameField)->asString();
         QString text = message(m_screen.msg.confirmDelete);
         if (!n47::Sure(text.replace(u'@', what)))

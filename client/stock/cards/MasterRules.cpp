@@ -85,6 +85,11 @@ protected:
 
 } // namespace
 
+bool MasterRules::apply()
+{
+    return PostDataSet(m.dataSet(), m.screen().key, true); // a refusal is shown, change dropped
+}
+
 QStringList MasterRules::lockedWhenInUse() const
 {
     return {m.screen().keyField};
@@ -477,6 +482,8 @@ QList<int> familyMessages(Family family)
 
 std::unique_ptr<MasterRules> makeRules(MasterCardModel &model)
 {
+    if (model.screen().rules)
+        return model.screen().rules(model);
     switch (model.screen().family) {
     case Family::CodedCard:
         return std::make_unique<CodedCardRules>(model);

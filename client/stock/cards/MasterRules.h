@@ -24,6 +24,11 @@ public:
     virtual QStringList lockedWhenInUse() const;
     // Further refusals of an edit (the general vendor).
     virtual void beforeEdit() {}
+    // Further refusals of a deletion, after the Delete right and before the in-use test.
+    virtual void beforeDelete() {}
+    // Applies the posted change to the server after a post; false when it was refused (and
+    // shown). The frame's apply is PostDataSet under the screen key.
+    virtual bool apply();
     // After every move to a stored record and after a post.
     virtual void afterMove() {}
     // Extra columns shown beside the table's (calculated names), before the list opens.

@@ -10,8 +10,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace norvane::stock::cards {
+
+class MasterCardModel;
+class MasterRules;
+struct CardBox;
 
 // Which rules a list saves and deletes by (MasterRules.cpp holds one function set per family).
 enum class Family {
@@ -77,6 +82,7 @@ struct FrameMessages {
     int noMatch = 1;     // a find without a match
     int gotoCaption = 0; // the go-to question of FindStyle::NameAnyLang
     int gotoPrompt = 0;
+    bool confirmNamesKey = false; // the delete question names the key instead of the code
 };
 
 struct MasterScreen {
@@ -113,6 +119,13 @@ struct MasterScreen {
     std::function<void(int id)> print;
     // Clean-up statements run with the deletion in one transaction (SQL template name, "{id}").
     QString cleanUpSql;
+
+    // A list kept outside this table brings its own rules and boxes; empty: those of its
+    // family and of cardBoxes(command).
+    std::function<std::unique_ptr<MasterRules>(MasterCardModel &)> rules;
+    std::function<QList<CardBox>()> boxes;
+    // The picker of a BoxKind::Picked box (by field name): the chosen key, 0 for none.
+    std::function<int(const QString &field)> pick;
 };
 
 // The SQL items every master screen's texts hold, and those some families add.

@@ -27,6 +27,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace norvane::stock {
 
 using data::DataSetState;
@@ -39,6 +41,25 @@ const QString PermissionText = QStringLiteral("You do not have permission to do 
 bool isEditing(const data::DataSet &ds)
 {
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+// Documents on tables without a column (a store, a batch) leave it out.
+void setIfPresent(data::DataSet &ds, const char *name, int value)
+{
+    if (Field *f = ds.findField(QString::fromLatin1(name)))
+        f->setAsInteger(value);
+}
+
+void setIfPresent(data::DataSet &ds, const char *name, bool value)
+{
+    if (Field *f = ds.findField(QString::fromLatin1(name)))
+        f->setAsBoolean(value);
+}
+
+void setIfPresent(data::DataSet &ds, const char *name, Currency value)
+{
+    if (Field *f = ds.findField(QString::fromLatin1(name)))
+        f->setAsCurrency(value);
 }
 
 QString messageOf(const std::exception &e)
@@ -75,6 +96,11 @@ QString DocModel::msg(int id) const
     return clientui::ScreenTexts::of(m_type.textTable).message(id);
 }
 
+QString DocModel::frameMsg(int docMsg) const
+{
+    return msg(m_type.messageIds.value(docMsg, docMsg));
+}
+
 QString DocModel::sqlText(const QString &name, const clientui::SqlValues &values) const
 {
     // The screen's own text first; the frame's texts serve every document on Trans_a/Trans_b.
@@ -86,7 +112,7 @@ QString DocModel::sqlText(const QString &name, const clientui::SqlValues &values
 
 bool DocModel::useExpireDate() const
 {
-    return shared::SetupData().UseExpireDate;
+    return m_type.usesBatches && shared::SetupData().UseExpireDate;
 }
 
 // ---- rights
@@ -129,7 +155,7 @@ bool DocModel::open()
             } catch (const std::exception &) {
             }
         } else if (!db1.locate(QStringLiteral("Trans_id"), pTrans_id)) {
-            n47::ShowError(msg(DocMsg::RecordNotFound));
+            n47::ShowError(frameMsg(DocMsg::RecordNotFound));
             return false;
         }
         return true;
@@ -153,6 +179,8 @@ void DocModel::openData()
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
                                 : sqlText(QStringLiteral("Headers"));
     dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
+    if (m_type.headerOpened && db1.isActive())
+        m_type.headerOpened(*this);
     if (db1.isActive() && !db1.isEmpty())
         db1.last();
     m_reopening = false;
@@ -190,8 +218,11 @@ void DocModel::openLines()
     if (m_type.lineTextValues)
         values.append(m_type.lineTextValues(*this));
     const QString lines = sqlText(QStringLiteral("Lines"), values);
-    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines))
+    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines)) {
         wireLineFields();
+        if (m_type.linesOpened)
+            m_type.linesOpened(*this);
+    }
     emit totalsChanged();
 }
 
@@ -199,7 +230,7 @@ bool DocModel::findById(int transId)
 {
     if (db1.locate(QStringLiteral("Trans_id"), transId))
         return true;
-    n47::ShowError(msg(DocMsg::RecordNotFound));
+    n47::ShowError(frameMsg(DocMsg::RecordNotFound));
     return false;
 }
 
@@ -211,7 +242,7 @@ bool DocModel::findByDate(int date)
             .toInt();
     if (transId != 0 && db1.locate(QStringLiteral("Trans_id"), transId))
         return true;
-    n47::ShowError(msg(DocMsg::RecordNotFound));
+    n47::ShowError(frameMsg(DocMsg::RecordNotFound));
     return false;
 }
 
@@ -242,6 +273,8 @@ bool DocModel::hasLines() const
 
 QString DocModel::documentCriteria() const
 {
+    if (m_type.lineCriteria)
+        return m_type.lineCriteria(*this);
     return shared::DocFieldsCriteria(db1.fieldByName(u"Store_id"), db1.fieldByName(u"Trans_type"),
                                      db1.fieldByName(u"Trans_id"));
 }
@@ -254,13 +287,12 @@ void DocModel::wireHeaderEvents()
     };
     db1.onNewRecord = [this](data::DataSet &) { headerNewRecord(); };
     db1.beforeEdit = [this](data::DataSet &ds) {
+        if (m_type.guard)
+            m_type.guard(*this, DocChange::HeaderEdit);
         if (!pNewRecord)
             requireRight("Edit");
         guard(DocAction::HeaderEdit);
-        if (m_type.typeColumn)
-            shared::ReadTransA(ds, Trans_a);
-        else
-            Trans_a.Store_id = ds.fieldByName(u"Store_id")->asInteger();
+        readHeaderSnapshot(ds);
     };
     db1.beforePost = [this](data::DataSet &) { headerBeforePost(); };
     db1.afterPost = [this](data::DataSet &) { headerAfterPost(); };
@@ -280,12 +312,29 @@ void DocModel::wireHeaderEvents()
     db1.afterScroll = [this](data::DataSet &) { headerScrolled(); };
 }
 
+void DocModel::readHeaderSnapshot(const data::DataSet &ds)
+{
+    if (m_type.typeColumn
+        && m_type.headerTable.compare(QLatin1String("Trans_a"), Qt::CaseInsensitive) == 0) {
+        shared::ReadTransA(ds, Trans_a);
+        return;
+    }
+    // Headers of their own tables keep only what the frame reads back.
+    Trans_a = {};
+    if (const Field *id = ds.findField(u"Trans_id"))
+        Trans_a.Trans_ID = id->asInteger();
+    if (const Field *date = ds.findField(u"Trans_date"))
+        Trans_a.Trans_Date = date->asInteger();
+    if (const Field *store = ds.findField(u"Store_id"))
+        Trans_a.Store_id = store->asInteger();
+}
+
 void DocModel::headerNewRecord()
 {
     const auto &setup = shared::SetupData();
     if (m_type.typeColumn)
-        db1.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
-    if (setup.UseDefaultStore)
+        setIfPresent(db1, "Trans_type", m_type.transType);
+    if (setup.UseDefaultStore && m_type.hasStore)
         db1.fieldByName(u"Store_id")->setAsInteger(setup.DStoreNo.toInt());
     db1.fieldByName(u"Trans_id")->setAsInteger(0);
     db1.fieldByName(u"Trans_date")->setAsInteger(n47::DateToInt(clock::today()));
@@ -298,12 +347,29 @@ void DocModel::headerNewRecord()
     db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
     pNewRecord = true;
     Trans_a = {};
+    if (m_type.newHeader)
+        m_type.newHeader(*this);
 }
 
 void DocModel::headerBeforePost()
 {
     m_headerWasInsert = db1.state() == DataSetState::Insert;
     guard(DocAction::HeaderSave);
+    if (m_type.checkHeader) {
+        m_type.checkHeader(*this);
+        beginSave();
+        inSave([this] {
+            Field *id = db1.fieldByName(u"Trans_id");
+            if (id->asInteger() == 0)
+                id->setAsInteger(m_type.numberOverTable
+                                     ? dataaccess::RemoteNextID(
+                                         m_type.headerTable, QStringLiteral("Trans_id"), QString())
+                                     : access::NextTransIdByField(db1.fieldByName(u"Trans_type"),
+                                                                  m_type.headerTable));
+            db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+        });
+        return;
+    }
     Field *store = db1.fieldByName(u"Store_id");
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
@@ -311,10 +377,10 @@ void DocModel::headerBeforePost()
                                             {{QStringLiteral("storeId"), store->asInteger()}}))
                == 0) {
         emit focusStore();
-        n47::RaiseError(msg(DocMsg::InvalidStore));
+        n47::RaiseError(frameMsg(DocMsg::InvalidStore));
     }
     if (db1.fieldByName(u"Trans_date")->asInteger() < 1)
-        n47::RaiseError(msg(DocMsg::InvalidDate));
+        n47::RaiseError(frameMsg(DocMsg::InvalidDate));
     if (m_type.headerChecks)
         m_type.headerChecks(*this);
 
@@ -416,16 +482,22 @@ void DocModel::deleteDocument()
     if (!hasHeader() || !hasRight("Delete") || !hasRight("Edit"))
         return;
     if (isDeleted())
-        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+        n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
+    if (m_type.guard)
+        m_type.guard(*this, DocChange::DocumentDelete);
     const int transId = currentTransId();
-    if (!hasLines()) {
+    if (!hasLines() && !(m_type.hasOtherRows && m_type.hasOtherRows(*this))) {
         db1.deleteRecord();
         return;
     }
-    if (!n47::Sure(msg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+    if (!n47::Sure(frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    if (!dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"), db1.fieldByName(u"Trans_type"),
-                                      db1.fieldByName(u"Trans_id")))
+    if (m_type.softDeleteBy) {
+        if (!m_type.softDeleteBy(*this))
+            return;
+    } else if (!dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"),
+                                             db1.fieldByName(u"Trans_type"),
+                                             db1.fieldByName(u"Trans_id")))
         return;
     openData();
     if (shared::SetupData().Show_Del_Document)
@@ -502,7 +574,9 @@ void DocModel::lineBeforeInsert()
     if (!hasHeader() || currentTransId() == 0)
         n47::Abort();
     if (isDeleted())
-        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+        n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
+    if (m_type.guard)
+        m_type.guard(*this, DocChange::LineInsert);
     requireRight("Add");
     guard(DocAction::LineInsert);
     Bussy = false;
@@ -511,7 +585,8 @@ void DocModel::lineBeforeInsert()
 
 void DocModel::lineNewRecord()
 {
-    db2.fieldByName(u"Store_id")->setValue(db1.fieldByName(u"Store_id")->value());
+    if (Field *store = db1.findField(u"Store_id"))
+        db2.fieldByName(u"Store_id")->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
         db2.fieldByName(master)->setValue(db1.fieldByName(master)->value());
     if (m_type.lineDefaults) {
@@ -519,21 +594,26 @@ void DocModel::lineNewRecord()
         emit selectColumn(DocColumn::Item);
         return;
     }
-    db2.fieldByName(u"Trans_date")->setValue(db1.fieldByName(u"Trans_date")->value());
-    db2.fieldByName(u"Trans_type")->setAsInteger(m_type.transType);
+    if (Field *date = db2.findField(u"Trans_date"))
+        date->setValue(db1.fieldByName(u"Trans_date")->value());
+    setIfPresent(db2, "Trans_type", m_type.transType);
     for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
-        db2.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
+        setIfPresent(db2, zero, 0);
     for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"})
-        db2.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+        setIfPresent(db2, zero, Currency());
     db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
-    db2.fieldByName(u"Deleted")->setAsBoolean(false);
+    setIfPresent(db2, "Deleted", false);
+    if (m_type.newLine)
+        m_type.newLine(*this);
     emit selectColumn(DocColumn::Item);
 }
 
 void DocModel::lineBeforeEdit()
 {
     if (isDeleted())
-        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+        n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
+    if (m_type.guard)
+        m_type.guard(*this, DocChange::LineEdit);
     if (!pNewRecord)
         requireRight("Edit");
     if (m_type.lineSnapshot)
@@ -544,6 +624,10 @@ void DocModel::lineBeforeEdit()
 
 void DocModel::validateLine()
 {
+    if (m_type.checkLine) {
+        m_type.checkLine(*this);
+        return;
+    }
     const QString item = db2.fieldByName(u"Item_id")->asString();
     const int unit = db2.fieldByName(u"Unit_id")->asInteger();
     if (!CheckItemExists(item, true)) {
@@ -555,15 +639,15 @@ void DocModel::validateLine()
         n47::Abort();
     }
     if (itemIsAssembled(item))
-        n47::RaiseError(msg(DocMsg::AssembledItem));
+        n47::RaiseError(frameMsg(DocMsg::AssembledItem));
     if (useExpireDate() && itemUsesDate(item)
         && (db2.fieldByName(u"Batch_id")->asInteger() < 0
             || db2.fieldByName(u"Exp_date")->asInteger() < 0))
-        n47::RaiseError(msg(DocMsg::InvalidBatch));
+        n47::RaiseError(frameMsg(DocMsg::InvalidBatch));
     if (unit < 1)
-        n47::RaiseError(msg(DocMsg::InvalidUnit));
+        n47::RaiseError(frameMsg(DocMsg::InvalidUnit));
     if (db2.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
-        n47::RaiseError(msg(DocMsg::InvalidQty));
+        n47::RaiseError(frameMsg(DocMsg::InvalidQty));
 }
 
 bool DocModel::itemUsesDate(const QString &itemId) const
@@ -582,8 +666,43 @@ bool DocModel::itemIsAssembled(const QString &itemId) const
            != 0;
 }
 
+QVariantList DocModel::lineValues() const
+{
+    QVariantList values;
+    for (int i = 0; i < db2.fieldCount(); ++i)
+        values << db2.field(i)->value();
+    return values;
+}
+
+void DocModel::restoreLine(const QVariantList &typed)
+{
+    // The line comes back as it was typed, its handlers quiet; a new line is numbered again.
+    if (m_lineWasInsert) {
+        db2.append();
+    } else {
+        const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
+        if (!db2.locate(QStringLiteral("Row_id"), row))
+            n47::Abort();
+        db2.edit();
+    }
+    for (int i = 0; i < db2.fieldCount(); ++i) {
+        Field *f = db2.field(i);
+        if (f->isCalculated())
+            continue;
+        const auto onChange = std::exchange(f->onChange, nullptr);
+        const auto onValidate = std::exchange(f->onValidate, nullptr);
+        f->setValue(typed.value(i));
+        f->onChange = onChange;
+        f->onValidate = onValidate;
+    }
+    if (m_lineWasInsert)
+        db2.fieldByName(u"Row_id")->setAsInteger(0);
+    n47::Abort();
+}
+
 void DocModel::lineBeforePost()
 {
+    m_lineWasInsert = db2.state() == DataSetState::Insert;
     if (m_type.lineChecks)
         m_type.lineChecks(*this);
     else
@@ -604,8 +723,12 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
-    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); }))
+    const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
+    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); })) {
+        if (!typed.isEmpty())
+            restoreLine(typed);
         return;
+    }
     posting().afterLinePost(*this);
     emit totalsChanged();
 }
@@ -613,8 +736,10 @@ void DocModel::lineAfterPost()
 void DocModel::lineBeforeDelete()
 {
     if (isDeleted())
-        n47::RaiseError(msg(DocMsg::AlreadyDeleted));
+        n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineDelete);
+    if (m_type.guard)
+        m_type.guard(*this, DocChange::LineDelete);
     requireRight("Delete");
     beginSave();
     inSave([this] { posting().lineDelete(*this); });
@@ -622,7 +747,8 @@ void DocModel::lineBeforeDelete()
 
 void DocModel::lineAfterDelete()
 {
-    applyAndCommit(db2, [this] { posting().lineRemoved(*this); });
+    if (applyAndCommit(db2, [this] { posting().lineRemoved(*this); }))
+        posting().afterLineDelete(*this);
     emit totalsChanged();
 }
 
@@ -640,7 +766,7 @@ void DocModel::lineCalcFields()
             : QVariantList();
     db2.fieldByName(u"UnitName_a")->setValue(unitNames.value(0));
     db2.fieldByName(u"UnitName_e")->setValue(unitNames.value(1));
-    if (Q23_.isActive())
+    if (Q23_.isActive() && db2.findField(u"Store_id"))
         db2.fieldByName(u"Store_Name")
             ->setValue(Q23_.lookup(QStringLiteral("Store_id"),
                                    {db2.fieldByName(u"Store_id")->value()},
@@ -648,8 +774,12 @@ void DocModel::lineCalcFields()
     if (item.trimmed().isEmpty() || !unit.isValid() || unit.toInt() == 0)
         return;
     const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
-    db2.fieldByName(u"TotalPurch")->setAsCurrency(db2.fieldByName(u"Cost")->asCurrency() * qty);
-    db2.fieldByName(u"TotalSales")->setAsCurrency(db2.fieldByName(u"Price")->asCurrency() * qty);
+    if (const Field *cost = db2.findField(u"Cost"))
+        db2.fieldByName(u"TotalPurch")->setAsCurrency(cost->asCurrency() * qty);
+    if (const Field *price = db2.findField(u"Price"))
+        db2.fieldByName(u"TotalSales")->setAsCurrency(price->asCurrency() * qty);
+    if (m_type.calcLine)
+        m_type.calcLine(*this);
 }
 
 void DocModel::itemChanged(Field &field)
@@ -671,9 +801,11 @@ void DocModel::itemChanged(Field &field)
             if (m_type.itemChosen) {
                 m_type.itemChosen(*this);
             } else {
-                db2.fieldByName(u"Batch_id")->setAsInteger(0);
-                db2.fieldByName(u"Exp_date")->setAsInteger(0);
+                setIfPresent(db2, "Batch_id", 0);
+                setIfPresent(db2, "Exp_date", 0);
             }
+            if (m_type.itemEntered)
+                m_type.itemEntered(*this, item);
         }
     } catch (...) {
         Bussy = false;

@@ -88,6 +88,8 @@ public:
 
     // Texts of the screen's table: message n in the interface language, SQL text by name.
     QString msg(int id) const;
+    // A frame message (DocMsg) under the screen's own number.
+    QString frameMsg(int docMsg) const;
     QString sqlText(const QString &name, const clientui::SqlValues &values = {}) const;
 
     // ---- opening, finding, refreshing
@@ -161,6 +163,7 @@ private:
     void requireRight(const char *action) const;
     bool hasRight(const char *action) const;
 
+    void readHeaderSnapshot(const data::DataSet &ds);
     void headerNewRecord();
     void headerBeforePost();
     void headerAfterPost();
@@ -171,6 +174,9 @@ private:
     void validateLine();
     void lineBeforePost();
     void lineAfterPost();
+    // The line's field values, and the line put back into edit with them after a refusal.
+    QVariantList lineValues() const;
+    void restoreLine(const QVariantList &typed);
     void lineBeforeDelete();
     void lineAfterDelete();
     void lineCalcFields();
@@ -202,6 +208,7 @@ private:
     QHash<QString, QVariantList> m_itemNames;
     bool m_joinSave = false; // a save begun now joins the open one
     bool m_joined = false;   // the open save was joined: its owner commits
+    bool m_lineWasInsert = false;
 };
 
 } // namespace norvane::stock

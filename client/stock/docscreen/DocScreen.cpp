@@ -240,8 +240,10 @@ void DocScreen::buildHeaderToolbar()
                    QKeySequence(Qt::Key_F10), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnPrint->SetOnClick([this] {
         const DocType &t = m_model->type();
-        if (t.print && m_model->hasHeader())
-            t.print(m_model->db1.fieldByName(u"Store_id")->asInteger(), m_model->currentTransId());
+        if (t.print && m_model->hasHeader()) {
+            const data::Field *store = m_model->db1.findField(u"Store_id");
+            t.print(store ? store->asInteger() : 0, m_model->currentTransId());
+        }
     });
     btnGoto = toolButton(Toolbar, "btnGoto", QStringLiteral("Find"), QStringLiteral("بحث"),
                          QKeySequence(Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
@@ -330,9 +332,13 @@ void DocScreen::buildHeader()
     lbTotalSalesPrice = new n47::Tk47Label(PA);
     lbTotalSalesPrice->setObjectName(QStringLiteral("lbTotalSalesPrice"));
 
-    grid->addWidget(label("Store", "المستودع"), 0, 0);
+    const DocType &t = m_model->type();
+    auto *storeLabel = label("Store", "المستودع");
+    grid->addWidget(storeLabel, 0, 0);
     grid->addWidget(xStore_id, 0, 1);
     grid->addWidget(xStoreName_, 0, 2, 1, 2);
+    for (QWidget *w : std::initializer_list<QWidget *>{storeLabel, xStore_id, xStoreName_})
+        w->setVisible(t.hasStore);
     grid->addWidget(label("Trans no.", "رقم السند"), 0, 4);
     grid->addWidget(xTrans_id, 0, 5);
     grid->addWidget(label("Trans date", "تاريخ السند"), 1, 0);
@@ -345,10 +351,19 @@ void DocScreen::buildHeader()
     xTrans_date->setMaximumWidth(120);
     grid->addWidget(label("Remarks", "ملاحظات"), 2, 0);
     grid->addWidget(xRemarks, 2, 1, 1, 5);
-    grid->addWidget(label("Total Purch. Price", "اجمالى سعر الشراء"), 3, 0);
+    auto *purchLabel = label("Total Purch. Price", "اجمالى سعر الشراء");
+    grid->addWidget(purchLabel, 3, 0);
     grid->addWidget(lbTotalPurchasePrice, 3, 1, 1, 2);
-    grid->addWidget(label("Total Sales price", "اجمالى سعر البيع"), 3, 3);
+    auto *salesLabel = label("Total Sales price", "اجمالى سعر البيع");
+    grid->addWidget(salesLabel, 3, 3);
     grid->addWidget(lbTotalSalesPrice, 3, 4, 1, 2);
+    if (!t.totalCaptionE.isEmpty()) {
+        // One total of its own: the purchase total's place under the document's caption.
+        purchLabel->setCaptionE(t.totalCaptionE);
+        purchLabel->setCaptionA(t.totalCaptionA);
+        salesLabel->hide();
+        lbTotalSalesPrice->hide();
+    }
     grid->setColumnStretch(2, 1);
 }
 
@@ -449,6 +464,8 @@ bool DocScreen::eventFilter(QObject *watched, QEvent *event)
 bool DocScreen::gridSpace()
 {
     DocModel &doc = *m_model;
+    if (!doc.type().linesTyped)
+        return false;
     const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     if (!editRight || doc.linesReadOnly())
         return false;
@@ -538,6 +555,8 @@ void DocScreen::showHeaderState()
 {
     // Reopened data sets have new fields: dates show as dates again.
     showAsDate(m_model->db1.findField(u"Trans_date"));
+    for (const QString &date : m_model->type().headerDates)
+        showAsDate(m_model->db1.findField(date));
     const bool deleted = m_model->isDeleted();
     Toolbar2->setEnabled(!deleted);
     Status->setFixedHeight(deleted ? 32 : 0);
@@ -555,15 +574,15 @@ void DocScreen::showTotals()
 void DocScreen::findDocument(QAction *action)
 {
     DocModel &doc = *m_model;
-    const QString caption = doc.msg(DocMsg::GoTo);
+    const QString caption = doc.frameMsg(DocMsg::GoTo);
     if (action == mID) {
         int id = doc.currentTransId();
-        if (dialogs::AskForInteger(caption, doc.msg(DocMsg::FindById), id, 1, 2147483647))
+        if (dialogs::AskForInteger(caption, doc.frameMsg(DocMsg::FindById), id, 1, 2147483647))
             doc.findById(id);
     } else if (action == mDate) {
         QDate date =
             n47::IntToDate(doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
-        if (dialogs::AskForDate(caption, doc.msg(DocMsg::FindByDate), date, QDate(), QDate()))
+        if (dialogs::AskForDate(caption, doc.frameMsg(DocMsg::FindByDate), date, QDate(), QDate()))
             doc.findByDate(n47::DateToInt(date));
     }
 }

@@ -8,6 +8,8 @@
 //   t.posting = std::make_shared<InPosting>();
 #include "client/foundation/ui/ScreenTexts.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ namespace norvane::stock {
 
 class DocModel;
 class PostingPolicy;
+
+// A change the frame is about to make, offered to the document's own guard.
+enum class DocChange { HeaderEdit, LineInsert, LineEdit, LineDelete, DocumentDelete };
 
 // The frame's operations a document may refuse on its own terms (the `refuse` option).
 enum class DocAction { HeaderEdit, HeaderSave, LineInsert, LineDelete, DateChange };
@@ -51,6 +56,9 @@ struct DocType {
     bool headerChangesWithLines = true;
     // The lines are read again from the server after each header save.
     bool reopenLinesAfterHeaderSave = true;
+    // A line whose save is refused after its postings (its row or a step after it) stays in
+    // edit with what was typed, instead of going back to what the server holds.
+    bool keepRefusedLines = false;
     // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
     int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
@@ -104,6 +112,49 @@ struct DocType {
     std::function<void(DocModel &)> dataOpened;
     // More values of the "Lines" text than the master fields.
     std::function<clientui::SqlValues(const DocModel &)> lineTextValues;
+
+    // ---- documents on their own tables (orders, requests, offers, collections). Every option
+    // below defaults to the stock documents' behaviour on Trans_a/Trans_b.
+    // The screen's own message numbers for the frame's messages (DocMsg -> the screen's id).
+    QHash<int, int> messageIds;
+    // The header carries a store: defaulted from UseDefaultStore, checked on save.
+    bool hasStore = true;
+    // The lines may carry batch and expiry columns (with the setting UseExpireDate).
+    bool usesBatches = true;
+    // New headers are numbered over the whole header table instead of per type.
+    bool numberOverTable = false;
+    // The header's and the line's checks before a save; set, they replace the frame's own
+    // (store and date; item, unit, batch and quantity). They refuse by throwing.
+    std::function<void(DocModel &)> checkHeader;
+    std::function<void(DocModel &)> checkLine;
+    // Defaults of a new header and a new line, after the frame's.
+    std::function<void(DocModel &)> newHeader;
+    std::function<void(DocModel &)> newLine;
+    // Refuses a change by throwing (after the frame's deleted-document check).
+    std::function<void(DocModel &, DocChange)> guard;
+    // An item typed in a line was found: after the frame has set its default unit.
+    std::function<void(DocModel &, const QString &item)> itemEntered;
+    // The line numbering criteria; empty: store, type and number of the header.
+    std::function<QString(const DocModel &)> lineCriteria;
+    // Soft deletion of a document with lines, after the question; empty: the stock service's.
+    // Answers whether the document was deleted.
+    std::function<bool(DocModel &)> softDeleteBy;
+    // The header's or the lines' data set was opened (its fields are new): field handlers.
+    std::function<void(DocModel &)> headerOpened;
+    std::function<void(DocModel &)> linesOpened;
+    // A line's calculated fields, after the frame's.
+    std::function<void(DocModel &)> calcLine;
+    // The document holds rows besides its lines (a deletion then keeps it as deleted rather
+    // than removing it); empty: only the lines count.
+    std::function<bool(const DocModel &)> hasOtherRows;
+    // The lines are never typed on the screen (a view of other rows): Space in the grid opens
+    // no picker.
+    bool linesTyped = true;
+    // Header fields besides Trans_date that hold integer dates and show as dates.
+    QStringList headerDates;
+    // The total's caption; empty: purchase and sales totals.
+    QString totalCaptionE;
+    QString totalCaptionA;
 
     // "Stock_In" + "db1", the provider names of the screen's data sets.
     QString provider(const char *dataSetName) const

@@ -36,6 +36,8 @@ public:
     virtual void beforeLinePost(DocModel &doc) { (void)doc; }
     virtual void afterLinePost(DocModel &doc) { (void)doc; }
     virtual void lineDelete(DocModel &doc) { (void)doc; }
+    // After a line deletion has committed.
+    virtual void afterLineDelete(DocModel &doc) { (void)doc; }
     // Inside the line save (or line deletion), after the row was applied and before the
     // commit: documents whose header follows its lines save it here. A header saved from
     // these steps joins the open save, so the line, its postings and the header commit or

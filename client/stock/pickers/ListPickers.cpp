@@ -12,6 +12,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/dataaware/DbLists.h"
+#include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/controls/outline/TxOutline.h"
@@ -64,7 +65,15 @@ struct FlatPickerRow {
     QString sortId, sortNameA, sortNameE; // no sortId: the Sort button does nothing
     int emptyMessage = 85;
     QVariant cancelValue, openValue;
+    bool offersNew = false; // a "New" button: the new-customer card's customer is the answer
 };
+
+// The new-customer card behind the customer picker's "New" button.
+std::function<Currency()> &editCustomerProvider()
+{
+    static std::function<Currency()> provider;
+    return provider;
+}
 
 const FlatPickerRow &vendorRow()
 {
@@ -157,7 +166,8 @@ const FlatPickerRow &customerRow()
         QString(),
         1,
         QVariant::fromValue(Currency::fromUnits(-1)),
-        QVariant::fromValue(Currency())};
+        QVariant::fromValue(Currency()),
+        true};
     return row;
 }
 
@@ -172,9 +182,31 @@ public:
         for (const FlatColumn &c : row.columns)
             AddColumn(c.fieldA, c.fieldE, c.titleA, c.titleE, c.width);
         List().setFilterOptions(data::FilterOption::CaseInsensitive);
+        if (row.offersNew) {
+            btnNew = dialogs::DialogButton(this, "btnNew", QStringLiteral("جديد"),
+                                           QStringLiteral("New"));
+            Toolbar()->insertWidget(Toolbar()->count() - 1, btnNew);
+            connect(btnNew, &QAbstractButton::clicked, this, [this] { NewClick(); });
+        }
+    }
+
+    // "New": a customer the new-customer card answers is the picker's answer at once.
+    void NewClick()
+    {
+        const auto &provider = editCustomerProvider();
+        if (!provider) {
+            access::ShowNotAvailableYet();
+            return;
+        }
+        const Currency chosen = provider();
+        if (chosen == Currency::fromUnits(-1))
+            return;
+        Answer_ = QVariant::fromValue(chosen);
+        accept();
     }
 
     QVariant Answer_;
+    n47::Tk47SpeedButton *btnNew = nullptr;
 
 protected:
     const ScreenTexts &texts() const { return textsOf(m_row.window); }
@@ -524,6 +556,11 @@ Currency PickAccount(int firmId, int yearId, Currency account)
                          : Currency();
     TAccSelect picker(firmId, yearId);
     return picker.Run() ? picker.Answer_ : Currency();
+}
+
+void registerEditCustomer(std::function<Currency()> editCustomer)
+{
+    editCustomerProvider() = std::move(editCustomer);
 }
 
 void registerStockPickers()

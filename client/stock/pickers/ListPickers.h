@@ -7,7 +7,7 @@
 //   PickVendor      Vendor_id    -1      0
 //   PickStore       Store_id     0       0
 //   PickCountry     Item_id      0       0
-//   PickCustomer    Cust_id      -1      0
+//   PickCustomer    Cust_id      -1      0      ("New": the customer the new-customer card saved)
 //   PickItemGroup   Group_id     0       (no check)
 //   PickArea        Area_id      0       (no check)
 //   PickAccount     Acc_id       0       (no check; 0 without a window when LinkToAccounts is off)
@@ -16,6 +16,8 @@
 // "Vendor_id", FormSelectStore "Store_id", FormSelectCountry "Item_id", FormSelectCust
 // "Cust_id", FormSelectGroup "Group_id", FormSelectArea "Area_id", AccSelect "Acc_id".
 #include "platform/core/Currency.h"
+
+#include <functional>
 
 namespace norvane::stock {
 
@@ -37,5 +39,10 @@ Currency PickAccount(int firmId, int yearId, Currency account);
 
 // Registers PickStore as the client hook access::PickStore (called by registerStockScreens).
 void registerStockPickers();
+
+// The new-customer card that the customer picker's "New" button opens: the customer it answers,
+// or -1. Registered by the customers (registerCustomerScreens); until then the button shows
+// "This function is not available yet." and answers -1. An empty function unregisters.
+void registerEditCustomer(std::function<Currency()> editCustomer);
 
 } // namespace norvane::stock

@@ -97,6 +97,7 @@ Picker::Picker(const QString &componentName, const QString &screen, QWidget *par
     toolbar->addWidget(btnFind);
     toolbar->addWidget(btnSort);
     toolbar->addStretch();
+    m_toolbar = toolbar;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(toolbar);

@@ -130,11 +130,14 @@ protected:
     void SetToolbar(bool find, bool sort);
     // The layout under the toolbar where the subclass puts its list.
     QBoxLayout *Body() const { return m_body; }
+    // The toolbar's row, where a subclass adds a button of its own before the stretch.
+    QBoxLayout *Toolbar() const { return m_toolbar; }
     // Sets the window's captions.
     void SetCaptions(const QString &arabic, const QString &english);
 
 private:
     QBoxLayout *m_body;
+    QBoxLayout *m_toolbar = nullptr;
 };
 
 // A picker over a read-only grid of one data set (whole-row selection, double-click answers),

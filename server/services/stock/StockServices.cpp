@@ -4,6 +4,7 @@
 #include "server/services/stock/ItemLedger.h"
 #include "server/services/stock/ItemPrices.h"
 #include "server/services/stock/ItemQueries.h"
+#include "server/services/stock/LineReceipts.h"
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
@@ -63,7 +64,8 @@ void registerStockServices(rpc::Registry &registry)
         .method("AdaptStocktaking", Call<&AdaptStocktaking>{}, rpc::Writes)
         .method("ClacItemQty", Call<&ClacItemQty>{})
         .method("Get_Item_Data", Call<&Get_Item_Data>{})
-        .method("GetItemData", Call<&GetItemData>{});
+        .method("GetItemData", Call<&GetItemData>{})
+        .method("DoAddLinesToStock", Posting<&DoAddLinesToStock>{}, rpc::Writes);
 }
 
 } // namespace norvane::services

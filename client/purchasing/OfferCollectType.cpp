@@ -1,0 +1,187 @@
+#include "client/purchasing/OfferCollectType.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/purchasing/OfferCost.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/docscreen/PostingPolicy.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::purchasing {
+
+using stock::DocChange;
+using stock::DocModel;
+
+namespace {
+
+namespace collection {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Offer_Collect");
+} // namespace collection
+
+void guardCollection(DocModel &doc, DocChange change)
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    // The lines are a view of the offers: they change only through the collection's own
+    // operations.
+    if (change == DocChange::LineInsert || change == DocChange::LineEdit
+        || change == DocChange::LineDelete)
+        n47::Abort();
+    if (change == DocChange::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+        n47::RaiseError(doc.msg(CollectMsg::AlreadyDeleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(doc.msg(CollectMsg::Converted));
+}
+
+// Runs statements of the screen's texts in one transaction; a refusal shows the server's text
+// and leaves nothing written.
+bool runWhole(DocModel &doc, const QStringList &names, const clientui::SqlValues &values)
+{
+    QString failure;
+    try {
+        dataaccess::DocumentTransaction trans;
+        for (const QString &name : names) {
+            QString error;
+            if (!dataaccess::RemoteExecGetError(doc.sqlText(name, values), error))
+                throw n47::Exception(error);
+        }
+        trans.commit();
+        return true;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    n47::ShowError(failure);
+    return false;
+}
+
+} // namespace
+
+bool collectionOpen(const DocModel &doc)
+{
+    return doc.hasHeader() && doc.currentTransId() != 0
+           && doc.db1.state() == data::DataSetState::Browse && !doc.isDeleted()
+           && !doc.db1.fieldByName(u"Posted")->asBoolean();
+}
+
+bool addOffer(DocModel &doc, int offerId)
+{
+    if (!collectionOpen(doc) || offerId == 0 || !clientui::RequireEditRight(collection::ScreenKey))
+        return false;
+    const clientui::SqlValues values{{QStringLiteral("collectionId"), doc.currentTransId()},
+                                     {QStringLiteral("offerId"), offerId}};
+    if (dataaccess::RemoteDCount(QStringLiteral("Purchase_Offer_Collect_b"),
+                                 doc.sqlText(QStringLiteral("OfferAdded"), values))
+        > 0) {
+        n47::ShowError(doc.msg(CollectMsg::OfferAdded));
+        return false;
+    }
+    const bool added = runWhole(doc, {QStringLiteral("AddOffer")}, values);
+    doc.openLines();
+    return added;
+}
+
+int deleteHighestCost(DocModel &doc)
+{
+    if (!collectionOpen(doc) || !clientui::RequireEditRight(collection::ScreenKey)
+        || !clientui::RequireDeleteRight(collection::ScreenKey))
+        return 0;
+    QList<CollectedLine> lines;
+    data::DataSet &view = doc.db2;
+    if (view.isActive()) {
+        const int at = view.recNo();
+        view.first();
+        while (!view.eof()) {
+            lines.append({view.fieldByName(u"Item_id")->asString(),
+                          view.fieldByName(u"Unit_id")->asInteger(),
+                          view.fieldByName(u"Item_Cost")->asCurrency(),
+                          view.fieldByName(u"Row_id")->asInteger()});
+            view.next();
+        }
+        if (at > 0)
+            view.setRecNo(at);
+    }
+    const QList<int> rows = dearerLines(lines);
+    if (!rows.isEmpty()) {
+        QStringList numbers;
+        for (int row : rows)
+            numbers << QString::number(row);
+        runWhole(doc, {QStringLiteral("RemoveLines")},
+                 {{QStringLiteral("collectionId"), doc.currentTransId()},
+                  {QStringLiteral("rows"),
+                   QVariant::fromValue(clientui::SqlFragment{numbers.join(u',')})}});
+    }
+    doc.openLines();
+    return int(rows.size());
+}
+
+bool removeLine(DocModel &doc)
+{
+    if (!collectionOpen(doc) || !doc.hasLines()
+        || !clientui::RequireEditRight(collection::ScreenKey)
+        || !clientui::RequireDeleteRight(collection::ScreenKey))
+        return false;
+    const bool removed = runWhole(
+        doc, {QStringLiteral("RemoveLines")},
+        {{QStringLiteral("collectionId"), doc.currentTransId()},
+         {QStringLiteral("rows"), QVariant::fromValue(clientui::SqlFragment{QString::number(
+                                      doc.db2.fieldByName(u"Row_id")->asInteger())})}});
+    doc.openLines();
+    return removed;
+}
+
+stock::DocType OfferCollectType()
+{
+    stock::DocType t;
+    t.commandName = QStringLiteral("PurchaseOfferCollectAndCompare");
+    t.screenKey = collection::ScreenKey;
+    t.titleE = QStringLiteral("Collecting purchase offers");
+    t.titleA = QStringLiteral("تجميع عروض أسعار");
+    t.textTable = collection::ScreenKey;
+    t.headerTable = QStringLiteral("Purchase_Offer_Collect_a");
+    t.lineTable = QStringLiteral("Purchase_Offer_Collect_b");
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.print = [](int, int transId) { access::PrintPurchaseOfferCollection(transId); };
+    t.posting = std::make_shared<stock::NonePosting>();
+    t.messageIds = {{stock::DocMsg::RecordNotFound, CollectMsg::NotFound},
+                    {stock::DocMsg::AlreadyDeleted, CollectMsg::AlreadyDeleted},
+                    {stock::DocMsg::ConfirmDelete, CollectMsg::ConfirmDelete},
+                    {stock::DocMsg::GoTo, CollectMsg::GoTo},
+                    {stock::DocMsg::FindById, CollectMsg::FindById},
+                    {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
+    t.hasStore = false;
+    t.usesBatches = false;
+    t.lineSerials = false;
+    t.linesTyped = false;
+    t.numberOverTable = true;
+    t.checkHeader = [](DocModel &) {};
+    t.guard = guardCollection;
+    t.softDeleteBy = markDeleted;
+    auto col = [](const char *a, const char *e, const char *en, const char *ar) {
+        return stock::DocGridColumn{a, e, en, ar, true};
+    };
+    t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
+                 col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف"),
+                 col("UnitName_a", "UnitName_e", "Unit", "الوحدة"),
+                 col("Unit_id", "Unit_id", "Unit No", "رقم الوحدة"),
+                 col("Qty", "Qty", "Qty", "الكمية"),
+                 col("Bonus_Qty", "Bonus_Qty", "Bonus", "البونص"),
+                 col("Cost", "Cost", "Purchase Unit Price", "سعر الشراء للوحدة"),
+                 col("Price", "Price", "Sales Unit Price", "سعر البيع للوحدة"),
+                 col("Disc_a", "Disc_a", "Disc.A", "الخصم.م"),
+                 col("Disc_b", "Disc_b", "Disc.%", "الخصم %"),
+                 col("TotalPurch", "TotalPurch", "Gross", "القيمة"),
+                 col("Item_Cost", "Item_Cost", "Cost", "التكلفة")};
+    t.totalCaptionE = QStringLiteral("Total Gross");
+    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
+    return t;
+}
+
+} // namespace norvane::purchasing

@@ -1,0 +1,76 @@
+#include "client/purchasing/OfferImport.h"
+
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/purchasing/OfferSelect.h"
+#include "client/purchasing/OfferType.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::purchasing {
+
+bool importRequestLines(stock::DocModel &offer)
+{
+    if (!offer.hasHeader() || offer.currentTransId() == 0 || offer.isDeleted()
+        || offer.db1.fieldByName(u"Posted")->asBoolean())
+        return false;
+    if (offer.db1.fieldByName(u"P_Offer_Req_ID")->asInteger() > 0) {
+        n47::ShowError(offer.msg(OfferMsg::FollowsRequest));
+        return false;
+    }
+    const int requestId = SelectPurchaseOfferRequest();
+    if (requestId == 0)
+        return false;
+    return importRequestLines(offer, requestId);
+}
+
+bool importRequestLines(stock::DocModel &offer, int requestId)
+{
+    const clientui::SqlValues request{{QStringLiteral("requestId"), requestId}};
+    if (dataaccess::RemoteDCount(QStringLiteral("Purchase_a_REQ"),
+                                 offer.sqlText(QStringLiteral("RequestExists"), request))
+        == 0) {
+        n47::ShowError(offer.msg(OfferMsg::InvalidRequest));
+        return false;
+    }
+    const int offerId = offer.currentTransId();
+    QString failure;
+    try {
+        dataaccess::DocumentTransaction trans;
+        // The request's store is read from its first line: a request without lines fails.
+        const QString store =
+            dataaccess::RemoteDLookup(QStringLiteral("Purchase_b_REQ"), QStringLiteral("Store_id"),
+                                      offer.sqlText(QStringLiteral("RequestStore"), request));
+        if (dataaccess::RemoteDCount(QStringLiteral("Purchase_b_REQ"),
+                                     offer.sqlText(QStringLiteral("RequestStore"), request))
+            == 0)
+            throw n47::Exception(offer.msg(OfferMsg::ImportFailed));
+        const QList<std::pair<QString, clientui::SqlValues>> steps{
+            {QStringLiteral("ImportLines"),
+             {{QStringLiteral("offerId"), offerId},
+              {QStringLiteral("requestId"), requestId},
+              {QStringLiteral("date"), offer.db1.fieldByName(u"Trans_date")->asInteger()}}},
+            {QStringLiteral("LinkRequest"),
+             {{QStringLiteral("offerId"), offerId},
+              {QStringLiteral("requestId"), requestId},
+              {QStringLiteral("storeId"), store.toInt()}}}};
+        for (const auto &[step, values] : steps) {
+            QString error;
+            if (!dataaccess::RemoteExecGetError(offer.sqlText(step, values), error))
+                throw n47::Exception(error);
+        }
+        trans.commit();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isNull()) {
+        n47::ShowError(offer.msg(OfferMsg::ImportFailed));
+        return false;
+    }
+    offer.refresh();
+    n47::ShowMsg(offer.msg(OfferMsg::Imported) + QString::number(requestId));
+    return true;
+}
+
+} // namespace norvane::purchasing

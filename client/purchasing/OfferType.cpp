@@ -1,0 +1,299 @@
+#include "client/purchasing/OfferType.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/purchasing/OfferCost.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Criteria.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+
+#include <QScopeGuard>
+
+namespace norvane::purchasing {
+
+using data::Field;
+using stock::DocChange;
+using stock::DocModel;
+
+namespace {
+
+namespace offer {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Offer_Purchase_Edit");
+} // namespace offer
+
+const Currency Hundred = Currency::fromUnits(100);
+
+Currency offerMoney(const data::DataSet &ds, QStringView name)
+{
+    return ds.fieldByName(name)->asCurrency();
+}
+
+int validEnd(int transDate)
+{
+    return n47::DateToInt(n47::IntToDate(transDate).addDays(shared::SetupData().Valid_days));
+}
+
+void checkOfferHeader(DocModel &doc)
+{
+    data::DataSet &h = doc.db1;
+    const Field *vendorField = h.fieldByName(u"Vendor_ID");
+    const int vendor = vendorField->isNull() ? -1 : vendorField->asInteger();
+    if (!vendorExists(vendor))
+        n47::RaiseError(doc.msg(OfferMsg::InvalidVendor));
+    if (!vendorActive(vendor))
+        n47::RaiseError(doc.msg(OfferMsg::VendorSuspended));
+    const Currency items = offerMoney(h, u"Items_cost");
+    const Currency discA = offerMoney(h, u"Disc_a");
+    const Currency discB = offerMoney(h, u"Disc_b");
+    // An offer without lines takes a discount amount up to 1 and no percentage.
+    if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1))) {
+        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
+        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        n47::RaiseError(doc.msg(OfferMsg::InvalidDiscount));
+    }
+    if (discB < Currency() || discB > Hundred)
+        n47::RaiseError(doc.msg(OfferMsg::InvalidDiscount));
+    if (offerMoney(h, u"Extra_cost") < Currency())
+        n47::RaiseError(doc.msg(OfferMsg::InvalidExtraCost));
+    h.fieldByName(u"Net_cost")->setAsCurrency(items + offerMoney(h, u"Extra_cost") - discA);
+}
+
+void checkOfferLine(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    if (!stock::CheckItemExists(item, true)) {
+        emit doc.selectColumn(stock::DocColumn::Item);
+        n47::Abort();
+    }
+    if (!stock::CheckCanBuyItem(item, true))
+        n47::Abort();
+    if (unit < 1)
+        n47::RaiseError(doc.msg(OfferMsg::InvalidUnit));
+    const Currency qty = offerMoney(l, u"Qty");
+    const Currency cost = offerMoney(l, u"Cost");
+    if (qty <= Currency())
+        n47::RaiseError(doc.msg(OfferMsg::InvalidQty));
+    if (cost <= Currency())
+        n47::RaiseError(doc.msg(OfferMsg::InvalidCost));
+    const Currency discB = offerMoney(l, u"Disc_b");
+    if (discB < Currency() || discB > Hundred)
+        n47::RaiseError(doc.msg(OfferMsg::InvalidDiscount));
+    const bool newLine = l.state() == data::DataSetState::Insert;
+    if (newLine || item != doc.Trans_b.Item_id || unit != doc.Trans_b.Unit_id) {
+        const QString duplicate =
+            doc.sqlText(QStringLiteral("DuplicateItem"),
+                        {{QStringLiteral("transId"), doc.currentTransId()},
+                         {QStringLiteral("item"), item},
+                         {QStringLiteral("unitId"), unit},
+                         {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+        if (dataaccess::RemoteDCount(QStringLiteral("Purchase_Offers_b"), duplicate) > 0)
+            n47::RaiseError(doc.msg(OfferMsg::DuplicateItem));
+    }
+    l.fieldByName(u"Item_Cost")
+        ->setAsCurrency(
+            offerItemCost(cost, offerMoney(l, u"Disc_a"), qty, offerMoney(l, u"Bonus_Qty")));
+}
+
+void guardOffer(DocModel &doc, DocChange change)
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    if (change == DocChange::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+        n47::RaiseError(doc.msg(OfferMsg::AlreadyDeleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(doc.msg(OfferMsg::Converted));
+    if (change == DocChange::DocumentDelete && h.fieldByName(u"Invoice_id")->asInteger() > 0)
+        n47::RaiseError(doc.msg(OfferMsg::HasRelated));
+}
+
+// The discount amount and percentage follow each other; busy keeps one change from running
+// the other's handler back.
+struct DiscountLink {
+    bool busy = false;
+};
+
+void linkHeaderDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
+{
+    data::DataSet &h = doc.db1;
+    auto fromAmount = [&doc, link](Field &) {
+        if (link->busy || doc.Bussy)
+            return;
+        data::DataSet &h = doc.db1;
+        const Currency items = offerMoney(h, u"Items_cost");
+        if (items <= Currency())
+            return;
+        link->busy = true;
+        const auto done = qScopeGuard([link] { link->busy = false; });
+        h.fieldByName(u"Disc_b")->setAsCurrency(offerMoney(h, u"Disc_a") * Hundred / items);
+    };
+    auto fromPercent = [&doc, link](Field &) {
+        if (link->busy || doc.Bussy)
+            return;
+        data::DataSet &h = doc.db1;
+        const Currency items = offerMoney(h, u"Items_cost");
+        if (items <= Currency())
+            return;
+        link->busy = true;
+        const auto done = qScopeGuard([link] { link->busy = false; });
+        h.fieldByName(u"Disc_a")->setAsCurrency(items * offerMoney(h, u"Disc_b") / Hundred);
+    };
+    h.fieldByName(u"Disc_a")->onChange = fromAmount;
+    h.fieldByName(u"Disc_b")->onChange = fromPercent;
+    // A new date moves the end of validity with it.
+    h.fieldByName(u"Trans_date")->onChange = [&doc](Field &f) {
+        doc.db1.fieldByName(u"Valid_end")->setAsInteger(validEnd(f.asInteger()));
+    };
+    h.fieldByName(u"Items_cost")->onChange = [fromPercent](Field &f) {
+        const QVariant stored = f.oldValue();
+        if (f.asCurrency() > Currency()
+            && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
+            fromPercent(f);
+    };
+}
+
+void linkLineDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
+{
+    data::DataSet &l = doc.db2;
+    auto fromAmount = [&doc, link](Field &) {
+        data::DataSet &l = doc.db2;
+        const Currency cost = offerMoney(l, u"Cost");
+        if (link->busy || cost <= Currency() || offerMoney(l, u"Qty") <= Currency())
+            return;
+        link->busy = true;
+        const auto done = qScopeGuard([link] { link->busy = false; });
+        l.fieldByName(u"Disc_b")->setAsCurrency(offerMoney(l, u"Disc_a") * Hundred / cost);
+    };
+    auto fromPercent = [&doc, link](Field &) {
+        data::DataSet &l = doc.db2;
+        const Currency cost = offerMoney(l, u"Cost");
+        if (link->busy || cost <= Currency() || offerMoney(l, u"Qty") <= Currency())
+            return;
+        link->busy = true;
+        const auto done = qScopeGuard([link] { link->busy = false; });
+        l.fieldByName(u"Disc_a")->setAsCurrency(cost * offerMoney(l, u"Disc_b") / Hundred);
+    };
+    for (const char *name : {"Disc_a", "Cost", "Qty"})
+        l.fieldByName(QString::fromLatin1(name))->onChange = fromAmount;
+    l.fieldByName(u"Disc_b")->onChange = fromPercent;
+}
+
+} // namespace
+
+void OfferPosting::afterLinePost(DocModel &doc)
+{
+    // The discount amount stays as typed: only the total and the net cost follow the lines.
+    const bool wasBusy = doc.Bussy;
+    doc.Bussy = true;
+    const auto done = qScopeGuard([&doc, wasBusy] { doc.Bussy = wasBusy; });
+    storeHeaderTotal(doc, [](data::DataSet &h) {
+        if (offerMoney(h, u"Items_cost") <= Currency())
+            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+    });
+}
+
+void OfferPosting::afterLineDelete(DocModel &doc)
+{
+    storeHeaderTotal(doc, [&doc](data::DataSet &h) {
+        if (!doc.hasLines()) {
+            h.fieldByName(u"P_Offer_Req_ID")->clear();
+            h.fieldByName(u"P_Of_Req_Store_ID")->clear();
+        }
+        if (offerMoney(h, u"Items_cost") <= Currency())
+            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+    });
+}
+
+stock::DocType OfferType()
+{
+    stock::DocType t;
+    t.transType = 0;
+    t.commandName = QStringLiteral("PurchaseOfferEdit");
+    t.screenKey = offer::ScreenKey;
+    t.titleE = QStringLiteral("Purchase offers");
+    t.titleA = QStringLiteral("عروض الأسعار مشتريات");
+    t.textTable = QStringLiteral("Offer_Purchase_Edit");
+    t.headerTable = QStringLiteral("Purchase_Offers_a");
+    t.lineTable = QStringLiteral("Purchase_Offers_b");
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.print = [](int, int transId) { access::PrintPurchaseOffer(transId); };
+    t.posting = std::make_shared<OfferPosting>();
+    t.messageIds = {{stock::DocMsg::RecordNotFound, OfferMsg::NotFound},
+                    {stock::DocMsg::AlreadyDeleted, OfferMsg::AlreadyDeleted},
+                    {stock::DocMsg::ConfirmDelete, OfferMsg::ConfirmDelete},
+                    {stock::DocMsg::InvalidUnit, OfferMsg::InvalidUnit},
+                    {stock::DocMsg::InvalidQty, OfferMsg::InvalidQty},
+                    {stock::DocMsg::GoTo, OfferMsg::GoTo},
+                    {stock::DocMsg::FindById, OfferMsg::FindById},
+                    {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
+    t.hasStore = false;
+    t.usesBatches = false;
+    t.lineSerials = false;
+    t.headerDates = {QStringLiteral("Valid_end")};
+    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
+    t.numberOverTable = true;
+    t.checkHeader = checkOfferHeader;
+    t.checkLine = checkOfferLine;
+    t.guard = guardOffer;
+    t.lineCriteria = [](const DocModel &doc) {
+        return shared::TransIdCriteria(doc.currentTransId());
+    };
+    t.newHeader = [](DocModel &doc) {
+        data::DataSet &h = doc.db1;
+        h.fieldByName(u"Vendor_ID")->setAsInteger(-1);
+        h.fieldByName(u"Valid_end")
+            ->setAsInteger(validEnd(h.fieldByName(u"Trans_date")->asInteger()));
+        for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
+            h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    };
+    t.newLine = [](DocModel &doc) {
+        data::DataSet &l = doc.db2;
+        for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "Item_Cost"})
+            l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+        l.fieldByName(u"Posted")->setAsBoolean(false);
+    };
+    t.itemEntered = [](DocModel &doc, const QString &) {
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    };
+    t.softDeleteBy = markDeleted;
+    auto link = std::make_shared<DiscountLink>();
+    t.headerOpened = [link](DocModel &doc) { linkHeaderDiscounts(doc, link); };
+    t.linesOpened = [link](DocModel &doc) { linkLineDiscounts(doc, link); };
+    // Gross takes the discount per unit.
+    t.calcLine = [](DocModel &doc) {
+        data::DataSet &l = doc.db2;
+        l.fieldByName(u"TotalPurch")
+            ->setAsCurrency((offerMoney(l, u"Cost") - offerMoney(l, u"Disc_a"))
+                            * offerMoney(l, u"Qty"));
+    };
+    auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
+        return stock::DocGridColumn{a, e, en, ar, ro};
+    };
+    t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
+                 col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),
+                 col("Unit_id", "Unit_id", "Unit no", "رقم الوحدة"),
+                 col("UnitName_a", "UnitName_e", "Unit", "الوحدة", true),
+                 col("Qty", "Qty", "Qty", "الكمية"),
+                 col("Bonus_Qty", "Bonus_Qty", "Bonus", "البونص"),
+                 col("Cost", "Cost", "P. Unit Price", "سعر شراء الوحدة"),
+                 col("Disc_a", "Disc_a", "Disc.A", "الخصم.م"),
+                 col("Disc_b", "Disc_b", "Disc.%", "الخصم %"),
+                 col("TotalPurch", "TotalPurch", "Gross", "القيمة", true)};
+    t.totalCaptionE = QStringLiteral("Items cost");
+    t.totalCaptionA = QStringLiteral("قيمة الأصناف");
+    return t;
+}
+
+} // namespace norvane::purchasing

@@ -1,0 +1,146 @@
+#include "client/purchasing/PriceRequestType.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "client/stock/docscreen/PostingPolicy.h"
+#include "common/shared/Criteria.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::purchasing {
+
+using stock::DocChange;
+using stock::DocModel;
+
+namespace {
+
+namespace request {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Order_Price_Request");
+} // namespace request
+
+const clientui::ScreenTexts &priceRequestTexts()
+{
+    return clientui::ScreenTexts::of(QStringLiteral("Purchase_Order_Price_Request"));
+}
+
+int askedVendors(int transId)
+{
+    return dataaccess::RemoteDCount(
+        QStringLiteral("Purchase_Offers_Vend_Req"),
+        priceRequestTexts().sql(QStringLiteral("AskedVendors"),
+                                {{QStringLiteral("transId"), transId}}));
+}
+
+void checkRequestHeader(DocModel &doc)
+{
+    const data::Field *store = doc.db1.fieldByName(u"Store_id");
+    if (store->asInteger() < 1
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    doc.sqlText(QStringLiteral("StoreExists"),
+                                                {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit doc.focusStore();
+        n47::RaiseError(doc.msg(RequestMsg::InvalidStore));
+    }
+    if (!n47::IntToDate(doc.db1.fieldByName(u"Trans_date")->asInteger()).isValid())
+        n47::RaiseError(doc.msg(RequestMsg::InvalidDate));
+}
+
+void checkRequestLine(DocModel &doc)
+{
+    checkWantedLine(doc, RequestMsg::AssembledItem, RequestMsg::InvalidQty,
+                    RequestMsg::DuplicateItem);
+}
+
+void guardRequest(DocModel &doc, DocChange change)
+{
+    if (!doc.hasHeader())
+        return;
+    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(doc.msg(RequestMsg::Closed));
+    if (change == DocChange::DocumentDelete
+        && dataaccess::RemoteDCount(
+               QStringLiteral("Purchase_Offers_a"),
+               doc.sqlText(QStringLiteral("OffersOf"),
+                           {{QStringLiteral("transId"), doc.currentTransId()}}))
+               > 0)
+        n47::RaiseError(doc.msg(RequestMsg::HasOffers));
+}
+
+} // namespace
+
+stock::DocType PriceRequestType()
+{
+    stock::DocType t;
+    t.commandName = QStringLiteral("PurchaseOrderRequest");
+    t.screenKey = request::ScreenKey;
+    t.titleE = QStringLiteral("Purchase price offer request");
+    t.titleA = QStringLiteral("طلب عرض سعر مشتريات");
+    t.textTable = t.screenKey;
+    t.headerTable = QStringLiteral("Purchase_a_REQ");
+    t.lineTable = QStringLiteral("Purchase_b_REQ");
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    // Printed for the vendors asked: nothing to print without them.
+    t.print = [](int storeId, int transId) {
+        if (askedVendors(transId) > 0)
+            access::PrintPurchaseOfferRequest(storeId, transId);
+    };
+    t.posting = std::make_shared<stock::NonePosting>();
+    t.messageIds = {{stock::DocMsg::RecordNotFound, RequestMsg::NotFound},
+                    {stock::DocMsg::AlreadyDeleted, RequestMsg::AlreadyDeleted},
+                    {stock::DocMsg::ConfirmDelete, RequestMsg::ConfirmDelete},
+                    {stock::DocMsg::InvalidStore, RequestMsg::InvalidStore},
+                    {stock::DocMsg::InvalidDate, RequestMsg::InvalidDate},
+                    {stock::DocMsg::AssembledItem, RequestMsg::AssembledItem},
+                    {stock::DocMsg::InvalidQty, RequestMsg::InvalidQty},
+                    {stock::DocMsg::GoTo, RequestMsg::GoTo},
+                    {stock::DocMsg::FindById, RequestMsg::FindById},
+                    {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
+    t.usesBatches = false;
+    t.lineSerials = false;
+    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
+    t.numberOverTable = true;
+    t.checkHeader = checkRequestHeader;
+    t.checkLine = checkRequestLine;
+    t.guard = guardRequest;
+    t.lineCriteria = [](const DocModel &doc) {
+        return shared::TransIdCriteria(doc.currentTransId());
+    };
+    t.newLine = [](DocModel &doc) { doc.db2.fieldByName(u"Posted")->setAsBoolean(false); };
+    t.itemEntered = [](DocModel &doc, const QString &item) {
+        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
+    };
+    t.softDeleteBy = markDeleted;
+    t.hasOtherRows = [](const DocModel &doc) { return askedVendors(doc.currentTransId()) > 0; };
+    auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
+        return stock::DocGridColumn{a, e, en, ar, ro};
+    };
+    t.columns = {col("Item_id", "Item_id", "Item no.", "رقم الصنف"),
+                 col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),
+                 col("Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"),
+                 col("UnitName_a", "UnitName_e", "Unit", "الوحدة", true),
+                 col("Qty", "Qty", "Qty", "الكمية"),
+                 col("CurrentItemQty", "CurrentItemQty", "Current ledger", "الرصيد الحالى", true),
+                 col("LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
+                     "المستهلك الشهر الماضى ", true)};
+    // The total shown is the quantity asked.
+    t.calcLine = [](DocModel &doc) {
+        doc.db2.fieldByName(u"TotalPurch")
+            ->setAsCurrency(doc.db2.fieldByName(u"Qty")->asCurrency());
+    };
+    t.totalCaptionE = QStringLiteral("Total Qty");
+    t.totalCaptionA = QStringLiteral("إجمالي الكمية");
+    return t;
+}
+
+} // namespace norvane::purchasing

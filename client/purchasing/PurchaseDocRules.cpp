@@ -1,0 +1,117 @@
+#include "client/purchasing/PurchaseDocRules.h"
+
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/stock/StockPosting.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::purchasing {
+
+namespace {
+
+QString vendorCriteria(int vendorId)
+{
+    return clientui::ScreenTexts::of(QStringLiteral("Purchase_Order"))
+        .sql(QStringLiteral("VendorKey"), {{QStringLiteral("vendorId"), vendorId}});
+}
+
+} // namespace
+
+bool vendorExists(int vendorId)
+{
+    return dataaccess::RemoteDCount(QStringLiteral("Vendors"), vendorCriteria(vendorId)) > 0;
+}
+
+bool vendorActive(int vendorId)
+{
+    return dataaccess::RemoteDLookup(QStringLiteral("Vendors"), QStringLiteral("Is_active"),
+                                     vendorCriteria(vendorId))
+               .toInt()
+           != 0;
+}
+
+void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
+{
+    data::DataSet &line = doc.db2;
+    line.fieldByName(u"CurrentItemQty")
+        ->setAsCurrency(access::StockClient().GetCurItemQty(item, storeId));
+    line.fieldByName(u"LastMonthSoldItemQty")
+        ->setAsCurrency(access::StockClient().GetLastMonthItemConsumedQty(item, storeId));
+}
+
+void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int duplicateMsg)
+{
+    const data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (!stock::CheckItemExists(item, true)) {
+        emit doc.selectColumn(stock::DocColumn::Item);
+        n47::Abort();
+    }
+    if (!stock::CheckCanBuyItem(item, true))
+        n47::Abort();
+    if (doc.itemIsAssembled(item))
+        n47::RaiseError(doc.msg(assembledMsg));
+    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
+        n47::RaiseError(doc.msg(qtyMsg));
+    const QString duplicate =
+        doc.sqlText(QStringLiteral("DuplicateItem"),
+                    {{QStringLiteral("item"), item},
+                     {QStringLiteral("transId"), doc.currentTransId()},
+                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+    if (dataaccess::RemoteDCount(doc.type().lineTable, duplicate) > 0)
+        n47::RaiseError(doc.msg(duplicateMsg));
+}
+
+void storeHeaderTotal(stock::DocModel &doc, const std::function<void(data::DataSet &)> &after)
+{
+    data::DataSet &header = doc.db1;
+    if (!doc.hasHeader())
+        return;
+    if (header.state() == data::DataSetState::Browse)
+        header.edit();
+    header.fieldByName(u"Items_cost")->setAsCurrency(doc.totalPurch());
+    if (after)
+        after(header);
+    header.post();
+}
+
+bool markDeleted(stock::DocModel &doc)
+{
+    data::DataSet &header = doc.db1;
+    header.edit();
+    header.fieldByName(u"Deleted")->setAsBoolean(true);
+    header.post();
+    return true;
+}
+
+QString likePattern(const QString &typed)
+{
+    QString pattern = typed + u'*';
+    return pattern.replace(u'*', u'%');
+}
+
+bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
+                  int notFoundMsg)
+{
+    const QString criteria =
+        doc.sqlText(vendorSql, {{QStringLiteral("pattern"), likePattern(typed)}});
+    // A lookup answers "0" for nothing, and 0 is the general vendor: count first.
+    int transId = 0;
+    if (dataaccess::RemoteDCount(QStringLiteral("Vendors"), criteria) > 0) {
+        const int vendor = dataaccess::RemoteDLookup(QStringLiteral("Vendors"),
+                                                     QStringLiteral("Vendor_id"), criteria)
+                               .toInt();
+        transId = dataaccess::RemoteDLookup(doc.type().headerTable, QStringLiteral("Trans_id"),
+                                            doc.sqlText(QStringLiteral("OfVendor"),
+                                                        {{QStringLiteral("vendorId"), vendor}}))
+                      .toInt();
+    }
+    if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
+        return true;
+    n47::ShowError(doc.msg(notFoundMsg));
+    return false;
+}
+
+} // namespace norvane::purchasing

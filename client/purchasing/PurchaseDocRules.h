@@ -1,0 +1,41 @@
+#pragma once
+// Rules the purchase order, price request and offer documents share on the document frame:
+// the vendor checks of a header save, the store's stock figures of a line, the header total
+// kept from the lines, the soft deletion and the finds by vendor.
+#include "client/stock/docscreen/DocModel.h"
+
+#include <QString>
+
+namespace norvane::purchasing {
+
+// Vendors.Vendor_id is stored / Vendors.Is_active of it.
+bool vendorExists(int vendorId);
+bool vendorActive(int vendorId);
+
+// The store's stock of the item and its consumption in the last month, into the line's
+// CurrentItemQty and LastMonthSoldItemQty.
+void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId);
+
+// The line checks of an order or a request: the item exists and may be bought (their own
+// boxes), it is not assembled (assembledMsg), a quantity above 0 (qtyMsg), and no other line of
+// the document holds the item (the screen's "DuplicateItem" text over its line table;
+// duplicateMsg). The line being saved is left out, so an edited line keeps its item.
+void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int duplicateMsg);
+
+// The header's Items_cost := the lines' total of the given calculated column, and the header
+// saved (its own save rules apply). after runs with the header in edit, before the save.
+void storeHeaderTotal(stock::DocModel &doc,
+                      const std::function<void(data::DataSet &)> &after = {});
+
+// Soft deletion: Deleted := 1 and the header saved.
+bool markDeleted(stock::DocModel &doc);
+
+// A typed search pattern: "*" appended and every "*" made the SQL wildcard "%".
+QString likePattern(const QString &typed);
+
+// The first header whose vendor matches the typed code or Arabic name (sqlName of the
+// screen's texts, with :pattern and, for the header, :vendorId); message notFound when none.
+bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
+                  int notFoundMsg);
+
+} // namespace norvane::purchasing

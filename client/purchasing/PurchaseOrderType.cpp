@@ -1,0 +1,135 @@
+#include "client/purchasing/PurchaseOrderType.h"
+
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::purchasing {
+
+using stock::DocChange;
+using stock::DocModel;
+
+namespace {
+
+namespace order {
+// The screen key that names the rights and the texts.
+const QString ScreenKey = QStringLiteral("Purchase_Order");
+} // namespace order
+
+void checkOrderHeader(DocModel &doc)
+{
+    const data::DataSet &h = doc.db1;
+    const data::Field *store = h.fieldByName(u"Store_id");
+    if (store->isNull()
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    doc.sqlText(QStringLiteral("StoreExists"),
+                                                {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit doc.focusStore();
+        n47::RaiseError(doc.msg(OrderMsg::InvalidStore));
+    }
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    if (vendor < 1 || !vendorExists(vendor))
+        n47::RaiseError(doc.msg(OrderMsg::InvalidVendor));
+    if (!vendorActive(vendor))
+        n47::RaiseError(doc.msg(OrderMsg::VendorSuspended));
+}
+
+void checkOrderLine(DocModel &doc)
+{
+    checkWantedLine(doc, OrderMsg::AssembledItem, OrderMsg::InvalidQty, OrderMsg::DuplicateItem);
+}
+
+void guardOrder(DocModel &doc, DocChange change)
+{
+    if (!doc.hasHeader())
+        return;
+    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(doc.msg(OrderMsg::Converted));
+    // A line with goods received against it stays as it is, without a message.
+    if ((change == DocChange::LineEdit || change == DocChange::LineDelete) && doc.hasLines()
+        && doc.db2.fieldByName(u"Delivered")->asCurrency() > Currency())
+        n47::Abort();
+}
+
+} // namespace
+
+void OrderPosting::afterLinePost(DocModel &doc)
+{
+    storeHeaderTotal(doc);
+}
+
+void OrderPosting::afterLineDelete(DocModel &doc)
+{
+    storeHeaderTotal(doc);
+}
+
+stock::DocType PurchaseOrderType()
+{
+    stock::DocType t;
+    t.transType = 1;
+    t.commandName = QStringLiteral("PurchaseOrder");
+    t.screenKey = order::ScreenKey;
+    t.titleE = QStringLiteral("Purchase orders");
+    t.titleA = QStringLiteral("طلبات الشراء");
+    t.textTable = QStringLiteral("Purchase_Order");
+    t.headerTable = QStringLiteral("Purchase_a");
+    t.lineTable = QStringLiteral("Purchase_b");
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.print = [](int storeId, int transId) { access::PrintPurchaseOrder(storeId, transId); };
+    t.posting = std::make_shared<OrderPosting>();
+    t.messageIds = {{stock::DocMsg::RecordNotFound, OrderMsg::NotFound},
+                    {stock::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},
+                    {stock::DocMsg::ConfirmDelete, OrderMsg::ConfirmDelete},
+                    {stock::DocMsg::InvalidStore, OrderMsg::InvalidStore},
+                    {stock::DocMsg::AssembledItem, OrderMsg::AssembledItem},
+                    {stock::DocMsg::InvalidQty, OrderMsg::InvalidQty},
+                    {stock::DocMsg::GoTo, OrderMsg::GoTo},
+                    {stock::DocMsg::FindById, OrderMsg::FindById},
+                    {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
+    t.usesBatches = false;
+    t.lineSerials = false;
+    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
+    t.numberOverTable = true;
+    t.checkHeader = checkOrderHeader;
+    t.checkLine = checkOrderLine;
+    t.guard = guardOrder;
+    // Stored with the table's default otherwise, and then not found again by its old value.
+    t.newHeader = [](DocModel &doc) {
+        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
+    };
+    t.newLine = [](DocModel &doc) {
+        data::DataSet &l = doc.db2;
+        l.fieldByName(u"Delivered")->setAsCurrency(Currency());
+        l.fieldByName(u"Posted")->setAsBoolean(false);
+    };
+    t.itemEntered = [](DocModel &doc, const QString &item) {
+        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
+    };
+    t.softDeleteBy = markDeleted;
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Cost", "Cost", "Price", "السعر"},
+        {"TotalPurch", "TotalPurch", "Gross", "الإجمالي", true},
+        {"CurrentItemQty", "CurrentItemQty", "Current ledger", "الرصيد الحالى", true},
+        {"LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
+         "المستهلك الشهر الماضى", true},
+    };
+    t.totalCaptionE = QStringLiteral("Total Gross");
+    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
+    return t;
+}
+
+} // namespace norvane::purchasing

@@ -1,0 +1,304 @@
+// Purchase orders and price requests on the document frame, driven through their models on a
+// real server on both engines, with scripted prompts and pickers; and the order, request, offer
+// and collection windows rendered in both languages.
+#include "client/foundation/access/PrintHooks.h"
+#include "client/purchasing/OfferCollect.h"
+#include "client/purchasing/OfferEdit.h"
+#include "client/purchasing/PriceRequest.h"
+#include "client/purchasing/PriceRequestType.h"
+#include "client/purchasing/PriceRequestVendors.h"
+#include "client/purchasing/PurchaseOrder.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/purchasing/PurchaseOrderType.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/Picker.h"
+#include "tests/purchaseorders/PurchaseOrderRows.h"
+
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::purchasing;
+using norvane::data::DataSetState;
+using norvane::stock::DocModel;
+
+namespace {
+
+const QString Item = QStringLiteral("AB-12X");
+const QString Part = QStringLiteral("CD-34Y");
+const QString Nail = QStringLiteral("EF-56Z");
+
+Currency money(double v)
+{
+    return Currency::fromDouble(v);
+}
+
+// Types a line and saves it; answers whether it was saved (a refused line is cancelled).
+bool addLine(DocModel &doc, const QString &item, int unit, double qty)
+{
+    try {
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(item);
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(unit);
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(qty));
+        doc.db2.post();
+        return true;
+    } catch (const std::exception &) {
+        if (doc.db2.state() != DataSetState::Browse)
+            doc.db2.cancel();
+        return false;
+    }
+}
+
+bool postHeader(DocModel &doc)
+{
+    try {
+        doc.db1.post();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+class tst_purchaseorders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    // An order's vendor, lines, stock figures, guards, total, deletion and closing.
+    void orders()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+
+        DocModel doc(PurchaseOrderType(), 0);
+        QVERIFY(doc.open());
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        // A suspended vendor typed by number.
+        doc.db1.fieldByName(u"Vendor_id")->setAsInteger(5);
+        QVERIFY(!postHeader(doc));
+        QCOMPARE(prompts.boxTexts().value(0),
+                 QStringLiteral("The specified vendor is suspended."));
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a")), 0);
+        doc.db1.fieldByName(u"Vendor_id")->setAsInteger(3);
+        QVERIFY(postHeader(doc));
+        QCOMPARE(doc.currentTransId(), 1);
+
+        // The line shows the store's stock and last month's sales of its item.
+        prompts.clear();
+        QVERIFY2(addLine(doc, Item, 1, 4), qPrintable(prompts.texts().join(u'|')));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_b"),
+                                QStringLiteral("Trans_Type = 1 AND Trans_id = 1 AND Store_id = 1"
+                                               " AND Row_id = 1")),
+                 1);
+        QCOMPARE(test::amountOf(server, "SELECT CurrentItemQty FROM Purchase_b"), money(127));
+        QCOMPARE(test::amountOf(server, "SELECT LastMonthSoldItemQty FROM Purchase_b"), money(5));
+
+        // One line per item; the first line may take another item.
+        QVERIFY(!addLine(doc, Item, 2, 1));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("This item already exist in order"));
+        QVERIFY(addLine(doc, Part, 1, 2));
+        doc.db2.first();
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Item_id")->setAsString(Nail);
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(2.5));
+        doc.db2.post();
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_b"),
+                                QStringLiteral("Item_id = 'EF-56Z' AND Row_id = 1")),
+                 1);
+        // The header holds the lines' total.
+        QCOMPARE(test::amountOf(server, "SELECT Items_cost FROM Purchase_a"), money(10));
+
+        // An assembled item and a quantity of 0.
+        prompts.clear();
+        QVERIFY(!addLine(doc, QStringLiteral("ASM-1"), 1, 1));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Can't add an assembled Item."));
+        prompts.clear();
+        QVERIFY(!addLine(doc, Item, 1, 0));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Invalid quantity value."));
+
+        // A line with goods received is left as it is, without a word.
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Purchase_b SET Delivered = 2 WHERE Item_id = 'CD-34Y'"));
+        doc.refresh();
+        QVERIFY(doc.db2.locate(QStringLiteral("Item_id"), Part));
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.edit());
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.deleteRecord());
+        QCOMPARE(prompts.requests.size(), 0);
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_b")), 2);
+
+        // A converted order refuses every change.
+        server.db.connection().exec(QStringLiteral("UPDATE Purchase_a SET Posted = 1"));
+        doc.refresh();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.edit());
+        QVERIFY(!addLine(doc, Item, 1, 1));
+        QCOMPARE(prompts.boxTexts().last(),
+                 QStringLiteral("This Order converted to an invoice and can't be edited or"
+                                " deleted"));
+        server.db.connection().exec(QStringLiteral("UPDATE Purchase_a SET Posted = 0"));
+        doc.refresh();
+
+        // Deleting an order with lines marks it deleted.
+        prompts.answerYes = true;
+        doc.deleteDocument();
+        QCOMPARE(test::firstValue(server, QStringLiteral("SELECT Deleted FROM Purchase_a")),
+                 QStringLiteral("1"));
+
+        // An order closed without lines leaves no header.
+        DocModel empty(PurchaseOrderType(), 0);
+        QVERIFY(empty.open());
+        empty.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        empty.db1.fieldByName(u"Vendor_id")->setAsInteger(4);
+        QVERIFY(postHeader(empty));
+        QCOMPARE(empty.currentTransId(), 2);
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a")), 2);
+        empty.closing();
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a")), 1);
+    }
+
+    // Finds by vendor code and name go through the literal routine.
+    void findByVendor()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date,"
+                           " Vendor_id, Deleted, Posted) VALUES (1, 1, 1, 20240301, 3, 0, 0),"
+                           " (1, 1, 2, 20240302, 4, 0, 0)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocModel doc(PurchaseOrderType(), 1);
+        QVERIFY(doc.open());
+        QVERIFY(purchasing::findByVendor(doc, QStringLiteral("VendorByCode"),
+                                         QStringLiteral("V*4"), OrderMsg::NotFound));
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(purchasing::findByVendor(doc, QStringLiteral("VendorByName"),
+                                         QStringLiteral("مورد ث"), OrderMsg::NotFound));
+        QCOMPARE(doc.currentTransId(), 1);
+        QVERIFY(!purchasing::findByVendor(doc, QStringLiteral("VendorByCode"),
+                                          QStringLiteral("x' OR 1=1 --"), OrderMsg::NotFound));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Specified voucher not found."));
+        QCOMPARE(test::rowCount(server, QStringLiteral("Vendors")), 3);
+    }
+
+    // A request's store, numbering, lines, vendors asked, printing and deletion.
+    void requests()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        int printed = 0;
+        access::registerPrintPurchaseOfferRequest([&printed](qint32, qint32) { ++printed; });
+
+        TPurchaseOrderPriceRequest *screen = TPurchaseOrderPriceRequest::CreateForm(0);
+        const auto closeScreen = qScopeGuard([screen] { screen->close(); });
+        DocModel &doc = screen->model();
+        PriceRequestVendors &vendors = screen->vendors();
+        QVERIFY(doc.open());
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(9);
+        QVERIFY(!postHeader(doc));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Please, Enetr The Store No."));
+        QCOMPARE(doc.db1.fieldByName(u"Trans_id")->asInteger(), 0);
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        QVERIFY(postHeader(doc));
+        QCOMPARE(doc.currentTransId(), 1);
+
+        prompts.clear();
+        QVERIFY(addLine(doc, Item, 1, 3));
+        QCOMPARE(test::amountOf(server, "SELECT CurrentItemQty FROM Purchase_b_REQ"), money(127));
+        QVERIFY(!addLine(doc, Item, 2, 1));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("This item already exist in order"));
+
+        // No vendor asked: Print does nothing.
+        doc.type().print(1, doc.currentTransId());
+        QCOMPARE(printed, 0);
+        vendors.open(true);
+        {
+            stock::ScopedPickerAnswers picks;
+            picks.push({{QStringLiteral("Vendor_id"), 3}});
+            vendors.pickVendor();
+            QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectVendor"));
+        }
+        vendors.db3.post();
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_Offers_Vend_Req"),
+                                QStringLiteral("Trans_id = 1 AND Vendor_id = 3 AND Store_id = 1")),
+                 1);
+        doc.type().print(1, doc.currentTransId());
+        QCOMPARE(printed, 1);
+        // A stored vendor row saves again with its own vendor; another row of it is refused.
+        prompts.clear();
+        vendors.db3.edit();
+        vendors.db3.post();
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        vendors.db3.append();
+        vendors.db3.fieldByName(u"Vendor_id")->setAsInteger(3);
+        QVERIFY_THROWS_EXCEPTION(std::exception, vendors.db3.post());
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Repeated vendor code."));
+        vendors.db3.cancel();
+
+        // The next request, of another store, takes the next number.
+        doc.db1.append();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        QVERIFY(postHeader(doc));
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(addLine(doc, Part, 1, 1));
+
+        // A request an offer imported from stays.
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Purchase_Offers_a (Trans_id, Trans_date, Vendor_ID,"
+                           " P_Offer_Req_ID, Deleted, Posted) VALUES (1, 20240315, 3, 2, 0, 0)"));
+        prompts.clear();
+        prompts.answerYes = true;
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.deleteDocument());
+        QCOMPARE(prompts.boxTexts().value(0),
+                 QStringLiteral("You can't delete this record as it has related data."));
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a_REQ"), "Deleted = 1"), 0);
+        // The first request, with vendors asked, is marked deleted.
+        QVERIFY(doc.findById(1));
+        doc.deleteDocument();
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a_REQ"), "Deleted = 1"), 1);
+    }
+
+    // The windows in both languages, for review.
+    void screens()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date,"
+                           " Vendor_id, Deleted, Posted, Items_cost) VALUES (1, 1, 1, 20240301,"
+                           " 3, 0, 0, 30)"));
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Purchase_b (Store_id, Trans_Type, Trans_id, Row_id, Item_id,"
+            " Qty, Delivered, Unit_id, Unit_qty, Posted, Cost, CurrentItemQty,"
+            " LastMonthSoldItemQty) VALUES (1, 1, 1, 1, 'AB-12X', 6, 0, 1, 1, 0, 5,"
+            " 127, 5)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        const QList<std::pair<QWidget *, QString>> windows{
+            {TPurchaseOrder::CreateForm(1), QStringLiteral("PurchaseOrder")},
+            {TPurchaseOrderPriceRequest::CreateForm(0), QStringLiteral("PriceRequest")},
+            {TOfferPurchaseEdit::CreateForm(0), QStringLiteral("PurchaseOffer")},
+            {TOfferPurchaseCollect::CreateForm(0), QStringLiteral("OfferCollect")}};
+        for (const auto &[window, name] : windows) {
+            window->resize(1000, 560);
+            const QStringList files = test::saveScreenshots(window, name);
+            window->close(); // frees itself
+            QVERIFY2(!files.contains(QString()), qPrintable(name));
+        }
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_purchaseorders)
+#include "tst_purchaseorders.moc"
