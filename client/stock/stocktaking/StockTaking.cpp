@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QMenu>
 #include <QProgressBar>
 
 namespace norvane::stock {
@@ -55,18 +56,20 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
                                   n47::atUserOnClick, n47::txAllways);
     placeBeforeStretch(Toolbar, btnExportToExcel);
     btnExportToExcel->setToolTip(QStringLiteral("تصدير سند الجرد لملف إكسيل"));
-    btnExportToExcel->SetOnClick([] { access::ShowNotAvailableYet(); });
+    btnExportToExcel->SetOnClick([this] { exportToExcel(); });
     btnSort = toolButton(Toolbar2, "btnSort", QStringLiteral("Sort"), QStringLiteral("ترتيب"),
                          QKeySequence(), ds2, n47::atUserOnClick, n47::txAllways);
     placeBeforeStretch(Toolbar2, btnSort);
     btnSort->setToolTip(QStringLiteral("ترتيب"));
-    btnSort->SetOnClick([] { access::ShowNotAvailableYet(); });
+    btnSort->SetOnClick(
+        [this] { MenuItemSort->popup(btnSort->mapToGlobal(QPoint(0, btnSort->height()))); });
     btnDs2Goto =
         toolButton(Toolbar2, "btnDs2Goto", QStringLiteral("Go to"), QStringLiteral("الذهاب إلى"),
                    QKeySequence(), ds2, n47::atUserOnClick, n47::txAllways);
     placeBeforeStretch(Toolbar2, btnDs2Goto);
     btnDs2Goto->setToolTip(QStringLiteral("الذهاب إلى"));
-    btnDs2Goto->SetOnClick([] { access::ShowNotAvailableYet(); });
+    btnDs2Goto->SetOnClick(
+        [this] { MenuItem->popup(btnDs2Goto->mapToGlobal(QPoint(0, btnDs2Goto->height()))); });
     // The printout follows the lines' filter and order.
     btnPrint->SetOnClick([this] {
         if (!model().hasHeader())
@@ -98,6 +101,7 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
     xPanel1->setCaptionA(QString());
     xPanel1->setVisible(false);
     column->insertWidget(column->indexOf(Toolbar2), xPanel1);
+    buildSearchPanel();
     // No deleted sheets: the strip that marks them never shows.
     Status->setVisible(false);
 

@@ -5,8 +5,15 @@
 // later parts of the system fill.
 #include "client/stock/docscreen/DocScreen.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingSearch.h"
 
+class QMenu;
 class QProgressBar;
+
+namespace n47 {
+class Tk47Edit;
+class Tk47SpeedButton;
+} // namespace n47
 
 namespace norvane::stock {
 
@@ -29,11 +36,28 @@ public:
                             *btnReadDataCollectorFile = nullptr, *btnExportToExcel = nullptr,
                             *btnSort = nullptr, *btnDs2Goto = nullptr;
 
+    // The search panel (StockTakingPanel.cpp).
+    n47::Tk47Edit *xItem_code = nullptr, *xItem_Name = nullptr, *xItemloc = nullptr,
+                  *xGroup_id = nullptr, *xGroupName = nullptr, *VendorCode = nullptr,
+                  *VendorName = nullptr, *F4 = nullptr;
+    n47::Tk47SpeedButton *btnGroup = nullptr, *B4 = nullptr, *btnSearch = nullptr;
+    QMenu *MenuItemSort = nullptr, *MenuItem = nullptr;
+    // The panel's boxes as a filter, and Filter itself.
+    TakingFilter searchFilter() const;
+    void search();
+    void pickGroup();
+    void pickVendor();
+    void exportToExcel();
+
 private:
     explicit TStockTaking(int transId);
     void showSheetState();
     void adapt();
     void fill();
+    void buildSearchPanel();
+    void groupLeft();
+    void vendorsChanged();
+    void findItem(bool byName);
     // Runs a button's work; a refusal's box was shown already.
     template <class Fn>
     void act(Fn &&work);

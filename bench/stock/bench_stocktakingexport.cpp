@@ -1,0 +1,165 @@
+// Exporting a stocktaking sheet of 20,000 lines to XLSX through the sheet's export (the export
+// query over loopback TCP, the "Stock_Excel" template prepared by the report engine, the sheet
+// grid written by libxlsxwriter) against reading the same query straight through the raw engine
+// library and writing the same heading and cells with libxlsxwriter, on both engines. Prints
+// both times and the ratio (target: at most 4). PostgreSQL runs when NORVANE_PG_* names a server.
+#include "bench/services/RawEngine.h"
+#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingSearch.h"
+#include "library/components/core/ProgramPaths.h"
+#include "platform/report/ReportExport.h"
+#include "tests/stockscreens/StockScreenFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <xlsxwriter.h>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Rows = 20000;
+
+const char *const Fields[] = {
+    "TransID",  "TransDate", "StoreID", "StoreNameA", "StoreNameE", "UserName",  "Item_id",
+    "Batch_id", "Exp_date",  "Qty",     "Unit_qty",   "Difference", "Qty_Stock", "Unit_Cost",
+    "Remarks",  "Cost",      "Price",   "ItemNameA",  "ItemNameE",  "unitNameA", "UnitNameE"};
+
+void addSheet(db::Connection &conn)
+{
+    conn.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                             " (1, 'المخزن', 'Store')"));
+    conn.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES (1, 'حبة',"
+                             " 'Piece')"));
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT"
+                                           " i + 1 FROM n WHERE i < %1) ")
+                                .arg(Rows);
+    conn.exec(numbers
+              + QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
+                               " SELECT 'I' || CAST(i AS VARCHAR(10)), 'صنف ' || CAST(i AS"
+                               " VARCHAR(10)), 'Item ' || CAST(i AS VARCHAR(10)), 1, 0 FROM n"));
+    conn.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, Posted,"
+                             " User_id) VALUES (1, 1, 20240315, 0, 2)"));
+    conn.exec(numbers
+              + QStringLiteral("INSERT INTO Stock_b (Store_id, Trans_id, Item_id, Batch_id,"
+                               " Exp_date, Qty, Unit_id, Unit_qty, Difference, Qty_Stock,"
+                               " Unit_Cost, cost, Price) SELECT 1, 1, 'I' || CAST(i AS"
+                               " VARCHAR(10)), 0, 0, 7, 1, 1, 2, 5, 1.5, 3, 4.25 FROM n"));
+}
+
+// The raw side: every cell of the query as the library reads it, then one workbook of the
+// heading and those cells, numbers as numbers.
+double rawExport(const TestDatabase &db, const QString &sql, const QString &file)
+{
+    std::vector<bench::RawCell> cells;
+    sqlite3 *lite = nullptr;
+    PGconn *pg = nullptr;
+    if (db.params().engine == db::Engine::SQLite)
+        sqlite3_open_v2(db.params().path.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY,
+                        nullptr);
+    else
+        pg = bench::connectPg(db);
+    const double ms = bench::timed([&] {
+        cells = lite ? bench::readAll(lite, sql, 0) : bench::readAll(pg, sql);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        const QByteArray name = file.toUtf8();
+        lxw_workbook *book = workbook_new_opt(name.constData(), &options);
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        const int columns = int(std::size(Fields));
+        for (int c = 0; c < columns; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), Fields[c], nullptr);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const lxw_row_t row = lxw_row_t(1 + i / size_t(columns));
+            const lxw_col_t col = lxw_col_t(i % size_t(columns));
+            const bench::RawCell &v = cells[i];
+            if (const auto *n = std::get_if<qint64>(&v))
+                worksheet_write_number(sheet, row, col, double(*n), nullptr);
+            else if (const auto *d = std::get_if<double>(&v))
+                worksheet_write_number(sheet, row, col, *d, nullptr);
+            else if (const auto *s = std::get_if<std::string>(&v))
+                worksheet_write_string(sheet, row, col, s->c_str(), nullptr);
+        }
+        workbook_close(book);
+    });
+    if (lite)
+        sqlite3_close(lite);
+    if (pg)
+        PQfinish(pg);
+    return ms;
+}
+
+void benchEngine(db::Engine engine)
+{
+    TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    StockScreenServer server(db);
+    if (!server.started)
+        return;
+    addSheet(db.connection());
+    auto session = server.adminSession();
+    const QString reports = n47::ProgPath() + QStringLiteral("Reports/");
+    QDir().mkpath(reports);
+    QFile::copy(QStringLiteral(NORVANE_STOCK_EXCEL), reports + QStringLiteral("Stock_Excel.fr3"));
+
+    stock::DocModel doc(stock::StockTakingType(), 1);
+    doc.open();
+    QTemporaryDir out;
+    QString why;
+    bool done = false;
+    const double ours = bench::timed([&] {
+        done = stock::exportStockTaking(doc, out.filePath(QStringLiteral("ours.xlsx")), &why);
+    });
+    // Where the time goes: the data over TCP, the report's layout, the spreadsheet.
+    double read = 0, layout = 0, write = 0;
+    {
+        const QString exportSql =
+            doc.sqlText(QStringLiteral("ExportSheet"),
+                        {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
+        data::DataSet rows;
+        read = bench::timed([&] {
+            dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), exportSql);
+        });
+        access::TfrxReport rep;
+        access::LoadReport(rep, QStringLiteral("Stock_Excel"), QString(), 0);
+        rep.bindDataSet(QStringLiteral("db"), &rows);
+        layout = bench::timed([&] { rep.prepare(); });
+        write = bench::timed([&] {
+            report::exportPrepared(rep.prepared(), out.filePath(QStringLiteral("parts.xlsx")),
+                                   report::ExportFormat::Xlsx);
+        });
+    }
+    const QString sql = doc.sqlText(QStringLiteral("ExportSheet"),
+                                    {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
+    const double raw = rawExport(db, sql, out.filePath(QStringLiteral("raw.xlsx")));
+    std::printf("%s: a sheet of %d lines to XLSX%s: export %.1f ms (%lld bytes), raw read and"
+                " libxlsxwriter %.1f ms (%lld bytes), ratio %.2f (target at most 4)\n",
+                qPrintable(db::Dialect::engineName(engine)), Rows,
+                done ? "" : qPrintable(QStringLiteral(" FAILED: ") + why), ours,
+                QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), raw,
+                QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(), ours / raw);
+    std::printf("    of which: data over TCP %.1f ms, report layout %.1f ms, XLSX %.1f ms\n", read,
+                layout, write);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchEngine(db::Engine::SQLite);
+    benchEngine(db::Engine::PostgreSQL);
+    return 0;
+}
