@@ -13,7 +13,7 @@
 
 namespace norvane::purchasing {
 
-using stock::DocChange;
+using stock::DocAction;
 using stock::DocModel;
 
 namespace {
@@ -23,17 +23,17 @@ namespace collection {
 const QString ScreenKey = QStringLiteral("Purchase_Offer_Collect");
 } // namespace collection
 
-void guardCollection(DocModel &doc, DocChange change)
+void guardCollection(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
     const data::DataSet &h = doc.db1;
     // The lines are a view of the offers: they change only through the collection's own
     // operations.
-    if (change == DocChange::LineInsert || change == DocChange::LineEdit
-        || change == DocChange::LineDelete)
+    if (change == DocAction::LineInsert || change == DocAction::LineEdit
+        || change == DocAction::LineDelete)
         n47::Abort();
-    if (change == DocChange::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+    if (change == DocAction::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
         n47::RaiseError(doc.msg(CollectMsg::AlreadyDeleted));
     if (h.fieldByName(u"Posted")->asBoolean())
         n47::RaiseError(doc.msg(CollectMsg::Converted));
@@ -162,8 +162,8 @@ stock::DocType OfferCollectType()
     t.linesTyped = false;
     t.numberOverTable = true;
     t.checkHeader = [](DocModel &) {};
-    t.guard = guardCollection;
-    t.softDeleteBy = markDeleted;
+    t.refuse = guardCollection;
+    t.deleteOnServer = markDeleted;
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {
         return stock::DocGridColumn{a, e, en, ar, true};
     };

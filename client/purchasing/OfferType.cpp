@@ -18,7 +18,7 @@
 namespace norvane::purchasing {
 
 using data::Field;
-using stock::DocChange;
+using stock::DocAction;
 using stock::DocModel;
 
 namespace {
@@ -103,16 +103,16 @@ void checkOfferLine(DocModel &doc)
             offerItemCost(cost, offerMoney(l, u"Disc_a"), qty, offerMoney(l, u"Bonus_Qty")));
 }
 
-void guardOffer(DocModel &doc, DocChange change)
+void guardOffer(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
     const data::DataSet &h = doc.db1;
-    if (change == DocChange::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+    if (change == DocAction::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
         n47::RaiseError(doc.msg(OfferMsg::AlreadyDeleted));
     if (h.fieldByName(u"Posted")->asBoolean())
         n47::RaiseError(doc.msg(OfferMsg::Converted));
-    if (change == DocChange::DocumentDelete && h.fieldByName(u"Invoice_id")->asInteger() > 0)
+    if (change == DocAction::DocumentDelete && h.fieldByName(u"Invoice_id")->asInteger() > 0)
         n47::RaiseError(doc.msg(OfferMsg::HasRelated));
 }
 
@@ -244,8 +244,8 @@ stock::DocType OfferType()
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkOfferHeader;
-    t.checkLine = checkOfferLine;
-    t.guard = guardOffer;
+    t.lineChecks = checkOfferLine;
+    t.refuse = guardOffer;
     t.lineCriteria = [](const DocModel &doc) {
         return shared::TransIdCriteria(doc.currentTransId());
     };
@@ -267,7 +267,7 @@ stock::DocType OfferType()
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
     };
-    t.softDeleteBy = markDeleted;
+    t.deleteOnServer = markDeleted;
     auto link = std::make_shared<DiscountLink>();
     t.headerOpened = [link](DocModel &doc) { linkHeaderDiscounts(doc, link); };
     t.linesOpened = [link](DocModel &doc) { linkLineDiscounts(doc, link); };

@@ -15,7 +15,7 @@
 
 namespace norvane::purchasing {
 
-using stock::DocChange;
+using stock::DocAction;
 using stock::DocModel;
 
 namespace {
@@ -59,13 +59,13 @@ void checkRequestLine(DocModel &doc)
                     RequestMsg::DuplicateItem);
 }
 
-void guardRequest(DocModel &doc, DocChange change)
+void guardRequest(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
     if (doc.db1.fieldByName(u"Posted")->asBoolean())
         n47::RaiseError(doc.msg(RequestMsg::Closed));
-    if (change == DocChange::DocumentDelete
+    if (change == DocAction::DocumentDelete
         && dataaccess::RemoteDCount(
                QStringLiteral("Purchase_Offers_a"),
                doc.sqlText(QStringLiteral("OffersOf"),
@@ -110,8 +110,8 @@ stock::DocType PriceRequestType()
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkRequestHeader;
-    t.checkLine = checkRequestLine;
-    t.guard = guardRequest;
+    t.lineChecks = checkRequestLine;
+    t.refuse = guardRequest;
     t.lineCriteria = [](const DocModel &doc) {
         return shared::TransIdCriteria(doc.currentTransId());
     };
@@ -120,7 +120,7 @@ stock::DocType PriceRequestType()
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
     };
-    t.softDeleteBy = markDeleted;
+    t.deleteOnServer = markDeleted;
     t.hasOtherRows = [](const DocModel &doc) { return askedVendors(doc.currentTransId()) > 0; };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
         return stock::DocGridColumn{a, e, en, ar, ro};

@@ -11,7 +11,7 @@
 
 namespace norvane::purchasing {
 
-using stock::DocChange;
+using stock::DocAction;
 using stock::DocModel;
 
 namespace {
@@ -45,14 +45,14 @@ void checkOrderLine(DocModel &doc)
     checkWantedLine(doc, OrderMsg::AssembledItem, OrderMsg::InvalidQty, OrderMsg::DuplicateItem);
 }
 
-void guardOrder(DocModel &doc, DocChange change)
+void guardOrder(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
     if (doc.db1.fieldByName(u"Posted")->asBoolean())
         n47::RaiseError(doc.msg(OrderMsg::Converted));
     // A line with goods received against it stays as it is, without a message.
-    if ((change == DocChange::LineEdit || change == DocChange::LineDelete) && doc.hasLines()
+    if ((change == DocAction::LineEdit || change == DocAction::LineDelete) && doc.hasLines()
         && doc.db2.fieldByName(u"Delivered")->asCurrency() > Currency())
         n47::Abort();
 }
@@ -99,8 +99,8 @@ stock::DocType PurchaseOrderType()
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.numberOverTable = true;
     t.checkHeader = checkOrderHeader;
-    t.checkLine = checkOrderLine;
-    t.guard = guardOrder;
+    t.lineChecks = checkOrderLine;
+    t.refuse = guardOrder;
     // Stored with the table's default otherwise, and then not found again by its old value.
     t.newHeader = [](DocModel &doc) {
         doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
@@ -114,7 +114,7 @@ stock::DocType PurchaseOrderType()
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
     };
-    t.softDeleteBy = markDeleted;
+    t.deleteOnServer = markDeleted;
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},

@@ -143,7 +143,7 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
             const QList<std::pair<const char *, QStringList>> replaced{
                 {"t.checkHeader =",
                  {QStringLiteral("InvalidStore"), QStringLiteral("InvalidDate")}},
-                {"t.checkLine =",
+                {"t.lineChecks =",
                  {QStringLiteral("InvalidUnit"), QStringLiteral("AssembledItem"),
                   QStringLiteral("InvalidQty"), QStringLiteral("InvalidBatch")}}};
             for (const auto &[hook, names] : replaced)

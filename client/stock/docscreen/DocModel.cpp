@@ -290,11 +290,9 @@ void DocModel::wireHeaderEvents()
     };
     db1.onNewRecord = [this](data::DataSet &) { headerNewRecord(); };
     db1.beforeEdit = [this](data::DataSet &ds) {
-        if (m_type.guard)
-            m_type.guard(*this, DocChange::HeaderEdit);
+        guard(DocAction::HeaderEdit);
         if (!pNewRecord)
             requireRight("Edit");
-        guard(DocAction::HeaderEdit);
         readHeaderSnapshot(ds);
     };
     db1.beforePost = [this](data::DataSet &) { headerBeforePost(); };
@@ -494,8 +492,7 @@ void DocModel::deleteDocument()
     }
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
-    if (m_type.guard)
-        m_type.guard(*this, DocChange::DocumentDelete);
+    guard(DocAction::DocumentDelete);
     const int transId = currentTransId();
     if (!hasLines() && !(m_type.hasOtherRows && m_type.hasOtherRows(*this))) {
         db1.deleteRecord();
@@ -503,8 +500,7 @@ void DocModel::deleteDocument()
     }
     if (!n47::Sure(frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    const bool deleted = m_type.softDeleteBy ? m_type.softDeleteBy(*this)
-                         : m_type.deleteOnServer
+    const bool deleted = m_type.deleteOnServer
                              ? m_type.deleteOnServer(*this)
                              : dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"),
                                                             db1.fieldByName(u"Trans_type"),
@@ -596,12 +592,10 @@ void DocModel::lineBeforeInsert()
         n47::Abort();
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
-    if (m_type.guard)
-        m_type.guard(*this, DocChange::LineInsert);
+    guard(DocAction::LineInsert);
     if (m_type.strictRights && !pNewRecord)
         requireRight("Edit");
     requireRight("Add");
-    guard(DocAction::LineInsert);
     Bussy = false;
     Trans_b = {};
 }
@@ -639,8 +633,7 @@ void DocModel::lineBeforeEdit()
 {
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
-    if (m_type.guard)
-        m_type.guard(*this, DocChange::LineEdit);
+    guard(DocAction::LineEdit);
     if (!pNewRecord)
         requireRight("Edit");
     if (m_type.strictRights && isEditing(db1))
@@ -653,10 +646,6 @@ void DocModel::lineBeforeEdit()
 
 void DocModel::validateLine()
 {
-    if (m_type.checkLine) {
-        m_type.checkLine(*this);
-        return;
-    }
     const QString item = db2.fieldByName(u"Item_id")->asString();
     const int unit = db2.fieldByName(u"Unit_id")->asInteger();
     if (!CheckItemExists(item, true)) {
@@ -770,8 +759,6 @@ void DocModel::lineBeforeDelete()
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineDelete);
-    if (m_type.guard)
-        m_type.guard(*this, DocChange::LineDelete);
     requireRight("Delete");
     if (m_type.strictRights)
         requireRight("Edit");

@@ -22,11 +22,16 @@ namespace norvane::stock {
 class DocModel;
 class PostingPolicy;
 
-// A change the frame is about to make, offered to the document's own guard.
-enum class DocChange { HeaderEdit, LineInsert, LineEdit, LineDelete, DocumentDelete };
-
 // The frame's operations a document may refuse on its own terms (the `refuse` option).
-enum class DocAction { HeaderEdit, HeaderSave, LineInsert, LineDelete, DateChange };
+enum class DocAction {
+    HeaderEdit,
+    HeaderSave,
+    LineInsert,
+    LineEdit,
+    LineDelete,
+    DateChange,
+    DocumentDelete
+};
 
 // One grid column: the field shown in Arabic and in English, its titles, read-only or not.
 struct DocGridColumn {
@@ -96,7 +101,8 @@ struct DocType {
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
     bool strictRights = false;
-    // Soft deletion of a document with lines on the server; empty: DelTransaction.
+    // Soft deletion of a document with lines on the server, after the question; answers
+    // whether the document was deleted. Empty: the stock service's DelTransaction.
     std::function<bool(DocModel &doc)> deleteOnServer;
     // ---- the table shape; the defaults are Trans_a/Trans_b's
     // Headers and lines carry Trans_type; without it a new header's number is the highest of
@@ -122,7 +128,8 @@ struct DocType {
     std::vector<DocGridColumn> columns;
 
     // ---- the document's own rules at the frame's fixed points; each may be empty
-    // Raises its refusal before the operation (message 10 of an adapted sheet ...).
+    // Raises its refusal before the operation (message 10 of an adapted sheet, a delivered
+    // order line ...), after the frame's deleted-document check.
     std::function<void(DocModel &, DocAction)> refuse;
     // Before a header save's transaction, after the frame's checks; may ask questions.
     std::function<void(DocModel &)> headerChecks;
@@ -130,7 +137,8 @@ struct DocType {
     std::function<void(DocModel &)> headerSaving;
     // A new line's values instead of the frame's (the master fields are copied before).
     std::function<void(DocModel &)> lineDefaults;
-    // A line's checks instead of the frame's, before the save's transaction.
+    // A line's checks instead of the frame's (item, unit, batch and quantity), before the
+    // save's transaction. They refuse by throwing.
     std::function<void(DocModel &)> lineChecks;
     // An item was chosen for the line and its default unit set.
     std::function<void(DocModel &)> itemChosen;
@@ -155,22 +163,16 @@ struct DocType {
     bool usesBatches = true;
     // New headers are numbered over the whole header table instead of per type.
     bool numberOverTable = false;
-    // The header's and the line's checks before a save; set, they replace the frame's own
-    // (store and date; item, unit, batch and quantity). They refuse by throwing.
+    // The header's checks before a save; set, they replace the frame's own (store and date)
+    // and headerChecks. They refuse by throwing.
     std::function<void(DocModel &)> checkHeader;
-    std::function<void(DocModel &)> checkLine;
     // Defaults of a new header and a new line, after the frame's.
     std::function<void(DocModel &)> newHeader;
     std::function<void(DocModel &)> newLine;
-    // Refuses a change by throwing (after the frame's deleted-document check).
-    std::function<void(DocModel &, DocChange)> guard;
     // An item typed in a line was found: after the frame has set its default unit.
     std::function<void(DocModel &, const QString &item)> itemEntered;
     // The line numbering criteria; empty: store, type and number of the header.
     std::function<QString(const DocModel &)> lineCriteria;
-    // Soft deletion of a document with lines, after the question; empty: the stock service's.
-    // Answers whether the document was deleted.
-    std::function<bool(DocModel &)> softDeleteBy;
     // The header's or the lines' data set was opened (its fields are new): field handlers.
     std::function<void(DocModel &)> headerOpened;
     std::function<void(DocModel &)> linesOpened;

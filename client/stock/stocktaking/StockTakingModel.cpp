@@ -179,6 +179,9 @@ clientui::SqlValues StockTakingModel::linesTextValues() const
 
 void StockTakingModel::refuse(DocAction action)
 {
+    // Line edits and the sheet's deletion are checked where they happen.
+    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+        return;
     const QString key = m_doc.type().screenKey;
     if (action == DocAction::HeaderSave) {
         clientui::RequireEditRight(key);

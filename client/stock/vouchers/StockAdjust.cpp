@@ -41,6 +41,9 @@ const QString ScreenKey = QStringLiteral("Stock_Adjust");
 
 void refuse(DocModel &doc, DocAction action)
 {
+    // A stocktaking adjustment's lines stay editable; deletion has its own checks.
+    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+        return;
     if (action == DocAction::HeaderSave) {
         // A header can change only while its document has no lines.
         if (doc.db1.state() != DataSetState::Insert
