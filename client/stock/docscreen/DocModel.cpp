@@ -352,6 +352,21 @@ void DocModel::headerNewRecord()
         m_type.newHeader(*this);
 }
 
+void DocModel::numberHeader()
+{
+    // A new header takes the next number of its type, or of the whole table when the table has
+    // no type column or numbers every type in one run.
+    Field *id = db1.fieldByName(u"Trans_id");
+    if (id->asInteger() != 0)
+        return;
+    if (m_type.typeColumn && !m_type.numberOverTable)
+        id->setAsInteger(
+            access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable));
+    else
+        id->setAsInteger(
+            dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {}));
+}
+
 void DocModel::headerBeforePost()
 {
     m_headerWasInsert = db1.state() == DataSetState::Insert;
@@ -360,13 +375,7 @@ void DocModel::headerBeforePost()
         m_type.checkHeader(*this);
         beginSave();
         inSave([this] {
-            Field *id = db1.fieldByName(u"Trans_id");
-            if (id->asInteger() == 0)
-                id->setAsInteger(m_type.numberOverTable
-                                     ? dataaccess::RemoteNextID(
-                                         m_type.headerTable, QStringLiteral("Trans_id"), QString())
-                                     : access::NextTransIdByField(db1.fieldByName(u"Trans_type"),
-                                                                  m_type.headerTable));
+            numberHeader();
             db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
         });
         return;
@@ -389,13 +398,7 @@ void DocModel::headerBeforePost()
 
     beginSave();
     inSave([this, store] {
-        Field *id = db1.fieldByName(u"Trans_id");
-        if (id->asInteger() == 0 && m_type.typeColumn)
-            id->setAsInteger(
-                access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable));
-        else if (id->asInteger() == 0)
-            id->setAsInteger(
-                dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {}));
+        numberHeader();
         db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
         if (m_type.headerSaving)
             m_type.headerSaving(*this);

@@ -190,6 +190,7 @@ private:
     void lineNewRecord();
     void lineBeforeEdit();
     void validateLine();
+    void numberHeader();
     void lineBeforePost();
     void lineAfterPost();
     // The line's field values, and the line put back into edit with them after a refusal.
