@@ -5,6 +5,7 @@
 #include "client/stock/vouchers/StockAdjust.h"
 #include "tests/stocktaking/StocktakingSeed.h"
 
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
 #include <QLabel>
@@ -175,6 +176,43 @@ private slots:
 
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
         QCOMPARE(stockState(server), before);
+    }
+
+    // With expiry dates in use, Space in the batch cell fills batch and expiry from the store's
+    // stock rows, a row whose stock is used up included; typed keys still reach the cell.
+    void spaceInBatchCell()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        auto session = server.adminSession();
+        seedReceived(server);
+        db::Connection &c = server.db.connection();
+        c.exec(
+            QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
+                           " Can_sell, Use_Date) VALUES ('DT-1', 'دواء', 'Syrup', 1, 1, 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                              " VALUES ('DT-1', 1, 1, 5, 8)"));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out) VALUES (1, 'DT-1', 7, 20250331, 6, 6)"));
+        shared::SetupData().UseExpireDate = true;
+        auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });
+        test::PromptRecorder prompts;
+
+        QPointer<TStockAdjust> screen = TStockAdjust::CreateForm(0);
+        screen->resize(1000, 520);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        DocModel &doc = screen->model();
+        newAdjustment(doc, 1);
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("DT-1"));
+        screen->G->setFocus();
+        screen->selectLineColumn(DocColumn::Batch);
+        QTest::keyClick(screen->G, Qt::Key_Space);
+        QCOMPARE(doc.db2.fieldByName(u"Batch_id")->asInteger(), 7);
+        QCOMPARE(doc.db2.fieldByName(u"Exp_date")->asInteger(), 20250331);
+        doc.db2.cancel();
+        screen->close();
     }
 
     // Fill Grid: an IN line for each negative stock row (its own quantity, or one for all),

@@ -897,7 +897,7 @@ void DocModel::clearCurrentQuantity()
         emit currentQuantityChanged(QString());
 }
 
-bool DocModel::pickStockRow(bool usePrice)
+bool DocModel::pickStockRow(bool usePrice, bool showZeroQty)
 {
     const QString item = db2.fieldByName(u"Item_id")->asString();
     if (!useExpireDate() || !itemUsesDate(item))
@@ -907,7 +907,7 @@ bool DocModel::pickStockRow(bool usePrice)
     Currency price;
     PickItemStock(qint16(db1.fieldByName(u"Store_id")->asInteger()), item,
                   db2.fieldByName(u"Batch_id"), db2.fieldByName(u"Exp_date"), price,
-                  qint16(db2.fieldByName(u"Unit_id")->asInteger()), false);
+                  qint16(db2.fieldByName(u"Unit_id")->asInteger()), showZeroQty);
     if (usePrice && price > Currency())
         db2.fieldByName(u"Price")->setAsCurrency(price);
     return true;

@@ -141,7 +141,7 @@ public:
     // Space in the batch or expiry cell, or after a typed item: the line takes batch and
     // expiry from the store's stock rows (one row without a window); with usePrice a picked
     // price above 0 becomes the line's Price. False when the item is kept without dates.
-    bool pickStockRow(bool usePrice);
+    bool pickStockRow(bool usePrice, bool showZeroQty = false);
     // Space after an item number was typed (no structured barcode) on a document whose batches
     // come from stock rows: the row is picked when the item uses dates, then the line is saved
     // and the next one started.

@@ -549,6 +549,12 @@ bool DocScreen::gridSpace()
             doc.pickStockRow(false);
             return true;
         }
+        if (doc.type().spaceListsStockRows && doc.useExpireDate()
+            && (column == DocColumn::Batch || column == DocColumn::ExpDate)
+            && doc.pickStockRow(false, true)) {
+            selectLineColumn(doc.UnitColumn);
+            return true;
+        }
         if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
             const QString item = lines.fieldByName(u"Item_id")->asString();
             if (item.isEmpty())

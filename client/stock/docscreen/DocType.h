@@ -95,6 +95,9 @@ struct DocType {
     bool unitProposesPrices = false;
     // Batch and expiry are taken from the store's stock rows (PickItemStock) and never typed.
     bool pickStockRows = false;
+    // Space in the batch or expiry cell (with expiry dates in use, for an item kept by date)
+    // fills both from the store's stock rows, rows without stock included; typing stays open.
+    bool spaceListsStockRows = false;
     // After the stock row picked for a typed item, the line is saved only with a batch above 0.
     bool stockPickNeedsBatch = false;
     // Lines also need the Edit right (unless the header was created here) to be added and the

@@ -112,6 +112,7 @@ DocType StockTakingType()
         {"TotalPurch", "TotalPurch", "Total cost", "اجمالى التكلفة", true},
         {"TotalSales", "TotalSales", "Total Price", "إجمالى البيع", true}};
     t.refuse = [](DocModel &doc, DocAction a) { StockTakingModel::of(doc).refuse(a); };
+    t.spaceListsStockRows = true;
     t.headerChecks = [](DocModel &doc) { StockTakingModel::of(doc).checkHeader(); };
     t.headerSaving = [](DocModel &doc) { StockTakingModel::of(doc).savingHeader(); };
     t.lineDefaults = [](DocModel &doc) { StockTakingModel::of(doc).lineDefaults(); };

@@ -160,6 +160,7 @@ DocType StockAdjustType()
                  {"TotalPurch", "TotalPurch", "Total Purch.", "اجمالى التكلفة", true},
                  {"TotalSales", "TotalSales", "Total Sales", "إجمالى البيع", true}};
     t.refuse = refuse;
+    t.spaceListsStockRows = true;
     t.lineDefaults = lineDefaults;
     t.lineChecks = lineChecks;
     t.itemChosen = itemChosen;
