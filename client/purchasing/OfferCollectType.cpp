@@ -137,17 +137,13 @@ bool removeLine(DocModel &doc)
 
 stock::DocType OfferCollectType()
 {
-    stock::DocType t;
+    stock::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
+                                       QStringLiteral("Purchase_Offer_Collect_b"));
     t.commandName = QStringLiteral("PurchaseOfferCollectAndCompare");
     t.screenKey = collection::ScreenKey;
     t.titleE = QStringLiteral("Collecting purchase offers");
     t.titleA = QStringLiteral("تجميع عروض أسعار");
     t.textTable = collection::ScreenKey;
-    t.headerTable = QStringLiteral("Purchase_Offer_Collect_a");
-    t.lineTable = QStringLiteral("Purchase_Offer_Collect_b");
-    t.rights = stock::RightsStyle::Require;
-    t.headerChangesWithLines = false;
-    t.reopenLinesAfterHeaderSave = false;
     t.print = [](int, int transId) { access::PrintPurchaseOfferCollection(transId); };
     t.posting = std::make_shared<stock::NonePosting>();
     t.messageIds = {{stock::DocMsg::RecordNotFound, CollectMsg::NotFound},
@@ -157,10 +153,7 @@ stock::DocType OfferCollectType()
                     {stock::DocMsg::FindById, CollectMsg::FindById},
                     {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
     t.hasStore = false;
-    t.usesBatches = false;
-    t.lineSerials = false;
     t.linesTyped = false;
-    t.numberOverTable = true;
     t.checkHeader = [](DocModel &) {};
     t.refuse = guardCollection;
     t.deleteOnServer = markDeleted;

@@ -215,18 +215,14 @@ void OfferPosting::afterLineDelete(DocModel &doc)
 
 stock::DocType OfferType()
 {
-    stock::DocType t;
+    stock::DocType t =
+        purchaseDocType(QStringLiteral("Purchase_Offers_a"), QStringLiteral("Purchase_Offers_b"));
     t.transType = 0;
     t.commandName = QStringLiteral("PurchaseOfferEdit");
     t.screenKey = offer::ScreenKey;
     t.titleE = QStringLiteral("Purchase offers");
     t.titleA = QStringLiteral("عروض الأسعار مشتريات");
     t.textTable = QStringLiteral("Offer_Purchase_Edit");
-    t.headerTable = QStringLiteral("Purchase_Offers_a");
-    t.lineTable = QStringLiteral("Purchase_Offers_b");
-    t.rights = stock::RightsStyle::Require;
-    t.headerChangesWithLines = false;
-    t.reopenLinesAfterHeaderSave = false;
     t.print = [](int, int transId) { access::PrintPurchaseOffer(transId); };
     t.posting = std::make_shared<OfferPosting>();
     t.messageIds = {{stock::DocMsg::RecordNotFound, OfferMsg::NotFound},
@@ -238,11 +234,8 @@ stock::DocType OfferType()
                     {stock::DocMsg::FindById, OfferMsg::FindById},
                     {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
     t.hasStore = false;
-    t.usesBatches = false;
-    t.lineSerials = false;
     t.headerDates = {QStringLiteral("Valid_end")};
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    t.numberOverTable = true;
     t.checkHeader = checkOfferHeader;
     t.lineChecks = checkOfferLine;
     t.refuse = guardOffer;

@@ -78,17 +78,13 @@ void guardRequest(DocModel &doc, DocAction change)
 
 stock::DocType PriceRequestType()
 {
-    stock::DocType t;
+    stock::DocType t =
+        purchaseDocType(QStringLiteral("Purchase_a_REQ"), QStringLiteral("Purchase_b_REQ"));
     t.commandName = QStringLiteral("PurchaseOrderRequest");
     t.screenKey = request::ScreenKey;
     t.titleE = QStringLiteral("Purchase price offer request");
     t.titleA = QStringLiteral("طلب عرض سعر مشتريات");
     t.textTable = t.screenKey;
-    t.headerTable = QStringLiteral("Purchase_a_REQ");
-    t.lineTable = QStringLiteral("Purchase_b_REQ");
-    t.rights = stock::RightsStyle::Require;
-    t.headerChangesWithLines = false;
-    t.reopenLinesAfterHeaderSave = false;
     // Printed for the vendors asked: nothing to print without them.
     t.print = [](int storeId, int transId) {
         if (askedVendors(transId) > 0)
@@ -105,10 +101,7 @@ stock::DocType PriceRequestType()
                     {stock::DocMsg::GoTo, RequestMsg::GoTo},
                     {stock::DocMsg::FindById, RequestMsg::FindById},
                     {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
-    t.usesBatches = false;
-    t.lineSerials = false;
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    t.numberOverTable = true;
     t.checkHeader = checkRequestHeader;
     t.lineChecks = checkRequestLine;
     t.refuse = guardRequest;

@@ -18,6 +18,20 @@ QString vendorCriteria(int vendorId)
 
 } // namespace
 
+stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable)
+{
+    stock::DocType t;
+    t.headerTable = headerTable;
+    t.lineTable = lineTable;
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.usesBatches = false;
+    t.lineSerials = false;
+    t.numberOverTable = true;
+    return t;
+}
+
 bool vendorExists(int vendorId)
 {
     return dataaccess::RemoteDCount(QStringLiteral("Vendors"), vendorCriteria(vendorId)) > 0;

@@ -8,6 +8,10 @@
 
 namespace norvane::purchasing {
 
+// A purchase document on its own header and line tables: the Require rights, the header
+// fixed once lines exist, no batches or serial numbers, numbers over the whole table.
+stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
+
 // Vendors.Vendor_id is stored / Vendors.Is_active of it.
 bool vendorExists(int vendorId);
 bool vendorActive(int vendorId);

@@ -71,18 +71,13 @@ void OrderPosting::afterLineDelete(DocModel &doc)
 
 stock::DocType PurchaseOrderType()
 {
-    stock::DocType t;
+    stock::DocType t = purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
     t.transType = 1;
     t.commandName = QStringLiteral("PurchaseOrder");
     t.screenKey = order::ScreenKey;
     t.titleE = QStringLiteral("Purchase orders");
     t.titleA = QStringLiteral("طلبات الشراء");
     t.textTable = QStringLiteral("Purchase_Order");
-    t.headerTable = QStringLiteral("Purchase_a");
-    t.lineTable = QStringLiteral("Purchase_b");
-    t.rights = stock::RightsStyle::Require;
-    t.headerChangesWithLines = false;
-    t.reopenLinesAfterHeaderSave = false;
     t.print = [](int storeId, int transId) { access::PrintPurchaseOrder(storeId, transId); };
     t.posting = std::make_shared<OrderPosting>();
     t.messageIds = {{stock::DocMsg::RecordNotFound, OrderMsg::NotFound},
@@ -94,10 +89,7 @@ stock::DocType PurchaseOrderType()
                     {stock::DocMsg::GoTo, OrderMsg::GoTo},
                     {stock::DocMsg::FindById, OrderMsg::FindById},
                     {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
-    t.usesBatches = false;
-    t.lineSerials = false;
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    t.numberOverTable = true;
     t.checkHeader = checkOrderHeader;
     t.lineChecks = checkOrderLine;
     t.refuse = guardOrder;

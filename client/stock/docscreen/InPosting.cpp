@@ -3,6 +3,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/docscreen/LedgerMonths.h"
 
 namespace norvane::stock {
 
@@ -87,21 +88,7 @@ void InPosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
 
 void InPosting::moveDate(DocModel &doc, int oldDate, int newDate)
 {
-    auto &stock = access::StockClient();
-    data::DataSet &lines = doc.db2;
-    const data::Field *store = lines.fieldByName(u"Store_id");
-    const data::Field *item = lines.fieldByName(u"Item_id");
-    const data::Field *qtyIn = lines.fieldByName(u"Qty_in");
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        lines.withRow(row, [&] {
-            const QString storeText = QString::number(store->asInteger());
-            const Currency qty = qtyIn->asCurrency();
-            stock.DoUpdateItemLedger(storeText, item->asString(), qint16(oldDate / 10000),
-                                     qint16(oldDate % 10000 / 100), -qty, Currency());
-            stock.DoUpdateItemLedger(storeText, item->asString(), qint16(newDate / 10000),
-                                     qint16(newDate % 10000 / 100), qty, Currency());
-        });
-    }
+    moveLinesToMonth(doc, oldDate, newDate, true);
 }
 
 } // namespace norvane::stock

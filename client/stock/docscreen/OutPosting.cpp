@@ -3,6 +3,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/docscreen/LedgerMonths.h"
 #include "library/components/core/Exceptions.h"
 
 namespace norvane::stock {
@@ -95,22 +96,7 @@ void OutPosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
 
 void OutPosting::moveDate(DocModel &doc, int oldDate, int newDate)
 {
-    auto &stock = access::StockClient();
-    data::DataSet &lines = doc.db2;
-    const data::Field *store = lines.fieldByName(u"Store_id");
-    const data::Field *item = lines.fieldByName(u"Item_id");
-    const data::Field *qtyOut = lines.fieldByName(u"Qty_out");
-    const auto month = [&](int date, Currency qty) {
-        stock.DoUpdateItemLedger(QString::number(store->asInteger()), item->asString(),
-                                 qint16(date / 10000), qint16(date % 10000 / 100), Currency(),
-                                 qty);
-    };
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        lines.withRow(row, [&] {
-            month(oldDate, -qtyOut->asCurrency());
-            month(newDate, qtyOut->asCurrency());
-        });
-    }
+    moveLinesToMonth(doc, oldDate, newDate, false);
 }
 
 } // namespace norvane::stock
