@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoiceSearchScreen.h"
 #include "client/purchasing/PurchaseInvoice.h"
+#include "client/purchasing/PurchaseReject.h"
 #include "client/purchasing/PurchasePostModel.h"
 #include "client/purchasing/PurchasePostScreen.h"
 #include "client/purchasing/OfferCollect.h"
@@ -69,6 +70,7 @@ void registerPurchasingScreens()
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
     registerPurchaseInvoice();
+    registerPurchaseReject();
     registerPurchaseOrder();
     registerPriceRequest();
     registerPurchaseOffer();
