@@ -68,6 +68,15 @@ stock::DocType PurchaseRejectType()
         {"Cost", "Cost", "Cost", "التكلفة", true},
     };
     t.refuse = [](stock::DocModel &doc, stock::DocAction action) { rulesOf(doc).refuse(action); };
+    // A new return: no invoice, vendor or amounts yet.
+    t.newHeader = [](stock::DocModel &doc) {
+        data::DataSet &h = doc.db1;
+        h.fieldByName(u"Cust_id")->setAsInteger(-1);
+        for (const char16_t *zero : {u"Serial_id", u"Vendor_id"})
+            h.fieldByName(zero)->setAsInteger(0);
+        for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
+            h.fieldByName(zero)->setAsCurrency(Currency());
+    };
     t.headerChecks = [](stock::DocModel &doc) { rulesOf(doc).checkHeader(); };
     t.headerSaving = [](stock::DocModel &doc) { rulesOf(doc).headerSaving(); };
     t.lineDefaults = [](stock::DocModel &doc) { rulesOf(doc).lineDefaults(); };
@@ -87,19 +96,17 @@ PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model, QObject *parent
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
     static_cast<PurchaseRejectPosting &>(doc.posting()).rules = this;
-    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
-                     data::FieldKind::Calculated);
-    // A new return: no invoice, vendor or amounts yet.
-    auto frameNew = doc.db1.onNewRecord;
-    doc.db1.onNewRecord = [this, frameNew](data::DataSet &ds) {
-        frameNew(ds);
-        ds.fieldByName(u"Cust_id")->setAsInteger(-1);
-        for (const char16_t *zero : {u"Serial_id", u"Vendor_id"})
-            ds.fieldByName(zero)->setAsInteger(0);
-        for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
-            ds.fieldByName(zero)->setAsCurrency(Currency());
-    };
     doc.db2.afterInsert = [this](data::DataSet &) { pickLine(); };
+    // A new date reached the stored lines: the shown lines read it again, so that an edit
+    // reverses a line in the month it is booked in.
+    auto frameAfterPost = doc.db1.afterPost;
+    doc.db1.afterPost = [this, frameAfterPost](data::DataSet &ds) {
+        frameAfterPost(ds);
+        if (!Busy2 && doc.hasLines()
+            && doc.db2.fieldByName(u"Trans_date")->asInteger()
+                   != ds.fieldByName(u"Trans_date")->asInteger())
+            doc.openLines();
+    };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
             dataaccess::OpenQuery(Q2_, QStringLiteral("PRejectQ2"),
@@ -354,7 +361,7 @@ void PurchaseRejectRules::lineDefaults()
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Trans_type")->setAsInteger(6);
     l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
-    for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date", u"Unit_id"})
+    for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
         l.fieldByName(zero)->setAsInteger(0);
     for (const char16_t *zero :
          {u"Unit_qty", u"Qty", u"Bonus_Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price"})

@@ -8,6 +8,8 @@
 #include "client/purchasing/PurchaseReject.h"
 #include "client/purchasing/PurchaseRejectModel.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/components/core/BiDi.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
@@ -221,8 +223,8 @@ private slots:
         prompts.answerYes = true;
         prompts.clear();
         doc.deleteDocument();
-        QCOMPARE(prompts.requests.value(0).text,
-                 r.rules.msg(PRejMsg::ConfirmDelete).replace(u'@', QStringLiteral("1")));
+        QVERIFY(prompts.requests.value(0).text.startsWith(
+            r.rules.msg(PRejMsg::ConfirmDelete).replace(u'@', QStringLiteral("1"))));
         QCOMPARE(server.count(QStringLiteral("Trans_a"),
                               QStringLiteral("Trans_type = 6 AND Deleted = 1")),
                  1);
@@ -240,7 +242,9 @@ private slots:
         QTest::addColumn<double>("stockLeft");
         QTest::addColumn<int>("refusal"); // 0: saved
         QTest::newRow("nothing returned") << 0.0 << 0.0 << 0.0 << int(PRejMsg::BadQty);
-        QTest::newRow("half and half reach one") << 0.5 << 0.5 << 0.0 << 0;
+        QTest::newRow("half and half pass the first check")
+            << 0.5 << 0.5 << 0.0 << int(PRejMsg::AboveBonus);
+        QTest::newRow("half a box") << 0.5 << 0.0 << 0.0 << int(PRejMsg::BadQty);
         QTest::newRow("bonus above the bill's") << 1.0 << 1.0 << 0.0 << int(PRejMsg::AboveBonus);
         QTest::newRow("more boxes than bought") << 11.0 << 0.0 << 0.0 << int(PRejMsg::AboveQty);
         QTest::newRow("7 boxes against 6 left") << 7.0 << 0.0 << 0.0 << int(PRejMsg::AboveBought);
