@@ -7,6 +7,7 @@
 #include "client/purchasing/PurchaseInvoiceModel.h"
 #include "client/purchasing/PurchaseReject.h"
 #include "client/purchasing/PurchaseRejectModel.h"
+#include "client/foundation/access/Registries.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -484,9 +485,19 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
-        auto *screen = TPurchaseReject::CreateForm(0);
+        // The command opens one window, titled by its screen key.
+        registerPurchaseReject();
+        QCOMPARE(access::ScreenTitleA(QStringLiteral("Purchase_Reject")),
+                 QStringLiteral("مرتجع مشتريات"));
+        access::RunProc(QStringLiteral("PurchaseReject"));
+        access::RunProc(QStringLiteral("PurchaseReject"));
+        QList<TPurchaseReject *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<TPurchaseReject *>(w); t && t->isVisible())
+                open << t;
+        QCOMPARE(open.size(), 1);
+        TPurchaseReject *screen = open.first();
         screen->resize(1000, 600);
-        screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         stock::DocModel &doc = screen->model();
         QVERIFY2(doc.db1.state() == DataSetState::Insert, qPrintable(prompts.texts().join('|')));
