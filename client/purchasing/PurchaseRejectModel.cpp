@@ -132,17 +132,16 @@ void PurchaseRejectRules::readInvoice(int invoiceId)
 {
     // Only a live invoice gives its vendor and store; otherwise the save refuses (message 5).
     data::DataSet &h = doc.db1;
-    const QString live =
-        doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}});
     int vendor = 0;
     int store = 0;
-    if (invoiceId > 0 && dataaccess::RemoteDCount(QStringLiteral("Trans_a"), live) > 0) {
-        vendor =
-            dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Vendor_id"), live)
-                .toInt();
-        store =
-            dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Store_id"), live)
-                .toInt();
+    data::DataSet invoice;
+    if (invoiceId > 0
+        && dataaccess::OpenQuery(
+            invoice, QStringLiteral("PRejectInvoice"),
+            doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}}))
+        && !invoice.isEmpty()) {
+        vendor = invoice.fieldByName(u"Vendor_id")->asInteger();
+        store = invoice.fieldByName(u"Store_id")->asInteger();
     }
     h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
     h.fieldByName(u"Vendor_id")->setAsInteger(vendor);
