@@ -269,6 +269,22 @@ void TestDataPacket::writerChecksItsRows()
     tooMany.beginRow();
     tooMany.addInteger(1);
     QVERIFY_THROWS_EXCEPTION(DataError, tooMany.addInteger(2));
+
+    // Rows first, the header put in front at the end: in the room kept for it, or moved in
+    // when the room is too small.
+    for (const qsizetype room : {qsizetype(0), qsizetype(7), qsizetype(4096)}) {
+        PacketWriter rowsFirst(int(p.fields.size()), room);
+        for (const Row &row : p.rows) {
+            rowsFirst.beginRow();
+            for (qsizetype i = 0; i < p.fields.size(); ++i)
+                rowsFirst.addValue(p.fields[i].type, row.value(i));
+        }
+        QCOMPARE(rowsFirst.finish(p.fields), p.toBinary());
+    }
+    PacketWriter untyped(1, 16);
+    untyped.beginRow();
+    QVERIFY_THROWS_EXCEPTION(DataError, untyped.addValue(QVariant(1)));
+    QVERIFY_THROWS_EXCEPTION(DataError, untyped.finish(p.fields)); // not the fields written
 }
 
 void TestDataPacket::truncatedBinaryIsRefused()
