@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/items/ItemEdit.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "platform/core/HeapReuse.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/stock/StockFixture.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    core::keepFreedHeap(); // as both programs do at start
     QApplication app(argc, argv);
     benchEngine(db::Engine::SQLite);
     benchEngine(db::Engine::PostgreSQL);
