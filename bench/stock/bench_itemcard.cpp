@@ -1,7 +1,9 @@
 // The item card on 100,000 items: opening (the orphan clean-up, the lists, the items and the
 // first item's details) until its item list has painted its first screen, against the raw
-// engine library reading the same rows (all items and the lists) in the same run, on both
-// engines. Prints the ratio; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// engine library reading the same rows (all items and the lists, every value kept) in the same
+// run, on both engines; best of several rounds. Prints the ratio (and, for comparison with
+// earlier figures, the ratio against the statements only stepped through on SQLite);
+// PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/items/ItemEdit.h"
@@ -20,6 +22,7 @@ using namespace norvane::test;
 namespace {
 
 constexpr int Items = 100000;
+constexpr int Rounds = 3;
 
 void addItems(db::Connection &conn)
 {
@@ -64,20 +67,28 @@ void benchEngine(db::Engine engine)
     addItems(db.connection());
     ProgramSession session(server.asAdmin());
     openCard(); // warm up
-    const double ours = openCard();
     const QStringList same{QStringLiteral("Select * From Items Order By Item_id"),
                            QStringLiteral("Select * From LUnit"),
                            QStringLiteral("Select * From IGroups"),
                            QStringLiteral("Select Vendor_id, Vendor_Code From Vendors")};
-    const double raw = bench::rawRun(db, 1, [&](int) { return same; });
+    double ours = 1e18, raw = 1e18, stepped = 1e18;
+    for (int round = 0; round < Rounds; ++round) {
+        ours = std::min(ours, openCard());
+        double read = 0;
+        for (const QString &sql : same)
+            read += bench::rawRead(db, sql);
+        raw = std::min(raw, read);
+        stepped = std::min(stepped, bench::rawRun(db, 1, [&](int) { return same; }));
+    }
     // The share of the client's data path (server, wire, data set) without the window.
     const double dataPath = bench::timed([&] {
         data::DataSet ds;
         dataaccess::OpenQuery(ds, QStringLiteral("Item_EditDB1"), same.first());
     });
     std::printf("%s: item card on %d items: opening %.1f ms, raw %.1f ms, ratio %.2f"
-                " (target 4)\n",
-                qPrintable(db::Dialect::engineName(engine)), Items, ours, raw, ours / raw);
+                " (target 4; against the statements only stepped through %.1f ms, %.2f)\n",
+                qPrintable(db::Dialect::engineName(engine)), Items, ours, raw, ours / raw, stepped,
+                ours / stepped);
     const double model = bench::timed([] {
         stock::items::ItemEditModel card;
         card.load(QString());

@@ -232,21 +232,30 @@ void TestDataPacket::dataSetDeltaSurvivesTheWire()
 void TestDataPacket::takenRowsFitTheirFields()
 {
     // Rows handed over whole are still held to their fields: a longer text is cut to the
-    // field's size, and a value of another kind in a text column becomes text.
-    DataPacket p;
-    p.fields = {{QStringLiteral("Id"), FieldType::Int32},
-                {QStringLiteral("Name"), FieldType::String, 5}};
-    p.rows = {
-        {1, QStringLiteral("شركة النور")}, {2, 42}, {3, QStringLiteral("Box")}, {4, QVariant()}};
-    DataSet ds;
-    ds.loadPacket(std::move(p));
-    QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("شركة "));
-    ds.next();
-    QCOMPARE(ds.fieldByName(u"Name")->value(), QVariant(QStringLiteral("42")));
-    ds.next();
-    QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("Box"));
-    ds.next();
-    QVERIFY(ds.fieldByName(u"Name")->isNull());
+    // field's size, and a value of another kind in a text column becomes text. The same holds
+    // for rows rebuilt around a calculated field that comes before the packet's columns.
+    for (const bool calculated : {false, true}) {
+        DataPacket p;
+        p.fields = {{QStringLiteral("Id"), FieldType::Int32},
+                    {QStringLiteral("Name"), FieldType::String, 5}};
+        p.rows = {{1, QStringLiteral("شركة النور")},
+                  {2, 42},
+                  {3, QStringLiteral("Box")},
+                  {4, QVariant()}};
+        DataSet ds;
+        if (calculated)
+            ds.addField(FieldType::String, QStringLiteral("Label"), 10, FieldKind::Calculated);
+        ds.loadPacket(std::move(p));
+        QCOMPARE(ds.fieldByName(u"Id")->asInteger(), 1);
+        QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("شركة "));
+        ds.next();
+        QCOMPARE(ds.fieldByName(u"Name")->value(), QVariant(QStringLiteral("42")));
+        ds.next();
+        QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("Box"));
+        ds.next();
+        QVERIFY(ds.fieldByName(u"Name")->isNull());
+        QCOMPARE(ds.fieldByName(u"Id")->asInteger(), 4);
+    }
 }
 
 void TestDataPacket::writerChecksItsRows()
