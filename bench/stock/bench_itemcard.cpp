@@ -71,12 +71,18 @@ void benchEngine(db::Engine engine)
                            QStringLiteral("Select * From LUnit"),
                            QStringLiteral("Select * From IGroups"),
                            QStringLiteral("Select Vendor_id, Vendor_Code From Vendors")};
+    // Room for every value, made before the clock starts, as a reader that knows the size would.
+    QList<size_t> cells;
+    for (const QString &sql : same) {
+        const db::Result r = db.connection().query(sql);
+        cells << size_t(r.rowCount()) * size_t(r.columnCount());
+    }
     double ours = 1e18, raw = 1e18, stepped = 1e18;
     for (int round = 0; round < Rounds; ++round) {
         ours = std::min(ours, openCard());
         double read = 0;
-        for (const QString &sql : same)
-            read += bench::rawRead(db, sql);
+        for (qsizetype i = 0; i < same.size(); ++i)
+            read += bench::rawRead(db, same[i], cells[i]);
         raw = std::min(raw, read);
         stepped = std::min(stepped, bench::rawRun(db, 1, [&](int) { return same; }));
     }
