@@ -12,6 +12,7 @@
 #include "client/purchasing/OfferPostScreen.h"
 #include "client/purchasing/PriceRequest.h"
 #include "client/purchasing/PurchaseOrder.h"
+#include "client/purchasing/VendorPay.h"
 
 namespace norvane::purchasing {
 
@@ -74,6 +75,7 @@ void registerPurchasingScreens()
     registerPurchaseOffer();
     registerOfferCollect();
     registerOfferPost();
+    registerVendorPay();
 }
 
 } // namespace norvane::purchasing
