@@ -114,10 +114,11 @@ TVendorPay *TVendorPay::CreateForm(QWidget *owner, int pTrans_id)
     return new TVendorPay(pTrans_id, owner);
 }
 
-QLineEdit *TVendorPay::addEdit(QWidget *parent, const QString &field, int maxLength)
+QLineEdit *TVendorPay::addEdit(QWidget *parent, const QString &field, int maxLength,
+                               const QString &name)
 {
     auto *edit = new n47::Tk47dbEdit(parent);
-    edit->setObjectName(QStringLiteral("x") + field);
+    edit->setObjectName(name.isEmpty() ? QStringLiteral("x") + field : name);
     edit->SetDataSource(&m_model.source());
     edit->SetDataField(field);
     if (maxLength > 0)
@@ -217,16 +218,26 @@ QWidget *TVendorPay::buildBody()
     return page;
 }
 
+// A framed panel under its title, two label and box pairs a row.
+QGridLayout *TVendorPay::payPanel(QWidget *&panel, const QString &name, const QString &titleKey)
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    panel = frame;
+    auto *form = new QGridLayout(frame);
+    form->addWidget(caption(frame, titleKey), 0, 0, 1, 4);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    return form;
+}
+
 QWidget *TVendorPay::buildChequePanel()
 {
-    PCheque = new QFrame(this);
-    PCheque->setObjectName(QStringLiteral("PCheque"));
-    static_cast<QFrame *>(PCheque)->setFrameShape(QFrame::StyledPanel);
-    auto *form = new QGridLayout(PCheque);
-    form->addWidget(caption(PCheque, QStringLiteral("panel.cheque")), 0, 0, 1, 4);
-    QLineEdit *number = addEdit(PCheque, QStringLiteral("Check_id"), 20);
-    number->setObjectName(QStringLiteral("xCheck_id"));
-    labelled(PCheque, form, 1, 0, QStringLiteral("label.Check_id"), number);
+    QGridLayout *form =
+        payPanel(PCheque, QStringLiteral("PCheque"), QStringLiteral("panel.cheque"));
+    labelled(PCheque, form, 1, 0, QStringLiteral("label.Check_id"),
+             addEdit(PCheque, QStringLiteral("Check_id"), 20));
     // The bank's name is written by the bank picker only.
     auto *bank =
         static_cast<n47::Tk47dbEdit *>(addEdit(PCheque, QStringLiteral("Check_bank"), 50));
@@ -237,31 +248,18 @@ QWidget *TVendorPay::buildChequePanel()
              withPicker(bank, QStringLiteral("btnBank"), [this] { m_model.pickBank(); }));
     labelled(PCheque, form, 2, 0, QStringLiteral("label.Check_date"),
              addEdit(PCheque, QStringLiteral("Check_date"), 10));
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
     PCheque->setFixedHeight(PCheque->sizeHint().height());
     return PCheque;
 }
 
 QWidget *TVendorPay::buildCardPanel()
 {
-    PCard = new QFrame(this);
-    PCard->setObjectName(QStringLiteral("PCard"));
-    static_cast<QFrame *>(PCard)->setFrameShape(QFrame::StyledPanel);
-    auto *form = new QGridLayout(PCard);
-    form->addWidget(caption(PCard, QStringLiteral("panel.card")), 0, 0, 1, 4);
-    auto *cardType = dropList(PCard, QStringLiteral("Card_type"), QStringLiteral("CardTypes"));
-    labelled(PCard, form, 1, 0, QStringLiteral("label.Card_type"), cardType);
+    QGridLayout *form = payPanel(PCard, QStringLiteral("PCard"), QStringLiteral("panel.card"));
+    labelled(PCard, form, 1, 0, QStringLiteral("label.Card_type"),
+             dropList(PCard, QStringLiteral("Card_type"), QStringLiteral("CardTypes")));
     // The card number shares the cheque number's column.
-    auto *number = new n47::Tk47dbEdit(PCard);
-    number->setObjectName(QStringLiteral("xCard_no"));
-    number->SetDataSource(&m_model.source());
-    number->SetDataField(QStringLiteral("Check_id"));
-    number->setMaxLength(20);
-    m_boxes.insert(QStringLiteral("xcard_no"), number);
-    labelled(PCard, form, 1, 2, QStringLiteral("label.Card_no"), number);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
+    labelled(PCard, form, 1, 2, QStringLiteral("label.Card_no"),
+             addEdit(PCard, QStringLiteral("Check_id"), 20, QStringLiteral("xCard_no")));
     PCard->setFixedHeight(PCard->sizeHint().height());
     return PCard;
 }

@@ -61,7 +61,10 @@ private:
     QWidget *labelled(QWidget *parent, class QGridLayout *form, int row, int column,
                       const QString &labelKey, QWidget *control);
     QWidget *dropList(QWidget *parent, const QString &field, const QString &sqlName);
-    QLineEdit *addEdit(QWidget *parent, const QString &field, int maxLength = 0);
+    // A box bound to the field, named "x" + field unless named.
+    QLineEdit *addEdit(QWidget *parent, const QString &field, int maxLength = 0,
+                       const QString &name = QString());
+    class QGridLayout *payPanel(QWidget *&panel, const QString &name, const QString &titleKey);
     QWidget *withPicker(QWidget *control, const QString &name, const std::function<void()> &pick);
     void buildMenu();
     void showState();

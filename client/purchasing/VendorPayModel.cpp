@@ -100,27 +100,22 @@ void VendorPayModel::addLookupFields()
          {"Vendor_nameA", "Vendor_nameE", "Vendor_code", "BankCode", "BankNameA", "BankNameE"})
         m_db.addField(data::FieldType::String, QString::fromLatin1(name), 100,
                       data::FieldKind::Calculated);
+    // Each name column takes its value from the list's row of the voucher's key.
     m_db.onCalcFields = [this](DataSet &db) {
-        const QVariantList vendor =
-            m_vendors.isActive()
-                ? m_vendors
-                      .lookup(QStringLiteral("Vendor_id"), {db.fieldByName(u"Vendor_id")->value()},
-                              QStringLiteral("Vendor_name;Vendor_nameE;Vendor_Code"))
-                      .toList()
-                : QVariantList();
-        db.fieldByName(u"Vendor_nameA")->setValue(vendor.value(0));
-        db.fieldByName(u"Vendor_nameE")->setValue(vendor.value(1));
-        db.fieldByName(u"Vendor_code")->setValue(vendor.value(2));
-        const QVariantList bank =
-            m_banks.isActive()
-                ? m_banks
-                      .lookup(QStringLiteral("Bank_id"), {db.fieldByName(u"Bank_ID")->value()},
-                              QStringLiteral("Bank_Code;Bank_name;Bank_nameE"))
-                      .toList()
-                : QVariantList();
-        db.fieldByName(u"BankCode")->setValue(bank.value(0));
-        db.fieldByName(u"BankNameA")->setValue(bank.value(1));
-        db.fieldByName(u"BankNameE")->setValue(bank.value(2));
+        const auto copy = [&db](const DataSet &list, const char16_t *key, const char16_t *field,
+                                const QStringList &columns, const QStringList &names) {
+            const QVariantList row =
+                list.isActive() ? list.lookup(QString::fromUtf16(key),
+                                              {db.fieldByName(field)->value()}, columns.join(u';'))
+                                      .toList()
+                                : QVariantList();
+            for (int i = 0; i < names.size(); ++i)
+                db.fieldByName(names[i])->setValue(row.value(i));
+        };
+        copy(m_vendors, u"Vendor_id", u"Vendor_id", {"Vendor_name", "Vendor_nameE", "Vendor_Code"},
+             {"Vendor_nameA", "Vendor_nameE", "Vendor_code"});
+        copy(m_banks, u"Bank_id", u"Bank_ID", {"Bank_Code", "Bank_name", "Bank_nameE"},
+             {"BankCode", "BankNameA", "BankNameE"});
     };
 }
 

@@ -429,6 +429,12 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList(3, pay.msg(VendorPayMsg::NotFound)));
         QCOMPARE(pay.currentId(), 3);
 
+        // A voucher asked for by number that is not listed says so.
+        VendorPayModel other;
+        prompts.clear();
+        QVERIFY(other.load(99));
+        QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::NotFound)});
+
         // Refresh reads the vouchers again and stays on the voucher.
         c.exec(QStringLiteral("UPDATE Vouchers SET Remarks = 'seen' WHERE Trans_id = 3"));
         pay.refresh();
@@ -470,6 +476,18 @@ private slots:
                  QStringLiteral("2024-03-01"));
         QCOMPARE(test::saveScreenshots(screen, QStringLiteral("VendorPay_cheque")).size(), 2);
 
+        // Space in the vendor box opens the picker; the invoice box takes digits only.
+        {
+            stock::ScopedPickerAnswers answers;
+            answers.push({{"Vendor_id", 2}});
+            QTest::keyClick(screen->box(QStringLiteral("xVendor_code")), Qt::Key_Space);
+            QCOMPARE(pay.db().fieldByName(u"Vendor_id")->asInteger(), 2);
+            pay.db().fieldByName(u"Vendor_id")->setAsInteger(1);
+            auto *invoice = qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xSource_id")));
+            invoice->selectAll();
+            QTest::keyClicks(invoice, QStringLiteral("1x"));
+            QCOMPARE(invoice->text(), QStringLiteral("1"));
+        }
         pay.db().fieldByName(u"Pay_mode")->setAsInteger(2);
         pay.db().fieldByName(u"Card_type")->setAsInteger(1);
         QCoreApplication::processEvents();
