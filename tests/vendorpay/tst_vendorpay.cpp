@@ -2,6 +2,7 @@
 // checks of a save, the postings of a cash voucher edited, switched to cheque and deleted, a
 // save refused inside its transaction, the pickers with their guards, the find menu, and the
 // window with its pay-mode panels in both languages.
+#include "client/foundation/access/PrintHooks.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/purchasing/VendorPay.h"
 #include "client/purchasing/VendorPayModel.h"
@@ -435,11 +436,34 @@ private slots:
         QVERIFY(other.load(99));
         QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::NotFound)});
 
+        // Printing hands the voucher's number and type to the receipt print.
+        QList<std::pair<qint32, qint16>> printed;
+        access::registerPrintCollectingReceipt([&printed](qint32 id, qint16 type) {
+            printed.append({id, type});
+        });
+        const auto unregister = qScopeGuard([] { access::registerPrintCollectingReceipt({}); });
+        pay.print();
+        QCOMPARE(printed, (QList<std::pair<qint32, qint16>>{{3, 5}}));
+
         // Refresh reads the vouchers again and stays on the voucher.
         c.exec(QStringLiteral("UPDATE Vouchers SET Remarks = 'seen' WHERE Trans_id = 3"));
         pay.refresh();
         QCOMPARE(pay.currentId(), 3);
         QCOMPARE(pay.db().fieldByName(u"Remarks")->asString(), QStringLiteral("seen"));
+
+        // Without the Edit right the pickers refuse, on a new voucher too; without the Delete
+        // right nothing is deleted.
+        server.grantScreen(2, VendorPayModel::ScreenKey, true, true, false, false);
+        session->reloadRights();
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.deleteCurrent());
+        pay.db().append();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.pickVendor());
+        QCOMPARE(prompts.boxTexts(),
+                 (QStringList{QStringLiteral("Sorry, you are not permitted to delete."),
+                              QStringLiteral("Sorry, you are not permitted to edit.")}));
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(server.count(QStringLiteral("Vouchers"), QStringLiteral("Deleted = 1")), 1);
     }
 
     // The window on a real server: the panels follow the pay mode, in both languages.
