@@ -219,8 +219,9 @@ void VendorPayModel::reopen(int transId)
 
 void VendorPayModel::refresh()
 {
+    // A voucher being typed is kept: it is saved or cancelled first.
     if (isEditing(m_db))
-        m_db.cancel();
+        return;
     const int id = currentId();
     dataaccess::OpenQuery(m_vendors, Vendors, texts().msg1(2));
     dataaccess::OpenQuery(m_banks, Banks, texts().msg1(3));

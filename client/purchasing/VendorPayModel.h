@@ -74,7 +74,8 @@ public:
     // Opens the vendors, banks and vouchers; stands on voucher transId (message 2 when absent)
     // or, for 0, on a new voucher. False when the vouchers cannot be read: the window closes.
     bool load(int transId);
-    // Reads the vouchers again, deleted ones included, and stands on the same voucher.
+    // Reads the vouchers again, deleted ones included, and stands on the same voucher; nothing
+    // while a voucher is being typed.
     void refresh();
 
     int currentId() const;
