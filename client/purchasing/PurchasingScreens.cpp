@@ -13,6 +13,7 @@
 #include "client/purchasing/OfferPostScreen.h"
 #include "client/purchasing/PriceRequest.h"
 #include "client/purchasing/PurchaseOrder.h"
+#include "client/purchasing/VendorPay.h"
 
 namespace norvane::purchasing {
 
@@ -76,6 +77,7 @@ void registerPurchasingScreens()
     registerPurchaseOffer();
     registerOfferCollect();
     registerOfferPost();
+    registerVendorPay();
 }
 
 } // namespace norvane::purchasing
