@@ -46,6 +46,7 @@ QList<std::pair<const char *, Call>> prints()
         {"PrintOutlayReceipt", [] { PrintOutlayReceipt(5, 6); }},
         {"PrintCollectingReceipt", [] { PrintCollectingReceipt(5, 3); }},
         {"PrintAdjustmentVoucher", [] { PrintAdjustmentVoucher(5); }},
+        {"PrintVendorAdjustVoucher", [] { PrintVendorAdjustVoucher(5); }},
         {"PrintPurchaseOrder", [] { PrintPurchaseOrder(1, 5); }},
         {"PrintPurchaseOfferRequest", [] { PrintPurchaseOfferRequest(1, 5); }},
         {"PrintPurchaseOffer", [] { PrintPurchaseOffer(5); }},
@@ -81,7 +82,7 @@ private slots:
 void tst_stockgroundwork::printsAreNotAvailableYet()
 {
     const auto list = prints();
-    QCOMPARE(list.size(), 20);
+    QCOMPARE(list.size(), 21);
     for (const auto &[name, call] : list) {
         ui::ScopedAnswerer answers;
         call();

@@ -10,7 +10,7 @@ namespace {
 StoreDocPrint receivingVoucher, outlayVoucher, purchaseInvoice, purchaseOrder,
     purchaseOfferRequest;
 std::function<void(qint32, qint32, qint32, bool)> transferVoucher;
-DocPrint stockAdjustVoucher, storeDetails, adjustmentVoucher, purchaseOffer,
+DocPrint stockAdjustVoucher, storeDetails, adjustmentVoucher, vendorAdjustVoucher, purchaseOffer,
     purchaseOfferCollection;
 std::function<void(qint32, qint32, const QString &, const QString &)> stocktakingVoucher;
 std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
@@ -71,6 +71,10 @@ void PrintCollectingReceipt(qint32 Trans_id, qint16 Trans_type)
 void PrintAdjustmentVoucher(qint32 Trans_id)
 {
     printOrShow(adjustmentVoucher, Trans_id);
+}
+void PrintVendorAdjustVoucher(qint32 Trans_id)
+{
+    printOrShow(vendorAdjustVoucher, Trans_id);
 }
 void PrintPurchaseOrder(qint32 Store_id, qint32 Trans_id)
 {
@@ -153,6 +157,10 @@ void registerPrintCollectingReceipt(std::function<void(qint32, qint16)> print)
 void registerPrintAdjustmentVoucher(DocPrint print)
 {
     adjustmentVoucher = std::move(print);
+}
+void registerPrintVendorAdjustVoucher(DocPrint print)
+{
+    vendorAdjustVoucher = std::move(print);
 }
 void registerPrintPurchaseOrder(StoreDocPrint print)
 {

@@ -27,6 +27,8 @@ void PrintPurchaseInvoice(qint32 Store_id, qint32 Trans_id);
 void PrintOutlayReceipt(qint32 VoucherId, qint16 VoucherType);
 void PrintCollectingReceipt(qint32 Trans_id, qint16 Trans_type);
 void PrintAdjustmentVoucher(qint32 Trans_id);
+// The vendor adjustment voucher (a Vouchers row of type 7) with template 421.
+void PrintVendorAdjustVoucher(qint32 Trans_id);
 void PrintPurchaseOrder(qint32 Store_id, qint32 Trans_id);
 void PrintPurchaseOfferRequest(qint32 Store_id, qint32 Trans_id);
 void PrintPurchaseOffer(qint32 Trans_id);
@@ -56,6 +58,7 @@ void registerPrintPurchaseInvoice(StoreDocPrint print);
 void registerPrintOutlayReceipt(std::function<void(qint32 id, qint16 type)> print);
 void registerPrintCollectingReceipt(std::function<void(qint32 id, qint16 type)> print);
 void registerPrintAdjustmentVoucher(DocPrint print);
+void registerPrintVendorAdjustVoucher(DocPrint print);
 void registerPrintPurchaseOrder(StoreDocPrint print);
 void registerPrintPurchaseOfferRequest(StoreDocPrint print);
 void registerPrintPurchaseOffer(DocPrint print);
