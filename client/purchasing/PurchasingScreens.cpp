@@ -78,6 +78,7 @@ void registerPurchasingScreens()
     registerOfferCollect();
     registerOfferPost();
     registerVendorPay();
+    registerVendorAdjust();
 }
 
 } // namespace norvane::purchasing

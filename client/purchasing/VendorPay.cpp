@@ -30,14 +30,12 @@ namespace norvane::purchasing {
 using stock::cards::Button;
 using stock::cards::runCardStep;
 
-namespace {
-
-const stock::cards::CardLabels &labels()
+const stock::cards::CardLabels &TVendorPay::labels() const
 {
-    return stock::cards::CardLabels::of(VendorPayModel::ScreenKey);
+    return stock::cards::CardLabels::of(m_model.screenKey());
 }
 
-n47::Tk47Label *caption(QWidget *parent, const QString &key)
+QWidget *TVendorPay::caption(QWidget *parent, const QString &key) const
 {
     auto *label = new n47::Tk47Label(parent);
     label->setCaptionA(labels().arabic(key));
@@ -46,14 +44,17 @@ n47::Tk47Label *caption(QWidget *parent, const QString &key)
     return label;
 }
 
-} // namespace
-
 TVendorPay::TVendorPay(int transId, QWidget *parent)
-    : QWidget(parent), m_model(this), m_requested(transId)
+    : TVendorPay(VendorVoucher::Payment, transId, parent)
+{}
+
+TVendorPay::TVendorPay(VendorVoucher kind, int transId, QWidget *parent)
+    : QWidget(parent), m_model(kind, this), m_requested(transId)
 {
-    setObjectName(QStringLiteral("VendorPay"));
+    setObjectName(m_model.isAdjustment() ? QStringLiteral("VendorAdjust")
+                                         : QStringLiteral("VendorPay"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto &texts = clientui::ScreenTexts::of(VendorPayModel::ScreenKey);
+    const auto &texts = clientui::ScreenTexts::of(m_model.screenKey());
 
     auto *layout = new QVBoxLayout(this);
     auto *band = new ts::TsGradientPanelMod(this);
@@ -201,12 +202,25 @@ QWidget *TVendorPay::buildBody()
     labelled(page, form, 2, 0, QStringLiteral("label.Source_id"),
              withPicker(invoice, QStringLiteral("btnInvoice"), [this] { m_model.pickInvoice(); }));
 
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    if (m_model.isAdjustment()) {
+        // A debit or a credit to the vendor, and the reason for it.
+        labelled(page, form, 3, 0, QStringLiteral("label.Debits"),
+                 addEdit(page, QStringLiteral("Debits")));
+        labelled(page, form, 3, 2, QStringLiteral("label.Credits"),
+                 addEdit(page, QStringLiteral("Credits")));
+        form->addWidget(caption(page, QStringLiteral("label.Remarks")), 4, 0);
+        auto *remarks =
+            static_cast<n47::Tk47dbEdit *>(addEdit(page, QStringLiteral("Remarks"), 100));
+        remarks->setFixedSizeStep(0);
+        form->addWidget(remarks, 4, 1, 1, 3);
+        return page;
+    }
     auto *payMode = dropList(page, QStringLiteral("Pay_mode"), QStringLiteral("PayModes"));
     labelled(page, form, 3, 0, QStringLiteral("label.Pay_mode"), payMode);
     labelled(page, form, 3, 2, QStringLiteral("label.Credits"),
              addEdit(page, QStringLiteral("Credits")));
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
 
     // The panels keep their heights and take the whole width.
     form->addWidget(buildChequePanel(), 4, 0, 1, 4);
@@ -310,6 +324,8 @@ void TVendorPay::showState()
     stock::showAsDate(m_model.field(QStringLiteral("Trans_Date")));
     stock::showAsDate(m_model.field(QStringLiteral("Check_date")));
     Status->setFixedHeight(m_model.isDeleted() ? 32 : 0);
+    if (!PCheque)
+        return;
     const PayMode mode = m_model.payMode();
     PCheque->setVisible(mode == PayMode::Cheque);
     PCheque->setEnabled(mode == PayMode::Cheque);
@@ -348,6 +364,15 @@ bool TVendorPay::event(QEvent *event)
     return QWidget::event(event);
 }
 
+TVendorAdjust::TVendorAdjust(int transId, QWidget *parent)
+    : TVendorPay(VendorVoucher::Adjustment, transId, parent)
+{}
+
+TVendorAdjust *TVendorAdjust::CreateForm(QWidget *owner, int pTrans_id)
+{
+    return new TVendorAdjust(pTrans_id, owner);
+}
+
 void registerVendorPay()
 {
     access::RegisterProc(QStringLiteral("VendorPay"), [] {
@@ -359,8 +384,26 @@ void registerVendorPay()
             // Refused: the box was shown.
         }
     });
-    access::RegisterScreen(VendorPayModel::ScreenKey, labels().english(QStringLiteral("title")),
-                           labels().arabic(QStringLiteral("title")));
+    const auto &labels = stock::cards::CardLabels::of(VendorPayModel::ScreenKey);
+    access::RegisterScreen(VendorPayModel::ScreenKey, labels.english(QStringLiteral("title")),
+                           labels.arabic(QStringLiteral("title")));
+}
+
+void registerVendorAdjust()
+{
+    access::RegisterProc(QStringLiteral("VendorAdjust"), [] {
+        try {
+            clientui::OpenScreen(QStringLiteral("VendorAdjust"), VendorPayModel::AdjustScreenKey,
+                                 clientui::OpenRight::Refusal,
+                                 [] { return TVendorAdjust::CreateForm(nullptr, 0); });
+        } catch (const n47::EAbort &) {
+            // Refused: the box was shown.
+        }
+    });
+    const auto &labels = stock::cards::CardLabels::of(VendorPayModel::AdjustScreenKey);
+    access::RegisterScreen(VendorPayModel::AdjustScreenKey,
+                           labels.english(QStringLiteral("title")),
+                           labels.arabic(QStringLiteral("title")));
 }
 
 } // namespace norvane::purchasing

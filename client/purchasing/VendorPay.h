@@ -7,6 +7,9 @@
 //
 //   auto *pay = TVendorPay::CreateForm(nullptr, 12);   // voucher 12; 0 starts a new one
 //   pay->show();
+//
+// TVendorAdjust is the same screen on adjustment vouchers: a debit and a credit box in place
+// of the pay mode and the amount, no cheque or card panel.
 #include "client/purchasing/VendorPayModel.h"
 
 #include <QHash>
@@ -23,6 +26,10 @@ class TsDBSpeedButtonMod;
 } // namespace n47
 namespace n52 {
 class Tk52MsgHolder;
+}
+
+namespace norvane::stock::cards {
+class CardLabels;
 }
 
 namespace norvane::purchasing {
@@ -42,8 +49,8 @@ public:
     n47::Tk47Form *Fx = nullptr;
     n52::Tk52MsgHolder *Msg1 = nullptr;
     n47::Tk47Panel *Status = nullptr;
-    QWidget *PCheque = nullptr; // cheque number, bank and maturity date
-    QWidget *PCard = nullptr;   // card type and number
+    QWidget *PCheque = nullptr; // cheque number, bank and maturity date; payments only
+    QWidget *PCard = nullptr;   // card type and number; payments only
     QMenu *Menu = nullptr;
     QAction *mID = nullptr, *mVID = nullptr, *mVName = nullptr, *mDate = nullptr;
 
@@ -51,10 +58,13 @@ public:
     QWidget *box(const QString &name) const { return m_boxes.value(name.toLower()); }
 
 protected:
+    TVendorPay(VendorVoucher kind, int transId, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    const stock::cards::CardLabels &labels() const;
+    QWidget *caption(QWidget *parent, const QString &key) const;
     QWidget *buildBody();
     QWidget *buildChequePanel();
     QWidget *buildCardPanel();
@@ -76,7 +86,19 @@ private:
     QHash<QString, QWidget *> m_boxes; // lower-case names
 };
 
+class TVendorAdjust : public TVendorPay
+{
+    Q_OBJECT
+public:
+    explicit TVendorAdjust(int transId = 0, QWidget *parent = nullptr);
+
+    // The screen on adjustment pTrans_id, or on a new one for 0.
+    static TVendorAdjust *CreateForm(QWidget *owner, int pTrans_id);
+};
+
 // Registers the command "VendorPay" and the screen key "Vendor_Pay".
 void registerVendorPay();
+// Registers the command "VendorAdjust" and the screen key "Vendor_Adjust".
+void registerVendorAdjust();
 
 } // namespace norvane::purchasing

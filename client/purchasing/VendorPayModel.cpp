@@ -35,17 +35,6 @@ using data::Field;
 
 namespace {
 
-const QString Vendors = QStringLiteral("VendorPayQ1");
-const QString Banks = QStringLiteral("VendorPayQ2");
-const QString Vouchers = QStringLiteral("VendorPaydb1");
-// Refresh and activation read the vouchers under the screen key.
-const QString RefreshProvider = QStringLiteral("Vendor_Pay");
-
-const clientui::ScreenTexts &texts()
-{
-    return clientui::ScreenTexts::of(VendorPayModel::ScreenKey);
-}
-
 bool cashBoxOn()
 {
     return shared::SetupData().PurchaseAffectCashBox;
@@ -63,8 +52,11 @@ bool isEditing(const DataSet &ds)
 
 } // namespace
 
-VendorPayModel::VendorPayModel(QObject *parent)
-    : QObject(parent), m_db(this), m_vendors(this), m_banks(this), m_ds(&m_db, this)
+VendorPayModel::VendorPayModel(QObject *parent) : VendorPayModel(VendorVoucher::Payment, parent)
+{}
+
+VendorPayModel::VendorPayModel(VendorVoucher kind, QObject *parent)
+    : QObject(parent), m_kind(kind), m_db(this), m_vendors(this), m_banks(this), m_ds(&m_db, this)
 {
     m_db.setObjectName(QStringLiteral("db"));
     m_ds.setObjectName(QStringLiteral("ds"));
@@ -74,14 +66,36 @@ VendorPayModel::VendorPayModel(QObject *parent)
 
 VendorPayModel::~VendorPayModel() = default;
 
+const QString &VendorPayModel::screenKey() const
+{
+    return isAdjustment() ? AdjustScreenKey : ScreenKey;
+}
+
+int VendorPayModel::voucherType() const
+{
+    return isAdjustment() ? AdjustVoucherType : VoucherType;
+}
+
+const clientui::ScreenTexts &VendorPayModel::screenTexts() const
+{
+    return clientui::ScreenTexts::of(screenKey());
+}
+
+// The server's names of the lists: "VendorPayQ1", "VendorAdjustdb1" and so on.
+QString VendorPayModel::provider(const char *suffix) const
+{
+    return (isAdjustment() ? QStringLiteral("VendorAdjust") : QStringLiteral("VendorPay"))
+           + QLatin1String(suffix);
+}
+
 QString VendorPayModel::msg(VendorPayMsg id) const
 {
-    return texts().message(int(id));
+    return screenTexts().message(int(id));
 }
 
 QString VendorPayModel::sql(const QString &name, const clientui::SqlValues &values) const
 {
-    return texts().sql(name, values);
+    return screenTexts().sql(name, values);
 }
 
 void VendorPayModel::refuse(VendorPayMsg id, const QString &at) const
@@ -121,7 +135,7 @@ void VendorPayModel::addLookupFields()
 
 void VendorPayModel::wireEvents()
 {
-    m_db.beforeInsert = [](DataSet &) { clientui::RequireAddRight(ScreenKey); };
+    m_db.beforeInsert = [this](DataSet &) { clientui::RequireAddRight(screenKey()); };
     m_db.onNewRecord = [this](DataSet &) { newVoucher(); };
     m_db.beforeEdit = [this](DataSet &) {
         if (m_quiet)
@@ -130,7 +144,7 @@ void VendorPayModel::wireEvents()
             refuse(VendorPayMsg::Deleted);
         if (isPosted())
             refuse(VendorPayMsg::Posted);
-        clientui::RequireEditRight(ScreenKey);
+        clientui::RequireEditRight(screenKey());
     };
     m_db.beforePost = [this](DataSet &) { beforeSave(); };
     m_db.afterPost = [this](DataSet &) { afterSave(); };
@@ -152,7 +166,7 @@ void VendorPayModel::newVoucher()
     auto set = [this](const char16_t *name, qint64 value) {
         m_db.fieldByName(name)->setAsInteger(value);
     };
-    set(u"Trans_type", VoucherType);
+    set(u"Trans_type", voucherType());
     set(u"Trans_id", 0);
     set(u"Trans_Date", shared::TodayInt());
     set(u"Source_type", 5);
@@ -183,10 +197,11 @@ bool VendorPayModel::load(int transId)
     m_quiet = true;
     const auto loaded = qScopeGuard([this] { m_quiet = false; });
     try {
-        dataaccess::OpenQuery(m_vendors, Vendors, texts().msg1(2));
-        dataaccess::OpenQuery(m_banks, Banks, texts().msg1(3));
-        m_provider = Vouchers;
-        m_listSql = shared::SetupData().Show_Del_Document ? texts().msg1(1)
+        dataaccess::OpenQuery(m_vendors, provider("Q1"), screenTexts().msg1(2));
+        if (!isAdjustment())
+            dataaccess::OpenQuery(m_banks, provider("Q2"), screenTexts().msg1(3));
+        m_provider = provider("db1");
+        m_listSql = shared::SetupData().Show_Del_Document ? screenTexts().msg1(1)
                                                           : sql(QStringLiteral("Vouchers"));
         if (!dataaccess::OpenQuery(m_db, m_provider, m_listSql))
             return false;
@@ -223,10 +238,12 @@ void VendorPayModel::refresh()
     if (isEditing(m_db))
         return;
     const int id = currentId();
-    dataaccess::OpenQuery(m_vendors, Vendors, texts().msg1(2));
-    dataaccess::OpenQuery(m_banks, Banks, texts().msg1(3));
-    m_provider = RefreshProvider;
-    m_listSql = texts().msg1(1);
+    dataaccess::OpenQuery(m_vendors, provider("Q1"), screenTexts().msg1(2));
+    if (!isAdjustment())
+        dataaccess::OpenQuery(m_banks, provider("Q2"), screenTexts().msg1(3));
+    // Refresh and activation read the vouchers under the screen key.
+    m_provider = screenKey();
+    m_listSql = screenTexts().msg1(1);
     reopen(id);
 }
 
@@ -274,7 +291,7 @@ void VendorPayModel::guardChange() const
         refuse(VendorPayMsg::Deleted);
     if (isPosted())
         refuse(VendorPayMsg::Posted);
-    clientui::RequireEditRight(ScreenKey);
+    clientui::RequireEditRight(screenKey());
 }
 
 void VendorPayModel::pickVendor()
@@ -358,7 +375,7 @@ void VendorPayModel::checkVoucher()
     const Field *vendorField = m_db.fieldByName(u"Vendor_id");
     const int vendor = vendorField->isNull() ? -1 : vendorField->asInteger();
     auto count = [this](const QString &name, const clientui::SqlValues &values) {
-        return dataaccess::RemoteDCount(texts().sqlItem(name).table, sql(name, values));
+        return dataaccess::RemoteDCount(screenTexts().sqlItem(name).table, sql(name, values));
     };
     if (vendor < 0
         || count(QStringLiteral("VendorExists"), {{QStringLiteral("vendorId"), vendor}}) == 0)
@@ -373,6 +390,18 @@ void VendorPayModel::checkVoucher()
         refuse(VendorPayMsg::NotVendorInvoice, QString::number(invoice));
     if (count(QStringLiteral("InvoiceDeleted"), ofVendor) > 0)
         refuse(VendorPayMsg::InvoiceDeleted, QString::number(invoice));
+    if (isAdjustment()) {
+        // A debit or a credit, never both, and its reason.
+        const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+        const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+        if (debits < Currency() || credits < Currency())
+            refuse(VendorPayMsg::BadAmount);
+        if ((debits > Currency()) == (credits > Currency()))
+            refuse(VendorPayMsg::OneAmount);
+        if (m_db.fieldByName(u"Remarks")->asString().trimmed().isEmpty())
+            refuse(VendorPayMsg::NoRemark);
+        return;
+    }
     if (m_db.fieldByName(u"Credits")->asCurrency() <= Currency())
         refuse(VendorPayMsg::BadAmount);
     const QString number = m_db.fieldByName(u"Check_id")->asString().trimmed();
@@ -403,13 +432,15 @@ void VendorPayModel::beforeSave()
     const Currency oldDebits = stored ? debits->oldValue().value<Currency>() : Currency();
     // The cash check weighs the new cash amounts against the stored ones, before anything is
     // written; a cheque or card never passes through the box, so it is not weighed.
+    // An adjustment never passes through the box.
+    const bool cashBox = cashBoxOn() && !isAdjustment();
     const bool cash = payMode() == PayMode::Cash;
     const bool wasCash = stored && m_db.fieldByName(u"Pay_mode")->oldValue().toInt() == 0;
-    if (cashBoxOn() && (cash || wasCash)
+    if (cashBox && (cash || wasCash)
         && !access::CashLedgerClient().ValidateCashLedger(
             cash ? credits->asCurrency() : Currency(), cash ? debits->asCurrency() : Currency(),
             wasCash ? oldCredits : Currency(), wasCash ? oldDebits : Currency(),
-            m_db.fieldByName(u"Trans_Date")->asInteger(), true, VoucherType))
+            m_db.fieldByName(u"Trans_Date")->asInteger(), true, voucherType()))
         refuse(VendorPayMsg::NegativeCash);
 
     try {
@@ -424,12 +455,13 @@ void VendorPayModel::beforeSave()
             const Field *date = m_db.fieldByName(u"Trans_Date");
             const Field *source = m_db.fieldByName(u"Source_id");
             reverseVoucherMoney({vendor->oldValue().toInt(), date->oldValue().toInt(),
-                                 date->oldValue().toInt(), Currency(), oldCredits,
-                                 cashBoxOn() && wasCash});
-            if (source->oldValue().toInt() > 0)
+                                 date->oldValue().toInt(), oldDebits, oldCredits,
+                                 cashBox && wasCash});
+            // The invoice gets back what the stored voucher settled: its credit less its debit.
+            if (source->oldValue().toInt() > 0 && oldCredits != oldDebits)
                 execOrThrow(
                     sql(QStringLiteral("SettleInvoice"),
-                        {{QStringLiteral("amount"), QVariant::fromValue(oldCredits)},
+                        {{QStringLiteral("amount"), QVariant::fromValue(oldCredits - oldDebits)},
                          {QStringLiteral("invoice"),
                           QVariant::fromValue(clientui::SqlFragment{shared::TransCriteriaCurr(
                               5, Currency::fromUnits(source->oldValue().toInt()))})}}));
@@ -456,12 +488,14 @@ void VendorPayModel::afterSave()
         const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
         const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
         const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
-        postVoucherMoney({m_db.fieldByName(u"Vendor_id")->asInteger(), date, date, Currency(),
-                          credits, cashBoxOn() && payMode() == PayMode::Cash});
-        if (invoice > 0)
+        const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+        postVoucherMoney({m_db.fieldByName(u"Vendor_id")->asInteger(), date, date, debits, credits,
+                          cashBoxOn() && !isAdjustment() && payMode() == PayMode::Cash});
+        // A credit lowers the invoice's settled amount, a debit raises it.
+        if (invoice > 0 && credits != debits)
             execOrThrow(
                 sql(QStringLiteral("SettleInvoice"),
-                    {{QStringLiteral("amount"), QVariant::fromValue(-credits)},
+                    {{QStringLiteral("amount"), QVariant::fromValue(debits - credits)},
                      {QStringLiteral("invoice"), QVariant::fromValue(invoiceCriteria(invoice))}}));
         m_save->commit();
         m_save.reset();
@@ -512,7 +546,7 @@ bool VendorPayModel::deleteCurrent()
 {
     if (!hasVoucher() || isEditing(m_db))
         return false;
-    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireDeleteRight(screenKey());
     if (isDeleted())
         refuse(VendorPayMsg::Deleted);
     if (isPosted())
@@ -520,11 +554,13 @@ bool VendorPayModel::deleteCurrent()
     const int id = currentId();
     if (!n47::Sure(msg(VendorPayMsg::ConfirmDelete).replace(u'@', QString::number(id))))
         return false;
+    if (isAdjustment())
+        return deleteAdjustment();
     if (cashBoxOn() && payMode() == PayMode::Cash
         && !access::CashLedgerClient().ValidateCashLedger(
             -m_db.fieldByName(u"Credits")->asCurrency(),
             -m_db.fieldByName(u"Debits")->asCurrency(), Currency(), Currency(),
-            m_db.fieldByName(u"Trans_Date")->asInteger(), false, VoucherType))
+            m_db.fieldByName(u"Trans_Date")->asInteger(), false, voucherType()))
         refuse(VendorPayMsg::NegativeCash);
     // The server takes back the vendor credit, the invoice settlement and the cash-box debit
     // and marks the voucher deleted, all or nothing.
@@ -535,6 +571,44 @@ bool VendorPayModel::deleteCurrent()
         dialogs::LocateKey(m_db, QStringLiteral("Trans_id"), id);
     else
         dataaccess::OpenQuery(m_db, m_provider, m_listSql);
+    return true;
+}
+
+// Takes the adjustment's postings back and removes its row, all in one session transaction.
+bool VendorPayModel::deleteAdjustment()
+{
+    const int id = currentId();
+    const int vendor = m_db.fieldByName(u"Vendor_id")->asInteger();
+    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+    const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
+    const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+    const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+    try {
+        dataaccess::DocumentTransaction removal;
+        reverseVoucherMoney({vendor, date, date, debits, credits, false});
+        if (invoice > 0 && credits != debits)
+            execOrThrow(
+                sql(QStringLiteral("SettleInvoice"),
+                    {{QStringLiteral("amount"), QVariant::fromValue(credits - debits)},
+                     {QStringLiteral("invoice"), QVariant::fromValue(invoiceCriteria(invoice))}}));
+        m_quiet = true;
+        const auto shown = qScopeGuard([this] { m_quiet = false; });
+        m_db.deleteRecord();
+        if (m_db.applyUpdates(0) != 0)
+            throw n47::Exception(m_db.lastApplyErrors().value(0).message);
+        removal.commit();
+    } catch (const std::exception &e) {
+        // Rolled back: the list is read again with the voucher in it.
+        m_db.cancelUpdates();
+        m_quiet = true;
+        reopen(id);
+        m_quiet = false;
+        emit moved();
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    afterMove();
     return true;
 }
 
@@ -595,7 +669,11 @@ bool VendorPayModel::findByDate(int date)
 
 void VendorPayModel::print()
 {
-    if (currentId() > 0)
+    if (currentId() <= 0)
+        return;
+    if (isAdjustment())
+        access::PrintVendorAdjustVoucher(currentId());
+    else
         access::PrintCollectingReceipt(currentId(), VoucherType);
 }
 

@@ -7,6 +7,11 @@
 // back, the row applied, the new ones posted. Deletion goes to the server (DeleteCashVoucher)
 // after the cash check.
 //
+// The same model keeps the vendor adjustment voucher (type 7, "VendorAdjustdb1"): a debit or a
+// credit to the vendor with a remark, never through the cash box, moving the invoice's Amount
+// by the credit minus the debit; its deletion takes its postings back and removes the row in
+// one session transaction.
+//
 //   VendorPayModel pay;
 //   pay.load(0);                                  // a new voucher
 //   pay.setVendor(1); pay.setInvoice(1);
@@ -39,8 +44,11 @@ enum class VendorPayMsg : int {
     InvoiceDeleted = 7,
     BadAmount = 8,
     BadCheque = 9,
+    OneAmount = 9, // an adjustment: only a debit or a credit
+
     BadCard = 10,
     ConfirmDelete = 13,
+    NoRemark = 14,
     Posted = 15,
     GoTo = 111,
     FindId = 112,
@@ -54,15 +62,26 @@ enum class VendorPayMsg : int {
 // The pay modes of Pay_mode (LPayMethod).
 enum class PayMode { Cash = 0, Cheque = 1, Card = 2 };
 
+// What the vendor voucher records: money received (type 5) or a balance adjustment (type 7).
+enum class VendorVoucher { Payment, Adjustment };
+
 class VendorPayModel : public QObject
 {
     Q_OBJECT
 public:
     explicit VendorPayModel(QObject *parent = nullptr);
+    explicit VendorPayModel(VendorVoucher kind, QObject *parent = nullptr);
     ~VendorPayModel() override;
 
     static inline const QString ScreenKey = QStringLiteral("Vendor_Pay");
+    static inline const QString AdjustScreenKey = QStringLiteral("Vendor_Adjust");
     static constexpr int VoucherType = 5;
+    static constexpr int AdjustVoucherType = 7;
+
+    VendorVoucher kind() const { return m_kind; }
+    bool isAdjustment() const { return m_kind == VendorVoucher::Adjustment; }
+    const QString &screenKey() const;
+    int voucherType() const;
 
     data::DataSet &db() { return m_db; }
     data::DataSource &source() { return m_ds; }
@@ -104,7 +123,7 @@ public:
     bool findByVendorName(const QString &typed);
     bool findByDate(int date);
 
-    // PrintCollectingReceipt of the current voucher.
+    // PrintCollectingReceipt of the current payment, PrintVendorAdjustVoucher of an adjustment.
     void print();
 
 signals:
@@ -114,6 +133,9 @@ signals:
     void closeRequested();
 
 private:
+    const clientui::ScreenTexts &screenTexts() const;
+    QString provider(const char *suffix) const;
+    bool deleteAdjustment();
     void addLookupFields();
     void wireEvents();
     void newVoucher();
@@ -128,6 +150,7 @@ private:
     bool findFirst(const QString &table, const QString &criteria, bool vendorStep);
     [[noreturn]] void refuse(VendorPayMsg id, const QString &at = QString()) const;
 
+    VendorVoucher m_kind = VendorVoucher::Payment;
     data::DataSet m_db, m_vendors, m_banks;
     data::DataSource m_ds;
     QString m_provider, m_listSql; // what the vouchers were last read with

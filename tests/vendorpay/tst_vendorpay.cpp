@@ -9,7 +9,7 @@
 #include "client/stock/pickers/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/Tk47Labels.h"
-#include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
+#include "tests/vendorpay/VendorVoucherFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,58 +23,9 @@ using namespace norvane::purchasing;
 using norvane::data::DataSetState;
 using norvane::test::firstRow;
 using norvane::test::moneyOf;
+using namespace norvane::test;
 
 namespace {
-
-Currency money(double v)
-{
-    return Currency::fromDouble(v);
-}
-
-QVariant m(double v)
-{
-    return QVariant::fromValue(money(v));
-}
-
-// The purchase invoice's end state: invoice 1 of vendor 1 with Net_cost 460 and Amount 100
-// paid, the vendor's January ledger credited 460 and debited 100 (its balance: owed 360); invoice
-// 2 of vendor 2, and invoice 3 of vendor 1, deleted; bank 1.
-void seedInvoices(test::StockScreenServer &server)
-{
-    test::seedPurchaseInvoice(server);
-    db::Connection &c = server.db.connection();
-    c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
-                          " Vendor_nameE, Is_active, Debits, Credits) VALUES"
-                          " (2, 'B2', 'مورد الخشب', 'Wood vendor', 1, 0, 0)"));
-    c.exec(QStringLiteral("UPDATE Vendors SET Credits = 360, Debits = 0 WHERE Vendor_id = 1"));
-    const QString invoice = QStringLiteral(
-        "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Vendor_id, Net_cost,"
-        " Amount, Deleted, Posted, User_id) VALUES (1, 5, ?, 20240115, ?, ?, ?, ?, 0, 2)");
-    c.exec(invoice, {1, 1, 460, 100, 0});
-    c.exec(invoice, {2, 2, 50, 0, 0});
-    c.exec(invoice, {3, 1, 70, 0, 1});
-    c.exec(QStringLiteral("INSERT INTO Vendors_ledger (Vendor_id, Year_id, Month_id,"
-                          " Trans_debits, Trans_credits, End_debits, End_credits) VALUES"
-                          " (1, 2024, 1, 100, 460, 0, 360)"));
-    c.exec(QStringLiteral("INSERT INTO Banks (Bank_id, Bank_Code, Bank_name, Bank_nameE,"
-                          " Is_active) VALUES (1, 'NB', 'البنك الأهلي', 'National bank', 1)"));
-}
-
-// The vendor ledger, the vendor's balance, the month's cash box and the invoices' settled
-// amounts, as text.
-QString balancesText(test::StockScreenServer &server)
-{
-    return test::tableText(server, QStringLiteral("SELECT Vendor_id, Trans_debits, Trans_credits,"
-                                                  " End_credits FROM Vendors_ledger ORDER BY 1"))
-           + test::tableText(server, QStringLiteral("SELECT Vendor_id, Debits, Credits FROM"
-                                                    " Vendors ORDER BY 1"))
-           + test::tableText(server,
-                             QStringLiteral("SELECT Year_id, Month_id, Trans_debits, Trans_credits"
-                                            " FROM Cash_ledger WHERE Trans_debits <> 0"
-                                            " OR Trans_credits <> 0"))
-           + test::tableText(server, QStringLiteral("SELECT Trans_ID, Amount FROM Trans_a WHERE"
-                                                    " Trans_type = 5 ORDER BY 1"));
-}
 
 // The balances and the vouchers.
 QString moneyText(test::StockScreenServer &server)
@@ -88,17 +39,6 @@ Currency cashDebits(test::StockScreenServer &server)
 {
     return moneyOf(server, "SELECT Trans_debits FROM Cash_ledger WHERE Year_id = 2024 AND"
                            " Month_id = 1");
-}
-
-Currency vendorCredits(test::StockScreenServer &server)
-{
-    return moneyOf(server, "SELECT Trans_credits FROM Vendors_ledger WHERE Vendor_id = 1 AND"
-                           " Year_id = 2024 AND Month_id = 1");
-}
-
-Currency invoiceAmount(test::StockScreenServer &server)
-{
-    return moneyOf(server, "SELECT Amount FROM Trans_a WHERE Trans_type = 5 AND Trans_ID = 1");
 }
 
 // Types a voucher's values into the current record (new or in edit).
@@ -119,31 +59,6 @@ int openScreens()
     for (QWidget *w : QApplication::topLevelWidgets())
         open += qobject_cast<TVendorPay *>(w) && w->isVisible() ? 1 : 0;
     return open;
-}
-
-bool save(VendorPayModel &pay)
-{
-    try {
-        pay.db().post();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-// A trigger that refuses every change of invoice headers, as a failing server step would.
-void refuseInvoiceUpdates(test::StockScreenServer &server)
-{
-    db::Connection &c = server.db.connection();
-    if (server.db.params().engine == db::Engine::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a BEGIN"
-                              " SELECT RAISE(ABORT, 'invoice refused'); END"));
-    } else {
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_invoice() RETURNS trigger AS $$ BEGIN"
-                              " RAISE EXCEPTION 'invoice refused'; END $$ LANGUAGE plpgsql"));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a FOR EACH"
-                              " ROW EXECUTE FUNCTION refuse_invoice()"));
-    }
 }
 
 } // namespace
