@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QGridLayout;
 class QLineEdit;
 class QMenu;
 class QAction;

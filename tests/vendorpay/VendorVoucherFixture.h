@@ -6,14 +6,14 @@
 
 namespace norvane::test {
 
-inline Currency money(double v)
+inline Currency amount(double v)
 {
     return Currency::fromDouble(v);
 }
 
 inline QVariant m(double v)
 {
-    return QVariant::fromValue(money(v));
+    return QVariant::fromValue(amount(v));
 }
 
 // The purchase invoice's end state: invoice 1 of vendor 1 with Net_cost 460 and Amount 100

@@ -45,8 +45,8 @@ void type(VendorPayModel &adjust, int invoice, double debits, double credits,
         db.edit();
     db.fieldByName(u"Vendor_id")->setAsInteger(1);
     db.fieldByName(u"Source_id")->setAsInteger(invoice);
-    db.fieldByName(u"Debits")->setAsCurrency(money(debits));
-    db.fieldByName(u"Credits")->setAsCurrency(money(credits));
+    db.fieldByName(u"Debits")->setAsCurrency(amount(debits));
+    db.fieldByName(u"Credits")->setAsCurrency(amount(credits));
     db.fieldByName(u"Remarks")->setAsString(remark);
 }
 
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(prompts.boxTexts(),
                  QStringList{adjust.msg(VendorPayMsg(message)).replace(u'@', QString::number(2))});
         QCOMPARE(adjust.db().state(), DataSetState::Insert);
-        QCOMPARE(adjust.db().fieldByName(u"Debits")->asCurrency(), money(debits));
+        QCOMPARE(adjust.db().fieldByName(u"Debits")->asCurrency(), amount(debits));
         QCOMPARE(adjust.db().fieldByName(u"Remarks")->asString(), remark);
         QCOMPARE(adjustText(server), before);
     }
@@ -134,9 +134,9 @@ private slots:
                                   " Deleted, Remarks FROM Vouchers"),
                  (QVariantList{7, 1, 20240115, 1, 5, 1, m(50), m(0), 0, 2, 0,
                                QStringLiteral("خصم 'متأخر'")}));
-        QCOMPARE(invoiceAmount(server), money(150));
-        QCOMPARE(vendorDebits(server), money(150));
-        QCOMPARE(vendorCredits(server), money(460));
+        QCOMPARE(invoiceAmount(server), amount(150));
+        QCOMPARE(vendorDebits(server), amount(150));
+        QCOMPARE(vendorCredits(server), amount(460));
         QCOMPARE(server.count(QStringLiteral("Cash_ledger"),
                               QStringLiteral("Trans_debits <> 0 OR Trans_credits <> 0")),
                  0);
@@ -168,15 +168,15 @@ private slots:
         QVERIFY(adjust.load(0));
         type(adjust, 1, 0, 30);
         QVERIFY2(save(adjust), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(vendorCredits(server), money(490));
-        QCOMPARE(vendorDebits(server), money(100));
-        QCOMPARE(invoiceAmount(server), money(70));
+        QCOMPARE(vendorCredits(server), amount(490));
+        QCOMPARE(vendorDebits(server), amount(100));
+        QCOMPARE(invoiceAmount(server), amount(70));
 
         type(adjust, 1, 20, 0);
         QVERIFY2(save(adjust), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(vendorCredits(server), money(460));
-        QCOMPARE(vendorDebits(server), money(120));
-        QCOMPARE(invoiceAmount(server), money(120));
+        QCOMPARE(vendorCredits(server), amount(460));
+        QCOMPARE(vendorDebits(server), amount(120));
+        QCOMPARE(invoiceAmount(server), amount(120));
         QCOMPARE(server.count(QStringLiteral("Vouchers")), 1);
 
         // The invoice refuses every update: the edit and the deletion both roll back whole.
@@ -189,7 +189,7 @@ private slots:
                  qPrintable(prompts.texts().join('|')));
         QCOMPARE(adjustText(server), stored);
         QCOMPARE(adjust.db().state(), DataSetState::Edit);
-        QCOMPARE(adjust.db().fieldByName(u"Credits")->asCurrency(), money(40));
+        QCOMPARE(adjust.db().fieldByName(u"Credits")->asCurrency(), amount(40));
         adjust.db().cancel();
 
         prompts.answerYes = true;
@@ -199,7 +199,7 @@ private slots:
                  qPrintable(prompts.texts().join('|')));
         QCOMPARE(adjustText(server), stored);
         QCOMPARE(adjust.currentId(), 1);
-        QCOMPARE(adjust.db().fieldByName(u"Debits")->asCurrency(), money(20));
+        QCOMPARE(adjust.db().fieldByName(u"Debits")->asCurrency(), amount(20));
     }
 
     // The window in both languages, printing, finding among adjustments only, and the command.

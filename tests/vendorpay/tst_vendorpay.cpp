@@ -49,7 +49,7 @@ void type(VendorPayModel &pay, int vendor, int invoice, double credits, int payM
         db.edit();
     db.fieldByName(u"Vendor_id")->setAsInteger(vendor);
     db.fieldByName(u"Source_id")->setAsInteger(invoice);
-    db.fieldByName(u"Credits")->setAsCurrency(money(credits));
+    db.fieldByName(u"Credits")->setAsCurrency(amount(credits));
     db.fieldByName(u"Pay_mode")->setAsInteger(payMode);
 }
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList{expected});
         QCOMPARE(pay.db().state(), DataSetState::Insert);
         QCOMPARE(pay.db().fieldByName(u"Trans_id")->asInteger(), 0);
-        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(credits));
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), amount(credits));
         QCOMPARE(moneyText(server), before);
     }
 
@@ -165,25 +165,25 @@ private slots:
                  (QVariantList{5, 1, 20240115, 1, 5, 1, m(100), m(0), 0, m(-1), 2, 0,
                                QStringLiteral("دفعة 'أولى'")}));
         QCOMPARE(pay.currentId(), 1);
-        QCOMPARE(vendorCredits(server), money(560));
-        QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(460));
-        QCOMPARE(cashDebits(server), money(100));
-        QCOMPARE(invoiceAmount(server), money(0));
+        QCOMPARE(vendorCredits(server), amount(560));
+        QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), amount(460));
+        QCOMPARE(cashDebits(server), amount(100));
+        QCOMPARE(invoiceAmount(server), amount(0));
         QCOMPARE(pay.db().fieldByName(u"Vendor_nameE")->asString(),
                  QStringLiteral("Tools vendor"));
 
         // 100 becomes 60: cash debit and vendor credit fall by 40, the invoice's Amount rises.
         type(pay, 1, 1, 60);
         QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(cashDebits(server), money(60));
-        QCOMPARE(vendorCredits(server), money(520));
-        QCOMPARE(invoiceAmount(server), money(40));
+        QCOMPARE(cashDebits(server), amount(60));
+        QCOMPARE(vendorCredits(server), amount(520));
+        QCOMPARE(invoiceAmount(server), amount(40));
         QCOMPARE(server.count(QStringLiteral("Vouchers")), 1);
 
         // Another outlay of 50 leaves 10 in the box: 20 in place of the stored 60 is refused
         // before anything is written.
         QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240115, 20240115, Currency(),
-                                                            money(50), false, false));
+                                                            amount(50), false, false));
         const QString covered = moneyText(server);
         type(pay, 1, 1, 20);
         prompts.clear();
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::NegativeCash)});
         QCOMPARE(moneyText(server), covered);
         QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240115, 20240115, Currency(),
-                                                            money(-50), false, false));
+                                                            amount(-50), false, false));
 
         // Switched to cheque: the cash posting is taken back and nothing new reaches the box.
         type(pay, 1, 1, 60, 1);
@@ -210,9 +210,9 @@ private slots:
         QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
         QCOMPARE(firstRow(server, "SELECT Pay_mode, Bank_id, Check_bank, Check_id FROM Vouchers"),
                  (QVariantList{1, 1, QStringLiteral("البنك الأهلي"), QStringLiteral("CH-1")}));
-        QCOMPARE(cashDebits(server), money(0));
-        QCOMPARE(vendorCredits(server), money(520));
-        QCOMPARE(invoiceAmount(server), money(40));
+        QCOMPARE(cashDebits(server), amount(0));
+        QCOMPARE(vendorCredits(server), amount(520));
+        QCOMPARE(invoiceAmount(server), amount(40));
 
         // Deleting it restores every balance, though the box holds nothing now: a cheque is not
         // weighed against it. Without deleted vouchers shown nothing is left to show.
@@ -252,9 +252,9 @@ private slots:
         QCOMPARE(moneyText(server), stored);
         QCOMPARE(pay.db().state(), DataSetState::Edit);
         QCOMPARE(pay.currentId(), 1);
-        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(60));
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), amount(60));
         pay.db().cancel();
-        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(100));
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), amount(100));
 
         // A new voucher refused the same way is not numbered and not stored.
         pay.db().append();
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(moneyText(server), stored);
         QCOMPARE(pay.db().state(), DataSetState::Insert);
         QCOMPARE(pay.db().fieldByName(u"Trans_id")->asInteger(), 0);
-        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(30));
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), amount(30));
     }
 
     // The pickers with their guards, the deleted and posted vouchers, and the find menu.
