@@ -29,6 +29,8 @@ stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTa
     t.usesBatches = false;
     t.lineSerials = false;
     t.numberOverTable = true;
+    t.addNeedsLines = true;
+    t.refreshListsDeleted = true;
     return t;
 }
 

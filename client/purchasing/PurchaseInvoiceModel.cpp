@@ -66,6 +66,8 @@ stock::DocType PurchaseInvoiceType()
     };
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
+    t.addNeedsLines = true;
+    t.refreshListsDeleted = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     t.posting = std::make_shared<PurchasePosting>();
     return t;
@@ -533,7 +535,7 @@ void PurchaseInvoiceRules::addInvoice()
     if (doc.hasHeader() && !doc.hasLines())
         return;
     emit headerStateChanged();
-    doc.db1.append();
+    doc.addDocument();
 }
 
 void PurchaseInvoiceRules::deleteInvoice()

@@ -12,6 +12,7 @@
 #include "client/purchasing/PurchaseOrderType.h"
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/pickers/Picker.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
 
 #include <QScopeGuard>
@@ -267,6 +268,104 @@ private slots:
         QVERIFY(doc.findById(1));
         doc.deleteDocument();
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a_REQ"), "Deleted = 1"), 1);
+    }
+
+    // Add opens a new document only after the shown one has lines, and Refresh lists the
+    // deleted documents too, whatever the setting says.
+    void addAndRefresh_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QStringList>("seed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("order")
+            << 0
+            << QStringList{QStringLiteral(
+                   "INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date,"
+                   " Vendor_id, Deleted, Posted) VALUES (1, 1, 1, 20240301, 3, 0, 0),"
+                   " (1, 1, 2, 20240302, 3, 1, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_b (Store_id, Trans_Type, Trans_id, Row_id,"
+                              " Item_id, Qty, Unit_id, Unit_qty, Posted) VALUES (1, 1, 1, 1,"
+                              " 'AB-12X', 1, 1, 1, 0)");
+        QTest::newRow("request")
+            << 1
+            << QStringList{QStringLiteral(
+                   "INSERT INTO Purchase_a_REQ (Store_id, Trans_id, Trans_date, Deleted, Posted)"
+                   " VALUES (1, 1, 20240301, 0, 0), (1, 2, 20240302, 1, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_b_REQ (Store_id, Trans_id, Row_id, Item_id,"
+                              " Qty, Unit_id, Unit_qty, Posted) VALUES (1, 1, 1, 'AB-12X', 1,"
+                              " 1, 1, 0)");
+        QTest::newRow("offer")
+            << 2
+            << QStringList{QStringLiteral(
+                   "INSERT INTO Purchase_Offers_a (Trans_id, Trans_date, Vendor_ID, Deleted,"
+                   " Posted) VALUES (1, 20240301, 3, 0, 0), (2, 20240302, 3, 1, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_Offers_b (Trans_id, Row_id, Item_id,"
+                              " Unit_id, Unit_qty, Qty, Cost, Deleted, Posted) VALUES (1, 1,"
+                              " 'AB-12X', 1, 1, 1, 5, 0, 0)");
+        QTest::newRow("collection")
+            << 3
+            << QStringList{QStringLiteral("INSERT INTO Purchase_Offer_Collect_a (Trans_id,"
+                                          " Trans_date, Deleted, Posted) VALUES"
+                                          " (1, 20240301, 0, 0), (2, 20240302, 1, 0)"),
+                           QStringLiteral("INSERT INTO Purchase_Offers_a (Trans_id, Trans_date,"
+                                          " Vendor_ID, Deleted, Posted) VALUES"
+                                          " (1, 20240301, 3, 0, 0)"),
+                           QStringLiteral("INSERT INTO Purchase_Offers_b (Trans_id, Row_id,"
+                                          " Item_id, Unit_id, Unit_qty, Qty, Cost, Deleted,"
+                                          " Posted) VALUES (1, 1, 'AB-12X', 1, 1, 1, 5, 0, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_Offer_Collect_b (Trans_id, Row_id,"
+                              " Source_Trans_ID, SourceRow_ID, Vendor_id) VALUES (1, 1, 1, 1,"
+                              " 3)");
+    }
+
+    void addAndRefresh()
+    {
+        QFETCH(int, screen);
+        QFETCH(QStringList, seed);
+        QFETCH(QString, line);
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        for (const QString &sql : seed)
+            server.db.connection().exec(sql);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::DocScreen *window = nullptr;
+        switch (screen) {
+        case 0:
+            window = TPurchaseOrder::CreateForm(1);
+            break;
+        case 1:
+            window = TPurchaseOrderPriceRequest::CreateForm(1);
+            break;
+        case 2:
+            window = TOfferPurchaseEdit::CreateForm(1);
+            break;
+        default:
+            window = TOfferPurchaseCollect::CreateForm(1);
+            break;
+        }
+        QVERIFY(window);
+        const auto closeWindow = qScopeGuard([window] { window->close(); });
+        DocModel &doc = window->model();
+        QVERIFY(doc.open());
+        QCOMPARE(doc.currentTransId(), 1);
+        QCOMPARE(doc.db1.recordCount(), 1);
+
+        // Without lines Add does nothing.
+        window->btnAdd->click();
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QCOMPARE(doc.currentTransId(), 1);
+
+        // Refresh reads the new line and lists the deleted document, staying on the same one.
+        server.db.connection().exec(line);
+        window->btnRefresh->click();
+        QCOMPARE(doc.db1.recordCount(), 2);
+        QCOMPARE(doc.currentTransId(), 1);
+        QVERIFY(doc.hasLines());
+        window->btnAdd->click();
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        doc.db1.cancel();
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // The windows in both languages, for review.

@@ -166,7 +166,7 @@ bool DocModel::open()
     }
 }
 
-void DocModel::openData()
+void DocModel::openData(bool listDeleted)
 {
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
@@ -178,7 +178,7 @@ void DocModel::openData()
                           sqlText(QStringLiteral("UnitNames")));
     dataaccess::OpenQuery(Q23_, m_type.screenKey + m_type.storeNamesSet,
                           sqlText(QStringLiteral("StoreNames")));
-    const QString headers = shared::SetupData().Show_Del_Document
+    const QString headers = listDeleted || shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
                                 : sqlText(QStringLiteral("Headers"));
     dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
@@ -245,12 +245,19 @@ bool DocModel::findByDate(int date)
     return false;
 }
 
-void DocModel::refresh()
+void DocModel::refresh(bool listDeleted)
 {
     const int transId = hasHeader() ? currentTransId() : 0;
-    openData();
+    openData(listDeleted);
     if (transId != 0)
         db1.locate(QStringLiteral("Trans_id"), transId);
+}
+
+void DocModel::addDocument()
+{
+    if (m_type.addNeedsLines && hasHeader() && !hasLines())
+        return;
+    db1.append();
 }
 
 // ---- the header

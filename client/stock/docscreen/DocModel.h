@@ -96,16 +96,19 @@ public:
     // The opening checks: the Open right, the data, then a new header (pTrans_id 0) or the
     // header pTrans_id. False: the screen does not open (the reason was shown).
     bool open();
-    // Opens the lookups and the header list, then the lines of the current header.
-    void openData();
+    // Opens the lookups and the header list (deleted documents listed with
+    // Show_Del_Document or listDeleted) and then the lines.
+    void openData(bool listDeleted = false);
     // Reads the lines of the current header again.
     void openLines();
     bool useExpireDate() const;
     // Locates a header by number or by date; message 5 when there is none.
     bool findById(int transId);
     bool findByDate(int date);
-    // Reopens everything and shows the same document.
-    void refresh();
+    // Reopens the data and shows the same document again.
+    void refresh(bool listDeleted = false);
+    // Add: appends a new header, unless addNeedsLines holds and the shown one has no lines.
+    void addDocument();
 
     // ---- the header
     bool hasHeader() const { return db1.isActive() && !db1.isEmpty(); }
