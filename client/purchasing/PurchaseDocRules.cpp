@@ -30,6 +30,7 @@ stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTa
     t.lineSerials = false;
     t.numberOverTable = true;
     t.addNeedsLines = true;
+    t.postedLocksLines = true;
     t.refreshListsDeleted = true;
     return t;
 }

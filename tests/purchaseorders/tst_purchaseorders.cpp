@@ -11,10 +11,13 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrderType.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/pickers/Picker.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -365,6 +368,131 @@ private slots:
         window->btnAdd->click();
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         doc.db1.cancel();
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // Space in the lines grid picks the item and then its unit, typed on the real grid; a
+    // posted document takes no picks.
+    void gridSpace_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("order") << 0
+                               << QStringLiteral(
+                                      "INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id,"
+                                      " Trans_date, Vendor_id, Deleted, Posted) VALUES"
+                                      " (1, 1, 1, 20240301, 3, 0, 0)")
+                               << QStringLiteral("UPDATE Purchase_a SET Posted = 1");
+        QTest::newRow("offer") << 1
+                               << QStringLiteral(
+                                      "INSERT INTO Purchase_Offers_a (Trans_id, Trans_date,"
+                                      " Vendor_ID, Deleted, Posted) VALUES"
+                                      " (1, 20240301, 3, 0, 0)")
+                               << QStringLiteral("UPDATE Purchase_Offers_a SET Posted = 1");
+    }
+
+    void gridSpace()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, header);
+        QFETCH(QString, posted);
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        server.db.connection().exec(header);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::ScopedPickerAnswers picks;
+        QPointer<stock::DocScreen> window;
+        if (screen == 0)
+            window = TPurchaseOrder::CreateForm(1);
+        else
+            window = TOfferPurchaseEdit::CreateForm(1);
+        const auto closeWindow = qScopeGuard([&window] {
+            if (window)
+                window->close();
+        });
+        window->resize(960, 520);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        DocModel &doc = window->model();
+        QCOMPARE(doc.currentTransId(), 1);
+
+        doc.db2.append();
+        window->G->setFocus();
+        window->selectLineColumn(stock::DocColumn::Item);
+        picks.push({{QStringLiteral("Item_id"), Item}});
+        QTest::keyClick(window->G, Qt::Key_Space);
+        QCOMPARE(picks.calls().size(), 1);
+        QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectItem"));
+        QCOMPARE(picks.calls().value(0).arguments.value(0).toInt(),
+                 int(stock::pNoAsm | stock::pCanBuy));
+        QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), Item);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 1);
+        window->selectLineColumn(doc.UnitColumn);
+        picks.push({{QStringLiteral("Unit_id"), 2}});
+        QTest::keyClick(window->G, Qt::Key_Space);
+        QCOMPARE(picks.calls().value(1).picker, QStringLiteral("FormSelectItemUnit"));
+        QCOMPARE(picks.calls().value(1).arguments.value(0).toString(), Item);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 2);
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(5));
+        doc.db2.post();
+        QCOMPARE(test::rowCount(server, doc.type().lineTable,
+                                QStringLiteral("Item_id = 'AB-12X' AND Unit_id = 2")),
+                 1);
+
+        // A posted document opens no picker and shows nothing.
+        server.db.connection().exec(posted);
+        doc.refresh();
+        window->G->setFocus();
+        window->selectLineColumn(stock::DocColumn::Item);
+        QTest::keyClick(window->G, Qt::Key_Space);
+        window->selectLineColumn(doc.UnitColumn);
+        QTest::keyClick(window->G, Qt::Key_Space);
+        QCOMPARE(picks.calls().size(), 2);
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // The request's vendors grid: Space picks an active vendor, Enter moves from the code to
+    // the name.
+    void vendorsGridKeys()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Purchase_a_REQ (Store_id, Trans_id, Trans_date, Deleted,"
+                           " Posted) VALUES (1, 1, 20240301, 0, 0)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::ScopedPickerAnswers picks;
+        QPointer<TPurchaseOrderPriceRequest> window = TPurchaseOrderPriceRequest::CreateForm(1);
+        const auto closeWindow = qScopeGuard([&window] {
+            if (window)
+                window->close();
+        });
+        window->resize(960, 520);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        QCOMPARE(window->model().currentTransId(), 1);
+
+        n47::TsDBGridMod *grid = window->GVendors;
+        grid->setFocus();
+        picks.push({{QStringLiteral("Vendor_id"), 4}});
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectVendor"));
+        PriceRequestVendors &vendors = window->vendors();
+        QCOMPARE(vendors.db3.fieldByName(u"Vendor_id")->asInteger(), 4);
+        vendors.db3.post();
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_Offers_Vend_Req"),
+                                QStringLiteral("Trans_id = 1 AND Vendor_id = 4")),
+                 1);
+
+        grid->setCurrentIndex(grid->GridModel()->index(0, grid->ModelColumn(0)));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->DataColumn(grid->currentIndex().column()), 1);
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 

@@ -253,6 +253,15 @@ void DocModel::refresh(bool listDeleted)
         db1.locate(QStringLiteral("Trans_id"), transId);
 }
 
+bool DocModel::linesReadOnly() const
+{
+    if (isDeleted())
+        return true;
+    const Field *posted =
+        m_type.postedLocksLines && hasHeader() ? db1.findField(u"Posted") : nullptr;
+    return posted && posted->asBoolean();
+}
+
 void DocModel::addDocument()
 {
     if (m_type.addNeedsLines && hasHeader() && !hasLines())

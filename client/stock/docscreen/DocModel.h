@@ -128,7 +128,7 @@ public:
     void closing();
 
     // ---- lines
-    bool linesReadOnly() const { return isDeleted(); }
+    bool linesReadOnly() const;
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
     // refusal, whose text is then shown before the silent abort.
     void runSaved(const std::function<void()> &step);

@@ -509,8 +509,11 @@ bool DocScreen::gridSpace()
     if (!doc.type().linesTyped)
         return false;
     const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
-    if (!editRight || doc.linesReadOnly())
+    if (!editRight)
         return false;
+    // On a deleted or locked document Space does nothing.
+    if (doc.linesReadOnly())
+        return true;
     data::DataSet &lines = doc.db2;
     const int column = selectedLineColumn();
     const auto editing = [&lines] {

@@ -187,6 +187,8 @@ struct DocType {
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
+    // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
+    bool postedLocksLines = false;
     // Add (F4) starts a new document only when the shown one has lines; on a document without
     // lines it does nothing.
     bool addNeedsLines = false;
