@@ -67,6 +67,8 @@ stock::DocType PurchaseInvoiceType()
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
     t.addNeedsLines = true;
+    // A scanned barcode fills item, batch, expiry and quantity; the price stays the unit's.
+    t.barcodeSetsPrice = false;
     t.refreshListsDeleted = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     t.posting = std::make_shared<PurchasePosting>();

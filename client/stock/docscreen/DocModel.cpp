@@ -973,7 +973,7 @@ bool DocModel::fillFromBarcode(const QString &text)
         db2.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
     if (tokens.Qty > Currency())
         db2.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
-    if (tokens.Price > Currency())
+    if (m_type.barcodeSetsPrice && tokens.Price > Currency())
         db2.fieldByName(u"Price")->setAsCurrency(tokens.Price);
     emit selectColumn(UnitColumn + 1);
     db2.post();

@@ -187,6 +187,8 @@ struct DocType {
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
+    // A structured barcode's price (custom layout) goes into the line's Price.
+    bool barcodeSetsPrice = true;
     // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
     bool postedLocksLines = false;
     // Add (F4) starts a new document only when the shown one has lines; on a document without
