@@ -314,6 +314,14 @@ Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId)
                        criteria("UnitOfItem", itemUnit(ItemId, UnitId)));
 }
 
+Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId, Currency unitPrice)
+{
+    const Currency sold = shared::VarAsCurr(
+        dataaccess::RemoteDMax(QStringLiteral("Trans_b"), QStringLiteral("Price"),
+                               criteria("SoldInUnit", itemUnit(ItemId, UnitId))));
+    return sold.isZero() ? unitPrice : sold;
+}
+
 Currency DefaultSalesPrice(const QString &ItemId)
 {
     return UnitSalesPrice(ItemId, DefaultItemUnit(ItemId));

@@ -400,7 +400,8 @@ void DocModel::headerBeforePost()
 {
     m_headerWasInsert = db1.state() == DataSetState::Insert;
     guard(DocAction::HeaderSave);
-    if (m_type.frameHeaderChecks)
+    // A header saved by a step of a line's save keeps the store and date it was saved with.
+    if (m_type.frameHeaderChecks && !(m_joinSave && m_save))
         checkHeaderStoreAndDate();
     if (m_type.headerChecks)
         m_type.headerChecks(*this);
@@ -615,6 +616,8 @@ void DocModel::lineBeforeInsert()
 
 void DocModel::lineNewRecord()
 {
+    m_itemFound.clear();
+    m_unitFound = {};
     if (Field *store = db1.findField(u"Store_id"))
         db2.fieldByName(u"Store_id")->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
@@ -639,6 +642,8 @@ void DocModel::lineNewRecord()
 
 void DocModel::lineBeforeEdit()
 {
+    m_itemFound.clear();
+    m_unitFound = {};
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineEdit);
@@ -656,11 +661,11 @@ void DocModel::validateLine()
 {
     const QString item = db2.fieldByName(u"Item_id")->asString();
     const int unit = db2.fieldByName(u"Unit_id")->asInteger();
-    if (!CheckItemExists(item, true)) {
+    if (!checkLineItem(item)) {
         emit selectColumn(DocColumn::Item);
         n47::Abort();
     }
-    if (!CheckItemUnit(item, unit, true)) {
+    if (!checkLineUnit(item, unit)) {
         emit selectColumn(UnitColumn);
         n47::Abort();
     }
@@ -826,7 +831,7 @@ void DocModel::itemChanged(Field &field)
             item = text;
         shared::TBarcodeTokens tokens;
         if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
-            && CheckItemExists(item, true)) {
+            && checkLineItem(item)) {
             db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
             if (m_type.proposePrices)
                 proposeUnitPrices();
@@ -935,8 +940,28 @@ void DocModel::refuseHeader(int msgId, const QString &focusField)
 
 void DocModel::unitValidate(Field &field)
 {
-    if (!CheckItemUnit(db2.fieldByName(u"Item_id")->asString(), field.asInteger(), true))
+    if (!checkLineUnit(db2.fieldByName(u"Item_id")->asString(), field.asInteger()))
         n47::Abort();
+}
+
+bool DocModel::checkLineItem(const QString &item)
+{
+    if (!item.isEmpty() && item == m_itemFound)
+        return true;
+    if (!CheckItemExists(item, true))
+        return false;
+    m_itemFound = item;
+    return true;
+}
+
+bool DocModel::checkLineUnit(const QString &item, int unit)
+{
+    if (!item.isEmpty() && item == m_unitFound.first && unit == m_unitFound.second)
+        return true;
+    if (!CheckItemUnit(item, unit, true))
+        return false;
+    m_unitFound = {item, unit};
+    return true;
 }
 
 void DocModel::setUnitQty()

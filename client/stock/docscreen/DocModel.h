@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace norvane::dataaccess {
 class DocumentTransaction;
@@ -129,6 +130,10 @@ public:
 
     // ---- lines
     bool linesReadOnly() const;
+    // CheckItemExists and CheckItemUnit (with their messages) for the line being edited; a
+    // value found once in this edit answers again without asking the server.
+    bool checkLineItem(const QString &item);
+    bool checkLineUnit(const QString &item, int unit);
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
     // refusal, whose text is then shown before the silent abort.
     void runSaved(const std::function<void()> &step);
@@ -236,6 +241,9 @@ private:
     bool m_joinSave = false; // a save begun now joins the open one
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
+    // The item, and the item and unit, this line's edit found on the server already.
+    QString m_itemFound;
+    std::pair<QString, int> m_unitFound;
 };
 
 } // namespace norvane::stock
