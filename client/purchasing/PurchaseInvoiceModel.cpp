@@ -9,6 +9,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/purchasing/PurchaseInvoicePosting.h"
+#include "client/purchasing/VendorPayPosting.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
@@ -411,7 +412,6 @@ void PurchaseInvoiceRules::payment(bool wasInsert)
     data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
     const bool cashBox = shared::SetupData().PurchaseAffectCashBox;
-    const bool isRight = n47::IsRightToLeft();
     auto &ledger = access::CashLedgerClient();
     const Currency amount = h.fieldByName(u"Amount")->asCurrency();
     Field *voucherId = h.fieldByName(u"Voucher_Id");
@@ -452,32 +452,20 @@ void PurchaseInvoiceRules::payment(bool wasInsert)
                                 {QStringLiteral("transId"), transId},
                                 {QStringLiteral("amount"), QVariant::fromValue(amount)},
                                 {QStringLiteral("userId"), access::CurrentUser().User_ID}}));
-        if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, amount, Currency(), false))
-            throw n47::Exception(ledger.ErrorMessage());
-        if (cashBox && !ledger.UpdateCashLedger(date, date, Currency(), amount, isRight, false))
-            throw n47::Exception(ledger.ErrorMessage());
+        postVoucherMoney({vendor, date, date, amount, Currency(), cashBox});
         voucherId->setAsInteger(number);
         return;
     }
     if (!change)
         return;
     // The stored payment is taken back and the new amount posted; the ledgers see the change.
-    if (!ledger.UpdateVendorLedger(old.Vendor_id, old.Vendor_id, old.Trans_Date, old.Trans_Date,
-                                   -storedDebits, Currency(), false))
-        n47::Abort();
-    if (cashBox
-        && !ledger.UpdateCashLedger(old.Trans_Date, old.Trans_Date, Currency(), -storedDebits,
-                                    isRight, false))
-        n47::Abort();
+    reverseVoucherMoney(
+        {old.Vendor_id, old.Trans_Date, old.Trans_Date, storedDebits, Currency(), cashBox});
     execInSave(doc.sqlText(QStringLiteral("UpdatePayment"),
                            {{QStringLiteral("amount"), QVariant::fromValue(amount)},
                             {QStringLiteral("transId"), transId},
                             {QStringLiteral("voucherId"), voucher}}));
-    if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, amount, Currency(), false))
-        throw n47::Exception(ledger.ErrorMessage());
-    if (cashBox
-        && !ledger.UpdateCashLedger(voucherDate, voucherDate, Currency(), amount, isRight, false))
-        throw n47::Exception(ledger.ErrorMessage());
+    postVoucherMoney({vendor, date, voucherDate, amount, Currency(), cashBox});
     if (amount.isZero()) {
         execInSave(doc.sqlText(
             QStringLiteral("DeletePayment"),

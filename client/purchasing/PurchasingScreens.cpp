@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoiceSearchScreen.h"
 #include "client/purchasing/PurchaseInvoice.h"
+#include "client/purchasing/PurchaseReject.h"
 #include "client/purchasing/PurchasePostModel.h"
 #include "client/purchasing/PurchasePostScreen.h"
 #include "client/purchasing/OfferCollect.h"
@@ -12,6 +13,7 @@
 #include "client/purchasing/OfferPostScreen.h"
 #include "client/purchasing/PriceRequest.h"
 #include "client/purchasing/PurchaseOrder.h"
+#include "client/purchasing/VendorPay.h"
 
 namespace norvane::purchasing {
 
@@ -69,11 +71,13 @@ void registerPurchasingScreens()
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
     registerPurchaseInvoice();
+    registerPurchaseReject();
     registerPurchaseOrder();
     registerPriceRequest();
     registerPurchaseOffer();
     registerOfferCollect();
     registerOfferPost();
+    registerVendorPay();
 }
 
 } // namespace norvane::purchasing

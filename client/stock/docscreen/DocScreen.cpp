@@ -100,9 +100,6 @@ void DocScreen::placeBeforeStretch(QWidget *bar, QWidget *widget)
     row->addWidget(widget);
 }
 
-namespace {
-
-// Dates of the header and lines show as yyyy-mm-dd and are typed with or without dashes.
 void showAsDate(data::Field *f)
 {
     if (!f)
@@ -122,8 +119,6 @@ void showAsDate(data::Field *f)
         field.setAsInteger(digits.trimmed().toInt());
     };
 }
-
-} // namespace
 
 DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
     : QWidget(parent), m_model(std::make_unique<DocModel>(std::move(type), transId))

@@ -37,6 +37,9 @@ class Tk52MsgHolder;
 
 namespace norvane::stock {
 
+// An integer date field shows as yyyy-mm-dd and is typed with or without dashes.
+void showAsDate(data::Field *f);
+
 class DocScreen : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,462 @@
+#include "client/purchasing/PurchaseRejectModel.h"
+
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/purchasing/InvoicePickers.h"
+#include "client/purchasing/PostingSteps.h"
+#include "client/purchasing/PurchaseDocRules.h"
+#include "client/purchasing/PurchaseRejectPosting.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Criteria.h"
+#include "common/shared/Totals.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+#include <QScopeGuard>
+
+namespace norvane::purchasing {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+const QString ScreenKey = QStringLiteral("Purchase_Reject");
+
+PurchaseRejectRules &rulesOf(stock::DocModel &doc)
+{
+    return *static_cast<PurchaseRejectPosting &>(doc.posting()).rules;
+}
+
+} // namespace
+
+stock::DocType PurchaseRejectType()
+{
+    stock::DocType t;
+    t.transType = 6;
+    t.commandName = QStringLiteral("PurchaseReject");
+    t.screenKey = ScreenKey;
+    t.titleE = QStringLiteral("Rejected purchases");
+    t.titleA = QStringLiteral("مرتجع مشتريات");
+    t.textTable = ScreenKey;
+    t.rights = stock::RightsStyle::Require;
+    t.strictRights = true;
+    // The totals step saves the header inside a line's save: the lines stay as they are.
+    t.reopenLinesAfterHeaderSave = false;
+    t.keepRefusedLines = true;
+    // Lines come from the invoice's lines: unit size and names are copied, not looked up.
+    t.unitSetsUnitQty = false;
+    t.lineSerials = false;
+    // Space in the grid picks an invoice line (the screen's key), never an item.
+    t.linesTyped = false;
+    t.purchTotalField = QStringLiteral("Gross");
+    t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
+                    {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
+                    {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, PRejMsg::EnterStore}};
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف", true},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة", true},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء", true},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص"},
+        {"Gross", "Gross", "Gross", "القيمة", true},
+        {"Cost", "Cost", "Cost", "التكلفة", true},
+    };
+    t.refuse = [](stock::DocModel &doc, stock::DocAction action) { rulesOf(doc).refuse(action); };
+    // A new return: no invoice, vendor or amounts yet.
+    t.newHeader = [](stock::DocModel &doc) {
+        data::DataSet &h = doc.db1;
+        h.fieldByName(u"Cust_id")->setAsInteger(-1);
+        for (const char16_t *zero : {u"Serial_id", u"Vendor_id"})
+            h.fieldByName(zero)->setAsInteger(0);
+        for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
+            h.fieldByName(zero)->setAsCurrency(Currency());
+    };
+    t.headerChecks = [](stock::DocModel &doc) { rulesOf(doc).checkHeader(); };
+    t.headerSaving = [](stock::DocModel &doc) { rulesOf(doc).headerSaving(); };
+    t.lineDefaults = [](stock::DocModel &doc) { rulesOf(doc).lineDefaults(); };
+    t.lineChecks = [](stock::DocModel &doc) { rulesOf(doc).checkLine(); };
+    t.deleteDocument = [](stock::DocModel &doc) { rulesOf(doc).deleteReturn(); };
+    t.closingEmpty = [](stock::DocModel &doc) { rulesOf(doc).closingEmpty(); };
+    t.posting = std::make_shared<PurchaseRejectPosting>();
+    return t;
+}
+
+PurchaseRejectModel::PurchaseRejectModel(int transId)
+    : doc(PurchaseRejectType(), transId), rules(doc)
+{}
+
+PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model, QObject *parent)
+    : QObject(parent), doc(model)
+{
+    Q2_.setObjectName(QStringLiteral("Q2_"));
+    static_cast<PurchaseRejectPosting &>(doc.posting()).rules = this;
+    doc.db2.afterInsert = [this](data::DataSet &) { pickLine(); };
+    // A new date reached the stored lines: the shown lines read it again, so that an edit
+    // reverses a line in the month it is booked in.
+    auto frameAfterPost = doc.db1.afterPost;
+    doc.db1.afterPost = [this, frameAfterPost](data::DataSet &ds) {
+        frameAfterPost(ds);
+        if (!Busy2 && doc.hasLines()
+            && doc.db2.fieldByName(u"Trans_date")->asInteger()
+                   != ds.fieldByName(u"Trans_date")->asInteger())
+            doc.openLines();
+    };
+    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+        if (!Q2_.isActive())
+            dataaccess::OpenQuery(Q2_, QStringLiteral("PRejectQ2"),
+                                  doc.sqlText(QStringLiteral("VendorNames")));
+        emit headerStateChanged();
+    });
+}
+
+bool PurchaseRejectRules::isEditing(const data::DataSet &ds) const
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+// ---- the invoice
+
+void PurchaseRejectRules::editHeader()
+{
+    if (!isEditing(doc.db1))
+        doc.db1.edit();
+}
+
+void PurchaseRejectRules::readInvoice(int invoiceId)
+{
+    // Only a live invoice gives its vendor and store; otherwise the save refuses (message 5).
+    data::DataSet &h = doc.db1;
+    int vendor = 0;
+    int store = 0;
+    data::DataSet invoice;
+    if (invoiceId > 0
+        && dataaccess::OpenQuery(
+            invoice, QStringLiteral("PRejectInvoice"),
+            doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}}))
+        && !invoice.isEmpty()) {
+        vendor = invoice.fieldByName(u"Vendor_id")->asInteger();
+        store = invoice.fieldByName(u"Store_id")->asInteger();
+    }
+    h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
+    h.fieldByName(u"Vendor_id")->setAsInteger(vendor);
+    h.fieldByName(u"Store_id")->setAsInteger(store);
+    emit headerStateChanged();
+}
+
+void PurchaseRejectRules::setInvoiceNumber(int invoiceId)
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    readInvoice(invoiceId);
+}
+
+void PurchaseRejectRules::pickInvoice()
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    const int invoiceId = PickVendorInvoice();
+    if (invoiceId == 0) {
+        if (doc.db1.state() == DataSetState::Edit)
+            doc.db1.cancel();
+        return;
+    }
+    editHeader();
+    readInvoice(invoiceId);
+}
+
+void PurchaseRejectRules::clearInvoice()
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    for (const char16_t *zero : {u"Store_id", u"Serial_id", u"Vendor_id"})
+        doc.db1.fieldByName(zero)->setAsInteger(0);
+    emit headerStateChanged();
+}
+
+QString PurchaseRejectRules::vendorCode() const
+{
+    if (!doc.hasHeader() || !Q2_.isActive())
+        return QString();
+    return Q2_
+        .lookup(QStringLiteral("Vendor_id"), {doc.db1.fieldByName(u"Vendor_id")->asInteger()},
+                QStringLiteral("Vendor_Code"))
+        .toString();
+}
+
+QString PurchaseRejectRules::vendorName() const
+{
+    if (!doc.hasHeader() || !Q2_.isActive())
+        return QString();
+    return Q2_
+        .lookup(QStringLiteral("Vendor_id"), {doc.db1.fieldByName(u"Vendor_id")->asInteger()},
+                n47::IsRightToLeft() ? QStringLiteral("Vendor_name")
+                                     : QStringLiteral("Vendor_nameE"))
+        .toString();
+}
+
+// ---- the header
+
+void PurchaseRejectRules::refuse(stock::DocAction action)
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    if (action == stock::DocAction::HeaderSave) {
+        // The invoice first: without it the store is unknown too.
+        if (h.fieldByName(u"Serial_id")->asInteger() <= 0
+            || h.fieldByName(u"Store_id")->asInteger() <= 0) {
+            emit focusInvoice();
+            n47::RaiseError(msg(PRejMsg::BadInvoice));
+        }
+        return;
+    }
+    if (h.state() == DataSetState::Insert)
+        return;
+    if (action == stock::DocAction::HeaderEdit || action == stock::DocAction::DateChange) {
+        if (doc.isDeleted())
+            n47::RaiseError(msg(PRejMsg::Deleted));
+    }
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(PRejMsg::Posted));
+}
+
+void PurchaseRejectRules::checkHeader()
+{
+    data::DataSet &h = doc.db1;
+    const Currency extra = h.fieldByName(u"Extra_cost")->asCurrency();
+    if (extra < Currency()) {
+        emit focusExtraCost();
+        n47::RaiseError(msg(PRejMsg::BadExtraCost));
+    }
+    const Currency net = h.fieldByName(u"Items_cost")->asCurrency() + extra;
+    h.fieldByName(u"Net_cost")->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
+}
+
+void PurchaseRejectRules::settleInvoice(int invoiceId, Currency amount)
+{
+    if (amount.isZero())
+        return;
+    execOrThrow(doc.sqlText(QStringLiteral("SettleInvoice"),
+                            {{QStringLiteral("amount"), QVariant::fromValue(amount)},
+                             {QStringLiteral("invoiceId"), invoiceId}}));
+}
+
+void PurchaseRejectRules::headerSaving()
+{
+    // The stored net cost is taken back from the old vendor, month and invoice, then the new
+    // one posted: the vendor's debit and the invoice's Amount always hold the latest Net_cost.
+    const data::DataSet &h = doc.db1;
+    const shared::TTrans_a &old = doc.Trans_a;
+    if (old.Trans_ID != 0 && !old.Net_cost.isZero()) {
+        creditVendorOrThrow(old.Vendor_id, old.Trans_Date, -old.Net_cost, Currency());
+        settleInvoice(h.fieldByName(u"Serial_id")->oldValue().toInt(), -old.Net_cost);
+    }
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    if (net.isZero())
+        return;
+    settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), net);
+    creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
+                        h.fieldByName(u"Trans_date")->asInteger(), net, Currency());
+}
+
+void PurchaseRejectRules::totalsStep()
+{
+    data::DataSet &h = doc.db1;
+    Busy2 = true;
+    const auto done = qScopeGuard([this] { Busy2 = false; });
+    editHeader();
+    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
+    h.post();
+    emit headerStateChanged();
+}
+
+void PurchaseRejectRules::deleteReturn()
+{
+    if (!doc.hasHeader())
+        return;
+    data::DataSet &h = doc.db1;
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    if (doc.isDeleted())
+        n47::RaiseError(msg(PRejMsg::Deleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(PRejMsg::Posted));
+    const int transId = doc.currentTransId();
+    if (!n47::Sure(msg(PRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+        return;
+    const int store = h.fieldByName(u"Store_id")->asInteger();
+    const int invoice = h.fieldByName(u"Serial_id")->asInteger();
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const bool lines = doc.hasLines();
+    const QString failure = inTransaction([&] {
+        if (lines) {
+            // The returned quantities go back to the invoice lines, so they can be returned
+            // again; the server takes back stock, item ledger and vendor debit.
+            execOrThrow(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"),
+                                    {{QStringLiteral("storeId"), store},
+                                     {QStringLiteral("transId"), transId},
+                                     {QStringLiteral("invoiceId"), invoice}}));
+            if (!access::StockClient().DelTransaction(store, 6, transId))
+                throw PostingRefused(access::StockClient().ErrorMessage());
+        } else {
+            if (!net.isZero())
+                creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
+                                    h.fieldByName(u"Trans_date")->asInteger(), -net, Currency());
+            execOrThrow(doc.sqlText(QStringLiteral("DeleteHeader"),
+                                    {{QStringLiteral("transId"), transId}}));
+        }
+        settleInvoice(invoice, -net);
+    });
+    if (!failure.isEmpty()) {
+        n47::ShowError(failure);
+        return;
+    }
+    doc.openData();
+    if (lines && shared::SetupData().Show_Del_Document)
+        doc.db1.locate(QStringLiteral("Trans_id"), transId);
+    emit headerStateChanged();
+}
+
+void PurchaseRejectRules::closingEmpty()
+{
+    // A header saved with an extra cost has posted it: that goes with the header.
+    const data::DataSet &h = doc.db1;
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    if (net.isZero())
+        return;
+    const QString failure = inTransaction([&] {
+        creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
+                            h.fieldByName(u"Trans_date")->asInteger(), -net, Currency());
+        settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);
+        execOrThrow(doc.sqlText(QStringLiteral("DeleteHeader"),
+                                {{QStringLiteral("transId"), doc.currentTransId()}}));
+    });
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+}
+
+bool PurchaseRejectRules::findByVendorCode(const QString &text)
+{
+    return findByVendor(doc, QStringLiteral("VendorCodeLike"), text, PRejMsg::NotFound);
+}
+
+bool PurchaseRejectRules::findByVendorName(const QString &text)
+{
+    return findByVendor(doc, QStringLiteral("VendorNameLike"), text, PRejMsg::NotFound);
+}
+
+// ---- the lines
+
+void PurchaseRejectRules::lineDefaults()
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_type")->setAsInteger(6);
+    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
+    for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
+        l.fieldByName(zero)->setAsInteger(0);
+    for (const char16_t *zero :
+         {u"Unit_qty", u"Qty", u"Bonus_Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price"})
+        l.fieldByName(zero)->setAsCurrency(Currency());
+    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    Row = 0;
+}
+
+QString PurchaseRejectRules::invoiceLineSql(int rowId) const
+{
+    return doc.sqlText(
+        QStringLiteral("InvoiceLine"),
+        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+         {QStringLiteral("rowId"), rowId}});
+}
+
+void PurchaseRejectRules::pickLine()
+{
+    data::DataSet &l = doc.db2;
+    Row = PickInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                          doc.db1.fieldByName(u"Serial_id")->asInteger());
+    if (Row == 0) {
+        l.cancel();
+        return;
+    }
+    data::DataSet line;
+    if (!dataaccess::OpenQuery(line, QStringLiteral("GetCurrentQty"), invoiceLineSql(Row))
+        || line.isEmpty()) {
+        l.cancel();
+        n47::ShowError(msg(PRejMsg::LineNotRead));
+        return;
+    }
+    // The frame's item handler would propose a unit and clear the batch: kept quiet.
+    doc.Bussy = true;
+    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+    l.fieldByName(u"Return_id")->setAsInteger(Row);
+    for (const char16_t *name :
+         {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
+        l.fieldByName(name)->setValue(line.fieldByName(name)->value());
+    l.fieldByName(u"Cost")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
+}
+
+void PurchaseRejectRules::checkLine()
+{
+    data::DataSet &l = doc.db2;
+    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
+    const Currency bonus = l.fieldByName(u"Bonus_Qty")->asCurrency();
+    if (qty + bonus < Currency::fromUnits(1))
+        n47::RaiseError(msg(PRejMsg::BadQty));
+    data::DataSet bought;
+    if (!dataaccess::OpenQuery(bought, QStringLiteral("PRejectLine"),
+                               invoiceLineSql(l.fieldByName(u"Return_id")->asInteger()))
+        || bought.isEmpty())
+        n47::RaiseError(msg(PRejMsg::LineNotRead));
+    if (bonus > bought.fieldByName(u"Bonus_Qty")->asCurrency())
+        n47::RaiseError(msg(PRejMsg::AboveBonus));
+    if (qty > bought.fieldByName(u"Qty")->asCurrency())
+        n47::RaiseError(msg(PRejMsg::AboveQty));
+    // An edited line's stored quantity counts back into what may still go.
+    const Currency before = doc.Trans_b.Qty_out;
+    const Currency qtyOut = l.fieldByName(u"Unit_qty")->asCurrency() * (qty + bonus);
+    const Currency left = bought.fieldByName(u"Qty_in")->asCurrency()
+                          - bought.fieldByName(u"Qty_out")->asCurrency() + before;
+    if (left < qtyOut)
+        n47::RaiseError(msg(PRejMsg::AboveBought));
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const Currency available =
+        access::StockClient().GetCurrentItemAmount(
+            item, doc.db1.fieldByName(u"Store_id")->asInteger(),
+            l.fieldByName(u"Batch_id")->asInteger(), l.fieldByName(u"Exp_date")->asInteger())
+        + before;
+    if (qtyOut > available) {
+        const QString name = dataaccess::RemoteDLookup(
+            QStringLiteral("Items"),
+            n47::IsRightToLeft() ? QStringLiteral("Name_A") : QStringLiteral("Name_E"),
+            shared::ItemCriteria(item));
+        n47::RaiseError(QStringLiteral("[OuTfrxomStock]\r\n")
+                        + msg(PRejMsg::OutOfStock)
+                              .replace(QLatin1String("@1"), item)
+                              .replace(QLatin1String("@2"), name)
+                              .replace(QLatin1String("@3"), available.toString()));
+    }
+    l.fieldByName(u"Qty_out")->setAsCurrency(qtyOut);
+}
+
+void PurchaseRejectRules::returnToInvoiceLine(int rowId, Currency qty)
+{
+    if (qty.isZero())
+        return;
+    execOrThrow(
+        doc.sqlText(QStringLiteral("ReturnToInvoiceLine"),
+                    {{QStringLiteral("qty"), QVariant::fromValue(qty)},
+                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                     {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+                     {QStringLiteral("rowId"), rowId}}));
+}
+
+} // namespace norvane::purchasing

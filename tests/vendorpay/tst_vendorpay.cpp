@@ -1,0 +1,554 @@
+// The vendor payment voucher on a real server on both engines, driven through its model: the
+// checks of a save, the postings of a cash voucher edited, switched to cheque and deleted, a
+// save refused inside its transaction, the pickers with their guards, the find menu, and the
+// window with its pay-mode panels in both languages.
+#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/purchasing/VendorPay.h"
+#include "client/purchasing/VendorPayModel.h"
+#include "client/stock/pickers/Picker.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::purchasing;
+using norvane::data::DataSetState;
+using norvane::test::firstRow;
+using norvane::test::moneyOf;
+
+namespace {
+
+Currency money(double v)
+{
+    return Currency::fromDouble(v);
+}
+
+QVariant m(double v)
+{
+    return QVariant::fromValue(money(v));
+}
+
+// The purchase invoice's end state: invoice 1 of vendor 1 with Net_cost 460 and Amount 100
+// paid, the vendor's January ledger credited 460 and debited 100 (its balance: owed 360); invoice
+// 2 of vendor 2, and invoice 3 of vendor 1, deleted; bank 1.
+void seedInvoices(test::StockScreenServer &server)
+{
+    test::seedPurchaseInvoice(server);
+    db::Connection &c = server.db.connection();
+    c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
+                          " Vendor_nameE, Is_active, Debits, Credits) VALUES"
+                          " (2, 'B2', 'مورد الخشب', 'Wood vendor', 1, 0, 0)"));
+    c.exec(QStringLiteral("UPDATE Vendors SET Credits = 360, Debits = 0 WHERE Vendor_id = 1"));
+    const QString invoice = QStringLiteral(
+        "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Vendor_id, Net_cost,"
+        " Amount, Deleted, Posted, User_id) VALUES (1, 5, ?, 20240115, ?, ?, ?, ?, 0, 2)");
+    c.exec(invoice, {1, 1, 460, 100, 0});
+    c.exec(invoice, {2, 2, 50, 0, 0});
+    c.exec(invoice, {3, 1, 70, 0, 1});
+    c.exec(QStringLiteral("INSERT INTO Vendors_ledger (Vendor_id, Year_id, Month_id,"
+                          " Trans_debits, Trans_credits, End_debits, End_credits) VALUES"
+                          " (1, 2024, 1, 100, 460, 0, 360)"));
+    c.exec(QStringLiteral("INSERT INTO Banks (Bank_id, Bank_Code, Bank_name, Bank_nameE,"
+                          " Is_active) VALUES (1, 'NB', 'البنك الأهلي', 'National bank', 1)"));
+}
+
+// The vendor ledger, the vendor's balance, the month's cash box and the invoices' settled
+// amounts, as text.
+QString balancesText(test::StockScreenServer &server)
+{
+    return test::tableText(server, QStringLiteral("SELECT Vendor_id, Trans_debits, Trans_credits,"
+                                                  " End_credits FROM Vendors_ledger ORDER BY 1"))
+           + test::tableText(server, QStringLiteral("SELECT Vendor_id, Debits, Credits FROM"
+                                                    " Vendors ORDER BY 1"))
+           + test::tableText(server,
+                             QStringLiteral("SELECT Year_id, Month_id, Trans_debits, Trans_credits"
+                                            " FROM Cash_ledger WHERE Trans_debits <> 0"
+                                            " OR Trans_credits <> 0"))
+           + test::tableText(server, QStringLiteral("SELECT Trans_ID, Amount FROM Trans_a WHERE"
+                                                    " Trans_type = 5 ORDER BY 1"));
+}
+
+// The balances and the vouchers.
+QString moneyText(test::StockScreenServer &server)
+{
+    return balancesText(server)
+           + test::tableText(server, QStringLiteral("SELECT Trans_type, Trans_id, Credits,"
+                                                    " Pay_mode, Deleted FROM Vouchers"));
+}
+
+Currency cashDebits(test::StockScreenServer &server)
+{
+    return moneyOf(server, "SELECT Trans_debits FROM Cash_ledger WHERE Year_id = 2024 AND"
+                           " Month_id = 1");
+}
+
+Currency vendorCredits(test::StockScreenServer &server)
+{
+    return moneyOf(server, "SELECT Trans_credits FROM Vendors_ledger WHERE Vendor_id = 1 AND"
+                           " Year_id = 2024 AND Month_id = 1");
+}
+
+Currency invoiceAmount(test::StockScreenServer &server)
+{
+    return moneyOf(server, "SELECT Amount FROM Trans_a WHERE Trans_type = 5 AND Trans_ID = 1");
+}
+
+// Types a voucher's values into the current record (new or in edit).
+void type(VendorPayModel &pay, int vendor, int invoice, double credits, int payMode = 0)
+{
+    data::DataSet &db = pay.db();
+    if (db.state() == DataSetState::Browse)
+        db.edit();
+    db.fieldByName(u"Vendor_id")->setAsInteger(vendor);
+    db.fieldByName(u"Source_id")->setAsInteger(invoice);
+    db.fieldByName(u"Credits")->setAsCurrency(money(credits));
+    db.fieldByName(u"Pay_mode")->setAsInteger(payMode);
+}
+
+int openScreens()
+{
+    int open = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        open += qobject_cast<TVendorPay *>(w) && w->isVisible() ? 1 : 0;
+    return open;
+}
+
+bool save(VendorPayModel &pay)
+{
+    try {
+        pay.db().post();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// A trigger that refuses every change of invoice headers, as a failing server step would.
+void refuseInvoiceUpdates(test::StockScreenServer &server)
+{
+    db::Connection &c = server.db.connection();
+    if (server.db.params().engine == db::Engine::SQLite) {
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a BEGIN"
+                              " SELECT RAISE(ABORT, 'invoice refused'); END"));
+    } else {
+        c.exec(QStringLiteral("CREATE FUNCTION refuse_invoice() RETURNS trigger AS $$ BEGIN"
+                              " RAISE EXCEPTION 'invoice refused'; END $$ LANGUAGE plpgsql"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a FOR EACH"
+                              " ROW EXECUTE FUNCTION refuse_invoice()"));
+    }
+}
+
+} // namespace
+
+class tst_vendorpay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    // Each check of a save refuses with its message, writes nothing and keeps the voucher
+    // as typed.
+    void refusedChecks_data()
+    {
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("invoice");
+        QTest::addColumn<double>("credits");
+        QTest::addColumn<int>("payMode");
+        QTest::addColumn<QVariantMap>("extra"); // further fields typed
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QString>("at");
+        const QVariantMap none;
+        const QVariantMap cheque{{"Check_id", "C-77"},
+                                 {"Check_date", 20240301},
+                                 {"Check_bank", QStringLiteral("البنك")}};
+        QTest::newRow("bad date") << 1 << 1 << 10.0 << 0 << QVariantMap{{"Trans_Date", 20241301}}
+                                  << 3 << QString();
+        QTest::newRow("no vendor") << -1 << 1 << 10.0 << 0 << none << 4 << QString();
+        QTest::newRow("unknown vendor") << 9 << 1 << 10.0 << 0 << none << 4 << QString();
+        QTest::newRow("no invoice") << 1 << 0 << 10.0 << 0 << none << 116 << QString();
+        QTest::newRow("invoice of another vendor") << 1 << 2 << 10.0 << 0 << none << 6 << "2";
+        QTest::newRow("missing invoice") << 1 << 8 << 10.0 << 0 << none << 6 << "8";
+        QTest::newRow("deleted invoice") << 1 << 3 << 10.0 << 0 << none << 7 << "3";
+        QTest::newRow("no amount") << 1 << 1 << 0.0 << 0 << none << 8 << QString();
+        QVariantMap noBank = cheque;
+        noBank["Check_bank"] = QStringLiteral(" ");
+        QTest::newRow("cheque without bank") << 1 << 1 << 10.0 << 1 << noBank << 9 << QString();
+        QVariantMap badDate = cheque;
+        badDate["Check_date"] = 0;
+        QTest::newRow("cheque without date") << 1 << 1 << 10.0 << 1 << badDate << 9 << QString();
+        QTest::newRow("cheque without number")
+            << 1 << 1 << 10.0 << 1 << QVariantMap{{"Check_date", 20240301}, {"Check_bank", "B"}}
+            << 9 << QString();
+        QTest::newRow("card without type")
+            << 1 << 1 << 10.0 << 2 << QVariantMap{{"Check_id", "4111"}} << 10 << QString();
+        QTest::newRow("card without number")
+            << 1 << 1 << 10.0 << 2 << QVariantMap{{"Card_type", 1}} << 10 << QString();
+    }
+    void refusedChecks()
+    {
+        QFETCH(int, vendor);
+        QFETCH(int, invoice);
+        QFETCH(double, credits);
+        QFETCH(int, payMode);
+        QFETCH(QVariantMap, extra);
+        QFETCH(int, message);
+        QFETCH(QString, at);
+        NV_STOCK_SCREEN_SERVER(server);
+        seedInvoices(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = true;
+        test::PromptRecorder prompts;
+        const QString before = moneyText(server);
+
+        VendorPayModel pay;
+        QVERIFY(pay.load(0));
+        QCOMPARE(pay.db().state(), DataSetState::Insert);
+        type(pay, vendor, invoice, credits, payMode);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            pay.db().fieldByName(it.key())->setValue(it.value());
+        QVERIFY(!save(pay));
+        QString expected = pay.msg(VendorPayMsg(message));
+        expected.replace(u'@', at);
+        QCOMPARE(prompts.boxTexts(), QStringList{expected});
+        QCOMPARE(pay.db().state(), DataSetState::Insert);
+        QCOMPARE(pay.db().fieldByName(u"Trans_id")->asInteger(), 0);
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(credits));
+        QCOMPARE(moneyText(server), before);
+    }
+
+    // A cash voucher of 100 on invoice 1 with purchases moving the cash box, edited to 60,
+    // refused while the box would not cover it, switched to cheque, then deleted.
+    void cashVoucherEditedSwitchedAndDeleted()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedInvoices(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = true;
+        test::PromptRecorder prompts;
+        const QString balances = balancesText(server);
+
+        VendorPayModel pay;
+        QVERIFY(pay.load(0));
+        QCOMPARE(firstRow(server, "SELECT COUNT(*) FROM Vouchers"), QVariantList{0});
+        type(pay, 1, 1, 100);
+        pay.db().fieldByName(u"Remarks")->setAsString(QStringLiteral("دفعة 'أولى'"));
+        QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(firstRow(server, "SELECT Trans_type, Trans_id, Trans_date, Vendor_id,"
+                                  " Source_type, Source_id, Credits, Debits, Pay_mode, Cust_id,"
+                                  " User_id, Deleted, Remarks FROM Vouchers"),
+                 (QVariantList{5, 1, 20240115, 1, 5, 1, m(100), m(0), 0, m(-1), 2, 0,
+                               QStringLiteral("دفعة 'أولى'")}));
+        QCOMPARE(pay.currentId(), 1);
+        QCOMPARE(vendorCredits(server), money(560));
+        QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(460));
+        QCOMPARE(cashDebits(server), money(100));
+        QCOMPARE(invoiceAmount(server), money(0));
+        QCOMPARE(pay.db().fieldByName(u"Vendor_nameE")->asString(),
+                 QStringLiteral("Tools vendor"));
+
+        // 100 becomes 60: cash debit and vendor credit fall by 40, the invoice's Amount rises.
+        type(pay, 1, 1, 60);
+        QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(cashDebits(server), money(60));
+        QCOMPARE(vendorCredits(server), money(520));
+        QCOMPARE(invoiceAmount(server), money(40));
+        QCOMPARE(server.count(QStringLiteral("Vouchers")), 1);
+
+        // Another outlay of 50 leaves 10 in the box: 20 in place of the stored 60 is refused
+        // before anything is written.
+        QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240115, 20240115, Currency(),
+                                                            money(50), false, false));
+        const QString covered = moneyText(server);
+        type(pay, 1, 1, 20);
+        prompts.clear();
+        QVERIFY(!save(pay));
+        QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::NegativeCash)});
+        QCOMPARE(pay.db().state(), DataSetState::Edit);
+        QCOMPARE(moneyText(server), covered);
+        // Its deletion would take 60 out of a box holding 10: refused, nothing changes.
+        pay.db().cancel();
+        prompts.answerYes = true;
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.deleteCurrent());
+        QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::NegativeCash)});
+        QCOMPARE(moneyText(server), covered);
+        QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240115, 20240115, Currency(),
+                                                            money(-50), false, false));
+
+        // Switched to cheque: the cash posting is taken back and nothing new reaches the box.
+        type(pay, 1, 1, 60, 1);
+        pay.setBank(1);
+        pay.db().fieldByName(u"Check_id")->setAsString(QStringLiteral("CH-1"));
+        pay.db().fieldByName(u"Check_date")->setAsInteger(20240301);
+        prompts.clear();
+        QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(firstRow(server, "SELECT Pay_mode, Bank_id, Check_bank, Check_id FROM Vouchers"),
+                 (QVariantList{1, 1, QStringLiteral("البنك الأهلي"), QStringLiteral("CH-1")}));
+        QCOMPARE(cashDebits(server), money(0));
+        QCOMPARE(vendorCredits(server), money(520));
+        QCOMPARE(invoiceAmount(server), money(40));
+
+        // Deleting it restores every balance, though the box holds nothing now: a cheque is not
+        // weighed against it. Without deleted vouchers shown nothing is left to show.
+        QSignalSpy closing(&pay, &VendorPayModel::closeRequested);
+        prompts.clear();
+        QVERIFY(pay.deleteCurrent());
+        QVERIFY(prompts.requests.value(0).text.startsWith(
+            QStringLiteral("Attempt to delete transaction number (1).")));
+        QCOMPARE(firstRow(server, "SELECT Deleted FROM Vouchers"), QVariantList{1});
+        QCOMPARE(balancesText(server), balances);
+        QCOMPARE(closing.count(), 1);
+    }
+
+    // A step refused inside the save's transaction (the invoice's update) leaves the ledgers,
+    // the invoice and the voucher as they were, and the voucher in edit as typed.
+    void refusedStepRollsBack()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedInvoices(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = true;
+        test::PromptRecorder prompts;
+
+        VendorPayModel pay;
+        QVERIFY(pay.load(0));
+        type(pay, 1, 1, 100);
+        QVERIFY(save(pay));
+        refuseInvoiceUpdates(server);
+        const QString stored = moneyText(server);
+
+        type(pay, 1, 1, 60);
+        prompts.clear();
+        QVERIFY(!save(pay));
+        QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("invoice refused")),
+                 qPrintable(prompts.texts().join('|')));
+        QCOMPARE(moneyText(server), stored);
+        QCOMPARE(pay.db().state(), DataSetState::Edit);
+        QCOMPARE(pay.currentId(), 1);
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(60));
+        pay.db().cancel();
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(100));
+
+        // A new voucher refused the same way is not numbered and not stored.
+        pay.db().append();
+        type(pay, 1, 1, 30);
+        prompts.clear();
+        QVERIFY(!save(pay));
+        QCOMPARE(moneyText(server), stored);
+        QCOMPARE(pay.db().state(), DataSetState::Insert);
+        QCOMPARE(pay.db().fieldByName(u"Trans_id")->asInteger(), 0);
+        QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), money(30));
+    }
+
+    // The pickers with their guards, the deleted and posted vouchers, and the find menu.
+    void pickersGuardsAndFinding()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedInvoices(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        db::Connection &c = server.db.connection();
+        const QString voucher = QStringLiteral(
+            "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Vendor_id, Cust_id,"
+            " Source_type, Source_id, Credits, Debits, Pay_mode, Deleted, Posted) VALUES"
+            " (5, ?, ?, ?, -1, 5, ?, 10, 0, 0, ?, ?)");
+        c.exec(voucher, {1, 20240110, 1, 1, 0, 1}); // posted to the accounts
+        c.exec(voucher, {2, 20240112, 2, 2, 1, 0}); // deleted
+        c.exec(voucher, {3, 20240114, 2, 2, 0, 0});
+        c.exec(QStringLiteral("UPDATE Settings SET Setting_value = 'True' WHERE Setting_name ="
+                              " 'SHOWDELETEDDOCUMENT'"));
+        shared::SetupData().Show_Del_Document = true;
+        const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
+        auto session = server.adminSession();
+        shared::SetupData().Show_Del_Document = true;
+        test::PromptRecorder prompts;
+        stock::ScopedPickerAnswers answers;
+
+        VendorPayModel pay;
+        QVERIFY(pay.load(2));
+        QVERIFY(pay.isDeleted());
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.pickVendor());
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.db().edit());
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.deleteCurrent());
+        QCOMPARE(prompts.boxTexts(), QStringList(3, pay.msg(VendorPayMsg::Deleted)));
+        QVERIFY(pay.findById(1));
+        QVERIFY(pay.isPosted());
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.pickInvoice());
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.db().edit());
+        QCOMPARE(prompts.boxTexts(), QStringList(2, pay.msg(VendorPayMsg::Posted)));
+        QCOMPARE(answers.calls().size(), 0);
+
+        // A new voucher: the invoice picker wants a vendor first, then lists that vendor's.
+        pay.db().append();
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.pickInvoice());
+        QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::BadVendor)});
+        answers.pushCancel();
+        pay.pickVendor();
+        QCOMPARE(pay.db().fieldByName(u"Vendor_id")->asInteger(), -1);
+        answers.push({{"Vendor_id", 2}});
+        answers.push({{"Trans_id", 2}});
+        pay.pickVendor();
+        pay.pickInvoice();
+        QCOMPARE(answers.calls().value(0).picker, QStringLiteral("FormSelectVendor"));
+        QCOMPARE(answers.calls().value(2).picker, QStringLiteral("FormVendorInvoice"));
+        QCOMPARE(answers.calls().value(2).arguments,
+                 QVariantList{QStringLiteral("Vendor_id = 2")});
+        QCOMPARE(pay.db().fieldByName(u"Source_id")->asInteger(), 2);
+        QCOMPARE(pay.db().fieldByName(u"Vendor_code")->asString(), QStringLiteral("B2"));
+        // The bank picker waits for the treasury.
+        prompts.clear();
+        pay.pickBank();
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{QStringLiteral("This function is not available yet.")});
+        QVERIFY(pay.db().fieldByName(u"Bank_ID")->isNull());
+        pay.db().cancel();
+
+        // Finding by number, vendor code and name patterns, and date; a miss says so.
+        QVERIFY(pay.findByVendorCode(QStringLiteral("B")));
+        QCOMPARE(pay.currentId(), 2); // vendor 2's first voucher, deleted ones shown
+        QVERIFY(pay.findByVendorName(QStringLiteral("*الأدوات")));
+        QCOMPARE(pay.currentId(), 1);
+        QVERIFY(pay.findByDate(20240114));
+        QCOMPARE(pay.currentId(), 3);
+        prompts.clear();
+        QVERIFY(!pay.findByVendorCode(QStringLiteral("x' Or '1'='1")));
+        QVERIFY(!pay.findByDate(20240101));
+        QVERIFY(!pay.findById(99));
+        QCOMPARE(prompts.boxTexts(), QStringList(3, pay.msg(VendorPayMsg::NotFound)));
+        QCOMPARE(pay.currentId(), 3);
+
+        // A voucher asked for by number that is not listed says so.
+        VendorPayModel other;
+        prompts.clear();
+        QVERIFY(other.load(99));
+        QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(VendorPayMsg::NotFound)});
+
+        // Printing hands the voucher's number and type to the receipt print.
+        QList<std::pair<qint32, qint16>> printed;
+        access::registerPrintCollectingReceipt([&printed](qint32 id, qint16 type) {
+            printed.append({id, type});
+        });
+        const auto unregister = qScopeGuard([] { access::registerPrintCollectingReceipt({}); });
+        pay.print();
+        QCOMPARE(printed, (QList<std::pair<qint32, qint16>>{{3, 5}}));
+
+        // Refresh reads the vouchers again and stays on the voucher.
+        c.exec(QStringLiteral("UPDATE Vouchers SET Remarks = 'seen' WHERE Trans_id = 3"));
+        pay.refresh();
+        QCOMPARE(pay.currentId(), 3);
+        QCOMPARE(pay.db().fieldByName(u"Remarks")->asString(), QStringLiteral("seen"));
+
+        // Without the Edit right the pickers refuse, on a new voucher too; without the Delete
+        // right nothing is deleted.
+        server.grantScreen(2, VendorPayModel::ScreenKey, true, true, false, false);
+        session->reloadRights();
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.deleteCurrent());
+        pay.db().append();
+        QVERIFY_THROWS_EXCEPTION(std::exception, pay.pickVendor());
+        QCOMPARE(prompts.boxTexts(),
+                 (QStringList{QStringLiteral("Sorry, you are not permitted to delete."),
+                              QStringLiteral("Sorry, you are not permitted to edit.")}));
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(server.count(QStringLiteral("Vouchers"), QStringLiteral("Deleted = 1")), 1);
+    }
+
+    // The window on a real server: the panels follow the pay mode, in both languages.
+    void screen()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedInvoices(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = false;
+        test::PromptRecorder prompts;
+        auto *screen = TVendorPay::CreateForm(nullptr, 0);
+        screen->resize(760, 420);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        VendorPayModel &pay = screen->model();
+        QCOMPARE(pay.db().state(), DataSetState::Insert);
+        type(pay, 1, 1, 100);
+        pay.db().fieldByName(u"Remarks")->setAsString(QStringLiteral("Cash on delivery"));
+        QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->PCheque->isVisible());
+        QVERIFY(!screen->PCard->isVisible());
+        QCOMPARE(test::saveScreenshots(screen, QStringLiteral("VendorPay_cash")).size(), 2);
+
+        type(pay, 1, 1, 100, 1);
+        pay.setBank(1);
+        pay.db().fieldByName(u"Check_id")->setAsString(QStringLiteral("CH-1"));
+        pay.db().fieldByName(u"Check_date")->setAsInteger(20240301);
+        QCoreApplication::processEvents();
+        QVERIFY(screen->PCheque->isVisible());
+        QVERIFY(!screen->PCard->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xCheck_date")))->text(),
+                 QStringLiteral("2024-03-01"));
+        QCOMPARE(test::saveScreenshots(screen, QStringLiteral("VendorPay_cheque")).size(), 2);
+
+        // Space in the vendor box opens the picker; the invoice box takes digits only.
+        {
+            stock::ScopedPickerAnswers answers;
+            answers.push({{"Vendor_id", 2}});
+            QTest::keyClick(screen->box(QStringLiteral("xVendor_code")), Qt::Key_Space);
+            QCOMPARE(pay.db().fieldByName(u"Vendor_id")->asInteger(), 2);
+            pay.db().fieldByName(u"Vendor_id")->setAsInteger(1);
+            auto *invoice = qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xSource_id")));
+            invoice->selectAll();
+            QTest::keyClicks(invoice, QStringLiteral("1x"));
+            QCOMPARE(invoice->text(), QStringLiteral("1"));
+        }
+        pay.db().fieldByName(u"Pay_mode")->setAsInteger(2);
+        pay.db().fieldByName(u"Card_type")->setAsInteger(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->PCheque->isVisible());
+        QVERIFY(screen->PCard->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xCard_no")))->text(),
+                 QStringLiteral("CH-1"));
+        QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(test::saveScreenshots(screen, QStringLiteral("VendorPay_card")).size(), 2);
+
+        // A deleted voucher shows its strip.
+        server.db.connection().exec(QStringLiteral("UPDATE Vouchers SET Deleted = 1"));
+        pay.refresh();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->Status->height(), 32);
+        QCOMPARE(screen->Menu->actions().size(), 4);
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        screen->close();
+        QTest::qWait(0);
+
+        // The command opens one window, and none without the Open right.
+        registerVendorPay();
+        QCOMPARE(access::ScreenTitleA(VendorPayModel::ScreenKey), QStringLiteral("سند قبض لمورد"));
+        access::RunProc(QStringLiteral("VendorPay"));
+        access::RunProc(QStringLiteral("VendorPay"));
+        QCOMPARE(openScreens(), 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TVendorPay *>(w))
+                w->close();
+        QTest::qWait(0);
+        server.grantScreen(2, VendorPayModel::ScreenKey, false, true, true, true);
+        session->reloadRights();
+        access::RunProc(QStringLiteral("VendorPay"));
+        QCOMPARE(openScreens(), 0);
+        QCOMPARE(prompts.boxTexts().size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_vendorpay)
+#include "tst_vendorpay.moc"
