@@ -240,7 +240,8 @@ void DocScreen::buildHeaderToolbar()
     row->setContentsMargins(2, 2, 2, 2);
     data::DataSource *ds1 = &m_model->ds1;
     btnAdd = toolButton(Toolbar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"),
-                        QKeySequence(Qt::Key_F4), ds1, n47::atAdd, n47::txBrowsing);
+                        QKeySequence(Qt::Key_F4), ds1, n47::atUserOnClick, n47::txBrowsing);
+    btnAdd->SetOnClick([this] { m_model->addDocument(); });
     btnSave = toolButton(Toolbar, "btnSave", QStringLiteral("Save"), QStringLiteral("حفظ"),
                          QKeySequence(Qt::Key_F12), ds1, n47::atSave, n47::txEditing);
     btnCancel = toolButton(Toolbar, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("إهمال"),
@@ -282,7 +283,7 @@ void DocScreen::buildHeaderToolbar()
     btnRefresh =
         toolButton(Toolbar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تحديث"),
                    QKeySequence(Qt::CTRL | Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
-    btnRefresh->SetOnClick([this] { m_model->refresh(); });
+    btnRefresh->SetOnClick([this] { m_model->refresh(m_model->type().refreshListsDeleted); });
     btnFirst =
         toolButton(Toolbar, "btnFirst", QStringLiteral("First"), QStringLiteral("الأول"),
                    QKeySequence(Qt::CTRL | Qt::Key_PageUp), ds1, n47::atFirst, n47::txBrowsing);
@@ -503,8 +504,11 @@ bool DocScreen::gridSpace()
     if (!doc.type().linesTyped)
         return false;
     const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
-    if (!editRight || doc.linesReadOnly())
+    if (!editRight)
         return false;
+    // On a deleted or locked document Space does nothing.
+    if (doc.linesReadOnly())
+        return true;
     data::DataSet &lines = doc.db2;
     const int column = selectedLineColumn();
     const auto editing = [&lines] {

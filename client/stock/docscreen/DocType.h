@@ -187,6 +187,15 @@ struct DocType {
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
+    // A structured barcode's price (custom layout) goes into the line's Price.
+    bool barcodeSetsPrice = true;
+    // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
+    bool postedLocksLines = false;
+    // Add (F4) starts a new document only when the shown one has lines; on a document without
+    // lines it does nothing.
+    bool addNeedsLines = false;
+    // The Refresh button lists deleted documents too, whatever Show_Del_Document says.
+    bool refreshListsDeleted = false;
     // Header fields besides Trans_date that hold integer dates and show as dates.
     QStringList headerDates;
     // The total's caption; empty: purchase and sales totals.
