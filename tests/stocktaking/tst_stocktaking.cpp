@@ -7,9 +7,14 @@
 #include "tests/stocktaking/StocktakingSeed.h"
 
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -324,6 +329,70 @@ private slots:
         const QString before = stockState(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
         QCOMPARE(stockState(server), before);
+    }
+
+    // A sheet opened by its number shows its date at once; no grid title is cut in either
+    // language; a fill of 1,101 stock rows moves the strip's counters block by block.
+    void windowDateTitlesAndCounters()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        seedReceived(server);
+        QStringList items, stock;
+        for (int i = 1; i <= 1100; ++i) {
+            items << QStringLiteral("('F%1', 'صنف', 'Filler', 1)").arg(i, 4, 10, QLatin1Char('0'));
+            stock << QStringLiteral("(1, 'F%1', 0, 0, %2, 0)")
+                         .arg(i, 4, 10, QLatin1Char('0'))
+                         .arg(i % 7 + 1);
+        }
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES ")
+               + items.join(QStringLiteral(", ")));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out) VALUES ")
+               + stock.join(QStringLiteral(", ")));
+        c.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, User_id,"
+                              " Posted) VALUES (1, 1, 20240110, 2, 0), (1, 2, 20240112, 2, 0)"));
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+
+        QPointer<TStockTaking> screen = TStockTaking::CreateForm(1);
+        screen->resize(1100, 480);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCOMPARE(screen->model().currentTransId(), 1);
+        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-10"));
+
+        for (const bool arabic : {false, true}) {
+            n47::SetRightToLeft(arabic);
+            if (n47::Tk47Form *fx = n47::Tk47Form::Find(screen))
+                fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            const QFontMetrics titles(screen->G->horizontalHeader()->font());
+            for (int i = 0; i < screen->G->Columns().Count(); ++i) {
+                n47::Tk47Column *column = screen->G->Columns().Items(i);
+                if (column->_AutoSize())
+                    continue; // the names share the free width
+                const QString title =
+                    arabic ? column->Title()->Caption_a() : column->Title()->Caption_e();
+                QVERIFY2(column->Width() >= titles.horizontalAdvance(title), qPrintable(title));
+            }
+        }
+        n47::SetRightToLeft(false);
+        if (n47::Tk47Form *fx = n47::Tk47Form::Find(screen))
+            fx->SetLang(Qt::LeftToRight);
+
+        QStringList seen;
+        connect(screen->ProgressBar1, &QProgressBar::valueChanged, this,
+                [&] { seen << screen->Label1->text(); });
+        screen->btnFill->click();
+        QCOMPARE(server.count(QStringLiteral("Stock_b"), QStringLiteral("Trans_id = 1")), 1101);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Lines done: 500"),
+                                    QStringLiteral("Lines done: 1000"),
+                                    QStringLiteral("Lines done: 1101")}));
+        QCOMPARE(screen->Label3->text(), QStringLiteral("Rejected: 0"));
+        QVERIFY(!screen->PanelProgressBar->isVisible());
+        screen->close();
     }
 };
 

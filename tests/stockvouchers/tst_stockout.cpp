@@ -151,6 +151,49 @@ private slots:
         QCOMPARE(stockAndLedgers(server), settled);
     }
 
+    // A line edit starts from the stored line: another screen's change of the same line is
+    // read before the delta is posted, and a line deleted there is not edited (message 5).
+    void lineEditReadsStoredLine()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        auto session = server.adminSession();
+        receive29(server);
+        PromptRecorder prompts;
+        DocModel mine(StockOutType(), 0);
+        QVERIFY(mine.open());
+        saveHeader(mine, 1);
+        QVERIFY(saveLine(mine, VoucherItem, 1, 10));
+        QVERIFY(saveLine(mine, VoucherItem, 1, 1));
+
+        DocModel other(StockOutType(), 1);
+        QVERIFY(other.open());
+        QVERIFY(other.db2.locate(QStringLiteral("Row_id"), 1));
+        QVERIFY(saveLine(other, VoucherItem, 1, 12, true));
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 13}));
+
+        // This screen still shows 10 on line 1; 15 takes 3 more, not 5.
+        QVERIFY(mine.db2.locate(QStringLiteral("Row_id"), 1));
+        QCOMPARE(mine.db2.fieldByName(u"Qty")->asCurrency(), Currency::fromUnits(10));
+        QVERIFY(saveLine(mine, VoucherItem, 1, 15, true));
+        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 16}));
+        QCOMPARE(ledgerMonth(server, 1, 2024, 1), units({0, 29, 16, 13}));
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 2 AND Row_id = 1 AND Qty_out = 15")),
+                 1);
+
+        QVERIFY(other.db2.locate(QStringLiteral("Row_id"), 2));
+        other.db2.deleteRecord();
+        QVERIFY(mine.db2.locate(QStringLiteral("Row_id"), 2));
+        prompts.clear();
+        const QString before = stockAndLedgers(server);
+        QVERIFY(!saveLine(mine, VoucherItem, 1, 4, true));
+        QCOMPARE(prompts.boxTexts(), QStringList{QStringLiteral("The specified record not found.")});
+        QCOMPARE(mine.db2.state(), DataSetState::Browse);
+        QCOMPARE(mine.db2.recordCount(), 1);
+        QCOMPARE(stockAndLedgers(server), before);
+    }
+
     // The Require checks: a voucher made here needs no Edit right for its lines; another one
     // refuses new lines and deletion with the "Sorry" texts.
     void rights()

@@ -641,10 +641,22 @@ void DocModel::lineBeforeEdit()
         requireRight("Edit");
     if (m_type.strictRights && isEditing(db1))
         db1.post();
+    if (m_type.rereadLineBeforeEdit)
+        rereadCurrentLine();
     if (m_type.lineSnapshot)
         shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
+}
+
+void DocModel::rereadCurrentLine()
+{
+    const Field *rowId = db2.fieldByName(u"Row_id");
+    const int row = rowId->asInteger();
+    db2.refresh();
+    // A line another user deleted meanwhile is not edited.
+    if (db2.isEmpty() || (rowId->asInteger() != row && !db2.locate(QStringLiteral("Row_id"), row)))
+        n47::RaiseError(frameMsg(DocMsg::RecordNotFound));
 }
 
 void DocModel::validateLine()

@@ -189,6 +189,8 @@ private:
     void lineBeforeInsert();
     void lineNewRecord();
     void lineBeforeEdit();
+    // Reads the lines again and stays on the current line (message 5 when it is gone).
+    void rereadCurrentLine();
     void validateLine();
     void numberHeader();
     void lineBeforePost();

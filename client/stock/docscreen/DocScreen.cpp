@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -401,11 +402,17 @@ void DocScreen::buildGrid()
         c->Title()->SetCaption_e(QString::fromUtf8(english));
         c->Title()->SetCaption_a(QString::fromUtf8(arabic));
         c->SetReadonly(readOnly);
-        // The names share the free width; the numbers keep a fixed one.
-        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
+        // The names share the free width; the numbers keep a fixed one, widened to their
+        // longer title (Arabic or English) so that no title is cut.
+        if (QLatin1String(fieldA).contains(QLatin1String("Name"))) {
             c->Set_AutoSize(true);
-        else
-            c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
+        } else {
+            const QFontMetrics titles(G->horizontalHeader()->font());
+            const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
+                                       titles.horizontalAdvance(c->Title()->Caption_a()));
+            const int fixed = QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80;
+            c->SetWidth(std::max(fixed, title + 16));
+        }
     };
     if (!m_model->type().columns.empty()) {
         const bool dates = m_model->useExpireDate();

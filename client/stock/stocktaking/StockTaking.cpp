@@ -140,6 +140,14 @@ void TStockTaking::showSheetState()
     Toolbar2->setEnabled(!adapted);
 }
 
+void TStockTaking::showCounters(int done, int rejected)
+{
+    Label1->setCaptionE(QStringLiteral("Lines done: %1").arg(done));
+    Label1->setCaptionA(QStringLiteral("أسطر تمت: %1").arg(done));
+    Label3->setCaptionE(QStringLiteral("Rejected: %1").arg(rejected));
+    Label3->setCaptionA(QStringLiteral("مرفوضة: %1").arg(rejected));
+}
+
 template <class Fn>
 void TStockTaking::act(Fn &&work)
 {
@@ -168,7 +176,12 @@ void TStockTaking::fill()
     clientui::ProgressBarTarget bar(ProgressBar1);
     G->setUpdatesEnabled(false);
     PanelProgressBar->setVisible(true);
-    act([&] { sheet().fillFromStock(&bar); });
+    showCounters(0, 0);
+    act([&] {
+        sheet().fillFromStock(&bar, [this](int added, int refused) {
+            showCounters(added, refused);
+        });
+    });
     PanelProgressBar->setVisible(false);
     G->setUpdatesEnabled(true);
 }

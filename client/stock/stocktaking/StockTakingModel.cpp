@@ -404,7 +404,8 @@ void StockTakingModel::rewriteDifferences()
 
 // ---- fill and adaptation
 
-void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
+void StockTakingModel::fillFromStock(access::ProgressTarget *bar,
+                                     const std::function<void(int, int)> &counters)
 {
     DocModel &doc = m_doc;
     doc.db1.checkBrowseMode();
@@ -462,7 +463,7 @@ void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
 
     // The rows go in as multi-row inserts; a refused insert is shown and the fill goes on.
     QStringList emptyStock, newLines;
-    int done = 0;
+    int done = 0, added = 0, refused = 0;
     auto flush = [&] {
         for (auto [name, values] : {std::pair{QStringLiteral("FillEmptyStock"), &emptyStock},
                                     std::pair{QStringLiteral("FillLines"), &newLines}}) {
@@ -471,11 +472,17 @@ void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
             const QString sql = doc.sqlText(
                 name, {{QStringLiteral("rows"),
                         QVariant::fromValue(SqlFragment{values->join(QStringLiteral(", "))})}});
+            const int rowCount = int(values->size());
             values->clear();
             QString error;
-            if (!dataaccess::RemoteExecGetError(sql, error))
+            const bool ok = dataaccess::RemoteExecGetError(sql, error);
+            if (!ok)
                 n47::ShowMsg(error);
+            if (values == &newLines)
+                (ok ? added : refused) += rowCount;
         }
+        if (counters)
+            counters(added, refused);
         if (bar)
             bar->setPosition(done);
         if (QCoreApplication::instance())

@@ -72,6 +72,7 @@ DocType StockTransferType()
     t.textTable = QStringLiteral("Stock_Transfer");
     t.rights = RightsStyle::Require;
     t.strictRights = true;
+    t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = false;
     t.posting = std::make_shared<TransferPosting>();
