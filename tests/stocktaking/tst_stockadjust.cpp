@@ -3,7 +3,7 @@
 // line and of a header with lines, Fill Grid from negative stock with the server's
 // recalculation, and the window in both languages.
 #include "client/stock/vouchers/StockAdjust.h"
-#include "tests/stocktaking/StocktakingSeed.h"
+#include "tests/stock-common/StockSeed.h"
 
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"

@@ -4,7 +4,7 @@
 // store change and deletion, and the window in both languages.
 #include "client/stock/stocktaking/StockTaking.h"
 #include "client/stock/vouchers/StockAdjust.h"
-#include "tests/stocktaking/StocktakingSeed.h"
+#include "tests/stock-common/StockSeed.h"
 
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Form.h"

@@ -178,9 +178,8 @@ void TStockTaking::fill()
     PanelProgressBar->setVisible(true);
     showCounters(0, 0);
     act([&] {
-        sheet().fillFromStock(&bar, [this](int added, int refused) {
-            showCounters(added, refused);
-        });
+        sheet().fillFromStock(&bar,
+                              [this](int added, int refused) { showCounters(added, refused); });
     });
     PanelProgressBar->setVisible(false);
     G->setUpdatesEnabled(true);
