@@ -408,8 +408,14 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     m_modified = true;
     if (field->onChange)
         field->onChange(*field);
+    const Row beforeCalc = onCalcFields ? m_buffer : Row();
     calcRow(m_buffer);
     notifyRecordChanged(field);
+    // Controls showing a calculated field follow what the change made of it.
+    if (onCalcFields)
+        for (const auto &f : m_fields)
+            if (f->isCalculated() && beforeCalc.value(f->m_index) != m_buffer.value(f->m_index))
+                notifyRecordChanged(f.get());
 }
 
 void DataSet::calcRow(Row &values)

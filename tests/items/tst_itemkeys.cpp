@@ -187,6 +187,7 @@ void tst_itemkeys::groupAndVendorBoxes()
     QCOMPARE(vendors, (QStringList{u"V3"_s, u"V4"_s}));
     QCOMPARE(field(card, "Vendor_id").toInt(), 4);
     QCOMPARE(qobject_cast<QLineEdit *>(vendor)->text(), u"V4"_s);
+    card->model().items().post();
 
     QTest::keyClick(vendor, Qt::Key_Backspace);
     QCOMPARE(field(card, "Vendor_id").toInt(), 0);
@@ -213,7 +214,7 @@ void tst_itemkeys::gridPickers()
     c.exec(u"INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm) VALUES"
            " ('KIT', 'طقم', 'Kit', 1, 1)"_s);
     c.exec(u"INSERT INTO Items_units (Item_id, Unit_id, Qty) VALUES ('KIT', 1, 1)"_s);
-    QPointer<TItemEdit> card = openItemEdit(u"KIT"_s);
+    QPointer<TItemEdit> card = openItemEdit(u"B1"_s);
     QVERIFY(card);
     card->resize(1180, 620);
     card->show();
@@ -240,21 +241,23 @@ void tst_itemkeys::gridPickers()
     if (m.units().state() != DataSetState::Browse)
         m.units().cancel();
 
-    // Alternatives: every item; assembly: no assembled item.
+    // Alternatives: every item; components: no assembled item.
     QStringList alternatives, components;
     m.alternatives().append();
     columnOf(card->G3, 1);
     driver.then([&](QDialog *d) {
         QCOMPARE(d->objectName(), u"FormSelectItem"_s);
         alternatives = listed(d, u"Item_id"_s);
-        take(d, u"Item_id"_s, u"B1"_s);
+        take(d, u"Item_id"_s, u"KIT"_s);
     });
     QTest::keyClick(card->G3, Qt::Key_Space);
     QVERIFY(driver.finished());
     QVERIFY2(alternatives.contains(u"KIT"_s), qPrintable(alternatives.join(u',')));
-    QCOMPARE(m.alternatives().fieldByName(u"Alter_id"_s)->asString(), u"B1"_s);
+    QCOMPARE(m.alternatives().fieldByName(u"Alter_id"_s)->asString(), u"KIT"_s);
     m.alternatives().cancel();
 
+    // Only an assembled item has components.
+    QVERIFY(m.locate(u"KIT"_s));
     m.assembly().append();
     columnOf(card->G4, 0);
     driver.then([&](QDialog *d) {
@@ -284,7 +287,7 @@ void tst_itemkeys::escape()
     name->setFocus();
     type(name, u"XY"_s);
     QCOMPARE(card->model().items().state(), DataSetState::Edit);
-    QTest::keyClick(name, Qt::Key_Escape);
+    QTest::keyClick(card, Qt::Key_Escape);
     QTRY_VERIFY(card.isNull());
     QCOMPARE(test::scalar(c, u"SELECT Name_e FROM Items WHERE Item_id = 'B1'"_s).toString(),
              u"Bolt"_s);

@@ -53,14 +53,6 @@ private:
     int m_position = 0, m_maximum = 100;
 };
 
-void newSheet(DocModel &doc, int store)
-{
-    if (doc.db1.state() != DataSetState::Insert)
-        doc.db1.append();
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
-    doc.db1.post();
-}
-
 // Chooses the item for a new line, then the unit (0: the proposed one) and the count (< 0:
 // the proposed one), and saves; answers whether it was saved.
 bool countLine(DocModel &doc, const QString &item, int unit, double qty)
@@ -109,7 +101,7 @@ private slots:
         DocModel doc(StockTakingType(), 0);
         StockTakingModel &sheet = StockTakingModel::of(doc);
         QVERIFY(doc.open());
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_id, Trans_date, Posted, User_id FROM"
                                   " Stock_a"),
                  (QVariantList{1, 1, 20240115, 0, 2}));
@@ -190,7 +182,7 @@ private slots:
 
         // Sheet 2, book 100: 8 boxes of 12, then 5 pieces; the first line deleted.
         prompts.clear();
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         QCOMPARE(doc.currentTransId(), 2);
         QVERIFY(countLine(doc, Item, 2, 8));
         QCOMPARE(lineOf(server, 2, 2),
@@ -233,7 +225,7 @@ private slots:
         // A sheet without differences makes an empty adjustment; closing that adjustment
         // removes it and unlinks the sheet, which stays adapted.
         prompts.clear();
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         QVERIFY(countLine(doc, Item, 0, -1));
         QCOMPARE(lineOf(server, 3, 1),
                  (QVariantList{moneyValue(43), moneyValue(43), moneyValue(0)}));
@@ -284,7 +276,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         DocModel &doc = screen->model();
         StockTakingModel &sheet = screen->sheet();
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         access::ProgressCounter bar;
         sheet.fillFromStock(&bar);
         QCOMPARE(doc.db2.recordCount(), 1);
@@ -341,7 +333,8 @@ private slots:
         seedReceived(server);
         QStringList items, stock;
         for (int i = 1; i <= 1100; ++i) {
-            items << QStringLiteral("('F%1', 'صنف', 'Filler', 1)").arg(i, 4, 10, QLatin1Char('0'));
+            items << QStringLiteral("('F%1', 'صنف %1', 'Filler %1', 1)")
+                         .arg(i, 4, 10, QLatin1Char('0'));
             stock << QStringLiteral("(1, 'F%1', 0, 0, %2, 0)")
                          .arg(i, 4, 10, QLatin1Char('0'))
                          .arg(i % 7 + 1);
@@ -357,11 +350,13 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = true;
 
-        QPointer<TStockTaking> screen = TStockTaking::CreateForm(1);
+        QPointer<TStockTaking> screen = TStockTaking::CreateForm(2);
         screen->resize(1100, 480);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        QCOMPARE(screen->model().currentTransId(), 1);
+        QCOMPARE(screen->model().currentTransId(), 2);
+        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-12"));
+        QVERIFY(screen->model().findById(1));
         QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-10"));
 
         for (const bool arabic : {false, true}) {
@@ -387,9 +382,10 @@ private slots:
                 [&] { seen << screen->Label1->text(); });
         screen->btnFill->click();
         QCOMPARE(server.count(QStringLiteral("Stock_b"), QStringLiteral("Trans_id = 1")), 1101);
-        QCOMPARE(seen, (QStringList{QStringLiteral("Lines done: 500"),
-                                    QStringLiteral("Lines done: 1000"),
-                                    QStringLiteral("Lines done: 1101")}));
+        QCOMPARE(
+            seen,
+            (QStringList{QStringLiteral("Lines done: 0"), QStringLiteral("Lines done: 500"),
+                         QStringLiteral("Lines done: 1000"), QStringLiteral("Lines done: 1101")}));
         QCOMPARE(screen->Label3->text(), QStringLiteral("Rejected: 0"));
         QVERIFY(!screen->PanelProgressBar->isVisible());
         screen->close();

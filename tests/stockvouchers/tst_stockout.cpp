@@ -155,6 +155,7 @@ private slots:
     {
         NV_STOCK_SCREEN_SERVER(server);
         seedVoucherSamples(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         receive29(server);
         PromptRecorder prompts;
@@ -201,6 +202,8 @@ private slots:
         auto session = server.adminSession();
         PromptRecorder prompts;
         QPointer<TStockOut> screen = TStockOut::CreateForm(0);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
         saveHeader(screen->model(), 2);
         QList<QPair<int, int>> printed;
         access::registerPrintOutlayVoucher(

@@ -319,6 +319,8 @@ private slots:
         auto session = server.adminSession();
         PromptRecorder prompts;
         QPointer<TStockTransfer> screen = TStockTransfer::CreateForm(0);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
         DocModel &doc = screen->model();
         QCOMPARE(screen->Q4_->recordCount(), 0);
         saveHeader(doc, 2, 1);

@@ -619,10 +619,15 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
 
 void DocScreen::showHeaderState()
 {
-    // Reopened data sets have new fields: dates show as dates again.
-    showAsDate(m_model->db1.findField(u"Trans_date"));
-    for (const QString &date : m_model->type().headerDates)
+    // Reopened data sets have new fields: dates show as dates again, and their boxes, which
+    // showed the new field before it had its format, show it once more.
+    const QStringList dates =
+        QStringList{QStringLiteral("Trans_date")} + m_model->type().headerDates;
+    for (const QString &date : dates)
         showAsDate(m_model->db1.findField(date));
+    for (n47::Tk47dbEdit *edit : PA->findChildren<n47::Tk47dbEdit *>())
+        if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
+            edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
     Toolbar2->setEnabled(!deleted);
     Status->setFixedHeight(deleted ? 32 : 0);
