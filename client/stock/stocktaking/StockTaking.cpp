@@ -90,6 +90,9 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
     xV_Serial_id->setReadOnly(true);
     xV_Serial_id->setFocusPolicy(Qt::NoFocus);
     xV_Serial_id->setMaximumWidth(80);
+    // Wide enough for the Arabic caption, whose font runs wider than the English one.
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->captionA()) * 3 / 2
+                             + 8);
     grid->addWidget(caption, 1, 4);
     grid->addWidget(xV_Serial_id, 1, 5);
 
