@@ -640,11 +640,21 @@ void DocModel::lineBeforeEdit()
 
 void DocModel::rereadCurrentLine()
 {
-    const Field *rowId = db2.fieldByName(u"Row_id");
-    const int row = rowId->asInteger();
+    // The refresh finds the line again by the table's key.
+    QList<const Field *> keys;
+    QVariantList line;
+    for (int i = 0; i < db2.fieldCount(); ++i) {
+        if (db2.field(i)->isKey()) {
+            keys << db2.field(i);
+            line << db2.field(i)->value();
+        }
+    }
     db2.refresh();
     // A line another user deleted meanwhile is not edited.
-    if (db2.isEmpty() || (rowId->asInteger() != row && !db2.locate(QStringLiteral("Row_id"), row)))
+    bool found = !db2.isEmpty();
+    for (int i = 0; found && i < keys.size(); ++i)
+        found = keys[i]->value() == line[i];
+    if (!found)
         n47::RaiseError(frameMsg(DocMsg::RecordNotFound));
 }
 

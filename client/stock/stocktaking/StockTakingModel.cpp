@@ -93,6 +93,7 @@ DocType StockTakingType()
     t.softDelete = false;
     t.lineNumbers = false;
     t.lineSnapshot = false;
+    t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
     t.lineSerials = false;
     t.lineMasterFields = {QStringLiteral("Trans_id"), QStringLiteral("Store_id")};
@@ -132,23 +133,14 @@ StockTakingModel::StockTakingModel(DocModel &doc) : QObject(&doc), m_doc(doc)
     doc.db2.afterScroll = [this](data::DataSet &lines) {
         QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
     };
-    // Saving or deleting a line rewrites the differences of other lines of its item: a line
-    // about to be edited, and the lines left after a deletion, are read again.
-    auto reread = [](data::DataSet &lines) {
-        if (lines.isActive() && lines.changeCount() == 0)
-            lines.refresh();
-    };
-    auto frameEdit = doc.db2.beforeEdit;
-    doc.db2.beforeEdit = [frameEdit, reread](data::DataSet &lines) {
-        if (frameEdit)
-            frameEdit(lines);
-        reread(lines);
-    };
+    // Saving or deleting a line rewrites the differences of other lines of its item: the lines
+    // left after a deletion are read again (a line about to be edited is, by the frame).
     auto frameDeleted = doc.db2.afterDelete;
-    doc.db2.afterDelete = [frameDeleted, reread](data::DataSet &lines) {
+    doc.db2.afterDelete = [frameDeleted](data::DataSet &lines) {
         if (frameDeleted)
             frameDeleted(lines);
-        reread(lines);
+        if (lines.isActive() && lines.changeCount() == 0)
+            lines.refresh();
     };
 }
 
