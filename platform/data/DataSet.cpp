@@ -735,6 +735,25 @@ void DataSet::refresh()
     call(afterRefresh, *this);
 }
 
+void DataSet::refreshRecord(const DataSet &source)
+{
+    checkActive();
+    checkBrowseMode();
+    Record *r = currentRecord();
+    if (!r || r->status != UpdateStatus::Unmodified)
+        return;
+    for (const auto &f : m_fields) {
+        if (f->isCalculated())
+            continue;
+        if (const Field *from = source.findField(f->fieldName()))
+            r->values[f->m_index] = f->convert(from->value());
+    }
+    calcRow(r->values);
+    r->original = r->values;
+    changed();
+    notifyRecordChanged(nullptr);
+}
+
 // ---- the shown rows
 
 // The detail field index and the master's value of each link; ok is false when the master

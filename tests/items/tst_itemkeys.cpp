@@ -8,6 +8,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/controls/outline/TxOutline.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/dialogs/PickerRows.h"
 #include "tests/items/ItemCardSeed.h"
 #include "tests/mastercards/CardFixture.h"
 
@@ -35,20 +36,6 @@ void type(QWidget *target, const QString &text)
         QTest::sendKeyEvent(QTest::Click, target, latin ? Qt::Key(u) : Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
     }
-}
-
-// The rows a picker's list shows, by one field.
-QStringList listed(QDialog *picker, const QString &field)
-{
-    auto *grid = picker->findChild<n47::Tk47CustomDBGrid *>(u"Grid"_s);
-    QStringList values;
-    data::DataSet *ds = grid ? grid->DataSet() : nullptr;
-    if (!ds || !ds->isActive())
-        return values;
-    const data::Field *f = ds->fieldByName(field);
-    for (int row = 0; row < ds->recordCount(); ++row)
-        values << ds->displayTextAt(row, f).trimmed();
-    return values;
 }
 
 // Takes the picker's row whose field holds value (Enter).
@@ -178,7 +165,7 @@ void tst_itemkeys::groupAndVendorBoxes()
     QStringList vendors;
     driver.then([&](QDialog *d) {
         QCOMPARE(d->objectName(), u"FormSelectVendor"_s);
-        vendors = listed(d, u"Vendor_Code"_s);
+        vendors = test::shownColumn(d, u"Vendor_Code"_s);
         vendors.sort();
         take(d, u"Vendor_id"_s, 4);
     });
@@ -247,7 +234,7 @@ void tst_itemkeys::gridPickers()
     columnOf(card->G3, 1);
     driver.then([&](QDialog *d) {
         QCOMPARE(d->objectName(), u"FormSelectItem"_s);
-        alternatives = listed(d, u"Item_id"_s);
+        alternatives = test::shownColumn(d, u"Item_id"_s);
         take(d, u"Item_id"_s, u"KIT"_s);
     });
     QTest::keyClick(card->G3, Qt::Key_Space);
@@ -261,7 +248,7 @@ void tst_itemkeys::gridPickers()
     m.assembly().append();
     columnOf(card->G4, 0);
     driver.then([&](QDialog *d) {
-        components = listed(d, u"Item_id"_s);
+        components = test::shownColumn(d, u"Item_id"_s);
         take(d, u"Item_id"_s, u"AB-12X"_s);
     });
     QTest::keyClick(card->G4, Qt::Key_Space);

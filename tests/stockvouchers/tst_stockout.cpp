@@ -9,6 +9,8 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/stock-common/StockSeed.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
@@ -190,8 +192,51 @@ private slots:
         QCOMPARE(prompts.boxTexts(),
                  QStringList{QStringLiteral("The specified record not found.")});
         QCOMPARE(mine.db2.state(), DataSetState::Browse);
-        QCOMPARE(mine.db2.recordCount(), 1);
+        QTRY_COMPARE(mine.db2.recordCount(), 1);
         QCOMPARE(stockState(server), before);
+    }
+
+    // A quantity typed into the grid's cell: the line read again under the open cell editor
+    // is the one edited, and its difference is posted.
+    void gridCellEdit()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        receive29(server);
+        PromptRecorder prompts;
+        QPointer<TStockOut> screen = TStockOut::CreateForm(0);
+        screen->resize(960, 520);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        DocModel &doc = screen->model();
+        saveHeader(doc, 1);
+        QVERIFY(saveLine(doc, VoucherItem, 1, 10));
+        QVERIFY(saveLine(doc, VoucherItem, 1, 2));
+        QVERIFY(doc.db2.locate(QStringLiteral("Row_id"), 1));
+
+        n47::Tk47Column *qty = screen->lineColumn(QStringLiteral("Qty"));
+        const QModelIndex cell = screen->G->GridModel()->index(
+            screen->G->CurrentModelRow(), screen->G->ModelColumn(qty->Index()));
+        screen->G->setFocus();
+        screen->G->setCurrentIndex(cell);
+        screen->G->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(doc.db2.state(), DataSetState::Edit);
+        QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 1);
+        doc.db2.post();
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Row_id = 1 AND Qty = 7 AND Qty_out = 7")),
+                 1);
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 9}));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        screen->close();
     }
 
     // Print hands the printout the voucher's store and number.
