@@ -26,6 +26,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <utility>
 
@@ -210,7 +211,7 @@ void DocModel::indexItemNames()
         });
 }
 
-void DocModel::openLines()
+QString DocModel::linesText() const
 {
     const bool shown = db1.isActive() && db1.state() != DataSetState::Insert && hasHeader();
     clientui::SqlValues values;
@@ -218,8 +219,12 @@ void DocModel::openLines()
         values.append({master, shown ? db1.fieldByName(master)->asInteger() : 0});
     if (m_type.lineTextValues)
         values.append(m_type.lineTextValues(*this));
-    const QString lines = sqlText(QStringLiteral("Lines"), values);
-    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines)) {
+    return sqlText(QStringLiteral("Lines"), values);
+}
+
+void DocModel::openLines()
+{
+    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), linesText())) {
         wireLineFields();
     }
     emit totalsChanged();
@@ -651,10 +656,40 @@ void DocModel::lineBeforeEdit()
         requireRight("Edit");
     if (m_type.strictRights && isEditing(db1))
         db1.post();
+    if (m_type.rereadLineBeforeEdit)
+        rereadCurrentLine();
     if (m_type.lineSnapshot)
         shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
+}
+
+void DocModel::rereadCurrentLine()
+{
+    // The stored lines are read into a data set of their own, so the grid (its cell editor
+    // maybe open) keeps its rows; the current line, found by the table's key, takes the stored
+    // values.
+    QStringList keys;
+    QVariantList line;
+    for (int i = 0; i < db2.fieldCount(); ++i) {
+        if (db2.field(i)->isKey()) {
+            keys << db2.field(i)->fieldName();
+            line << db2.field(i)->value();
+        }
+    }
+    data::DataSet stored;
+    if (!dataaccess::OpenQuery(stored, m_type.provider("db2Line"), linesText()))
+        n47::Abort();
+    // A line another user deleted meanwhile is not edited; it leaves the grid once the refused
+    // edit has returned.
+    if (keys.isEmpty() || !stored.locate(keys.join(u';'), line)) {
+        QTimer::singleShot(0, this, [this] {
+            if (db2.isActive() && db2.state() == DataSetState::Browse)
+                openLines();
+        });
+        n47::RaiseError(frameMsg(DocMsg::RecordNotFound));
+    }
+    db2.refreshRecord(stored);
 }
 
 void DocModel::validateLine()

@@ -198,6 +198,10 @@ private:
     void lineBeforeInsert();
     void lineNewRecord();
     void lineBeforeEdit();
+    // The current line takes its stored values from the server (message 5 when it is gone).
+    void rereadCurrentLine();
+    // The "Lines" text for the current header.
+    QString linesText() const;
     void validateLine();
     void numberHeader();
     void lineBeforePost();

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -397,11 +398,17 @@ void DocScreen::buildGrid()
         c->Title()->SetCaption_e(QString::fromUtf8(english));
         c->Title()->SetCaption_a(QString::fromUtf8(arabic));
         c->SetReadonly(readOnly);
-        // The names share the free width; the numbers keep a fixed one.
-        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
+        // The names share the free width; the numbers keep a fixed one, widened to their
+        // longer title (Arabic or English) so that no title is cut.
+        if (QLatin1String(fieldA).contains(QLatin1String("Name"))) {
             c->Set_AutoSize(true);
-        else
-            c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
+        } else {
+            const QFontMetrics titles(G->horizontalHeader()->font());
+            const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
+                                       titles.horizontalAdvance(c->Title()->Caption_a()));
+            const int fixed = QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80;
+            c->SetWidth(std::max(fixed, title + 16));
+        }
     };
     if (!m_model->type().columns.empty()) {
         const bool dates = m_model->useExpireDate();
@@ -611,10 +618,15 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
 
 void DocScreen::showHeaderState()
 {
-    // Reopened data sets have new fields: dates show as dates again.
-    showAsDate(m_model->db1.findField(u"Trans_date"));
-    for (const QString &date : m_model->type().headerDates)
+    // Reopened data sets have new fields: dates show as dates again, and their boxes, which
+    // showed the new field before it had its format, show it once more.
+    const QStringList dates =
+        QStringList{QStringLiteral("Trans_date")} + m_model->type().headerDates;
+    for (const QString &date : dates)
         showAsDate(m_model->db1.findField(date));
+    for (n47::Tk47dbEdit *edit : PA->findChildren<n47::Tk47dbEdit *>())
+        if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
+            edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
     Toolbar2->setEnabled(!deleted);
     Status->setFixedHeight(deleted ? 32 : 0);

@@ -104,6 +104,10 @@ struct DocType {
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
     bool strictRights = false;
+    // Before a line goes into edit the lines are read again from the server, so that the line's
+    // snapshot is the stored line and not what the grid showed (another user may have changed
+    // or deleted it since).
+    bool rereadLineBeforeEdit = false;
     // Soft deletion of a document with lines on the server, after the question; answers
     // whether the document was deleted. Empty: the stock service's DelTransaction.
     std::function<bool(DocModel &doc)> deleteOnServer;

@@ -90,6 +90,9 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
     xV_Serial_id->setReadOnly(true);
     xV_Serial_id->setFocusPolicy(Qt::NoFocus);
     xV_Serial_id->setMaximumWidth(80);
+    // Wide enough for the Arabic caption, whose font runs wider than the English one.
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->captionA()) * 3 / 2
+                             + 8);
     grid->addWidget(caption, 1, 4);
     grid->addWidget(xV_Serial_id, 1, 5);
 
@@ -140,6 +143,14 @@ void TStockTaking::showSheetState()
     Toolbar2->setEnabled(!adapted);
 }
 
+void TStockTaking::showCounters(int done, int rejected)
+{
+    Label1->setCaptionE(QStringLiteral("Lines done: %1").arg(done));
+    Label1->setCaptionA(QStringLiteral("أسطر تمت: %1").arg(done));
+    Label3->setCaptionE(QStringLiteral("Rejected: %1").arg(rejected));
+    Label3->setCaptionA(QStringLiteral("مرفوضة: %1").arg(rejected));
+}
+
 template <class Fn>
 void TStockTaking::act(Fn &&work)
 {
@@ -168,7 +179,11 @@ void TStockTaking::fill()
     clientui::ProgressBarTarget bar(ProgressBar1);
     G->setUpdatesEnabled(false);
     PanelProgressBar->setVisible(true);
-    act([&] { sheet().fillFromStock(&bar); });
+    showCounters(0, 0);
+    act([&] {
+        sheet().fillFromStock(&bar,
+                              [this](int added, int refused) { showCounters(added, refused); });
+    });
     PanelProgressBar->setVisible(false);
     G->setUpdatesEnabled(true);
 }

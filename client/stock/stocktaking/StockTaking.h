@@ -48,6 +48,8 @@ public:
     void pickGroup();
     void pickVendor();
     void exportToExcel();
+    // The strip's counters: lines done (Label1) and lines rejected (Label3).
+    void showCounters(int done, int rejected);
 
 private:
     explicit TStockTaking(int transId);

@@ -20,6 +20,7 @@ DocType StockOutType()
     t.textTable = QStringLiteral("Stock_Out");
     t.rights = RightsStyle::Require;
     t.strictRights = true;
+    t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = true;
     t.reopenLinesAfterHeaderSave = false;
     t.print = [](int storeId, int transId) { access::PrintOutlayVoucher(storeId, transId); };
