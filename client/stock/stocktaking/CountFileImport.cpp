@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -20,7 +21,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
+#include <functional>
 #include <vector>
 
 namespace norvane::stock {
@@ -55,6 +58,33 @@ QString countUnitCriteria(const QString &item, qint32 unit)
 {
     return shared::ItemCriteria(item) + QStringLiteral(" and (Unit_id = ") + QString::number(unit)
            + u')';
+}
+
+// "(v1, v2, ...)" of texts, each quoted by the shared literal routine.
+QString textList(const QStringList &values)
+{
+    QStringList quoted;
+    for (const QString &v : values)
+        quoted << clientui::ScreenTexts::sqlValue(v);
+    return u'(' + quoted.join(QStringLiteral(", ")) + u')';
+}
+
+// Runs a query once per slice of the values ("@" stands for the slice's list) and hands every
+// row to `row`. The import reads what it needs of a table in a few such queries instead of
+// one call per item.
+void readInSlices(const QString &provider, const QString &sql, const QStringList &values,
+                  const std::function<void(const data::DataSet &)> &row)
+{
+    constexpr qsizetype Slice = 500;
+    for (qsizetype from = 0; from < values.size(); from += Slice) {
+        data::DataSet ds;
+        QString error;
+        const QString text = QString(sql).replace(u'@', textList(values.mid(from, Slice)));
+        if (!dataaccess::OpenQueryGetError(ds, provider, text, error))
+            throw n47::Exception(error);
+        for (ds.first(); !ds.eof(); ds.next())
+            row(ds);
+    }
 }
 
 // The file's lines as bytes, without their line ends; a last line end opens no new line.
@@ -134,8 +164,76 @@ bool CountFileImport::run(const QString &fileName)
                                   work.fieldByName(u"Exp_date")->asInteger()),
                          work.bookmark());
 
+        // The file decoded and split once; the codes it names resolved with one query per
+        // table (barcodes, items, units) instead of several calls per item.
+        struct FileLine {
+            QString text;
+            bool decoded = false;
+            CountLine fields;
+        };
+        std::vector<FileLine> parsed;
+        parsed.reserve(raw.size());
+        QSet<QString> codeSet;
+        for (const QByteArray &bytes : raw) {
+            FileLine f;
+            f.text = codepage::Decode(bytes, codePage, &f.decoded);
+            f.fields = ParseCountLine(f.text);
+            if (f.fields.outcome != CountLine::Skip)
+                codeSet.insert(f.fields.code);
+            parsed.push_back(std::move(f));
+        }
+        const QStringList codes(codeSet.begin(), codeSet.end());
+        QHash<QString, QStringList> barcodeItems;
+        readInSlices(
+            QStringLiteral("Stock_Takingdb2db6"),
+            QStringLiteral("Select BarCode, Item_id From Items_Barcode Where BarCode in @"), codes,
+            [&](const data::DataSet &ds) {
+                barcodeItems[ds.field(0)->asString().toUpper()] << ds.field(1)->asString();
+            });
+        // A barcode of one item gives that item; one shared by several asks the item picker
+        // when its line comes; any other code is taken as an item number.
         QHash<QString, QString> itemOfCode;
+        QSet<QString> itemSet;
+        for (const QString &code : codes) {
+            const QStringList items = barcodeItems.value(code.toUpper());
+            if (items.size() == 1)
+                itemOfCode.insert(code, items.first());
+            else if (items.isEmpty())
+                itemOfCode.insert(code, code);
+            shared::TBarcodeTokens tokens;
+            const QString item = itemOfCode.value(code, code);
+            itemSet.insert(shared::ParseBarcode(item, tokens) ? tokens.Item_code : item);
+        }
         QHash<QString, ItemFacts> facts;
+        const QStringList items(itemSet.begin(), itemSet.end());
+        auto readFacts = [&](const QStringList &names) {
+            for (const QString &name : names)
+                facts.insert(name.toUpper(), ItemFacts{});
+            readInSlices(QStringLiteral("Stock_Takingdb2db7"),
+                         QStringLiteral("Select Item_id, Use_Date, Stocktaking_Unit,"
+                                        " Default_Unit_id, Unit_id From Items Where Item_id in @"),
+                         names, [&](const data::DataSet &ds) {
+                             ItemFacts &f = facts[ds.field(0)->asString().toUpper()];
+                             f.exists = true;
+                             f.usesDate = ds.field(1)->asInteger() != 0;
+                             // The counting unit: the stocktaking unit, else the default one.
+                             f.unit = ds.field(2)->asInteger();
+                             if (f.unit == 0)
+                                 f.unit = ds.field(3)->asInteger();
+                             if (f.unit == 0)
+                                 f.unit = ds.field(4)->asInteger();
+                         });
+            readInSlices(QStringLiteral("Stock_Takingdb2db8"),
+                         QStringLiteral("Select Item_id, Unit_id, Qty From Items_units"
+                                        " Where Item_id in @"),
+                         names, [&](const data::DataSet &ds) {
+                             ItemFacts &f = facts[ds.field(0)->asString().toUpper()];
+                             const Currency size = ds.field(2)->asCurrency();
+                             if (ds.field(1)->asInteger() == f.unit && size > Currency())
+                                 f.unitQty = size;
+                         });
+        };
+        readFacts(items);
         QHash<QString, Currency> books;
         QHash<QString, std::pair<Currency, Currency>> prices;
         QStringList switched;
@@ -143,30 +241,10 @@ bool CountFileImport::run(const QString &fileName)
         QFile rejects(CountRejectFile(store, sheet));
 
         auto factsOf = [&](const QString &item) -> ItemFacts & {
-            const QString key = item.toUpper();
-            auto it = facts.find(key);
-            if (it != facts.end())
-                return *it;
-            ItemFacts f;
-            f.exists = CheckItemExists(item, false);
-            if (f.exists) {
-                const QString where = shared::ItemCriteria(item);
-                f.usesDate = dataaccess::RemoteDLookup(QStringLiteral("Items"),
-                                                       QStringLiteral("Use_Date"), where)
-                                 .toInt()
-                             != 0;
-                f.unit = dataaccess::RemoteDLookup(QStringLiteral("Items"),
-                                                   QStringLiteral("Stocktaking_Unit"), where)
-                             .toInt();
-                if (f.unit == 0)
-                    f.unit = DefaultItemUnit(item);
-                const Currency size = Currency::fromString(
-                    dataaccess::RemoteDLookup(QStringLiteral("Items_units"), QStringLiteral("Qty"),
-                                              countUnitCriteria(item, f.unit)));
-                if (size > Currency())
-                    f.unitQty = size;
-            }
-            return *facts.insert(key, f);
+            // An item that only a shared barcode's picker named is read on its own.
+            if (!facts.contains(item.toUpper()))
+                readFacts({item});
+            return facts[item.toUpper()];
         };
         auto bookOf = [&](const QString &item, qint32 batch, qint32 expiry) {
             const QString key = countKey(item, batch, expiry);
@@ -201,14 +279,13 @@ bool CountFileImport::run(const QString &fileName)
                 progress(position, rejected);
         };
 
-        for (const QByteArray &bytes : raw) {
-            bool decoded = false;
-            const QString text = codepage::Decode(bytes, codePage, &decoded);
-            CountLine l = ParseCountLine(text);
+        for (qsizetype n = 0; n < qsizetype(parsed.size()); ++n) {
+            const QByteArray &bytes = raw.at(n);
+            CountLine &l = parsed[size_t(n)].fields;
             if (l.outcome == CountLine::Skip)
                 continue;
-            if (!decoded)
-                throw Stop{l.code + QStringLiteral(": ") + text
+            if (!parsed[size_t(n)].decoded)
+                throw Stop{l.code + QStringLiteral(": ") + parsed[size_t(n)].text
                            + QStringLiteral(" The line holds a character of no code page.")};
             // A barcode gives its item; a structured one its batch and expiry as well.
             auto known = itemOfCode.find(l.code);
