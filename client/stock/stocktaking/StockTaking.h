@@ -56,6 +56,8 @@ private:
     void showSheetState();
     void adapt();
     void fill();
+    // "Read file": a handheld collector's count file into the sheet, with the progress strip.
+    void readCountFile();
     void buildSearchPanel();
     void groupLeft();
     void vendorsChanged();

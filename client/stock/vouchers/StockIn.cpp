@@ -5,6 +5,8 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/vouchers/VoucherExchange.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/StockTransfer.h"
 
@@ -38,7 +40,19 @@ DocType StockInType()
 }
 
 TStockIn::TStockIn(int transId) : DocScreen(StockInType(), transId)
-{}
+{
+    data::DataSource *ds1 = &model().ds1;
+    btnImport =
+        toolButton(Toolbar, "btnImport", QStringLiteral("Import"), QStringLiteral("استيراد"),
+                   QKeySequence(Qt::Key_F9), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnImport->SetOnClick([this] { ImportVoucherPackage(model()); });
+    placeBeforeStretch(Toolbar, btnImport);
+    btnChangeId = toolButton(Toolbar, "btnChangeId", QStringLiteral("Change ID"),
+                             QStringLiteral("تغير الرقم"), QKeySequence(), ds1, n47::atUserOnClick,
+                             n47::txBrowsingNotEmpty);
+    btnChangeId->SetOnClick([this] { ChangeVoucherId(model()); });
+    placeBeforeStretch(Toolbar, btnChangeId);
+}
 
 TStockIn *TStockIn::CreateForm(int transId)
 {
