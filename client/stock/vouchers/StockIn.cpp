@@ -5,7 +5,9 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/labels/BarCodePrint.h"
 #include "client/stock/vouchers/StockOut.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "client/stock/vouchers/StockTransfer.h"
 
 namespace norvane::stock {
@@ -38,7 +40,15 @@ DocType StockInType()
 }
 
 TStockIn::TStockIn(int transId) : DocScreen(StockInType(), transId)
-{}
+{
+    btnBarcodePrint = toolButton(Toolbar, "btnBarcodePrint", QStringLiteral("Barcode"),
+                                 QStringLiteral("باركود"), QKeySequence(Qt::Key_F9), &model().ds1,
+                                 n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    placeBeforeStretch(Toolbar, btnBarcodePrint);
+    btnBarcodePrint->SetOnClick([this] {
+        labels::PrintVoucherBarcodes(model().currentTransId(), model().type().transType);
+    });
+}
 
 TStockIn *TStockIn::CreateForm(int transId)
 {

@@ -26,6 +26,9 @@ public:
     // frees itself when closed. Not shown yet.
     static TStockIn *CreateForm(int transId);
 
+    // Opens the barcode label screen filled with this voucher's lines.
+    n47::TsDBSpeedButtonMod *btnBarcodePrint = nullptr;
+
 private:
     explicit TStockIn(int transId);
 };
