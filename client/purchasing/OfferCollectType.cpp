@@ -154,7 +154,7 @@ stock::DocType OfferCollectType()
                     {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
     t.hasStore = false;
     t.linesTyped = false;
-    t.checkHeader = [](DocModel &) {};
+    t.frameHeaderChecks = false;
     t.refuse = guardCollection;
     t.deleteOnServer = markDeleted;
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {

@@ -116,11 +116,7 @@ void guardOffer(DocModel &doc, DocAction change)
         n47::RaiseError(doc.msg(OfferMsg::HasRelated));
 }
 
-// The discount amount and percentage follow each other; busy keeps one change from running
-// the other's handler back.
-struct DiscountLink {
-    bool busy = false;
-};
+using DiscountLink = OfferPosting::DiscountLink;
 
 void linkHeaderDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
 {
@@ -201,6 +197,11 @@ void OfferPosting::afterLinePost(DocModel &doc)
     });
 }
 
+void OfferPosting::linesOpened(DocModel &doc)
+{
+    linkLineDiscounts(doc, link);
+}
+
 void OfferPosting::afterLineDelete(DocModel &doc)
 {
     storeHeaderTotal(doc, [&doc](data::DataSet &h) {
@@ -224,7 +225,8 @@ stock::DocType OfferType()
     t.titleA = QStringLiteral("عروض الأسعار مشتريات");
     t.textTable = QStringLiteral("Offer_Purchase_Edit");
     t.print = [](int, int transId) { access::PrintPurchaseOffer(transId); };
-    t.posting = std::make_shared<OfferPosting>();
+    auto posting = std::make_shared<OfferPosting>();
+    t.posting = posting;
     t.messageIds = {{stock::DocMsg::RecordNotFound, OfferMsg::NotFound},
                     {stock::DocMsg::AlreadyDeleted, OfferMsg::AlreadyDeleted},
                     {stock::DocMsg::ConfirmDelete, OfferMsg::ConfirmDelete},
@@ -236,7 +238,8 @@ stock::DocType OfferType()
     t.hasStore = false;
     t.headerDates = {QStringLiteral("Valid_end")};
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    t.checkHeader = checkOfferHeader;
+    t.frameHeaderChecks = false;
+    t.headerChecks = checkOfferHeader;
     t.lineChecks = checkOfferLine;
     t.refuse = guardOffer;
     t.lineCriteria = [](const DocModel &doc) {
@@ -250,20 +253,21 @@ stock::DocType OfferType()
         for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
             h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     };
-    t.newLine = [](DocModel &doc) {
+    t.lineDefaults = [](DocModel &doc) {
         data::DataSet &l = doc.db2;
         for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "Item_Cost"})
             l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
         l.fieldByName(u"Posted")->setAsBoolean(false);
     };
-    t.itemEntered = [](DocModel &doc, const QString &) {
+    t.itemChosen = [](DocModel &doc) {
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
     };
     t.deleteOnServer = markDeleted;
-    auto link = std::make_shared<DiscountLink>();
-    t.headerOpened = [link](DocModel &doc) { linkHeaderDiscounts(doc, link); };
-    t.linesOpened = [link](DocModel &doc) { linkLineDiscounts(doc, link); };
+    t.dataOpened = [link = posting->link](DocModel &doc) {
+        if (doc.db1.isActive())
+            linkHeaderDiscounts(doc, link);
+    };
     // Gross takes the discount per unit.
     t.calcLine = [](DocModel &doc) {
         data::DataSet &l = doc.db2;

@@ -36,11 +36,21 @@ enum : int {
 }
 
 // The header's items cost follows the lines; a header left without lines follows no request.
+// The discount amount and percentage of the header and of each line follow each other.
 class OfferPosting : public stock::NonePosting
 {
 public:
+    // Set while one discount field fills the other, so that the other's handler does not run
+    // back; the header's and the lines' handlers share it.
+    struct DiscountLink {
+        bool busy = false;
+    };
+
     void afterLinePost(stock::DocModel &doc) override;
     void afterLineDelete(stock::DocModel &doc) override;
+    void linesOpened(stock::DocModel &doc) override;
+
+    const std::shared_ptr<DiscountLink> link = std::make_shared<DiscountLink>();
 };
 
 // "PurchaseOfferEdit", "Offer_Purchase_Edit".

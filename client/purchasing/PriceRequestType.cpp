@@ -102,16 +102,18 @@ stock::DocType PriceRequestType()
                     {stock::DocMsg::FindById, RequestMsg::FindById},
                     {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    t.checkHeader = checkRequestHeader;
+    t.frameHeaderChecks = false;
+    t.headerChecks = checkRequestHeader;
     t.lineChecks = checkRequestLine;
     t.refuse = guardRequest;
     t.lineCriteria = [](const DocModel &doc) {
         return shared::TransIdCriteria(doc.currentTransId());
     };
-    t.newLine = [](DocModel &doc) { doc.db2.fieldByName(u"Posted")->setAsBoolean(false); };
-    t.itemEntered = [](DocModel &doc, const QString &item) {
+    t.lineDefaults = [](DocModel &doc) { doc.db2.fieldByName(u"Posted")->setAsBoolean(false); };
+    t.itemChosen = [](DocModel &doc) {
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-        fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
+        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
+                         doc.db1.fieldByName(u"Store_id")->asInteger());
     };
     t.deleteOnServer = markDeleted;
     t.hasOtherRows = [](const DocModel &doc) { return askedVendors(doc.currentTransId()) > 0; };

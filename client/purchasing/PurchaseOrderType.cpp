@@ -90,21 +90,23 @@ stock::DocType PurchaseOrderType()
                     {stock::DocMsg::FindById, OrderMsg::FindById},
                     {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
     t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    t.checkHeader = checkOrderHeader;
+    t.frameHeaderChecks = false;
+    t.headerChecks = checkOrderHeader;
     t.lineChecks = checkOrderLine;
     t.refuse = guardOrder;
     // Stored with the table's default otherwise, and then not found again by its old value.
     t.newHeader = [](DocModel &doc) {
         doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
     };
-    t.newLine = [](DocModel &doc) {
+    t.lineDefaults = [](DocModel &doc) {
         data::DataSet &l = doc.db2;
         l.fieldByName(u"Delivered")->setAsCurrency(Currency());
         l.fieldByName(u"Posted")->setAsBoolean(false);
     };
-    t.itemEntered = [](DocModel &doc, const QString &item) {
+    t.itemChosen = [](DocModel &doc) {
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-        fillStockFigures(doc, item, doc.db1.fieldByName(u"Store_id")->asInteger());
+        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
+                         doc.db1.fieldByName(u"Store_id")->asInteger());
     };
     t.deleteOnServer = markDeleted;
     t.columns = {

@@ -141,7 +141,7 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
             // A type with checks of its own never reaches the frame's checks and their
             // messages (marked -1).
             const QList<std::pair<const char *, QStringList>> replaced{
-                {"t.checkHeader =",
+                {"t.frameHeaderChecks = false",
                  {QStringLiteral("InvalidStore"), QStringLiteral("InvalidDate")}},
                 {"t.lineChecks =",
                  {QStringLiteral("InvalidUnit"), QStringLiteral("AssembledItem"),

@@ -182,8 +182,6 @@ void DocModel::openData()
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
                                 : sqlText(QStringLiteral("Headers"));
     dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
-    if (m_type.headerOpened && db1.isActive())
-        m_type.headerOpened(*this);
     if (db1.isActive() && !db1.isEmpty())
         db1.last();
     m_reopening = false;
@@ -223,8 +221,6 @@ void DocModel::openLines()
     const QString lines = sqlText(QStringLiteral("Lines"), values);
     if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines)) {
         wireLineFields();
-        if (m_type.linesOpened)
-            m_type.linesOpened(*this);
     }
     emit totalsChanged();
 }
@@ -367,20 +363,9 @@ void DocModel::numberHeader()
             dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {}));
 }
 
-void DocModel::headerBeforePost()
+void DocModel::checkHeaderStoreAndDate()
 {
-    m_headerWasInsert = db1.state() == DataSetState::Insert;
-    guard(DocAction::HeaderSave);
-    if (m_type.checkHeader) {
-        m_type.checkHeader(*this);
-        beginSave();
-        inSave([this] {
-            numberHeader();
-            db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
-        });
-        return;
-    }
-    Field *store = db1.fieldByName(u"Store_id");
+    const Field *store = db1.fieldByName(u"Store_id");
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     sqlText(QStringLiteral("StoreExists"),
@@ -393,11 +378,19 @@ void DocModel::headerBeforePost()
     if (m_type.strictDate ? date->isNull() || !n47::IsDate(date->asInteger())
                           : date->asInteger() < 1)
         n47::RaiseError(frameMsg(m_type.invalidDateMsg));
+}
+
+void DocModel::headerBeforePost()
+{
+    m_headerWasInsert = db1.state() == DataSetState::Insert;
+    guard(DocAction::HeaderSave);
+    if (m_type.frameHeaderChecks)
+        checkHeaderStoreAndDate();
     if (m_type.headerChecks)
         m_type.headerChecks(*this);
 
     beginSave();
-    inSave([this, store] {
+    inSave([this] {
         numberHeader();
         db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
         if (m_type.headerSaving)
@@ -421,10 +414,11 @@ void DocModel::headerBeforePost()
                          {{QStringLiteral("date"), newDate},
                           {QStringLiteral("document"), QVariant::fromValue(oldDoc)}}));
         }
-        if (store->asInteger() != Trans_a.Store_id) {
+        const int newStore = db1.fieldByName(u"Store_id")->asInteger();
+        if (newStore != Trans_a.Store_id) {
             posting().moveStore(*this, Trans_a);
             exec(sqlText(QStringLiteral("MoveLinesStore"),
-                         {{QStringLiteral("storeId"), store->asInteger()},
+                         {{QStringLiteral("storeId"), newStore},
                           {QStringLiteral("document"), QVariant::fromValue(oldDoc)}}));
         }
     });
@@ -609,11 +603,6 @@ void DocModel::lineNewRecord()
         db2.fieldByName(u"Store_id")->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
         db2.fieldByName(master)->setValue(db1.fieldByName(master)->value());
-    if (m_type.lineDefaults) {
-        m_type.lineDefaults(*this);
-        emit selectColumn(DocColumn::Item);
-        return;
-    }
     if (Field *date = db2.findField(u"Trans_date"))
         date->setValue(db1.fieldByName(u"Trans_date")->value());
     setIfPresent(db2, "Trans_type", m_type.transType);
@@ -627,8 +616,8 @@ void DocModel::lineNewRecord()
     }
     db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
     setIfPresent(db2, "Deleted", false);
-    if (m_type.newLine)
-        m_type.newLine(*this);
+    if (m_type.lineDefaults)
+        m_type.lineDefaults(*this);
     emit selectColumn(DocColumn::Item);
 }
 
@@ -831,8 +820,6 @@ void DocModel::itemChanged(Field &field)
                 setIfPresent(db2, "Batch_id", 0);
                 setIfPresent(db2, "Exp_date", 0);
             }
-            if (m_type.itemEntered)
-                m_type.itemEntered(*this, item);
         }
         showCurrentQuantity();
     } catch (...) {

@@ -183,6 +183,7 @@ private:
 
     void readHeaderSnapshot(const data::DataSet &ds);
     void headerNewRecord();
+    void checkHeaderStoreAndDate();
     void headerBeforePost();
     void headerAfterPost();
     void headerScrolled();

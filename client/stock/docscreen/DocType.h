@@ -134,16 +134,22 @@ struct DocType {
     // Raises its refusal before the operation (message 10 of an adapted sheet, a delivered
     // order line ...), after the frame's deleted-document check.
     std::function<void(DocModel &, DocAction)> refuse;
-    // Before a header save's transaction, after the frame's checks; may ask questions.
+    // Before a header save's transaction, after the frame's store and date checks (or in their
+    // place when frameHeaderChecks is off); may ask questions. It refuses by throwing.
     std::function<void(DocModel &)> headerChecks;
     // Inside a header save's transaction, after the header got its number.
     std::function<void(DocModel &)> headerSaving;
-    // A new line's values instead of the frame's (the master fields are copied before).
+    // A new header's values, after the frame's (type, store, today, flags and user).
+    std::function<void(DocModel &)> newHeader;
+    // A new line's values, after the frame's (the master fields, store, date and type copied,
+    // numbers and prices zeroed, Qty 1) and before the item cell is selected.
     std::function<void(DocModel &)> lineDefaults;
     // A line's checks instead of the frame's (item, unit, batch and quantity), before the
     // save's transaction. They refuse by throwing.
     std::function<void(DocModel &)> lineChecks;
-    // An item was chosen for the line and its default unit set.
+    // An existing item was typed or picked for the line (in Item_id) and its default unit set
+    // (and the unit's prices, with proposePrices). Set, it replaces the frame's zeroing of
+    // batch and expiry.
     std::function<void(DocModel &)> itemChosen;
     // The line's unit was changed (after Unit_qty, when unitSetsUnitQty).
     std::function<void(DocModel &)> unitChosen;
@@ -151,7 +157,9 @@ struct DocType {
     std::function<void(DocModel &)> deleteDocument;
     // The screen closes on a saved header without lines, before the header is removed.
     std::function<void(DocModel &)> closingEmpty;
-    // The lookups and the header list were (re)opened.
+    // The lookups and the header list were (re)opened and the list stands on its last
+    // document, before the lines are opened: the header's field handlers go here.
+    // (The lines' field handlers go into the posting policy's linesOpened.)
     std::function<void(DocModel &)> dataOpened;
     // More values of the "Lines" text than the master fields.
     std::function<clientui::SqlValues(const DocModel &)> lineTextValues;
@@ -166,19 +174,11 @@ struct DocType {
     bool usesBatches = true;
     // New headers are numbered over the whole header table instead of per type.
     bool numberOverTable = false;
-    // The header's checks before a save; set, they replace the frame's own (store and date)
-    // and headerChecks. They refuse by throwing.
-    std::function<void(DocModel &)> checkHeader;
-    // Defaults of a new header and a new line, after the frame's.
-    std::function<void(DocModel &)> newHeader;
-    std::function<void(DocModel &)> newLine;
-    // An item typed in a line was found: after the frame has set its default unit.
-    std::function<void(DocModel &, const QString &item)> itemEntered;
+    // The frame checks a saved header's store and date before headerChecks; off, the
+    // document's headerChecks are the only header checks.
+    bool frameHeaderChecks = true;
     // The line numbering criteria; empty: store, type and number of the header.
     std::function<QString(const DocModel &)> lineCriteria;
-    // The header's or the lines' data set was opened (its fields are new): field handlers.
-    std::function<void(DocModel &)> headerOpened;
-    std::function<void(DocModel &)> linesOpened;
     // A line's calculated fields, after the frame's.
     std::function<void(DocModel &)> calcLine;
     // The document holds rows besides its lines (a deletion then keeps it as deleted rather
