@@ -3,6 +3,7 @@
 // Barcode button) and a purchase invoice ("Add inv."), and one print job per valid row with the
 // label variables read back from the prepared pages and the barcode decoded by zbarimg.
 #include "client/foundation/access/Hooks.h"
+#include "client/purchasing/PurchasingScreens.h"
 #include "client/stock/labels/BarCodePrint.h"
 #include "client/stock/labels/BarcodeOptionsModel.h"
 #include "client/stock/pickers/Picker.h"
@@ -349,6 +350,21 @@ private slots:
         QVERIFY(!m.addInvoice());
         QCOMPARE(prompts.texts().last(), QStringLiteral("This function is not available yet."));
         QVERIFY(m.isEmpty());
+
+        // Purchasing registers its vendor bill search: the window opens; cancelled, no lines.
+        purchasing::registerPurchasingScreens();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                shown = w->objectName();
+                w->close();
+            }
+        });
+        const int boxes = int(prompts.texts().size());
+        QVERIFY(!m.addInvoice());
+        QCOMPARE(shown, QStringLiteral("SelectVendorInvoice"));
+        QCOMPARE(prompts.texts().size(), boxes);
+        access::registerSelectVendorInvoice({});
     }
 
     // The window: titles, typing and keys on the grid, the toolbar's states; screenshots.
