@@ -407,6 +407,10 @@ private slots:
         QVERIFY(screen->model().validated());
         QVERIFY(screen->btnAdd->isEnabled());
         QVERIFY(!screen->BtnOk->isEnabled());
+        // One key, one action: F4 adds a single row.
+        QTest::keyClick(screen, Qt::Key_F4);
+        QCOMPARE(screen->model().rowCount(), 2);
+        QCOMPARE(screen->SG->currentRow(), 1);
         QCOMPARE(prompts.boxTexts(), QStringList{});
         const QStringList shots = saveScreenshots(screen, QStringLiteral("BarCodePrint"));
         QVERIFY(!shots.contains(QString()));

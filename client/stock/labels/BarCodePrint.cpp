@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -100,18 +99,15 @@ TBarCodePrint::TBarCodePrint(QWidget *parent) : QWidget(parent)
     layout->addWidget(band);
 
     auto *bar = new QHBoxLayout;
+    // Each button answers its own key (the library's form-wide hot keys) while it is enabled.
     auto button = [&](const char *name, const QKeySequence &key, std::function<void()> work) {
         const QString id = QString::fromLatin1(name);
-        n47::Tk47SpeedButton *b = dialogs::DialogButton(this, name, printLabels().arabic(id),
-                                                        printLabels().english(id), key);
+        n47::Tk47SpeedButton *b =
+            dialogs::DialogButton(this, name, printLabels().arabic(id), printLabels().english(id));
+        if (!key.isEmpty())
+            b->setHotKey(key);
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, [work] { runStep(work); });
-        if (!key.isEmpty()) {
-            new QShortcut(key, this, [b, work] {
-                if (b->isEnabled())
-                    runStep(work);
-            });
-        }
         return b;
     };
     btnDelete =

@@ -16,7 +16,6 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace norvane::stock::labels {
@@ -81,11 +80,11 @@ TBarcodeoptions::TBarcodeoptions(QWidget *parent) : QWidget(parent)
     auto button = [&](const char *name, const QKeySequence &key, std::function<void()> work) {
         const QString id = QString::fromLatin1(name);
         n47::Tk47SpeedButton *b = dialogs::DialogButton(this, name, optionLabels().arabic(id),
-                                                        optionLabels().english(id), key);
+                                                        optionLabels().english(id));
+        if (!key.isEmpty())
+            b->setHotKey(key);
         bar->addWidget(b);
         connect(b, &QPushButton::clicked, this, work);
-        if (!key.isEmpty())
-            new QShortcut(key, this, work);
         return b;
     };
     btnOk = button("btnOk", Qt::Key_F12, [this] { ok(); });
