@@ -314,6 +314,20 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList{});
     }
 
+    // The label screen opens from a voucher only with its Open right.
+    void voucherNeedsOpenRight()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedLabelItems(server);
+        seedDocument(server, 1, 7, {{"1001", 1, 4, 99}});
+        server.grantScreen(5, BarCodePrintModel::ScreenKey, false, true, true, true);
+        auto session = server.clerkSession();
+        test::PromptRecorder prompts;
+        PrintVoucherBarcodes(7, 1);
+        QVERIFY(!clientui::FindOpenForm(QStringLiteral("BarCodePrint")));
+        QCOMPARE(prompts.boxTexts(), QStringList{"You do not have permission to do this task"});
+    }
+
     // "Add inv.": message 5 while rows are edited; on an empty grid the chosen invoice's lines
     // at their own prices; without purchasing the hook's "not available" box.
     void addInvoice()
