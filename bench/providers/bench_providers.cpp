@@ -4,7 +4,9 @@
 // connection of the server container: the statement filter, the SQLite authorizer, the
 // PostgreSQL client role).
 // Prints the ratios, best of several rounds; PostgreSQL runs when the NORVANE_PG_* environment
-// names a server. Run pinned to two cores (taskset -c 0,1).
+// names a server. Run pinned to two cores (taskset -c 0,1). The opening also prints the ratio
+// of this process's CPU time, which a loaded machine disturbs less than the clock (on
+// PostgreSQL it leaves out the server's work on both sides).
 #include "bench/services/RawEngine.h"
 #include "platform/core/HeapReuse.h"
 #include "platform/data/DataSet.h"
@@ -25,6 +27,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +40,33 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int DeltaRows = 1000;
 constexpr int Rounds = 5;
+
+// The clock and this process's CPU time of one piece of work, in ms.
+struct Timing {
+    double wall = 1e18;
+    double cpu = 1e18;
+    void keepBest(const Timing &t)
+    {
+        wall = std::min(wall, t.wall);
+        cpu = std::min(cpu, t.cpu);
+    }
+};
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+Timing timing(const std::function<void()> &work)
+{
+    const double cpu = processCpuMs();
+    QElapsedTimer t;
+    t.start();
+    work();
+    return {t.nsecsElapsed() / 1e6, processCpuMs() - cpu};
+}
 
 void fill(db::Connection &c)
 {
@@ -56,16 +87,16 @@ void fill(db::Connection &c)
 
 // ---- the raw libraries
 
-double rawReadSqlite(const QString &path)
+Timing rawReadSqlite(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::vector<bench::RawCell> kept; // freed after the clock stops
-    const double ms = bench::timed([&] {
+    const Timing t = timing([&] {
         kept = bench::readAll(db, QStringLiteral("SELECT * FROM Items"), size_t(Rows) * 5);
     });
     sqlite3_close(db);
-    return ms;
+    return t;
 }
 
 PGconn *pgConnect(const db::ConnectParams &p)
@@ -83,14 +114,14 @@ PGconn *pgConnect(const db::ConnectParams &p)
     return PQconnectdbParams(keys, values, 0);
 }
 
-double rawReadPg(const db::ConnectParams &p)
+Timing rawReadPg(const db::ConnectParams &p)
 {
     PGconn *conn = pgConnect(p);
     std::vector<bench::RawCell> kept;
-    const double ms =
-        bench::timed([&] { kept = bench::readAll(conn, QStringLiteral("SELECT * FROM Items")); });
+    const Timing t =
+        timing([&] { kept = bench::readAll(conn, QStringLiteral("SELECT * FROM Items")); });
     PQfinish(conn);
-    return ms;
+    return t;
 }
 
 // DeltaRows updates of the price by key in one transaction.
@@ -198,20 +229,17 @@ struct BenchServer {
     }
 };
 
-double ourReadTcp(BenchServer &s)
+Timing ourReadTcp(BenchServer &s)
 {
     s.point(QStringLiteral("SELECT * FROM Items"));
     remotedata::RemoteDataProvider remote(*s.client, QStringLiteral("TBench"));
     data::DataSet ds;
     ds.setProvider(&remote);
     ds.setProviderName(QStringLiteral("Items"));
-    QElapsedTimer t;
-    t.start();
-    ds.open();
-    const double ms = t.nsecsElapsed() / 1e6;
+    const Timing t = timing([&] { ds.open(); });
     if (ds.recordCount() != Rows)
         std::fprintf(stderr, "read %d rows\n", ds.recordCount());
-    return ms;
+    return t;
 }
 
 double ourApplyTcp(BenchServer &s, int round)
@@ -292,11 +320,12 @@ void run(db::Engine engine)
     const bool pg = engine == db::Engine::PostgreSQL;
     currentDb = &db;
     BenchServer server;
-    double raw = 1e18, ours = 1e18, tcp = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
+    Timing raw, tcp;
+    double ours = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
     for (int round = 0; round < Rounds; ++round) {
-        raw = std::min(raw, pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path));
+        raw.keepBest(pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path));
         ours = std::min(ours, ourRead(c));
-        tcp = std::min(tcp, ourReadTcp(server));
+        tcp.keepBest(ourReadTcp(server));
         oursA = std::min(oursA, ourApply(c, round));
         tcpA = std::min(tcpA, ourApplyTcp(server, round));
         rawA = std::min(rawA, pg ? rawApplyPg(db.params(), round)
@@ -304,8 +333,10 @@ void run(db::Engine engine)
     }
     const QString name = db::Dialect::engineName(engine);
     std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
-                "(in process, no rules %.1f ms, ratio %.2f)\n",
-                qPrintable(name), Rows, tcp, raw, tcp / raw, ours, ours / raw);
+                "(in process, no rules %.1f ms, ratio %.2f; CPU time %.1f / %.1f ms, "
+                "ratio %.2f)\n",
+                qPrintable(name), Rows, tcp.wall, raw.wall, tcp.wall / raw.wall, ours,
+                ours / raw.wall, tcp.cpu, raw.cpu, tcp.cpu / raw.cpu);
     std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
                 "(in process, no rules %.1f ms, ratio %.2f)\n",
                 qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringDecoder>
 #include <QSysInfo>
 #include <QVarLengthArray>
 #include <cstring>
@@ -546,12 +547,18 @@ QByteArray DataPacket::toBinary() const
 // ---- PacketWriter
 
 PacketWriter::PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount)
-    : m_fields(fields), m_rowCount(rowCount)
+    : m_fields(fields), m_fieldCount(int(fields.size())), m_rowCount(rowCount)
 {
     Writer w(m_out);
     m_out.append("NVP1", 4);
     writeFields(w, fields);
     w.varuint(quint64(rowCount));
+}
+
+PacketWriter::PacketWriter(int fieldCount, qsizetype headerRoom)
+    : m_fieldCount(fieldCount), m_headerRoom(std::max<qsizetype>(headerRoom, 0))
+{
+    m_out.resize(m_headerRoom);
 }
 
 void PacketWriter::reserve(qsizetype bytes)
@@ -561,19 +568,20 @@ void PacketWriter::reserve(qsizetype bytes)
 
 void PacketWriter::beginRow()
 {
-    if (m_field >= 0 && m_field < m_fields.size())
+    if (m_field >= 0 && m_field < m_fieldCount)
         throw DataError(malformed());
     m_field = 0;
     ++m_rows;
     m_nulls = m_out.size();
-    m_out.append(qsizetype((m_fields.size() + 7) / 8), '\0');
+    m_out.append(qsizetype((m_fieldCount + 7) / 8), '\0');
 }
 
 FieldType PacketWriter::next()
 {
-    if (m_field < 0 || m_field >= m_fields.size())
+    if (m_field < 0 || m_field >= m_fieldCount)
         throw DataError(malformed());
-    return m_fields[m_field++].type;
+    const int i = m_field++;
+    return i < m_fields.size() ? m_fields[i].type : FieldType::Unknown;
 }
 
 void PacketWriter::addNull()
@@ -602,8 +610,36 @@ void PacketWriter::addText(QStringView s)
     Writer(m_out).text(s);
 }
 
+void PacketWriter::addUtf8(QByteArrayView utf8)
+{
+    next();
+    // UTF-8 never decodes to more UTF-16 units than it has bytes.
+    m_units.resize(size_t(utf8.size()));
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                    | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar *begin = reinterpret_cast<const QChar *>(m_units.data());
+    const QChar *end = decode.appendToBuffer(const_cast<QChar *>(begin), utf8);
+    Writer(m_out).text(QStringView(begin, end - begin));
+}
+
+void PacketWriter::addReal(double v)
+{
+    next();
+    Writer(m_out).f64(v);
+}
+
+void PacketWriter::addBytes(QByteArrayView b)
+{
+    next();
+    Writer w(m_out);
+    w.varuint(quint64(b.size()));
+    m_out.append(b);
+}
+
 void PacketWriter::addValue(const QVariant &v)
 {
+    if (m_headerRoom >= 0) // the fields' types come at the end
+        throw DataError(malformed());
     if (!v.isValid()) {
         addNull();
         return;
@@ -612,17 +648,49 @@ void PacketWriter::addValue(const QVariant &v)
     writeValue(w, next(), v);
 }
 
+void PacketWriter::addValue(FieldType type, const QVariant &v)
+{
+    if (!v.isValid()) {
+        addNull();
+        return;
+    }
+    next();
+    Writer w(m_out);
+    writeValue(w, type, v);
+}
+
 void PacketWriter::addRow(const Row &row)
 {
     beginRow();
-    for (qsizetype i = 0; i < m_fields.size(); ++i)
+    for (qsizetype i = 0; i < m_fieldCount; ++i)
         addValue(i < row.size() ? row[i] : QVariant());
 }
 
 QByteArray PacketWriter::finish()
 {
-    if (m_rows != m_rowCount || (m_field >= 0 && m_field < m_fields.size()))
+    if (m_headerRoom >= 0 || m_rows != m_rowCount || (m_field >= 0 && m_field < m_fieldCount))
         throw DataError(malformed());
+    return std::move(m_out);
+}
+
+QByteArray PacketWriter::finish(const QList<FieldDef> &fields)
+{
+    if (m_headerRoom < 0 || fields.size() != m_fieldCount
+        || (m_field >= 0 && m_field < m_fieldCount))
+        throw DataError(malformed());
+    QByteArray header;
+    Writer w(header);
+    header.append("NVP1", 4);
+    writeFields(w, fields);
+    w.varuint(quint64(m_rows));
+    if (header.size() > m_headerRoom) {
+        m_out.replace(0, m_headerRoom, header);
+        return std::move(m_out);
+    }
+    // The header ends where the rows begin; the room left in front is dropped without a copy.
+    const qsizetype unused = m_headerRoom - header.size();
+    std::memcpy(m_out.data() + unused, header.constData(), size_t(header.size()));
+    m_out.remove(0, unused);
     return std::move(m_out);
 }
 

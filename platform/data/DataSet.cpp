@@ -566,6 +566,11 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
         direct << (same && want != FieldType::String);
         texts << (same && want == FieldType::String);
     }
+    const auto fits = [](const Field *f, const QVariant &v) {
+        return v.typeId() == QMetaType::QString
+               && (f->size() <= 0
+                   || static_cast<const QString *>(v.constData())->size() <= f->size());
+    };
     // Columns in field order and in the fields' representation: the rows are taken over, and
     // only texts that do not fit their field are converted. A row the packet shares with
     // another owner stays shared until one of them writes it.
@@ -584,11 +589,7 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
                 const QVariant &v = std::as_const(rec->values)[i];
                 if (!texts[i] || !v.isValid())
                     continue;
-                const bool fits =
-                    v.typeId() == QMetaType::QString
-                    && (f->size() <= 0
-                        || static_cast<const QString *>(v.constData())->size() <= f->size());
-                if (!fits) {
+                if (!fits(f, v)) {
                     QVariant converted = f->convert(v);
                     rec->values[i] = std::move(converted);
                 }
@@ -597,15 +598,26 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
         }
         return;
     }
-    for (const Row &src : packet.rows) {
+    // Other columns or another order (calculated fields among them): each row is made anew, its
+    // values moved out of the packet's row when the packet alone holds it.
+    const bool ownRows = packet.rows.isDetached();
+    for (qsizetype r = 0; r < packet.rows.size(); ++r) {
+        const Row &src = std::as_const(packet.rows)[r];
+        QVariant *from = ownRows && src.isDetached() ? packet.rows[r].data() : nullptr;
         auto rec = newRecord();
         rec->id = m_nextId++;
         rec->values.resize(n);
-        for (int i = 0; i < map.size() && i < src.size(); ++i) {
-            if (!map[i])
+        QVariant *to = rec->values.data();
+        const qsizetype columns = std::min(map.size(), src.size());
+        for (qsizetype i = 0; i < columns; ++i) {
+            const Field *f = map[i];
+            if (!f)
                 continue;
             const QVariant &v = src[i];
-            rec->values[map[i]->m_index] = direct[i] || !v.isValid() ? v : map[i]->convert(v);
+            if (!v.isValid() || direct[i] || (texts[i] && fits(f, v)))
+                to[f->m_index] = from ? std::move(from[i]) : v;
+            else
+                to[f->m_index] = f->convert(v);
         }
         m_rows.push_back(std::move(rec));
     }

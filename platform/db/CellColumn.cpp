@@ -40,14 +40,28 @@ void CellColumn::fillDefaults()
     }
 }
 
-// Appends one row's text, decoded as QString::fromUtf8 does (an initial BOM kept).
+namespace {
+
+QStringDecoder textDecoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                    | QStringDecoder::Flag::ConvertInitialBom);
+}
+
+} // namespace
+
+QString CellColumn::decodeText(QByteArrayView utf8)
+{
+    return textDecoder().decode(utf8);
+}
+
+// Appends one row's text, decoded as decodeText does.
 void CellColumn::appendText(QByteArrayView utf8)
 {
     const size_t at = m_chars.size();
     // UTF-8 never decodes to more UTF-16 units than it has bytes.
     m_chars.resize(at + size_t(utf8.size()));
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                    | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decode = textDecoder();
     QChar *end = decode.appendToBuffer(reinterpret_cast<QChar *>(m_chars.data() + at), utf8);
     const size_t size = size_t(reinterpret_cast<char16_t *>(end) - (m_chars.data() + at));
     m_chars.resize(at + size);

@@ -60,8 +60,10 @@ public:
             appendText(utf8);
             m_null.push_back(0);
         } else
-            addVariant(QVariant(QString::fromUtf8(utf8)));
+            addVariant(QVariant(decodeText(utf8)));
     }
+    // A stored text as every column holds it: UTF-8 decoded with an initial BOM kept.
+    static QString decodeText(QByteArrayView utf8);
     void addBlob(QByteArray &&v)
     {
         if (take(Kind::Blob)) {

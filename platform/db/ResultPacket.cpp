@@ -1,10 +1,31 @@
 #include "platform/db/ResultPacket.h"
 
 #include "platform/data/PacketWriter.h"
+#include "platform/db/SqlitePacket.h"
 
 namespace norvane::db {
 
 using data::FieldType;
+
+FieldType fieldTypeOf(const Column &c)
+{
+    switch (c.type) {
+    case Type::Integer:
+        return c.size == 8                    ? FieldType::Int64
+               : (c.size == 2 || c.size == 1) ? FieldType::Int16
+                                              : FieldType::Int32;
+    case Type::Money:
+        return FieldType::Currency;
+    case Type::Real:
+        return FieldType::Float;
+    case Type::Blob:
+        return FieldType::Blob;
+    case Type::Text:
+    case Type::Null:
+        break;
+    }
+    return FieldType::String;
+}
 
 QList<data::FieldDef> fieldDefsOf(const QList<Column> &columns, PacketFields marks)
 {
@@ -13,27 +34,9 @@ QList<data::FieldDef> fieldDefsOf(const QList<Column> &columns, PacketFields mar
     for (const Column &c : columns) {
         data::FieldDef d;
         d.name = c.name;
-        switch (c.type) {
-        case Type::Integer:
-            d.type = c.size == 8                    ? FieldType::Int64
-                     : (c.size == 2 || c.size == 1) ? FieldType::Int16
-                                                    : FieldType::Int32;
-            break;
-        case Type::Money:
-            d.type = FieldType::Currency;
-            break;
-        case Type::Real:
-            d.type = FieldType::Float;
-            break;
-        case Type::Blob:
-            d.type = FieldType::Blob;
-            break;
-        case Type::Text:
-        case Type::Null:
-            d.type = FieldType::String;
+        d.type = fieldTypeOf(c);
+        if (d.type == FieldType::String)
             d.size = c.size;
-            break;
-        }
         d.key = c.key;
         d.table = c.baseTable;
         d.column = c.baseColumn;
@@ -63,11 +66,7 @@ QList<data::FieldDef> fieldDefsOf(const Result &result, PacketFields marks)
     return defs;
 }
 
-namespace {
-
-// One value in the representation its field declares. The engine may hand back another one
-// (SQLite keeps what was stored).
-QVariant packetCell(FieldType type, const QVariant &v)
+QVariant packetValue(FieldType type, const QVariant &v)
 {
     if (!v.isValid())
         return v;
@@ -91,8 +90,6 @@ QVariant packetCell(FieldType type, const QVariant &v)
     }
 }
 
-} // namespace
-
 data::DataPacket packetOf(const Result &result, PacketFields marks)
 {
     data::DataPacket p;
@@ -103,7 +100,7 @@ data::DataPacket packetOf(const Result &result, PacketFields marks)
         data::Row row;
         row.reserve(n);
         for (int c = 0; c < n; ++c)
-            row << packetCell(p.fields[c].type, result.value(r, c));
+            row << packetValue(p.fields[c].type, result.value(r, c));
         p.rows << std::move(row);
     }
     return p;
@@ -167,12 +164,23 @@ QByteArray packetBinaryOf(const Result &result, const QList<data::FieldDef> &fie
                 w.addText(cells.textView(size_t(r)));
                 break;
             case Fast::No:
-                w.addValue(packetCell(fields[c].type, cells.value(size_t(r))));
+                w.addValue(packetValue(fields[c].type, cells.value(size_t(r))));
                 break;
             }
         }
     }
     return w.finish();
+}
+
+QByteArray readPacketBinary(Connection &conn, const QString &sql, QList<data::FieldDef> &fields)
+{
+    if (auto *sqlite = dynamic_cast<SqliteConnection *>(&conn))
+        return sqlitePacketBinary(*sqlite, sql, fields);
+    const Result result = conn.query(sql);
+    QList<data::FieldDef> defs = fieldDefsOf(result);
+    QByteArray bytes = packetBinaryOf(result, defs);
+    fields = std::move(defs);
+    return bytes;
 }
 
 } // namespace norvane::db

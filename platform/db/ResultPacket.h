@@ -31,4 +31,15 @@ data::DataPacket packetOf(const Result &result, PacketFields marks = PacketField
 // The same packet in its compact binary form, written straight from the result's columns.
 QByteArray packetBinaryOf(const Result &result, const QList<data::FieldDef> &fields);
 
+// Runs a read and answers its packet in compact binary form, with the packet's field
+// definitions in `fields`: the bytes of packetBinaryOf(result, fieldDefsOf(result)). On SQLite
+// the bytes are written while the rows are stepped, without a column store. Throws Error.
+QByteArray readPacketBinary(Connection &conn, const QString &sql, QList<data::FieldDef> &fields);
+
+// The field type of one column (see fieldDefsOf).
+data::FieldType fieldTypeOf(const Column &column);
+// One value in the representation its field's type declares (the engine may hand back another
+// one: SQLite keeps what was stored).
+QVariant packetValue(data::FieldType type, const QVariant &v);
+
 } // namespace norvane::db

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "Dialect.h"
+#include "SqliteRows.h"
 #include "ValueKind.h"
 
 #include <QFile>
@@ -377,11 +378,11 @@ void SqliteConnection::describe(Prepared &p)
     }
 }
 
-Result SqliteConnection::query(const QString &sql, const QVariantList &params)
+void SqliteConnection::read(const QString &sql, const QVariantList &params,
+                            const std::function<void(Prepared &p, bool row)> &rows)
 {
     Authorizing authorizing(*this, rulesFor(sql));
     Prepared &p = prepare(sql);
-    sqlite3_stmt *st = p.stmt;
     struct Reset {
         sqlite3_stmt *st;
         ~Reset()
@@ -389,73 +390,46 @@ Result SqliteConnection::query(const QString &sql, const QVariantList &params)
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
         }
-    } reset{st};
+    } reset{p.stmt};
     bind(p, params);
-    bool row = step(p);
+    const bool row = step(p);
     describe(p);
+    rows(p, row);
+}
+
+namespace {
+
+// Rows into a result's column store.
+struct ColumnStore {
+    Result &result;
+    std::vector<CellColumn *> cells;
+
+    explicit ColumnStore(Result &r) : result(r)
+    {
+        for (int i = 0; i < r.columnCount(); ++i)
+            cells.push_back(&r.cells(i));
+    }
+    void beginRow() {}
+    void addNull(int i) { cells[size_t(i)]->addNull(); }
+    void addInteger(int i, qint64 v) { cells[size_t(i)]->addInteger(v); }
+    void addMoney(int i, Currency v) { cells[size_t(i)]->addMoney(v); }
+    void addReal(int i, double v) { cells[size_t(i)]->addReal(v); }
+    void addText(int i, QByteArrayView utf8) { cells[size_t(i)]->addText(utf8); }
+    void addBlob(int i, QByteArrayView v) { cells[size_t(i)]->addBlob(v.toByteArray()); }
+    void endRow() { result.finishRow(); }
+};
+
+} // namespace
+
+Result SqliteConnection::query(const QString &sql, const QVariantList &params)
+{
     Result result;
-    result.setColumns(p.columns);
-    const int count = int(p.columns.size());
-    QList<Column> &columns = result.columnsRef();
-    std::vector<Type> types(static_cast<size_t>(count));
-    std::vector<CellColumn *> cells(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        types[size_t(i)] = p.declared[size_t(i)] ? columns.at(i).type : Type::Null;
-        cells[size_t(i)] = &result.cells(i);
-    }
-    for (; row; row = step(p)) {
-        for (int i = 0; i < count; ++i) {
-            CellColumn &out = *cells[size_t(i)];
-            const int storage = sqlite3_column_type(st, i);
-            if (storage == SQLITE_NULL) {
-                out.addNull();
-                continue;
-            }
-            Type type = types[size_t(i)];
-            if (type == Type::Null) {
-                // An expression: the stored value decides, and the first one names the column's
-                // type; a REAL is money, rounded to four decimals.
-                type = storage == SQLITE_INTEGER ? Type::Integer
-                       : storage == SQLITE_FLOAT ? Type::Money
-                       : storage == SQLITE_BLOB  ? Type::Blob
-                                                 : Type::Text;
-                if (columns.at(i).type == Type::Null)
-                    columns[i].type = type;
-            }
-            switch (type) {
-            case Type::Integer:
-                if (storage == SQLITE_FLOAT)
-                    out.addReal(sqlite3_column_double(st, i));
-                else
-                    out.addInteger(sqlite3_column_int64(st, i));
-                break;
-            case Type::Money:
-                if (storage == SQLITE_INTEGER)
-                    out.addMoney(Currency::fromUnits(sqlite3_column_int64(st, i)));
-                else
-                    out.addMoney(Currency::fromDouble(sqlite3_column_double(st, i)));
-                break;
-            case Type::Real:
-                out.addReal(sqlite3_column_double(st, i));
-                break;
-            case Type::Blob: {
-                const void *data = sqlite3_column_blob(st, i);
-                const int n = sqlite3_column_bytes(st, i);
-                out.addBlob(QByteArray(static_cast<const char *>(data), n));
-                break;
-            }
-            case Type::Text:
-            case Type::Null: {
-                const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-                const int n = sqlite3_column_bytes(st, i);
-                out.addText(QByteArrayView(data, n));
-                break;
-            }
-            }
-        }
-        result.finishRow();
-    }
-    result.setRowsAffected(sqlite3_changes64(m_db));
+    read(sql, params, [&](Prepared &p, bool row) {
+        result.setColumns(p.columns);
+        ColumnStore out(result);
+        readSqliteRows(*this, p, row, result.columnsRef(), out);
+        result.setRowsAffected(sqlite3_changes64(m_db));
+    });
     return result;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -33,6 +35,11 @@ public:
     void bind(Prepared &p, const QVariantList &params);
     // Steps once; true while a row is available. Throws Error on failure (and resets).
     bool step(Prepared &p);
+    // Runs a read under the connection's client rules, as query() does: prepares, binds, steps
+    // once, describes the columns and hands the statement to `rows` (row: it stands on a row),
+    // which reads on (readSqliteRows); resets the statement afterwards. Throws Error.
+    void read(const QString &sql, const QVariantList &params,
+              const std::function<void(Prepared &p, bool row)> &rows);
     [[noreturn]] void fail(const QString &context = {});
 
 protected:

@@ -232,21 +232,30 @@ void TestDataPacket::dataSetDeltaSurvivesTheWire()
 void TestDataPacket::takenRowsFitTheirFields()
 {
     // Rows handed over whole are still held to their fields: a longer text is cut to the
-    // field's size, and a value of another kind in a text column becomes text.
-    DataPacket p;
-    p.fields = {{QStringLiteral("Id"), FieldType::Int32},
-                {QStringLiteral("Name"), FieldType::String, 5}};
-    p.rows = {
-        {1, QStringLiteral("شركة النور")}, {2, 42}, {3, QStringLiteral("Box")}, {4, QVariant()}};
-    DataSet ds;
-    ds.loadPacket(std::move(p));
-    QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("شركة "));
-    ds.next();
-    QCOMPARE(ds.fieldByName(u"Name")->value(), QVariant(QStringLiteral("42")));
-    ds.next();
-    QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("Box"));
-    ds.next();
-    QVERIFY(ds.fieldByName(u"Name")->isNull());
+    // field's size, and a value of another kind in a text column becomes text. The same holds
+    // for rows rebuilt around a calculated field that comes before the packet's columns.
+    for (const bool calculated : {false, true}) {
+        DataPacket p;
+        p.fields = {{QStringLiteral("Id"), FieldType::Int32},
+                    {QStringLiteral("Name"), FieldType::String, 5}};
+        p.rows = {{1, QStringLiteral("شركة النور")},
+                  {2, 42},
+                  {3, QStringLiteral("Box")},
+                  {4, QVariant()}};
+        DataSet ds;
+        if (calculated)
+            ds.addField(FieldType::String, QStringLiteral("Label"), 10, FieldKind::Calculated);
+        ds.loadPacket(std::move(p));
+        QCOMPARE(ds.fieldByName(u"Id")->asInteger(), 1);
+        QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("شركة "));
+        ds.next();
+        QCOMPARE(ds.fieldByName(u"Name")->value(), QVariant(QStringLiteral("42")));
+        ds.next();
+        QCOMPARE(ds.fieldByName(u"Name")->asString(), QStringLiteral("Box"));
+        ds.next();
+        QVERIFY(ds.fieldByName(u"Name")->isNull());
+        QCOMPARE(ds.fieldByName(u"Id")->asInteger(), 4);
+    }
 }
 
 void TestDataPacket::writerChecksItsRows()
@@ -269,6 +278,22 @@ void TestDataPacket::writerChecksItsRows()
     tooMany.beginRow();
     tooMany.addInteger(1);
     QVERIFY_THROWS_EXCEPTION(DataError, tooMany.addInteger(2));
+
+    // Rows first, the header put in front at the end: in the room kept for it, or moved in
+    // when the room is too small.
+    for (const qsizetype room : {qsizetype(0), qsizetype(7), qsizetype(4096)}) {
+        PacketWriter rowsFirst(int(p.fields.size()), room);
+        for (const Row &row : p.rows) {
+            rowsFirst.beginRow();
+            for (qsizetype i = 0; i < p.fields.size(); ++i)
+                rowsFirst.addValue(p.fields[i].type, row.value(i));
+        }
+        QCOMPARE(rowsFirst.finish(p.fields), p.toBinary());
+    }
+    PacketWriter untyped(1, 16);
+    untyped.beginRow();
+    QVERIFY_THROWS_EXCEPTION(DataError, untyped.addValue(QVariant(1)));
+    QVERIFY_THROWS_EXCEPTION(DataError, untyped.finish(p.fields)); // not the fields written
 }
 
 void TestDataPacket::truncatedBinaryIsRefused()

@@ -20,9 +20,8 @@ data::DataPacket SqlProvider::getRecords()
 
 QByteArray SqlProvider::getRecordsBinary()
 {
-    const db::Result result = m_conn->query(m_commandText);
-    QList<data::FieldDef> fields = db::fieldDefsOf(result);
-    QByteArray bytes = db::packetBinaryOf(result, fields);
+    QList<data::FieldDef> fields;
+    QByteArray bytes = db::readPacketBinary(*m_conn, m_commandText, fields);
     m_fields = std::move(fields);
     return bytes;
 }
