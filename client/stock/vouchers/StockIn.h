@@ -30,6 +30,8 @@ public:
     // Import of a voucher package (F9) and renumbering of the voucher.
     n47::TsDBSpeedButtonMod *btnImport = nullptr;
     n47::TsDBSpeedButtonMod *btnChangeId = nullptr;
+    // Opens the barcode label screen filled with this voucher's lines.
+    n47::TsDBSpeedButtonMod *btnBarcodePrint = nullptr;
 
 private:
     explicit TStockIn(int transId);
