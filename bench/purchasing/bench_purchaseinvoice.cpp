@@ -1,14 +1,16 @@
 // 500 line saves of one purchase invoice through the screen's model over TCP (each save: the
 // line's checks, its number, stock and item ledger, the row, the totals step with the header
-// save, the vendor's credit taken back and posted again, in one session transaction) against
+// save, the vendor's credit moved by the difference, in one session transaction) against
 // the raw engine library running the same per-line statements in one transaction per line.
-// Prints the ratio and the last 50 saves against the first 50: the totals step must not grow
-// with the invoice. PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// Prints the ratio and the last 50 saves against the first 50 (the totals step must not grow
+// with the invoice), and the server calls of one line save by method. PostgreSQL runs when the
+// NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/purchasing/PurchaseInvoiceModel.h"
 #include "tests/purchasing/PurchasingFixture.h"
 
 #include <QApplication>
+#include <QMap>
 
 #include <cstdio>
 
@@ -93,7 +95,10 @@ void benchEngine(db::Engine engine)
     inv.rules.setVendorCode(QStringLiteral("V3"));
     doc.db1.post();
     QList<double> times;
+    const int callsBefore = session.session.client->calls;
+    QStringList oneSave;
     for (int i = 0; i < Lines; ++i) {
+        const qsizetype first = session.session.client->methods.size();
         times << bench::timed([&] {
             doc.db2.append();
             doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X"));
@@ -101,7 +106,11 @@ void benchEngine(db::Engine engine)
             doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(5));
             doc.db2.post();
         });
+        if (i == Window)
+            oneSave = session.session.client->methods.mid(first);
     }
+    const double callsPerSave =
+        double(session.session.client->calls - callsBefore) / double(Lines);
     double ours = 0;
     for (double t : times)
         ours += t;
@@ -111,6 +120,15 @@ void benchEngine(db::Engine engine)
                 " last %d / first %d saves %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), Lines, saved, ours, raw, ours / raw,
                 Window, Window, mean(times, Lines - Window, Window) / mean(times, 0, Window));
+    // The server calls of one line save, by method.
+    QMap<QString, int> byMethod;
+    for (const QString &m : oneSave)
+        ++byMethod[m];
+    QStringList counts;
+    for (auto it = byMethod.cbegin(); it != byMethod.cend(); ++it)
+        counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    std::printf("  server calls per line save %.1f: %s\n", callsPerSave,
+                qPrintable(counts.join(QStringLiteral(", "))));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace norvane::purchasing {
 
 namespace {
@@ -74,6 +76,13 @@ TPurchaseOrderPriceRequest::TPurchaseOrderPriceRequest(int transId)
     ui::addFormKeyHandler(GVendors, [this](QKeyEvent *e) {
         if (!GVendors->hasFocus() && !GVendors->isAncestorOf(QApplication::focusWidget()))
             return false;
+        // Enter in the code column moves to the name column.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            && GVendors->DataColumn(GVendors->currentIndex().column()) == 0) {
+            const int row = std::max(GVendors->CurrentModelRow(), 0);
+            GVendors->setCurrentIndex(GVendors->GridModel()->index(row, GVendors->ModelColumn(1)));
+            return true;
+        }
         if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier)
             return false;
         try {

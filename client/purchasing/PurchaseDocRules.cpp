@@ -29,6 +29,9 @@ stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTa
     t.usesBatches = false;
     t.lineSerials = false;
     t.numberOverTable = true;
+    t.addNeedsLines = true;
+    t.postedLocksLines = true;
+    t.refreshListsDeleted = true;
     return t;
 }
 

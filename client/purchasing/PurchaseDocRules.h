@@ -9,7 +9,8 @@
 namespace norvane::purchasing {
 
 // A purchase document on its own header and line tables: the Require rights, the header
-// fixed once lines exist, no batches or serial numbers, numbers over the whole table.
+// fixed once lines exist, no batches or serial numbers, numbers over the whole table, Add only
+// after lines, Refresh listing deleted documents too, no picks in the lines of a posted one.
 stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
 
 // Vendors.Vendor_id is stored / Vendors.Is_active of it.

@@ -67,6 +67,10 @@ stock::DocType PurchaseInvoiceType()
     };
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
+    t.addNeedsLines = true;
+    // A scanned barcode fills item, batch, expiry and quantity; the price stays the unit's.
+    t.barcodeSetsPrice = false;
+    t.refreshListsDeleted = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     t.posting = std::make_shared<PurchasePosting>();
     return t;
@@ -384,14 +388,22 @@ void PurchaseInvoiceRules::repostVendor(bool wasInsert)
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
     auto &ledger = access::CashLedgerClient();
+    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    // Same vendor and date: the credit moves by the difference, in one posting.
+    if (!wasInsert && old.Vendor_id >= 0 && old.Vendor_id == vendor && old.Trans_Date == date) {
+        if (net != old.Net_cost
+            && !ledger.UpdateVendorLedger(vendor, vendor, date, date, Currency(),
+                                          net - old.Net_cost, false))
+            throw n47::Exception(ledger.ErrorMessage());
+        return;
+    }
     if (!wasInsert && old.Vendor_id >= 0
         && !ledger.UpdateVendorLedger(old.Vendor_id, old.Vendor_id, old.Trans_Date, old.Trans_Date,
                                       Currency(), -old.Net_cost, false))
         n47::Abort();
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
-    if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, Currency(),
-                                   h.fieldByName(u"Net_cost")->asCurrency(), false))
+    if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, Currency(), net, false))
         throw n47::Exception(ledger.ErrorMessage());
 }
 
@@ -521,7 +533,7 @@ void PurchaseInvoiceRules::addInvoice()
     if (doc.hasHeader() && !doc.hasLines())
         return;
     emit headerStateChanged();
-    doc.db1.append();
+    doc.addDocument();
 }
 
 void PurchaseInvoiceRules::deleteInvoice()
@@ -768,7 +780,7 @@ void PurchaseInvoiceRules::unitChanged()
     Busy = true;
     l.fieldByName(u"Cost")->setAsCurrency(cost);
     Busy = false;
-    l.fieldByName(u"Price")->setAsCurrency(stock::UnitSalesPrice(item, unit));
+    l.fieldByName(u"Price")->setAsCurrency(stock::UnitSalesPrice(item, unit, price));
     vatStep();
 }
 
@@ -825,13 +837,13 @@ void PurchaseInvoiceRules::validateLine()
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
     const QString item = l.fieldByName(u"Item_id")->asString();
     const int unit = l.fieldByName(u"Unit_id")->asInteger();
-    if (!stock::CheckItemExists(item, true)) {
+    if (!doc.checkLineItem(item)) {
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(item, true))
         n47::Abort();
-    if (!stock::CheckItemUnit(item, unit, true)) {
+    if (!doc.checkLineUnit(item, unit)) {
         emit doc.selectColumn(doc.UnitColumn);
         n47::Abort();
     }

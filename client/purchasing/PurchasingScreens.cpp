@@ -1,8 +1,10 @@
 #include "client/purchasing/PurchasingScreens.h"
 
+#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/purchasing/InvoicePickers.h"
 #include "client/purchasing/InvoiceSearchScreen.h"
 #include "client/purchasing/PurchaseInvoice.h"
 #include "client/purchasing/PurchaseReject.h"
@@ -70,6 +72,9 @@ void registerPurchasingScreens()
     access::RegisterProc(QStringLiteral("PurchasePost"), openPurchasePost);
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
+    // The vendor bill search that the stock screens reach through their hook.
+    access::registerSelectVendorInvoice(
+        [](const QString &criterion) { return SelectVendorInvoice(criterion); });
     registerPurchaseInvoice();
     registerPurchaseReject();
     registerPurchaseOrder();

@@ -19,6 +19,7 @@ class QGridLayout;
 class QLineEdit;
 class QMenu;
 class QAction;
+class QGridLayout;
 
 namespace n47 {
 class Tk47Form;
@@ -69,13 +70,13 @@ private:
     QWidget *buildBody();
     QWidget *buildChequePanel();
     QWidget *buildCardPanel();
-    QWidget *labelled(QWidget *parent, class QGridLayout *form, int row, int column,
+    QWidget *labelled(QWidget *parent, QGridLayout *form, int row, int column,
                       const QString &labelKey, QWidget *control);
     QWidget *dropList(QWidget *parent, const QString &field, const QString &sqlName);
     // A box bound to the field, named "x" + field unless named.
     QLineEdit *addEdit(QWidget *parent, const QString &field, int maxLength = 0,
                        const QString &name = QString());
-    class QGridLayout *payPanel(QWidget *&panel, const QString &name, const QString &titleKey);
+    QGridLayout *payPanel(QWidget *&panel, const QString &name, const QString &titleKey);
     QWidget *withPicker(QWidget *control, const QString &name, const std::function<void()> &pick);
     void buildMenu();
     void showState();

@@ -303,15 +303,27 @@ qint32 DefaultItemUnit(const QString &ItemId)
         dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Unit_id"), where));
 }
 
-Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId)
+// The highest price of a sales invoice line of the item in that unit; 0 when none.
+static Currency soldUnitPrice(const QString &ItemId, qint32 UnitId)
 {
-    const Currency sold = shared::VarAsCurr(
+    return shared::VarAsCurr(
         dataaccess::RemoteDMax(QStringLiteral("Trans_b"), QStringLiteral("Price"),
                                criteria("SoldInUnit", itemUnit(ItemId, UnitId))));
+}
+
+Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId)
+{
+    const Currency sold = soldUnitPrice(ItemId, UnitId);
     if (!sold.isZero())
         return sold;
     return lookupMoney(QStringLiteral("Items_units"), QStringLiteral("Price"),
                        criteria("UnitOfItem", itemUnit(ItemId, UnitId)));
+}
+
+Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId, Currency unitPrice)
+{
+    const Currency sold = soldUnitPrice(ItemId, UnitId);
+    return sold.isZero() ? unitPrice : sold;
 }
 
 Currency DefaultSalesPrice(const QString &ItemId)

@@ -4,6 +4,7 @@
 #include "client/stock/cards/MasterCards.h"
 #include "client/stock/customers/CustomerScreens.h"
 #include "client/stock/items/ItemEdit.h"
+#include "client/stock/labels/BarCodePrint.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "client/stock/stocktaking/StockTaking.h"
@@ -30,6 +31,7 @@ void registerStockScreens()
     cards::registerMasterCards();
     customers::registerCustomerScreens();
     items::registerItemScreens();
+    labels::registerLabelScreens();
 }
 
 } // namespace norvane::stock

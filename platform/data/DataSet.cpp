@@ -408,8 +408,14 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     m_modified = true;
     if (field->onChange)
         field->onChange(*field);
+    const Row beforeCalc = onCalcFields ? m_buffer : Row();
     calcRow(m_buffer);
     notifyRecordChanged(field);
+    // Controls showing a calculated field follow what the change made of it.
+    if (onCalcFields)
+        for (const auto &f : m_fields)
+            if (f->isCalculated() && beforeCalc.value(f->m_index) != m_buffer.value(f->m_index))
+                notifyRecordChanged(f.get());
 }
 
 void DataSet::calcRow(Row &values)
@@ -739,6 +745,25 @@ void DataSet::refresh()
         notifyDataSetChanged();
     }
     call(afterRefresh, *this);
+}
+
+void DataSet::refreshRecord(const DataSet &source)
+{
+    checkActive();
+    checkBrowseMode();
+    Record *r = currentRecord();
+    if (!r || r->status != UpdateStatus::Unmodified)
+        return;
+    for (const auto &f : m_fields) {
+        if (f->isCalculated())
+            continue;
+        if (const Field *from = source.findField(f->fieldName()))
+            r->values[f->m_index] = f->convert(from->value());
+    }
+    calcRow(r->values);
+    r->original = r->values;
+    changed();
+    notifyRecordChanged(nullptr);
 }
 
 // ---- the shown rows

@@ -125,6 +125,10 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     // Fetches the rows again from the provider; the change log must be empty.
     void refresh();
+    // The current row takes the values of source's current row, field by field of the same
+    // name, as read again from the server: unchanged rows only (browse state); the row counts
+    // as unchanged and is redrawn, the other rows and the cursor stay.
+    void refreshRecord(const DataSet &source);
 
     // ---- state and editing
     DataSetState state() const { return m_state; }

@@ -8,7 +8,7 @@
 #include "server/foundation/backup/ScheduledBackup.h"
 #include "server/foundation/backup/PostgresBackup.h"
 #include "server/foundation/backup/SqliteBackup.h"
-#include "server/foundation/backup/ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/PromptRecorder.h"
@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 using namespace norvane::server;
+using namespace norvane::archive;
 using norvane::db::Engine;
 using norvane::test::TestDatabase;
 using namespace norvane::test;

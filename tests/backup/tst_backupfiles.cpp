@@ -2,7 +2,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "server/foundation/backup/BackupFiles.h"
 #include "server/foundation/backup/PostgresBackup.h"
-#include "server/foundation/backup/ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <zip.h>
 
 using namespace norvane::server;
+using namespace norvane::archive;
 using norvane::test::TestHome;
 
 namespace {

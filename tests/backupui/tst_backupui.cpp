@@ -9,7 +9,7 @@
 #include "library/components/widgets/Tk47Pages.h"
 #include "platform/core/Clock.h"
 #include "server/foundation/backup/ScheduledBackup.h"
-#include "server/foundation/backup/ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 #include "server/foundation/backupui/BackupOptions.h"
 #include "server/foundation/backupui/RestoreDataBase.h"
 #include "tests/backup/BackupTestSupport.h"
@@ -23,6 +23,7 @@
 #include <QTest>
 
 using namespace norvane::server;
+using namespace norvane::archive;
 using norvane::db::Engine;
 using norvane::test::TestDatabase;
 using namespace norvane::test;

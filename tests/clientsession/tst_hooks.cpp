@@ -74,6 +74,16 @@ Entry entryNamed(const QString &name)
         return voidEntry(OpenGeneralOptions, registerOpenGeneralOptions);
     if (name == u"OpenExcuter")
         return voidEntry(OpenExcuter, registerOpenExcuter);
+    // The vendor bill search passes its criterion on and answers the chosen invoice.
+    if (name == u"SelectVendorInvoice")
+        return {[] { return QString::number(SelectVendorInvoice(QStringLiteral("Subject"))); },
+                [](int *n) {
+                    registerSelectVendorInvoice([n](const QString &criterion) {
+                        *n += criterion == u"Subject";
+                        return 7;
+                    });
+                },
+                [] { registerSelectVendorInvoice({}); }};
     // TEmpChoose answers the chosen id text.
     return {[] { return TEmpChoose(); },
             [](int *n) {
@@ -103,6 +113,9 @@ private slots:
         QTest::newRow("PickPOSStation") << "PickPOSStation"
                                         << "0"
                                         << "7";
+        QTest::newRow("SelectVendorInvoice") << "SelectVendorInvoice"
+                                             << "0"
+                                             << "7";
         QTest::newRow("TEmpChoose") << "TEmpChoose"
                                     << ""
                                     << "12";

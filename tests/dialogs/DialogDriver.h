@@ -3,6 +3,7 @@
 // the next tick that finds a modal dialog of the type showing. An action that closes the
 // dialog lets the next one wait for the dialog to show again; a failed check closes it.
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>

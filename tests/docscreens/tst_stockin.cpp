@@ -4,7 +4,7 @@
 // barcode, and the window's keys and looks.
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
-#include "tests/stockscreens/StockScreenFixture.h"
+#include "tests/stock-common/StockSeed.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -26,98 +26,19 @@ struct Line {
     double price;
 };
 
-Currency money(double v)
-{
-    return Currency::fromDouble(v);
-}
-
 // The samples on top of the fixture's: the barcode, a second item, today 2024-01-15.
 void seed(test::StockScreenServer &server)
 {
     server.seedStockSamples();
-    db::Connection &c = server.db.connection();
-    c.exec(QStringLiteral("INSERT INTO Items_Barcode (BarCode, Item_ID) VALUES"
-                          " ('12345670', 'AB-12X')"));
-    c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
-                          " Can_sell) VALUES ('CD-34Y', 'قطعة', 'Part', 1, 1, 1)"));
-    c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
-                          " VALUES ('CD-34Y', 1, 1, 0, 0)"));
+    server.db.connection().exec(QStringLiteral("INSERT INTO Items_Barcode (BarCode, Item_ID)"
+                                               " VALUES ('12345670', 'AB-12X')"));
+    test::addPart(server, 0, 0);
 }
 
-// A new voucher of the store, its header saved.
-void newVoucher(DocModel &doc, int store)
-{
-    if (doc.db1.state() != DataSetState::Insert)
-        doc.db1.append();
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
-    doc.db1.post();
-}
-
-// Types a line and saves it; answers whether it was saved.
+// Types a line with its cost and price and saves it; answers whether it was saved.
 bool addLine(DocModel &doc, const Line &l)
 {
-    try {
-        doc.db2.append();
-        doc.db2.fieldByName(u"Item_id")->setAsString(l.item);
-        doc.db2.fieldByName(u"Unit_id")->setAsInteger(l.unit);
-        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(l.qty));
-        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(l.cost));
-        doc.db2.fieldByName(u"Price")->setAsCurrency(money(l.price));
-        doc.db2.post();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-QList<Currency> moneys(std::initializer_list<double> values)
-{
-    QList<Currency> list;
-    for (double v : values)
-        list << money(v);
-    return list;
-}
-
-QVariantList row(test::StockScreenServer &server, const QString &sql)
-{
-    const db::Result r = server.db.connection().query(sql);
-    QVariantList values;
-    if (r.isEmpty())
-        return values;
-    for (int c = 0; c < r.columnCount(); ++c)
-        values << r.value(0, c);
-    return values;
-}
-
-QList<Currency> ledger(test::StockScreenServer &server, int store, const QString &item, int year,
-                       int month)
-{
-    const db::Result r = server.db.connection().query(
-        QStringLiteral("SELECT Qty_start, Qty_in, Qty_out, Qty_end FROM Items_ledger WHERE"
-                       " Store_id = ? AND Item_id = ? AND Year_id = ? AND Month_id = ?"),
-        {store, item, year, month});
-    if (r.isEmpty())
-        return {};
-    return {r.money(0, 0), r.money(0, 1), r.money(0, 2), r.money(0, 3)};
-}
-
-// Stock and ledger tables as text, to compare before and after.
-QString stockState(test::StockScreenServer &server)
-{
-    QString out;
-    for (const char *sql :
-         {"SELECT Store_id, Item_id, Batch_id, Exp_date, Qty_in, Qty_out FROM Items_stock"
-          " ORDER BY Store_id, Item_id, Batch_id, Exp_date",
-          "SELECT Store_id, Item_id, Year_id, Month_id, Qty_start, Qty_in, Qty_out, Qty_end"
-          " FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id"}) {
-        const db::Result r = server.db.connection().query(QString::fromLatin1(sql));
-        for (int i = 0; i < r.rowCount(); ++i) {
-            for (int c = 0; c < r.columnCount(); ++c)
-                out += r.value(i, c).toString() + u' ';
-            out += u'\n';
-        }
-    }
-    return out;
+    return test::saveLine(doc, l.item, l.unit, l.qty, false, l.cost, l.price);
 }
 
 bool isSqlite(const test::StockScreenServer &server)
@@ -150,7 +71,8 @@ private slots:
         QVERIFY(doc.pNewRecord);
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db2.append(); // entering the lines saves the header
-        QCOMPARE(row(server, "SELECT Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
+        QCOMPARE(test::firstRow(
+                     server, "SELECT Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
                              " User_id FROM Trans_a"),
                  (QVariantList{1, 1, 1, 20240115, 0, 0, 2}));
 
@@ -159,35 +81,40 @@ private slots:
         QCOMPARE(item->asString(), Item);
         QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 1);
         doc.db2.fieldByName(u"Unit_id")->setAsInteger(2);
-        QCOMPARE(doc.db2.fieldByName(u"Unit_qty")->asCurrency(), money(12));
-        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(3));
-        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(50));
-        doc.db2.fieldByName(u"Price")->setAsCurrency(money(70));
+        QCOMPARE(doc.db2.fieldByName(u"Unit_qty")->asCurrency(), test::money(12));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(test::money(3));
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(test::money(50));
+        doc.db2.fieldByName(u"Price")->setAsCurrency(test::money(70));
         doc.db2.post();
         QCOMPARE(prompts.requests.size(), 0);
-        QCOMPARE(row(server, "SELECT Store_id, Trans_type, Trans_id, Row_id, Qty_in FROM Trans_b"),
-                 (QVariantList{1, 1, 1, 1, QVariant::fromValue(money(36))}));
-        QCOMPARE(server.stockRow(1, Item), moneys({36, 0}));
-        QCOMPARE(ledger(server, 1, Item, 2024, 1), moneys({0, 36, 0, 36}));
-        QCOMPARE(row(server, "SELECT Cost, Price FROM Items_units WHERE Item_id = 'AB-12X' AND"
-                             " Unit_id = 2"),
-                 (QVariantList{QVariant::fromValue(money(50)), QVariant::fromValue(money(70))}));
-        QCOMPARE(doc.totalPurch(), money(150));
-        QCOMPARE(doc.totalSales(), money(210));
+        QCOMPARE(test::firstRow(
+                     server, "SELECT Store_id, Trans_type, Trans_id, Row_id, Qty_in FROM Trans_b"),
+                 (QVariantList{1, 1, 1, 1, QVariant::fromValue(test::money(36))}));
+        QCOMPARE(server.stockRow(1, Item), test::moneys({36, 0}));
+        QCOMPARE(test::ledgerMonth(server, 1, Item, 2024, 1), test::moneys({0, 36, 0, 36}));
+        QCOMPARE(test::firstRow(server,
+                                "SELECT Cost, Price FROM Items_units WHERE Item_id = 'AB-12X' AND"
+                                " Unit_id = 2"),
+                 (QVariantList{QVariant::fromValue(test::money(50)),
+                               QVariant::fromValue(test::money(70))}));
+        QCOMPARE(doc.totalPurch(), test::money(150));
+        QCOMPARE(doc.totalSales(), test::money(210));
 
         doc.db2.edit();
-        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(2));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(test::money(2));
         doc.db2.post();
-        QCOMPARE(server.stockRow(1, Item), moneys({24, 0}));
-        QCOMPARE(ledger(server, 1, Item, 2024, 1).value(3), money(24));
+        QCOMPARE(server.stockRow(1, Item), test::moneys({24, 0}));
+        QCOMPARE(test::ledgerMonth(server, 1, Item, 2024, 1).value(3), test::money(24));
         QCOMPARE(prompts.requests.size(), 0);
 
         QVERIFY(addLine(doc, {Item, 1, 5, 4.5, 0}));
-        QCOMPARE(server.stockRow(1, Item), moneys({29, 0}));
-        QCOMPARE(ledger(server, 1, Item, 2024, 1).value(3), money(29));
-        QCOMPARE(row(server, "SELECT Cost, Price FROM Items_units WHERE Item_id = 'AB-12X' AND"
-                             " Unit_id = 1"),
-                 (QVariantList{QVariant::fromValue(money(4.5)), QVariant::fromValue(money(0))}));
+        QCOMPARE(server.stockRow(1, Item), test::moneys({29, 0}));
+        QCOMPARE(test::ledgerMonth(server, 1, Item, 2024, 1).value(3), test::money(29));
+        QCOMPARE(test::firstRow(server,
+                                "SELECT Cost, Price FROM Items_units WHERE Item_id = 'AB-12X' AND"
+                                " Unit_id = 1"),
+                 (QVariantList{QVariant::fromValue(test::money(4.5)),
+                               QVariant::fromValue(test::money(0))}));
         QCOMPARE(prompts.requests.size(), 0);
 
         QVERIFY(!addLine(doc, {QStringLiteral("NOPE"), 1, 1, 0, 0}));
@@ -195,11 +122,11 @@ private slots:
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
         doc.db2.cancel();
         QCOMPARE(server.count(QStringLiteral("Trans_b")), 2);
-        QCOMPARE(server.stockRow(1, Item), moneys({29, 0}));
+        QCOMPARE(server.stockRow(1, Item), test::moneys({29, 0}));
 
-        const QString before = stockState(server);
+        const QString before = test::stockState(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(stockState(server), before);
+        QCOMPARE(test::stockState(server), before);
     }
 
     // A refusal inside a line save leaves stock, ledger and rows as they were.
@@ -212,12 +139,12 @@ private slots:
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
-        newVoucher(doc, 1);
+        test::saveHeader(doc, 1);
         QVERIFY(addLine(doc, {Item, 1, 5, 0, 0}));
         // The five pieces left the store on another document.
         server.db.connection().exec(QStringLiteral(
             "UPDATE Items_stock SET Qty_out = 5 WHERE Item_id = 'AB-12X' AND Store_id = 1"));
-        const QString before = stockState(server);
+        const QString before = test::stockState(server);
 
         doc.db2.edit();
         doc.db2.fieldByName(u"Item_id")->setAsString(Other);
@@ -227,8 +154,8 @@ private slots:
         QVERIFY2(prompts.boxTexts().value(0).contains(Item),
                  qPrintable(prompts.texts().join('|')));
         QCOMPARE(doc.db2.state(), DataSetState::Edit);
-        QCOMPARE(stockState(server), before);
-        QCOMPARE(row(server, "SELECT Item_id FROM Trans_b"), QVariantList{Item});
+        QCOMPARE(test::stockState(server), before);
+        QCOMPARE(test::firstRow(server, "SELECT Item_id FROM Trans_b"), QVariantList{Item});
         doc.db2.cancel();
 
         // The database refuses the row itself: the stock posted for it goes back.
@@ -248,7 +175,7 @@ private slots:
         QVERIFY(addLine(doc, {Other, 1, 4, 0, 0}));
         QCOMPARE(prompts.boxTexts().size(), 1);
         QVERIFY(prompts.boxTexts().value(0).startsWith(QStringLiteral("Error: ")));
-        QCOMPARE(stockState(server), before);
+        QCOMPARE(test::stockState(server), before);
         QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
         QCOMPARE(doc.db2.recordCount(), 1);
     }
@@ -262,9 +189,9 @@ private slots:
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
-        newVoucher(doc, 2);
+        test::saveHeader(doc, 2);
         QCOMPARE(doc.currentTransId(), 1);
-        newVoucher(doc, 1);
+        test::saveHeader(doc, 1);
         QCOMPARE(doc.currentTransId(), 2);
 
         QVERIFY(addLine(doc, {Item, 1, 1, 0, 0}));
@@ -275,7 +202,7 @@ private slots:
         QVERIFY(addLine(doc, {Item, 1, 1, 0, 0}));
         QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 3);
         const QList<Currency> stock = server.stockRow(1, Item);
-        QCOMPARE(stock.value(0) - stock.value(1), money(2));
+        QCOMPARE(stock.value(0) - stock.value(1), test::money(2));
     }
 
     // Closing leaves no empty header; deleting reverses the lines and marks the document.
@@ -295,7 +222,7 @@ private slots:
         {
             DocModel doc(StockInType(), 0);
             QVERIFY(doc.open());
-            newVoucher(doc, 1);
+            test::saveHeader(doc, 1);
             QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
             doc.closing();
             QCOMPARE(server.count(QStringLiteral("Trans_a")), 0);
@@ -304,10 +231,10 @@ private slots:
         auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
-        newVoucher(doc, 1);
+        test::saveHeader(doc, 1);
         const int id = doc.currentTransId();
         QVERIFY(addLine(doc, {Item, 2, 2, 0, 0}));
-        QCOMPARE(server.stockRow(1, Item), moneys({24, 0}));
+        QCOMPARE(server.stockRow(1, Item), test::moneys({24, 0}));
         prompts.answerYes = true;
         doc.deleteDocument();
         QVERIFY(prompts.requests.last().text.startsWith(
@@ -336,7 +263,7 @@ private slots:
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
-        newVoucher(doc, 1);
+        test::saveHeader(doc, 1);
         QVERIFY(addLine(doc, {Item, 1, 5, 0, 0}));
         QVERIFY(addLine(doc, {Other, 1, 2, 0, 0}));
         server.db.connection().exec(QStringLiteral(
@@ -348,9 +275,9 @@ private slots:
         doc.db1.post();
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_date = 20240210")),
                  2);
-        QCOMPARE(ledger(server, 1, Item, 2024, 1).value(1), Currency());
-        QCOMPARE(ledger(server, 1, Item, 2024, 2).value(1), money(5));
-        QCOMPARE(ledger(server, 1, Other, 2024, 2).value(1), money(2));
+        QCOMPARE(test::ledgerMonth(server, 1, Item, 2024, 1).value(1), Currency());
+        QCOMPARE(test::ledgerMonth(server, 1, Item, 2024, 2).value(1), test::money(5));
+        QCOMPARE(test::ledgerMonth(server, 1, Other, 2024, 2).value(1), test::money(2));
 
         doc.db1.edit();
         doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
@@ -358,20 +285,22 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Store_id = 2")), 2);
         QCOMPARE(server.count(QStringLiteral("Trans_b_serials"), QStringLiteral("Store_id = 2")),
                  1);
-        QCOMPARE(server.stockRow(2, Item).value(0) - server.stockRow(2, Item).value(1), money(5));
+        QCOMPARE(server.stockRow(2, Item).value(0) - server.stockRow(2, Item).value(1),
+                 test::money(5));
         const QList<Currency> old = server.stockRow(1, Item);
         QCOMPARE(old.value(0) - old.value(1), Currency());
         // A later edit of a moved line works on its new store.
         doc.db2.first();
         doc.db2.edit();
-        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(6));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(test::money(6));
         doc.db2.post();
-        QCOMPARE(server.stockRow(2, Item).value(0) - server.stockRow(2, Item).value(1), money(6));
+        QCOMPARE(server.stockRow(2, Item).value(0) - server.stockRow(2, Item).value(1),
+                 test::money(6));
         QCOMPARE(prompts.boxTexts(), QStringList());
 
-        const QString before = stockState(server);
+        const QString before = test::stockState(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(stockState(server), before);
+        QCOMPARE(test::stockState(server), before);
     }
 
     // Validation messages stop a line before anything is posted.
@@ -403,11 +332,11 @@ private slots:
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
-        newVoucher(doc, 1);
+        test::saveHeader(doc, 1);
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(item);
         doc.db2.fieldByName(u"Unit_id")->setAsInteger(unit);
-        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(qty));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(test::money(qty));
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.post());
         QCOMPARE(prompts.boxTexts().last(), message);
         QCOMPARE(server.count(QStringLiteral("Trans_b")), 0);
@@ -468,13 +397,13 @@ private slots:
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         QCOMPARE(doc.UnitColumn, 4);
-        newVoucher(doc, 1);
+        test::saveHeader(doc, 1);
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X$7$250331"));
         QVERIFY(doc.fillFromBarcode(doc.db2.fieldByName(u"Item_id")->asString()));
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
-        QCOMPARE(row(server, "SELECT Item_id, Batch_id, Exp_date, Qty_in FROM Trans_b"),
-                 (QVariantList{Item, 7, 20250331, QVariant::fromValue(money(1))}));
+        QCOMPARE(test::firstRow(server, "SELECT Item_id, Batch_id, Exp_date, Qty_in FROM Trans_b"),
+                 (QVariantList{Item, 7, 20250331, QVariant::fromValue(test::money(1))}));
         QCOMPARE(server.count(QStringLiteral("Items_stock"),
                               QStringLiteral("Batch_id = 7 AND Exp_date = 20250331")),
                  1);

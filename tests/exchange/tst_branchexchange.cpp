@@ -2,7 +2,7 @@
 // the file list, the upload's progress, the Operation_Log rows, PostTrans and the check of the
 // branch's change-log statements.
 #include "platform/core/Clock.h"
-#include "server/foundation/backup/ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 #include "server/services/exchange/BranchBatch.h"
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/exchange/ExchangeRoutines.h"
@@ -34,7 +34,7 @@ ExchangeRoutines testRoutines()
 {
     ExchangeRoutines r;
     r.ConvertXmlStrToCompressedFile = [](TExpVoucher &, const QString &zip, const QString &xml) {
-        server::ZipWriter writer(zip);
+        archive::ZipWriter writer(zip);
         return writer.addData(QStringLiteral("norvane-server.Xml"), xml.toUtf8(), true)
                && writer.commit();
     };
@@ -44,7 +44,7 @@ ExchangeRoutines testRoutines()
         return state.storesXml;
     };
     r.CompressedFileToConvertXmlStr = [](TImportVoucher &, const QString &zip) {
-        server::ZipReader reader;
+        archive::ZipReader reader;
         QByteArray data;
         if (!reader.open(zip) || reader.entries().isEmpty()
             || !reader.read(reader.entries().first(), data, 1 << 20)) {
@@ -85,7 +85,7 @@ struct RoutinesGuard {
 QByteArray zipOf(const QString &xml, const QString &folder)
 {
     const QString file = folder + QStringLiteral("/upload.zip");
-    server::ZipWriter writer(file);
+    archive::ZipWriter writer(file);
     writer.addData(QStringLiteral("x.Xml"), xml.toUtf8(), true);
     writer.commit();
     QFile f(file);
@@ -210,7 +210,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(r.last().toStream().data());
             out.close();
-            server::ZipReader reader;
+            archive::ZipReader reader;
             QVERIFY2(reader.open(zip), qPrintable(reader.error()));
             QByteArray data;
             QVERIFY(reader.read(reader.entries().first(), data, 1 << 20));

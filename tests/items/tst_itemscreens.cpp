@@ -7,6 +7,7 @@
 #include "client/stock/items/ItemIconPicker.h"
 #include "client/stock/items/ItemIcons.h"
 #include "library/components/dataaware/DbLists.h"
+#include "tests/items/ItemCardSeed.h"
 #include "tests/mastercards/CardFixture.h"
 
 #include <QApplication>
@@ -54,27 +55,6 @@ void pressInModal(const char *button)
         QVERIFY(b);
         b->click();
     });
-}
-
-void seedCard(db::Connection &c)
-{
-    c.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
-                          " (1, 'حبة', 'Piece'), (2, 'كرتون', 'Box')"));
-    c.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id,"
-                          " Picture_NAme) VALUES (4, 'أغذية', 'Food', 0, '3'),"
-                          " (5, 'ألبان', 'Dairy', 4, '2'), (7, 'حلويات', 'Sweets', 4, '')"));
-    c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Group_id,"
-                          " Picture_NAme) VALUES ('AB-12X', 'ودجت', 'Widget', 1, 5, '2'),"
-                          " ('B1', 'مسمار', 'Bolt', 1, 7, '')"));
-    c.exec(
-        QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price) VALUES"
-                       " ('AB-12X', 1, 1, 2, 3), ('AB-12X', 2, 12, 24, 36), ('B1', 1, 1, 0, 0)"));
-    c.exec(QStringLiteral("INSERT INTO Items_Barcode (Item_ID, BarCode) VALUES"
-                          " ('AB-12X', 'AB-12X'), ('AB-12X', '12345670')"));
-    c.exec(QStringLiteral("INSERT INTO Items_alter (Item_id, Alter_id, Remarks) VALUES"
-                          " ('AB-12X', 'B1', 'same size')"));
-    c.exec(QStringLiteral("INSERT INTO Items_prices (Item_id, Unit_id, Batch_ID, Exp_Date,"
-                          " Purch_Price, Sales_Price) VALUES ('AB-12X', 2, 0, 0, 24, 36)"));
 }
 
 } // namespace
@@ -160,7 +140,7 @@ void tst_itemscreens::screens()
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
     NV_CARD_SESSION(server, s);
-    seedCard(server.db.connection());
+    test::seedItemCard(server.db.connection());
     writeIcons(6);
 
     // The card opens at the item; its five pages in both languages.

@@ -9,6 +9,7 @@
 #include "library/components/grid/DbGrid.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/dialogs/PickerRows.h"
 #include "tests/stock/StockFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -43,20 +44,6 @@ struct PickerServer {
     StockServer &server;
     ProgramSession session;
 };
-
-// The values of a field over the rows a picker's grid shows.
-inline QStringList shownColumn(QWidget *picker, const QString &field)
-{
-    auto *grid = picker->findChild<n47::Tk47CustomDBGrid *>(QStringLiteral("Grid"));
-    QStringList values;
-    data::DataSet *ds = grid ? grid->DataSet() : nullptr;
-    if (!ds || !ds->isActive())
-        return values;
-    const data::Field *f = ds->fieldByName(field);
-    for (int row = 0; row < ds->recordCount(); ++row)
-        values << ds->displayTextAt(row, f);
-    return values;
-}
 
 inline void click(QWidget *window, const char *button)
 {

@@ -448,6 +448,76 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_ID = 9")), 0);
     }
 
+    // Once lines exist the store is fixed (message 125), and a scanned barcode fills the line
+    // without its price, which stays the unit's.
+    void storeFixedAndBarcodeLines()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchaseInvoice(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                              " (2, 'مخزن الفرع', 'Branch store')"));
+        c.exec(QStringLiteral("UPDATE Items_units SET Price = 6 WHERE Unit_id = 1"));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = false;
+        test::PromptRecorder prompts;
+        PurchaseInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        newInvoice(inv);
+        const int id = doc.currentTransId();
+        QVERIFY(addLine(inv, 1, 2, 5));
+
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        prompts.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
+        QCOMPARE(prompts.boxTexts().value(0), inv.rules.msg(PInvMsg::StoreWithLines));
+        QCOMPARE(prompts.boxTexts().value(0),
+                 QStringLiteral("Changing stock no. is not allowed, the invoice has items related"
+                                " to it."));
+        doc.db1.cancel();
+        QCOMPARE(server.count(
+                     QStringLiteral("Trans_a"),
+                     QStringLiteral("Store_id = 1 AND Trans_type = 5 AND Trans_ID = %1").arg(id)),
+                 1);
+        QCOMPARE(server.count(
+                     QStringLiteral("Trans_b"),
+                     QStringLiteral("Store_id = 2 OR Trans_id = %1 AND Store_id <> 1").arg(id)),
+                 0);
+
+        // Item code, quantity and price in 6 + 2 + 3 digits: 3 of AB-12X at 250.
+        auto &setup = shared::SetupData();
+        setup.UseCustomBarcodeSetting = true;
+        setup.BarcodeFieldListStr = QStringLiteral("Item_code+Qty+Price");
+        setup.Barcode_FieldList = {QStringLiteral("Item_code"), QStringLiteral("Qty"),
+                                   QStringLiteral("Price")};
+        setup.Barcode_DegitsCountList = {QStringLiteral("6"), QStringLiteral("2"),
+                                         QStringLiteral("3")};
+        const auto restore = qScopeGuard([] {
+            auto &s = shared::SetupData();
+            s.UseCustomBarcodeSetting = false;
+            s.BarcodeFieldListStr.clear();
+            s.Barcode_FieldList.clear();
+            s.Barcode_DegitsCountList.clear();
+        });
+        const QString code = QStringLiteral("AB-12X03250");
+        prompts.requests.clear();
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(code);
+        QVERIFY(doc.fillFromBarcode(code));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        doc.db2.cancel();
+        const QString second =
+            QStringLiteral(" FROM Trans_b WHERE Trans_type = 5 AND Trans_id = %1 AND Row_id = 2"
+                           " AND Unit_id = 1 AND Item_id = 'AB-12X'")
+                .arg(id);
+        QCOMPARE(moneyOf(server, QStringLiteral("SELECT Qty") + second), money(3));
+        QCOMPARE(moneyOf(server, QStringLiteral("SELECT Price") + second), money(6));
+    }
+
     // The window on a real server in both languages, with its finance box and find menu.
     void screen()
     {

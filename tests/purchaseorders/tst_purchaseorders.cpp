@@ -11,9 +11,13 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrderType.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/pickers/Picker.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -267,6 +271,229 @@ private slots:
         QVERIFY(doc.findById(1));
         doc.deleteDocument();
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a_REQ"), "Deleted = 1"), 1);
+    }
+
+    // Add opens a new document only after the shown one has lines, and Refresh lists the
+    // deleted documents too, whatever the setting says.
+    void addAndRefresh_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QStringList>("seed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("order")
+            << 0
+            << QStringList{QStringLiteral(
+                   "INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date,"
+                   " Vendor_id, Deleted, Posted) VALUES (1, 1, 1, 20240301, 3, 0, 0),"
+                   " (1, 1, 2, 20240302, 3, 1, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_b (Store_id, Trans_Type, Trans_id, Row_id,"
+                              " Item_id, Qty, Unit_id, Unit_qty, Posted) VALUES (1, 1, 1, 1,"
+                              " 'AB-12X', 1, 1, 1, 0)");
+        QTest::newRow("request")
+            << 1
+            << QStringList{QStringLiteral(
+                   "INSERT INTO Purchase_a_REQ (Store_id, Trans_id, Trans_date, Deleted, Posted)"
+                   " VALUES (1, 1, 20240301, 0, 0), (1, 2, 20240302, 1, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_b_REQ (Store_id, Trans_id, Row_id, Item_id,"
+                              " Qty, Unit_id, Unit_qty, Posted) VALUES (1, 1, 1, 'AB-12X', 1,"
+                              " 1, 1, 0)");
+        QTest::newRow("offer")
+            << 2
+            << QStringList{QStringLiteral(
+                   "INSERT INTO Purchase_Offers_a (Trans_id, Trans_date, Vendor_ID, Deleted,"
+                   " Posted) VALUES (1, 20240301, 3, 0, 0), (2, 20240302, 3, 1, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_Offers_b (Trans_id, Row_id, Item_id,"
+                              " Unit_id, Unit_qty, Qty, Cost, Deleted, Posted) VALUES (1, 1,"
+                              " 'AB-12X', 1, 1, 1, 5, 0, 0)");
+        QTest::newRow("collection")
+            << 3
+            << QStringList{QStringLiteral("INSERT INTO Purchase_Offer_Collect_a (Trans_id,"
+                                          " Trans_date, Deleted, Posted) VALUES"
+                                          " (1, 20240301, 0, 0), (2, 20240302, 1, 0)"),
+                           QStringLiteral("INSERT INTO Purchase_Offers_a (Trans_id, Trans_date,"
+                                          " Vendor_ID, Deleted, Posted) VALUES"
+                                          " (1, 20240301, 3, 0, 0)"),
+                           QStringLiteral("INSERT INTO Purchase_Offers_b (Trans_id, Row_id,"
+                                          " Item_id, Unit_id, Unit_qty, Qty, Cost, Deleted,"
+                                          " Posted) VALUES (1, 1, 'AB-12X', 1, 1, 1, 5, 0, 0)")}
+            << QStringLiteral("INSERT INTO Purchase_Offer_Collect_b (Trans_id, Row_id,"
+                              " Source_Trans_ID, SourceRow_ID, Vendor_id) VALUES (1, 1, 1, 1,"
+                              " 3)");
+    }
+
+    void addAndRefresh()
+    {
+        QFETCH(int, screen);
+        QFETCH(QStringList, seed);
+        QFETCH(QString, line);
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        for (const QString &sql : seed)
+            server.db.connection().exec(sql);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::DocScreen *window = nullptr;
+        switch (screen) {
+        case 0:
+            window = TPurchaseOrder::CreateForm(1);
+            break;
+        case 1:
+            window = TPurchaseOrderPriceRequest::CreateForm(1);
+            break;
+        case 2:
+            window = TOfferPurchaseEdit::CreateForm(1);
+            break;
+        default:
+            window = TOfferPurchaseCollect::CreateForm(1);
+            break;
+        }
+        QVERIFY(window);
+        const auto closeWindow = qScopeGuard([window] { window->close(); });
+        DocModel &doc = window->model();
+        QVERIFY(doc.open());
+        QCOMPARE(doc.currentTransId(), 1);
+        QCOMPARE(doc.db1.recordCount(), 1);
+
+        // Without lines Add does nothing.
+        window->btnAdd->click();
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QCOMPARE(doc.currentTransId(), 1);
+
+        // Refresh reads the new line and lists the deleted document, staying on the same one.
+        server.db.connection().exec(line);
+        window->btnRefresh->click();
+        QCOMPARE(doc.db1.recordCount(), 2);
+        QCOMPARE(doc.currentTransId(), 1);
+        QVERIFY(doc.hasLines());
+        window->btnAdd->click();
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        doc.db1.cancel();
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // Space in the lines grid picks the item and then its unit, typed on the real grid; a
+    // posted document takes no picks.
+    void gridSpace_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("order") << 0
+                               << QStringLiteral(
+                                      "INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id,"
+                                      " Trans_date, Vendor_id, Deleted, Posted) VALUES"
+                                      " (1, 1, 1, 20240301, 3, 0, 0)")
+                               << QStringLiteral("UPDATE Purchase_a SET Posted = 1");
+        QTest::newRow("offer") << 1
+                               << QStringLiteral(
+                                      "INSERT INTO Purchase_Offers_a (Trans_id, Trans_date,"
+                                      " Vendor_ID, Deleted, Posted) VALUES"
+                                      " (1, 20240301, 3, 0, 0)")
+                               << QStringLiteral("UPDATE Purchase_Offers_a SET Posted = 1");
+    }
+
+    void gridSpace()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, header);
+        QFETCH(QString, posted);
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        server.db.connection().exec(header);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::ScopedPickerAnswers picks;
+        QPointer<stock::DocScreen> window;
+        if (screen == 0)
+            window = TPurchaseOrder::CreateForm(1);
+        else
+            window = TOfferPurchaseEdit::CreateForm(1);
+        const auto closeWindow = qScopeGuard([&window] {
+            if (window)
+                window->close();
+        });
+        window->resize(960, 520);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        DocModel &doc = window->model();
+        QCOMPARE(doc.currentTransId(), 1);
+
+        doc.db2.append();
+        window->G->setFocus();
+        window->selectLineColumn(stock::DocColumn::Item);
+        picks.push({{QStringLiteral("Item_id"), Item}});
+        QTest::keyClick(window->G, Qt::Key_Space);
+        QCOMPARE(picks.calls().size(), 1);
+        QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectItem"));
+        QCOMPARE(picks.calls().value(0).arguments.value(0).toInt(),
+                 int(stock::pNoAsm | stock::pCanBuy));
+        QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), Item);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 1);
+        window->selectLineColumn(doc.UnitColumn);
+        picks.push({{QStringLiteral("Unit_id"), 2}});
+        QTest::keyClick(window->G, Qt::Key_Space);
+        QCOMPARE(picks.calls().value(1).picker, QStringLiteral("FormSelectItemUnit"));
+        QCOMPARE(picks.calls().value(1).arguments.value(0).toString(), Item);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 2);
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(money(5));
+        doc.db2.post();
+        QCOMPARE(test::rowCount(server, doc.type().lineTable,
+                                QStringLiteral("Item_id = 'AB-12X' AND Unit_id = 2")),
+                 1);
+
+        // A posted document opens no picker and shows nothing.
+        server.db.connection().exec(posted);
+        doc.refresh();
+        window->G->setFocus();
+        window->selectLineColumn(stock::DocColumn::Item);
+        QTest::keyClick(window->G, Qt::Key_Space);
+        window->selectLineColumn(doc.UnitColumn);
+        QTest::keyClick(window->G, Qt::Key_Space);
+        QCOMPARE(picks.calls().size(), 2);
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // The request's vendors grid: Space picks an active vendor, Enter moves from the code to
+    // the name.
+    void vendorsGridKeys()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchasingFront(server);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Purchase_a_REQ (Store_id, Trans_id, Trans_date, Deleted,"
+                           " Posted) VALUES (1, 1, 20240301, 0, 0)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::ScopedPickerAnswers picks;
+        QPointer<TPurchaseOrderPriceRequest> window = TPurchaseOrderPriceRequest::CreateForm(1);
+        const auto closeWindow = qScopeGuard([&window] {
+            if (window)
+                window->close();
+        });
+        window->resize(960, 520);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        QCOMPARE(window->model().currentTransId(), 1);
+
+        n47::TsDBGridMod *grid = window->GVendors;
+        grid->setFocus();
+        picks.push({{QStringLiteral("Vendor_id"), 4}});
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectVendor"));
+        PriceRequestVendors &vendors = window->vendors();
+        QCOMPARE(vendors.db3.fieldByName(u"Vendor_id")->asInteger(), 4);
+        vendors.db3.post();
+        QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_Offers_Vend_Req"),
+                                QStringLiteral("Trans_id = 1 AND Vendor_id = 4")),
+                 1);
+
+        grid->setCurrentIndex(grid->GridModel()->index(0, grid->ModelColumn(0)));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->DataColumn(grid->currentIndex().column()), 1);
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // The windows in both languages, for review.

@@ -3,7 +3,7 @@
 // line and of a header with lines, Fill Grid from negative stock with the server's
 // recalculation, and the window in both languages.
 #include "client/stock/vouchers/StockAdjust.h"
-#include "tests/stocktaking/StocktakingSeed.h"
+#include "tests/stock-common/StockSeed.h"
 
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
@@ -22,17 +22,9 @@ namespace {
 
 const QString Item = QStringLiteral("AB-12X");
 
-void newAdjustment(DocModel &doc, int store)
-{
-    if (doc.db1.state() != DataSetState::Insert)
-        doc.db1.append();
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
-    doc.db1.post();
-}
-
 // Types IN or OUT of an item on a new line (or on the current one with edit) and saves it;
 // answers whether it was saved.
-bool saveLine(DocModel &doc, const QString &item, double in, double out, bool edit = false)
+bool saveInOut(DocModel &doc, const QString &item, double in, double out, bool edit = false)
 {
     try {
         if (edit) {
@@ -102,19 +94,19 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         DocModel &doc = screen->model();
-        newAdjustment(doc, 1);
+        saveHeader(doc, 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_type, Trans_id, Trans_date, User_id"
                                   " FROM Trans_a WHERE Trans_type = 3"),
                  (QVariantList{1, 3, 1, 20240115, 2}));
 
-        QVERIFY(saveLine(doc, Item, 5, 0));
+        QVERIFY(saveInOut(doc, Item, 5, 0));
         QCOMPARE(screen->lblCurItemLedger->text(), QStringLiteral("103"));
         QCOMPARE(doc.db2.fieldByName(u"Cost")->asCurrency(), money(4.5));
         QCOMPARE(doc.db2.fieldByName(u"Qty")->asCurrency(), money(5));
         QCOMPARE(server.stockRow(1, Item), moneys({108, 0}));
         QCOMPARE(ledgerMonth(server, 1, Item, 2024, 1), moneys({0, 108, 0, 108}));
 
-        QVERIFY(saveLine(doc, Item, 0, 2, true));
+        QVERIFY(saveInOut(doc, Item, 0, 2, true));
         QCOMPARE(server.stockRow(1, Item), moneys({103, 2}));
         QCOMPARE(ledgerMonth(server, 1, Item, 2024, 1), moneys({0, 103, 2, 101}));
         QCOMPARE(firstRow(server, "SELECT Qty, Qty_in, Qty_out FROM Trans_b WHERE Trans_type = 3"),
@@ -123,7 +115,7 @@ private slots:
         // More than the store holds: the whole save is rolled back, OUT 2 stays posted.
         const QString before = stockState(server);
         prompts.clear();
-        QVERIFY(!saveLine(doc, Item, 0, 500, true));
+        QVERIFY(!saveInOut(doc, Item, 0, 500, true));
         QCOMPARE(prompts.boxTexts().size(), 1);
         QVERIFY2(prompts.boxTexts().value(0).contains(Item),
                  qPrintable(prompts.texts().join('|')));
@@ -144,7 +136,7 @@ private slots:
                                  Refused{QStringLiteral("ASM-1"), 1, 0,
                                          QStringLiteral("Assembled items is not adjustable.")}}) {
             prompts.clear();
-            QVERIFY(!saveLine(doc, r.item, r.in, r.out));
+            QVERIFY(!saveInOut(doc, r.item, r.in, r.out));
             QCOMPARE(prompts.boxTexts(), QStringList{r.text});
             doc.db2.cancel();
         }
@@ -160,7 +152,7 @@ private slots:
                      "Editing is not allowed because relating with another Transactions.")});
         doc.db1.cancel();
 
-        QVERIFY(saveLine(doc, Item, 3, 0));
+        QVERIFY(saveInOut(doc, Item, 3, 0));
         QCOMPARE(screen->xSerial_id->text(), QStringLiteral("0"));
         const QStringList shots = saveScreenshots(screen, QStringLiteral("StockAdjust"));
         QVERIFY(!shots.contains(QString()));
@@ -203,7 +195,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
         DocModel &doc = screen->model();
-        newAdjustment(doc, 1);
+        saveHeader(doc, 1);
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("DT-1"));
         screen->G->setFocus();
@@ -232,7 +224,7 @@ private slots:
 
         DocModel doc(StockAdjustType(), 0);
         QVERIFY(doc.open());
-        newAdjustment(doc, 1);
+        saveHeader(doc, 1);
         StockAdjustState &state = StockAdjustState::of(doc);
         state.fillFromNegativeStock([](int &n) { return n = 0, true; }, window, &bar);
         QCOMPARE(doc.db2.recordCount(), 1);
@@ -248,7 +240,7 @@ private slots:
         QCOMPARE(prompts.requests.size(), 0);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 3")), 1);
 
-        newAdjustment(doc, 2);
+        saveHeader(doc, 2);
         state.fillFromNegativeStock([](int &n) { return n = 10, true; }, window, &bar);
         QCOMPARE(firstRow(server, "SELECT Item_id, Qty_in FROM Trans_b WHERE Trans_type = 3"
                                   " AND Store_id = 2"),

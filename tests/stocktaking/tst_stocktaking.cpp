@@ -4,12 +4,17 @@
 // store change and deletion, and the window in both languages.
 #include "client/stock/stocktaking/StockTaking.h"
 #include "client/stock/vouchers/StockAdjust.h"
-#include "tests/stocktaking/StocktakingSeed.h"
+#include "tests/stock-common/StockSeed.h"
 
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -47,14 +52,6 @@ public:
 private:
     int m_position = 0, m_maximum = 100;
 };
-
-void newSheet(DocModel &doc, int store)
-{
-    if (doc.db1.state() != DataSetState::Insert)
-        doc.db1.append();
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
-    doc.db1.post();
-}
 
 // Chooses the item for a new line, then the unit (0: the proposed one) and the count (< 0:
 // the proposed one), and saves; answers whether it was saved.
@@ -104,7 +101,7 @@ private slots:
         DocModel doc(StockTakingType(), 0);
         StockTakingModel &sheet = StockTakingModel::of(doc);
         QVERIFY(doc.open());
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_id, Trans_date, Posted, User_id FROM"
                                   " Stock_a"),
                  (QVariantList{1, 1, 20240115, 0, 2}));
@@ -185,7 +182,7 @@ private slots:
 
         // Sheet 2, book 100: 8 boxes of 12, then 5 pieces; the first line deleted.
         prompts.clear();
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         QCOMPARE(doc.currentTransId(), 2);
         QVERIFY(countLine(doc, Item, 2, 8));
         QCOMPARE(lineOf(server, 2, 2),
@@ -228,7 +225,7 @@ private slots:
         // A sheet without differences makes an empty adjustment; closing that adjustment
         // removes it and unlinks the sheet, which stays adapted.
         prompts.clear();
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         QVERIFY(countLine(doc, Item, 0, -1));
         QCOMPARE(lineOf(server, 3, 1),
                  (QVariantList{moneyValue(43), moneyValue(43), moneyValue(0)}));
@@ -279,7 +276,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         DocModel &doc = screen->model();
         StockTakingModel &sheet = screen->sheet();
-        newSheet(doc, 1);
+        saveHeader(doc, 1);
         access::ProgressCounter bar;
         sheet.fillFromStock(&bar);
         QCOMPARE(doc.db2.recordCount(), 1);
@@ -324,6 +321,74 @@ private slots:
         const QString before = stockState(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
         QCOMPARE(stockState(server), before);
+    }
+
+    // A sheet opened by its number shows its date at once; no grid title is cut in either
+    // language; a fill of 1,101 stock rows moves the strip's counters block by block.
+    void windowDateTitlesAndCounters()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        seedReceived(server);
+        QStringList items, stock;
+        for (int i = 1; i <= 1100; ++i) {
+            items << QStringLiteral("('F%1', 'صنف %1', 'Filler %1', 1)")
+                         .arg(i, 4, 10, QLatin1Char('0'));
+            stock << QStringLiteral("(1, 'F%1', 0, 0, %2, 0)")
+                         .arg(i, 4, 10, QLatin1Char('0'))
+                         .arg(i % 7 + 1);
+        }
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES ")
+               + items.join(QStringLiteral(", ")));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out) VALUES ")
+               + stock.join(QStringLiteral(", ")));
+        c.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, User_id,"
+                              " Posted) VALUES (1, 1, 20240110, 2, 0), (1, 2, 20240112, 2, 0)"));
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+
+        QPointer<TStockTaking> screen = TStockTaking::CreateForm(2);
+        screen->resize(1100, 480);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCOMPARE(screen->model().currentTransId(), 2);
+        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-12"));
+        QVERIFY(screen->model().findById(1));
+        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-10"));
+
+        for (const bool arabic : {false, true}) {
+            n47::SetRightToLeft(arabic);
+            if (n47::Tk47Form *fx = n47::Tk47Form::Find(screen))
+                fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            const QFontMetrics titles(screen->G->horizontalHeader()->font());
+            for (int i = 0; i < screen->G->Columns().Count(); ++i) {
+                n47::Tk47Column *column = screen->G->Columns().Items(i);
+                if (column->_AutoSize())
+                    continue; // the names share the free width
+                const QString title =
+                    arabic ? column->Title()->Caption_a() : column->Title()->Caption_e();
+                QVERIFY2(column->Width() >= titles.horizontalAdvance(title), qPrintable(title));
+            }
+        }
+        n47::SetRightToLeft(false);
+        if (n47::Tk47Form *fx = n47::Tk47Form::Find(screen))
+            fx->SetLang(Qt::LeftToRight);
+
+        QStringList seen;
+        connect(screen->ProgressBar1, &QProgressBar::valueChanged, this,
+                [&] { seen << screen->Label1->text(); });
+        screen->btnFill->click();
+        QCOMPARE(server.count(QStringLiteral("Stock_b"), QStringLiteral("Trans_id = 1")), 1101);
+        QCOMPARE(
+            seen,
+            (QStringList{QStringLiteral("Lines done: 0"), QStringLiteral("Lines done: 500"),
+                         QStringLiteral("Lines done: 1000"), QStringLiteral("Lines done: 1101")}));
+        QCOMPARE(screen->Label3->text(), QStringLiteral("Rejected: 0"));
+        QVERIFY(!screen->PanelProgressBar->isVisible());
+        screen->close();
     }
 };
 

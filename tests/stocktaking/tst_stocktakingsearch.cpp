@@ -5,7 +5,7 @@
 #include "client/stock/stocktaking/StockTaking.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
 #include "client/stock/pickers/Picker.h"
-#include "tests/stocktaking/StocktakingSeed.h"
+#include "tests/stock-common/StockSeed.h"
 
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"

@@ -2,12 +2,17 @@
 // the ledger, the stock service's refusals that leave nothing behind, the mirrored order of an
 // item change, the current quantity, header changes, deletion, the Require rights, batches
 // taken from stock rows in the window, and screenshots.
+#include "client/foundation/access/PrintHooks.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
-#include "tests/stockvouchers/VoucherTestSupport.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "tests/stock-common/StockSeed.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,11 +34,6 @@ QVariantList lineRow(StockScreenServer &server, int store, int row)
     return {QVariant::fromValue(r.money(0, 0)), QVariant::fromValue(r.money(0, 1)),
             QVariant::fromValue(r.money(0, 2)), QVariant::fromValue(r.money(0, 3)),
             QVariant::fromValue(r.money(0, 4))};
-}
-
-QVariant money(int v)
-{
-    return QVariant::fromValue(Currency::fromUnits(v));
 }
 
 } // namespace
@@ -72,17 +72,17 @@ private slots:
             QVERIFY2(refusal.contains(part), qPrintable(refusal));
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 2")), 0);
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 0}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 0}));
         // The unit's stored prices were proposed with the item.
         QCOMPARE(doc.db2.fieldByName(u"Price")->asCurrency(), Currency::fromUnits(6));
         QCOMPARE(label, QStringLiteral("29"));
 
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(10));
         doc.db2.post();
-        QCOMPARE(lineRow(server, 1, 1),
-                 (QVariantList{money(1), money(10), money(0), money(6), money(4)}));
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 10}));
-        QCOMPARE(ledgerMonth(server, 1, 2024, 1), units({0, 29, 10, 19}));
+        QCOMPARE(lineRow(server, 1, 1), (QVariantList{moneyValue(1), moneyValue(10), moneyValue(0),
+                                                      moneyValue(6), moneyValue(4)}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 10}));
+        QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 1), moneys({0, 29, 10, 19}));
         QCOMPARE(doc.totalSales(), Currency::fromUnits(60));
 
         // The label follows the line under the cursor and is empty after a cancelled edit.
@@ -94,44 +94,44 @@ private slots:
 
         // Another item that the store does not hold: refused before the old line moves.
         prompts.clear();
-        const QString before = stockAndLedgers(server);
+        const QString before = stockState(server);
         QVERIFY(!saveLine(doc, ShortItem, 1, 1, true));
         QCOMPARE(prompts.boxTexts().size(), 1);
         QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("Out of stock for item.")),
                  qPrintable(prompts.last().text));
         QCOMPARE(doc.db2.state(), DataSetState::Edit);
-        QCOMPARE(stockAndLedgers(server), before);
+        QCOMPARE(stockState(server), before);
         doc.db2.cancel();
 
         // An edit by difference, then a later date carries the line's booking to its month.
         QVERIFY(saveLine(doc, VoucherItem, 1, 12, true));
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 12}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 12}));
         doc.db1.edit();
         doc.db1.fieldByName(u"Trans_date")->setAsInteger(20240210);
         doc.db1.post();
-        QCOMPARE(ledgerMonth(server, 1, 2024, 1).value(2), Currency());
-        QCOMPARE(ledgerMonth(server, 1, 2024, 2).value(2), Currency::fromUnits(12));
+        QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 1).value(2), Currency());
+        QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 2).value(2), Currency::fromUnits(12));
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_date = 20240210")),
                  1);
 
         // Store 2 holds nothing: the move is refused without a box and nothing moves.
         prompts.clear();
-        const QString beforeMove = stockAndLedgers(server);
+        const QString beforeMove = stockState(server);
         doc.db1.edit();
         doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
         QCOMPARE(prompts.boxTexts(), QStringList());
         QCOMPARE(doc.db1.state(), DataSetState::Edit);
-        QCOMPARE(stockAndLedgers(server), beforeMove);
+        QCOMPARE(stockState(server), beforeMove);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Store_id = 2")), 0);
         doc.db1.cancel();
 
         // A second line deleted puts its quantity back; the label shows the line the cursor
         // lands on.
         QVERIFY(saveLine(doc, VoucherItem, 2, 1));
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 24}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 24}));
         doc.db2.deleteRecord();
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 12}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 12}));
         QCOMPARE(label, QStringLiteral("17"));
 
         prompts.answerYes = true;
@@ -144,11 +144,120 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_b"),
                               QStringLiteral("Trans_type = 2 AND Deleted = 1")),
                  1);
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 0}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 0}));
 
-        const QString settled = stockAndLedgers(server);
+        const QString settled = stockState(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(stockAndLedgers(server), settled);
+        QCOMPARE(stockState(server), settled);
+    }
+
+    // A line edit starts from the stored line: another screen's change of the same line is
+    // read before the delta is posted, and a line deleted there is not edited (message 5).
+    void lineEditReadsStoredLine()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        receive29(server);
+        PromptRecorder prompts;
+        DocModel mine(StockOutType(), 0);
+        QVERIFY(mine.open());
+        saveHeader(mine, 1);
+        QVERIFY(saveLine(mine, VoucherItem, 1, 10));
+        QVERIFY(saveLine(mine, VoucherItem, 1, 1));
+
+        DocModel other(StockOutType(), 1);
+        QVERIFY(other.open());
+        QVERIFY(other.db2.locate(QStringLiteral("Row_id"), 1));
+        QVERIFY(saveLine(other, VoucherItem, 1, 12, true));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 13}));
+
+        // This screen still shows 10 on line 1; 15 takes 3 more, not 5.
+        QVERIFY(mine.db2.locate(QStringLiteral("Row_id"), 1));
+        QCOMPARE(mine.db2.fieldByName(u"Qty")->asCurrency(), Currency::fromUnits(10));
+        QVERIFY(saveLine(mine, VoucherItem, 1, 15, true));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 16}));
+        QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 1), moneys({0, 29, 16, 13}));
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 2 AND Row_id = 1 AND Qty_out = 15")),
+                 1);
+
+        QVERIFY(other.db2.locate(QStringLiteral("Row_id"), 2));
+        other.db2.deleteRecord();
+        QVERIFY(mine.db2.locate(QStringLiteral("Row_id"), 2));
+        prompts.clear();
+        const QString before = stockState(server);
+        QVERIFY(!saveLine(mine, VoucherItem, 1, 4, true));
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{QStringLiteral("The specified record not found.")});
+        QCOMPARE(mine.db2.state(), DataSetState::Browse);
+        QTRY_COMPARE(mine.db2.recordCount(), 1);
+        QCOMPARE(stockState(server), before);
+    }
+
+    // A quantity typed into the grid's cell: the line read again under the open cell editor
+    // is the one edited, and its difference is posted.
+    void gridCellEdit()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        receive29(server);
+        PromptRecorder prompts;
+        QPointer<TStockOut> screen = TStockOut::CreateForm(0);
+        screen->resize(960, 520);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        DocModel &doc = screen->model();
+        saveHeader(doc, 1);
+        QVERIFY(saveLine(doc, VoucherItem, 1, 10));
+        QVERIFY(saveLine(doc, VoucherItem, 1, 2));
+        QVERIFY(doc.db2.locate(QStringLiteral("Row_id"), 1));
+
+        n47::Tk47Column *qty = screen->lineColumn(QStringLiteral("Qty"));
+        const QModelIndex cell = screen->G->GridModel()->index(
+            screen->G->CurrentModelRow(), screen->G->ModelColumn(qty->Index()));
+        screen->G->setFocus();
+        screen->G->setCurrentIndex(cell);
+        screen->G->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(doc.db2.state(), DataSetState::Edit);
+        QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 1);
+        doc.db2.post();
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Row_id = 1 AND Qty = 7 AND Qty_out = 7")),
+                 1);
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 9}));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        screen->close();
+    }
+
+    // Print hands the printout the voucher's store and number.
+    void printButton()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        auto session = server.adminSession();
+        PromptRecorder prompts;
+        QPointer<TStockOut> screen = TStockOut::CreateForm(0);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        saveHeader(screen->model(), 2);
+        QList<QPair<int, int>> printed;
+        access::registerPrintOutlayVoucher(
+            [&printed](qint32 store, qint32 id) { printed << qMakePair(store, id); });
+        auto unregister = qScopeGuard([] { access::registerPrintOutlayVoucher({}); });
+        screen->btnPrint->click();
+        QCOMPARE(printed, (QList<QPair<int, int>>{{2, 1}}));
+        QCOMPARE(prompts.texts(), QStringList());
+        screen->close();
     }
 
     // The Require checks: a voucher made here needs no Edit right for its lines; another one

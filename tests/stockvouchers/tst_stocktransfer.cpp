@@ -1,15 +1,19 @@
 // The transfer voucher on a real server on both engines: a line moves in both stores' stock
 // and ledgers or in neither, the header checks and the refusals of store and date changes once
 // lines exist, deleting a line and the voucher, and the window in both languages.
+#include "client/foundation/access/PrintHooks.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/StockTransfer.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
-#include "tests/stockvouchers/VoucherTestSupport.h"
+#include "tests/stock-common/StockSeed.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 using namespace norvane;
@@ -73,29 +77,29 @@ private slots:
         QCOMPARE(line.money(0, 4), Currency::fromUnits(12));
         QCOMPARE(line.money(0, 5), Currency::fromUnits(45));
         QCOMPARE(line.money(0, 6), Currency::fromUnits(70));
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 22}));
-        QCOMPARE(server.stockRow(2, VoucherItem), units({12, 0}));
-        QCOMPARE(ledgerMonth(server, 1, 2024, 1), units({0, 29, 22, 7}));
-        QCOMPARE(ledgerMonth(server, 2, 2024, 1), units({0, 12, 0, 12}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 22}));
+        QCOMPARE(server.stockRow(2, VoucherItem), moneys({12, 0}));
+        QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 1), moneys({0, 29, 22, 7}));
+        QCOMPARE(ledgerMonth(server, 2, VoucherItem, 2024, 1), moneys({0, 12, 0, 12}));
         QCOMPARE(doc.totalPurch(), Currency::fromUnits(45));
         QCOMPARE(doc.totalSales(), Currency::fromUnits(70));
 
         // Two boxes: store 1 holds only 7 more pieces.
         prompts.clear();
-        const QString moved = stockAndLedgers(server);
+        const QString moved = stockState(server);
         QVERIFY(!saveLine(doc, VoucherItem, 2, 2, true));
         QCOMPARE(prompts.boxTexts().size(), 1);
         QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("7")),
                  qPrintable(prompts.boxTexts().value(0)));
         QCOMPARE(doc.db2.state(), DataSetState::Edit);
-        QCOMPARE(stockAndLedgers(server), moved);
+        QCOMPARE(stockState(server), moved);
         doc.db2.cancel();
         // Another item that store 1 lacks: store 2 gives the box back first, then the take is
         // refused and both stores stay as they were.
         prompts.clear();
         QVERIFY(!saveLine(doc, ShortItem, 1, 1, true));
         QCOMPARE(prompts.boxTexts().size(), 1);
-        QCOMPARE(stockAndLedgers(server), moved);
+        QCOMPARE(stockState(server), moved);
         doc.db2.cancel();
 
         // With lines, date and stores stay; the remarks may change.
@@ -119,7 +123,7 @@ private slots:
         QCOMPARE(
             server.count(QStringLiteral("Trans_a"), QStringLiteral("Remarks = 'to the branch'")),
             1);
-        QCOMPARE(stockAndLedgers(server), moved);
+        QCOMPARE(stockState(server), moved);
 
         // The issue voucher deleted gives its 10 back to store 1.
         prompts.answerYes = true;
@@ -130,25 +134,25 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_b"),
                               QStringLiteral("Trans_type = 2 AND Deleted = 1")),
                  1);
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 12}));
-        QCOMPARE(ledgerMonth(server, 1, 2024, 1), units({0, 29, 12, 17}));
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 12}));
+        QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 1), moneys({0, 29, 12, 17}));
 
         // Store 2 issues the box: the transfer's line can no longer be taken back from it.
         DocModel branch(StockOutType(), 0);
         QVERIFY(branch.open());
         saveHeader(branch, 2);
         QVERIFY(saveLine(branch, VoucherItem, 2, 1));
-        QCOMPARE(server.stockRow(2, VoucherItem), units({12, 12}));
+        QCOMPARE(server.stockRow(2, VoucherItem), moneys({12, 12}));
         prompts.clear();
-        const QString issued = stockAndLedgers(server);
+        const QString issued = stockState(server);
         doc.db2.first();
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.deleteRecord());
         QCOMPARE(prompts.boxTexts().size(), 1);
-        QCOMPARE(stockAndLedgers(server), issued);
+        QCOMPARE(stockState(server), issued);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 4")), 1);
 
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(stockAndLedgers(server), issued);
+        QCOMPARE(stockState(server), issued);
 
         // Once store 2 holds the box again, the whole voucher is deleted in both stores.
         branch.deleteDocument();
@@ -156,11 +160,11 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_a"),
                               QStringLiteral("Trans_type = 4 AND Deleted = 1")),
                  1);
-        QCOMPARE(server.stockRow(1, VoucherItem), units({29, 0}));
-        QCOMPARE(server.stockRow(2, VoucherItem), units({0, 0}));
-        const QString deleted = stockAndLedgers(server);
+        QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 0}));
+        QCOMPARE(server.stockRow(2, VoucherItem), moneys({0, 0}));
+        const QString deleted = stockState(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(stockAndLedgers(server), deleted);
+        QCOMPARE(stockState(server), deleted);
     }
 
     // The header checks in their order, and a line of half a unit.
@@ -233,6 +237,113 @@ private slots:
         screen->btnAdd->click();
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         QVERIFY(!screen->C1->Checked());
+        screen->close();
+    }
+
+    // Space after an item number typed into a line: the line is saved and the next one begun
+    // without expiry dates; with them a dated item takes its only stock row first, and a line
+    // that gets no batch stays as typed.
+    void spaceAfterTypedItem_data()
+    {
+        QTest::addColumn<bool>("useDates");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("savedBatch"); // -1: not saved
+        QTest::newRow("without expiry dates") << false << VoucherItem << 0;
+        QTest::newRow("dated item, one stock row") << true << QStringLiteral("DT-1") << 7;
+        QTest::newRow("dated item, no stock row") << true << QStringLiteral("DT-2") << -1;
+    }
+    void spaceAfterTypedItem()
+    {
+        QFETCH(bool, useDates);
+        QFETCH(QString, item);
+        QFETCH(int, savedBatch);
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
+                              " Can_sell, Use_Date) VALUES ('DT-1', 'دواء', 'Syrup', 1, 1, 1, 1),"
+                              " ('DT-2', 'مرهم', 'Cream', 1, 1, 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                              " VALUES ('DT-1', 1, 1, 5, 8), ('DT-2', 1, 1, 5, 8)"));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out) VALUES (1, 'DT-1', 7, 20250331, 6, 0)"));
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        receive29(server);
+        shared::SetupData().UseExpireDate = useDates;
+        auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });
+        PromptRecorder prompts;
+        // A stock-row window that opens is closed again (as Esc would).
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        closer.start(50);
+
+        QPointer<TStockTransfer> screen = TStockTransfer::CreateForm(0);
+        screen->resize(1000, 540);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        DocModel &doc = screen->model();
+        saveHeader(doc, 1, 2);
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(item);
+        screen->G->setFocus();
+        screen->selectLineColumn(DocColumn::Item);
+        QTest::keyClick(screen->G, Qt::Key_Space);
+
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        if (savedBatch < 0) {
+            QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 4")), 0);
+            QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), item);
+        } else {
+            QCOMPARE(
+                server.count(QStringLiteral("Trans_b"),
+                             QStringLiteral("Trans_type = 4 AND Qty_out = 1 AND Batch_id = %1")
+                                 .arg(savedBatch)),
+                1);
+            QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), QString());
+        }
+        doc.db2.cancel();
+        screen->close();
+    }
+
+    // The sending stores' lookup follows the saved vouchers; Print hands the printout both
+    // stores, the number and "Print purchase price.", or says it is not available yet.
+    void sendingStoresAndPrint()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        auto session = server.adminSession();
+        PromptRecorder prompts;
+        QPointer<TStockTransfer> screen = TStockTransfer::CreateForm(0);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        DocModel &doc = screen->model();
+        QCOMPARE(screen->Q4_->recordCount(), 0);
+        saveHeader(doc, 2, 1);
+        doc.refresh();
+        QCOMPARE(screen->Q4_->recordCount(), 1);
+        QCOMPARE(screen->Q4_->fieldByName(u"Store_id")->asInteger(), 2);
+        QCOMPARE(screen->Q4_->fieldByName(u"Store_NameE")->asString(),
+                 QStringLiteral("Branch store"));
+
+        QStringList printed;
+        access::registerPrintTransferVoucher([&printed](qint32 s, qint32 r, qint32 id, bool cost) {
+            printed << QStringLiteral("%1 %2 %3 %4").arg(s).arg(r).arg(id).arg(cost);
+        });
+        auto unregister = qScopeGuard([] { access::registerPrintTransferVoucher({}); });
+        screen->btnPrint->click();
+        screen->C1->SetChecked(true);
+        screen->btnPrint->click();
+        QCOMPARE(printed, (QStringList{QStringLiteral("2 1 1 0"), QStringLiteral("2 1 1 1")}));
+        access::registerPrintTransferVoucher({});
+        prompts.clear();
+        screen->btnPrint->click();
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("This function is not available yet.")});
         screen->close();
     }
 };

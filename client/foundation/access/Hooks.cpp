@@ -13,6 +13,7 @@ std::function<void(const QString &)> reportsBrowser, custodyReportsBrowser;
 std::function<void()> departmentsTree, employeeGroups, employeesList, setupLists, usersAndGroups,
     generalOptions, excuter;
 std::function<QString()> empChoose;
+std::function<int(const QString &)> vendorInvoiceSearch;
 
 // Calls the provider, or shows the box and gives the neutral value.
 template <typename R, typename Fn, typename... Args>
@@ -89,6 +90,10 @@ void OpenExcuter()
 {
     callOrShow(excuter);
 }
+int SelectVendorInvoice(const QString &criterion)
+{
+    return callOr<int>(vendorInvoiceSearch, 0, criterion);
+}
 
 void registerPickStore(std::function<short()> p)
 {
@@ -137,6 +142,10 @@ void registerOpenGeneralOptions(std::function<void()> p)
 void registerOpenExcuter(std::function<void()> p)
 {
     excuter = std::move(p);
+}
+void registerSelectVendorInvoice(std::function<int(const QString &)> p)
+{
+    vendorInvoiceSearch = std::move(p);
 }
 
 } // namespace norvane::access

@@ -29,6 +29,9 @@ QString TEmpChoose();
 void OpenUsersAndGroups();
 void OpenGeneralOptions();
 void OpenExcuter();
+// The purchasing vendor bill search (a criterion on Trans_a, or empty): the chosen invoice's
+// Trans_id, 0 on cancel.
+int SelectVendorInvoice(const QString &criterion);
 
 // The providers' replacements; an empty function puts the "not available yet" entry back.
 void registerPickStore(std::function<short()> provider);
@@ -43,6 +46,7 @@ void registerTEmpChoose(std::function<QString()> provider);
 void registerOpenUsersAndGroups(std::function<void()> provider);
 void registerOpenGeneralOptions(std::function<void()> provider);
 void registerOpenExcuter(std::function<void()> provider);
+void registerSelectVendorInvoice(std::function<int(const QString &criterion)> provider);
 
 // The box every entry shows before its provider is registered.
 void ShowNotAvailableYet();

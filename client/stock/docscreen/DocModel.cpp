@@ -26,6 +26,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <utility>
 
@@ -166,7 +167,7 @@ bool DocModel::open()
     }
 }
 
-void DocModel::openData()
+void DocModel::openData(bool listDeleted)
 {
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
@@ -178,7 +179,7 @@ void DocModel::openData()
                           sqlText(QStringLiteral("UnitNames")));
     dataaccess::OpenQuery(Q23_, m_type.screenKey + m_type.storeNamesSet,
                           sqlText(QStringLiteral("StoreNames")));
-    const QString headers = shared::SetupData().Show_Del_Document
+    const QString headers = listDeleted || shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
                                 : sqlText(QStringLiteral("Headers"));
     dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
@@ -210,7 +211,7 @@ void DocModel::indexItemNames()
         });
 }
 
-void DocModel::openLines()
+QString DocModel::linesText() const
 {
     const bool shown = db1.isActive() && db1.state() != DataSetState::Insert && hasHeader();
     clientui::SqlValues values;
@@ -218,8 +219,12 @@ void DocModel::openLines()
         values.append({master, shown ? db1.fieldByName(master)->asInteger() : 0});
     if (m_type.lineTextValues)
         values.append(m_type.lineTextValues(*this));
-    const QString lines = sqlText(QStringLiteral("Lines"), values);
-    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), lines)) {
+    return sqlText(QStringLiteral("Lines"), values);
+}
+
+void DocModel::openLines()
+{
+    if (dataaccess::OpenQuery(db2, m_type.provider("db2"), linesText())) {
         wireLineFields();
     }
     emit totalsChanged();
@@ -245,12 +250,28 @@ bool DocModel::findByDate(int date)
     return false;
 }
 
-void DocModel::refresh()
+void DocModel::refresh(bool listDeleted)
 {
     const int transId = hasHeader() ? currentTransId() : 0;
-    openData();
+    openData(listDeleted);
     if (transId != 0)
         db1.locate(QStringLiteral("Trans_id"), transId);
+}
+
+bool DocModel::linesReadOnly() const
+{
+    if (isDeleted())
+        return true;
+    const Field *posted =
+        m_type.postedLocksLines && hasHeader() ? db1.findField(u"Posted") : nullptr;
+    return posted && posted->asBoolean();
+}
+
+void DocModel::addDocument()
+{
+    if (m_type.addNeedsLines && hasHeader() && !hasLines())
+        return;
+    db1.append();
 }
 
 // ---- the header
@@ -384,7 +405,8 @@ void DocModel::headerBeforePost()
 {
     m_headerWasInsert = db1.state() == DataSetState::Insert;
     guard(DocAction::HeaderSave);
-    if (m_type.frameHeaderChecks)
+    // A header saved by a step of a line's save keeps the store and date it was saved with.
+    if (m_type.frameHeaderChecks && !(m_joinSave && m_save))
         checkHeaderStoreAndDate();
     if (m_type.headerChecks)
         m_type.headerChecks(*this);
@@ -599,6 +621,8 @@ void DocModel::lineBeforeInsert()
 
 void DocModel::lineNewRecord()
 {
+    m_itemFound.clear();
+    m_unitFound = {};
     if (Field *store = db1.findField(u"Store_id"))
         db2.fieldByName(u"Store_id")->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
@@ -623,6 +647,8 @@ void DocModel::lineNewRecord()
 
 void DocModel::lineBeforeEdit()
 {
+    m_itemFound.clear();
+    m_unitFound = {};
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineEdit);
@@ -630,21 +656,51 @@ void DocModel::lineBeforeEdit()
         requireRight("Edit");
     if (m_type.strictRights && isEditing(db1))
         db1.post();
+    if (m_type.rereadLineBeforeEdit)
+        rereadCurrentLine();
     if (m_type.lineSnapshot)
         shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
 }
 
+void DocModel::rereadCurrentLine()
+{
+    // The stored lines are read into a data set of their own, so the grid (its cell editor
+    // maybe open) keeps its rows; the current line, found by the table's key, takes the stored
+    // values.
+    QStringList keys;
+    QVariantList line;
+    for (int i = 0; i < db2.fieldCount(); ++i) {
+        if (db2.field(i)->isKey()) {
+            keys << db2.field(i)->fieldName();
+            line << db2.field(i)->value();
+        }
+    }
+    data::DataSet stored;
+    if (!dataaccess::OpenQuery(stored, m_type.provider("db2Line"), linesText()))
+        n47::Abort();
+    // A line another user deleted meanwhile is not edited; it leaves the grid once the refused
+    // edit has returned.
+    if (keys.isEmpty() || !stored.locate(keys.join(u';'), line)) {
+        QTimer::singleShot(0, this, [this] {
+            if (db2.isActive() && db2.state() == DataSetState::Browse)
+                openLines();
+        });
+        n47::RaiseError(frameMsg(DocMsg::RecordNotFound));
+    }
+    db2.refreshRecord(stored);
+}
+
 void DocModel::validateLine()
 {
     const QString item = db2.fieldByName(u"Item_id")->asString();
     const int unit = db2.fieldByName(u"Unit_id")->asInteger();
-    if (!CheckItemExists(item, true)) {
+    if (!checkLineItem(item)) {
         emit selectColumn(DocColumn::Item);
         n47::Abort();
     }
-    if (!CheckItemUnit(item, unit, true)) {
+    if (!checkLineUnit(item, unit)) {
         emit selectColumn(UnitColumn);
         n47::Abort();
     }
@@ -810,7 +866,7 @@ void DocModel::itemChanged(Field &field)
             item = text;
         shared::TBarcodeTokens tokens;
         if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
-            && CheckItemExists(item, true)) {
+            && checkLineItem(item)) {
             db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
             if (m_type.proposePrices)
                 proposeUnitPrices();
@@ -919,8 +975,28 @@ void DocModel::refuseHeader(int msgId, const QString &focusField)
 
 void DocModel::unitValidate(Field &field)
 {
-    if (!CheckItemUnit(db2.fieldByName(u"Item_id")->asString(), field.asInteger(), true))
+    if (!checkLineUnit(db2.fieldByName(u"Item_id")->asString(), field.asInteger()))
         n47::Abort();
+}
+
+bool DocModel::checkLineItem(const QString &item)
+{
+    if (!item.isEmpty() && item == m_itemFound)
+        return true;
+    if (!CheckItemExists(item, true))
+        return false;
+    m_itemFound = item;
+    return true;
+}
+
+bool DocModel::checkLineUnit(const QString &item, int unit)
+{
+    if (!item.isEmpty() && item == m_unitFound.first && unit == m_unitFound.second)
+        return true;
+    if (!CheckItemUnit(item, unit, true))
+        return false;
+    m_unitFound = {item, unit};
+    return true;
 }
 
 void DocModel::setUnitQty()
@@ -957,7 +1033,7 @@ bool DocModel::fillFromBarcode(const QString &text)
         db2.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
     if (tokens.Qty > Currency())
         db2.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
-    if (tokens.Price > Currency())
+    if (m_type.barcodeSetsPrice && tokens.Price > Currency())
         db2.fieldByName(u"Price")->setAsCurrency(tokens.Price);
     emit selectColumn(UnitColumn + 1);
     db2.post();

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace norvane::dataaccess {
 class DocumentTransaction;
@@ -96,16 +97,19 @@ public:
     // The opening checks: the Open right, the data, then a new header (pTrans_id 0) or the
     // header pTrans_id. False: the screen does not open (the reason was shown).
     bool open();
-    // Opens the lookups and the header list, then the lines of the current header.
-    void openData();
+    // Opens the lookups and the header list (deleted documents listed with
+    // Show_Del_Document or listDeleted) and then the lines.
+    void openData(bool listDeleted = false);
     // Reads the lines of the current header again.
     void openLines();
     bool useExpireDate() const;
     // Locates a header by number or by date; message 5 when there is none.
     bool findById(int transId);
     bool findByDate(int date);
-    // Reopens everything and shows the same document.
-    void refresh();
+    // Reopens the data and shows the same document again.
+    void refresh(bool listDeleted = false);
+    // Add: appends a new header, unless addNeedsLines holds and the shown one has no lines.
+    void addDocument();
 
     // ---- the header
     bool hasHeader() const { return db1.isActive() && !db1.isEmpty(); }
@@ -125,7 +129,11 @@ public:
     void closing();
 
     // ---- lines
-    bool linesReadOnly() const { return isDeleted(); }
+    bool linesReadOnly() const;
+    // CheckItemExists and CheckItemUnit (with their messages) for the line being edited; a
+    // value found once in this edit answers again without asking the server.
+    bool checkLineItem(const QString &item);
+    bool checkLineUnit(const QString &item, int unit);
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
     // refusal, whose text is then shown before the silent abort.
     void runSaved(const std::function<void()> &step);
@@ -190,6 +198,10 @@ private:
     void lineBeforeInsert();
     void lineNewRecord();
     void lineBeforeEdit();
+    // The current line takes its stored values from the server (message 5 when it is gone).
+    void rereadCurrentLine();
+    // The "Lines" text for the current header.
+    QString linesText() const;
     void validateLine();
     void numberHeader();
     void lineBeforePost();
@@ -233,6 +245,9 @@ private:
     bool m_joinSave = false; // a save begun now joins the open one
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
+    // The item, and the item and unit, this line's edit found on the server already.
+    QString m_itemFound;
+    std::pair<QString, int> m_unitFound;
 };
 
 } // namespace norvane::stock

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -240,7 +241,8 @@ void DocScreen::buildHeaderToolbar()
     row->setContentsMargins(2, 2, 2, 2);
     data::DataSource *ds1 = &m_model->ds1;
     btnAdd = toolButton(Toolbar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"),
-                        QKeySequence(Qt::Key_F4), ds1, n47::atAdd, n47::txBrowsing);
+                        QKeySequence(Qt::Key_F4), ds1, n47::atUserOnClick, n47::txBrowsing);
+    btnAdd->SetOnClick([this] { m_model->addDocument(); });
     btnSave = toolButton(Toolbar, "btnSave", QStringLiteral("Save"), QStringLiteral("حفظ"),
                          QKeySequence(Qt::Key_F12), ds1, n47::atSave, n47::txEditing);
     btnCancel = toolButton(Toolbar, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("إهمال"),
@@ -282,7 +284,7 @@ void DocScreen::buildHeaderToolbar()
     btnRefresh =
         toolButton(Toolbar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تحديث"),
                    QKeySequence(Qt::CTRL | Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
-    btnRefresh->SetOnClick([this] { m_model->refresh(); });
+    btnRefresh->SetOnClick([this] { m_model->refresh(m_model->type().refreshListsDeleted); });
     btnFirst =
         toolButton(Toolbar, "btnFirst", QStringLiteral("First"), QStringLiteral("الأول"),
                    QKeySequence(Qt::CTRL | Qt::Key_PageUp), ds1, n47::atFirst, n47::txBrowsing);
@@ -396,11 +398,17 @@ void DocScreen::buildGrid()
         c->Title()->SetCaption_e(QString::fromUtf8(english));
         c->Title()->SetCaption_a(QString::fromUtf8(arabic));
         c->SetReadonly(readOnly);
-        // The names share the free width; the numbers keep a fixed one.
-        if (QLatin1String(fieldA).contains(QLatin1String("Name")))
+        // The names share the free width; the numbers keep a fixed one, widened to their
+        // longer title (Arabic or English) so that no title is cut.
+        if (QLatin1String(fieldA).contains(QLatin1String("Name"))) {
             c->Set_AutoSize(true);
-        else
-            c->SetWidth(QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80);
+        } else {
+            const QFontMetrics titles(G->horizontalHeader()->font());
+            const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
+                                       titles.horizontalAdvance(c->Title()->Caption_a()));
+            const int fixed = QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80;
+            c->SetWidth(std::max(fixed, title + 16));
+        }
     };
     if (!m_model->type().columns.empty()) {
         const bool dates = m_model->useExpireDate();
@@ -503,8 +511,11 @@ bool DocScreen::gridSpace()
     if (!doc.type().linesTyped)
         return false;
     const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
-    if (!editRight || doc.linesReadOnly())
+    if (!editRight)
         return false;
+    // On a deleted or locked document Space does nothing.
+    if (doc.linesReadOnly())
+        return true;
     data::DataSet &lines = doc.db2;
     const int column = selectedLineColumn();
     const auto editing = [&lines] {
@@ -607,10 +618,15 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
 
 void DocScreen::showHeaderState()
 {
-    // Reopened data sets have new fields: dates show as dates again.
-    showAsDate(m_model->db1.findField(u"Trans_date"));
-    for (const QString &date : m_model->type().headerDates)
+    // Reopened data sets have new fields: dates show as dates again, and their boxes, which
+    // showed the new field before it had its format, show it once more.
+    const QStringList dates =
+        QStringList{QStringLiteral("Trans_date")} + m_model->type().headerDates;
+    for (const QString &date : dates)
         showAsDate(m_model->db1.findField(date));
+    for (n47::Tk47dbEdit *edit : PA->findChildren<n47::Tk47dbEdit *>())
+        if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
+            edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
     Toolbar2->setEnabled(!deleted);
     Status->setFixedHeight(deleted ? 32 : 0);

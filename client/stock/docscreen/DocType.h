@@ -104,6 +104,10 @@ struct DocType {
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
     bool strictRights = false;
+    // Before a line goes into edit the lines are read again from the server, so that the line's
+    // snapshot is the stored line and not what the grid showed (another user may have changed
+    // or deleted it since).
+    bool rereadLineBeforeEdit = false;
     // Soft deletion of a document with lines on the server, after the question; answers
     // whether the document was deleted. Empty: the stock service's DelTransaction.
     std::function<bool(DocModel &doc)> deleteOnServer;
@@ -187,6 +191,15 @@ struct DocType {
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
+    // A structured barcode's price (custom layout) goes into the line's Price.
+    bool barcodeSetsPrice = true;
+    // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
+    bool postedLocksLines = false;
+    // Add (F4) starts a new document only when the shown one has lines; on a document without
+    // lines it does nothing.
+    bool addNeedsLines = false;
+    // The Refresh button lists deleted documents too, whatever Show_Del_Document says.
+    bool refreshListsDeleted = false;
     // Header fields besides Trans_date that hold integer dates and show as dates.
     QStringList headerDates;
     // The total's caption; empty: purchase and sales totals.

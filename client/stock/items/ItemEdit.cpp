@@ -285,6 +285,8 @@ QWidget *TItemEdit::buildBoxes()
     addDropList(form, row, QStringLiteral("Vendor_id"), QStringLiteral("VendorList"),
                 QStringLiteral("Vendor_id"), QStringLiteral("Vendor_name"),
                 QStringLiteral("Vendor_nameE"));
+    // Delete or Backspace in the vendor's name list clears the vendor too.
+    findChild<QWidget *>(QStringLiteral("cmbVendor_id"))->installEventFilter(this);
     auto *pickVendor = new QPushButton(QStringLiteral("..."), this);
     pickVendor->setObjectName(QStringLiteral("btnVendor"));
     pickVendor->setFixedWidth(28);
@@ -524,9 +526,12 @@ bool TItemEdit::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool shift = key->modifiers() & Qt::ShiftModifier;
     if (watched == box(QStringLiteral("Item_id"))) {
-        // Lower-case letters are shown and stored in upper case.
+        // Lower-case letters of the code set (the Latin-1 ones too) are shown and stored in
+        // upper case; a letter outside the set stays refused in either case.
         const QString text = key->text();
-        if (text.size() == 1 && text[0] >= u'a' && text[0] <= u'z') {
+        if (text.size() == 1 && text[0].isLower() && text[0].toUpper() != text[0]) {
+            if (!cards::acceptsKey(cards::KeyFilter::Code, text[0]))
+                return true;
             QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), text.toUpper());
             QCoreApplication::sendEvent(watched, &upper);
             return true;
@@ -541,8 +546,9 @@ bool TItemEdit::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         return text.size() == 1 && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9');
     }
-    if (watched == box(QStringLiteral("Vendor_id"))) {
-        if (key->key() == Qt::Key_Space && !shift) {
+    const bool vendorList = watched->objectName() == QLatin1String("cmbVendor_id");
+    if (watched == box(QStringLiteral("Vendor_id")) || vendorList) {
+        if (key->key() == Qt::Key_Space && !shift && !vendorList) {
             runCardStep([this] { m_model.pickVendor(); });
             return true;
         }

@@ -1,10 +1,11 @@
 #include "client/stock/stocktaking/StockTaking.h"
 
-#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/ProgressBarTarget.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/stocktaking/CountFileImport.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QProgressBar>
@@ -48,7 +50,7 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
         act([this] {
             model().db1.checkBrowseMode();
             model().db2.checkBrowseMode();
-            access::ShowNotAvailableYet();
+            readCountFile();
         });
     });
     btnExportToExcel = toolButton(Toolbar, "btnExportToExcel", QStringLiteral("Export to Excel"),
@@ -90,6 +92,9 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
     xV_Serial_id->setReadOnly(true);
     xV_Serial_id->setFocusPolicy(Qt::NoFocus);
     xV_Serial_id->setMaximumWidth(80);
+    // Wide enough for the Arabic caption, whose font runs wider than the English one.
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->captionA()) * 3 / 2
+                             + 8);
     grid->addWidget(caption, 1, 4);
     grid->addWidget(xV_Serial_id, 1, 5);
 
@@ -140,6 +145,14 @@ void TStockTaking::showSheetState()
     Toolbar2->setEnabled(!adapted);
 }
 
+void TStockTaking::showCounters(int done, int rejected)
+{
+    Label1->setCaptionE(QStringLiteral("Lines done: %1").arg(done));
+    Label1->setCaptionA(QStringLiteral("أسطر تمت: %1").arg(done));
+    Label3->setCaptionE(QStringLiteral("Rejected: %1").arg(rejected));
+    Label3->setCaptionA(QStringLiteral("مرفوضة: %1").arg(rejected));
+}
+
 template <class Fn>
 void TStockTaking::act(Fn &&work)
 {
@@ -163,12 +176,56 @@ void TStockTaking::adapt()
     });
 }
 
+void TStockTaking::readCountFile()
+{
+    if (!model().hasHeader())
+        return;
+    QString file;
+    if (!clientui::SelectOpenFile(file, QStringLiteral("*.Tk47t"),
+                                  QStringLiteral("TextFile|*.Tk47t|All Files|*.*")))
+        return;
+    // The sheet's buttons and search stay off while the file is read; the strip keeps the
+    // final counts afterwards.
+    const QList<QWidget *> locked = {btnReadDataCollectorFile, btnFill, Toolbar, Toolbar2,
+                                     xPanel1};
+    for (QWidget *w : locked)
+        w->setEnabled(false);
+    const auto show = [](n47::Tk47Label *label, const QString &text) {
+        label->setCaptionE(text);
+        label->setCaptionA(text);
+    };
+    show(Label1, QStringLiteral("0"));
+    show(Label3, QStringLiteral("0"));
+    G->setUpdatesEnabled(false);
+    CountFileImport run(model());
+    run.started = [this](int lines) {
+        ProgressBar1->setRange(0, lines);
+        ProgressBar1->setValue(0);
+        PanelProgressBar->setVisible(true);
+    };
+    run.progress = [this, show](int position, int rejected) {
+        ProgressBar1->setValue(position);
+        show(Label1, u' ' + QString::number(position) + u' ');
+        show(Label3, u' ' + QString::number(rejected) + QStringLiteral("  "));
+        QCoreApplication::processEvents();
+    };
+    run.run(file);
+    for (QWidget *w : locked)
+        w->setEnabled(true);
+    G->setUpdatesEnabled(true);
+    showSheetState();
+}
+
 void TStockTaking::fill()
 {
     clientui::ProgressBarTarget bar(ProgressBar1);
     G->setUpdatesEnabled(false);
     PanelProgressBar->setVisible(true);
-    act([&] { sheet().fillFromStock(&bar); });
+    showCounters(0, 0);
+    act([&] {
+        sheet().fillFromStock(&bar,
+                              [this](int added, int refused) { showCounters(added, refused); });
+    });
     PanelProgressBar->setVisible(false);
     G->setUpdatesEnabled(true);
 }

@@ -48,12 +48,16 @@ public:
     void pickGroup();
     void pickVendor();
     void exportToExcel();
+    // The strip's counters: lines done (Label1) and lines rejected (Label3).
+    void showCounters(int done, int rejected);
 
 private:
     explicit TStockTaking(int transId);
     void showSheetState();
     void adapt();
     void fill();
+    // "Read file": a handheld collector's count file into the sheet, with the progress strip.
+    void readCountFile();
     void buildSearchPanel();
     void groupLeft();
     void vendorsChanged();

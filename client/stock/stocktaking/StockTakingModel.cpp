@@ -93,6 +93,7 @@ DocType StockTakingType()
     t.softDelete = false;
     t.lineNumbers = false;
     t.lineSnapshot = false;
+    t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
     t.lineSerials = false;
     t.lineMasterFields = {QStringLiteral("Trans_id"), QStringLiteral("Store_id")};
@@ -132,23 +133,14 @@ StockTakingModel::StockTakingModel(DocModel &doc) : QObject(&doc), m_doc(doc)
     doc.db2.afterScroll = [this](data::DataSet &lines) {
         QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
     };
-    // Saving or deleting a line rewrites the differences of other lines of its item: a line
-    // about to be edited, and the lines left after a deletion, are read again.
-    auto reread = [](data::DataSet &lines) {
-        if (lines.isActive() && lines.changeCount() == 0)
-            lines.refresh();
-    };
-    auto frameEdit = doc.db2.beforeEdit;
-    doc.db2.beforeEdit = [frameEdit, reread](data::DataSet &lines) {
-        if (frameEdit)
-            frameEdit(lines);
-        reread(lines);
-    };
+    // Saving or deleting a line rewrites the differences of other lines of its item: the lines
+    // left after a deletion are read again (a line about to be edited is, by the frame).
     auto frameDeleted = doc.db2.afterDelete;
-    doc.db2.afterDelete = [frameDeleted, reread](data::DataSet &lines) {
+    doc.db2.afterDelete = [frameDeleted](data::DataSet &lines) {
         if (frameDeleted)
             frameDeleted(lines);
-        reread(lines);
+        if (lines.isActive() && lines.changeCount() == 0)
+            lines.refresh();
     };
 }
 
@@ -404,7 +396,8 @@ void StockTakingModel::rewriteDifferences()
 
 // ---- fill and adaptation
 
-void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
+void StockTakingModel::fillFromStock(access::ProgressTarget *bar,
+                                     const std::function<void(int, int)> &counters)
 {
     DocModel &doc = m_doc;
     doc.db1.checkBrowseMode();
@@ -462,7 +455,7 @@ void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
 
     // The rows go in as multi-row inserts; a refused insert is shown and the fill goes on.
     QStringList emptyStock, newLines;
-    int done = 0;
+    int done = 0, added = 0, refused = 0;
     auto flush = [&] {
         for (auto [name, values] : {std::pair{QStringLiteral("FillEmptyStock"), &emptyStock},
                                     std::pair{QStringLiteral("FillLines"), &newLines}}) {
@@ -471,11 +464,17 @@ void StockTakingModel::fillFromStock(access::ProgressTarget *bar)
             const QString sql = doc.sqlText(
                 name, {{QStringLiteral("rows"),
                         QVariant::fromValue(SqlFragment{values->join(QStringLiteral(", "))})}});
+            const int rowCount = int(values->size());
             values->clear();
             QString error;
-            if (!dataaccess::RemoteExecGetError(sql, error))
+            const bool ok = dataaccess::RemoteExecGetError(sql, error);
+            if (!ok)
                 n47::ShowMsg(error);
+            if (values == &newLines)
+                (ok ? added : refused) += rowCount;
         }
+        if (counters)
+            counters(added, refused);
         if (bar)
             bar->setPosition(done);
         if (QCoreApplication::instance())

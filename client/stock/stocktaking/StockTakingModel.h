@@ -54,8 +54,10 @@ public:
     // The sheet was adapted into an adjustment.
     bool isPosted() const;
     // Fills the sheet with one line per stock row of its store (or per item), counted as the
-    // book, skipping lines it already has; missing stock rows are added empty. Progress on bar.
-    void fillFromStock(access::ProgressTarget *bar);
+    // book, skipping lines it already has; missing stock rows are added empty. Progress on bar;
+    // counters, when given, hears the lines added and refused so far after each block of rows.
+    void fillFromStock(access::ProgressTarget *bar,
+                       const std::function<void(int added, int refused)> &counters = {});
     // Adapts the sheet on the server (question 8): answers the adjustment's number, 0 when
     // nothing was done. A refusal raises the server's text; the sheet stays open.
     int adapt(access::ProgressTarget *bar);

@@ -5,7 +5,10 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
+#include "client/stock/labels/BarCodePrint.h"
+#include "client/stock/vouchers/VoucherExchange.h"
 #include "client/stock/vouchers/StockOut.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "client/stock/vouchers/StockTransfer.h"
 
 namespace norvane::stock {
@@ -38,7 +41,28 @@ DocType StockInType()
 }
 
 TStockIn::TStockIn(int transId) : DocScreen(StockInType(), transId)
-{}
+{
+    data::DataSource *ds1 = &model().ds1;
+    btnImport =
+        toolButton(Toolbar, "btnImport", QStringLiteral("Import"), QStringLiteral("استيراد"),
+                   QKeySequence(Qt::Key_F9), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnImport->SetOnClick([this] { ImportVoucherPackage(model()); });
+    placeBeforeStretch(Toolbar, btnImport);
+    btnChangeId = toolButton(Toolbar, "btnChangeId", QStringLiteral("Change ID"),
+                             QStringLiteral("تغير الرقم"), QKeySequence(), ds1, n47::atUserOnClick,
+                             n47::txBrowsingNotEmpty);
+    btnChangeId->SetOnClick([this] { ChangeVoucherId(model()); });
+    placeBeforeStretch(Toolbar, btnChangeId);
+    // Import holds F9; the label button is reached by its click only, so one key never
+    // stands for two buttons.
+    btnBarcodePrint =
+        toolButton(Toolbar, "btnBarcodePrint", QStringLiteral("Barcode"), QStringLiteral("باركود"),
+                   QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    placeBeforeStretch(Toolbar, btnBarcodePrint);
+    btnBarcodePrint->SetOnClick([this] {
+        labels::PrintVoucherBarcodes(model().currentTransId(), model().type().transType);
+    });
+}
 
 TStockIn *TStockIn::CreateForm(int transId)
 {

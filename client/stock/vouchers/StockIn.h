@@ -1,7 +1,8 @@
 #pragma once
 // The receiving voucher: goods coming into a store without a purchase (document type 1). It is
 // the document screen as it stands, with its names and texts, the receiving posting policy,
-// its printout, and the item's stored prices kept in step after each saved line.
+// its printout, the item's stored prices kept in step after each saved line, the import of
+// voucher packages and the change of a voucher's number.
 #include "client/stock/docscreen/DocScreen.h"
 #include "client/stock/docscreen/InPosting.h"
 
@@ -25,6 +26,12 @@ public:
     // The screen for document transId (0 starts a new one), a child of the main window that
     // frees itself when closed. Not shown yet.
     static TStockIn *CreateForm(int transId);
+
+    // Import of a voucher package (F9) and renumbering of the voucher.
+    n47::TsDBSpeedButtonMod *btnImport = nullptr;
+    n47::TsDBSpeedButtonMod *btnChangeId = nullptr;
+    // Opens the barcode label screen filled with this voucher's lines.
+    n47::TsDBSpeedButtonMod *btnBarcodePrint = nullptr;
 
 private:
     explicit TStockIn(int transId);

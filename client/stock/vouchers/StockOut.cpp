@@ -4,6 +4,8 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/docscreen/OutPosting.h"
+#include "client/stock/vouchers/VoucherExchange.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
 
@@ -20,6 +22,7 @@ DocType StockOutType()
     t.textTable = QStringLiteral("Stock_Out");
     t.rights = RightsStyle::Require;
     t.strictRights = true;
+    t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = true;
     t.reopenLinesAfterHeaderSave = false;
     t.print = [](int storeId, int transId) { access::PrintOutlayVoucher(storeId, transId); };
@@ -47,6 +50,12 @@ TStockOut::TStockOut(int transId) : DocScreen(StockOutType(), transId)
     lbTotalPurchasePrice->hide();
     if (n47::Tk47Label *caption = headerLabel(QStringLiteral("Total Purch. Price")))
         caption->hide();
+    // Enabled on a saved voucher; one without lines has nothing to export.
+    btnExport = toolButton(Toolbar, "btnExport", QStringLiteral("Export"), QStringLiteral("تصدير"),
+                           QKeySequence(Qt::Key_F9), &model().ds1, n47::atUserOnClick,
+                           n47::txBrowsingNotEmpty);
+    btnExport->SetOnClick([this] { ExportVoucherPackage(model()); });
+    placeBeforeStretch(Toolbar, btnExport);
 }
 
 TStockOut *TStockOut::CreateForm(int transId)

@@ -2,7 +2,7 @@
 // The issue voucher: goods leaving a store without a sale (document type 2). The document
 // screen with the issue posting policy, the Require rights, the current quantity of the line's
 // item, prices proposed from the item's stored prices, batches and expiry dates taken from the
-// store's stock rows, a sales total and the outlay printout.
+// store's stock rows, a sales total, the outlay printout and the export as a voucher package.
 #include "client/stock/docscreen/DocScreen.h"
 
 namespace norvane::stock {
@@ -16,6 +16,9 @@ class TStockOut : public DocScreen
 public:
     // The screen for document transId (0 starts a new one); frees itself when closed.
     static TStockOut *CreateForm(int transId);
+
+    // Export of the voucher as a package (F9).
+    n47::TsDBSpeedButtonMod *btnExport = nullptr;
 
 private:
     explicit TStockOut(int transId);

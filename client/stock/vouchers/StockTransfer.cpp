@@ -61,6 +61,16 @@ void checkTransferHeader(DocModel &doc)
 
 } // namespace
 
+data::DataSet &SendingStores(DocModel &doc)
+{
+    const QString name = QStringLiteral("Q4_");
+    if (auto *q4 = doc.findChild<data::DataSet *>(name, Qt::FindDirectChildrenOnly))
+        return *q4;
+    auto *q4 = new data::DataSet(&doc);
+    q4->setObjectName(name);
+    return *q4;
+}
+
 DocType StockTransferType()
 {
     DocType t;
@@ -72,6 +82,7 @@ DocType StockTransferType()
     t.textTable = QStringLiteral("Stock_Transfer");
     t.rights = RightsStyle::Require;
     t.strictRights = true;
+    t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = false;
     t.posting = std::make_shared<TransferPosting>();
@@ -89,6 +100,10 @@ DocType StockTransferType()
     t.pickStockRows = true;
     t.stockPickNeedsBatch = true;
     t.headerChecks = checkTransferHeader;
+    t.dataOpened = [](DocModel &doc) {
+        dataaccess::OpenQuery(SendingStores(doc), doc.type().provider("Q4"),
+                              doc.sqlText(QStringLiteral("SendingStores")));
+    };
     t.deleteOnServer = [](DocModel &doc) {
         const data::DataSet &h = doc.db1;
         return dataaccess::DeleteTransferTrans(
@@ -101,6 +116,7 @@ DocType StockTransferType()
 TStockTransfer::TStockTransfer(int transId) : DocScreen(StockTransferType(), transId)
 {
     buildReceivingStore();
+    Q4_ = &SendingStores(model());
     // Transfer lines carry no serial numbers.
     k47dbSpeedButton1->hide();
     const struct {

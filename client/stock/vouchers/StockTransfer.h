@@ -26,6 +26,10 @@ enum : int {
 // Type 4, "StockTransfer", "Stock_Transfer".
 DocType StockTransferType();
 
+// The stores that send goods on any voucher, with their names (Q4_): opened with the screen's
+// other lookups under "Stock_TransferQ4" and again on each refresh.
+data::DataSet &SendingStores(DocModel &doc);
+
 class TStockTransfer : public DocScreen
 {
     Q_OBJECT
@@ -40,6 +44,7 @@ public:
     n47::Tk47dbFixedDropList *xStoreName2_ = nullptr;
     // "Print purchase price.": cleared on every new voucher.
     n47::Tk47CheckBox *C1 = nullptr;
+    data::DataSet *Q4_ = nullptr;
 
 private:
     explicit TStockTransfer(int transId);

@@ -2,7 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "BackupFiles.h"
-#include "ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
@@ -22,6 +22,12 @@
 #include <QThread>
 
 namespace norvane::server {
+
+using archive::IsSafeZipEntryName;
+using archive::PartFileName;
+using archive::ReplaceFile;
+using archive::ZipReader;
+using archive::ZipWriter;
 
 namespace {
 

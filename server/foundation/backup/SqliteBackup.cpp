@@ -3,7 +3,7 @@
 #include "platform/core/Clock.h"
 #include "BackupFiles.h"
 #include "SqliteImage.h"
-#include "ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -14,6 +14,12 @@
 #include <sqlite3.h>
 
 namespace norvane::server {
+
+using archive::IsSafeZipEntryName;
+using archive::PartFileName;
+using archive::ReplaceFile;
+using archive::ZipReader;
+using archive::ZipWriter;
 
 namespace {
 

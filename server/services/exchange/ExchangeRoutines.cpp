@@ -1,6 +1,10 @@
 #include "server/services/exchange/ExchangeRoutines.h"
 
+#include "platform/zip/XmlPackage.h"
 #include "server/foundation/utils/ServerUtils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <memory>
 #include <mutex>
@@ -48,8 +52,13 @@ void registerExchangeRoutines(ExchangeRoutines set)
 
 bool TExpVoucher::ConvertXmlStrToCompressedFile(const QString &ZipFileName, const QString &XmlStr)
 {
-    return callOr(&ExchangeRoutines::ConvertXmlStrToCompressedFile,
-                  "ConvertXmlStrToCompressedFile", false, *this, ZipFileName, XmlStr);
+    ErrorMsg.clear();
+    if (const auto set = routines(); set->ConvertXmlStrToCompressedFile)
+        return set->ConvertXmlStrToCompressedFile(*this, ZipFileName, XmlStr);
+    // The package's one entry is named after the program that wrote it.
+    const QString entry =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".Xml";
+    return archive::WriteXmlPackage(ZipFileName, entry, XmlStr.toUtf8(), &ErrorMsg);
 }
 
 QString TExpVoucher::Item_Log_Changes_Export(qint32 P_ID)
@@ -79,8 +88,13 @@ QString TExpVoucher::Stores_Export_Rec_gen()
 
 QString TImportVoucher::CompressedFileToConvertXmlStr(const QString &ZipFileName)
 {
-    return callOr(&ExchangeRoutines::CompressedFileToConvertXmlStr,
-                  "CompressedFileToConvertXmlStr", QString(), *this, ZipFileName);
+    ErrorMsg.clear();
+    if (const auto set = routines(); set->CompressedFileToConvertXmlStr)
+        return set->CompressedFileToConvertXmlStr(*this, ZipFileName);
+    QByteArray xml;
+    if (!archive::ReadXmlPackage(ZipFileName, xml, archive::MaxPackageEntrySize, &ErrorMsg))
+        return QString();
+    return QString::fromUtf8(xml);
 }
 
 bool TImportVoucher::Item_Log_Changes_Import(const QString &XmlStr)

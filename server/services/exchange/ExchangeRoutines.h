@@ -1,8 +1,10 @@
 #pragma once
 // The package routines of the branch exchange: the XML exporters and importers and the package
-// zip steps, as named entry points. The exchange-package subsystem provides them by its explicit
-// registerExchangeRoutines() call; until then each answers its neutral value (an empty text or
-// false) with "This function is not available yet." in the session's language as its error.
+// zip steps, as named entry points. The two zip steps are the shared package routines of
+// platform/zip unless a provider replaces them; the exchange-package subsystem provides the rest
+// by its explicit registerExchangeRoutines() call. Until then each answers its neutral value (an
+// empty text or false) with "This function is not available yet." in the session's language as its
+// error.
 //
 //   TExpVoucher exp(conn, arabic);
 //   const QString xml = exp.Stores_Export_Rec_gen();     // empty + exp.ErrorMsg on failure
@@ -55,7 +57,7 @@ class TImportVoucher : public TExchangeRoutineBase
 public:
     using TExchangeRoutineBase::TExchangeRoutineBase;
 
-    // The XML of the archive's first entry; empty (and the file deleted) when unreadable.
+    // The XML of the archive's first entry; empty (ErrorMsg tells why) when unreadable.
     QString CompressedFileToConvertXmlStr(const QString &ZipFileName);
     bool Item_Log_Changes_Import(const QString &XmlStr);
     bool ItemLacking_Import_Rec(const QString &XmlStr, qint16 CurUser_ID);

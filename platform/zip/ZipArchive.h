@@ -1,7 +1,7 @@
 #pragma once
-// Zip archives on libzip for the backup files. Every entry name read from an archive is checked
-// (no "..", no absolute path, no drive, no backslash), and an archive is always written under a
-// temporary name beside its final one, flushed to disk and renamed only when complete. The
+// Zip archives on libzip (backup files, exchange packages). Every entry name read from an archive
+// is checked (no "..", no absolute path, no drive, no backslash), and an archive is always written
+// under a temporary name beside its final one, flushed to disk and renamed only when complete. The
 // archive is written through our own buffered output, in large blocks.
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@
 struct zip;
 struct zip_source;
 
-namespace norvane::server {
+namespace norvane::archive {
 
 class ZipFileOutput;
 
@@ -95,4 +95,4 @@ private:
     QString m_error;
 };
 
-} // namespace norvane::server
+} // namespace norvane::archive

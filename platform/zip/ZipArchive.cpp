@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "platform/zip/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace norvane::server {
+namespace norvane::archive {
 
 namespace {
 
@@ -482,4 +482,4 @@ bool ZipWriter::commit()
     return true;
 }
 
-} // namespace norvane::server
+} // namespace norvane::archive

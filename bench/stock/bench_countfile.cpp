@@ -1,0 +1,139 @@
+// Reading a handheld count file of 50,000 lines (2,000 items, 5% unknown codes) into a
+// stocktaking sheet through the sheet's import over loopback TCP, against the raw work in the
+// same run: the file decoded and split, the rows it needs read with one query per table on the
+// raw engine library, and the sheet's lines inserted in one transaction. Prints the ratio
+// (target 5) and the server calls; PostgreSQL runs when the NORVANE_PG_* environment names a
+// server.
+#include "bench/services/RawEngine.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/stocktaking/CountFileImport.h"
+#include "client/stock/stocktaking/StockTakingModel.h"
+#include "platform/core/CodePage.h"
+#include "platform/ui/Prompt.h"
+#include "tests/stockscreens/StockScreenFixture.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Items = 2000;
+constexpr int Lines = 50000;
+
+void addItems(db::Connection &conn)
+{
+    conn.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                             " (1, 'S', 'S')"));
+    conn.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES (1, 'P', 'P')"));
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT"
+                                           " i + 1 FROM n WHERE i < %1) ")
+                                .arg(Items);
+    conn.exec(
+        numbers
+        + QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
+                         " SELECT 'I' || CAST(i AS VARCHAR(10)), 'N' || CAST(i AS VARCHAR(10)),"
+                         " 'E' || CAST(i AS VARCHAR(10)), 1, 0 FROM n"));
+    conn.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                             " SELECT Item_id, 1, 1, 2, 3 FROM Items"));
+    conn.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                             " Qty_in, Qty_out, Qty_book) SELECT 1, Item_id, 0, 0, 10, 3, 0"
+                             " FROM Items"));
+    conn.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, Posted,"
+                             " User_id) VALUES (1, 1, 20240115, 0, 2)"));
+}
+
+// Every 20th line names a code no item has.
+QString writeFile(const QString &folder)
+{
+    QByteArray bytes;
+    for (int i = 0; i < Lines; ++i) {
+        const int item = i % Items + 1;
+        bytes += (i % 20 == 19 ? "U" : "I") + QByteArray::number(item) + ','
+                 + QByteArray::number(i % 7 + 1) + "\r\n";
+    }
+    const QString path = folder + QStringLiteral("/bench.Tk47t");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+double rawWork(const TestDatabase &db, const QString &path)
+{
+    double ms = bench::timed([&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        int fields = 0;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            fields += int(codepage::Decode(line, 1256).split(u',').size());
+        Q_UNUSED(fields);
+    });
+    for (const char *sql :
+         {"SELECT Item_id, Use_Date, Stocktaking_Unit, Default_Unit_id, Unit_id FROM Items",
+          "SELECT Item_id, Unit_id, Qty, Cost, Price FROM Items_units",
+          "SELECT Item_id, BarCode FROM Items_Barcode",
+          "SELECT Item_id, Batch_id, Exp_date, Qty_in, Qty_out FROM Items_stock WHERE"
+          " Store_id = 1",
+          "SELECT * FROM Stock_b WHERE Trans_id = 2 AND Store_id = 1"})
+        ms += bench::rawRead(db, QString::fromLatin1(sql));
+    ms += bench::rawRun(db, 1, [](int) {
+        QStringList inserts;
+        for (int i = 1; i <= Items; ++i)
+            inserts << QStringLiteral("INSERT INTO Stock_b (Trans_id, Store_id, Item_id,"
+                                      " Batch_id, Exp_date, Qty, Difference, Qty_Stock, Unit_id,"
+                                      " Unit_qty, cost, Price) VALUES (2, 1, 'I%1', 0, 0, 90, -83,"
+                                      " 7, 1, 1, 2, 3)")
+                           .arg(i);
+        return inserts;
+    });
+    return ms;
+}
+
+void benchEngine(db::Engine engine)
+{
+    TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    StockScreenServer server(db);
+    if (!server.started)
+        return;
+    addItems(db.connection());
+    const QString path = writeFile(db.home().path());
+    auto session = server.adminSession();
+    auto previous = ui::setAnswerer([](const ui::PromptRequest &r) { return r.defaultAnswer; });
+
+    stock::DocModel doc(stock::StockTakingType(), 1);
+    doc.open();
+    stock::CountFileImport run(doc);
+    const int before = session->client->calls;
+    bool ok = false;
+    const double ours = bench::timed([&] { ok = run.run(path); });
+    const int calls = session->client->calls - before;
+    const qint64 lines =
+        db.connection().query(QStringLiteral("SELECT COUNT(*) FROM Stock_b")).integer(0, 0);
+    const double raw = rawWork(db, path);
+    ui::setAnswerer(std::move(previous));
+    std::printf("%s: count file of %d lines (%d items, %d rejected) into %lld sheet lines%s:"
+                " import over TCP %.1f ms, raw %.1f ms, ratio %.2f (target 5), %d server"
+                " calls\n",
+                qPrintable(db::Dialect::engineName(engine)), Lines, Items, run.rejected, lines,
+                ok ? "" : " (FAILED)", ours, raw, ours / raw, calls);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchEngine(db::Engine::SQLite);
+    benchEngine(db::Engine::PostgreSQL);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The voucher package's document: an "ItemTransfer" root with one "Transfer" per voucher header
+// and one "R" per line, every value an attribute. Writing and reading it are pure functions; the
+// reader checks every value before anything reaches a database, so that a package is refused
+// whole when any part of it is malformed.
+//
+//   VoucherPackage p;
+//   QString error;
+//   if (!ParseVoucherPackage(xml, p, error)) ...   // error names the element and attribute
+#include "platform/core/Currency.h"
+
+#include <QList>
+#include <QString>
+
+namespace norvane::exchange {
+
+struct VoucherPackageLine {
+    qint32 Row_id = 0;
+    QString Item_id;
+    qint32 Batch_ID = 0;
+    qint32 Exp_Date = 0;
+    Currency Qty;
+    qint32 Unit_id = 0;
+    Currency Unit_qty;
+    Currency Cost;
+    Currency Price;
+};
+
+struct VoucherPackageHeader {
+    qint32 FromStock = 0;
+    qint32 ToStock = 0;
+    qint32 Trans_type = 0; // written when known (the voucher package of any type)
+    qint32 trans_date = 0;
+    QString Remarks;
+    qint32 Trans_Id = 0;
+    QList<VoucherPackageLine> lines;
+};
+
+struct VoucherPackage {
+    QList<VoucherPackageHeader> vouchers;
+};
+
+// The XML text: no declaration, attributes in their fixed order, values escaped as XML needs.
+// An empty package gives the empty text.
+QString VoucherPackageXml(const VoucherPackage &package);
+
+// Reads a voucher package. False with error when the text is not one: not well-formed, a DTD,
+// another root, an unknown element, a number that does not parse, an invalid date, an item code
+// that is empty or longer than 254 characters, a unit quantity of 0 or less.
+bool ParseVoucherPackage(const QString &xml, VoucherPackage &package, QString &error);
+
+// A date yyyymmdd of the calendar (a year from 1300 to 1499 is a Hijri date: months of at most
+// 30 days).
+bool IsPackageDate(qint64 value);
+
+} // namespace norvane::exchange

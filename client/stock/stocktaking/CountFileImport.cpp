@@ -1,0 +1,409 @@
+#include "client/stock/stocktaking/CountFileImport.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/ClientSettings.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/docscreen/DocModel.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "client/stock/stocktaking/StockTakingModel.h"
+#include "common/shared/Barcode.h"
+#include "common/shared/Criteria.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/core/ProgramPaths.h"
+#include "library/components/core/Prompt.h"
+#include "platform/core/CodePage.h"
+#include "platform/ui/Prompt.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+#include <vector>
+
+namespace norvane::stock {
+
+namespace {
+
+const QString SheetRightsKey = QStringLiteral("Stock_Taking");
+const QString ItemEditKey = QStringLiteral("Item_Edit");
+const QString CountLinesProvider = QStringLiteral("Stock_Takingdb2db5");
+
+// What the import needs of an item, read once: these cannot change while the file is read.
+struct ItemFacts {
+    bool exists = false;
+    bool usesDate = false;
+    qint32 unit = 0;
+    Currency unitQty = Currency::fromUnits(1);
+    bool rowsLoaded = false;
+    std::vector<StockRow> rows;
+};
+
+// A line that ends the import: the box shows the code, the rest of the line and the reason.
+struct Stop {
+    QString text;
+};
+
+QString countKey(const QString &item, qint32 batch, qint32 expiry)
+{
+    return item.toUpper() + u'\x1f' + QString::number(batch) + u'\x1f' + QString::number(expiry);
+}
+
+QString countUnitCriteria(const QString &item, qint32 unit)
+{
+    return shared::ItemCriteria(item) + QStringLiteral(" and (Unit_id = ") + QString::number(unit)
+           + u')';
+}
+
+// "(v1, v2, ...)" of texts, each quoted by the shared literal routine.
+QString textList(const QStringList &values)
+{
+    QStringList quoted;
+    for (const QString &v : values)
+        quoted << clientui::ScreenTexts::sqlValue(v);
+    return u'(' + quoted.join(QStringLiteral(", ")) + u')';
+}
+
+// Runs a query once per slice of the values ("@" stands for the slice's list) and hands every
+// row to `row`. The import reads what it needs of a table in a few such queries instead of
+// one call per item.
+void readInSlices(const QString &provider, const QString &sql, const QStringList &values,
+                  const std::function<void(const data::DataSet &)> &row)
+{
+    constexpr qsizetype Slice = 500;
+    for (qsizetype from = 0; from < values.size(); from += Slice) {
+        data::DataSet ds;
+        QString error;
+        const QString text = QString(sql).replace(u'@', textList(values.mid(from, Slice)));
+        if (!dataaccess::OpenQueryGetError(ds, provider, text, error))
+            throw n47::Exception(error);
+        for (ds.first(); !ds.eof(); ds.next())
+            row(ds);
+    }
+}
+
+// The file's lines as bytes, without their line ends; a last line end opens no new line.
+QList<QByteArray> splitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+} // namespace
+
+int CountFileCodePage()
+{
+    dataaccess::TClientSettingsStore store;
+    if (!store.Open())
+        return 1256;
+    const QString name = QStringLiteral("CountFileCodePage");
+    std::optional<QString> value = store.Locate(access::CurrentUser().User_ID, name);
+    if (!value)
+        value = store.Locate(-1, name);
+    const int codePage = value ? value->trimmed().right(4).toInt() : 0;
+    return codepage::IsSupported(codePage) ? codePage : 1256;
+}
+
+QString CountRejectFile(int store, int sheet)
+{
+    return n47::ProgPath() + QString::number(store) + u'_' + QString::number(sheet)
+           + QStringLiteral(".Tk47t");
+}
+
+CountFileImport::CountFileImport(DocModel &doc) : m_doc(doc)
+{}
+
+bool CountFileImport::run(const QString &fileName)
+{
+    DocModel &doc = m_doc;
+    lines = position = rejected = 0;
+    try {
+        doc.db1.checkBrowseMode();
+        doc.db2.checkBrowseMode();
+        if (!doc.hasHeader() || doc.currentTransId() == 0)
+            return false;
+        clientui::RequireAddRight(SheetRightsKey);
+        clientui::RequireEditRight(SheetRightsKey);
+        if (StockTakingModel::of(doc).isPosted())
+            n47::RaiseError(doc.msg(TakingMsg::Adapted_Locked));
+
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            n47::RaiseError(file.errorString());
+        const QList<QByteArray> raw = splitLines(file.readAll());
+        file.close();
+        lines = int(raw.size());
+        if (started)
+            started(lines);
+
+        const int codePage = CountFileCodePage();
+        const int store = doc.db1.fieldByName(u"Store_id")->asInteger();
+        const int sheet = doc.currentTransId();
+        data::DataSet work;
+        const QString sql =
+            QStringLiteral("Select Stock_b.* From Stock_b   Where     "
+                           "(Stock_b.Trans_id = %1) and    (Stock_b.Store_id = %2)")
+                .arg(sheet)
+                .arg(store);
+        if (!dataaccess::OpenQuery(work, CountLinesProvider, sql))
+            return false;
+        QHash<QString, data::Bookmark> index;
+        for (work.first(); !work.eof(); work.next())
+            index.insert(countKey(work.fieldByName(u"Item_id")->asString(),
+                                  work.fieldByName(u"Batch_id")->asInteger(),
+                                  work.fieldByName(u"Exp_date")->asInteger()),
+                         work.bookmark());
+
+        // The file decoded and split once; the codes it names resolved with one query per
+        // table (barcodes, items, units) instead of several calls per item.
+        struct FileLine {
+            QString text;
+            bool decoded = false;
+            CountLine fields;
+        };
+        std::vector<FileLine> parsed;
+        parsed.reserve(raw.size());
+        QSet<QString> codeSet;
+        for (const QByteArray &bytes : raw) {
+            FileLine f;
+            f.text = codepage::Decode(bytes, codePage, &f.decoded);
+            f.fields = ParseCountLine(f.text);
+            if (f.fields.outcome != CountLine::Skip)
+                codeSet.insert(f.fields.code);
+            parsed.push_back(std::move(f));
+        }
+        const QStringList codes(codeSet.begin(), codeSet.end());
+        QHash<QString, QStringList> barcodeItems;
+        readInSlices(
+            QStringLiteral("Stock_Takingdb2db6"),
+            QStringLiteral("Select BarCode, Item_id From Items_Barcode Where BarCode in @"), codes,
+            [&](const data::DataSet &ds) {
+                barcodeItems[ds.field(0)->asString().toUpper()] << ds.field(1)->asString();
+            });
+        // A barcode of one item gives that item; one shared by several asks the item picker
+        // when its line comes; any other code is taken as an item number.
+        QHash<QString, QString> itemOfCode;
+        QSet<QString> itemSet;
+        for (const QString &code : codes) {
+            const QStringList items = barcodeItems.value(code.toUpper());
+            if (items.size() == 1)
+                itemOfCode.insert(code, items.first());
+            else if (items.isEmpty())
+                itemOfCode.insert(code, code);
+            shared::TBarcodeTokens tokens;
+            const QString item = itemOfCode.value(code, code);
+            itemSet.insert(shared::ParseBarcode(item, tokens) ? tokens.Item_code : item);
+        }
+        QHash<QString, ItemFacts> facts;
+        const QStringList items(itemSet.begin(), itemSet.end());
+        auto readFacts = [&](const QStringList &names) {
+            for (const QString &name : names)
+                facts.insert(name.toUpper(), ItemFacts{});
+            readInSlices(QStringLiteral("Stock_Takingdb2db7"),
+                         QStringLiteral("Select Item_id, Use_Date, Stocktaking_Unit,"
+                                        " Default_Unit_id, Unit_id From Items Where Item_id in @"),
+                         names, [&](const data::DataSet &ds) {
+                             ItemFacts &f = facts[ds.field(0)->asString().toUpper()];
+                             f.exists = true;
+                             f.usesDate = ds.field(1)->asInteger() != 0;
+                             // The counting unit: the stocktaking unit, else the default one.
+                             f.unit = ds.field(2)->asInteger();
+                             if (f.unit == 0)
+                                 f.unit = ds.field(3)->asInteger();
+                             if (f.unit == 0)
+                                 f.unit = ds.field(4)->asInteger();
+                         });
+            readInSlices(QStringLiteral("Stock_Takingdb2db8"),
+                         QStringLiteral("Select Item_id, Unit_id, Qty From Items_units"
+                                        " Where Item_id in @"),
+                         names, [&](const data::DataSet &ds) {
+                             ItemFacts &f = facts[ds.field(0)->asString().toUpper()];
+                             const Currency size = ds.field(2)->asCurrency();
+                             if (ds.field(1)->asInteger() == f.unit && size > Currency())
+                                 f.unitQty = size;
+                         });
+        };
+        readFacts(items);
+        QHash<QString, Currency> books;
+        QHash<QString, std::pair<Currency, Currency>> prices;
+        QStringList switched;
+        bool mayEditItems = false;
+        QFile rejects(CountRejectFile(store, sheet));
+
+        auto factsOf = [&](const QString &item) -> ItemFacts & {
+            // An item that only a shared barcode's picker named is read on its own.
+            if (!facts.contains(item.toUpper()))
+                readFacts({item});
+            return facts[item.toUpper()];
+        };
+        auto bookOf = [&](const QString &item, qint32 batch, qint32 expiry) {
+            const QString key = countKey(item, batch, expiry);
+            auto it = books.find(key);
+            if (it != books.end())
+                return *it;
+            Currency book, proposed, difference;
+            access::StockClient().GetItemData(qint16(store), sheet, item, batch, expiry, book,
+                                              proposed, difference);
+            return *books.insert(key, book);
+        };
+        auto pricesOf = [&](const QString &item, qint32 unit, qint32 batch, qint32 expiry) {
+            const QString key = countKey(item, batch, expiry) + u'\x1f' + QString::number(unit);
+            auto it = prices.find(key);
+            if (it != prices.end())
+                return *it;
+            Currency cost, price;
+            GetItemPrices(item, unit, batch, expiry, cost, price);
+            return *prices.insert(key, {cost, price});
+        };
+        auto reject = [&](const QString &code, const QByteArray &line) {
+            if (!rejects.isOpen() && !rejects.open(QIODevice::WriteOnly | QIODevice::Append))
+                throw Stop{code + QStringLiteral(": ") + rejects.errorString()};
+            QByteArray out = codepage::Encode(QStringLiteral("Barcode:") + code, codePage);
+            out += codepage::Encode(QStringLiteral(",StrLine:"), codePage) + line + "\r\n";
+            if (rejects.write(out) != out.size())
+                throw Stop{code + QStringLiteral(": ") + rejects.errorString()};
+        };
+        auto advance = [&] {
+            ++position;
+            if (progress)
+                progress(position, rejected);
+        };
+
+        for (qsizetype n = 0; n < qsizetype(parsed.size()); ++n) {
+            const QByteArray &bytes = raw.at(n);
+            CountLine &l = parsed[size_t(n)].fields;
+            if (l.outcome == CountLine::Skip)
+                continue;
+            if (!parsed[size_t(n)].decoded)
+                throw Stop{l.code + QStringLiteral(": ") + parsed[size_t(n)].text
+                           + QStringLiteral(" The line holds a character of no code page.")};
+            // A barcode gives its item; a structured one its batch and expiry as well.
+            auto known = itemOfCode.find(l.code);
+            if (known == itemOfCode.end()) {
+                QString found = ItemFromBarcode(l.code, true);
+                known = itemOfCode.insert(l.code, found.isEmpty() ? l.code : found);
+            }
+            QString item = *known;
+            qint32 batch = 0, expiry = 0;
+            shared::TBarcodeTokens tokens;
+            if (shared::ParseBarcode(item, tokens)) {
+                item = tokens.Item_code;
+                batch = tokens.Batch_ID;
+                expiry = tokens.Expire_Date;
+            }
+            if (l.outcome == CountLine::NoQuantity) {
+                ++rejected;
+                advance();
+                continue;
+            }
+            if (l.outcome == CountLine::Stop || !ApplyCountDates(l, batch, expiry))
+                throw Stop{item + u':' + l.rest + u' ' + l.error};
+            ItemFacts &f = factsOf(item);
+            if (!f.exists) {
+                ++rejected;
+                reject(item, bytes);
+                advance();
+                continue;
+            }
+            if (!f.usesDate && (batch > 0 || expiry > 0)) {
+                // A batch or expiry in the file switches the item to dates, at the end.
+                if (!mayEditItems)
+                    mayEditItems = clientui::RequireEditRight(ItemEditKey);
+                switched << item;
+                f.usesDate = true;
+            }
+            Currency stock;
+            if (f.usesDate) {
+                if (!f.rowsLoaded) {
+                    LoadStockRows(qint16(store), item, 0, true, f.rows);
+                    f.rowsLoaded = true;
+                }
+                Currency price;
+                int b = batch, e = expiry;
+                stock = WalkExpiryMonth(f.rows, b, e, price);
+                batch = b;
+                expiry = e;
+            } else {
+                batch = expiry = 0;
+            }
+
+            auto found = index.find(countKey(item, batch, expiry));
+            qint32 lineBatch = batch, lineExpiry = expiry;
+            if (found == index.end()) {
+                if (f.usesDate && stock <= Currency()) {
+                    lineExpiry = expiry > 10000000 ? expiry : 0;
+                    lineBatch = batch > 0 ? batch : 0;
+                } else if (!f.usesDate) {
+                    lineBatch = lineExpiry = 0;
+                }
+                found = index.find(countKey(item, lineBatch, lineExpiry));
+            }
+            if (found != index.end()) {
+                work.gotoBookmark(*found);
+                work.edit();
+                const Currency qty = work.fieldByName(u"Qty")->asCurrency() + l.qty;
+                const Currency book = bookOf(item, work.fieldByName(u"Batch_id")->asInteger(),
+                                             work.fieldByName(u"Exp_date")->asInteger());
+                work.fieldByName(u"Qty")->setAsCurrency(qty);
+                work.fieldByName(u"Qty_Stock")->setAsCurrency(book);
+                work.fieldByName(u"Difference")
+                    ->setAsCurrency(book - qty * work.fieldByName(u"Unit_qty")->asCurrency());
+                work.post();
+            } else {
+                const auto [cost, price] = pricesOf(item, f.unit, lineBatch, lineExpiry);
+                const Currency book = bookOf(item, lineBatch, lineExpiry);
+                work.append();
+                work.fieldByName(u"Trans_id")->setAsInteger(sheet);
+                work.fieldByName(u"Store_id")->setAsInteger(store);
+                work.fieldByName(u"Item_id")->setAsString(item);
+                work.fieldByName(u"Unit_id")->setAsInteger(f.unit);
+                work.fieldByName(u"Unit_qty")->setAsCurrency(f.unitQty);
+                work.fieldByName(u"Batch_id")->setAsInteger(lineBatch);
+                work.fieldByName(u"Exp_date")->setAsInteger(lineExpiry);
+                work.fieldByName(u"cost")->setAsCurrency(cost);
+                work.fieldByName(u"Price")->setAsCurrency(price);
+                work.fieldByName(u"Qty")->setAsCurrency(l.qty);
+                work.fieldByName(u"Qty_Stock")->setAsCurrency(book);
+                work.fieldByName(u"Difference")->setAsCurrency(book - l.qty * f.unitQty);
+                work.post();
+                index.insert(countKey(item, lineBatch, lineExpiry), work.bookmark());
+            }
+            advance();
+        }
+        rejects.close();
+
+        // Everything of the file in one transaction: the items' dates and the sheet's lines.
+        dataaccess::DocumentTransaction trans;
+        switched.removeDuplicates();
+        for (const QString &item : switched) {
+            QString error;
+            if (!dataaccess::RemoteExecGetError(
+                    QStringLiteral("Update Items set Use_date=1 where ")
+                        + shared::ItemCriteria(item),
+                    error))
+                throw n47::Exception(error);
+        }
+        if (work.changeCount() > 0 && work.applyUpdates(0) != 0)
+            throw n47::Exception(work.lastApplyErrors().value(0).message);
+        trans.commit();
+        return true;
+    } catch (const Stop &s) {
+        n47::PromptError(s.text);
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::PromptError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace norvane::stock

@@ -1,0 +1,28 @@
+#pragma once
+// Exchange packages: one XML document as the single entry of a zip file. Both programs pack and
+// unpack them here, in memory, with no temporary file beside the program.
+//
+//   if (!archive::WriteXmlPackage(file, "norvane-client.Xml", xml.toUtf8(), &error)) ...
+//   QByteArray xml;
+//   if (archive::ReadXmlPackage(file, xml, archive::MaxPackageEntrySize, &error)) ...
+#include <QByteArray>
+#include <QString>
+
+namespace norvane::archive {
+
+// The largest entry a reader takes into memory.
+inline constexpr qint64 MaxPackageEntrySize = qint64(64) * 1024 * 1024;
+
+// Writes a new zip file holding `xml` as its one entry `entryName` (a bare, safe name),
+// replacing a file of that name only once the archive is complete. False (see error) on any
+// failure; nothing is left behind then.
+bool WriteXmlPackage(const QString &zipFile, const QString &entryName, const QByteArray &xml,
+                     QString *error = nullptr);
+
+// The first entry of a package file, whatever its name. False (see error) when the file is no
+// zip archive, holds no entry or an entry with an unsafe name, or the entry is larger than
+// maxSize. The file itself is never changed.
+bool ReadXmlPackage(const QString &zipFile, QByteArray &xml, qint64 maxSize,
+                    QString *error = nullptr);
+
+} // namespace norvane::archive
