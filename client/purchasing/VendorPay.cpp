@@ -373,37 +373,37 @@ TVendorAdjust *TVendorAdjust::CreateForm(QWidget *owner, int pTrans_id)
     return new TVendorAdjust(pTrans_id, owner);
 }
 
-void registerVendorPay()
+namespace {
+
+// The command that opens the screen, or brings an open one to the front, and the screen key
+// with its titles.
+void registerVoucherScreen(const QString &command, const QString &screenKey,
+                           const std::function<QWidget *()> &create)
 {
-    access::RegisterProc(QStringLiteral("VendorPay"), [] {
+    access::RegisterProc(command, [command, screenKey, create] {
         try {
-            clientui::OpenScreen(QStringLiteral("VendorPay"), VendorPayModel::ScreenKey,
-                                 clientui::OpenRight::Refusal,
-                                 [] { return TVendorPay::CreateForm(nullptr, 0); });
+            clientui::OpenScreen(command, screenKey, clientui::OpenRight::Refusal, create);
         } catch (const n47::EAbort &) {
             // Refused: the box was shown.
         }
     });
-    const auto &labels = stock::cards::CardLabels::of(VendorPayModel::ScreenKey);
-    access::RegisterScreen(VendorPayModel::ScreenKey, labels.english(QStringLiteral("title")),
+    const auto &labels = stock::cards::CardLabels::of(screenKey);
+    access::RegisterScreen(screenKey, labels.english(QStringLiteral("title")),
                            labels.arabic(QStringLiteral("title")));
+}
+
+} // namespace
+
+void registerVendorPay()
+{
+    registerVoucherScreen(QStringLiteral("VendorPay"), VendorPayModel::ScreenKey,
+                          [] { return TVendorPay::CreateForm(nullptr, 0); });
 }
 
 void registerVendorAdjust()
 {
-    access::RegisterProc(QStringLiteral("VendorAdjust"), [] {
-        try {
-            clientui::OpenScreen(QStringLiteral("VendorAdjust"), VendorPayModel::AdjustScreenKey,
-                                 clientui::OpenRight::Refusal,
-                                 [] { return TVendorAdjust::CreateForm(nullptr, 0); });
-        } catch (const n47::EAbort &) {
-            // Refused: the box was shown.
-        }
-    });
-    const auto &labels = stock::cards::CardLabels::of(VendorPayModel::AdjustScreenKey);
-    access::RegisterScreen(VendorPayModel::AdjustScreenKey,
-                           labels.english(QStringLiteral("title")),
-                           labels.arabic(QStringLiteral("title")));
+    registerVoucherScreen(QStringLiteral("VendorAdjust"), VendorPayModel::AdjustScreenKey,
+                          [] { return TVendorAdjust::CreateForm(nullptr, 0); });
 }
 
 } // namespace norvane::purchasing

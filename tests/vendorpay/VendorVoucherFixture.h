@@ -4,6 +4,9 @@
 #include "client/purchasing/VendorPayModel.h"
 #include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace norvane::test {
 
 inline Currency amount(double v)
@@ -90,6 +93,16 @@ inline void refuseInvoiceUpdates(StockScreenServer &server)
         c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a FOR EACH"
                               " ROW EXECUTE FUNCTION refuse_invoice()"));
     }
+}
+
+// The screens of the class that are shown.
+template <typename Screen>
+int openScreens()
+{
+    int open = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        open += qobject_cast<Screen *>(w) && w->isVisible() ? 1 : 0;
+    return open;
 }
 
 } // namespace norvane::test

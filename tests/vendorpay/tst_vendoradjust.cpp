@@ -50,14 +50,6 @@ void type(VendorPayModel &adjust, int invoice, double debits, double credits,
     db.fieldByName(u"Remarks")->setAsString(remark);
 }
 
-int openScreens()
-{
-    int open = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        open += qobject_cast<TVendorAdjust *>(w) && w->isVisible() ? 1 : 0;
-    return open;
-}
-
 } // namespace
 
 class tst_vendoradjust : public QObject
@@ -250,7 +242,7 @@ private slots:
                  QStringLiteral("تسويات الموردين المالية"));
         access::RunProc(QStringLiteral("VendorAdjust"));
         access::RunProc(QStringLiteral("VendorAdjust"));
-        QCOMPARE(openScreens(), 1);
+        QCOMPARE(openScreens<TVendorAdjust>(), 1);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TVendorAdjust *>(w))
                 w->close();
@@ -258,7 +250,7 @@ private slots:
         server.grantScreen(2, VendorPayModel::AdjustScreenKey, false, true, true, true);
         session->reloadRights();
         access::RunProc(QStringLiteral("VendorAdjust"));
-        QCOMPARE(openScreens(), 0);
+        QCOMPARE(openScreens<TVendorAdjust>(), 0);
         QCOMPARE(prompts.boxTexts().size(), 1);
     }
 };

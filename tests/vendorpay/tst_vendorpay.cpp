@@ -53,14 +53,6 @@ void type(VendorPayModel &pay, int vendor, int invoice, double credits, int payM
     db.fieldByName(u"Pay_mode")->setAsInteger(payMode);
 }
 
-int openScreens()
-{
-    int open = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        open += qobject_cast<TVendorPay *>(w) && w->isVisible() ? 1 : 0;
-    return open;
-}
-
 } // namespace
 
 class tst_vendorpay : public QObject
@@ -452,7 +444,7 @@ private slots:
         QCOMPARE(access::ScreenTitleA(VendorPayModel::ScreenKey), QStringLiteral("سند قبض لمورد"));
         access::RunProc(QStringLiteral("VendorPay"));
         access::RunProc(QStringLiteral("VendorPay"));
-        QCOMPARE(openScreens(), 1);
+        QCOMPARE(openScreens<TVendorPay>(), 1);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TVendorPay *>(w))
                 w->close();
@@ -460,7 +452,7 @@ private slots:
         server.grantScreen(2, VendorPayModel::ScreenKey, false, true, true, true);
         session->reloadRights();
         access::RunProc(QStringLiteral("VendorPay"));
-        QCOMPARE(openScreens(), 0);
+        QCOMPARE(openScreens<TVendorPay>(), 0);
         QCOMPARE(prompts.boxTexts().size(), 1);
     }
 };
