@@ -89,11 +89,11 @@ TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
 
     // The header toolbar's own actions.
     btnAdd->Set_DataAction(n47::atUserOnClick);
-    btnAdd->SetOnClick([this] { guarded([this] { m_rules.addInvoice(); }); });
-    btnDel->SetOnClick([this] { guarded([this] { m_rules.deleteInvoice(); }); });
+    btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });
+    btnDel->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteInvoice(); }); });
     // Print saves what is being typed, then prints an invoice that has lines.
     btnPrint->SetOnClick([this] {
-        guarded([this] {
+        n47::ShowingErrors([this] {
             stock::DocModel &doc = model();
             for (data::DataSet *ds : {&doc.db1, &doc.db2})
                 if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert)
@@ -120,17 +120,6 @@ TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
 TPurchaseInvoice *TPurchaseInvoice::CreateForm(int pTrans_id)
 {
     return new TPurchaseInvoice(pTrans_id);
-}
-
-template <class Fn>
-void TPurchaseInvoice::guarded(Fn &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        if (!ui::isSilentAbort(e))
-            n47::ShowError(QString::fromUtf8(e.what()));
-    }
 }
 
 void TPurchaseInvoice::buildHeaderBoxes()
@@ -163,7 +152,7 @@ void TPurchaseInvoice::buildHeaderBoxes()
     btnPick->setCaptionE(QStringLiteral("..."));
     btnPick->setCaptionA(QStringLiteral("..."));
     btnPick->setMaximumWidth(40);
-    btnPick->SetOnClick([this] { guarded([this] { m_rules.pickVendor(); }); });
+    btnPick->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.pickVendor(); }); });
     lblCurItemLedger = new n47::Tk47Label(PA);
     lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
 
@@ -204,13 +193,14 @@ void TPurchaseInvoice::buildFinanceBox()
     btnPay->setCaptionE(QStringLiteral("Edit outlay voucher"));
     btnPay->setCaptionA(QStringLiteral("عرض سند صرف"));
     btnPay->setHotKey(QKeySequence(Qt::Key_F9));
-    btnPay->SetOnClick([this] { guarded([this] { m_rules.openVendorOutlay(); }); });
+    btnPay->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.openVendorOutlay(); }); });
     btnPrintVoucher = new n47::TsDBSpeedButtonMod(xGroupBox4);
     btnPrintVoucher->setObjectName(QStringLiteral("btnPrintVoucher"));
     btnPrintVoucher->setCaptionE(QStringLiteral("..."));
     btnPrintVoucher->setCaptionA(QStringLiteral("..."));
     btnPrintVoucher->setHotKey(QKeySequence(Qt::CTRL | Qt::Key_P));
-    btnPrintVoucher->SetOnClick([this] { guarded([this] { m_rules.printOutlayReceipt(); }); });
+    btnPrintVoucher->SetOnClick(
+        [this] { n47::ShowingErrors([this] { m_rules.printOutlayReceipt(); }); });
 
     int column = 0;
     auto add = [&](const char *english, const char *arabic, QWidget *box) {
@@ -281,7 +271,7 @@ void TPurchaseInvoice::find(QAction *action)
 {
     PurchaseInvoiceRules &r = m_rules;
     const QString title = r.msg(PInvMsg::GoTo);
-    guarded([&] {
+    n47::ShowingErrors([&] {
         if (action == mID) {
             int id = model().currentTransId();
             if (dialogs::AskForInteger(title, r.msg(PInvMsg::FindById), id, 1, 2147483647))
@@ -317,7 +307,7 @@ void TPurchaseInvoice::leaveVendorCode()
     if (m_rules.vendorCode() == xVendor_code->text()
         && model().db1.fieldByName(u"Vendor_id")->asInteger() >= 0)
         return;
-    guarded([this] { m_rules.setVendorCode(xVendor_code->text()); });
+    n47::ShowingErrors([this] { m_rules.setVendorCode(xVendor_code->text()); });
     showHeaderBoxes();
 }
 
@@ -354,7 +344,7 @@ bool TPurchaseInvoice::event(QEvent *event)
     stock::DocModel &doc = model();
     if (event->type() == QEvent::WindowActivate && doc.db1.isActive() && doc.hasLines()
         && doc.db1.state() == DataSetState::Browse && doc.db2.state() == DataSetState::Browse)
-        guarded([&doc] { doc.refresh(); });
+        n47::ShowingErrors([&doc] { doc.refresh(); });
     if (event->type() == QEvent::LayoutDirectionChange && xVendorName)
         xVendorName->setText(m_rules.vendorName());
     return DocScreen::event(event);
@@ -365,7 +355,7 @@ bool TPurchaseInvoice::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == xVendor_code && key->key() == Qt::Key_Space) {
-            guarded([this] { m_rules.pickVendor(); });
+            n47::ShowingErrors([this] { m_rules.pickVendor(); });
             return true;
         }
         // The amount paid takes digits, "." and Backspace only.

@@ -51,9 +51,6 @@ private:
     void showStockLabel();
     void find(QAction *action);
     void leaveVendorCode();
-    // Runs a user action: a refusal was shown already; other errors show their text.
-    template <class Fn>
-    void guarded(Fn &&action);
 
     PurchaseInvoiceRules m_rules;
 };

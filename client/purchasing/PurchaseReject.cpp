@@ -82,17 +82,6 @@ TPurchaseReject *TPurchaseReject::CreateForm(int pTrans_id)
     return new TPurchaseReject(pTrans_id);
 }
 
-template <class Fn>
-void TPurchaseReject::guarded(Fn &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        if (!ui::isSilentAbort(e))
-            n47::ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
 void TPurchaseReject::buildHeaderBoxes()
 {
     auto *grid = static_cast<QGridLayout *>(PA->layout());
@@ -114,7 +103,7 @@ void TPurchaseReject::buildHeaderBoxes()
     btnPickInvoice->setCaptionE(QStringLiteral("..."));
     btnPickInvoice->setCaptionA(QStringLiteral("..."));
     btnPickInvoice->setMaximumWidth(40);
-    btnPickInvoice->SetOnClick([this] { guarded([this] { m_rules.pickInvoice(); }); });
+    btnPickInvoice->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.pickInvoice(); }); });
     xVendor_Code = shownBox(PA, "xVendor_Code");
     xVendor_Code->setMaximumWidth(100);
     xVendorName = shownBox(PA, "xVendorName");
@@ -162,7 +151,7 @@ void TPurchaseReject::buildGridKeys()
         const int column = selectedLineColumn();
         if (column != stock::DocColumn::Item && column != stock::DocColumn::ItemName)
             return false;
-        guarded([this] { gridSpace(); });
+        n47::ShowingErrors([this] { gridSpace(); });
         return true;
     });
 }
@@ -213,7 +202,7 @@ void TPurchaseReject::find(QAction *action)
 {
     stock::DocModel &doc = model();
     const QString title = m_rules.msg(PRejMsg::GoTo);
-    guarded([&] {
+    n47::ShowingErrors([&] {
         if (action == mID) {
             int id = doc.currentTransId();
             if (dialogs::AskForInteger(title, m_rules.msg(PRejMsg::FindById), id, 1, 2147483647))
@@ -263,11 +252,11 @@ bool TPurchaseReject::invoiceKey(int key, const QString &text)
     if (m_rules.invoiceFixed())
         return true;
     if (key == Qt::Key_Space) {
-        guarded([this] { m_rules.pickInvoice(); });
+        n47::ShowingErrors([this] { m_rules.pickInvoice(); });
         return true;
     }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-        guarded([this] { m_rules.clearInvoice(); });
+        n47::ShowingErrors([this] { m_rules.clearInvoice(); });
         xSerial_id->clear();
         return true;
     }
@@ -276,7 +265,7 @@ bool TPurchaseReject::invoiceKey(int key, const QString &text)
         QString typed = xSerial_id->text() + text;
         if (typed.size() > 9)
             return true;
-        guarded([this, &typed] { m_rules.setInvoiceNumber(typed.toInt()); });
+        n47::ShowingErrors([this, &typed] { m_rules.setInvoiceNumber(typed.toInt()); });
         xSerial_id->setText(typed);
         return true;
     }

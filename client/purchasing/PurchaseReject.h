@@ -45,8 +45,6 @@ private:
     void buildFindMenu();
     void showHeaderBoxes();
     void find(QAction *action);
-    template <class Fn>
-    void guarded(Fn &&action);
 
     PurchaseRejectRules m_rules;
 };

@@ -47,7 +47,7 @@ TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
     placeBeforeStretch(Toolbar, btnReadDataCollectorFile);
     btnReadDataCollectorFile->setToolTip(QStringLiteral("ملئ الجدول من  مجمع الداتا "));
     btnReadDataCollectorFile->SetOnClick([this] {
-        act([this] {
+        n47::ShowingErrors([this] {
             model().db1.checkBrowseMode();
             model().db2.checkBrowseMode();
             readCountFile();
@@ -153,24 +153,13 @@ void TStockTaking::showCounters(int done, int rejected)
     Label3->setCaptionA(QStringLiteral("مرفوضة: %1").arg(rejected));
 }
 
-template <class Fn>
-void TStockTaking::act(Fn &&work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        if (!ui::isSilentAbort(e))
-            n47::ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
 void TStockTaking::adapt()
 {
     if (!model().hasHeader() || !model().hasLines())
         return;
     PanelProgressBar->setVisible(true);
     clientui::ProgressBarTarget bar(ProgressBar1);
-    act([&] {
+    n47::ShowingErrors([&] {
         if (sheet().adapt(&bar) != 0)
             PanelProgressBar->setVisible(false);
     });
@@ -222,7 +211,7 @@ void TStockTaking::fill()
     G->setUpdatesEnabled(false);
     PanelProgressBar->setVisible(true);
     showCounters(0, 0);
-    act([&] {
+    n47::ShowingErrors([&] {
         sheet().fillFromStock(&bar,
                               [this](int added, int refused) { showCounters(added, refused); });
     });

@@ -62,9 +62,6 @@ private:
     void groupLeft();
     void vendorsChanged();
     void findItem(bool byName);
-    // Runs a button's work; a refusal's box was shown already.
-    template <class Fn>
-    void act(Fn &&work);
 };
 
 // The command "StockTaking" and the screen key "Stock_Taking".

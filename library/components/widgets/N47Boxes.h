@@ -20,6 +20,18 @@ void ShowMsg(const QString &msg, QObject *control = nullptr);
 // Error box; shows nothing at all for the text of the silent abort ("Operation aborted", any
 // case).
 void ShowError(const QString &msg, QObject *control = nullptr);
+// Runs Work; an exception it throws ends it in an error box (nothing for the silent abort).
+// Buttons and keys run their actions through it, so a refusal never escapes into Qt.
+template <class Work>
+void ShowingErrors(Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        if (!norvane::ui::isSilentAbort(e))
+            ShowError(QString::fromUtf8(e.what()));
+    }
+}
 // ShowError, then the silent abort (n47::EAbort).
 [[noreturn]] void RaiseError(const QString &msg, QObject *control = nullptr);
 // Yes/No question: Msg, " " and "Are you sure?" ("هل أنت متأكد؟"); true for Yes.
