@@ -124,11 +124,9 @@ TPurchaseInvoice *TPurchaseInvoice::CreateForm(int pTrans_id)
 
 void TPurchaseInvoice::buildHeaderBoxes()
 {
-    auto *grid = static_cast<QGridLayout *>(PA->layout());
     // The frame's purchase and sales totals give way to the finance box.
-    for (int column = 0; column < grid->columnCount(); ++column)
-        if (QLayoutItem *item = grid->itemAtPosition(3, column); item && item->widget())
-            item->widget()->hide();
+    hideTotalsRow();
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
     xBook_Id = fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
     xVendor_Inv_id = fieldBox(PA, "xVendor_Inv_id", ds1, "Vendor_Inv_ID", 15);

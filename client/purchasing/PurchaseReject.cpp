@@ -84,11 +84,9 @@ TPurchaseReject *TPurchaseReject::CreateForm(int pTrans_id)
 
 void TPurchaseReject::buildHeaderBoxes()
 {
-    auto *grid = static_cast<QGridLayout *>(PA->layout());
     // The frame's purchase and sales totals give way to the return's amounts.
-    for (int column = 0; column < grid->columnCount(); ++column)
-        if (QLayoutItem *item = grid->itemAtPosition(3, column); item && item->widget())
-            item->widget()->hide();
+    hideTotalsRow();
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
     // The store is the invoice's.
     xStore_id->setReadOnly(true);
     xStore_id->setFocusPolicy(Qt::NoFocus);

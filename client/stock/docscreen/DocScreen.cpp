@@ -33,6 +33,9 @@
 
 namespace norvane::stock {
 
+// The header row of the purchase and sales totals.
+constexpr int TotalsRow = 3;
+
 using data::DataSetState;
 
 namespace {
@@ -301,6 +304,14 @@ void DocScreen::buildHeaderToolbar()
     btnClose->SetOnClick([this] { close(); });
 }
 
+void DocScreen::hideTotalsRow()
+{
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (QLayoutItem *item = grid->itemAtPosition(TotalsRow, column); item && item->widget())
+            item->widget()->hide();
+}
+
 void DocScreen::buildHeader()
 {
     PA = new n47::Tk47Panel(this);
@@ -368,11 +379,11 @@ void DocScreen::buildHeader()
     grid->addWidget(label("Remarks", "ملاحظات"), 2, 0);
     grid->addWidget(xRemarks, 2, 1, 1, 5);
     auto *purchLabel = label("Total Purch. Price", "اجمالى سعر الشراء");
-    grid->addWidget(purchLabel, 3, 0);
-    grid->addWidget(lbTotalPurchasePrice, 3, 1, 1, 2);
+    grid->addWidget(purchLabel, TotalsRow, 0);
+    grid->addWidget(lbTotalPurchasePrice, TotalsRow, 1, 1, 2);
     auto *salesLabel = label("Total Sales price", "اجمالى سعر البيع");
-    grid->addWidget(salesLabel, 3, 3);
-    grid->addWidget(lbTotalSalesPrice, 3, 4, 1, 2);
+    grid->addWidget(salesLabel, TotalsRow, 3);
+    grid->addWidget(lbTotalSalesPrice, TotalsRow, 4, 1, 2);
     if (!t.totalCaptionE.isEmpty()) {
         // One total of its own: the purchase total's place under the document's caption.
         purchLabel->setCaptionE(t.totalCaptionE);

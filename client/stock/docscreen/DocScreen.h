@@ -97,6 +97,8 @@ protected:
                                                n47::TxEnabledWhenType enabled);
     // Moves a widget of a toolbar in front of the toolbar's stretch.
     static void placeBeforeStretch(QWidget *bar, QWidget *widget);
+    // Hides the header's purchase and sales totals row, for screens that show their own amounts.
+    void hideTotalsRow();
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Shown inside the main window's document area, the sub-window around it shows too.
     void setVisible(bool visible) override;
