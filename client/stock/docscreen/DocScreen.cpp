@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -68,6 +69,17 @@ void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fie
             ds->edit();
         f->setAsString(memo->toPlainText());
     });
+}
+
+// An edit of the kit has a fixed width; a box narrowed below it (setMaximumWidth) would keep
+// the wider minimum, and a right-to-left layout, which puts the narrow width at the cell's
+// right edge, lets the box run over the control to its right, which then hides its text.
+// Such a box takes its narrower width as its fixed width.
+void fitNarrowedBoxes(QWidget *form)
+{
+    for (QLineEdit *box : form->findChildren<QLineEdit *>())
+        if (box->maximumWidth() < box->minimumWidth())
+            box->setMinimumWidth(box->maximumWidth());
 }
 
 } // namespace
@@ -184,6 +196,8 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
 
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         theme::RestyleForm(this, true);
+        // The screen's own boxes are made by now too.
+        fitNarrowedBoxes(this);
         dialogs::FillDbDropList(*xStoreName_, m_model->sqlText(QStringLiteral("StoreList")),
                                 QStringLiteral("Store_id"), QStringLiteral("NameA"),
                                 QStringLiteral("NameE"));
