@@ -206,10 +206,14 @@ struct DocType {
     QString totalCaptionE;
     QString totalCaptionA;
 
-    // "Stock_In" + "db1", the provider names of the screen's data sets.
-    QString provider(const char *dataSetName) const
+    // The first part of the screen's provider names; empty: the screen key.
+    QString providerPrefix;
+
+    // "Stock_In" + "db1", the provider names of the screen's data sets (and, with the suffixes
+    // above, of its name lookups).
+    QString provider(QAnyStringView dataSetName) const
     {
-        return screenKey + QLatin1String(dataSetName);
+        return (providerPrefix.isEmpty() ? screenKey : providerPrefix) + dataSetName.toString();
     }
 };
 
