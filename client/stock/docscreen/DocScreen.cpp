@@ -653,7 +653,10 @@ void DocScreen::showHeaderState()
         if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
             edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
-    Toolbar2->setEnabled(!deleted);
+    const data::Field *posted = m_model->type().postedDisablesLineToolbar && m_model->hasHeader()
+                                    ? m_model->db1.findField(u"Posted")
+                                    : nullptr;
+    Toolbar2->setEnabled(!deleted && !(posted && posted->asBoolean()));
     Status->setFixedHeight(deleted ? 32 : 0);
     G->SetReadonly(deleted);
     showTotals();

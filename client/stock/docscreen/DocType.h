@@ -200,6 +200,9 @@ struct DocType {
     bool addNeedsLines = false;
     // The Refresh button lists deleted documents too, whatever Show_Del_Document says.
     bool refreshListsDeleted = false;
+    // A header whose Posted is set has the line toolbar disabled, as a deleted one has (the
+    // document's refusals still guard the lines).
+    bool postedDisablesLineToolbar = false;
     // Header fields besides Trans_date that hold integer dates and show as dates.
     QStringList headerDates;
     // The total's caption; empty: purchase and sales totals.
