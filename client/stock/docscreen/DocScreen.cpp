@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,15 +70,17 @@ void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fie
     });
 }
 
-// An edit of the kit has a fixed width; a box narrowed below it (setMaximumWidth) would keep
-// the wider minimum, and a right-to-left layout, which puts the narrow width at the cell's
-// right edge, lets the box run over the control to its right, which then hides its text.
-// Such a box takes its narrower width as its fixed width.
-void fitNarrowedBoxes(QWidget *form)
+// The kit's edits and drop lists have a fixed width; one given another minimum or maximum
+// afterwards (setMaximumWidth(60), setMinimumWidth(180)) holds a minimum above its maximum.
+// The widget is then as wide as its minimum, but a right-to-left layout places it by its
+// maximum at the right edge of its cell, so it runs over the control to its right and hides
+// its own text or that control's. Such a widget keeps the width it is shown with, its minimum,
+// in both directions.
+void settleWidthConflicts(QWidget *form)
 {
-    for (QLineEdit *box : form->findChildren<QLineEdit *>())
-        if (box->maximumWidth() < box->minimumWidth())
-            box->setMinimumWidth(box->maximumWidth());
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (w->maximumWidth() < w->minimumWidth())
+            w->setMaximumWidth(w->minimumWidth());
 }
 
 } // namespace
@@ -196,8 +197,8 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
 
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         theme::RestyleForm(this, true);
-        // The screen's own boxes are made by now too.
-        fitNarrowedBoxes(this);
+        // The screen's own controls are made by now too.
+        settleWidthConflicts(this);
         dialogs::FillDbDropList(*xStoreName_, m_model->sqlText(QStringLiteral("StoreList")),
                                 QStringLiteral("Store_id"), QStringLiteral("NameA"),
                                 QStringLiteral("NameE"));
