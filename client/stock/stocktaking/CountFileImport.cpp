@@ -7,13 +7,13 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/StocktakingItems.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
@@ -277,7 +277,10 @@ bool CountFileImport::run(const QString &fileName)
                              r.batchId = ds.field(1)->asInteger();
                              r.expDate = ds.field(2)->asInteger();
                              r.stock = ds.field(3)->asCurrency();
-                             facts[ds.field(0)->asString().toUpper()].rows.push_back(r);
+                             // Never inserts: the caller may hold a fact of the item.
+                             auto it = facts.find(ds.field(0)->asString().toUpper());
+                             if (it != facts.end())
+                                 it->rows.push_back(r);
                          });
         };
         auto readFacts = [&](const QStringList &names) {
@@ -438,7 +441,9 @@ bool CountFileImport::run(const QString &fileName)
                 shared::ParseStocktakingItemData(access::StockClient().GetItemsData(
                     qint16(store), sheet, shared::FormatStocktakingItemKeys(keys)));
             if (!data || data->size() != keys.size())
-                n47::RaiseError(QStringLiteral("GetItemsData: the answer is not valid"));
+                n47::RaiseError(n47::BiStr(QStringLiteral("ردّ الخادم على بيانات الأصناف غير صحيح"),
+                                           QStringLiteral("The server's answer on the items' data"
+                                                          " is not valid")));
             for (size_t i = 0; i < asked.size(); ++i)
                 writeLine(work, *asked[i], data->at(qsizetype(i)), store, sheet);
         }
