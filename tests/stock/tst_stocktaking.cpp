@@ -63,6 +63,14 @@ QString sheetState(const DocumentServer &s, int id)
     return cells.join(u'/');
 }
 
+// Counts stock per batch and expiry (or per item) until the answer goes.
+auto countByExpiry(bool byExpiry)
+{
+    const bool previous = shared::SetupData().UseExpireDate;
+    shared::SetupData().UseExpireDate = byExpiry;
+    return qScopeGuard([previous] { shared::SetupData().UseExpireDate = previous; });
+}
+
 } // namespace
 
 class TestStocktaking : public QObject
@@ -148,9 +156,7 @@ private slots:
     void itemData()
     {
         QFETCH(bool, byExpiry);
-        const bool previous = shared::SetupData().UseExpireDate;
-        const auto restore = qScopeGuard([&] { shared::SetupData().UseExpireDate = previous; });
-        shared::SetupData().UseExpireDate = byExpiry;
+        const auto restore = countByExpiry(byExpiry);
         NV_DOCUMENT_SERVER(server);
         Stock c = server.client();
         DocumentWriter w(server, c);
@@ -186,9 +192,7 @@ private slots:
     void itemsDataMatchesPerItem()
     {
         QFETCH(bool, byExpiry);
-        const bool previous = shared::SetupData().UseExpireDate;
-        const auto restore = qScopeGuard([&] { shared::SetupData().UseExpireDate = previous; });
-        shared::SetupData().UseExpireDate = byExpiry;
+        const auto restore = countByExpiry(byExpiry);
         NV_DOCUMENT_SERVER(server);
         Stock c = server.client();
         const QString arabic = QStringLiteral("صنف ١");

@@ -125,8 +125,9 @@ QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QStr
         QSet<QString> seen;
         QVariantList items;
         for (const shared::StocktakingItemKey &k : *keys) {
-            if (!seen.contains(codeKey(pg, k.item))) {
-                seen.insert(codeKey(pg, k.item));
+            const QString key = codeKey(pg, k.item);
+            if (!seen.contains(key)) {
+                seen.insert(key);
                 items << k.item;
             }
         }
