@@ -1,5 +1,6 @@
 #include "server/services/engines/MonthlyLedger.h"
 
+#include "platform/db/ClientRules.h"
 #include "server/services/engines/EngineSql.h"
 
 #include <optional>
@@ -227,8 +228,11 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
     if (!m_conn.inTransaction())
         own.emplace(m_conn);
     const QString lock = m_sql.tableWriteLock(m_table.table);
-    if (!lock.isEmpty())
+    if (!lock.isEmpty()) {
+        // The server's own statement: the rules for a client's statements refuse locks.
+        const db::ServerAuthorityScope own(m_conn);
         m_conn.exec(lock);
+    }
 
     const QString keyText = number(monthKey(year, month));
     const QStringList fixed = m_table.keys.mid(0, fixedKey.size());
