@@ -271,36 +271,56 @@ QString Engine::expand(const std::vector<Segment> &segments, const QString &disp
     return out;
 }
 
-QFont Engine::fontFor(const ReportObject &o, bool arabic)
+Engine::FontEntry &Engine::fontFor(const ReportObject &o, bool arabic)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(o.fontName)
-                            .arg(o.fontSize)
-                            .arg(o.bold)
-                            .arg(o.italic)
-                            .arg(arabic);
+    // Neighbouring objects mostly share one font.
+    if (m_lastFont && m_lastFont->key.size == o.fontSize && m_lastFont->key.bold == o.bold
+        && m_lastFont->key.italic == o.italic && m_lastFont->key.arabic == arabic
+        && m_lastFont->key.name == o.fontName) {
+        return *m_lastFont;
+    }
+    const FontKey key{o.fontName, o.fontSize, o.bold, o.italic, arabic};
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         QFont f = ui::font(o.fontName, o.fontSize, arabic, o.bold);
         f.setItalic(o.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
-        it = m_fonts.insert(key, f);
+        const QFontMetricsF metrics(f, &measureDevice());
+        it = m_fonts.insert(key, std::make_shared<FontEntry>(FontEntry{
+                                     key, f, f.families(), metrics, metrics.height(), {}}));
     }
-    return *it;
+    m_lastFont = it->get();
+    return *m_lastFont;
+}
+
+double Engine::FontEntry::width(const QString &text)
+{
+    // Measuring shapes the text; a text measured before in this font answers at once. The
+    // widths of a long report of distinct texts are dropped now and then to bound the memory.
+    constexpr qsizetype kMaxWidths = 50000;
+    const auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() >= kMaxWidths)
+        widths.clear();
+    const double w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
 }
 
 DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height)
 {
     QString text = source;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (text.contains(u'\r'))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const bool arabic = o.rightToLeft || hasArabic(text);
-    const QFont font = fontFor(o, arabic);
+    FontEntry &font = fontFor(o, arabic);
 
     DrawItem d;
     d.type = DrawItem::Type::Text;
     d.name = o.name;
     d.text = text;
-    d.families = font.families();
+    d.families = font.families;
     d.fontSize = o.fontSize;
     d.bold = o.bold;
     d.italic = o.italic;
@@ -308,22 +328,29 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     d.align = quint32(o.hAlign & Qt::AlignHorizontal_Mask);
     d.color = o.color;
 
-    QTextOption option(Qt::Alignment(d.align));
-    option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                  : QTextOption::NoWrap);
     const double areaWidth = qMax(1.0, o.bounds.width() - 2 * kPadding);
+    // A text of a fixed height shows no line that starts below its frame but its first: once
+    // the lines reach that far the rest is not laid out. They then fill the frame, so the
+    // vertical alignment moves nothing either way.
+    const auto full = [&](double y) {
+        return !o.autoGrow && !d.lines.isEmpty() && y + 2 * kPadding >= o.bounds.height();
+    };
     double y = 0;
-    const QStringList paragraphs = text.split(u'\n');
-    const QFontMetricsF metrics(font, &measureDevice());
+    const QStringList paragraphs = text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
     for (const QString &para : paragraphs) {
+        if (full(y))
+            break;
         // A paragraph that fits on one line needs no line breaking.
-        if (metrics.horizontalAdvance(para) <= areaWidth) {
-            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, metrics.height())});
-            y += metrics.height();
+        if (font.width(para) <= areaWidth) {
+            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, font.height)});
+            y += font.height;
             continue;
         }
-        QTextLayout layout(para, font, &measureDevice());
+        QTextOption option(Qt::Alignment(d.align));
+        option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                      : QTextOption::NoWrap);
+        QTextLayout layout(para, font.font, &measureDevice());
         layout.setTextOption(option);
         layout.setCacheEnabled(false);
         layout.beginLayout();
@@ -332,6 +359,8 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
             d.lines.append({para.mid(line.textStart(), line.textLength()),
                             QRectF(kPadding, y + kPadding, areaWidth, line.height())});
             y += line.height();
+            if (full(y))
+                break;
         }
         layout.endLayout();
     }
@@ -342,13 +371,16 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
         shift = qMax(0.0, height - content);
     else if (o.vAlign & Qt::AlignVCenter)
         shift = qMax(0.0, (height - content) / 2);
-    QVector<TextLine> kept;
+    // Lines are in order down the text: the first that starts below the frame ends the kept.
+    qsizetype kept = 0;
     for (TextLine &l : d.lines) {
         l.rect.translate(0, shift);
-        if (l.rect.top() < height - kPadding || kept.isEmpty())
-            kept.append(l);
+        if (l.rect.top() < height - kPadding || kept == 0)
+            ++kept;
+        else
+            break;
     }
-    d.lines = kept;
+    d.lines.resize(kept);
     return d;
 }
 
@@ -457,12 +489,12 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
         if (symbol.isValid()) {
             QRectF bars = o.bounds;
             if (o.showText) {
-                const QFont font = fontFor(o, false);
-                d.families = font.families();
+                const FontEntry &font = fontFor(o, false);
+                d.families = font.families;
                 d.fontSize = o.fontSize;
                 d.color = o.color;
                 d.text = symbol.humanText;
-                const double textHeight = QFontMetricsF(font, &measureDevice()).height();
+                const double textHeight = font.height;
                 bars.setHeight(qMax(1.0, bars.height() - textHeight));
             }
             const double module = bars.width() / symbol.modules.size();
@@ -489,8 +521,8 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
         d.smooth = false;
         // A text set before printing is encoded as it stands.
         const QString text = o.text != original.text ? o.text
-                             : c.field ? valueText(c.field->evaluate(*this))
-                                       : expand(c.text, QString());
+                             : c.field               ? valueText(c.field->evaluate(*this))
+                                                     : expand(c.text, QString());
         const QImage symbol = qrSymbol(text, o.margin);
         if (!symbol.isNull()) {
             // The symbol sets the printed size; the placed size in the template stays.
@@ -538,10 +570,10 @@ double Engine::limit() const
     return bottom;
 }
 
-void Engine::place(const Instance &inst)
+void Engine::place(Instance &&inst)
 {
     const QPointF offset(mm(m_page->marginLeft), m_y);
-    for (DrawItem d : inst.items) {
+    for (DrawItem &d : inst.items) {
         d.rect.translate(offset);
         for (TextLine &l : d.lines)
             l.rect.translate(offset);
@@ -593,7 +625,7 @@ void Engine::printBand(const Band &band, double keepWithNext)
         startPage();
         inst = build(band);
     }
-    place(inst);
+    place(std::move(inst));
     if (isFooter(band.kind)) {
         for (Expression *e : m_footerExpressions.value(&band))
             e->resetAccumulators();

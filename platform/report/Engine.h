@@ -5,8 +5,10 @@
 #include "platform/report/Report.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QSet>
+#include <memory>
 #include <vector>
 
 namespace norvane::data {
@@ -42,6 +44,33 @@ private:
         std::vector<DrawItem> items;
         double height = 0;
     };
+    // What a font's settings map to, made once per run: the font, its metrics and the widths
+    // of the texts measured in it (texts repeat from row to row).
+    struct FontKey {
+        QString name;
+        double size;
+        bool bold;
+        bool italic;
+        bool arabic;
+        bool operator==(const FontKey &o) const
+        {
+            return size == o.size && bold == o.bold && italic == o.italic && arabic == o.arabic
+                   && name == o.name;
+        }
+        friend size_t qHash(const FontKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.name, k.size, k.bold, k.italic, k.arabic);
+        }
+    };
+    struct FontEntry {
+        FontKey key;
+        QFont font;
+        QStringList families;
+        QFontMetricsF metrics;
+        double height;
+        QHash<QString, double> widths;
+        double width(const QString &text);
+    };
     struct PageBands {
         const Band *title = nullptr;
         const Band *header = nullptr;
@@ -64,14 +93,14 @@ private:
     void printBand(const Band &band, double keepWithNext = 0);
     void printDataBand(const Band &band);
     Instance build(const Band &band);
-    void place(const Instance &instance);
+    void place(Instance &&instance);
     void addObject(Instance &inst, const ReportObject &object, const ReportObject &original,
                    const Compiled &compiled);
     QString expand(const std::vector<Segment> &segments, const QString &displayFormat);
     QString format(const QVariant &value, const QString &displayFormat,
                    const data::Field *field) const;
     DrawItem layoutText(const ReportObject &o, const QString &text, double &height);
-    QFont fontFor(const ReportObject &o, bool arabic);
+    FontEntry &fontFor(const ReportObject &o, bool arabic);
     QImage pictureFor(const ReportObject &o, const Compiled &compiled);
     QVariant fieldValue(const data::Field *field);
     QVariant variableValue(const QString &name);
@@ -87,7 +116,8 @@ private:
     QHash<const Band *, std::vector<Expression *>> m_footerExpressions;
     QHash<QString, std::shared_ptr<Expression>> m_variables;
     std::vector<std::shared_ptr<Expression>> m_all;
-    QHash<QString, QFont> m_fonts;
+    QHash<FontKey, std::shared_ptr<FontEntry>> m_fonts;
+    FontEntry *m_lastFont = nullptr;
     QHash<QString, QImage> m_files;
     QSet<QString> m_warned;
     QSet<QString> m_evaluatingVariables;
