@@ -244,6 +244,29 @@ QVariant Engine::name(const QString &dataSet, const QString &name)
     return QVariant();
 }
 
+QVariant Engine::slotName(const QString &dataSet, const QString &name, NameSlot &slot)
+{
+    if (dataSet.isEmpty())
+        return this->name(dataSet, name);
+    // A field of a bound data set is looked up by name once; later rows take it from the slot
+    // while the data set still holds it at that place under that name.
+    const auto it = m_report.m_bindings.constFind(dataSet.toLower());
+    if (it == m_report.m_bindings.constEnd() || !it->dataSet)
+        return this->name(dataSet, name);
+    const data::DataSet *ds = it->dataSet;
+    if (slot.source == ds && slot.index >= 0 && slot.index < ds->fieldCount()
+        && ds->field(slot.index) == slot.target) {
+        const data::Field *f = ds->field(slot.index);
+        if (QStringView(name).trimmed().compare(f->fieldName(), Qt::CaseInsensitive) == 0)
+            return fieldValue(f);
+    }
+    if (const data::Field *f = ds->findField(name)) {
+        slot = {ds, f, f->index()};
+        return fieldValue(f);
+    }
+    return this->name(dataSet, name);
+}
+
 // ---- texts
 
 QString Engine::format(const QVariant &value, const QString &displayFormat,
@@ -588,6 +611,8 @@ void Engine::startPage()
 {
     ++m_pageNo;
     m_current = PreparedPage();
+    // Pages of one report hold about as many items as the last.
+    m_current.items.reserve(m_lastPageItems);
     m_current.widthMm = m_page->widthMm();
     m_current.heightMm = m_page->heightMm();
     m_pageOpen = true;
@@ -609,6 +634,7 @@ void Engine::endPage()
             e->resetAccumulators();
     }
     m_pageOpen = false;
+    m_lastPageItems = m_current.items.size();
     if (!m_counting) {
         m_report.m_prepared.addPage(std::move(m_current));
         if (m_report.onProgress)

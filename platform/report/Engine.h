@@ -24,6 +24,7 @@ public:
     bool run();
 
     QVariant name(const QString &dataSet, const QString &name) override;
+    QVariant slotName(const QString &dataSet, const QString &name, NameSlot &slot) override;
 
 private:
     struct Segment {
@@ -131,6 +132,7 @@ private:
     PageBands m_pageBands;
     bool m_firstOfTemplatePage = true;
     PreparedPage m_current;
+    size_t m_lastPageItems = 0;
     bool m_pageOpen = false;
     double m_y = 0;
     double m_bodyStart = 0;

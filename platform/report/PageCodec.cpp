@@ -13,7 +13,7 @@ class PageWriter
 public:
     // Bytes go straight into the array, grown by doubling and cut to size by finish(): a page
     // is many small writes, each then a copy and no more.
-    explicit PageWriter(QByteArray &out) : m_out(out) { m_out.resize(4096); }
+    PageWriter(QByteArray &out, qsizetype expected) : m_out(out) { m_out.resize(expected); }
     template <typename T>
     void raw(const T &v)
     {
@@ -178,7 +178,8 @@ QImage imageOf(const QByteArray &bytes)
 QByteArray encodePage(const PreparedPage &page)
 {
     QByteArray out;
-    PageWriter w(out);
+    // About what a short text takes; longer ones grow the array.
+    PageWriter w(out, 64 + qsizetype(page.items.size()) * 256);
     w.raw(page.widthMm);
     w.raw(page.heightMm);
     w.raw(quint32(page.items.size()));
