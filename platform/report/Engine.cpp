@@ -359,15 +359,12 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
         return !o.autoGrow && !d.lines.isEmpty() && y + 2 * kPadding >= o.bounds.height();
     };
     double y = 0;
-    const QStringList paragraphs = text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
-    for (const QString &para : paragraphs) {
-        if (full(y))
-            break;
+    const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
         if (font.width(para) <= areaWidth) {
             d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, font.height)});
             y += font.height;
-            continue;
+            return;
         }
         QTextOption option(Qt::Alignment(d.align));
         option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -386,6 +383,18 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
                 break;
         }
         layout.endLayout();
+    };
+    // Paragraphs at each line feed; a text of one paragraph is laid out as it stands.
+    for (qsizetype from = 0; !full(y);) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        if (from == 0 && end < 0) {
+            layParagraph(text);
+            break;
+        }
+        layParagraph(text.mid(from, (end < 0 ? text.size() : end) - from));
+        if (end < 0)
+            break;
+        from = end + 1;
     }
     const double content = y + 2 * kPadding;
     height = o.autoGrow ? qMax(o.bounds.height(), content) : o.bounds.height();
@@ -565,6 +574,7 @@ Engine::Instance Engine::build(const Band &band)
 {
     Instance inst;
     inst.height = band.height;
+    inst.items.reserve(band.objects.size());
     for (const auto &o : band.objects) {
         const Compiled &c = m_objects[o.get()];
         // The counting pass only needs heights: objects of a fixed size are skipped.

@@ -13,7 +13,7 @@ class PageWriter
 public:
     // Bytes go straight into the array, grown by doubling and cut to size by finish(): a page
     // is many small writes, each then a copy and no more.
-    PageWriter(QByteArray &out, qsizetype expected) : m_out(out) { m_out.resize(expected); }
+    PageWriter(QByteArray &out, qsizetype expected) : m_out(out) { grow(expected); }
     template <typename T>
     void raw(const T &v)
     {
@@ -22,16 +22,13 @@ public:
     void put(const void *data, size_t n)
     {
         if (m_size + qsizetype(n) > m_out.size())
-            m_out.resize(qMax(m_out.size() * 2, m_size + qsizetype(n)));
-        std::memcpy(m_out.data() + m_size, data, n);
+            grow(qMax(m_out.size() * 2, m_size + qsizetype(n)));
+        std::memcpy(m_data + m_size, data, n);
         m_size += qsizetype(n);
     }
     qsizetype size() const { return m_size; }
     // Overwrites bytes written before.
-    void patch(qsizetype at, const void *data, size_t n)
-    {
-        std::memcpy(m_out.data() + at, data, n);
-    }
+    void patch(qsizetype at, const void *data, size_t n) { std::memcpy(m_data + at, data, n); }
     void finish() { m_out.resize(m_size); }
     void u8(bool v) { raw(quint8(v)); }
     void text(const QString &s)
@@ -65,7 +62,14 @@ public:
     }
 
 private:
+    void grow(qsizetype size)
+    {
+        m_out.resize(size);
+        m_data = m_out.data();
+    }
+
     QByteArray &m_out;
+    char *m_data = nullptr;
     qsizetype m_size = 0;
 };
 
