@@ -320,7 +320,7 @@ double Engine::FontEntry::width(const QString &text)
 {
     // Measuring shapes the text; a text measured before in this font answers at once. The
     // widths of a long report of distinct texts are dropped now and then to bound the memory.
-    constexpr qsizetype kMaxWidths = 50000;
+    constexpr qsizetype kMaxWidths = 4096;
     const auto it = widths.constFind(text);
     if (it != widths.constEnd())
         return *it;
@@ -331,7 +331,8 @@ double Engine::FontEntry::width(const QString &text)
     return w;
 }
 
-DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height)
+DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height,
+                            WidthMemo &memo)
 {
     QString text = source;
     if (text.contains(u'\r'))
@@ -361,7 +362,9 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     double y = 0;
     const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
-        if (font.width(para) <= areaWidth) {
+        if (memo.font != &font || memo.text != para)
+            memo = {&font, para, font.width(para)};
+        if (memo.width <= areaWidth) {
             d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, font.height)});
             y += font.height;
             return;
@@ -461,7 +464,7 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
             segments = &*it;
         }
         double height = 0;
-        DrawItem t = layoutText(o, expand(*segments, o.displayFormat), height);
+        DrawItem t = layoutText(o, expand(*segments, o.displayFormat), height, c.width);
         t.rect = QRectF(o.bounds.left(), o.bounds.top(), o.bounds.width(), height);
         for (TextLine &l : t.lines)
             l.rect.translate(o.bounds.topLeft());

@@ -27,6 +27,13 @@ public:
     QVariant slotName(const QString &dataSet, const QString &name, NameSlot &slot) override;
 
 private:
+    struct FontEntry;
+    // The last text an object measured and its width: values often repeat row after row.
+    struct WidthMemo {
+        const FontEntry *font = nullptr;
+        QString text;
+        double width = 0;
+    };
     struct Segment {
         QString literal;
         std::shared_ptr<Expression> expression;
@@ -35,6 +42,7 @@ private:
         std::vector<Segment> text;
         std::shared_ptr<Expression> visible;
         std::shared_ptr<Expression> field;
+        mutable WidthMemo width;
     };
     struct Frame {
         const Band *band;
@@ -100,7 +108,8 @@ private:
     QString expand(const std::vector<Segment> &segments, const QString &displayFormat);
     QString format(const QVariant &value, const QString &displayFormat,
                    const data::Field *field) const;
-    DrawItem layoutText(const ReportObject &o, const QString &text, double &height);
+    DrawItem layoutText(const ReportObject &o, const QString &text, double &height,
+                        WidthMemo &memo);
     FontEntry &fontFor(const ReportObject &o, bool arabic);
     QImage pictureFor(const ReportObject &o, const Compiled &compiled);
     QVariant fieldValue(const data::Field *field);
