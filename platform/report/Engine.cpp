@@ -297,12 +297,9 @@ QString Engine::expand(const std::vector<Segment> &segments, const QString &disp
 Engine::FontEntry &Engine::fontFor(const ReportObject &o, bool arabic)
 {
     // Neighbouring objects mostly share one font.
-    if (m_lastFont && m_lastFont->key.size == o.fontSize && m_lastFont->key.bold == o.bold
-        && m_lastFont->key.italic == o.italic && m_lastFont->key.arabic == arabic
-        && m_lastFont->key.name == o.fontName) {
-        return *m_lastFont;
-    }
     const FontKey key{o.fontName, o.fontSize, o.bold, o.italic, arabic};
+    if (m_lastFont && m_lastFont->key == key)
+        return *m_lastFont;
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         QFont f = ui::font(o.fontName, o.fontSize, arabic, o.bold);

@@ -63,7 +63,9 @@ private:
         bool arabic;
         bool operator==(const FontKey &o) const
         {
-            return size == o.size && bold == o.bold && italic == o.italic && arabic == o.arabic
+            // A size that is not a number still finds its own entry.
+            const bool sameSize = size == o.size || (size != size && o.size != o.size);
+            return sameSize && bold == o.bold && italic == o.italic && arabic == o.arabic
                    && name == o.name;
         }
         friend size_t qHash(const FontKey &k, size_t seed = 0)
