@@ -3,8 +3,9 @@
 // grid written by libxlsxwriter) against reading the same query straight through the raw engine
 // library and writing the same heading and cells with libxlsxwriter, on both engines. The two
 // sides alternate for several rounds (NORVANE_BENCH_ROUNDS, 5 by default); prints the median
-// and best of each and their ratios (target: at most 4). PostgreSQL runs when NORVANE_PG_*
-// names a server.
+// and best of each and their ratios (target: at most 4), and the ratio of the process's CPU time
+// (client and in-process server threads), which a loaded machine disturbs less. PostgreSQL runs
+// when NORVANE_PG_* names a server.
 #include "bench/services/RawEngine.h"
 #include "client/foundation/access/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <xlsxwriter.h>
 
 using namespace norvane;
@@ -43,6 +45,14 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Milliseconds of CPU time used by every thread of this process so far.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double best(const std::vector<double> &v)
@@ -143,13 +153,17 @@ void benchEngine(db::Engine engine)
                                     {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
     QString why;
     bool done = true;
-    std::vector<double> ours, raw;
+    std::vector<double> ours, raw, oursCpu, rawCpu;
     for (int round = 0; round < rounds(); ++round) {
+        double cpu = cpuMs();
         ours.push_back(bench::timed([&] {
             done = stock::exportStockTaking(doc, out.filePath(QStringLiteral("ours.xlsx")), &why)
                    && done;
         }));
+        oursCpu.push_back(cpuMs() - cpu);
+        cpu = cpuMs();
         raw.push_back(rawExport(db, sql, out.filePath(QStringLiteral("raw.xlsx"))));
+        rawCpu.push_back(cpuMs() - cpu);
     }
     // Where the time goes: the data over TCP, the report's layout, the spreadsheet.
     std::vector<double> read, layout, write;
@@ -176,6 +190,8 @@ void benchEngine(db::Engine engine)
                 QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), median(raw),
                 best(raw), QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(),
                 median(ours) / median(raw), best(ours) / best(raw));
+    std::printf("    CPU time of the process (medians): export %.1f ms, raw %.1f ms, ratio %.2f\n",
+                median(oursCpu), median(rawCpu), median(oursCpu) / median(rawCpu));
     std::printf("    of which (medians): data over TCP %.1f ms, report layout %.1f ms, XLSX"
                 " %.1f ms\n",
                 median(read), median(layout), median(write));
