@@ -324,7 +324,7 @@ int main(int argc, char *argv[])
         std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
         std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
     }
-    if (!runs("many")) {
+    if (!runs("many") && only != QLatin1String("httpmany")) {
         server.stop();
         return 0;
     }
