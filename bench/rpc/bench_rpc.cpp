@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -331,9 +332,14 @@ int main(int argc, char *argv[])
 
     constexpr int many = 50;
     if (only == QLatin1String("httpmany")) {
-        for (int round = 0; round < rounds; ++round)
-            std::printf("%d clients over HTTP: %.0f calls/s\n", many,
-                        rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls));
+        for (int round = 0; round < rounds; ++round) {
+            const std::clock_t cpu = std::clock();
+            const double perSecond =
+                rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls);
+            const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+            std::printf("%d clients over HTTP: %.0f calls/s, %.0f calls per CPU second\n", many,
+                        perSecond, httpCalls / cpuSeconds);
+        }
         server.stop();
         return 0;
     }
