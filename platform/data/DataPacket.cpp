@@ -227,10 +227,15 @@ Row readRow(Reader &r, const QList<FieldDef> &fields)
     QVarLengthArray<quint8, 16> nulls((n + 7) / 8);
     for (auto &flags : nulls)
         flags = r.u8();
-    Row row(n);
-    for (int i = 0; i < n; ++i)
-        if (!(nulls[i / 8] & (1 << (i % 8))))
-            row[i] = readValue(r, fields[i].type);
+    // Each value made in its place: no empty values first, no detach checks.
+    Row row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (nulls[i / 8] & (1 << (i % 8)))
+            row.emplace_back();
+        else
+            row.emplace_back(readValue(r, fields[i].type));
+    }
     return row;
 }
 
