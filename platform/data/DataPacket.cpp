@@ -19,6 +19,19 @@ QString malformed()
 
 // ---- compact binary: varints (zigzag for signed), UTF-16LE text, little-endian doubles
 
+// The text's UTF-16 code units, little-endian, at dst (2 bytes each).
+void storeUtf16(char *dst, QStringView s)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(dst, s.utf16(), size_t(s.size()) * 2);
+    } else {
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            dst[2 * i] = char(s[i].unicode() & 0xff);
+            dst[2 * i + 1] = char(s[i].unicode() >> 8);
+        }
+    }
+}
+
 class Writer
 {
 public:
@@ -57,15 +70,7 @@ public:
         varuint(quint64(s.size()));
         const qsizetype at = out.size();
         out.resize(at + s.size() * 2);
-        char *dst = out.data() + at;
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(dst, s.utf16(), size_t(s.size()) * 2);
-        } else {
-            for (qsizetype i = 0; i < s.size(); ++i) {
-                dst[2 * i] = char(s[i].unicode() & 0xff);
-                dst[2 * i + 1] = char(s[i].unicode() >> 8);
-            }
-        }
+        storeUtf16(out.data() + at, s);
     }
 };
 
@@ -600,15 +605,7 @@ void PacketWriter::putVaruint(quint64 v)
 void PacketWriter::putText(QStringView s)
 {
     putVaruint(quint64(s.size()));
-    char *dst = room(s.size() * 2);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        std::memcpy(dst, s.utf16(), size_t(s.size()) * 2);
-    } else {
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            dst[2 * i] = char(s[i].unicode() & 0xff);
-            dst[2 * i + 1] = char(s[i].unicode() >> 8);
-        }
-    }
+    storeUtf16(room(s.size() * 2), s);
     m_size += s.size() * 2;
 }
 

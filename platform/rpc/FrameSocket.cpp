@@ -109,25 +109,8 @@ QByteArray FrameSocket::readFrame()
 
 void FrameSocket::send(const char *data, qint64 size)
 {
-    const QDeadlineTimer deadline(m_limits.frameTimeout);
-    while (size > 0) {
-        if (m_closed)
-            throw Disconnected(QStringLiteral("Connection closed"));
-        const ssize_t n = ::send(m_socket, data, size_t(size), MSG_NOSIGNAL);
-        if (n > 0) {
-            data += n;
-            size -= n;
-            continue;
-        }
-        const int error = errno;
-        if (n < 0 && error == EINTR)
-            continue;
-        if (n == 0 || (error != EAGAIN && error != EWOULDBLOCK)) {
-            m_closed = true;
-            throw Disconnected(QStringLiteral("Connection closed"));
-        }
-        checkAlive(deadline);
-    }
+    iovec piece{const_cast<char *>(data), size_t(size)};
+    send(&piece, 1);
 }
 
 void FrameSocket::write(const QByteArray &frame)
