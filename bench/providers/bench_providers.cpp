@@ -344,10 +344,29 @@ void run(db::Engine engine)
 
 } // namespace
 
+// Only the opening over TCP on SQLite, many times (for a profiler).
+void profileOpen()
+{
+    test::TestDatabase db(db::Engine::SQLite);
+    fill(db.connection());
+    schema::grantClientRoles(db.connection(), false);
+    currentDb = &db;
+    BenchServer server;
+    Timing tcp;
+    for (int round = 0; round < 20; ++round)
+        tcp.keepBest(ourReadTcp(server));
+    std::printf("open %d rows over TCP, best of 20: %.1f ms (CPU %.1f ms)\n", Rows, tcp.wall,
+                tcp.cpu);
+}
+
 int main(int argc, char **argv)
 {
     core::keepFreedHeap(); // as both programs do at start
     QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "open") == 0) {
+        profileOpen();
+        return 0;
+    }
     run(db::Engine::SQLite);
     run(db::Engine::PostgreSQL);
     return 0;

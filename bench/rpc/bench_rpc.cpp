@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -176,12 +177,15 @@ double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int cal
 }
 
 // The raw HTTP baseline: the library's own server answering a body of the size of our answer to
-// a request of the size of our call, on a kept-alive connection.
+// a request of the size of our call, on a kept-alive connection; with the library's pool of
+// threads or with as many as our service has (a kept-alive connection holds its thread).
 class RawHttpServer
 {
 public:
-    RawHttpServer(std::string answer) : m_answer(std::move(answer))
+    RawHttpServer(std::string answer, int threads = 0) : m_answer(std::move(answer))
     {
+        if (threads > 0)
+            m_server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_max_count(1000000);
         m_server.Post("/echo", [this](const httplib::Request &, httplib::Response &res) {
@@ -206,28 +210,34 @@ private:
     std::thread m_thread;
 };
 
+// Calls per second that were answered; calls that failed (a client waiting for a pool thread
+// beyond its timeout) are left out and counted.
 double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int calls)
 {
     std::vector<std::thread> threads;
+    std::atomic<int> answered{0}, failed{0};
     QElapsedTimer timer;
     timer.start();
     for (int t = 0; t < clients; ++t) {
-        threads.emplace_back([=, &body] {
+        threads.emplace_back([=, &body, &answered, &failed] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             for (int i = 0; i < calls / clients; ++i) {
                 const auto res = client.Post("/echo", body, "application/json");
                 if (!res || res->status != 200) {
-                    std::fprintf(stderr, "raw HTTP call failed\n");
+                    ++failed;
                     break;
                 }
+                ++answered;
             }
         });
     }
     for (auto &t : threads)
         t.join();
-    return calls / (timer.nsecsElapsed() / 1e9);
+    if (failed)
+        std::fprintf(stderr, "raw HTTP: %d clients gave up\n", int(failed));
+    return answered / (timer.nsecsElapsed() / 1e9);
 }
 
 template <class F>
@@ -245,6 +255,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // One part only (for a profiler): "tcp", "http" or "many"; all without an argument.
+    // "httpmany" runs only our side of the 50 clients over HTTP.
     const QString only = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     const auto runs = [&](const char *part) {
         return only.isEmpty() || only == QLatin1String(part);
@@ -314,24 +325,48 @@ int main(int argc, char *argv[])
         std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
         std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
     }
-    if (!runs("many")) {
+    if (!runs("many") && only != QLatin1String("httpmany")) {
         server.stop();
         return 0;
     }
 
     constexpr int many = 50;
-    std::printf("\n%d concurrent clients, %d calls per round\n", many, httpCalls);
-    const double manyHttp = best(
-        [&] { return rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls); });
-    const double manyTcp =
-        best([&] { return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls); });
+    if (only == QLatin1String("httpmany")) {
+        for (int round = 0; round < rounds; ++round) {
+            const std::clock_t cpu = std::clock();
+            const double perSecond =
+                rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls);
+            const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+            std::printf("%d clients over HTTP: %.0f calls/s, %.0f calls per CPU second\n", many,
+                        perSecond, httpCalls / cpuSeconds);
+        }
+        server.stop();
+        return 0;
+    }
+    std::printf("\n%d concurrent clients, %d calls per round; raw http with the library's pool "
+                "and with a pool of our service's size (%d), each kept-alive connection holding "
+                "a thread\n",
+                many, httpCalls, options.httpWorkers);
     // What the HTTP library itself does with as many clients, for scale.
-    const double manyRaw =
-        best([&] { return rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls); });
-    std::printf("%-8s %14s %14s %8s %14s\n", "clients", "http calls/s", "tcp calls/s", "share",
-                "raw http/s");
-    std::printf("%-8d %14.0f %14.0f %7.2fx %14.0f\n", many, manyHttp, manyTcp, manyHttp / manyTcp,
-                manyRaw);
+    RawHttpServer rawPooled(answer, options.httpWorkers);
+    double manyHttp = 0, manyTcp = 0, manyRaw = 0, manyRawPooled = 0;
+    for (int round = 0; round < rounds; ++round) { // alternating, so that load hits all alike
+        manyHttp = std::max(
+            manyHttp, rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls));
+        manyTcp = std::max(manyTcp,
+                           rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls));
+        manyRaw =
+            std::max(manyRaw, rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls));
+        manyRawPooled = std::max(
+            manyRawPooled, rawHttpCallsPerSecond(rawPooled.port(), request, many, httpCalls));
+    }
+    std::printf("%-8s %14s %14s %8s %14s %14s\n", "clients", "http calls/s", "tcp calls/s",
+                "share", "raw http/s", "raw same pool");
+    std::printf("%-8d %14.0f %14.0f %7.2fx %14.0f %14.0f\n", many, manyHttp, manyTcp,
+                manyHttp / manyTcp, manyRaw, manyRawPooled);
+    std::printf("raw http share of tcp: %.2fx (library's pool), %.2fx (same pool); ours of raw "
+                "with the same pool: %.2fx\n",
+                manyRaw / manyTcp, manyRawPooled / manyTcp, manyHttp / manyRawPooled);
     server.stop();
     return 0;
 }

@@ -19,6 +19,19 @@ QString malformed()
 
 // ---- compact binary: varints (zigzag for signed), UTF-16LE text, little-endian doubles
 
+// The text's UTF-16 code units, little-endian, at dst (2 bytes each).
+void storeUtf16(char *dst, QStringView s)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(dst, s.utf16(), size_t(s.size()) * 2);
+    } else {
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            dst[2 * i] = char(s[i].unicode() & 0xff);
+            dst[2 * i + 1] = char(s[i].unicode() >> 8);
+        }
+    }
+}
+
 class Writer
 {
 public:
@@ -57,15 +70,7 @@ public:
         varuint(quint64(s.size()));
         const qsizetype at = out.size();
         out.resize(at + s.size() * 2);
-        char *dst = out.data() + at;
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(dst, s.utf16(), size_t(s.size()) * 2);
-        } else {
-            for (qsizetype i = 0; i < s.size(); ++i) {
-                dst[2 * i] = char(s[i].unicode() & 0xff);
-                dst[2 * i + 1] = char(s[i].unicode() >> 8);
-            }
-        }
+        storeUtf16(out.data() + at, s);
     }
 };
 
@@ -227,10 +232,15 @@ Row readRow(Reader &r, const QList<FieldDef> &fields)
     QVarLengthArray<quint8, 16> nulls((n + 7) / 8);
     for (auto &flags : nulls)
         flags = r.u8();
-    Row row(n);
-    for (int i = 0; i < n; ++i)
-        if (!(nulls[i / 8] & (1 << (i % 8))))
-            row[i] = readValue(r, fields[i].type);
+    // Each value made in its place: no empty values first, no detach checks.
+    Row row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (nulls[i / 8] & (1 << (i % 8)))
+            row.emplace_back();
+        else
+            row.emplace_back(readValue(r, fields[i].type));
+    }
     return row;
 }
 
@@ -553,17 +563,58 @@ PacketWriter::PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount)
     m_out.append("NVP1", 4);
     writeFields(w, fields);
     w.varuint(quint64(rowCount));
+    m_size = m_out.size();
+    m_buf = m_out.data();
 }
 
 PacketWriter::PacketWriter(int fieldCount, qsizetype headerRoom)
     : m_fieldCount(fieldCount), m_headerRoom(std::max<qsizetype>(headerRoom, 0))
 {
     m_out.resize(m_headerRoom);
+    m_size = m_out.size();
+    m_buf = m_out.data();
+}
+
+void PacketWriter::grow(qsizetype n)
+{
+    m_out.resize(std::max({m_size + n, 2 * m_out.size(), qsizetype(4096)}));
+    m_buf = m_out.data();
+}
+
+template <class F>
+void PacketWriter::through(F &&write)
+{
+    m_out.resize(m_size);
+    write(m_out);
+    m_size = m_out.size();
+    m_buf = m_out.data();
+}
+
+void PacketWriter::putVaruint(quint64 v)
+{
+    char *p = room(10);
+    int n = 0;
+    while (v >= 0x80) {
+        p[n++] = char(quint8(v) | 0x80);
+        v >>= 7;
+    }
+    p[n++] = char(v);
+    m_size += n;
+}
+
+void PacketWriter::putText(QStringView s)
+{
+    putVaruint(quint64(s.size()));
+    storeUtf16(room(s.size() * 2), s);
+    m_size += s.size() * 2;
 }
 
 void PacketWriter::reserve(qsizetype bytes)
 {
-    m_out.reserve(m_out.size() + bytes);
+    if (m_out.size() - m_size < bytes) {
+        m_out.resize(m_size + bytes);
+        m_buf = m_out.data();
+    }
 }
 
 void PacketWriter::beginRow()
@@ -572,8 +623,10 @@ void PacketWriter::beginRow()
         throw DataError(malformed());
     m_field = 0;
     ++m_rows;
-    m_nulls = m_out.size();
-    m_out.append(qsizetype((m_fieldCount + 7) / 8), '\0');
+    m_nulls = m_size;
+    const qsizetype flags = (m_fieldCount + 7) / 8;
+    std::memset(room(flags), 0, size_t(flags));
+    m_size += flags;
 }
 
 FieldType PacketWriter::next()
@@ -588,26 +641,26 @@ void PacketWriter::addNull()
 {
     next();
     const int i = m_field - 1;
-    char &flags = m_out[m_nulls + i / 8];
+    char &flags = m_buf[m_nulls + i / 8];
     flags = char(quint8(flags) | (1 << (i % 8)));
 }
 
 void PacketWriter::addInteger(qint64 v)
 {
     next();
-    Writer(m_out).varint(v);
+    putVarint(v);
 }
 
 void PacketWriter::addCurrency(Currency v)
 {
     next();
-    Writer(m_out).varint(v.raw());
+    putVarint(v.raw());
 }
 
 void PacketWriter::addText(QStringView s)
 {
     next();
-    Writer(m_out).text(s);
+    putText(s);
 }
 
 void PacketWriter::addUtf8(QByteArrayView utf8)
@@ -619,21 +672,26 @@ void PacketWriter::addUtf8(QByteArrayView utf8)
                                                     | QStringDecoder::Flag::ConvertInitialBom);
     const QChar *begin = reinterpret_cast<const QChar *>(m_units.data());
     const QChar *end = decode.appendToBuffer(const_cast<QChar *>(begin), utf8);
-    Writer(m_out).text(QStringView(begin, end - begin));
+    putText(QStringView(begin, end - begin));
 }
 
 void PacketWriter::addReal(double v)
 {
     next();
-    Writer(m_out).f64(v);
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    char *p = room(8);
+    for (int i = 0; i < 8; ++i)
+        p[i] = char(quint8(bits >> (8 * i)));
+    m_size += 8;
 }
 
 void PacketWriter::addBytes(QByteArrayView b)
 {
     next();
-    Writer w(m_out);
-    w.varuint(quint64(b.size()));
-    m_out.append(b);
+    putVaruint(quint64(b.size()));
+    std::memcpy(room(b.size()), b.data(), size_t(b.size()));
+    m_size += b.size();
 }
 
 void PacketWriter::addValue(const QVariant &v)
@@ -644,8 +702,11 @@ void PacketWriter::addValue(const QVariant &v)
         addNull();
         return;
     }
-    Writer w(m_out);
-    writeValue(w, next(), v);
+    const FieldType type = next();
+    through([&](QByteArray &out) {
+        Writer w(out);
+        writeValue(w, type, v);
+    });
 }
 
 void PacketWriter::addValue(FieldType type, const QVariant &v)
@@ -655,8 +716,10 @@ void PacketWriter::addValue(FieldType type, const QVariant &v)
         return;
     }
     next();
-    Writer w(m_out);
-    writeValue(w, type, v);
+    through([&](QByteArray &out) {
+        Writer w(out);
+        writeValue(w, type, v);
+    });
 }
 
 void PacketWriter::addRow(const Row &row)
@@ -670,6 +733,7 @@ QByteArray PacketWriter::finish()
 {
     if (m_headerRoom >= 0 || m_rows != m_rowCount || (m_field >= 0 && m_field < m_fieldCount))
         throw DataError(malformed());
+    m_out.resize(m_size);
     return std::move(m_out);
 }
 
@@ -678,6 +742,7 @@ QByteArray PacketWriter::finish(const QList<FieldDef> &fields)
     if (m_headerRoom < 0 || fields.size() != m_fieldCount
         || (m_field >= 0 && m_field < m_fieldCount))
         throw DataError(malformed());
+    m_out.resize(m_size);
     QByteArray header;
     Writer w(header);
     header.append("NVP1", 4);

@@ -57,8 +57,26 @@ public:
 
 private:
     FieldType next();
+    // Room for n more bytes at the end of what was written; the caller moves m_size on.
+    char *room(qsizetype n)
+    {
+        if (m_out.size() - m_size < n)
+            grow(n);
+        return m_buf + m_size;
+    }
+    void grow(qsizetype n);
+    void putVaruint(quint64 v);
+    void putVarint(qint64 v) { putVaruint((quint64(v) << 1) ^ quint64(v >> 63)); }
+    void putText(QStringView s);
+    // The bytes are written straight through m_buf; m_out is longer than what was written
+    // (m_size) until finish, so that a value costs no call into the byte array. Writing through
+    // the byte array's own routines first cuts it to m_size.
+    template <class F>
+    void through(F &&write);
 
     QByteArray m_out;
+    char *m_buf = nullptr;
+    qsizetype m_size = 0;
     QList<FieldDef> m_fields;
     int m_fieldCount = 0;
     qsizetype m_headerRoom = -1;   // -1: the header was written first

@@ -146,9 +146,7 @@ QList<Value> TcpClient::call(const QString &className, const QString &method,
         w.string(className);
         w.string(method);
         writeValues(w, args, parts);
-        QList<QByteArray> frames = streamFrames(parts);
-        frames.append(w.frame());
-        io.write(frames);
+        io.write(parts, w.frame());
 
         IncomingStreams streams;
         for (;;) {

@@ -11,6 +11,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/uio.h>
+
+#include <vector>
 
 namespace norvane::rpc::wire {
 
@@ -19,8 +22,6 @@ namespace {
 constexpr int pollMs = 100;
 // What one receive takes at most into the buffer of frames to come.
 constexpr qint64 receiveBytes = 64 * 1024;
-// Outgoing frames gathered into one send up to this size.
-constexpr qsizetype batchBytes = 256 * 1024;
 } // namespace
 
 void FrameSocket::checkAlive(const QDeadlineTimer &deadline) const
@@ -108,14 +109,38 @@ QByteArray FrameSocket::readFrame()
 
 void FrameSocket::send(const char *data, qint64 size)
 {
+    iovec piece{const_cast<char *>(data), size_t(size)};
+    send(&piece, 1);
+}
+
+void FrameSocket::write(const QByteArray &frame)
+{
+    if (m_closed)
+        throw Disconnected(QStringLiteral("Connection closed"));
+    send(frame.constData(), frame.size());
+}
+
+void FrameSocket::send(iovec *pieces, int count)
+{
     const QDeadlineTimer deadline(m_limits.frameTimeout);
-    while (size > 0) {
+    while (count > 0) {
         if (m_closed)
             throw Disconnected(QStringLiteral("Connection closed"));
-        const ssize_t n = ::send(m_socket, data, size_t(size), MSG_NOSIGNAL);
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = size_t(std::min(count, 64));
+        ssize_t n = ::sendmsg(m_socket, &message, MSG_NOSIGNAL);
         if (n > 0) {
-            data += n;
-            size -= n;
+            // Drops what went out: whole pieces, then the start of a piece sent in part.
+            while (count > 0 && size_t(n) >= pieces->iov_len) {
+                n -= ssize_t(pieces->iov_len);
+                ++pieces;
+                --count;
+            }
+            if (count > 0) {
+                pieces->iov_base = static_cast<char *>(pieces->iov_base) + n;
+                pieces->iov_len -= size_t(n);
+            }
             continue;
         }
         const int error = errno;
@@ -129,27 +154,31 @@ void FrameSocket::send(const char *data, qint64 size)
     }
 }
 
-void FrameSocket::write(const QByteArray &frame)
+void FrameSocket::write(const OutgoingParts &parts, const QByteArray &frame)
 {
     if (m_closed)
         throw Disconnected(QStringLiteral("Connection closed"));
-    send(frame.constData(), frame.size());
-}
-
-void FrameSocket::write(const QList<QByteArray> &frames)
-{
-    if (frames.size() == 1)
-        return write(frames.front());
-    QByteArray batch;
-    for (const QByteArray &f : frames) {
-        if (!batch.isEmpty() && batch.size() + f.size() > batchBytes) {
-            write(batch);
-            batch.resize(0);
+    qsizetype chunks = 0;
+    for (const QByteArray &data : parts.streams)
+        chunks += (data.size() + chunkBytes - 1) / chunkBytes;
+    if (chunks == 0)
+        return write(frame);
+    std::vector<char> headers(size_t(chunks) * chunkHeaderBytes);
+    std::vector<iovec> pieces;
+    pieces.reserve(size_t(chunks) * 2 + 1);
+    char *header = headers.data();
+    for (qsizetype id = 0; id < parts.streams.size(); ++id) {
+        const QByteArray &data = parts.streams.at(id);
+        for (qsizetype pos = 0; pos < data.size(); pos += chunkBytes) {
+            const qsizetype n = std::min<qsizetype>(chunkBytes, data.size() - pos);
+            chunkHeader(header, quint32(id), n);
+            pieces.push_back({header, size_t(chunkHeaderBytes)});
+            pieces.push_back({const_cast<char *>(data.constData() + pos), size_t(n)});
+            header += chunkHeaderBytes;
         }
-        batch += f;
     }
-    if (!batch.isEmpty())
-        write(batch);
+    pieces.push_back({const_cast<char *>(frame.constData()), size_t(frame.size())});
+    send(pieces.data(), int(pieces.size()));
 }
 
 void FrameSocket::shutdown()

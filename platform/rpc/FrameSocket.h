@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 
+#include <sys/uio.h>
+
 namespace norvane::rpc::wire {
 
 // The peer closed the connection, or the wait was abandoned.
@@ -52,8 +54,9 @@ public:
     // passes, ProtocolError for an empty or oversized frame.
     QByteArray readFrame();
     void write(const QByteArray &frame);
-    // Several frames in one send.
-    void write(const QList<QByteArray> &frames);
+    // The streams of a call or answer in chunk frames, then its own frame, sent from where they
+    // are (no copy of the streams into frames).
+    void write(const OutgoingParts &parts, const QByteArray &frame);
     // Ends the connection both ways; later reads and writes throw Disconnected.
     void shutdown();
     bool isOpen() const { return !m_closed; }
@@ -62,6 +65,8 @@ private:
     // Receives what has come (at most `most` bytes) into `out`, waiting until something has.
     void receive(QByteArray &out, qint64 most, const QDeadlineTimer &deadline, bool idle);
     void send(const char *data, qint64 size);
+    // Sends every byte of the pieces, as few system calls as the socket's buffer allows.
+    void send(iovec *pieces, int count);
     // Throws Disconnected when the server stops, the connection is closed or the deadline has
     // passed.
     void checkAlive(const QDeadlineTimer &deadline) const;

@@ -1,5 +1,6 @@
 #include "platform/rpc/HttpService.h"
 
+#include "platform/rpc/CallHandoff.h"
 #include "platform/rpc/Wire.h"
 
 #include <QJsonArray>
@@ -9,7 +10,7 @@
 #include <httplib.h>
 
 #include <deque>
-#include <future>
+#include <optional>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -39,21 +40,34 @@ public:
     auto run(F &&f)
     {
         std::lock_guard call(m_callMutex);
-        std::packaged_task<decltype(f(std::declval<Session &>()))()> task([&] {
-            auto result = f(*m_session);
-            if (!m_session->isLoggedIn())
-                m_session->releaseResources();
-            loggedIn = m_session->isLoggedIn();
-            inTransaction = m_session->inTransaction();
-            return result;
-        });
-        auto result = task.get_future();
+        using Result = decltype(f(std::declval<Session &>()));
+        struct Call {
+            HttpSession *self;
+            F *f;
+            std::optional<Result> result;
+            std::exception_ptr error;
+        } c{this, &f, std::nullopt, nullptr};
         startWorker();
-        post([&task] { task(); });
-        auto value = result.get();
+        m_handoff.call(
+            [](void *context) {
+                Call &c = *static_cast<Call *>(context);
+                Session &s = *c.self->m_session;
+                try {
+                    c.result.emplace((*c.f)(s));
+                } catch (...) {
+                    c.error = std::current_exception();
+                }
+                if (!s.isLoggedIn())
+                    s.releaseResources();
+                c.self->loggedIn = s.isLoggedIn();
+                c.self->inTransaction = s.inTransaction();
+            },
+            &c);
         if (!loggedIn)
             stopWorker(); // a stranger holds no thread between calls
-        return value;
+        if (c.error)
+            std::rethrow_exception(c.error);
+        return std::move(*c.result);
     }
 
     // Ends the session on its own thread.
@@ -61,7 +75,8 @@ public:
     {
         std::lock_guard call(m_callMutex);
         if (m_thread.joinable()) {
-            post([this] { m_session.reset(); });
+            m_handoff.call([](void *self) { static_cast<HttpSession *>(self)->m_session.reset(); },
+                           this);
             stopWorker();
         }
         m_session.reset();
@@ -79,54 +94,25 @@ private:
     {
         if (m_thread.joinable())
             return;
-        m_stop = false;
-        m_thread = std::thread([this] { work(); });
+        m_thread = std::thread([this] {
+            while (m_handoff.serveNext()) {
+            }
+        });
     }
 
     void stopWorker()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    void post(std::function<void()> task)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-        }
-        m_wake.notify_one();
-    }
-
-    void work()
-    {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
-                if (m_tasks.empty())
-                    break;
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-        }
+        if (!m_thread.joinable())
+            return;
+        m_handoff.stop();
+        m_thread.join();
     }
 
     QString m_id;
     std::unique_ptr<Session> m_session;
     std::thread m_thread;
     std::mutex m_callMutex; // one call of the session at a time
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_stop = false;
+    CallHandoff m_handoff;
 };
 
 // The library serves one accepted connection in process_and_close_socket, which it keeps

@@ -166,9 +166,7 @@ private:
         OutgoingParts parts;
         Writer w(FrameType::Result);
         writeValues(w, results, parts);
-        QList<QByteArray> frames = streamFrames(parts);
-        frames.append(w.frame());
-        m_io.write(frames);
+        m_io.write(parts, w.frame());
     }
 
     // A callback to the client during a call: the client answers with one reply frame.

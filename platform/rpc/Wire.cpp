@@ -102,6 +102,11 @@ QByteArray Reader::bytes()
     const quint32 n = u32();
     return QByteArray(take(qsizetype(n)), qsizetype(n));
 }
+QByteArrayView Reader::bytesView()
+{
+    const quint32 n = u32();
+    return QByteArrayView(take(qsizetype(n)), qsizetype(n));
+}
 QString Reader::string()
 {
     return QString::fromUtf8(bytes());
@@ -164,25 +169,18 @@ void writeValues(Writer &w, const QList<Value> &values, OutgoingParts &parts)
     }
 }
 
-QList<QByteArray> streamFrames(const OutgoingParts &parts)
+void chunkHeader(char *out, quint32 id, qsizetype chunkSize)
 {
-    QList<QByteArray> frames;
-    for (qsizetype id = 0; id < parts.streams.size(); ++id) {
-        const QByteArray &data = parts.streams.at(id);
-        for (qint64 pos = 0; pos < data.size(); pos += chunkBytes) {
-            Writer w(FrameType::StreamChunk);
-            w.u32(quint32(id));
-            w.bytes(QByteArrayView(data).sliced(pos, qMin<qint64>(chunkBytes, data.size() - pos)));
-            frames.append(w.frame());
-        }
-    }
-    return frames;
+    qToBigEndian(quint32(chunkHeaderBytes - 4 + chunkSize), out);
+    out[4] = char(FrameType::StreamChunk);
+    qToBigEndian(id, out + 5);
+    qToBigEndian(quint32(chunkSize), out + 9);
 }
 
 void IncomingStreams::add(Reader &r, qint64 limit)
 {
     const quint32 id = r.u32();
-    const QByteArray chunk = r.bytes();
+    const QByteArrayView chunk = r.bytesView();
     r.expectEnd();
     total += chunk.size();
     if (total > limit)

@@ -64,6 +64,8 @@ public:
     quint32 u32();
     quint64 u64();
     QByteArray bytes();
+    // The same bytes where they are in the payload.
+    QByteArrayView bytesView();
     QString string();
     QByteArray rest();
     bool atEnd() const { return m_pos == m_buf.size(); }
@@ -82,8 +84,10 @@ struct OutgoingParts {
     QList<Callback> callbacks;
 };
 void writeValues(Writer &w, const QList<Value> &values, OutgoingParts &parts);
-// Frames that carry the collected streams, in chunks.
-QList<QByteArray> streamFrames(const OutgoingParts &parts);
+// What goes in front of a chunk's bytes in its frame: the frame's length and type, the stream
+// id and the chunk's length.
+constexpr int chunkHeaderBytes = 13;
+void chunkHeader(char *out, quint32 id, qsizetype chunkSize);
 
 // Incoming streams by id, filled by StreamChunk frames.
 struct IncomingStreams {

@@ -75,6 +75,7 @@ private slots:
     void dataSetDeltaSurvivesTheWire();
     void takenRowsFitTheirFields();
     void writerChecksItsRows();
+    void typedAddsWriteWhatValuesWrite();
     void truncatedBinaryIsRefused();
     void malformedJsonIsRefused_data();
     void malformedJsonIsRefused();
@@ -294,6 +295,65 @@ void TestDataPacket::writerChecksItsRows()
     untyped.beginRow();
     QVERIFY_THROWS_EXCEPTION(DataError, untyped.addValue(QVariant(1)));
     QVERIFY_THROWS_EXCEPTION(DataError, untyped.finish(p.fields)); // not the fields written
+}
+
+// The typed adds write their values straight into the buffer, the adds of any value through
+// the common value writer: the bytes must be the same, mixed in one writer and across many
+// growths of its buffer, and whichever way the header comes.
+void TestDataPacket::typedAddsWriteWhatValuesWrite()
+{
+    const DataPacket p = everyType();
+    DataPacket many;
+    many.fields = p.fields;
+    for (int i = 0; i < 700; ++i) { // well beyond the first buffer
+        Row row = p.rows[i % p.rows.size()];
+        if (row[0].isValid())
+            row[0] = i - 350;
+        many.rows << row;
+    }
+    const QByteArray expected = many.toBinary(); // every value through addValue
+    const auto typed = [&](PacketWriter &w, const Row &row, bool alternate) {
+        w.beginRow();
+        for (qsizetype i = 0; i < many.fields.size(); ++i) {
+            const QVariant &v = row[i];
+            const FieldType type = many.fields[i].type;
+            if (!v.isValid()) {
+                w.addNull();
+            } else if (alternate && i % 2 == 0) {
+                w.addValue(type, v);
+            } else if (type == FieldType::Currency) {
+                w.addCurrency(v.value<Currency>());
+            } else if (type == FieldType::Float) {
+                w.addReal(v.toDouble());
+            } else if (type == FieldType::String) {
+                w.addUtf8(v.toString().toUtf8());
+            } else if (type == FieldType::Memo) {
+                w.addText(v.toString());
+            } else if (type == FieldType::Blob) {
+                w.addBytes(v.toByteArray());
+            } else if (type == FieldType::Boolean) {
+                w.addValue(type, v); // no typed add for Booleans
+            } else {
+                w.addInteger(v.toLongLong());
+            }
+        }
+    };
+    for (const bool alternate : {false, true}) {
+        PacketWriter headerFirst(many.fields, many.rows.size());
+        PacketWriter rowsFirst(int(many.fields.size()), 16);
+        for (int r = 0; r < many.rows.size(); ++r) {
+            typed(headerFirst, many.rows[r], alternate && r % 3 == 0);
+            typed(rowsFirst, many.rows[r], alternate && r % 3 == 1);
+        }
+        QCOMPARE(headerFirst.finish(), expected);
+        QCOMPARE(rowsFirst.finish(many.fields), expected);
+    }
+    // A writer told the size ahead writes the same.
+    PacketWriter reserved(many.fields, many.rows.size());
+    reserved.reserve(expected.size());
+    for (const Row &row : many.rows)
+        typed(reserved, row, false);
+    QCOMPARE(reserved.finish(), expected);
 }
 
 void TestDataPacket::truncatedBinaryIsRefused()

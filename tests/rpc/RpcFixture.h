@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
 
 #include <atomic>
 
@@ -27,6 +28,9 @@ inline void registerProbe(rpc::Registry &registry)
     registry.addClass<TProbe>(QStringLiteral("TProbe"))
         .method("Instance", [](TProbe &self) { return self.serial; })
         .method("Echo", [](TProbe &, const Value &v) { return v; })
+        // The thread the call runs on.
+        .method("Thread",
+                [](TProbe &) { return QString::number(quintptr(QThread::currentThreadId())); })
         .method("Fail", [](TProbe &, const QString &message) -> bool { throw Error(message); })
         // var and out parameters: the var values come back changed, the out values set.
         .method("Exchange",

@@ -60,6 +60,29 @@ private slots:
         QCOMPARE(server.container.server().instanceCount(), 4);
     }
 
+    void sessionCallsRunOnTheSessionsOwnThread_data() { transports(); }
+    void sessionCallsRunOnTheSessionsOwnThread()
+    {
+        QFETCH(QString, transport);
+        RpcServer server;
+        auto a = server.connect(transport);
+        auto b = server.connect(transport);
+        RpcServer::login(*a);
+        RpcServer::login(*b);
+        const QString here = QString::number(quintptr(QThread::currentThreadId()));
+        const QString threadOfA = a->call("TProbe", "Thread").at(0).toString();
+        const QString threadOfB = b->call("TProbe", "Thread").at(0).toString();
+        QVERIFY(threadOfA != threadOfB);
+        QVERIFY(threadOfA != here && threadOfB != here);
+        // Calls of the two sessions in turn, a failing one among them: each stays on its own.
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(b->call("TProbe", "Thread").at(0).toString(), threadOfB);
+            QCOMPARE(remoteError([&] { a->call("TProbe", "Fail", {QStringLiteral("no")}); }),
+                     QStringLiteral("no"));
+            QCOMPARE(a->call("TProbe", "Thread").at(0).toString(), threadOfA);
+        }
+    }
+
     void closingTcpClientFreesItsSession()
     {
         RpcServer server;
