@@ -87,6 +87,46 @@ bool CanSellItem(TTStock &self, const QString &Item_id)
     return itemFlag(self, Item_id, 1, QStringLiteral("CanSellItem"));
 }
 
+bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<bool> &CanBuy,
+                  rpc::Out<bool> &IsAsm, rpc::Out<bool> &HasVat, rpc::Out<bool> &UseDate,
+                  rpc::Out<qint16> &DefaultUnit)
+{
+    return stockLookup(self, QStringLiteral("GetItemFacts"), false, [&](db::Connection &conn) {
+        if (Item_id.isEmpty())
+            return false;
+        const db::Result r = conn.guardedQuery(sql::LineItemFacts, {Item_id});
+        if (r.isEmpty())
+            return false;
+        CanBuy = r.integer(0, 0) == 1;
+        IsAsm = r.integer(0, 1) != 0;
+        HasVat = r.integer(0, 2) != 0;
+        UseDate = r.integer(0, 3) != 0;
+        const qint64 preferred = r.integer(0, 4);
+        DefaultUnit = qint16(preferred != 0 ? preferred : r.integer(0, 5));
+        return true;
+    });
+}
+
+void GetUnitFacts(TTStock &self, const QString &Item_id, qint16 Unit_id, rpc::Out<bool> &InList,
+                  rpc::Out<bool> &OfItem, rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &Cost,
+                  rpc::Out<Currency> &Price, rpc::Out<Currency> &SoldPrice)
+{
+    stockLookup(self, QStringLiteral("GetUnitFacts"), false, [&](db::Connection &conn) {
+        const int unit = Unit_id;
+        const db::Result r = conn.guardedQuery(
+            sql::LineUnitFacts, {unit, Item_id, unit, Item_id, unit, Item_id, unit});
+        if (r.isEmpty())
+            return false;
+        InList = r.integer(0, 0) > 0;
+        OfItem = r.integer(0, 1) > 0;
+        UnitQty = r.money(0, 2);
+        Cost = r.money(0, 3);
+        Price = r.money(0, 4);
+        SoldPrice = r.money(0, 5);
+        return true;
+    });
+}
+
 Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id)
 {
     return stockLookup(

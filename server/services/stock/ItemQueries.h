@@ -3,6 +3,7 @@
 // the group tree, quantities on hand, the last month's consumption and bonus quantities. Each
 // answers its neutral value (false, 0, "") when its statement fails; the failure is logged.
 #include "platform/core/Currency.h"
+#include "platform/rpc/Value.h"
 #include "server/foundation/container/ServerClasses.h"
 
 #include <QString>
@@ -16,6 +17,18 @@ bool ItemExists(TTStock &self, const QString &Item_id);
 bool IsItemUnit(TTStock &self, const QString &Item_id, qint16 Unit_id);
 bool CanBuyItem(TTStock &self, const QString &Item_id);
 bool CanSellItem(TTStock &self, const QString &Item_id);
+// What a document line needs of its item in one call: whether it exists (the answer), may be
+// bought, is assembled, carries VAT and is kept by date, and its default unit (Default_Unit_id,
+// else Unit_id). An unknown item answers false and all outputs false or 0.
+bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<bool> &CanBuy,
+                  rpc::Out<bool> &IsAsm, rpc::Out<bool> &HasVat, rpc::Out<bool> &UseDate,
+                  rpc::Out<qint16> &DefaultUnit);
+// What a document line needs of its unit in one call: whether the unit is in the unit list
+// and defined for the item, its size, cost and price (0 without a row), and the highest price
+// of a sales invoice line of the item in that unit (0 without one).
+void GetUnitFacts(TTStock &self, const QString &Item_id, qint16 Unit_id, rpc::Out<bool> &InList,
+                  rpc::Out<bool> &OfItem, rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &Cost,
+                  rpc::Out<Currency> &Price, rpc::Out<Currency> &SoldPrice);
 
 // The balance of the item over all its batches and expiries in the store.
 Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id);
