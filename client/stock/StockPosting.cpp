@@ -292,6 +292,42 @@ bool CheckCanSellItem(const QString &ItemId, bool ShowMessage)
                  StockPostingMsg::NotToSell);
 }
 
+LineItemFacts ReadItemFacts(const QString &ItemId)
+{
+    LineItemFacts f;
+    if (ItemId.isEmpty())
+        return f;
+    qint16 unit = 0;
+    f.exists = access::StockClient().GetItemFacts(ItemId, f.canBuy, f.isAssembled, f.hasVat,
+                                                  f.usesDate, unit);
+    f.defaultUnit = unit;
+    return f;
+}
+
+LineUnitFacts ReadUnitFacts(const QString &ItemId, qint32 UnitId)
+{
+    LineUnitFacts f;
+    access::StockClient().GetUnitFacts(ItemId, qint16(UnitId), f.inList, f.ofItem, f.unitQty,
+                                       f.cost, f.price, f.soldPrice);
+    return f;
+}
+
+bool CheckItemExists(const LineItemFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.exists, ShowMessage, StockPostingMsg::IncorrectItem);
+}
+
+bool CheckCanBuyItem(const LineItemFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.canBuy, ShowMessage, StockPostingMsg::NotToBuy);
+}
+
+bool CheckItemUnit(const LineUnitFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.inList, ShowMessage, StockPostingMsg::IncorrectUnit)
+           && check(Facts.ofItem, ShowMessage, StockPostingMsg::UnitNotForItem);
+}
+
 qint32 DefaultItemUnit(const QString &ItemId)
 {
     const QString where = criteria("ItemRow", {{QStringLiteral("itemId"), ItemId}});
