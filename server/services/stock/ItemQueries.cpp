@@ -89,9 +89,10 @@ bool CanSellItem(TTStock &self, const QString &Item_id)
 
 bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<bool> &CanBuy,
                   rpc::Out<bool> &IsAsm, rpc::Out<bool> &HasVat, rpc::Out<bool> &UseDate,
-                  rpc::Out<qint16> &DefaultUnit)
+                  rpc::Out<qint16> &DefaultUnit, rpc::Out<qint32> &Barcodes)
 {
     return stockLookup(self, QStringLiteral("GetItemFacts"), false, [&](db::Connection &conn) {
+        Barcodes = qint32(conn.guardedQuery(sql::BarcodeCount, {Item_id}).integer(0, 0));
         if (Item_id.isEmpty())
             return false;
         const db::Result r = conn.guardedQuery(sql::LineItemFacts, {Item_id});

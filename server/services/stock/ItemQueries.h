@@ -17,12 +17,13 @@ bool ItemExists(TTStock &self, const QString &Item_id);
 bool IsItemUnit(TTStock &self, const QString &Item_id, qint16 Unit_id);
 bool CanBuyItem(TTStock &self, const QString &Item_id);
 bool CanSellItem(TTStock &self, const QString &Item_id);
-// What a document line needs of its item in one call: whether it exists (the answer), may be
-// bought, is assembled, carries VAT and is kept by date, and its default unit (Default_Unit_id,
-// else Unit_id). An unknown item answers false and all outputs false or 0.
+// What a document line needs of the text typed as its item in one call: whether an item of
+// that number exists (the answer), may be bought, is assembled, carries VAT and is kept by date,
+// its default unit (Default_Unit_id, else Unit_id), and how many barcodes the text is. An
+// unknown item answers false and those outputs false or 0.
 bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<bool> &CanBuy,
                   rpc::Out<bool> &IsAsm, rpc::Out<bool> &HasVat, rpc::Out<bool> &UseDate,
-                  rpc::Out<qint16> &DefaultUnit);
+                  rpc::Out<qint16> &DefaultUnit, rpc::Out<qint32> &Barcodes);
 // What a document line needs of its unit in one call: whether the unit is in the unit list
 // and defined for the item, its size, cost and price (0 without a row), and the highest price
 // of a sales invoice line of the item in that unit (0 without one).

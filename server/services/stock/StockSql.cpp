@@ -49,6 +49,8 @@ const QString ItemFlags =
 const QString LineItemFacts =
     QStringLiteral("SELECT Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id FROM Items"
                    " WHERE Item_id = ?");
+const QString BarcodeCount =
+    QStringLiteral("SELECT COUNT(*) FROM Items_Barcode WHERE BarCode = ?");
 const QString LineUnitFacts = QStringLiteral(
     "SELECT (SELECT COUNT(*) FROM LUnit WHERE Item_id = ?),"
     " (SELECT COUNT(*) FROM Items_units WHERE Item_id = ? AND Unit_id = ?),"
