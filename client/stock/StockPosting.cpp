@@ -295,11 +295,9 @@ bool CheckCanSellItem(const QString &ItemId, bool ShowMessage)
 LineItemFacts ReadItemFacts(const QString &ItemId)
 {
     LineItemFacts f;
-    if (ItemId.isEmpty())
-        return f;
     qint16 unit = 0;
     f.exists = access::StockClient().GetItemFacts(ItemId, f.canBuy, f.isAssembled, f.hasVat,
-                                                  f.usesDate, unit);
+                                                  f.usesDate, unit, f.barcodes);
     f.defaultUnit = unit;
     return f;
 }

@@ -108,6 +108,7 @@ struct LineItemFacts {
     bool hasVat = false;
     bool usesDate = false;
     qint32 defaultUnit = 0; // as DefaultItemUnit
+    qint32 barcodes = 0;    // rows of Items_Barcode whose BarCode is the text asked about
 };
 // What a document line needs of its unit, read in one server call.
 struct LineUnitFacts {
@@ -120,7 +121,7 @@ struct LineUnitFacts {
     // As UnitSalesPrice: the highest sold price, else the unit's.
     Currency salesPrice() const { return soldPrice.isZero() ? price : soldPrice; }
 };
-// An empty item is unknown without asking the server.
+// Of the text typed as an item number.
 LineItemFacts ReadItemFacts(const QString &ItemId);
 LineUnitFacts ReadUnitFacts(const QString &ItemId, qint32 UnitId);
 // The checks above on facts already read, with the same boxes.

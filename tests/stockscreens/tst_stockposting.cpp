@@ -3,6 +3,7 @@
 // maintenance with its questions, and the item and unit checks.
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/Criteria.h"
 #include "platform/data/DataSet.h"
@@ -527,6 +528,8 @@ void tst_stockposting::itemAndUnitFacts()
                           " WHERE Item_id = 'N1'"));
     c.exec(QStringLiteral("UPDATE Items SET Is_Asm = 0, Has_VAT = 1, Use_Date = 0"
                           " WHERE Item_id = 'AB-12X'"));
+    c.exec(QStringLiteral("INSERT INTO Items_Barcode (Item_ID, BarCode) VALUES"
+                          " ('N1', '12345670')"));
     ui::ScopedAnswerer answers;
     const struct {
         const char *name;
@@ -542,6 +545,7 @@ void tst_stockposting::itemAndUnitFacts()
         {"unknown item", QStringLiteral("NOPE"), 1},
         {"empty item", QString(), 1},
         {"quote in the code", QStringLiteral("x' Or '1'='1"), 2},
+        {"barcode of an item", QStringLiteral("12345670"), 1},
     };
     for (const auto &[name, item, unit] : cases) {
         const stock::LineItemFacts facts = stock::ReadItemFacts(item);
@@ -557,6 +561,12 @@ void tst_stockposting::itemAndUnitFacts()
         QVERIFY2(facts.hasVat == flag("Has_VAT"), name);
         QVERIFY2(facts.usesDate == flag("Use_Date"), name);
         QVERIFY2(facts.defaultUnit == (facts.exists ? stock::DefaultItemUnit(item) : 0), name);
+        QVERIFY2(facts.barcodes
+                     == dataaccess::RemoteDCount(
+                         QStringLiteral("Items_Barcode"),
+                         clientui::ScreenTexts::of(QStringLiteral("ItemFromBarcode"))
+                             .sql(QStringLiteral("Lookup"), {{"barcode", item}})),
+                 name);
 
         answers.clear();
         const stock::LineUnitFacts u = stock::ReadUnitFacts(item, unit);
@@ -582,6 +592,7 @@ void tst_stockposting::itemAndUnitFacts()
     QCOMPARE(sold.unitQty, units(12));
     QCOMPARE(stock::ReadItemFacts(QStringLiteral("N1")).defaultUnit, 2);
     QVERIFY(stock::ReadItemFacts(QStringLiteral("N1")).isAssembled);
+    QCOMPARE(stock::ReadItemFacts(QStringLiteral("12345670")).barcodes, 1);
 }
 
 QTEST_MAIN(tst_stockposting)

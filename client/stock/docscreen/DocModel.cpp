@@ -851,7 +851,8 @@ void DocModel::itemChanged(Field &field)
         return;
     Bussy = true;
     try {
-        QString item = ItemFromBarcode(text, true);
+        // The text's facts tell whether it is a barcode at all: most typed texts are none.
+        QString item = lineItemFacts(text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
         if (!item.isEmpty() && item != text)
             field.setAsString(item);
         else
