@@ -4,6 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/StockPostingTexts.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/ItemFactFlags.h"
 #include "common/shared/BiErrorText.h"
 #include "library/components/core/Prompt.h"
 
@@ -295,10 +296,18 @@ bool CheckCanSellItem(const QString &ItemId, bool ShowMessage)
 LineItemFacts ReadItemFacts(const QString &ItemId)
 {
     LineItemFacts f;
+    qint32 flags = 0;
     qint16 unit = 0;
-    f.exists = access::StockClient().GetItemFacts(ItemId, f.canBuy, f.isAssembled, f.hasVat,
-                                                  f.usesDate, unit, f.barcodes);
+    LineUnitFacts &u = f.defaultUnitFacts;
+    f.exists = access::StockClient().GetItemFacts(ItemId, flags, unit, f.barcodes, u.unitQty,
+                                                  u.cost, u.price, u.soldPrice);
     f.defaultUnit = unit;
+    f.canBuy = flags & shared::ItemFactCanBuy;
+    f.isAssembled = flags & shared::ItemFactAssembled;
+    f.hasVat = flags & shared::ItemFactHasVat;
+    f.usesDate = flags & shared::ItemFactUsesDate;
+    u.inList = flags & shared::ItemFactUnitInList;
+    u.ofItem = flags & shared::ItemFactUnitOfItem;
     return f;
 }
 

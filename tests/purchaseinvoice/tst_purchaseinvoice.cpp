@@ -538,8 +538,8 @@ private slots:
         session->client->methods.clear();
         QVERIFY(addLine(inv, 2, 1, 50));
         QCOMPARE(calls.count(QStringLiteral("TTStock.GetItemFacts")), 1);
-        // The item's default unit 1, then unit 2.
-        QCOMPARE(calls.count(QStringLiteral("TTStock.GetUnitFacts")), 2);
+        // The item's default unit 1 came with the item; unit 2 is read on its own.
+        QCOMPARE(calls.count(QStringLiteral("TTStock.GetUnitFacts")), 1);
         // Stock and item ledger in one call.
         QCOMPARE(calls.count(QStringLiteral("TTStock.DoAddLinesToStock")), 1);
         for (const char *single :

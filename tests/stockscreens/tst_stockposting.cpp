@@ -561,6 +561,15 @@ void tst_stockposting::itemAndUnitFacts()
         QVERIFY2(facts.hasVat == flag("Has_VAT"), name);
         QVERIFY2(facts.usesDate == flag("Use_Date"), name);
         QVERIFY2(facts.defaultUnit == (facts.exists ? stock::DefaultItemUnit(item) : 0), name);
+        // The default unit's facts that came along are those GetUnitFacts answers.
+        const stock::LineUnitFacts ofDefault = stock::ReadUnitFacts(item, facts.defaultUnit);
+        const stock::LineUnitFacts &came = facts.defaultUnitFacts;
+        QVERIFY2(!facts.exists
+                     || (came.inList == ofDefault.inList && came.ofItem == ofDefault.ofItem
+                         && came.unitQty == ofDefault.unitQty && came.cost == ofDefault.cost
+                         && came.price == ofDefault.price
+                         && came.soldPrice == ofDefault.soldPrice),
+                 name);
         QVERIFY2(facts.barcodes
                      == dataaccess::RemoteDCount(
                          QStringLiteral("Items_Barcode"),
@@ -590,7 +599,13 @@ void tst_stockposting::itemAndUnitFacts()
     QCOMPARE(sold.soldPrice, dec("9.5"));
     QCOMPARE(sold.price, dec("7.5"));
     QCOMPARE(sold.unitQty, units(12));
-    QCOMPARE(stock::ReadItemFacts(QStringLiteral("N1")).defaultUnit, 2);
+    const stock::LineItemFacts n1 = stock::ReadItemFacts(QStringLiteral("N1"));
+    QCOMPARE(n1.defaultUnit, 2);
+    // N1's unit 2 is in the list but not defined for N1.
+    QVERIFY(n1.defaultUnitFacts.inList && !n1.defaultUnitFacts.ofItem);
+    const stock::LineUnitFacts ab =
+        stock::ReadItemFacts(QStringLiteral("AB-12X")).defaultUnitFacts;
+    QVERIFY(ab.inList && ab.ofItem);
     QVERIFY(stock::ReadItemFacts(QStringLiteral("N1")).isAssembled);
     QCOMPARE(stock::ReadItemFacts(QStringLiteral("12345670")).barcodes, 1);
 }

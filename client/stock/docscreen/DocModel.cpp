@@ -983,8 +983,13 @@ bool DocModel::checkLineUnit(const QString &item, int unit)
 
 const LineItemFacts &DocModel::lineItemFacts(const QString &item) const
 {
-    if (!m_itemFacts || m_itemFacts->first != item || !isEditing(db2))
+    if (!m_itemFacts || m_itemFacts->first != item || !isEditing(db2)) {
         m_itemFacts.emplace(item, ReadItemFacts(item));
+        // The item's default unit came along: the unit a typed item takes.
+        const LineItemFacts &facts = m_itemFacts->second;
+        if (facts.exists && isEditing(db2))
+            m_unitFacts.insert({item, facts.defaultUnit}, facts.defaultUnitFacts);
+    }
     return m_itemFacts->second;
 }
 
