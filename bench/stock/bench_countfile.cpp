@@ -1,7 +1,8 @@
 // Reading a handheld count file of 50,000 lines (2,000 items, 5% unknown codes) into a
 // stocktaking sheet through the sheet's import over loopback TCP, against the raw work in the
 // same run: the file decoded and split, the rows it needs read with one query per table on the
-// raw engine library, and the sheet's lines inserted in one transaction. Prints the ratio
+// raw engine library, and the sheet's lines inserted in one transaction. Rounds alternate the
+// two (NORVANE_BENCH_ROUNDS, 3 by default); prints the medians, the median and best ratio
 // (target 5) and the server calls; PostgreSQL runs when the NORVANE_PG_* environment names a
 // server.
 #include "bench/services/RawEngine.h"
@@ -15,7 +16,9 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -110,22 +113,46 @@ void benchEngine(db::Engine engine)
     auto session = server.adminSession();
     auto previous = ui::setAnswerer([](const ui::PromptRequest &r) { return r.defaultAnswer; });
 
-    stock::DocModel doc(stock::StockTakingType(), 1);
-    doc.open();
-    stock::CountFileImport run(doc);
-    const int before = session->client->calls;
-    bool ok = false;
-    const double ours = bench::timed([&] { ok = run.run(path); });
-    const int calls = session->client->calls - before;
-    const qint64 lines =
-        db.connection().query(QStringLiteral("SELECT COUNT(*) FROM Stock_b")).integer(0, 0);
-    const double raw = rawWork(db, path);
+    // Rounds alternate the import and the raw work on an empty sheet each; the medians and the
+    // best ratio are printed.
+    bool set = false;
+    const int asked = qEnvironmentVariableIntValue("NORVANE_BENCH_ROUNDS", &set);
+    const int rounds = set && asked > 0 ? asked : 3;
+    std::vector<double> ourTimes, rawTimes, ratios;
+    int calls = 0, rejected = 0;
+    qint64 lines = 0;
+    bool ok = true;
+    for (int round = 0; round < rounds; ++round) {
+        db.connection().exec(QStringLiteral("DELETE FROM Stock_b"));
+        QFile::remove(stock::CountRejectFile(1, 1));
+        stock::DocModel doc(stock::StockTakingType(), 1);
+        doc.open();
+        stock::CountFileImport run(doc);
+        const int before = session->client->calls;
+        bool done = false;
+        const double ours = bench::timed([&] { done = run.run(path); });
+        calls = session->client->calls - before;
+        rejected = run.rejected;
+        ok = ok && done;
+        lines = db.connection()
+                    .query(QStringLiteral("SELECT COUNT(*) FROM Stock_b WHERE Trans_id = 1"))
+                    .integer(0, 0);
+        const double raw = rawWork(db, path);
+        ourTimes.push_back(ours);
+        rawTimes.push_back(raw);
+        ratios.push_back(ours / raw);
+    }
     ui::setAnswerer(std::move(previous));
-    std::printf("%s: count file of %d lines (%d items, %d rejected) into %lld sheet lines%s:"
-                " import over TCP %.1f ms, raw %.1f ms, ratio %.2f (target 5), %d server"
-                " calls\n",
-                qPrintable(db::Dialect::engineName(engine)), Lines, Items, run.rejected, lines,
-                ok ? "" : " (FAILED)", ours, raw, ours / raw, calls);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("%s: count file of %d lines (%d items, %d rejected) into %lld sheet lines%s,"
+                " %zu rounds: import over TCP %.1f ms, raw %.1f ms (medians), ratio median"
+                " %.2f best %.2f (target 5), %d server calls\n",
+                qPrintable(db::Dialect::engineName(engine)), Lines, Items, rejected, lines,
+                ok ? "" : " (FAILED)", ratios.size(), median(ourTimes), median(rawTimes),
+                median(ratios), *std::min_element(ratios.begin(), ratios.end()), calls);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "common/shared/StockLineReceipts.h"
 
+#include "common/shared/JsonNumbers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -9,16 +11,7 @@ namespace {
 
 constexpr qsizetype Columns = 8;
 
-std::optional<qint64> whole(const QJsonValue &v)
-{
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    const qint64 n = v.toInteger();
-    if (double(n) != d)
-        return std::nullopt;
-    return n;
-}
+const auto whole = JsonWholeNumber;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // dated today, its stock and ledger postings in the sheet's month, the sheet marked posted;
 // refusals leave everything as it was. And the book and counted quantities the sheet shows.
 #include "common/settings/SetupRecord.h"
+#include "common/shared/StocktakingItems.h"
 #include "platform/core/Clock.h"
 #include "tests/stock/DocumentFixture.h"
 
@@ -60,6 +61,14 @@ QString sheetState(const DocumentServer &s, int id)
     for (int col = 0; col < r.columnCount(); ++col)
         cells << r.text(0, col);
     return cells.join(u'/');
+}
+
+// Counts stock per batch and expiry (or per item) until the answer goes.
+auto countByExpiry(bool byExpiry)
+{
+    const bool previous = shared::SetupData().UseExpireDate;
+    shared::SetupData().UseExpireDate = byExpiry;
+    return qScopeGuard([previous] { shared::SetupData().UseExpireDate = previous; });
 }
 
 } // namespace
@@ -147,9 +156,7 @@ private slots:
     void itemData()
     {
         QFETCH(bool, byExpiry);
-        const bool previous = shared::SetupData().UseExpireDate;
-        const auto restore = qScopeGuard([&] { shared::SetupData().UseExpireDate = previous; });
-        shared::SetupData().UseExpireDate = byExpiry;
+        const auto restore = countByExpiry(byExpiry);
         NV_DOCUMENT_SERVER(server);
         Stock c = server.client();
         DocumentWriter w(server, c);
@@ -175,6 +182,99 @@ private slots:
         QCOMPARE(out.at(0).toCurrency(), book);
         QCOMPARE(out.at(1).toCurrency(), book - counted);
         QCOMPARE(out.at(2).toCurrency(), Currency());
+    }
+
+    // The stock facts of many items in one call answer what GetItemData and GetItemPrices
+    // answer key by key: unknown codes, codes in another case, several units, batches without
+    // prices of their own, units without prices, Arabic codes, a quote, and more items than
+    // one statement takes.
+    void itemsDataMatchesPerItem_data() { itemData_data(); }
+    void itemsDataMatchesPerItem()
+    {
+        QFETCH(bool, byExpiry);
+        const auto restore = countByExpiry(byExpiry);
+        NV_DOCUMENT_SERVER(server);
+        Stock c = server.client();
+        const QString arabic = QStringLiteral("صنف ١");
+        server.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"
+                                   " VALUES (?, ?, 'Arabic', 1, 0)"),
+                    {arabic, QStringLiteral("صابون")});
+        server.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                                   " VALUES ('A', 1, 1, 2, 3), ('A', 2, 12, 20, 30),"
+                                   " (?, 1, 1, 5, 0), ('O''Q', 1, 1, 0, 7)"),
+                    {arabic});
+        server.exec(QStringLiteral("INSERT INTO Items_prices (Item_id, Unit_id, Batch_ID,"
+                                   " Exp_Date, Purch_Price, Sales_Price) VALUES"
+                                   " ('A', 1, 4, 20251231, 2.5, 3.5),"
+                                   " ('A', 2, 4, 20251231, 0, 0), ('B', 1, 0, 0, 0, 9)"));
+        server.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id,"
+                                   " Exp_date, Qty_in, Qty_out) VALUES"
+                                   " (1, 'A', 0, 0, 10, 0), (1, 'A', 4, 20251231, 2.5, 0),"
+                                   " (2, 'A', 0, 0, 100, 0), (1, 'B', 0, 0, 5, 1.25),"
+                                   " (1, ?, 0, 0, 7, 0), (1, 'O''Q', 3, 20240131, 1, 0)"),
+                    {arabic});
+        server.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, Posted)"
+                                   " VALUES (1, 7, 20240315, 0)"));
+        server.exec(QStringLiteral("INSERT INTO Stock_b (Store_id, Trans_id, Item_id, Batch_id,"
+                                   " Exp_date, Qty, Unit_id, Unit_qty) VALUES"
+                                   " (1, 7, 'A', 0, 0, 7, 1, 1), (1, 7, 'A', 4, 20251231, 1, 2,"
+                                   " 0.5), (1, 8, 'B', 0, 0, 3, 1, 1)"));
+        // Items I1..I450 with I<n> in stock: more than one statement's slice.
+        server.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id,"
+                                   " Exp_date, Qty_in, Qty_out) WITH RECURSIVE n(i) AS (SELECT 1"
+                                   " UNION ALL SELECT i + 1 FROM n WHERE i < 450) SELECT 1,"
+                                   " 'I' || CAST(i AS VARCHAR(10)), 0, 0, i, 0 FROM n"));
+
+        QList<shared::StocktakingItemKey> keys{{"A", 1, 0, 0},          {"a", 2, 4, 20251231},
+                                               {"A", 1, 4, 20251231},   {"A", 2, 4, 20251231},
+                                               {"B", 1, 0, 0},          {"B", 2, 0, 0},
+                                               {arabic, 1, 0, 0},       {"NOPE", 1, 0, 0},
+                                               {"O'Q", 1, 3, 20240131}, {"A", 1, 0, 0}};
+        for (int i = 1; i <= 450; ++i)
+            keys.append({QStringLiteral("I%1").arg(i), 1, 0, 0});
+        const QString text =
+            c.call("GetItemsData", {qint16(1), qint32(7), shared::FormatStocktakingItemKeys(keys)})
+                .last()
+                .toString();
+        const auto answers = shared::ParseStocktakingItemData(text);
+        QVERIFY2(answers, qPrintable(text));
+        QCOMPARE(answers->size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); i += i < 10 ? 1 : 37) {
+            const shared::StocktakingItemKey &k = keys.at(i);
+            const QList<rpc::Value> data =
+                c.call("GetItemData", {qint16(1), qint32(7), k.item, k.batch, k.expDate,
+                                       Currency(), Currency(), Currency()});
+            const QList<rpc::Value> prices = c.call(
+                "GetItemPrices", {k.item, k.unit, k.batch, k.expDate, Currency(), Currency()});
+            const shared::StocktakingItemData one{data.at(0).toCurrency(), data.at(1).toCurrency(),
+                                                  prices.at(0).toCurrency(),
+                                                  prices.at(1).toCurrency()};
+            QVERIFY2(answers->at(i) == one, qPrintable(k.item + u' ' + QString::number(i)));
+        }
+        // Values checked on their own, so that both routines cannot be wrong alike.
+        const auto at = [&](int i) { return answers->at(i); };
+        QCOMPARE(at(0).qtyStock, byExpiry ? units(10) : dec("12.5"));
+        QCOMPARE(at(1).qtyStock, byExpiry ? dec("2.5") : dec("12.5"));
+        QCOMPARE(at(0).qty, byExpiry ? units(3) : dec("5"));
+        QCOMPARE(at(1).purchPrice, units(20)); // the batch's 0 and 0 give the unit's
+        QCOMPARE(at(2).purchPrice, dec("2.5"));
+        QCOMPARE(at(2).salesPrice, dec("3.5"));
+        QCOMPARE(at(4).qtyStock, dec("3.75"));
+        QCOMPARE(at(4).salesPrice, units(9));
+        QCOMPARE(at(5).qtyStock, dec("3.75")); // no prices of the unit at all
+        QCOMPARE(at(5).purchPrice, Currency());
+        QCOMPARE(at(5).salesPrice, Currency());
+        QCOMPARE(at(6).qtyStock, units(7));
+        QCOMPARE(at(6).purchPrice, units(5));
+        QCOMPARE(at(7), shared::StocktakingItemData{});
+        QCOMPARE(at(8).qtyStock, units(1));
+        QCOMPARE(at(8).salesPrice, units(7));
+        QCOMPARE(at(9), at(0));
+        QCOMPARE(at(10 + 449).qtyStock, units(450));
+
+        QVERIFY(!remoteError([&] {
+                     c.call("GetItemsData", {qint16(1), qint32(7), QString("[[\"A\", 1]]")});
+                 }).isEmpty());
     }
 };
 

@@ -21,8 +21,8 @@ using namespace norvane::test;
 
 namespace {
 
-// Sheet 1 of store 1 with one counted line of AB-12X (2 pieces), and CD-9 "Bolt" without
-// dates; the stock of store 1: 10 pieces of AB-12X.
+// Sheet 1 of store 1 with one counted line of AB-12X (2 pieces), CD-9 "Bolt" without dates
+// and EF-3 with them; the stock of store 1: 10 pieces of AB-12X, 3 of EF-3.
 void seedSheet(StockScreenServer &server)
 {
     seedExchange(server);
@@ -35,6 +35,14 @@ void seedSheet(StockScreenServer &server)
                           " ('CD-9', '6281000000019')"));
     c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                           " Qty_in, Qty_out, Qty_book) VALUES (1, 'AB-12X', 0, 0, 10, 0, 0)"));
+    // EF-3 "Glue" is counted by expiry: a row of June 2024 in stock, one in deficit.
+    c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Use_Date)"
+                          " VALUES ('EF-3', 'غراء', 'Glue', 1, 1)"));
+    c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price) VALUES"
+                          " ('EF-3', 1, 1, 6, 8)"));
+    c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                          " Qty_in, Qty_out, Qty_book) VALUES (1, 'EF-3', 3, 20240620, 4, 0, 0),"
+                          " (1, 'EF-3', 2, 20240610, 1, 2, 0)"));
     c.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, Trans_date, Posted, User_id)"
                           " VALUES (1, 1, 20240115, 0, 2)"));
     c.exec(QStringLiteral("INSERT INTO Stock_b (Trans_id, Store_id, Item_id, Batch_id, Exp_date,"
@@ -115,6 +123,11 @@ private slots:
                                               << "AB-12X 0 0 1 1 2 10 8 0 0 \n"
                                                  "CD-9 7 20240615 1 1 5 0 -5 3 5 \n"
                                               << 1 << "";
+        QTest::newRow("expiry month finds the stock row")
+            << QByteArray("EF-3,4,202406\r\nef-3,1,202406\r\n")
+            << "AB-12X 0 0 1 1 2 10 8 0 0 \n"
+               "EF-3 3 20240620 1 1 5 3 -2 6 8 \n"
+            << 0 << "";
         QTest::newRow("quantity not a number") << QByteArray("CD-9,5,7,20240615\r\nAB-12X,x\r\n")
                                                << "" << 0 << "AB-12X: 'x' is not a valid number";
         QTest::newRow("fourth field not a number")

@@ -7,12 +7,13 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/StocktakingItems.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
@@ -43,6 +44,49 @@ struct ItemFacts {
     bool rowsLoaded = false;
     std::vector<StockRow> rows;
 };
+
+// A line of the sheet as the import sees it: one already there (row set) or one the file adds;
+// `counted` is what the file adds to its quantity.
+struct SheetLine {
+    data::Bookmark row = 0;
+    QString item;
+    qint32 unit = 0;
+    Currency unitQty;
+    qint32 batch = 0;
+    qint32 expiry = 0;
+    Currency counted;
+    bool touched = false;
+};
+
+// Writes a line the file touched into the data set: the counted quantity added, the book
+// quantity and the difference (book minus counted, main units); a new line takes its prices.
+void writeLine(data::DataSet &work, const SheetLine &line, const shared::StocktakingItemData &d,
+               int store, int sheet)
+{
+    Currency qty = line.counted;
+    Currency unitQty = line.unitQty;
+    if (line.row != 0) {
+        work.gotoBookmark(line.row);
+        work.edit();
+        qty += work.fieldByName(u"Qty")->asCurrency();
+        unitQty = work.fieldByName(u"Unit_qty")->asCurrency();
+    } else {
+        work.append();
+        work.fieldByName(u"Trans_id")->setAsInteger(sheet);
+        work.fieldByName(u"Store_id")->setAsInteger(store);
+        work.fieldByName(u"Item_id")->setAsString(line.item);
+        work.fieldByName(u"Unit_id")->setAsInteger(line.unit);
+        work.fieldByName(u"Unit_qty")->setAsCurrency(unitQty);
+        work.fieldByName(u"Batch_id")->setAsInteger(line.batch);
+        work.fieldByName(u"Exp_date")->setAsInteger(line.expiry);
+        work.fieldByName(u"cost")->setAsCurrency(d.purchPrice);
+        work.fieldByName(u"Price")->setAsCurrency(d.salesPrice);
+    }
+    work.fieldByName(u"Qty")->setAsCurrency(qty);
+    work.fieldByName(u"Qty_Stock")->setAsCurrency(d.qtyStock);
+    work.fieldByName(u"Difference")->setAsCurrency(d.qtyStock - qty * unitQty);
+    work.post();
+}
 
 // A line that ends the import: the box shows the code, the rest of the line and the reason.
 struct Stop {
@@ -157,12 +201,20 @@ bool CountFileImport::run(const QString &fileName)
                 .arg(store);
         if (!dataaccess::OpenQuery(work, CountLinesProvider, sql))
             return false;
-        QHash<QString, data::Bookmark> index;
-        for (work.first(); !work.eof(); work.next())
-            index.insert(countKey(work.fieldByName(u"Item_id")->asString(),
-                                  work.fieldByName(u"Batch_id")->asInteger(),
-                                  work.fieldByName(u"Exp_date")->asInteger()),
-                         work.bookmark());
+        // The sheet's lines by item, batch and expiry; the file's counts are added up here and
+        // written to the data set once per line at the end.
+        std::vector<SheetLine> sheetLines;
+        QHash<QString, size_t> index;
+        for (work.first(); !work.eof(); work.next()) {
+            SheetLine line;
+            line.row = work.bookmark();
+            line.item = work.fieldByName(u"Item_id")->asString();
+            line.unit = work.fieldByName(u"Unit_id")->asInteger();
+            line.batch = work.fieldByName(u"Batch_id")->asInteger();
+            line.expiry = work.fieldByName(u"Exp_date")->asInteger();
+            index.insert(countKey(line.item, line.batch, line.expiry), sheetLines.size());
+            sheetLines.push_back(std::move(line));
+        }
 
         // The file decoded and split once; the codes it names resolved with one query per
         // table (barcodes, items, units) instead of several calls per item.
@@ -206,6 +258,31 @@ bool CountFileImport::run(const QString &fileName)
         }
         QHash<QString, ItemFacts> facts;
         const QStringList items(itemSet.begin(), itemSet.end());
+        // The store's stock rows of items counted by expiry, in batch and expiry order (rows
+        // never moved and rows in deficit left out); their prices are not needed here.
+        auto readRows = [&](const QStringList &names) {
+            for (const QString &name : names) {
+                ItemFacts &f = facts[name.toUpper()];
+                f.rowsLoaded = true;
+                f.rows.clear();
+            }
+            readInSlices(QStringLiteral("Stock_Takingdb2db9"),
+                         QStringLiteral("Select Item_id, Batch_id, Exp_date, (Qty_in - Qty_out)"
+                                        " As Stock From Items_stock Where (Store_id = %1) And"
+                                        " (Item_id in @) And (Qty_in >= Qty_out) And ((Qty_in > 0)"
+                                        " Or (Qty_out > 0)) Order By Item_id, Batch_id, Exp_date")
+                             .arg(store),
+                         names, [&](const data::DataSet &ds) {
+                             StockRow r;
+                             r.batchId = ds.field(1)->asInteger();
+                             r.expDate = ds.field(2)->asInteger();
+                             r.stock = ds.field(3)->asCurrency();
+                             // Never inserts: the caller may hold a fact of the item.
+                             auto it = facts.find(ds.field(0)->asString().toUpper());
+                             if (it != facts.end())
+                                 it->rows.push_back(r);
+                         });
+        };
         auto readFacts = [&](const QStringList &names) {
             for (const QString &name : names)
                 facts.insert(name.toUpper(), ItemFacts{});
@@ -232,10 +309,15 @@ bool CountFileImport::run(const QString &fileName)
                              if (ds.field(1)->asInteger() == f.unit && size > Currency())
                                  f.unitQty = size;
                          });
+            QStringList dated;
+            for (const QString &name : names) {
+                if (facts.value(name.toUpper()).usesDate)
+                    dated << name;
+            }
+            if (!dated.isEmpty())
+                readRows(dated);
         };
         readFacts(items);
-        QHash<QString, Currency> books;
-        QHash<QString, std::pair<Currency, Currency>> prices;
         QStringList switched;
         bool mayEditItems = false;
         QFile rejects(CountRejectFile(store, sheet));
@@ -245,25 +327,6 @@ bool CountFileImport::run(const QString &fileName)
             if (!facts.contains(item.toUpper()))
                 readFacts({item});
             return facts[item.toUpper()];
-        };
-        auto bookOf = [&](const QString &item, qint32 batch, qint32 expiry) {
-            const QString key = countKey(item, batch, expiry);
-            auto it = books.find(key);
-            if (it != books.end())
-                return *it;
-            Currency book, proposed, difference;
-            access::StockClient().GetItemData(qint16(store), sheet, item, batch, expiry, book,
-                                              proposed, difference);
-            return *books.insert(key, book);
-        };
-        auto pricesOf = [&](const QString &item, qint32 unit, qint32 batch, qint32 expiry) {
-            const QString key = countKey(item, batch, expiry) + u'\x1f' + QString::number(unit);
-            auto it = prices.find(key);
-            if (it != prices.end())
-                return *it;
-            Currency cost, price;
-            GetItemPrices(item, unit, batch, expiry, cost, price);
-            return *prices.insert(key, {cost, price});
         };
         auto reject = [&](const QString &code, const QByteArray &line) {
             if (!rejects.isOpen() && !rejects.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -324,10 +387,8 @@ bool CountFileImport::run(const QString &fileName)
             }
             Currency stock;
             if (f.usesDate) {
-                if (!f.rowsLoaded) {
-                    LoadStockRows(qint16(store), item, 0, true, f.rows);
-                    f.rowsLoaded = true;
-                }
+                if (!f.rowsLoaded)
+                    readRows({item}); // switched to dates by this file
                 Currency price;
                 int b = batch, e = expiry;
                 stock = WalkExpiryMonth(f.rows, b, e, price);
@@ -348,39 +409,44 @@ bool CountFileImport::run(const QString &fileName)
                 }
                 found = index.find(countKey(item, lineBatch, lineExpiry));
             }
-            if (found != index.end()) {
-                work.gotoBookmark(*found);
-                work.edit();
-                const Currency qty = work.fieldByName(u"Qty")->asCurrency() + l.qty;
-                const Currency book = bookOf(item, work.fieldByName(u"Batch_id")->asInteger(),
-                                             work.fieldByName(u"Exp_date")->asInteger());
-                work.fieldByName(u"Qty")->setAsCurrency(qty);
-                work.fieldByName(u"Qty_Stock")->setAsCurrency(book);
-                work.fieldByName(u"Difference")
-                    ->setAsCurrency(book - qty * work.fieldByName(u"Unit_qty")->asCurrency());
-                work.post();
-            } else {
-                const auto [cost, price] = pricesOf(item, f.unit, lineBatch, lineExpiry);
-                const Currency book = bookOf(item, lineBatch, lineExpiry);
-                work.append();
-                work.fieldByName(u"Trans_id")->setAsInteger(sheet);
-                work.fieldByName(u"Store_id")->setAsInteger(store);
-                work.fieldByName(u"Item_id")->setAsString(item);
-                work.fieldByName(u"Unit_id")->setAsInteger(f.unit);
-                work.fieldByName(u"Unit_qty")->setAsCurrency(f.unitQty);
-                work.fieldByName(u"Batch_id")->setAsInteger(lineBatch);
-                work.fieldByName(u"Exp_date")->setAsInteger(lineExpiry);
-                work.fieldByName(u"cost")->setAsCurrency(cost);
-                work.fieldByName(u"Price")->setAsCurrency(price);
-                work.fieldByName(u"Qty")->setAsCurrency(l.qty);
-                work.fieldByName(u"Qty_Stock")->setAsCurrency(book);
-                work.fieldByName(u"Difference")->setAsCurrency(book - l.qty * f.unitQty);
-                work.post();
-                index.insert(countKey(item, lineBatch, lineExpiry), work.bookmark());
+            if (found == index.end()) {
+                SheetLine line;
+                line.item = item;
+                line.unit = f.unit;
+                line.unitQty = f.unitQty;
+                line.batch = lineBatch;
+                line.expiry = lineExpiry;
+                found = index.insert(countKey(item, lineBatch, lineExpiry), sheetLines.size());
+                sheetLines.push_back(std::move(line));
             }
+            SheetLine &line = sheetLines[*found];
+            line.counted += l.qty;
+            line.touched = true;
             advance();
         }
         rejects.close();
+
+        // Book quantities and prices cannot change while the file is read: one call answers
+        // them for every line the file touched.
+        QList<shared::StocktakingItemKey> keys;
+        std::vector<SheetLine *> asked;
+        for (SheetLine &line : sheetLines) {
+            if (line.touched) {
+                keys.append({line.item, qint16(line.unit), line.batch, line.expiry});
+                asked.push_back(&line);
+            }
+        }
+        if (!keys.isEmpty()) {
+            const std::optional<QList<shared::StocktakingItemData>> data =
+                shared::ParseStocktakingItemData(access::StockClient().GetItemsData(
+                    qint16(store), sheet, shared::FormatStocktakingItemKeys(keys)));
+            if (!data || data->size() != keys.size())
+                n47::RaiseError(n47::BiStr(QStringLiteral("ردّ الخادم على بيانات الأصناف غير صحيح"),
+                                           QStringLiteral("The server's answer on the items' data"
+                                                          " is not valid")));
+            for (size_t i = 0; i < asked.size(); ++i)
+                writeLine(work, *asked[i], data->at(qsizetype(i)), store, sheet);
+        }
 
         // Everything of the file in one transaction: the items' dates and the sheet's lines.
         dataaccess::DocumentTransaction trans;

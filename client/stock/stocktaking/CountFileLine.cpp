@@ -30,6 +30,13 @@ bool wholeNumber(const QString &text, qint64 &value)
     return ok;
 }
 
+// The blanks removed from a code: space, tab, line feed, vertical tab, form feed, carriage
+// return.
+bool isBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 // Limits a number to what the batch and expiry columns hold.
 qint32 clamp32(qint64 v)
 {
@@ -53,7 +60,7 @@ CountLine ParseCountLine(const QString &text)
     rest.remove(u'\r');
     rest.remove(u'\n');
     l.code = takeField(rest);
-    l.code.remove(QRegularExpression(QStringLiteral("\\s")));
+    l.code.removeIf(isBlank);
     if (l.code.isEmpty())
         return l;
     const QString qty = takeField(rest);

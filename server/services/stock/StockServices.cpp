@@ -10,6 +10,7 @@
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockRebuild.h"
 #include "server/services/stock/Stocktaking.h"
+#include "server/services/stock/StocktakingItems.h"
 
 namespace norvane::services {
 
@@ -65,6 +66,7 @@ void registerStockServices(rpc::Registry &registry)
         .method("ClacItemQty", Call<&ClacItemQty>{})
         .method("Get_Item_Data", Call<&Get_Item_Data>{})
         .method("GetItemData", Call<&GetItemData>{})
+        .method("GetItemsData", Call<&GetItemsData>{})
         .method("DoAddLinesToStock", Posting<&DoAddLinesToStock>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
         .method("GetUnitFacts", Call<&GetUnitFacts>{});

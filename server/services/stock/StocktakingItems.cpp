@@ -1,0 +1,160 @@
+#include "server/services/stock/StocktakingItems.h"
+
+#include "common/settings/SetupRecord.h"
+#include "common/shared/StocktakingItems.h"
+#include "platform/rpc/Value.h"
+#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/engines/EngineSql.h"
+#include "server/services/stock/StockSql.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <initializer_list>
+
+namespace norvane::services {
+
+namespace {
+
+// Items per statement: well under SQLite's bound-parameter limit.
+constexpr qsizetype Slice = 400;
+
+// Codes compare as the engine compares them: NOCASE on SQLite folds ASCII letters only,
+// citext on PostgreSQL folds as lower().
+QString codeKey(bool pg, const QString &code)
+{
+    if (pg)
+        return code.toLower();
+    QString key = code;
+    for (QChar &c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return key;
+}
+
+// A folded item code and numbers (batch and expiry, unit, ...) as one hash key.
+QString keyOf(const QString &item, std::initializer_list<qint64> numbers)
+{
+    QString key = item;
+    for (qint64 n : numbers)
+        key += u'\x1f' + QString::number(n);
+    return key;
+}
+
+using Prices = std::pair<Currency, Currency>;
+
+struct Rows {
+    QHash<QString, Currency> book;      // by item, batch and expiry
+    QHash<QString, Currency> counted;   // by item, batch and expiry
+    QHash<QString, Prices> batchPrices; // by item, unit, batch and expiry
+    QHash<QString, Prices> unitPrices;  // by item and unit
+};
+
+// Reads one slice of items: the store's balances, the sheet's counts and both price tables.
+void readSlice(db::Connection &conn, int store, qint32 sheet, bool exact,
+               const QVariantList &items, Rows &rows)
+{
+    const bool pg = conn.engine() == db::Engine::PostgreSQL;
+    const db::Dialect dialect(conn.engine());
+    const QString in = QStringLiteral(" IN (") + engines::placeholders(items.size()) + u')';
+    const QString group =
+        exact ? QStringLiteral("Item_id, Batch_id, Exp_date") : QStringLiteral("Item_id");
+    auto position = [&](const db::Result &r, qsizetype row) -> QString {
+        return exact ? keyOf(codeKey(pg, r.text(row, 0)), {r.integer(row, 1), r.integer(row, 2)})
+                     : keyOf(codeKey(pg, r.text(row, 0)), {0, 0});
+    };
+    const int amount = exact ? 3 : 1;
+
+    const db::Result book = conn.guardedQuery(
+        QStringLiteral("SELECT ") + group
+            + QStringLiteral(", COALESCE(SUM(COALESCE(Qty_in, 0) - COALESCE(Qty_out, 0)), 0)"
+                             " FROM Items_stock WHERE Store_id = ? AND Item_id")
+            + in + QStringLiteral(" GROUP BY ") + group,
+        QVariantList{store} + items);
+    for (qsizetype r = 0; r < book.rowCount(); ++r)
+        rows.book.insert(position(book, r), book.money(r, amount));
+
+    const db::Result counted = conn.guardedQuery(
+        QStringLiteral("SELECT ") + group + QStringLiteral(", ")
+            + dialect.money(QStringLiteral("COALESCE(SUM(COALESCE(Unit_qty, 0) * COALESCE(Qty,"
+                                           " 0)), 0)"))
+            + QStringLiteral(" FROM Stock_b WHERE Trans_id = ? AND Store_id = ? AND Item_id") + in
+            + QStringLiteral(" GROUP BY ") + group,
+        QVariantList{sheet, store} + items);
+    for (qsizetype r = 0; r < counted.rowCount(); ++r)
+        rows.counted.insert(position(counted, r), counted.money(r, amount));
+
+    const db::Result batches = conn.guardedQuery(
+        QStringLiteral("SELECT Item_id, Unit_id, Batch_ID, Exp_Date, Purch_Price, Sales_Price"
+                       " FROM Items_prices WHERE Item_id")
+            + in,
+        items);
+    for (qsizetype r = 0; r < batches.rowCount(); ++r)
+        rows.batchPrices.insert(
+            keyOf(codeKey(pg, batches.text(r, 0)),
+                  {batches.integer(r, 1), batches.integer(r, 2), batches.integer(r, 3)}),
+            {batches.money(r, 4), batches.money(r, 5)});
+
+    const db::Result units = conn.guardedQuery(
+        QStringLiteral("SELECT Item_id, Unit_id, Cost, Price FROM Items_units WHERE Item_id") + in,
+        items);
+    for (qsizetype r = 0; r < units.rowCount(); ++r)
+        rows.unitPrices.insert(keyOf(codeKey(pg, units.text(r, 0)), {units.integer(r, 1)}),
+                               {units.money(r, 2), units.money(r, 3)});
+}
+
+} // namespace
+
+QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QString &Items)
+{
+    const std::optional<QList<shared::StocktakingItemKey>> keys =
+        shared::ParseStocktakingItemKeys(Items);
+    if (!keys)
+        throw rpc::Error(self.session().text(QStringLiteral("قائمة الأصناف غير صحيحة"),
+                                             QStringLiteral("The list of items is not valid")));
+    db::Connection *conn = openConnectionOf(self);
+    if (!conn)
+        throw rpc::Error(self.ErrorMsg);
+    const bool pg = conn->engine() == db::Engine::PostgreSQL;
+    // Quantities per batch and expiry only when the setup counts stock so.
+    const bool exact = shared::SetupData().UseExpireDate;
+
+    Rows rows;
+    try {
+        QSet<QString> seen;
+        QVariantList items;
+        for (const shared::StocktakingItemKey &k : *keys) {
+            const QString key = codeKey(pg, k.item);
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                items << k.item;
+            }
+        }
+        for (qsizetype from = 0; from < items.size(); from += Slice)
+            readSlice(*conn, Store_id, Trans_id, exact, items.mid(from, Slice), rows);
+    } catch (const db::Error &e) {
+        logFailedStatement(e.message(), QStringLiteral("GetItemsData"));
+        throw rpc::Error(e.message());
+    }
+
+    QList<shared::StocktakingItemData> answers;
+    answers.reserve(keys->size());
+    for (const shared::StocktakingItemKey &k : *keys) {
+        const QString item = codeKey(pg, k.item);
+        const QString at = exact ? keyOf(item, {k.batch, k.expDate}) : keyOf(item, {0, 0});
+        shared::StocktakingItemData d;
+        d.qtyStock = rows.book.value(at);
+        d.qty = d.qtyStock - rows.counted.value(at);
+        // A batch without prices of its own (none, or both 0) takes the unit's.
+        Prices prices = rows.batchPrices.value(keyOf(item, {k.unit, k.batch, k.expDate}));
+        if (prices.first.isZero() && prices.second.isZero())
+            prices = rows.unitPrices.value(keyOf(item, {k.unit}));
+        d.purchPrice = prices.first;
+        d.salesPrice = prices.second;
+        answers << d;
+    }
+    return shared::FormatStocktakingItemData(answers);
+}
+
+} // namespace norvane::services
