@@ -1,8 +1,11 @@
 // Exporting a stocktaking sheet of 20,000 lines to XLSX through the sheet's export (the export
 // query over loopback TCP, the "Stock_Excel" template prepared by the report engine, the sheet
 // grid written by libxlsxwriter) against reading the same query straight through the raw engine
-// library and writing the same heading and cells with libxlsxwriter, on both engines. Prints
-// both times and the ratio (target: at most 4). PostgreSQL runs when NORVANE_PG_* names a server.
+// library and writing the same heading and cells with libxlsxwriter, on both engines. The two
+// sides alternate for several rounds (NORVANE_BENCH_ROUNDS, 5 by default); prints the median
+// and best of each and their ratios (target: at most 4), and the ratio of the process's CPU time
+// (client and in-process server threads), which a loaded machine disturbs less. PostgreSQL runs
+// when NORVANE_PG_* names a server.
 #include "bench/services/RawEngine.h"
 #include "client/foundation/access/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -18,7 +21,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <xlsxwriter.h>
 
 using namespace norvane;
@@ -27,6 +32,33 @@ using namespace norvane::test;
 namespace {
 
 constexpr int Rows = 20000;
+
+int rounds()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("NORVANE_BENCH_ROUNDS", &ok);
+    return ok && n > 0 ? n : 5;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Milliseconds of CPU time used by every thread of this process so far.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double best(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
 const char *const Fields[] = {
     "TransID",  "TransDate", "StoreID", "StoreNameA", "StoreNameE", "UserName",  "Item_id",
@@ -117,41 +149,52 @@ void benchEngine(db::Engine engine)
     stock::DocModel doc(stock::StockTakingType(), 1);
     doc.open();
     QTemporaryDir out;
+    const QString sql = doc.sqlText(QStringLiteral("ExportSheet"),
+                                    {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
     QString why;
-    bool done = false;
-    const double ours = bench::timed([&] {
-        done = stock::exportStockTaking(doc, out.filePath(QStringLiteral("ours.xlsx")), &why);
-    });
+    bool done = true;
+    std::vector<double> ours, raw, oursCpu, rawCpu;
+    for (int round = 0; round < rounds(); ++round) {
+        double cpu = cpuMs();
+        ours.push_back(bench::timed([&] {
+            done = stock::exportStockTaking(doc, out.filePath(QStringLiteral("ours.xlsx")), &why)
+                   && done;
+        }));
+        oursCpu.push_back(cpuMs() - cpu);
+        cpu = cpuMs();
+        raw.push_back(rawExport(db, sql, out.filePath(QStringLiteral("raw.xlsx"))));
+        rawCpu.push_back(cpuMs() - cpu);
+    }
     // Where the time goes: the data over TCP, the report's layout, the spreadsheet.
-    double read = 0, layout = 0, write = 0;
-    {
-        const QString exportSql =
-            doc.sqlText(QStringLiteral("ExportSheet"),
-                        {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
+    std::vector<double> read, layout, write;
+    for (int round = 0; round < rounds(); ++round) {
         data::DataSet rows;
-        read = bench::timed([&] {
-            dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), exportSql);
-        });
+        read.push_back(bench::timed([&] {
+            dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql);
+        }));
         access::TfrxReport rep;
         access::LoadReport(rep, QStringLiteral("Stock_Excel"), QString(), 0);
         rep.bindDataSet(QStringLiteral("db"), &rows);
-        layout = bench::timed([&] { rep.prepare(); });
-        write = bench::timed([&] {
+        layout.push_back(bench::timed([&] { rep.prepare(); }));
+        write.push_back(bench::timed([&] {
             report::exportPrepared(rep.prepared(), out.filePath(QStringLiteral("parts.xlsx")),
                                    report::ExportFormat::Xlsx);
-        });
+        }));
     }
-    const QString sql = doc.sqlText(QStringLiteral("ExportSheet"),
-                                    {{QStringLiteral("sheet"), 1}, {QStringLiteral("store"), 1}});
-    const double raw = rawExport(db, sql, out.filePath(QStringLiteral("raw.xlsx")));
-    std::printf("%s: a sheet of %d lines to XLSX%s: export %.1f ms (%lld bytes), raw read and"
-                " libxlsxwriter %.1f ms (%lld bytes), ratio %.2f (target at most 4)\n",
+    std::printf("%s: a sheet of %d lines to XLSX%s, %d rounds: export median %.1f ms best %.1f ms"
+                " (%lld bytes), raw read and libxlsxwriter median %.1f ms best %.1f ms (%lld"
+                " bytes), ratio of medians %.2f, of bests %.2f (target at most 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Rows,
-                done ? "" : qPrintable(QStringLiteral(" FAILED: ") + why), ours,
-                QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), raw,
-                QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(), ours / raw);
-    std::printf("    of which: data over TCP %.1f ms, report layout %.1f ms, XLSX %.1f ms\n", read,
-                layout, write);
+                done ? "" : qPrintable(QStringLiteral(" FAILED: ") + why), int(ours.size()),
+                median(ours), best(ours),
+                QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), median(raw),
+                best(raw), QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(),
+                median(ours) / median(raw), best(ours) / best(raw));
+    std::printf("    CPU time of the process (medians): export %.1f ms, raw %.1f ms, ratio %.2f\n",
+                median(oursCpu), median(rawCpu), median(oursCpu) / median(rawCpu));
+    std::printf("    of which (medians): data over TCP %.1f ms, report layout %.1f ms, XLSX"
+                " %.1f ms\n",
+                median(read), median(layout), median(write));
 }
 
 } // namespace
@@ -161,5 +204,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchEngine(db::Engine::SQLite);
     benchEngine(db::Engine::PostgreSQL);
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", load.readAll().constData());
     return 0;
 }

@@ -229,7 +229,16 @@ void TPurchaseReject::find(QAction *action)
 
 void TPurchaseReject::showHeaderBoxes()
 {
-    const stock::DocModel &doc = model();
+    stock::DocModel &doc = model();
+    // A blanked store (0: no invoice) shows an empty box, not "0". Reopened data sets have new
+    // fields: the box shows the new one once more with its text rule.
+    if (data::Field *store = doc.db1.findField(u"Store_id"); store && !store->onGetText) {
+        store->onGetText = [](const data::Field &, QString &text, bool) {
+            if (text == u"0")
+                text.clear();
+        };
+        xStore_id->SetDataField(xStore_id->DataField());
+    }
     const bool fixed = m_rules.invoiceFixed();
     btnPickInvoice->setEnabled(!fixed);
     xSerial_id->setReadOnly(fixed);

@@ -52,6 +52,14 @@ stock::DocType PurchaseRejectType()
     // Space in the grid picks an invoice line (the screen's key), never an item.
     t.linesTyped = false;
     t.purchTotalField = QStringLiteral("Gross");
+    // The return's lists: "PRejectdb1", "PRejectdb2", stores Q1, vendors Q2, items Q3, units Q4.
+    t.providerPrefix = QStringLiteral("PReject");
+    t.storeNamesSet = QStringLiteral("Q1");
+    t.itemNamesSet = QStringLiteral("Q3");
+    t.unitNamesSet = QStringLiteral("Q4");
+    // Refresh lists deleted returns too; a posted return takes no line from the toolbar.
+    t.refreshListsDeleted = true;
+    t.postedDisablesLineToolbar = true;
     t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
                     {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
                     {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
@@ -109,7 +117,7 @@ PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model, QObject *parent
     };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
-            dataaccess::OpenQuery(Q2_, QStringLiteral("PRejectQ2"),
+            dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
                                   doc.sqlText(QStringLiteral("VendorNames")));
         emit headerStateChanged();
     });

@@ -3,9 +3,9 @@
 #include "AppSettings.h"
 #include "SettingKeys.h"
 
-#include "common/shared/SharedTypes.h"
 #include "ThemeSettings.h"
 #include "library/components/core/FontText.h"
+#include "library/components/core/Log.h"
 
 #include <QDir>
 
@@ -49,9 +49,9 @@ QStringList installedPrinters()
 // A stored value that does not convert: its key takes the default.
 void logBadValue(const TSettingKey &key, const QString &text)
 {
-    WriteDailyLog(QStringLiteral("LoadSettings: the value '%1' of %2 does not convert; the "
-                                 "default '%3' is used")
-                      .arg(text, key.key, key.defaultText()));
+    n47::WriteDailyLog(QStringLiteral("LoadSettings: the value '%1' of %2 does not convert; the "
+                                      "default '%3' is used")
+                           .arg(text, key.key, key.defaultText()));
 }
 
 // Reads a number-like text into *field; an empty text is 0 (an empty default reads as 0).
@@ -157,7 +157,7 @@ void applySettings(const TAppSetupDataRec &setup)
         if (g_settingsApplied)
             g_settingsApplied(setup);
     } catch (const std::exception &e) {
-        WriteDailyLog(QStringLiteral("Settings: ") + messageOf(e));
+        n47::WriteDailyLog(QStringLiteral("Settings: ") + messageOf(e));
     }
 }
 
@@ -184,7 +184,7 @@ QString ReadSettingsKey(TSettingsStore &store, const QString &key, const QString
         }
         return stored->isEmpty() ? def : *stored;
     } catch (const std::exception &e) {
-        WriteDailyLog(QStringLiteral("ReadSettingsKey(%1): %2").arg(key, messageOf(e)));
+        n47::WriteDailyLog(QStringLiteral("ReadSettingsKey(%1): %2").arg(key, messageOf(e)));
         return def;
     }
 }
@@ -194,7 +194,7 @@ void WriteSettingsKey(TSettingsStore &store, const QString &key, const QVariant 
     try {
         store.Write(scope, key, SettingText(value));
     } catch (const std::exception &e) {
-        WriteDailyLog(QStringLiteral("CopyStreamToFile1:") + messageOf(e));
+        n47::WriteDailyLog(QStringLiteral("CopyStreamToFile1:") + messageOf(e));
     }
 }
 

@@ -1,21 +1,8 @@
 #include "SharedTypes.h"
 
 #include "library/components/core/Convert.h"
-#include "library/components/core/Log.h"
-#include "library/components/core/ProgramPaths.h"
-#include "platform/core/Clock.h"
-
-#include <QDate>
 
 namespace norvane::shared {
-
-bool WriteDailyLog(const QString &text)
-{
-    return n47::AppendLogLine(n47::ProgPath() + n47::AppName()
-                                  + clock::today().toString(QStringLiteral("yyyyMMdd"))
-                                  + QStringLiteral(".log"),
-                              text);
-}
 
 void AddCriteria(const QString &condition, QString &criteria, bool andJoin)
 {

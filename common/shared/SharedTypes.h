@@ -1,6 +1,8 @@
 #pragma once
 // Records and pure routines that both programs link: criteria building, SQL text checks,
 // user-rights texts and flags, the daily log.
+#include "library/components/core/Log.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -37,9 +39,9 @@ struct TzSecUsersFormPreviliges {
     bool operator==(const TzSecUsersFormPreviliges &) const = default;
 };
 
-// Appends one line to ProgPath() + AppName() + yyyymmdd (today by the program's clock) + ".log".
-// False when the file could not be written.
-bool WriteDailyLog(const QString &text);
+// The daily log of the program (ProgPath() + AppName() + yyyymmdd + ".log"); it sits in the
+// library so that the settings, below these routines, write to it as well.
+using n47::WriteDailyLog;
 
 // Nothing for a blank condition; otherwise appends "(" + condition + ")" to criteria, preceded
 // by " And " (andJoin) or " Or " when criteria was not blank.

@@ -102,6 +102,16 @@ QString Dialect::keyLock() const
     return {};
 }
 
+QString Dialect::tableWriteLock(const QString &table) const
+{
+    // SHARE ROW EXCLUSIVE conflicts with the ROW EXCLUSIVE lock every INSERT and UPDATE takes,
+    // and with itself.
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("LOCK TABLE ") + table
+               + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+    return {};
+}
+
 QString Dialect::engineName(Engine engine)
 {
     return engine == Engine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");

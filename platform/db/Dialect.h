@@ -41,6 +41,10 @@ public:
     // (bound as its only parameter), or "" where the engine's write transaction already
     // serialises writers (SQLite's BEGIN IMMEDIATE).
     QString keyLock() const;
+    // A statement that keeps every other transaction from writing `table` until the current
+    // transaction ends (and waits for those that have written it to end), or "" where the
+    // write transaction already serialises writers.
+    QString tableWriteLock(const QString &table) const;
     // "SQLite" or "PostgreSQL".
     QString engineName() const { return engineName(m_engine); }
     static QString engineName(Engine engine);

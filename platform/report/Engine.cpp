@@ -244,6 +244,29 @@ QVariant Engine::name(const QString &dataSet, const QString &name)
     return QVariant();
 }
 
+QVariant Engine::slotName(const QString &dataSet, const QString &name, NameSlot &slot)
+{
+    if (dataSet.isEmpty())
+        return this->name(dataSet, name);
+    // A field of a bound data set is looked up by name once; later rows take it from the slot
+    // while the data set still holds it at that place under that name.
+    const auto it = m_report.m_bindings.constFind(dataSet.toLower());
+    if (it == m_report.m_bindings.constEnd() || !it->dataSet)
+        return this->name(dataSet, name);
+    const data::DataSet *ds = it->dataSet;
+    if (slot.source == ds && slot.index >= 0 && slot.index < ds->fieldCount()
+        && ds->field(slot.index) == slot.target) {
+        const data::Field *f = ds->field(slot.index);
+        if (QStringView(name).trimmed().compare(f->fieldName(), Qt::CaseInsensitive) == 0)
+            return fieldValue(f);
+    }
+    if (const data::Field *f = ds->findField(name)) {
+        slot = {ds, f, f->index()};
+        return fieldValue(f);
+    }
+    return this->name(dataSet, name);
+}
+
 // ---- texts
 
 QString Engine::format(const QVariant &value, const QString &displayFormat,
@@ -271,36 +294,54 @@ QString Engine::expand(const std::vector<Segment> &segments, const QString &disp
     return out;
 }
 
-QFont Engine::fontFor(const ReportObject &o, bool arabic)
+Engine::FontEntry &Engine::fontFor(const ReportObject &o, bool arabic)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(o.fontName)
-                            .arg(o.fontSize)
-                            .arg(o.bold)
-                            .arg(o.italic)
-                            .arg(arabic);
+    // Neighbouring objects mostly share one font.
+    const FontKey key{o.fontName, o.fontSize, o.bold, o.italic, arabic};
+    if (m_lastFont && m_lastFont->key == key)
+        return *m_lastFont;
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         QFont f = ui::font(o.fontName, o.fontSize, arabic, o.bold);
         f.setItalic(o.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
-        it = m_fonts.insert(key, f);
+        const QFontMetricsF metrics(f, &measureDevice());
+        it = m_fonts.insert(key, std::make_shared<FontEntry>(FontEntry{
+                                     key, f, f.families(), metrics, metrics.height(), {}}));
     }
-    return *it;
+    m_lastFont = it->get();
+    return *m_lastFont;
 }
 
-DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height)
+double Engine::FontEntry::width(const QString &text)
+{
+    // Measuring shapes the text; a text measured before in this font answers at once. The
+    // widths of a long report of distinct texts are dropped now and then to bound the memory.
+    constexpr qsizetype kMaxWidths = 4096;
+    const auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() >= kMaxWidths)
+        widths.clear();
+    const double w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
+}
+
+DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height,
+                            WidthMemo &memo)
 {
     QString text = source;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (text.contains(u'\r'))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const bool arabic = o.rightToLeft || hasArabic(text);
-    const QFont font = fontFor(o, arabic);
+    FontEntry &font = fontFor(o, arabic);
 
     DrawItem d;
     d.type = DrawItem::Type::Text;
     d.name = o.name;
     d.text = text;
-    d.families = font.families();
+    d.families = font.families;
     d.fontSize = o.fontSize;
     d.bold = o.bold;
     d.italic = o.italic;
@@ -308,22 +349,28 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     d.align = quint32(o.hAlign & Qt::AlignHorizontal_Mask);
     d.color = o.color;
 
-    QTextOption option(Qt::Alignment(d.align));
-    option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                  : QTextOption::NoWrap);
     const double areaWidth = qMax(1.0, o.bounds.width() - 2 * kPadding);
+    // A text of a fixed height shows no line that starts below its frame but its first: once
+    // the lines reach that far the rest is not laid out. They then fill the frame, so the
+    // vertical alignment moves nothing either way.
+    const auto full = [&](double y) {
+        return !o.autoGrow && !d.lines.isEmpty() && y + 2 * kPadding >= o.bounds.height();
+    };
     double y = 0;
-    const QStringList paragraphs = text.split(u'\n');
-    const QFontMetricsF metrics(font, &measureDevice());
-    for (const QString &para : paragraphs) {
+    const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
-        if (metrics.horizontalAdvance(para) <= areaWidth) {
-            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, metrics.height())});
-            y += metrics.height();
-            continue;
+        if (memo.font != &font || memo.text != para)
+            memo = {&font, para, font.width(para)};
+        if (memo.width <= areaWidth) {
+            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, font.height)});
+            y += font.height;
+            return;
         }
-        QTextLayout layout(para, font, &measureDevice());
+        QTextOption option(Qt::Alignment(d.align));
+        option.setTextDirection(o.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                      : QTextOption::NoWrap);
+        QTextLayout layout(para, font.font, &measureDevice());
         layout.setTextOption(option);
         layout.setCacheEnabled(false);
         layout.beginLayout();
@@ -332,8 +379,22 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
             d.lines.append({para.mid(line.textStart(), line.textLength()),
                             QRectF(kPadding, y + kPadding, areaWidth, line.height())});
             y += line.height();
+            if (full(y))
+                break;
         }
         layout.endLayout();
+    };
+    // Paragraphs at each line feed; a text of one paragraph is laid out as it stands.
+    for (qsizetype from = 0; !full(y);) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        if (from == 0 && end < 0) {
+            layParagraph(text);
+            break;
+        }
+        layParagraph(text.mid(from, (end < 0 ? text.size() : end) - from));
+        if (end < 0)
+            break;
+        from = end + 1;
     }
     const double content = y + 2 * kPadding;
     height = o.autoGrow ? qMax(o.bounds.height(), content) : o.bounds.height();
@@ -342,13 +403,16 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
         shift = qMax(0.0, height - content);
     else if (o.vAlign & Qt::AlignVCenter)
         shift = qMax(0.0, (height - content) / 2);
-    QVector<TextLine> kept;
+    // Lines are in order down the text: the first that starts below the frame ends the kept.
+    qsizetype kept = 0;
     for (TextLine &l : d.lines) {
         l.rect.translate(0, shift);
-        if (l.rect.top() < height - kPadding || kept.isEmpty())
-            kept.append(l);
+        if (l.rect.top() < height - kPadding || kept == 0)
+            ++kept;
+        else
+            break;
     }
-    d.lines = kept;
+    d.lines.resize(kept);
     return d;
 }
 
@@ -397,7 +461,7 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
             segments = &*it;
         }
         double height = 0;
-        DrawItem t = layoutText(o, expand(*segments, o.displayFormat), height);
+        DrawItem t = layoutText(o, expand(*segments, o.displayFormat), height, c.width);
         t.rect = QRectF(o.bounds.left(), o.bounds.top(), o.bounds.width(), height);
         for (TextLine &l : t.lines)
             l.rect.translate(o.bounds.topLeft());
@@ -457,12 +521,12 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
         if (symbol.isValid()) {
             QRectF bars = o.bounds;
             if (o.showText) {
-                const QFont font = fontFor(o, false);
-                d.families = font.families();
+                const FontEntry &font = fontFor(o, false);
+                d.families = font.families;
                 d.fontSize = o.fontSize;
                 d.color = o.color;
                 d.text = symbol.humanText;
-                const double textHeight = QFontMetricsF(font, &measureDevice()).height();
+                const double textHeight = font.height;
                 bars.setHeight(qMax(1.0, bars.height() - textHeight));
             }
             const double module = bars.width() / symbol.modules.size();
@@ -489,8 +553,8 @@ void Engine::addObject(Instance &inst, const ReportObject &o, const ReportObject
         d.smooth = false;
         // A text set before printing is encoded as it stands.
         const QString text = o.text != original.text ? o.text
-                             : c.field ? valueText(c.field->evaluate(*this))
-                                       : expand(c.text, QString());
+                             : c.field               ? valueText(c.field->evaluate(*this))
+                                                     : expand(c.text, QString());
         const QImage symbol = qrSymbol(text, o.margin);
         if (!symbol.isNull()) {
             // The symbol sets the printed size; the placed size in the template stays.
@@ -510,6 +574,7 @@ Engine::Instance Engine::build(const Band &band)
 {
     Instance inst;
     inst.height = band.height;
+    inst.items.reserve(band.objects.size());
     for (const auto &o : band.objects) {
         const Compiled &c = m_objects[o.get()];
         // The counting pass only needs heights: objects of a fixed size are skipped.
@@ -538,10 +603,10 @@ double Engine::limit() const
     return bottom;
 }
 
-void Engine::place(const Instance &inst)
+void Engine::place(Instance &&inst)
 {
     const QPointF offset(mm(m_page->marginLeft), m_y);
-    for (DrawItem d : inst.items) {
+    for (DrawItem &d : inst.items) {
         d.rect.translate(offset);
         for (TextLine &l : d.lines)
             l.rect.translate(offset);
@@ -556,6 +621,8 @@ void Engine::startPage()
 {
     ++m_pageNo;
     m_current = PreparedPage();
+    // Pages of one report hold about as many items as the last.
+    m_current.items.reserve(m_lastPageItems);
     m_current.widthMm = m_page->widthMm();
     m_current.heightMm = m_page->heightMm();
     m_pageOpen = true;
@@ -577,6 +644,7 @@ void Engine::endPage()
             e->resetAccumulators();
     }
     m_pageOpen = false;
+    m_lastPageItems = m_current.items.size();
     if (!m_counting) {
         m_report.m_prepared.addPage(std::move(m_current));
         if (m_report.onProgress)
@@ -593,7 +661,7 @@ void Engine::printBand(const Band &band, double keepWithNext)
         startPage();
         inst = build(band);
     }
-    place(inst);
+    place(std::move(inst));
     if (isFooter(band.kind)) {
         for (Expression *e : m_footerExpressions.value(&band))
             e->resetAccumulators();

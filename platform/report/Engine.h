@@ -5,8 +5,10 @@
 #include "platform/report/Report.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QSet>
+#include <memory>
 #include <vector>
 
 namespace norvane::data {
@@ -22,8 +24,16 @@ public:
     bool run();
 
     QVariant name(const QString &dataSet, const QString &name) override;
+    QVariant slotName(const QString &dataSet, const QString &name, NameSlot &slot) override;
 
 private:
+    struct FontEntry;
+    // The last text an object measured and its width: values often repeat row after row.
+    struct WidthMemo {
+        const FontEntry *font = nullptr;
+        QString text;
+        double width = 0;
+    };
     struct Segment {
         QString literal;
         std::shared_ptr<Expression> expression;
@@ -32,6 +42,7 @@ private:
         std::vector<Segment> text;
         std::shared_ptr<Expression> visible;
         std::shared_ptr<Expression> field;
+        mutable WidthMemo width;
     };
     struct Frame {
         const Band *band;
@@ -41,6 +52,35 @@ private:
     struct Instance {
         std::vector<DrawItem> items;
         double height = 0;
+    };
+    // What a font's settings map to, made once per run: the font, its metrics and the widths
+    // of the texts measured in it (texts repeat from row to row).
+    struct FontKey {
+        QString name;
+        double size;
+        bool bold;
+        bool italic;
+        bool arabic;
+        bool operator==(const FontKey &o) const
+        {
+            // A size that is not a number still finds its own entry.
+            const bool sameSize = size == o.size || (size != size && o.size != o.size);
+            return sameSize && bold == o.bold && italic == o.italic && arabic == o.arabic
+                   && name == o.name;
+        }
+        friend size_t qHash(const FontKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.name, k.size, k.bold, k.italic, k.arabic);
+        }
+    };
+    struct FontEntry {
+        FontKey key;
+        QFont font;
+        QStringList families;
+        QFontMetricsF metrics;
+        double height;
+        QHash<QString, double> widths;
+        double width(const QString &text);
     };
     struct PageBands {
         const Band *title = nullptr;
@@ -64,14 +104,15 @@ private:
     void printBand(const Band &band, double keepWithNext = 0);
     void printDataBand(const Band &band);
     Instance build(const Band &band);
-    void place(const Instance &instance);
+    void place(Instance &&instance);
     void addObject(Instance &inst, const ReportObject &object, const ReportObject &original,
                    const Compiled &compiled);
     QString expand(const std::vector<Segment> &segments, const QString &displayFormat);
     QString format(const QVariant &value, const QString &displayFormat,
                    const data::Field *field) const;
-    DrawItem layoutText(const ReportObject &o, const QString &text, double &height);
-    QFont fontFor(const ReportObject &o, bool arabic);
+    DrawItem layoutText(const ReportObject &o, const QString &text, double &height,
+                        WidthMemo &memo);
+    FontEntry &fontFor(const ReportObject &o, bool arabic);
     QImage pictureFor(const ReportObject &o, const Compiled &compiled);
     QVariant fieldValue(const data::Field *field);
     QVariant variableValue(const QString &name);
@@ -87,7 +128,8 @@ private:
     QHash<const Band *, std::vector<Expression *>> m_footerExpressions;
     QHash<QString, std::shared_ptr<Expression>> m_variables;
     std::vector<std::shared_ptr<Expression>> m_all;
-    QHash<QString, QFont> m_fonts;
+    QHash<FontKey, std::shared_ptr<FontEntry>> m_fonts;
+    FontEntry *m_lastFont = nullptr;
     QHash<QString, QImage> m_files;
     QSet<QString> m_warned;
     QSet<QString> m_evaluatingVariables;
@@ -101,6 +143,7 @@ private:
     PageBands m_pageBands;
     bool m_firstOfTemplatePage = true;
     PreparedPage m_current;
+    size_t m_lastPageItems = 0;
     bool m_pageOpen = false;
     double m_y = 0;
     double m_bodyStart = 0;

@@ -156,6 +156,7 @@ struct Expression::Node {
     QString name; // name, operator or function (upper case for operators and functions)
     std::vector<std::unique_ptr<Node>> args;
     mutable Accumulator acc;
+    mutable NameSlot slot; // names: what the context keeps of them
 };
 
 namespace {
@@ -584,7 +585,7 @@ QVariant eval(const Node &n, ExpressionContext &ctx)
     case Node::Type::Literal:
         return n.literal;
     case Node::Type::Name:
-        return ctx.name(n.dataSet, n.name);
+        return ctx.slotName(n.dataSet, n.name, n.slot);
     case Node::Type::Unary: {
         const QVariant v = eval(*n.args[0], ctx);
         if (n.name == u"NOT")

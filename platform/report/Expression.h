@@ -35,6 +35,14 @@ struct Accumulator {
 
 class Expression;
 
+// What a context may keep of one name of an expression between evaluations, such as the field
+// it was found as; the context checks it still holds before using it.
+struct NameSlot {
+    const void *source = nullptr;
+    const void *target = nullptr;
+    int index = -1;
+};
+
 // What an expression reads while it is evaluated.
 class ExpressionContext
 {
@@ -42,6 +50,12 @@ public:
     virtual ~ExpressionContext() = default;
     // A name, qualified by a data set or not (dataSet empty); null when nothing knows it.
     virtual QVariant name(const QString &dataSet, const QString &name) = 0;
+    // The same for a name of an expression, with the slot that name keeps for the context.
+    virtual QVariant slotName(const QString &dataSet, const QString &name, NameSlot &slot)
+    {
+        Q_UNUSED(slot);
+        return this->name(dataSet, name);
+    }
 };
 
 class Expression

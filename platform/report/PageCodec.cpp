@@ -11,17 +11,30 @@ namespace {
 class PageWriter
 {
 public:
-    explicit PageWriter(QByteArray &out) : m_out(out) {}
+    // Bytes go straight into the array, grown by doubling and cut to size by finish(): a page
+    // is many small writes, each then a copy and no more.
+    PageWriter(QByteArray &out, qsizetype expected) : m_out(out) { grow(expected); }
     template <typename T>
     void raw(const T &v)
     {
-        m_out.append(reinterpret_cast<const char *>(&v), sizeof(T));
+        put(&v, sizeof(T));
     }
+    void put(const void *data, size_t n)
+    {
+        if (m_size + qsizetype(n) > m_out.size())
+            grow(qMax(m_out.size() * 2, m_size + qsizetype(n)));
+        std::memcpy(m_data + m_size, data, n);
+        m_size += qsizetype(n);
+    }
+    qsizetype size() const { return m_size; }
+    // Overwrites bytes written before.
+    void patch(qsizetype at, const void *data, size_t n) { std::memcpy(m_data + at, data, n); }
+    void finish() { m_out.resize(m_size); }
     void u8(bool v) { raw(quint8(v)); }
     void text(const QString &s)
     {
         raw(quint32(s.size()));
-        m_out.append(reinterpret_cast<const char *>(s.constData()), s.size() * 2);
+        put(s.constData(), size_t(s.size()) * 2);
     }
     void texts(const QStringList &list)
     {
@@ -45,11 +58,19 @@ public:
     void bytes(const QByteArray &b)
     {
         raw(quint32(b.size()));
-        m_out.append(b);
+        put(b.constData(), size_t(b.size()));
     }
 
 private:
+    void grow(qsizetype size)
+    {
+        m_out.resize(size);
+        m_data = m_out.data();
+    }
+
     QByteArray &m_out;
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
 };
 
 // Reads from the bytes; once past their end every read fails and answers zeroes.
@@ -161,7 +182,8 @@ QImage imageOf(const QByteArray &bytes)
 QByteArray encodePage(const PreparedPage &page)
 {
     QByteArray out;
-    PageWriter w(out);
+    // About what a short text takes; longer ones grow the array.
+    PageWriter w(out, 64 + qsizetype(page.items.size()) * 256);
     w.raw(page.widthMm);
     w.raw(page.heightMm);
     w.raw(quint32(page.items.size()));
@@ -169,7 +191,7 @@ QByteArray encodePage(const PreparedPage &page)
         // Each item: its type, the size of the rest, then its fields; a text leads with what a
         // visit of the texts reads, so the visit can step over the rest at once.
         w.raw(quint8(d.type));
-        const qsizetype sizeAt = out.size();
+        const qsizetype sizeAt = w.size();
         w.raw(quint32(0));
         w.rect(d.rect);
         switch (d.type) {
@@ -212,9 +234,10 @@ QByteArray encodePage(const PreparedPage &page)
         w.raw(d.frameWidth);
         w.color(d.frameColor);
         w.color(d.fill);
-        const quint32 size = quint32(out.size() - sizeAt - qsizetype(sizeof(quint32)));
-        std::memcpy(out.data() + sizeAt, &size, sizeof(size));
+        const quint32 size = quint32(w.size() - sizeAt - qsizetype(sizeof(quint32)));
+        w.patch(sizeAt, &size, sizeof(size));
     }
+    w.finish();
     return out;
 }
 

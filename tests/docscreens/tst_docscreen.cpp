@@ -4,6 +4,7 @@
 #include "client/stock/vouchers/StockIn.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
@@ -95,6 +96,16 @@ private slots:
         QCOMPARE(screen->Status->height(), 0);
         const QStringList shots = test::saveScreenshots(screen, QStringLiteral("StockIn"));
         QVERIFY(!shots.contains(QString()));
+        // In Arabic the store number box shows its number where it is drawn: no control of the
+        // header lies over a box, and the window shows the box as the box draws itself.
+        test::showInLanguage(screen, true);
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
+        QCOMPARE(test::coveredBoxes(screen), QStringList());
+        const QRect storeBox(screen->xStore_id->mapTo(screen, QPoint()),
+                             screen->xStore_id->size());
+        QCOMPARE(screen->grab(storeBox).toImage().convertToFormat(QImage::Format_RGB32),
+                 screen->xStore_id->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        test::showInLanguage(screen, false);
         // The store list refilled in the other language puts the header into edit unchanged.
         doc.db1.checkBrowseMode();
 

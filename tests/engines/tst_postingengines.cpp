@@ -7,12 +7,24 @@
 #include "server/services/engines/PositionBook.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDeadlineTimer>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
 using namespace norvane;
 using namespace norvane::test;
 using namespace norvane::services::engines;
 using Outcome = PositionBook::Outcome;
 
 Q_DECLARE_METATYPE(norvane::services::engines::PositionBook::Outcome)
+
+// What one session does to the holders' ledger in its own transaction.
+enum class LedgerStep { FillJanuary, PostNovember, PostJanuary };
+Q_DECLARE_METATYPE(LedgerStep)
 
 namespace {
 
@@ -74,6 +86,56 @@ QStringList moneyRows(db::Connection &conn, const QString &table)
     }
     rows.sort();
     return rows;
+}
+
+LedgerTable heldLedger()
+{
+    return {QStringLiteral("Held_ledger"),
+            {QStringLiteral("Firm_id"), QStringLiteral("Emp_id"), QStringLiteral("Item_id")}};
+}
+
+void runStep(db::Connection &conn, LedgerStep step, Currency amount)
+{
+    MonthlyLedger ledger(conn, heldLedger());
+    const QVariantList key = {7, 3, QStringLiteral("X")};
+    switch (step) {
+    case LedgerStep::FillJanuary:
+        ledger.fillMonth({7}, 2024, 1);
+        break;
+    case LedgerStep::PostNovember:
+        ledger.post(key, 2023, 11, amount, Currency());
+        break;
+    case LedgerStep::PostJanuary:
+        ledger.post(key, 2024, 1, amount, Currency());
+        break;
+    }
+}
+
+// The holder 7/3's months as "yyyymm: opening+in-out=closing".
+QStringList heldRows(db::Connection &conn)
+{
+    const db::Result r = conn.query(
+        QStringLiteral("SELECT Year_id * 100 + Month_id, Qty_start, Qty_in, Qty_out, Qty_end"
+                       " FROM Held_ledger WHERE Firm_id = 7 AND Emp_id = 3 ORDER BY 1"));
+    QStringList rows;
+    for (qsizetype i = 0; i < r.rowCount(); ++i) {
+        rows << QStringLiteral("%1: %2+%3-%4=%5")
+                    .arg(r.integer(i, 0))
+                    .arg(r.money(i, 1).toString(), r.money(i, 2).toString(),
+                         r.money(i, 3).toString(), r.money(i, 4).toString());
+    }
+    return rows;
+}
+
+// True when the PostgreSQL backend `pid` waits for a lock.
+bool waitsForLock(db::Connection &monitor, qint64 pid)
+{
+    return monitor
+               .query(
+                   QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
+                   {pid})
+               .integer(0, 0)
+           > 0;
 }
 
 PositionTable held()
@@ -166,6 +228,71 @@ private slots:
         QCOMPARE(rows, (QStringList{"7/3 202311: 0-8", "7/3 202312: 8-5", "7/3 202401: 5-5",
                                     "7/3 202402: 5-6", "7/4 202312: 0-4", "7/4 202401: 4-4",
                                     "8/3 202312: 0-9"}));
+    }
+
+    // Two sessions on one holder whose latest month is November (closing 10): the first
+    // session's step stays open while the second's runs, until the second has finished or waits
+    // for it. Every month must open with the closing before it, whatever the order.
+    void concurrentSessions_data()
+    {
+        QTest::addColumn<LedgerStep>("first");
+        QTest::addColumn<LedgerStep>("second");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("fill, then post into an earlier month")
+            << LedgerStep::FillJanuary << LedgerStep::PostNovember
+            << QStringList{"202311: 0+13-0=13", "202401: 13+0-0=13"};
+        QTest::newRow("post into an earlier month, then fill")
+            << LedgerStep::PostNovember << LedgerStep::FillJanuary
+            << QStringList{"202311: 0+12-0=12", "202401: 12+0-0=12"};
+        QTest::newRow("both post into the new month")
+            << LedgerStep::PostJanuary << LedgerStep::PostJanuary
+            << QStringList{"202311: 0+10-0=10", "202401: 10+5-0=15"};
+        QTest::newRow("post into the new month, then fill")
+            << LedgerStep::PostJanuary << LedgerStep::FillJanuary
+            << QStringList{"202311: 0+10-0=10", "202401: 10+2-0=12"};
+        QTest::newRow("both fill") << LedgerStep::FillJanuary << LedgerStep::FillJanuary
+                                   << QStringList{"202311: 0+10-0=10", "202401: 10+0-0=10"};
+    }
+    void concurrentSessions()
+    {
+        QFETCH(LedgerStep, first);
+        QFETCH(LedgerStep, second);
+        QFETCH(QStringList, expected);
+        NV_TEST_DATABASE(db);
+        db::Connection &monitor = db.connection();
+        createTables(monitor);
+        MonthlyLedger(monitor, heldLedger())
+            .post({7, 3, QStringLiteral("X")}, 2023, 11, units(10), Currency());
+
+        std::unique_ptr<db::Connection> one = db.openConnection();
+        std::unique_ptr<db::Connection> two = db.openConnection();
+        const bool postgres = db.engine() == db::Engine::PostgreSQL;
+        const qint64 pidOfTwo =
+            postgres ? two->query(QStringLiteral("SELECT pg_backend_pid()")).integer(0, 0) : 0;
+
+        db::Transaction t(*one);
+        runStep(*one, first, units(2));
+        std::atomic<bool> done = false;
+        QString failure;
+        std::thread other([&] {
+            try {
+                db::Transaction t2(*two);
+                runStep(*two, second, units(3));
+                t2.commit();
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            done = true;
+        });
+        // SQLite's write transactions follow one another whatever the timing; on PostgreSQL
+        // the first session stays open until the second has done its work or waits for it.
+        const QDeadlineTimer deadline(30000);
+        while (postgres && !done && !waitsForLock(monitor, pidOfTwo) && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        t.commit();
+        other.join();
+        QCOMPARE(failure, QString());
+        QCOMPARE(heldRows(monitor), expected);
     }
 
     // Netted pairs: back-dated movements that turn later months from one side to the other,

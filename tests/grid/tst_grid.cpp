@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -306,6 +307,48 @@ private slots:
         QCOMPARE(f.ds.recNo(), 1);
         QCOMPARE(f.grid->currentIndex().row(), 0);
         QVERIFY(!m_prompts.isEmpty());
+        f.ds.cancel();
+    }
+
+    // Enter in an open cell editor commits the typed name at once and moves as Enter does
+    // without an editor: to the next column, or from the last shown one to the next row, which
+    // posts the record.
+    void enterInCellEditor_data()
+    {
+        QTest::addColumn<bool>("nameLast"); // the columns after the name hidden
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("state");
+        QTest::newRow("next column") << false << 0 << 1 << int(DataSetState::Edit);
+        QTest::newRow("last column to the next row")
+            << true << 1 << 0 << int(DataSetState::Browse);
+    }
+    void enterInCellEditor()
+    {
+        QFETCH(bool, nameLast);
+        GridForm f;
+        if (nameLast) {
+            for (int c = 1; c < 4; ++c)
+                f.grid->setColumnHidden(f.grid->ModelColumn(c), true);
+        }
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        QApplication::setActiveWindow(&f.form);
+        const QModelIndex name = f.grid->GridModel()->index(0, f.grid->ModelColumn(0));
+        f.grid->setFocus();
+        f.grid->setCurrentIndex(name);
+        f.grid->edit(name);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Pear"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTEST(f.grid->currentIndex().row(), "row");
+        QTEST(f.grid->DataColumn(f.grid->currentIndex().column()), "column");
+        QTEST(int(f.ds.state()), "state");
+        f.ds.setRecNo(1);
+        QCOMPARE(f.ds.fieldByName(u"Name_e")->asString(), QStringLiteral("Pear"));
+        QCOMPARE(m_prompts, QStringList());
         f.ds.cancel();
     }
 

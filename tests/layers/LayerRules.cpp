@@ -77,6 +77,11 @@ const QList<LayerRule> &layerRules()
         {QStringLiteral("common -> server or client"),
          {QStringLiteral("common/")},
          {QStringLiteral("server/"), QStringLiteral("client/")}},
+        // The shared routines read the settings record; the settings use none of them, so the
+        // two libraries link one way.
+        {QStringLiteral("settings -> shared"),
+         {QStringLiteral("common/settings/")},
+         {QStringLiteral("common/shared/")}},
         // The prompt service (nv_prompt) has no widgets although it sits beside them.
         {QStringLiteral("UI-free -> Widgets"),
          uiFreeFolders(),

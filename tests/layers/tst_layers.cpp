@@ -64,6 +64,11 @@ void TestLayers::plantedInclude_data()
     QTest::newRow("common includes client")
         << "common/settings/A.cpp" << QByteArray("#include \"client/foundation/B.h\"")
         << "common -> server or client";
+    QTest::newRow("settings include the shared routines")
+        << "common/settings/A.cpp" << QByteArray("#include \"common/shared/B.h\"")
+        << "settings -> shared";
+    QTest::newRow("shared routines include the settings")
+        << "common/shared/A.cpp" << QByteArray("#include \"common/settings/B.h\"") << "";
     QTest::newRow("UI-free server code includes Qt Widgets")
         << "server/foundation/utils/A.cpp" << QByteArray("#include <QDialog>")
         << "UI-free -> Widgets";
@@ -91,7 +96,7 @@ void TestLayers::plantedInclude()
     writeFile(root, file, "#pragma once\n#include <QObject>\n" + include + "\nint x;\n");
     // The included files exist, as in a real tree.
     for (const char *path :
-         {"client/foundation/B.h", "common/shared/B.h", "platform/ui/B.h",
+         {"client/foundation/B.h", "common/shared/B.h", "common/settings/B.h", "platform/ui/B.h",
           "library/components/core/B.h", "platform/db/B.h", "server/foundation/utils/B.h"})
         writeFile(root, QString::fromLatin1(path), "#pragma once\n");
 

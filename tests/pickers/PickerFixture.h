@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace norvane::test {
 
@@ -43,6 +45,80 @@ struct PickerServer {
 
     StockServer &server;
     ProgramSession session;
+};
+
+// One picker server per engine for a whole test class: the database with its schema, the
+// server and the admin session are made the first time a test of that engine needs them. Each
+// test then gets its engine's server with the tables the tests fill emptied, its program home
+// and its session's proxies in use.
+class SharedPickerServers
+{
+public:
+    // Tables the tests fill; all of them are empty when a server is made.
+    static const QStringList &filledTables()
+    {
+        static const QStringList tables = {
+            QStringLiteral("Items_asm"),    QStringLiteral("Items_units"),
+            QStringLiteral("Items_prices"), QStringLiteral("Items_Barcode"),
+            QStringLiteral("Items_stock"),  QStringLiteral("Trans_b"),
+            QStringLiteral("Items"),        QStringLiteral("LUnit"),
+            QStringLiteral("IGroups"),      QStringLiteral("Vendors")};
+        return tables;
+    }
+
+    // The server of the current engine row, ready for a test; null with the reason in `problem`
+    // when that engine is not available here (`skip`) or the server did not start.
+    PickerServer *take(QString &problem, bool &skip)
+    {
+        const db::Engine engine = currentEngine();
+        Entry &e = m_entries[int(engine) - 1];
+        if (!e.picker) {
+            e = Entry();
+            e.db = std::make_unique<TestDatabase>(engine);
+            if (!e.db->isOpen()) {
+                skip = e.db->shouldSkip();
+                problem = e.db->problem();
+                e = Entry();
+                return nullptr;
+            }
+            e.stock = std::make_unique<StockServer>(*e.db);
+            if (!e.stock->started) {
+                problem = QStringLiteral("the server did not start");
+                e = Entry();
+                return nullptr;
+            }
+            e.picker = std::make_unique<PickerServer>(*e.stock);
+            for (const QString &table : filledTables()) {
+                const db::Result r =
+                    e.db->connection().query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+                if (r.integer(0, 0) != 0) {
+                    problem = table + QStringLiteral(" holds rows of its own");
+                    e = Entry();
+                    return nullptr;
+                }
+            }
+        } else {
+            for (const QString &table : filledTables())
+                e.picker->exec(QStringLiteral("DELETE FROM ") + table);
+        }
+        n47::SetProgramHome(e.db->home().path());
+        e.picker->session.use();
+        return e.picker.get();
+    }
+    // Ends every server (the class's cleanupTestCase()).
+    void clear()
+    {
+        for (Entry &e : m_entries)
+            e = Entry();
+    }
+
+private:
+    struct Entry {
+        std::unique_ptr<TestDatabase> db;
+        std::unique_ptr<StockServer> stock;
+        std::unique_ptr<PickerServer> picker;
+    };
+    std::array<Entry, 2> m_entries; // by db::Engine, from 1
 };
 
 inline void click(QWidget *window, const char *button)
@@ -78,6 +154,17 @@ inline void screenshot(QWidget *window, const QString &name)
 }
 
 } // namespace norvane::test
+
+// `var`: the shared picker server of the current engine row, ready for the test; skips or fails
+// the test when it is not available.
+#define NV_SHARED_PICKER_SERVER(servers, var)                                                     \
+    QString var##Problem;                                                                         \
+    bool var##Skip = false;                                                                       \
+    norvane::test::PickerServer *var##Server = (servers).take(var##Problem, var##Skip);           \
+    if (!var##Server && var##Skip)                                                                \
+        QSKIP(qPrintable(var##Problem));                                                          \
+    QVERIFY2(var##Server, qPrintable(var##Problem));                                              \
+    norvane::test::PickerServer &var = *var##Server
 
 #define NV_PICKER_SERVER(var)                                                                     \
     NV_STOCK_SERVER(var##Stock);                                                                  \

@@ -40,16 +40,22 @@ class tst_itempickers : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // A barcode on several items lists exactly those, without a search line.
     void barcodeOnSeveralItems()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         for (const char *id : {"B1", "B2", "B3", "B4"})
             s.item(QLatin1String(id), QLatin1String(id));
         // The schema keeps a barcode on one item; a database that shares one (imported or
-        // older data) is what the picker path serves.
+        // older data) is what the picker path serves. The index comes back for the next tests.
         s.exec(QStringLiteral("DROP INDEX Item_barcode_Key_2"));
+        const auto restoreIndex = qScopeGuard([&s] {
+            s.exec(QStringLiteral("DELETE FROM Items_Barcode"));
+            s.exec(QStringLiteral("CREATE UNIQUE INDEX Item_barcode_Key_2 ON Items_Barcode"
+                                  " (BarCode)"));
+        });
         for (const char *id : {"B1", "B2", "B3"})
             s.exec(QStringLiteral("INSERT INTO Items_Barcode (Item_ID, BarCode) VALUES (?, ?)"),
                    {QLatin1String(id), QStringLiteral("12345670")});
@@ -99,7 +105,7 @@ private slots:
     {
         QFETCH(QString, barcode);
         QFETCH(bool, usePicker);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.item(QStringLiteral("B4"), QStringLiteral("B4"));
         s.item(QStringLiteral("Q1"), QStringLiteral("Q1"));
         s.exec(
@@ -144,7 +150,7 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(int, flags);
         QFETCH(QString, typed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         s.item(QStringLiteral("A1"), QStringLiteral("abc"), 0, 0);
         s.item(QStringLiteral("9AB"), QStringLiteral("zzz"));
@@ -172,7 +178,7 @@ private slots:
     // Sorting after typing lists the whole base list in the chosen order.
     void sortAfterTyping()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.item(QStringLiteral("C2"), QStringLiteral("bb"));
         s.item(QStringLiteral("C1"), QStringLiteral("cc"));
         s.item(QStringLiteral("C3"), QStringLiteral("aa"));
@@ -230,7 +236,7 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(QStringList, entries);
         QFETCH(QString, refusal);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id)"
                               " VALUES (3, 'Fruit', 'Fruit', 0)"));
         s.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
@@ -276,7 +282,7 @@ private slots:
     // The group and vendor buttons of the find dialog fill the number and its name.
     void findDialogPickers()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id)"
                               " VALUES (3, 'Fruit', 'Fruit', 0), (5, 'Apples', 'Apples', 3)"));
         s.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
@@ -332,7 +338,7 @@ private slots:
     // Enter, F12 and a double-click answer; Esc cancels; a second picker answers "" at once.
     void windowConventions()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.item(QStringLiteral("P1"), QStringLiteral("one"));
         s.item(QStringLiteral("P2"), QStringLiteral("two"));
         DialogDriver<QDialog> driver;
@@ -369,7 +375,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QStringList, listed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
                               " (1, 'حبة', 'Piece'), (2, 'كيلو', 'Kilo'), (3, 'كرتونة', 'Box')"));
         s.item(QStringLiteral("AB-1"), QStringLiteral("tea"));
@@ -403,7 +409,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QStringList, listed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
                               " (1, 'حبة', 'Piece'), (2, 'كيلو', 'Kilo'), (3, 'كرتونة', 'Box')"));
         s.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty) VALUES"
@@ -427,7 +433,7 @@ private slots:
 
     void unitsListEmpty()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         test::PromptRecorder prompts;
         QCOMPARE(int(stock::PickUnit(QString())), 0);
         QCOMPARE(prompts.texts(), QStringList{"No records."});
@@ -452,7 +458,7 @@ private slots:
     {
         QFETCH(int, batches);
         QFETCH(bool, windowShown);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.item(QStringLiteral("M1"), QStringLiteral("milk"));
         const QString row = QStringLiteral(
             "INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date, Qty_in, Qty_out)"
@@ -504,7 +510,7 @@ private slots:
     // With a unit the batch prices of that unit are shown; cancel leaves the fields as they were.
     void stockRowPricesOfUnitAndCancel()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.item(QStringLiteral("M1"), QStringLiteral("milk"));
         s.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                               " Qty_in, Qty_out) VALUES (1, 'M1', 1, 20250101, 5, 0),"
@@ -534,7 +540,7 @@ private slots:
     // The month lookup of the stocktaking import reads the store's rows, zero stock included.
     void expiryMonthOnServer()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         s.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                               " Qty_in, Qty_out) VALUES (1, 'M1', 1, 20240615, 5, 5),"
                               " (1, 'M1', 2, 20240620, 5, 0), (1, 'M1', 3, 20240710, 1, 0)"));
@@ -555,7 +561,7 @@ private slots:
     // Screen tests answer the pickers without a window.
     void scriptedAnswers()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         stock::ScopedPickerAnswers answers;
         answers.push({{"Item_id", "Z9"}});
         answers.pushCancel();
@@ -587,7 +593,7 @@ private slots:
 
     void screenshots()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         if (s.server.db.params().engine != db::Engine::SQLite)
             QSKIP("One engine is enough for pictures.");
         s.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
@@ -640,6 +646,9 @@ private slots:
             QVERIFY(driver.finished());
         }
     }
+
+private:
+    test::SharedPickerServers m_servers;
 };
 
 QTEST_MAIN(tst_itempickers)

@@ -10,6 +10,8 @@
 #include "client/foundation/access/Registries.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/components/core/BiDi.h"
 #include "tests/dialogs/DialogDriver.h"
@@ -476,7 +478,9 @@ private slots:
     }
 
     // The window on a real server in both languages: the invoice typed as digits, Space in the
-    // grid for a line, the vendor boxes and the find menu.
+    // grid for a line, the vendor boxes and the find menu, the blanked store box, Enter in the
+    // grid, the provider names, Refresh listing deleted returns and the line toolbar of a
+    // deleted or posted return.
     void screen()
     {
         NV_STOCK_SCREEN_SERVER(server);
@@ -507,9 +511,17 @@ private slots:
         QCOMPARE(screen->xSerial_id->text(), QStringLiteral("1"));
         QCOMPARE(doc.db1.fieldByName(u"Vendor_id")->asInteger(), 1);
         QCOMPARE(screen->xVendorName->text(), QStringLiteral("Tools vendor"));
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
         QTest::keyClick(screen->xSerial_id, Qt::Key_Backspace);
         QCOMPARE(doc.db1.fieldByName(u"Serial_id")->asInteger(), 0);
+        // The blanked store shows no "0", also when the window is activated again.
+        QCOMPARE(doc.db1.fieldByName(u"Store_id")->asInteger(), 0);
+        QCOMPARE(screen->xStore_id->text(), QString());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(screen, &activate);
+        QCOMPARE(screen->xStore_id->text(), QString());
         QTest::keyClick(screen->xSerial_id, Qt::Key_1);
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
 
         LinePicker picker;
         picker.choose();
@@ -524,9 +536,56 @@ private slots:
         QVERIFY(screen->xSerial_id->isReadOnly());
         QCOMPARE(Currency::fromString(screen->xNet_cost->text()), money(80));
         QCOMPARE(screen->Menu->actions().size(), 4);
+        // Enter in the item name column moves on to the next column.
+        screen->G->setFocus();
+        screen->selectLineColumn(stock::DocColumn::ItemName);
+        QTest::keyClick(screen->G, Qt::Key_Return);
+        QCOMPARE(screen->selectedLineColumn(), stock::DocColumn::ItemName + 1);
+        // The return's lists under its own provider names.
+        QCOMPARE((QStringList{doc.db1.providerName(), doc.db2.providerName(),
+                              doc.Q23_.providerName(), screen->rules().Q2_.providerName(),
+                              doc.Q21_.providerName(), doc.Q22_.providerName()}),
+                 (QStringList{"PRejectdb1", "PRejectdb2", "PRejectQ1", "PRejectQ2", "PRejectQ3",
+                              "PRejectQ4"}));
         const QStringList files = test::saveScreenshots(screen, QStringLiteral("PurchaseReject"));
         QCOMPARE(files.size(), 2);
         QVERIFY(!files.contains(QString()));
+        test::showInLanguage(screen, true);
+        QCOMPARE(test::coveredBoxes(screen), QStringList());
+        test::showInLanguage(screen, false);
+
+        // A second return without lines; the first deleted. The list leaves deleted returns
+        // out (Show_Del_Document is off) until Refresh, which lists them too.
+        QVERIFY(screen->Toolbar2->isEnabled());
+        screen->btnAdd->click();
+        screen->rules().setInvoiceNumber(1);
+        doc.db1.post();
+        QVERIFY(doc.findById(1));
+        prompts.answerYes = true;
+        screen->btnDel->click();
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(!doc.db1.locate(QStringLiteral("Trans_id"), 1));
+        screen->btnRefresh->click();
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(doc.db1.locate(QStringLiteral("Trans_id"), 1));
+        QVERIFY(doc.isDeleted());
+        QVERIFY(!screen->Toolbar2->isEnabled());
+
+        // A posted return has the line toolbar disabled; its lines are still refused with 17.
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Posted = 1 WHERE Trans_type = 6 AND Trans_ID = 2"));
+        QVERIFY(doc.findById(2));
+        screen->btnRefresh->click();
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(!doc.isDeleted());
+        QVERIFY(!screen->Toolbar2->isEnabled());
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.append());
+        QCOMPARE(prompts.boxTexts(), QStringList{screen->rules().msg(PRejMsg::Posted)});
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Posted = 0 WHERE Trans_type = 6 AND Trans_ID = 2"));
+        screen->btnRefresh->click();
+        QVERIFY(screen->Toolbar2->isEnabled());
         screen->close();
     }
 };

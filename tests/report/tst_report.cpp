@@ -38,6 +38,39 @@ private:
         return textsOf(r.prepared(), QStringLiteral("T")).value(0);
     }
 
+    // A text item as laid out, placed at its own top left: what printing it decided.
+    static QString layoutOf(const DrawItem &d)
+    {
+        QString out = QStringLiteral("%1 %2x%3 [%4]")
+                          .arg(d.text)
+                          .arg(d.rect.width())
+                          .arg(d.rect.height())
+                          .arg(d.families.join(u','));
+        for (const TextLine &l : d.lines) {
+            const QRectF r = l.rect.translated(-d.rect.topLeft());
+            out += QStringLiteral(" | %1 @%2,%3 %4x%5")
+                       .arg(l.text)
+                       .arg(r.left())
+                       .arg(r.top())
+                       .arg(r.width())
+                       .arg(r.height());
+        }
+        return out;
+    }
+
+    // The laid-out text items of a prepared report by name, in order.
+    static QStringList layoutsOf(const PreparedReport &prepared, const QString &name)
+    {
+        QStringList out;
+        for (int i = 0; i < prepared.pageCount(); ++i) {
+            for (const auto &d : prepared.page(i)->items) {
+                if (d.name == name && d.type == DrawItem::Type::Text)
+                    out << layoutOf(d);
+            }
+        }
+        return out;
+    }
+
 private slots:
     void expressions_data()
     {
@@ -569,6 +602,92 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("reports"));
         const QString found = ReportFiles::resolve(folder, name);
         QCOMPARE(found, expected.isEmpty() ? QString() : folder + u'/' + expected);
+    }
+
+    // Texts repeat from row to row in objects of other fonts, widths, directions and heights:
+    // each prints as it does alone, in a report of that object and that row only.
+    void repeatedTextsLayOutAsAlone()
+    {
+        const QStringList texts = {
+            QStringLiteral("Item 12"),
+            QStringLiteral("صنف ١٢ طويل الاسم جدا"),
+            QStringLiteral("Item 12"),
+            QStringLiteral("A much longer description that wraps over lines"),
+            QStringLiteral("صنف ١٢ طويل الاسم جدا"),
+            QString(),
+            QStringLiteral("Two\nparagraphs"),
+            QStringLiteral("A much longer description that wraps over lines"),
+            QStringLiteral("Item 12")};
+        const QStringList objects = {
+            QStringLiteral("<text name=\"Narrow\" width=\"60\" height=\"20\" autoGrow=\"1\" "
+                           "text=\"[db.Text]\"/>"),
+            QStringLiteral("<text name=\"Wide\" left=\"70\" width=\"300\" height=\"20\" "
+                           "bold=\"1\" text=\"[db.Text]\"/>"),
+            QStringLiteral("<text name=\"Big\" left=\"380\" width=\"70\" height=\"30\" "
+                           "font=\"Arial\" fontSize=\"16\" italic=\"1\" valign=\"bottom\" "
+                           "text=\"[db.Text]\"/>"),
+            QStringLiteral("<text name=\"Rtl\" left=\"480\" width=\"70\" height=\"40\" "
+                           "rightToLeft=\"1\" align=\"right\" valign=\"center\" "
+                           "text=\"[db.Text]\"/>")};
+        const QStringList names = {"Narrow", "Wide", "Big", "Rtl"};
+        auto band = [](const QString &content) {
+            return page(QStringLiteral("<band kind=\"MasterData\" dataSet=\"db\" height=\"20\">"
+                                       "%1</band>")
+                            .arg(content));
+        };
+        QList<data::Row> rows;
+        for (const QString &t : texts)
+            rows.append({t});
+
+        data::DataSet all;
+        fill(all, {"Text:string"}, rows);
+        Report r;
+        r.bindDataSet(QStringLiteral("db"), &all);
+        QVERIFY(r.loadFromData(band(objects.join(QString())).toUtf8()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QCOMPARE(r.prepared().pageCount(), 1);
+
+        QHash<QString, QStringList> together;
+        for (const QString &name : names) {
+            together[name] = layoutsOf(r.prepared(), name);
+            QCOMPARE(together[name].size(), texts.size());
+        }
+        for (int o = 0; o < objects.size(); ++o) {
+            for (int row = 0; row < texts.size(); ++row) {
+                data::DataSet one;
+                fill(one, {"Text:string"}, {{texts[row]}});
+                Report alone;
+                alone.bindDataSet(QStringLiteral("db"), &one);
+                QVERIFY(alone.loadFromData(band(objects[o]).toUtf8()));
+                QVERIFY2(alone.prepare(), qPrintable(alone.errorString()));
+                QCOMPARE(together[names[o]][row], layoutsOf(alone.prepared(), names[o]).value(0));
+            }
+        }
+
+        // The fonts and widths differ for real: the long text breaks apart in the narrow
+        // object, grows it and its band, and stays one line in the wide one; the fixed-height
+        // texts keep only what starts inside them.
+        const QStringList narrow = layoutsOf(r.prepared(), QStringLiteral("Narrow"));
+        const QStringList wide = layoutsOf(r.prepared(), QStringLiteral("Wide"));
+        QVERIFY(narrow[3].count(QStringLiteral(" | ")) > 2);
+        QCOMPARE(wide[3].count(QStringLiteral(" | ")), 1);
+        std::vector<const DrawItem *> items;
+        for (const auto &d : r.prepared().page(0)->items) {
+            if (d.name == u"Narrow")
+                items.push_back(&d);
+        }
+        QVERIFY(items[0]->families != items[1]->families);
+        QVERIFY(items[3]->rect.height() > 40);
+        QCOMPARE(items[4]->rect.top() - items[3]->rect.top(), items[3]->rect.height());
+        for (const QString &fixed : {QStringLiteral("Big"), QStringLiteral("Rtl")}) {
+            for (const auto &d : r.prepared().page(0)->items) {
+                if (d.name != fixed)
+                    continue;
+                QCOMPARE(d.rect.height(), fixed == u"Big" ? 30.0 : 40.0);
+                for (qsizetype i = 1; i < d.lines.size(); ++i)
+                    QVERIFY(d.lines[i].rect.top() < d.rect.bottom() - 2);
+            }
+        }
     }
 
     void templateFileByLanguage()

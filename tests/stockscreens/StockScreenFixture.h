@@ -32,8 +32,10 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <memory>
@@ -183,6 +185,19 @@ private:
     }
 };
 
+// Shows the window in Arabic (right to left) or in English, as a language switch does.
+inline void showInLanguage(QWidget *window, bool arabic)
+{
+    n47::SetRightToLeft(arabic);
+    const Qt::LayoutDirection dir = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+    if (n47::Tk47Form *fx = n47::Tk47Form::Find(window))
+        fx->SetLang(dir);
+    else
+        window->setLayoutDirection(dir);
+    window->show();
+    QCoreApplication::processEvents();
+}
+
 // Renders the window in English, then in Arabic (right to left), into
 // build/screenshots/<name>_en.png and <name>_ar.png, and leaves it in English. Answers the two
 // paths (empty when a file could not be written).
@@ -191,14 +206,7 @@ inline QStringList saveScreenshots(QWidget *window, const QString &name)
     QStringList files;
     const bool wasRtl = n47::IsRightToLeft();
     for (const bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
-        const Qt::LayoutDirection dir = arabic ? Qt::RightToLeft : Qt::LeftToRight;
-        if (n47::Tk47Form *fx = n47::Tk47Form::Find(window))
-            fx->SetLang(dir);
-        else
-            window->setLayoutDirection(dir);
-        window->show();
-        QCoreApplication::processEvents();
+        showInLanguage(window, arabic);
         const QString file = screenshotDir() + u'/' + name
                              + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"));
         files << (window->grab().save(file) ? file : QString());
@@ -209,6 +217,31 @@ inline QStringList saveScreenshots(QWidget *window, const QString &name)
     else
         window->setLayoutDirection(wasRtl ? Qt::RightToLeft : Qt::LeftToRight);
     return files;
+}
+
+// The shown edit boxes of the window that a shown control of their parent drawn after them
+// (over them) overlaps, hiding part of their text: "box under other" by object or class name.
+inline QStringList coveredBoxes(QWidget *window)
+{
+    const auto name = [](const QWidget *w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
+    };
+    QStringList covered;
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        QWidget *parent = box->parentWidget();
+        if (!box->isVisible() || !parent || qobject_cast<QComboBox *>(parent))
+            continue;
+        // Siblings are drawn in the order of the parent's children.
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(box) + 1; i < siblings.size(); ++i) {
+            auto *other = qobject_cast<QWidget *>(siblings.at(i));
+            if (other && other->isVisible() && !other->isWindow()
+                && other->geometry().intersects(box->geometry()))
+                covered << name(box) + QStringLiteral(" under ") + name(other);
+        }
+    }
+    return covered;
 }
 
 // Transport rows "tcp" and "http" (a column "transport").

@@ -197,9 +197,20 @@ private slots:
     }
 
     // A quantity typed into the grid's cell: the line read again under the open cell editor
-    // is the one edited, and its difference is posted.
+    // is the one edited, and its difference is posted. Tab and Enter both commit the value
+    // at once; Enter moves to the next shown column (the cost is hidden here).
+    void gridCellEdit_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("nextColumn");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << QString();
+        QTest::newRow("enter") << int(Qt::Key_Return) << QStringLiteral("Price");
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << QStringLiteral("Price");
+    }
     void gridCellEdit()
     {
+        QFETCH(int, key);
+        QFETCH(QString, nextColumn);
         NV_STOCK_SCREEN_SERVER(server);
         seedVoucherSamples(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
@@ -227,9 +238,14 @@ private slots:
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("7"));
-        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::keyClick(editor, Qt::Key(key));
         QCOMPARE(doc.db2.state(), DataSetState::Edit);
         QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 1);
+        QCOMPARE(doc.db2.fieldByName(u"Qty")->asCurrency(), Currency::fromUnits(7));
+        if (!nextColumn.isEmpty()) {
+            QCOMPARE(screen->G->currentIndex(), cell.siblingAtColumn(screen->G->ModelColumn(
+                                                    screen->lineColumn(nextColumn)->Index())));
+        }
         doc.db2.post();
         QCOMPARE(server.count(QStringLiteral("Trans_b"),
                               QStringLiteral("Row_id = 1 AND Qty = 7 AND Qty_out = 7")),

@@ -4,6 +4,7 @@
 #include "client/foundation/access/PrintHooks.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/StockTransfer.h"
+#include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -232,6 +233,12 @@ private slots:
         QVERIFY(screen->k47dbSpeedButton1->isHidden());
         const QStringList shots = saveScreenshots(screen, QStringLiteral("StockTransfer"));
         QVERIFY(!shots.contains(QString()));
+        // In Arabic both store numbers show: no control of the header lies over a box.
+        showInLanguage(screen, true);
+        QCOMPARE(coveredBoxes(screen), QStringList());
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
+        QCOMPARE(screen->xTStore_id->text(), QStringLiteral("2"));
+        showInLanguage(screen, false);
         doc.db1.checkBrowseMode();
         screen->C1->SetChecked(true);
         screen->btnAdd->click();

@@ -172,12 +172,12 @@ void DocModel::openData(bool listDeleted)
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
-    dataaccess::OpenQuery(Q21_, m_type.screenKey + m_type.itemNamesSet,
+    dataaccess::OpenQuery(Q21_, m_type.provider(m_type.itemNamesSet),
                           sqlText(QStringLiteral("ItemNames")));
     indexItemNames();
-    dataaccess::OpenQuery(Q22_, m_type.screenKey + m_type.unitNamesSet,
+    dataaccess::OpenQuery(Q22_, m_type.provider(m_type.unitNamesSet),
                           sqlText(QStringLiteral("UnitNames")));
-    dataaccess::OpenQuery(Q23_, m_type.screenKey + m_type.storeNamesSet,
+    dataaccess::OpenQuery(Q23_, m_type.provider(m_type.storeNamesSet),
                           sqlText(QStringLiteral("StoreNames")));
     const QString headers = listDeleted || shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))

@@ -70,6 +70,19 @@ void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fie
     });
 }
 
+// The kit's edits and drop lists have a fixed width; one given another minimum or maximum
+// afterwards (setMaximumWidth(60), setMinimumWidth(180)) holds a minimum above its maximum.
+// The widget is then as wide as its minimum, but a right-to-left layout places it by its
+// maximum at the right edge of its cell, so it runs over the control to its right and hides
+// its own text or that control's. Such a widget keeps the width it is shown with, its minimum,
+// in both directions.
+void settleWidthConflicts(QWidget *form)
+{
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (w->maximumWidth() < w->minimumWidth())
+            w->setMaximumWidth(w->minimumWidth());
+}
+
 } // namespace
 
 n47::TsDBSpeedButtonMod *DocScreen::toolButton(QWidget *bar, const char *name,
@@ -184,6 +197,8 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
 
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         theme::RestyleForm(this, true);
+        // The screen's own controls are made by now too.
+        settleWidthConflicts(this);
         dialogs::FillDbDropList(*xStoreName_, m_model->sqlText(QStringLiteral("StoreList")),
                                 QStringLiteral("Store_id"), QStringLiteral("NameA"),
                                 QStringLiteral("NameE"));
@@ -639,7 +654,10 @@ void DocScreen::showHeaderState()
         if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
             edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
-    Toolbar2->setEnabled(!deleted);
+    const data::Field *posted = m_model->type().postedDisablesLineToolbar && m_model->hasHeader()
+                                    ? m_model->db1.findField(u"Posted")
+                                    : nullptr;
+    Toolbar2->setEnabled(!deleted && !(posted && posted->asBoolean()));
     Status->setFixedHeight(deleted ? 32 : 0);
     G->SetReadonly(deleted);
     showTotals();

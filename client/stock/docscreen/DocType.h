@@ -200,16 +200,23 @@ struct DocType {
     bool addNeedsLines = false;
     // The Refresh button lists deleted documents too, whatever Show_Del_Document says.
     bool refreshListsDeleted = false;
+    // A header whose Posted is set has the line toolbar disabled, as a deleted one has (the
+    // document's refusals still guard the lines).
+    bool postedDisablesLineToolbar = false;
     // Header fields besides Trans_date that hold integer dates and show as dates.
     QStringList headerDates;
     // The total's caption; empty: purchase and sales totals.
     QString totalCaptionE;
     QString totalCaptionA;
 
-    // "Stock_In" + "db1", the provider names of the screen's data sets.
-    QString provider(const char *dataSetName) const
+    // The first part of the screen's provider names; empty: the screen key.
+    QString providerPrefix;
+
+    // "Stock_In" + "db1", the provider names of the screen's data sets (and, with the suffixes
+    // above, of its name lookups).
+    QString provider(QAnyStringView dataSetName) const
     {
-        return screenKey + QLatin1String(dataSetName);
+        return (providerPrefix.isEmpty() ? screenKey : providerPrefix) + dataSetName.toString();
     }
 };
 

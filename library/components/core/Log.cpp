@@ -1,6 +1,9 @@
 #include "Log.h"
 
 #include "ProgramPaths.h"
+#include "platform/core/Clock.h"
+
+#include <QDate>
 
 #include <QFile>
 #include <QMutex>
@@ -61,6 +64,14 @@ bool AppendLogLine(const QString &fileName, const QString &text)
     const bool ok = file.write(line) == line.size();
     file.close();
     return ok && file.error() == QFileDevice::NoError;
+}
+
+bool WriteDailyLog(const QString &text)
+{
+    return AppendLogLine(ProgPath() + AppName()
+                             + norvane::clock::today().toString(QStringLiteral("yyyyMMdd"))
+                             + QStringLiteral(".log"),
+                         text);
 }
 
 } // namespace n47

@@ -26,4 +26,8 @@ inline constexpr int MaxLogLineChars = 2000;
 // could not be opened or written.
 bool AppendLogLine(const QString &fileName, const QString &text);
 
+// Appends one line to ProgPath() + AppName() + yyyymmdd (today by the program's clock) + ".log".
+// False when the file could not be written.
+bool WriteDailyLog(const QString &text);
+
 } // namespace n47

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <QValidator>
 
 namespace n47 {
 
@@ -128,6 +131,33 @@ public:
                 break;
         }
         p->restore();
+    }
+
+protected:
+    // Enter in an open cell editor commits the value at once and moves on as Enter does
+    // without an editor; the item view's own handling would commit only later, from the event
+    // loop, and stay in the cell.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress
+            && m_grid->MovesOnEnter(static_cast<QKeyEvent *>(event))) {
+            // A line editor's validator gets its fix-up first; input it still refuses stays.
+            if (auto *line = qobject_cast<QLineEdit *>(editor);
+                line && !line->hasAcceptableInput()) {
+                QString text = line->text();
+                if (line->validator())
+                    line->validator()->fixup(text);
+                line->setText(text);
+                if (!line->hasAcceptableInput())
+                    return true;
+            }
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            m_grid->MoveOnEnter();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -550,24 +580,34 @@ void Tk47CustomDBGrid::scrollContentsBy(int dx, int dy)
         m_footer->DoPaint();
 }
 
+bool Tk47CustomDBGrid::MovesOnEnter(const QKeyEvent *e) const
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+           && e->modifiers() == Qt::NoModifier && !(m_options & dgRowSelect);
+}
+
+void Tk47CustomDBGrid::MoveOnEnter()
+{
+    // The next column, from the last one to the first of the next row.
+    const QModelIndex cur = currentIndex();
+    int col = cur.column() + 1;
+    while (col < m_model->columnCount() && (isColumnHidden(col) || DataColumn(col) < 0))
+        ++col;
+    if (col < m_model->columnCount()) {
+        setCurrentIndex(m_model->index(cur.row(), col));
+    } else if (cur.row() + 1 < m_model->rowCount()) {
+        int first = m_viewRecordNo ? 1 : 0;
+        while (first < m_model->columnCount() && isColumnHidden(first))
+            ++first;
+        setCurrentIndex(m_model->index(cur.row() + 1, first));
+    }
+}
+
 void Tk47CustomDBGrid::keyPressEvent(QKeyEvent *e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && e->modifiers() == Qt::NoModifier && !(m_options & dgRowSelect)
-        && !isPersistentEditorOpen(currentIndex()) && state() != EditingState) {
-        // Enter moves to the next column, from the last one to the first of the next row.
-        const QModelIndex cur = currentIndex();
-        int col = cur.column() + 1;
-        while (col < m_model->columnCount() && (isColumnHidden(col) || DataColumn(col) < 0))
-            ++col;
-        if (col < m_model->columnCount()) {
-            setCurrentIndex(m_model->index(cur.row(), col));
-        } else if (cur.row() + 1 < m_model->rowCount()) {
-            int first = m_viewRecordNo ? 1 : 0;
-            while (first < m_model->columnCount() && isColumnHidden(first))
-                ++first;
-            setCurrentIndex(m_model->index(cur.row() + 1, first));
-        }
+    // With a cell editor open the grid's delegate takes Enter.
+    if (MovesOnEnter(e) && !isPersistentEditorOpen(currentIndex()) && state() != EditingState) {
+        MoveOnEnter();
         e->accept();
         return;
     }

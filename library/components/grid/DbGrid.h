@@ -154,6 +154,13 @@ public:
 
     Tk47GridModel *GridModel() const { return m_model; }
 
+    // Enter with no shift key moves to the next column unless whole rows are selected, in a
+    // cell editor too (which commits its value first).
+    bool MovesOnEnter(const QKeyEvent *e) const;
+    // The move of Enter: the next shown data column, from the last one to the first column of
+    // the next row.
+    void MoveOnEnter();
+
 signals:
     void languageApplied();
 

@@ -1,7 +1,9 @@
 #include "server/services/engines/MonthlyLedger.h"
 
+#include "platform/db/ClientRules.h"
 #include "server/services/engines/EngineSql.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace norvane::services::engines {
@@ -217,6 +219,21 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
 
 void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 month)
 {
+    // The rows are made from the earlier closings of many keys at once. A posting of another
+    // session into an earlier month, still open, would neither be read here nor move the rows
+    // made here (its later-months update does not see them): so no one else writes the table
+    // until this transaction ends, and postings already open end first. A lock needs a
+    // transaction: a call outside one gets its own.
+    std::optional<db::Transaction> own;
+    if (!m_conn.inTransaction())
+        own.emplace(m_conn);
+    const QString lock = m_sql.tableWriteLock(m_table.table);
+    if (!lock.isEmpty()) {
+        // The server's own statement: the rules for a client's statements refuse locks.
+        const db::ServerAuthorityScope own(m_conn);
+        m_conn.exec(lock);
+    }
+
     const QString keyText = number(monthKey(year, month));
     const QStringList fixed = m_table.keys.mid(0, fixedKey.size());
     // The latest earlier month of the same key as row p.
@@ -250,6 +267,8 @@ void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 
                     + QStringLiteral(" p WHERE ") + where
                     + QStringLiteral(" ON CONFLICT DO NOTHING"),
                 fixedKey);
+    if (own)
+        own->commit();
 }
 
 void MonthlyLedger::copyLatestTo(const QVariantList &key, const QString &master,

@@ -14,8 +14,10 @@
 //
 // Each posting takes a transaction-scoped lock on its key first (Dialect::keyLock), so that
 // postings of one key from several sessions follow one another; it belongs inside the caller's
-// transaction. The new month's row takes its opening from the latest earlier month in one
-// INSERT ... SELECT, and later months move in one UPDATE. Database errors propagate.
+// transaction. The month filler keeps other writers off the whole table for the rest of its
+// transaction (Dialect::tableWriteLock), as it reads and writes many keys. The new month's row
+// takes its opening from the latest earlier month in one INSERT ... SELECT, and later months
+// move in one UPDATE. Database errors propagate.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
