@@ -2,16 +2,19 @@
 // line's checks, its number, stock and item ledger, the row, the totals step with the header
 // save, the vendor's credit moved by the difference, in one session transaction) against
 // the raw engine library running the same per-line statements in one transaction per line.
-// Prints the ratio and the last 50 saves against the first 50 (the totals step must not grow
-// with the invoice), and the server calls of one line save by method. PostgreSQL runs when the
-// NORVANE_PG_* environment names a server.
+// The two sides alternate in rounds of 100 lines; prints each round's ratio, their median and
+// best, the last 50 saves against the first 50 (the totals step must not grow with the
+// invoice), the server calls of one line save by method and the machine's load. PostgreSQL
+// runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/purchasing/PurchaseInvoiceModel.h"
 #include "tests/purchasing/PurchasingFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMap>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace norvane;
@@ -20,6 +23,7 @@ using namespace norvane::test;
 namespace {
 
 constexpr int Lines = 500;
+constexpr int Round = 100;
 constexpr int Window = 50;
 
 // The raw statements of line i of invoice 2 (so they do not meet ours): the row, stock, ledger,
@@ -95,30 +99,43 @@ void benchEngine(db::Engine engine)
     inv.rules.setVendorCode(QStringLiteral("V3"));
     doc.db1.post();
     QList<double> times;
+    QList<double> ratios;
+    double ours = 0, raw = 0;
     const int callsBefore = session.session.client->calls;
     QStringList oneSave;
-    for (int i = 0; i < Lines; ++i) {
-        const qsizetype first = session.session.client->methods.size();
-        times << bench::timed([&] {
-            doc.db2.append();
-            doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X"));
-            doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
-            doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(5));
-            doc.db2.post();
-        });
-        if (i == Window)
-            oneSave = session.session.client->methods.mid(first);
+    for (int round = 0; round < Lines / Round; ++round) {
+        double oursRound = 0;
+        for (int i = round * Round; i < (round + 1) * Round; ++i) {
+            const qsizetype first = session.session.client->methods.size();
+            const double t = bench::timed([&] {
+                doc.db2.append();
+                doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X"));
+                doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
+                doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(5));
+                doc.db2.post();
+            });
+            times << t;
+            oursRound += t;
+            if (i == Window)
+                oneSave = session.session.client->methods.mid(first);
+        }
+        const double rawRound =
+            bench::rawRun(db, Round, [round](int i) { return rawLine(round * Round + i); });
+        ratios << oursRound / rawRound;
+        ours += oursRound;
+        raw += rawRound;
     }
     const double callsPerSave =
         double(session.session.client->calls - callsBefore) / double(Lines);
-    double ours = 0;
-    for (double t : times)
-        ours += t;
     const int saved = int(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_id = 3")));
-    const double raw = bench::rawRun(db, Lines, rawLine);
+    QStringList rounds;
+    for (double r : ratios)
+        rounds << QString::number(r, 'f', 2);
+    std::sort(ratios.begin(), ratios.end());
     std::printf("%s: %d line saves (%d stored): model over TCP %.1f ms, raw %.1f ms, ratio %.2f;"
-                " last %d / first %d saves %.2f\n",
+                " rounds of %d %s, median %.2f, best %.2f; last %d / first %d saves %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), Lines, saved, ours, raw, ours / raw,
+                Round, qPrintable(rounds.join(u' ')), ratios.at(ratios.size() / 2), ratios.first(),
                 Window, Window, mean(times, Lines - Window, Window) / mean(times, 0, Window));
     // The server calls of one line save, by method.
     QMap<QString, int> byMethod;
@@ -129,6 +146,9 @@ void benchEngine(db::Engine engine)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     std::printf("  server calls per line save %.1f: %s\n", callsPerSave,
                 qPrintable(counts.join(QStringLiteral(", "))));
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("  load average: %s", load.readAll().constData());
 }
 
 } // namespace

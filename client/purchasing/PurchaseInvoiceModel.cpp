@@ -37,6 +37,11 @@ Currency percentOf(Currency amount, Currency percent)
     return amount * percent / Currency::fromUnits(100);
 }
 
+PurchaseInvoiceRules &rulesOf(stock::DocModel &doc)
+{
+    return *static_cast<PurchasePosting &>(doc.posting()).rules;
+}
+
 // Runs a server statement of an open save; a refusal ends the save with the server's text.
 void execInSave(const QString &script)
 {
@@ -61,10 +66,12 @@ stock::DocType PurchaseInvoiceType()
     t.headerChangesWithLines = false;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
+    // A new invoice: no vendor (or the general one), amounts 0, the setting's VAT percentage.
+    t.newHeader = [](stock::DocModel &doc) { rulesOf(doc).newHeader(); };
+    // A new line takes the invoice's own type and starts without bonus, discount or VAT.
+    t.lineDefaults = [](stock::DocModel &doc) { rulesOf(doc).lineDefaults(); };
     // The invoice checks its lines with its own messages.
-    t.lineChecks = [](stock::DocModel &doc) {
-        static_cast<PurchasePosting &>(doc.posting()).rules->validateLine();
-    };
+    t.lineChecks = [](stock::DocModel &doc) { rulesOf(doc).validateLine(); };
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
     t.addNeedsLines = true;
@@ -129,11 +136,6 @@ int PurchaseInvoiceRules::headerType() const
 void PurchaseInvoiceRules::wireHeader()
 {
     data::DataSet &h = doc.db1;
-    m_frameHeaderNew = h.onNewRecord;
-    h.onNewRecord = [this](data::DataSet &ds) {
-        m_frameHeaderNew(ds);
-        headerNewRecord();
-    };
     m_frameHeaderEdit = h.beforeEdit;
     h.beforeEdit = [this](data::DataSet &ds) {
         // The totals step edits a header whose line save already passed these checks.
@@ -186,7 +188,7 @@ void PurchaseInvoiceRules::wireHeaderFields()
     h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNetCost(); };
 }
 
-void PurchaseInvoiceRules::headerNewRecord()
+void PurchaseInvoiceRules::newHeader()
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
@@ -684,11 +686,6 @@ void PurchaseInvoiceRules::wireLines()
         lineBeforeInsert();
         m_frameLineInsert(ds);
     };
-    m_frameLineNew = l.onNewRecord;
-    l.onNewRecord = [this](data::DataSet &ds) {
-        m_frameLineNew(ds);
-        lineNewRecord();
-    };
     m_frameLineEdit = l.beforeEdit;
     l.beforeEdit = [this](data::DataSet &ds) {
         lineBeforeEdit();
@@ -748,20 +745,18 @@ void PurchaseInvoiceRules::lineBeforeInsert()
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
 }
 
-void PurchaseInvoiceRules::lineNewRecord()
+void PurchaseInvoiceRules::lineDefaults()
 {
     data::DataSet &l = doc.db2;
     // The line takes the invoice's own type: 10 for a postponed invoice.
     l.fieldByName(u"Trans_type")->setAsInteger(headerType());
     for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "TaxAmount", "TaxPercent"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    m_vatItem.clear();
     emit stockLabelChanged();
 }
 
 void PurchaseInvoiceRules::lineBeforeEdit()
 {
-    m_vatItem.clear();
     if (isEditing(doc.db1))
         doc.db1.post();
     if (doc.isDeleted())
@@ -775,12 +770,11 @@ void PurchaseInvoiceRules::unitChanged()
     const int unit = l.fieldByName(u"Unit_id")->asInteger();
     if (item.trimmed().isEmpty() || unit == 0)
         return;
-    Currency cost, price;
-    stock::GetUnitPrices(item, unit, cost, price);
+    const stock::LineUnitFacts facts = doc.lineUnitFacts(item, unit);
     Busy = true;
-    l.fieldByName(u"Cost")->setAsCurrency(cost);
+    l.fieldByName(u"Cost")->setAsCurrency(facts.cost);
     Busy = false;
-    l.fieldByName(u"Price")->setAsCurrency(stock::UnitSalesPrice(item, unit, price));
+    l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
     vatStep();
 }
 
@@ -807,16 +801,8 @@ void PurchaseInvoiceRules::vatStep()
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
-    if (item != m_vatItem) {
-        m_vatItem = item;
-        m_itemHasVat =
-            !item.trimmed().isEmpty()
-            && dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Has_VAT"),
-                                         shared::ItemCriteria(item))
-                       .toInt()
-                   != 0;
-    }
-    const Currency percent = m_itemHasVat ? shared::SetupData().TaxPercent : Currency();
+    const bool hasVat = !item.trimmed().isEmpty() && doc.lineItemFacts(item).hasVat;
+    const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
     l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
     l.fieldByName(u"TaxAmount")
         ->setAsCurrency(percentOf(l.fieldByName(u"Cost")->asCurrency(), percent));
@@ -841,7 +827,7 @@ void PurchaseInvoiceRules::validateLine()
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
     }
-    if (!stock::CheckCanBuyItem(item, true))
+    if (!stock::CheckCanBuyItem(doc.lineItemFacts(item), true))
         n47::Abort();
     if (!doc.checkLineUnit(item, unit)) {
         emit doc.selectColumn(doc.UnitColumn);

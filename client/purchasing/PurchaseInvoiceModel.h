@@ -12,8 +12,9 @@
 //   m.doc.db2.append();                             // saves the header, numbered
 //   ...                                             // each saved line posts stock and totals
 //
-// The rules hook into the frame's data-set events (their own checks run first, the frame's
-// after) and into the frame's posting steps through PurchasePosting.
+// The defaults of a new header and a new line and the line checks are the frame's options; the
+// guards hook into the frame's data-set events (their own checks run first, the frame's after)
+// and the postings into the frame's posting steps through PurchasePosting.
 #include "client/stock/docscreen/DocModel.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
@@ -123,6 +124,10 @@ public:
     void totalsStep();
     void linesOpened();
 
+    // ---- the frame's defaults of a new header and a new line (after the frame's own)
+    void newHeader();
+    void lineDefaults();
+
 signals:
     // The voucher buttons and the VAT box may have changed.
     void headerStateChanged();
@@ -134,13 +139,11 @@ private:
     void wireHeader();
     void wireLines();
     void wireHeaderFields();
-    void headerNewRecord();
     void validateHeader();
     void validateHeaderKeys();
     void headerDiscountChanged(bool amountChanged);
     void computeNetCost();
     void lineBeforeInsert();
-    void lineNewRecord();
     void lineBeforeEdit();
     void lineBeforeDelete();
     void unitChanged();
@@ -156,12 +159,9 @@ private:
     bool isEditing(const data::DataSet &ds) const;
 
     QString m_vendorCode;
-    // Has_VAT of the item of the line being typed (read once per line edit).
-    QString m_vatItem;
-    bool m_itemHasVat = false;
     data::DataSet::Event m_frameHeaderPost, m_frameHeaderAfterPost, m_frameHeaderEdit,
-        m_frameHeaderNew, m_frameHeaderDelete, m_frameLineInsert, m_frameLineNew, m_frameLineEdit,
-        m_frameLineDelete, m_frameLineCalc;
+        m_frameHeaderDelete, m_frameLineInsert, m_frameLineEdit, m_frameLineDelete,
+        m_frameLineCalc;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

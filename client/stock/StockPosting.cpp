@@ -4,6 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/StockPostingTexts.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/ItemFactFlags.h"
 #include "common/shared/BiErrorText.h"
 #include "library/components/core/Prompt.h"
 
@@ -290,6 +291,48 @@ bool CheckCanSellItem(const QString &ItemId, bool ShowMessage)
 {
     return check(access::StockClient().CanSellItem(ItemId), ShowMessage,
                  StockPostingMsg::NotToSell);
+}
+
+LineItemFacts ReadItemFacts(const QString &ItemId)
+{
+    LineItemFacts f;
+    qint32 flags = 0;
+    qint16 unit = 0;
+    LineUnitFacts &u = f.defaultUnitFacts;
+    f.exists = access::StockClient().GetItemFacts(ItemId, flags, unit, f.barcodes, u.unitQty,
+                                                  u.cost, u.price, u.soldPrice);
+    f.defaultUnit = unit;
+    f.canBuy = flags & shared::ItemFactCanBuy;
+    f.isAssembled = flags & shared::ItemFactAssembled;
+    f.hasVat = flags & shared::ItemFactHasVat;
+    f.usesDate = flags & shared::ItemFactUsesDate;
+    u.inList = flags & shared::ItemFactUnitInList;
+    u.ofItem = flags & shared::ItemFactUnitOfItem;
+    return f;
+}
+
+LineUnitFacts ReadUnitFacts(const QString &ItemId, qint32 UnitId)
+{
+    LineUnitFacts f;
+    access::StockClient().GetUnitFacts(ItemId, qint16(UnitId), f.inList, f.ofItem, f.unitQty,
+                                       f.cost, f.price, f.soldPrice);
+    return f;
+}
+
+bool CheckItemExists(const LineItemFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.exists, ShowMessage, StockPostingMsg::IncorrectItem);
+}
+
+bool CheckCanBuyItem(const LineItemFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.canBuy, ShowMessage, StockPostingMsg::NotToBuy);
+}
+
+bool CheckItemUnit(const LineUnitFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.inList, ShowMessage, StockPostingMsg::IncorrectUnit)
+           && check(Facts.ofItem, ShowMessage, StockPostingMsg::UnitNotForItem);
 }
 
 qint32 DefaultItemUnit(const QString &ItemId)

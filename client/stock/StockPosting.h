@@ -100,6 +100,36 @@ bool CheckCanBuyItem(const QString &ItemId, bool ShowMessage);
 bool CheckCanSellItem(const Field *ItemField, bool ShowMessage);
 bool CheckCanSellItem(const QString &ItemId, bool ShowMessage);
 
+// What a document line needs of its unit, read in one server call.
+struct LineUnitFacts {
+    bool inList = false; // the unit number is in the unit list
+    bool ofItem = false; // and defined for the item
+    Currency unitQty;    // the unit's size, cost and price (Items_units), 0 without a row
+    Currency cost;
+    Currency price;
+    Currency soldPrice; // the highest price of a sales invoice line in that unit, else 0
+    // As UnitSalesPrice: the highest sold price, else the unit's.
+    Currency salesPrice() const { return soldPrice.isZero() ? price : soldPrice; }
+};
+// What a document line needs of its item, read in one server call.
+struct LineItemFacts {
+    bool exists = false;
+    bool canBuy = false;
+    bool isAssembled = false;
+    bool hasVat = false;
+    bool usesDate = false;
+    qint32 defaultUnit = 0;         // as DefaultItemUnit
+    qint32 barcodes = 0;            // rows of Items_Barcode whose BarCode is the text asked about
+    LineUnitFacts defaultUnitFacts; // of defaultUnit, read in the same call
+};
+// Of the text typed as an item number.
+LineItemFacts ReadItemFacts(const QString &ItemId);
+LineUnitFacts ReadUnitFacts(const QString &ItemId, qint32 UnitId);
+// The checks above on facts already read, with the same boxes.
+bool CheckItemExists(const LineItemFacts &Facts, bool ShowMessage);
+bool CheckCanBuyItem(const LineItemFacts &Facts, bool ShowMessage);
+bool CheckItemUnit(const LineUnitFacts &Facts, bool ShowMessage);
+
 // Lookups.
 // Items.Default_Unit_id when not 0, else Items.Unit_id (the main unit).
 qint32 DefaultItemUnit(const QString &ItemId);

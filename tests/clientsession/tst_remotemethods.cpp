@@ -224,8 +224,9 @@ private slots:
         // calls, and the custody sums and maintenance no screen calls.
         QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8 + 15);
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 2); // and the password change, its error
-        // and the receipt of many lines, the stock facts of many items
-        QCOMPARE(perClass.value("TTStock"), 29 + 1 + 1);
+        // and the receipt of many lines, the stock facts of many items, the facts of a line's
+        // item and unit
+        QCOMPARE(perClass.value("TTStock"), 29 + 1 + 1 + 2);
         QCOMPARE(perClass.value("TCashLedger"), 16);
         QCOMPARE(perClass.value("TTCustody"), 5);
         const remote::RemoteMethod *m = remote::FindRemoteMethod(u"ttstock", u"dooutfrxomstock");

@@ -518,6 +518,59 @@ private slots:
         QCOMPARE(moneyOf(server, QStringLiteral("SELECT Price") + second), money(6));
     }
 
+    // What a line needs of its item and unit is read once in the line's edit (one call each,
+    // no single checks besides) and anew in the next edit: an item that may no longer be bought
+    // is refused there with the stock message and nothing is written. A new line's defaults
+    // come from the frame's options: a postponed invoice's line takes type 10.
+    void lineFactsOncePerEdit()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchaseInvoice(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = false;
+        test::PromptRecorder prompts;
+        PurchaseInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        newInvoice(inv);
+        const QStringList &calls = session->client->methods;
+        session->client->methods.clear();
+        QVERIFY(addLine(inv, 2, 1, 50));
+        QCOMPARE(calls.count(QStringLiteral("TTStock.GetItemFacts")), 1);
+        // The item's default unit 1 came with the item; unit 2 is read on its own.
+        QCOMPARE(calls.count(QStringLiteral("TTStock.GetUnitFacts")), 1);
+        // Stock and item ledger in one call.
+        QCOMPARE(calls.count(QStringLiteral("TTStock.DoAddLinesToStock")), 1);
+        for (const char *single :
+             {"TTStock.ItemExists", "TTStock.CanBuyItem", "TTStock.GetUnitPrices",
+              "TTStock.DoAddToStock", "TTStock.DoUpdateItemLedger", "TMethodAdmin.DMax"})
+            QVERIFY2(!calls.contains(QLatin1String(single)), single);
+        QCOMPARE(doc.db2.fieldByName(u"Price")->asCurrency(), money(70));
+        QCOMPARE(doc.db2.fieldByName(u"TaxPercent")->asCurrency(), money(15));
+
+        server.db.connection().exec(QStringLiteral("UPDATE Items SET Can_buy = 0"));
+        const QString before = test::postingsText(server);
+        prompts.requests.clear();
+        QVERIFY(!addLine(inv, 2, 1, 50));
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{QStringLiteral("The specified item is not allowed to buy.")});
+        QCOMPARE(test::postingsText(server), before);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 5")), 1);
+        doc.db2.cancel();
+
+        // The defaults of a new line: the invoice's own type, no bonus, discount or VAT.
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Trans_type = 10 WHERE Trans_type = 5"));
+        doc.refresh();
+        doc.db2.append();
+        QCOMPARE(doc.db2.fieldByName(u"Trans_type")->asInteger(), 10);
+        for (const char16_t *zero :
+             {u"Bonus_Qty", u"Disc_a", u"Disc_b", u"TaxAmount", u"TaxPercent", u"Cost", u"Qty_in"})
+            QCOMPARE(doc.db2.fieldByName(zero)->asCurrency(), Currency());
+        QCOMPARE(doc.db2.fieldByName(u"Qty")->asCurrency(), money(1));
+    }
+
     // The window on a real server in both languages, with its finance box and find menu.
     void screen()
     {

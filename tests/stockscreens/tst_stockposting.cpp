@@ -1,8 +1,11 @@
 // The stock posting routines against the real stock service, on both engines: the two modes and
 // the store variants, the server's refusal text, the document transaction around a save, price
 // maintenance with its questions, and the item and unit checks.
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/StockPosting.h"
+#include "common/shared/Criteria.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/PromptBlock.h"
 #include "tests/stockscreens/StockScreenFixture.h"
@@ -112,6 +115,7 @@ private slots:
     void otherRoutinesAnswerTheServer();
     void maintainItemPrices();
     void checksAndLookups();
+    void itemAndUnitFacts();
 };
 
 void tst_stockposting::modesAndStoreVariants()
@@ -431,18 +435,40 @@ void tst_stockposting::maintainItemPrices()
     }
 }
 
-void tst_stockposting::checksAndLookups()
+namespace {
+
+// Unit 9 of AB-12X that is not in LUnit, unit 5 in LUnit but of no item, unit 2 priced 7.5,
+// and N1: neither bought nor sold, default unit 2.
+void seedUnitsAndN1(db::Connection &c)
 {
-    NV_STOCK_SCREEN_SERVER(server);
-    server.seedStockSamples();
-    auto session = server.adminSession();
-    db::Connection &c = server.db.connection();
     c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
                           " VALUES ('AB-12X', 9, 6, 0, 0)"));
     c.exec(QStringLiteral("UPDATE Items_units SET Price = 7.5 WHERE Unit_id = 2"));
     c.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES (5, 'x', 'x')"));
     c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
                           " Can_sell, Default_Unit_id) VALUES ('N1', 'n', 'n', 1, 0, 0, 2)"));
+}
+
+// Two sales invoice lines of AB-12X in unit 2 (8.25 and 9.5) and a purchase line at 99.
+void seedSalesOfUnit2(db::Connection &c)
+{
+    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                          " Batch_id, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Price,"
+                          " Trans_date) VALUES (1, 7, 1, 1, 'AB-12X', 0, 0, 2, 12, 1, 0, 12, 8.25,"
+                          " 20240101), (1, 7, 1, 2, 'AB-12X', 0, 0, 2, 12, 1, 0, 12, 9.5,"
+                          " 20240101), (1, 5, 1, 1, 'AB-12X', 0, 0, 2, 12, 1, 12, 0, 99,"
+                          " 20240101)"));
+}
+
+} // namespace
+
+void tst_stockposting::checksAndLookups()
+{
+    NV_STOCK_SCREEN_SERVER(server);
+    server.seedStockSamples();
+    auto session = server.adminSession();
+    db::Connection &c = server.db.connection();
+    seedUnitsAndN1(c);
     ui::ScopedAnswerer answers;
     const QString item = QStringLiteral("AB-12X");
 
@@ -475,12 +501,7 @@ void tst_stockposting::checksAndLookups()
     QCOMPARE(stock::DefaultItemUnit(QStringLiteral("N1")), 2);
     // Never sold in unit 2: the unit's stored price; sold: the highest sales price.
     QCOMPARE(stock::UnitSalesPrice(item, 2), dec("7.5"));
-    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
-                          " Batch_id, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Price,"
-                          " Trans_date) VALUES (1, 7, 1, 1, 'AB-12X', 0, 0, 2, 12, 1, 0, 12, 8.25,"
-                          " 20240101), (1, 7, 1, 2, 'AB-12X', 0, 0, 2, 12, 1, 0, 12, 9.5,"
-                          " 20240101), (1, 5, 1, 1, 'AB-12X', 0, 0, 2, 12, 1, 12, 0, 99,"
-                          " 20240101)"));
+    seedSalesOfUnit2(c);
     QCOMPARE(stock::UnitSalesPrice(item, 2), dec("9.5"));
     QCOMPARE(stock::DefaultSalesPrice(QStringLiteral("N1")), Currency());
     Currency purch, sales;
@@ -491,6 +512,102 @@ void tst_stockposting::checksAndLookups()
     stock::GetItemPrices(item, 2, 1, 0, purch, sales);
     QCOMPARE(purch, units(6));
     QCOMPARE(sales, units(11));
+}
+
+// The facts a line reads in one call agree with the single checks and lookups, case by case
+// on one server.
+void tst_stockposting::itemAndUnitFacts()
+{
+    NV_STOCK_SCREEN_SERVER(server);
+    server.seedStockSamples();
+    auto session = server.adminSession();
+    db::Connection &c = server.db.connection();
+    seedUnitsAndN1(c);
+    seedSalesOfUnit2(c);
+    c.exec(QStringLiteral("UPDATE Items SET Is_Asm = 1, Has_VAT = 0, Use_Date = 1"
+                          " WHERE Item_id = 'N1'"));
+    c.exec(QStringLiteral("UPDATE Items SET Is_Asm = 0, Has_VAT = 1, Use_Date = 0"
+                          " WHERE Item_id = 'AB-12X'"));
+    c.exec(QStringLiteral("INSERT INTO Items_Barcode (Item_ID, BarCode) VALUES"
+                          " ('N1', '12345670')"));
+    ui::ScopedAnswerer answers;
+    const struct {
+        const char *name;
+        QString item;
+        int unit;
+    } cases[] = {
+        {"main unit", QStringLiteral("AB-12X"), 1},
+        {"sold unit", QStringLiteral("AB-12X"), 2},
+        {"code in other case", QStringLiteral("ab-12x"), 2},
+        {"unit not in the list", QStringLiteral("AB-12X"), 9},
+        {"unit of no item", QStringLiteral("AB-12X"), 5},
+        {"default unit, not bought", QStringLiteral("N1"), 2},
+        {"unknown item", QStringLiteral("NOPE"), 1},
+        {"empty item", QString(), 1},
+        {"quote in the code", QStringLiteral("x' Or '1'='1"), 2},
+        {"barcode of an item", QStringLiteral("12345670"), 1},
+    };
+    for (const auto &[name, item, unit] : cases) {
+        const stock::LineItemFacts facts = stock::ReadItemFacts(item);
+        QVERIFY2(facts.exists == stock::CheckItemExists(item, false), name);
+        QVERIFY2(facts.canBuy == stock::CheckCanBuyItem(item, false), name);
+        const auto flag = [&](const char *column) {
+            return dataaccess::RemoteDLookup(QStringLiteral("Items"), QString::fromLatin1(column),
+                                             shared::ItemCriteria(item))
+                       .toInt()
+                   != 0;
+        };
+        QVERIFY2(facts.isAssembled == flag("Is_Asm"), name);
+        QVERIFY2(facts.hasVat == flag("Has_VAT"), name);
+        QVERIFY2(facts.usesDate == flag("Use_Date"), name);
+        QVERIFY2(facts.defaultUnit == (facts.exists ? stock::DefaultItemUnit(item) : 0), name);
+        // The default unit's facts that came along are those GetUnitFacts answers.
+        const stock::LineUnitFacts ofDefault = stock::ReadUnitFacts(item, facts.defaultUnit);
+        const stock::LineUnitFacts &came = facts.defaultUnitFacts;
+        QVERIFY2(!facts.exists
+                     || (came.inList == ofDefault.inList && came.ofItem == ofDefault.ofItem
+                         && came.unitQty == ofDefault.unitQty && came.cost == ofDefault.cost
+                         && came.price == ofDefault.price
+                         && came.soldPrice == ofDefault.soldPrice),
+                 name);
+        QVERIFY2(facts.barcodes
+                     == dataaccess::RemoteDCount(
+                         QStringLiteral("Items_Barcode"),
+                         clientui::ScreenTexts::of(QStringLiteral("ItemFromBarcode"))
+                             .sql(QStringLiteral("Lookup"), {{"barcode", item}})),
+                 name);
+
+        answers.clear();
+        const stock::LineUnitFacts u = stock::ReadUnitFacts(item, unit);
+        QVERIFY2(stock::CheckItemUnit(u, true) == stock::CheckItemUnit(item, unit, true), name);
+        // Both showed the same box, or none.
+        QVERIFY2(answers.count() == 0 || answers.count() == 2, name);
+        if (answers.count() == 2)
+            QVERIFY2(answers.requests().at(0).text == answers.requests().at(1).text, name);
+        Currency cost, price;
+        stock::GetUnitPrices(item, unit, cost, price);
+        QVERIFY2(u.cost == cost && u.price == price, name);
+        QVERIFY2(u.salesPrice() == stock::UnitSalesPrice(item, unit), name);
+        const QString size = dataaccess::RemoteDLookup(
+            QStringLiteral("Items_units"), QStringLiteral("Qty"),
+            shared::ItemCriteria(item) + QStringLiteral(" And Unit_id = ")
+                + QString::number(unit));
+        QVERIFY2(u.unitQty == Currency::fromString(size), name);
+    }
+    // Values the fixture does not leave at 0.
+    const stock::LineUnitFacts sold = stock::ReadUnitFacts(QStringLiteral("AB-12X"), 2);
+    QCOMPARE(sold.soldPrice, dec("9.5"));
+    QCOMPARE(sold.price, dec("7.5"));
+    QCOMPARE(sold.unitQty, units(12));
+    const stock::LineItemFacts n1 = stock::ReadItemFacts(QStringLiteral("N1"));
+    QCOMPARE(n1.defaultUnit, 2);
+    // N1's unit 2 is in the list but not defined for N1.
+    QVERIFY(n1.defaultUnitFacts.inList && !n1.defaultUnitFacts.ofItem);
+    const stock::LineUnitFacts ab =
+        stock::ReadItemFacts(QStringLiteral("AB-12X")).defaultUnitFacts;
+    QVERIFY(ab.inList && ab.ofItem);
+    QVERIFY(stock::ReadItemFacts(QStringLiteral("N1")).isAssembled);
+    QCOMPARE(stock::ReadItemFacts(QStringLiteral("12345670")).barcodes, 1);
 }
 
 QTEST_MAIN(tst_stockposting)

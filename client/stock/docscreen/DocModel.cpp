@@ -621,8 +621,7 @@ void DocModel::lineBeforeInsert()
 
 void DocModel::lineNewRecord()
 {
-    m_itemFound.clear();
-    m_unitFound = {};
+    forgetLineFacts();
     if (Field *store = db1.findField(u"Store_id"))
         db2.fieldByName(u"Store_id")->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
@@ -647,8 +646,7 @@ void DocModel::lineNewRecord()
 
 void DocModel::lineBeforeEdit()
 {
-    m_itemFound.clear();
-    m_unitFound = {};
+    forgetLineFacts();
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineEdit);
@@ -721,18 +719,12 @@ void DocModel::validateLine()
 
 bool DocModel::itemUsesDate(const QString &itemId) const
 {
-    return dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Use_Date"),
-                                     shared::ItemCriteria(itemId))
-               .toInt()
-           != 0;
+    return lineItemFacts(itemId).usesDate;
 }
 
 bool DocModel::itemIsAssembled(const QString &itemId) const
 {
-    return dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Is_Asm"),
-                                     shared::ItemCriteria(itemId))
-               .toInt()
-           != 0;
+    return lineItemFacts(itemId).isAssembled;
 }
 
 QVariantList DocModel::lineValues() const
@@ -859,7 +851,8 @@ void DocModel::itemChanged(Field &field)
         return;
     Bussy = true;
     try {
-        QString item = ItemFromBarcode(text, true);
+        // The text's facts tell whether it is a barcode at all: most typed texts are none.
+        QString item = lineItemFacts(text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
         if (!item.isEmpty() && item != text)
             field.setAsString(item);
         else
@@ -867,7 +860,7 @@ void DocModel::itemChanged(Field &field)
         shared::TBarcodeTokens tokens;
         if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
             && checkLineItem(item)) {
-            db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(item));
+            db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(item).defaultUnit);
             if (m_type.proposePrices)
                 proposeUnitPrices();
             if (m_type.itemChosen) {
@@ -887,11 +880,10 @@ void DocModel::itemChanged(Field &field)
 
 void DocModel::proposeUnitPrices()
 {
-    Currency cost, price;
-    GetUnitPrices(db2.fieldByName(u"Item_id")->asString(),
-                  qint32(db2.fieldByName(u"Unit_id")->asInteger()), cost, price);
-    db2.fieldByName(u"Cost")->setAsCurrency(cost);
-    db2.fieldByName(u"Price")->setAsCurrency(price);
+    const LineUnitFacts unit = lineUnitFacts(db2.fieldByName(u"Item_id")->asString(),
+                                             db2.fieldByName(u"Unit_id")->asInteger());
+    db2.fieldByName(u"Cost")->setAsCurrency(unit.cost);
+    db2.fieldByName(u"Price")->setAsCurrency(unit.price);
 }
 
 void DocModel::batchChanged()
@@ -981,33 +973,47 @@ void DocModel::unitValidate(Field &field)
 
 bool DocModel::checkLineItem(const QString &item)
 {
-    if (!item.isEmpty() && item == m_itemFound)
-        return true;
-    if (!CheckItemExists(item, true))
-        return false;
-    m_itemFound = item;
-    return true;
+    return CheckItemExists(lineItemFacts(item), true);
 }
 
 bool DocModel::checkLineUnit(const QString &item, int unit)
 {
-    if (!item.isEmpty() && item == m_unitFound.first && unit == m_unitFound.second)
-        return true;
-    if (!CheckItemUnit(item, unit, true))
-        return false;
-    m_unitFound = {item, unit};
-    return true;
+    return CheckItemUnit(lineUnitFacts(item, unit), true);
+}
+
+const LineItemFacts &DocModel::lineItemFacts(const QString &item) const
+{
+    if (!m_itemFacts || m_itemFacts->first != item || !isEditing(db2)) {
+        m_itemFacts.emplace(item, ReadItemFacts(item));
+        // The item's default unit came along: the unit a typed item takes.
+        const LineItemFacts &facts = m_itemFacts->second;
+        if (facts.exists && isEditing(db2))
+            m_unitFacts.insert({item, facts.defaultUnit}, facts.defaultUnitFacts);
+    }
+    return m_itemFacts->second;
+}
+
+const LineUnitFacts &DocModel::lineUnitFacts(const QString &item, int unit) const
+{
+    const std::pair<QString, int> key{item, unit};
+    auto it = m_unitFacts.find(key);
+    if (it == m_unitFacts.end() || !isEditing(db2))
+        it = m_unitFacts.insert(key, ReadUnitFacts(item, unit));
+    return it.value();
+}
+
+void DocModel::forgetLineFacts()
+{
+    m_itemFacts.reset();
+    m_unitFacts.clear();
 }
 
 void DocModel::setUnitQty()
 {
-    const clientui::SqlFragment item{shared::ItemFieldCriteria(db2.fieldByName(u"Item_id"))};
-    const QString qty = dataaccess::RemoteDLookup(
-        QStringLiteral("Items_units"), QStringLiteral("Qty"),
-        sqlText(QStringLiteral("UnitSize"),
-                {{QStringLiteral("item"), QVariant::fromValue(item)},
-                 {QStringLiteral("unitId"), db2.fieldByName(u"Unit_id")->asInteger()}}));
-    db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromString(qty));
+    db2.fieldByName(u"Unit_qty")
+        ->setAsCurrency(lineUnitFacts(db2.fieldByName(u"Item_id")->asString(),
+                                      db2.fieldByName(u"Unit_id")->asInteger())
+                            .unitQty);
 }
 
 bool DocModel::fillFromBarcode(const QString &text)
@@ -1025,8 +1031,8 @@ bool DocModel::fillFromBarcode(const QString &text)
         throw;
     }
     Bussy = false;
-    if (CheckItemExists(tokens.Item_code, false))
-        db2.fieldByName(u"Unit_id")->setAsInteger(DefaultItemUnit(tokens.Item_code));
+    if (const LineItemFacts &item = lineItemFacts(tokens.Item_code); item.exists)
+        db2.fieldByName(u"Unit_id")->setAsInteger(item.defaultUnit);
     if (tokens.Batch_ID > 0)
         db2.fieldByName(u"Batch_id")->setAsInteger(tokens.Batch_ID);
     if (tokens.Expire_Date > 0)

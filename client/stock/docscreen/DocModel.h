@@ -17,6 +17,7 @@
 // A refusal shows its box and ends the operation with the silent abort (n47::EAbort); the data
 // set stays in its edit state so the user can mend the value or cancel.
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocType.h"
 #include "common/shared/DocumentRecords.h"
 #include "platform/core/Currency.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace norvane::dataaccess {
@@ -130,10 +132,14 @@ public:
 
     // ---- lines
     bool linesReadOnly() const;
-    // CheckItemExists and CheckItemUnit (with their messages) for the line being edited; a
-    // value found once in this edit answers again without asking the server.
+    // CheckItemExists and CheckItemUnit (with their messages) for the line being edited, on
+    // the facts below.
     bool checkLineItem(const QString &item);
     bool checkLineUnit(const QString &item, int unit);
+    // The facts of an item and of its unit: read once in a line's edit (what the item master
+    // holds does not change while one line is typed); read anew when no line is in edit.
+    const LineItemFacts &lineItemFacts(const QString &item) const;
+    const LineUnitFacts &lineUnitFacts(const QString &item, int unit) const;
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
     // refusal, whose text is then shown before the silent abort.
     void runSaved(const std::function<void()> &step);
@@ -245,9 +251,10 @@ private:
     bool m_joinSave = false; // a save begun now joins the open one
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
-    // The item, and the item and unit, this line's edit found on the server already.
-    QString m_itemFound;
-    std::pair<QString, int> m_unitFound;
+    // The facts this line's edit read of its item and units.
+    void forgetLineFacts();
+    mutable std::optional<std::pair<QString, LineItemFacts>> m_itemFacts;
+    mutable QHash<std::pair<QString, int>, LineUnitFacts> m_unitFacts;
 };
 
 } // namespace norvane::stock

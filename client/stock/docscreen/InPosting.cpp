@@ -4,6 +4,7 @@
 #include "client/stock/StockPosting.h"
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/docscreen/LedgerMonths.h"
+#include "common/shared/FieldConvert.h"
 
 namespace norvane::stock {
 
@@ -41,6 +42,23 @@ bool sameStockKey(const shared::TTrans_b &old, const LineFields &f)
            && old.Exp_date == f.expiry->asInteger();
 }
 
+// The line's stock and its ledger month by qty, as toStock then toLedger do, in the receipt
+// form that one stock call posts; `old` takes the snapshot's position and the date before the
+// edit.
+StockLineReceipt receiptOf(const DocModel &doc, const LineFields &f, Currency qty, bool old)
+{
+    const shared::TTrans_b &o = doc.Trans_b;
+    StockLineReceipt r;
+    r.item = old ? o.Item_id : f.item->asString();
+    r.batch = old ? o.Batch_ID : f.batch->asInteger();
+    r.expDate = old ? o.Exp_date : f.expiry->asInteger();
+    r.unit = qint16(old ? o.Unit_id : f.unit->asInteger());
+    r.unitQty = f.unitQty;
+    r.qty = qty;
+    r.date = shared::FieldAsInt(f.date, old);
+    return r;
+}
+
 } // namespace
 
 void InPosting::beforeLinePost(DocModel &doc)
@@ -48,14 +66,19 @@ void InPosting::beforeLinePost(DocModel &doc)
     const LineFields line(doc.db2);
     const Currency qty = doc.db2.fieldByName(u"Qty_in")->asCurrency();
     const shared::TTrans_b &old = doc.Trans_b;
+    const int store = line.store->asInteger();
     if (old.Qty_in <= Currency()) {
-        toStock(doc, line, qty, false);
-        toLedger(doc, line, qty, false);
+        AddLinesToStock(store, {receiptOf(doc, line, qty, false)});
         return;
     }
     if (!sameStockKey(old, line)) {
         // Another item, batch or expiry: the old line leaves its stock, the new one comes in.
         // A refusal of either rolls the whole save back.
+        if (old.Store_id == store) {
+            AddLinesToStock(store, {receiptOf(doc, line, -old.Qty_in, true),
+                                    receiptOf(doc, line, qty, false)});
+            return;
+        }
         toStock(doc, line, -old.Qty_in, true);
         toLedger(doc, line, -old.Qty_in, true);
         toStock(doc, line, qty, false);
@@ -63,22 +86,21 @@ void InPosting::beforeLinePost(DocModel &doc)
         return;
     }
     const Currency difference = qty - old.Qty_in;
-    toStock(doc, line, difference, false);
-    if (line.date->asInteger() != old.Trans_Date) {
-        // The booking moves to the new month whole.
-        toLedger(doc, line, -old.Qty_in, true);
-        toLedger(doc, line, qty, false);
-    } else {
-        toLedger(doc, line, difference, false);
+    if (line.date->asInteger() == old.Trans_Date) {
+        AddLinesToStock(store, {receiptOf(doc, line, difference, false)});
+        return;
     }
+    // The stock moves by the difference; the booking moves to the new month whole.
+    toStock(doc, line, difference, false);
+    toLedger(doc, line, -old.Qty_in, true);
+    toLedger(doc, line, qty, false);
 }
 
 void InPosting::lineDelete(DocModel &doc)
 {
     const LineFields line(doc.db2);
     const Currency qty = doc.db2.fieldByName(u"Qty_in")->asCurrency();
-    toStock(doc, line, -qty, false);
-    toLedger(doc, line, -qty, false);
+    AddLinesToStock(line.store->asInteger(), {receiptOf(doc, line, -qty, false)});
 }
 
 void InPosting::moveStore(DocModel &doc, const shared::TTrans_a &old)

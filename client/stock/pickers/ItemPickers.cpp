@@ -859,17 +859,14 @@ QString ItemFromBarcode(const QString &barcode, bool usePicker)
         return item == QLatin1String("0") ? QString() : item;
     }
     try {
-        data::DataSet ds;
-        QString error;
-        if (!dataaccess::OpenQueryGetError(
-                ds, QStringLiteral("ProcItemOFBarcode"),
-                t.sql(QStringLiteral("ItemsOf"), {{"barcode", barcode}}), error))
-            return QString();
-        if (ds.recordCount() > 1)
+        // Most texts typed are item numbers that are no barcode: one count answers them.
+        const QString criteria = t.sql(QStringLiteral("Lookup"), {{"barcode", barcode}});
+        const qint32 items = dataaccess::RemoteDCount(QStringLiteral("Items_Barcode"), criteria);
+        if (items > 1)
             return PickItem(t.sql(QStringLiteral("PickerCriteria"), {{"barcode", barcode}}));
-        ds.first();
-        if (ds.recordCount() == 1 && !ds.field(0)->isNull())
-            return ds.field(0)->asString();
+        if (items == 1)
+            return dataaccess::RemoteDLookup(QStringLiteral("Items_Barcode"),
+                                             QStringLiteral("Item_ID"), criteria);
     } catch (const std::exception &) {
         // A failure on this path answers no item.
     }

@@ -87,6 +87,72 @@ bool CanSellItem(TTStock &self, const QString &Item_id)
     return itemFlag(self, Item_id, 1, QStringLiteral("CanSellItem"));
 }
 
+namespace {
+
+// The unit facts' query of the item's unit: the two checks, then size, cost, price and the
+// highest sold price.
+db::Result unitFacts(db::Connection &conn, const QString &item, int unit)
+{
+    return conn.guardedQuery(sql::LineUnitFacts, {unit, item, unit, item, unit, item, unit});
+}
+
+} // namespace
+
+bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<qint32> &Flags,
+                  rpc::Out<qint16> &DefaultUnit, rpc::Out<qint32> &Barcodes,
+                  rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &UnitCost,
+                  rpc::Out<Currency> &UnitPrice, rpc::Out<Currency> &UnitSoldPrice)
+{
+    return stockLookup(self, QStringLiteral("GetItemFacts"), false, [&](db::Connection &conn) {
+        Barcodes = qint32(conn.guardedQuery(sql::BarcodeCount, {Item_id}).integer(0, 0));
+        if (Item_id.isEmpty())
+            return false;
+        const db::Result r = conn.guardedQuery(sql::LineItemFacts, {Item_id});
+        if (r.isEmpty())
+            return false;
+        qint32 flags = 0;
+        const auto set = [&](bool on, qint32 flag) {
+            if (on)
+                flags |= flag;
+        };
+        set(r.integer(0, 0) == 1, shared::ItemFactCanBuy);
+        set(r.integer(0, 1) != 0, shared::ItemFactAssembled);
+        set(r.integer(0, 2) != 0, shared::ItemFactHasVat);
+        set(r.integer(0, 3) != 0, shared::ItemFactUsesDate);
+        const qint64 preferred = r.integer(0, 4);
+        DefaultUnit = qint16(preferred != 0 ? preferred : r.integer(0, 5));
+        const db::Result u = unitFacts(conn, Item_id, DefaultUnit.value);
+        if (!u.isEmpty()) {
+            set(u.integer(0, 0) > 0, shared::ItemFactUnitInList);
+            set(u.integer(0, 1) > 0, shared::ItemFactUnitOfItem);
+            UnitQty = u.money(0, 2);
+            UnitCost = u.money(0, 3);
+            UnitPrice = u.money(0, 4);
+            UnitSoldPrice = u.money(0, 5);
+        }
+        Flags = flags;
+        return true;
+    });
+}
+
+void GetUnitFacts(TTStock &self, const QString &Item_id, qint16 Unit_id, rpc::Out<bool> &InList,
+                  rpc::Out<bool> &OfItem, rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &Cost,
+                  rpc::Out<Currency> &Price, rpc::Out<Currency> &SoldPrice)
+{
+    stockLookup(self, QStringLiteral("GetUnitFacts"), false, [&](db::Connection &conn) {
+        const db::Result r = unitFacts(conn, Item_id, Unit_id);
+        if (r.isEmpty())
+            return false;
+        InList = r.integer(0, 0) > 0;
+        OfItem = r.integer(0, 1) > 0;
+        UnitQty = r.money(0, 2);
+        Cost = r.money(0, 3);
+        Price = r.money(0, 4);
+        SoldPrice = r.money(0, 5);
+        return true;
+    });
+}
+
 Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id)
 {
     return stockLookup(

@@ -3,6 +3,8 @@
 // the group tree, quantities on hand, the last month's consumption and bonus quantities. Each
 // answers its neutral value (false, 0, "") when its statement fails; the failure is logged.
 #include "platform/core/Currency.h"
+#include "common/shared/ItemFactFlags.h"
+#include "platform/rpc/Value.h"
 #include "server/foundation/container/ServerClasses.h"
 
 #include <QString>
@@ -16,6 +18,22 @@ bool ItemExists(TTStock &self, const QString &Item_id);
 bool IsItemUnit(TTStock &self, const QString &Item_id, qint16 Unit_id);
 bool CanBuyItem(TTStock &self, const QString &Item_id);
 bool CanSellItem(TTStock &self, const QString &Item_id);
+// What a document line needs of the text typed as its item in one call: whether an item of
+// that number exists (the answer); Flags (common/shared/ItemFactFlags.h): may be bought, is
+// assembled, carries VAT, is kept by date, and of its default unit (Default_Unit_id, else
+// Unit_id) whether it is in the unit list and defined for the item; the default unit with its
+// size, cost, price and highest sold price as GetUnitFacts answers them (a typed item takes its
+// default unit); and how many barcodes the text is. An unknown item answers false, flags 0.
+bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<qint32> &Flags,
+                  rpc::Out<qint16> &DefaultUnit, rpc::Out<qint32> &Barcodes,
+                  rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &UnitCost,
+                  rpc::Out<Currency> &UnitPrice, rpc::Out<Currency> &UnitSoldPrice);
+// What a document line needs of its unit in one call: whether the unit is in the unit list
+// and defined for the item, its size, cost and price (0 without a row), and the highest price
+// of a sales invoice line of the item in that unit (0 without one).
+void GetUnitFacts(TTStock &self, const QString &Item_id, qint16 Unit_id, rpc::Out<bool> &InList,
+                  rpc::Out<bool> &OfItem, rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &Cost,
+                  rpc::Out<Currency> &Price, rpc::Out<Currency> &SoldPrice);
 
 // The balance of the item over all its batches and expiries in the store.
 Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id);

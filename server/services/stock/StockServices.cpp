@@ -67,7 +67,9 @@ void registerStockServices(rpc::Registry &registry)
         .method("Get_Item_Data", Call<&Get_Item_Data>{})
         .method("GetItemData", Call<&GetItemData>{})
         .method("GetItemsData", Call<&GetItemsData>{})
-        .method("DoAddLinesToStock", Posting<&DoAddLinesToStock>{}, rpc::Writes);
+        .method("DoAddLinesToStock", Posting<&DoAddLinesToStock>{}, rpc::Writes)
+        .method("GetItemFacts", Call<&GetItemFacts>{})
+        .method("GetUnitFacts", Call<&GetUnitFacts>{});
 }
 
 } // namespace norvane::services

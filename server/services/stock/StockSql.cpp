@@ -46,6 +46,17 @@ const QString ItemUnitCount =
     QStringLiteral("SELECT COUNT(*) FROM Items_units WHERE Item_id = ? AND Unit_id = ?");
 const QString ItemFlags =
     QStringLiteral("SELECT Can_buy, Can_sell, Use_date FROM Items WHERE Item_id = ?");
+const QString LineItemFacts =
+    QStringLiteral("SELECT Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id FROM Items"
+                   " WHERE Item_id = ?");
+const QString BarcodeCount =
+    QStringLiteral("SELECT COUNT(*) FROM Items_Barcode WHERE BarCode = ?");
+const QString LineUnitFacts = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM LUnit WHERE Item_id = ?),"
+    " (SELECT COUNT(*) FROM Items_units WHERE Item_id = ? AND Unit_id = ?),"
+    " u.Qty, u.Cost, u.Price,"
+    " (SELECT MAX(Price) FROM Trans_b WHERE Item_id = ? AND Unit_id = ? AND Trans_type = 7)"
+    " FROM (SELECT 1 AS One) o LEFT JOIN Items_units u ON u.Item_id = ? AND u.Unit_id = ?");
 
 QString storeItemBalance(bool batch, bool expiry, const QString &stock, const QString &item)
 {

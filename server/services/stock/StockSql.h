@@ -36,6 +36,13 @@ extern const QString AllGroups;     // Group_id, Parent_id of every group
 extern const QString ItemCount;     // (Item_id)
 extern const QString ItemUnitCount; // (Item_id, Unit_id)
 extern const QString ItemFlags;     // Can_buy, Can_sell, Use_date          (Item_id)
+// Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id            (Item_id)
+extern const QString LineItemFacts;
+extern const QString BarcodeCount; // rows of Items_Barcode with that BarCode   (BarCode)
+// In the unit list, rows of the item's unit, its Qty, Cost and Price, and the highest price
+// of a sales invoice line of the item in that unit (one row).
+//                        (Unit_id, then Item_id and Unit_id three times)
+extern const QString LineUnitFacts;
 // The balance of an item in a store; `batch` and `expiry` add their conditions, bound after
 // (Store_id, Item_id) in that order. The custody stock names its table and item column.
 QString storeItemBalance(bool batch, bool expiry,
