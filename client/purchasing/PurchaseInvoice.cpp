@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "client/purchasing/HeaderBoxes.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
@@ -50,30 +51,6 @@ stock::DocType screenType()
         {"Gross", "Gross", "Gross", "القيمة", true},
     };
     return t;
-}
-
-n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
-{
-    auto *l = new n47::Tk47Label(parent);
-    l->setCaptionE(QString::fromUtf8(english));
-    l->setCaptionA(QString::fromUtf8(arabic));
-    return l;
-}
-
-n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
-                          const char *field, int maxLength = 0, bool readOnly = false)
-{
-    auto *e = new n47::Tk47dbEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataSource(source);
-    e->SetDataField(QLatin1String(field));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "client/purchasing/HeaderBoxes.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -25,28 +26,6 @@ namespace norvane::purchasing {
 using data::DataSetState;
 
 namespace {
-
-n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
-{
-    auto *l = new n47::Tk47Label(parent);
-    l->setCaptionE(QString::fromUtf8(english));
-    l->setCaptionA(QString::fromUtf8(arabic));
-    return l;
-}
-
-n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
-                          const char *field, bool readOnly)
-{
-    auto *e = new n47::Tk47dbEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDataSource(source);
-    e->SetDataField(QLatin1String(field));
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
 
 QLineEdit *shownBox(QWidget *parent, const char *name)
 {
@@ -119,10 +98,10 @@ void TPurchaseReject::buildHeaderBoxes()
     grid->addLayout(vendor, 4, 1, 1, 5);
 
     data::DataSource *ds1 = &model().ds1;
-    xItems_cost = fieldBox(PA, "xItems_cost", ds1, "Items_cost", true);
-    xExtra_cost = fieldBox(PA, "xExtra_cost", ds1, "Extra_cost", false);
+    xItems_cost = fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
+    xExtra_cost = fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
     xExtra_cost->setMaxLength(14);
-    xNet_cost = fieldBox(PA, "xNet_cost", ds1, "Net_cost", true);
+    xNet_cost = fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
     auto *amounts = new QHBoxLayout;
     for (auto [english, arabic, box] : {std::tuple{"Gross", "الإجمالي", xItems_cost},
                                         std::tuple{"Extra cost", "تكلفة إضافية", xExtra_cost},

@@ -1,0 +1,32 @@
+#include "client/purchasing/HeaderBoxes.h"
+
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/Tk47Labels.h"
+
+namespace norvane::purchasing {
+
+n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
+{
+    auto *l = new n47::Tk47Label(parent);
+    l->setCaptionE(QString::fromUtf8(english));
+    l->setCaptionA(QString::fromUtf8(arabic));
+    return l;
+}
+
+n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
+                          const char *field, int maxLength, bool readOnly)
+{
+    auto *e = new n47::Tk47dbEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetDataSource(source);
+    e->SetDataField(QLatin1String(field));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (readOnly) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+} // namespace norvane::purchasing
