@@ -14,10 +14,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -43,6 +47,38 @@ const QString payload = QStringLiteral("0123456789abcdef0123456789abcdef");
 constexpr int totalCalls = 40000;
 constexpr int httpCalls = 10000;
 constexpr int rounds = 5;
+
+// CPU time of the calling thread, and of the whole process, in nanoseconds.
+qint64 cpuNanos(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// CPU time the client threads spent, against the process's: the rest is the server's.
+struct CpuSplit {
+    std::atomic<qint64> clientNanos{0};
+    qint64 processStart = cpuNanos(CLOCK_PROCESS_CPUTIME_ID);
+    qint64 serverNanos() const
+    {
+        return cpuNanos(CLOCK_PROCESS_CPUTIME_ID) - processStart - clientNanos;
+    }
+};
+
+// Microseconds of CPU per call on the client side and on the server side of the last run of
+// each kind of many-client run.
+struct PerCall {
+    double client = 0;
+    double server = 0;
+};
+PerCall lastSplit;
+
+void keepSplit(const CpuSplit &split, int calls)
+{
+    const qint64 server = split.serverNanos();
+    lastSplit = {split.clientNanos / 1e3 / calls, server / 1e3 / calls};
+}
 
 bool readAll(int fd, char *buf, size_t n)
 {
@@ -146,10 +182,14 @@ double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int cal
 {
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
+    CpuSplit split;
     QElapsedTimer timer;
     timer.start();
     for (int t = 0; t < clients; ++t) {
         threads.emplace_back([&, port] {
+            const qint64 cpu = cpuNanos(CLOCK_THREAD_CPUTIME_ID);
+            const auto counted =
+                qScopeGuard([&] { split.clientNanos += cpuNanos(CLOCK_THREAD_CPUTIME_ID) - cpu; });
             try {
                 const QString host = QStringLiteral("127.0.0.1");
                 std::unique_ptr<Client> client;
@@ -171,9 +211,11 @@ double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int cal
     }
     for (auto &t : threads)
         t.join();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    keepSplit(split, calls);
     if (failures)
         std::fprintf(stderr, "%d failures\n", int(failures));
-    return calls / (timer.nsecsElapsed() / 1e9);
+    return calls / seconds;
 }
 
 // The raw HTTP baseline: the library's own server answering a body of the size of our answer to
@@ -216,10 +258,14 @@ double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int
 {
     std::vector<std::thread> threads;
     std::atomic<int> answered{0}, failed{0};
+    CpuSplit split;
     QElapsedTimer timer;
     timer.start();
     for (int t = 0; t < clients; ++t) {
-        threads.emplace_back([=, &body, &answered, &failed] {
+        threads.emplace_back([=, &body, &answered, &failed, &split] {
+            const qint64 cpu = cpuNanos(CLOCK_THREAD_CPUTIME_ID);
+            const auto counted =
+                qScopeGuard([&] { split.clientNanos += cpuNanos(CLOCK_THREAD_CPUTIME_ID) - cpu; });
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
@@ -235,9 +281,11 @@ double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int
     }
     for (auto &t : threads)
         t.join();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    keepSplit(split, std::max(1, int(answered)));
     if (failed)
         std::fprintf(stderr, "raw HTTP: %d clients gave up\n", int(failed));
-    return answered / (timer.nsecsElapsed() / 1e9);
+    return answered / seconds;
 }
 
 template <class F>
@@ -255,7 +303,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // One part only (for a profiler): "tcp", "http" or "many"; all without an argument.
-    // "httpmany" runs only our side of the 50 clients over HTTP.
+    // "httpmany", "tcpmany" and "rawmany" run only that side of the 50 clients.
     const QString only = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     const auto runs = [&](const char *part) {
         return only.isEmpty() || only == QLatin1String(part);
@@ -325,48 +373,80 @@ int main(int argc, char *argv[])
         std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw http/s", "ratio");
         std::printf("%-8d %14.0f %14.0f %7.2fx\n", 1, http, rawH, rawH / http);
     }
-    if (!runs("many") && only != QLatin1String("httpmany")) {
+    if (!runs("many") && !only.endsWith(QLatin1String("many"))) {
         server.stop();
         return 0;
     }
 
     constexpr int many = 50;
-    if (only == QLatin1String("httpmany")) {
+    // What the HTTP library itself does with as many clients, with our service's pool size.
+    RawHttpServer rawPooled(answer, options.httpWorkers);
+    // One side only, for a profiler or a count of system calls.
+    const std::map<QString, std::function<double()>> sides{
+        {QStringLiteral("httpmany"),
+         [&] { return rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls); }},
+        {QStringLiteral("tcpmany"),
+         [&] { return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls); }},
+        {QStringLiteral("rawmany"),
+         [&] { return rawHttpCallsPerSecond(rawPooled.port(), request, many, httpCalls); }},
+    };
+    if (const auto side = sides.find(only); side != sides.end()) {
         for (int round = 0; round < rounds; ++round) {
             const std::clock_t cpu = std::clock();
-            const double perSecond =
-                rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls);
+            const double perSecond = side->second();
             const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-            std::printf("%d clients over HTTP: %.0f calls/s, %.0f calls per CPU second\n", many,
-                        perSecond, httpCalls / cpuSeconds);
+            std::printf("%d clients, %s: %.0f calls/s, %.0f calls per CPU second, CPU per call "
+                        "%.1f us client side, %.1f us server side\n",
+                        many, qPrintable(only), perSecond, httpCalls / cpuSeconds,
+                        lastSplit.client, lastSplit.server);
         }
         server.stop();
         return 0;
     }
-    std::printf("\n%d concurrent clients, %d calls per round; raw http with the library's pool "
-                "and with a pool of our service's size (%d), each kept-alive connection holding "
-                "a thread\n",
-                many, httpCalls, options.httpWorkers);
-    // What the HTTP library itself does with as many clients, for scale.
-    RawHttpServer rawPooled(answer, options.httpWorkers);
-    double manyHttp = 0, manyTcp = 0, manyRaw = 0, manyRawPooled = 0;
+    std::printf("\n%d concurrent clients, %d calls per round, %d rounds alternating; raw http "
+                "with the library's pool and with a pool of our service's size (%d), each "
+                "kept-alive connection holding a thread\n",
+                many, httpCalls, rounds, options.httpWorkers);
+    struct Column {
+        const char *name;
+        std::function<double()> run;
+        std::vector<double> perSecond, client, server;
+    };
+    std::vector<Column> columns{
+        {"ours http", sides.at(QStringLiteral("httpmany"))},
+        {"ours tcp", sides.at(QStringLiteral("tcpmany"))},
+        {"raw http",
+         [&] { return rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls); }},
+        {"raw same pool", sides.at(QStringLiteral("rawmany"))},
+    };
+    std::vector<double> shares;
     for (int round = 0; round < rounds; ++round) { // alternating, so that load hits all alike
-        manyHttp = std::max(
-            manyHttp, rpcCallsPerSecond(Transport::Http, server.httpPort(), many, httpCalls));
-        manyTcp = std::max(manyTcp,
-                           rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), many, httpCalls));
-        manyRaw =
-            std::max(manyRaw, rawHttpCallsPerSecond(rawHttp.port(), request, many, httpCalls));
-        manyRawPooled = std::max(
-            manyRawPooled, rawHttpCallsPerSecond(rawPooled.port(), request, many, httpCalls));
+        for (Column &c : columns) {
+            c.perSecond.push_back(c.run());
+            c.client.push_back(lastSplit.client);
+            c.server.push_back(lastSplit.server);
+        }
+        shares.push_back(columns[0].perSecond.back() / columns[1].perSecond.back());
     }
-    std::printf("%-8s %14s %14s %8s %14s %14s\n", "clients", "http calls/s", "tcp calls/s",
-                "share", "raw http/s", "raw same pool");
-    std::printf("%-8d %14.0f %14.0f %7.2fx %14.0f %14.0f\n", many, manyHttp, manyTcp,
-                manyHttp / manyTcp, manyRaw, manyRawPooled);
-    std::printf("raw http share of tcp: %.2fx (library's pool), %.2fx (same pool); ours of raw "
-                "with the same pool: %.2fx\n",
-                manyRaw / manyTcp, manyRawPooled / manyTcp, manyHttp / manyRawPooled);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const auto top = [](const std::vector<double> &v) {
+        return *std::max_element(v.begin(), v.end());
+    };
+    std::printf("%-14s %12s %12s %16s %16s\n", "side", "median/s", "best/s", "client us/call",
+                "server us/call");
+    for (const Column &c : columns)
+        std::printf("%-14s %12.0f %12.0f %16.1f %16.1f\n", c.name, median(c.perSecond),
+                    top(c.perSecond), median(c.client), median(c.server));
+    const double tcp = median(columns[1].perSecond);
+    std::printf("share of tcp, per round: median %.2fx, best %.2fx (target 0.5); raw http "
+                "%.2fx (library's pool), %.2fx (same pool); ours of raw with the same pool: "
+                "%.2fx\n",
+                median(shares), top(shares), median(columns[2].perSecond) / tcp,
+                median(columns[3].perSecond) / tcp,
+                median(columns[0].perSecond) / median(columns[3].perSecond));
     server.stop();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/rpc/Client.h"
 
 #include "platform/rpc/FrameSocket.h"
+#include "platform/rpc/HttpStream.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,12 +192,36 @@ QList<Value> TcpClient::call(const QString &className, const QString &method,
     }
 }
 
+namespace {
+
+// The library's client on our stream: a request leaves in one send, and its answer is waited
+// for in the receive itself.
+class StreamingHttpClient : public httplib::ClientImpl
+{
+public:
+    using ClientImpl::ClientImpl;
+
+protected:
+    bool process_socket(const Socket &socket,
+                        std::function<bool(httplib::Stream &)> callback) override
+    {
+        const auto limit = [](time_t seconds, time_t micros) {
+            return std::chrono::milliseconds(qint64(seconds) * 1000 + micros / 1000);
+        };
+        HttpStream stream(socket.sock, limit(write_timeout_sec_, write_timeout_usec_));
+        stream.setReadDeadline(QDeadlineTimer(limit(read_timeout_sec_, read_timeout_usec_)));
+        return callback(stream) && stream.flush();
+    }
+};
+
+} // namespace
+
 HttpClient::HttpClient(const QString &host, quint16 port)
-    : m_http(std::make_unique<httplib::Client>(host.toStdString(), port))
+    : m_http(std::make_unique<StreamingHttpClient>(host.toStdString(), port))
 {
     m_http->set_keep_alive(true);
-    // The library writes the headers and the body apart: without this the body waits for the
-    // server's delayed acknowledgement of the headers on a kept-alive connection (~40 ms).
+    // Waits that give up now and then, no send delay (the library also sets that below).
+    m_http->set_socket_options([](socket_t sock) { FrameSocket::prepare(sock); });
     m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(300, 0);
     m_http->set_connection_timeout(10, 0);

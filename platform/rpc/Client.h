@@ -21,7 +21,7 @@
 #include <memory>
 
 namespace httplib {
-class Client;
+class ClientImpl;
 }
 
 namespace norvane::rpc {
@@ -90,7 +90,7 @@ public:
     void setUrlPath(const QString &path);
 
 private:
-    std::unique_ptr<httplib::Client> m_http;
+    std::unique_ptr<httplib::ClientImpl> m_http;
     QString m_urlPath;
     QString m_sessionId;
     QByteArray m_authorization;

@@ -61,12 +61,16 @@ public:
     void shutdown();
     bool isOpen() const { return !m_closed; }
 
-private:
-    // Receives what has come (at most `most` bytes) into `out`, waiting until something has.
+    // Raw bytes, for a protocol of its own on the socket (HTTP):
+    // receives what has come (at most `most` bytes) into `out`, waiting until something has;
+    // throws IdleTimeout (idle) or Disconnected once the deadline passes.
     void receive(QByteArray &out, qint64 most, const QDeadlineTimer &deadline, bool idle);
-    void send(const char *data, qint64 size);
-    // Sends every byte of the pieces, as few system calls as the socket's buffer allows.
+    // Sends every byte of the pieces, as few system calls as the socket's buffer allows, within
+    // the frame time.
     void send(iovec *pieces, int count);
+
+private:
+    void send(const char *data, qint64 size);
     // Throws Disconnected when the server stops, the connection is closed or the deadline has
     // passed.
     void checkAlive(const QDeadlineTimer &deadline) const;

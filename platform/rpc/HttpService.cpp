@@ -1,6 +1,7 @@
 #include "platform/rpc/HttpService.h"
 
 #include "platform/rpc/CallHandoff.h"
+#include "platform/rpc/HttpStream.h"
 #include "platform/rpc/Wire.h"
 
 #include <QJsonArray>
@@ -115,24 +116,18 @@ private:
     CallHandoff m_handoff;
 };
 
-// The library serves one accepted connection in process_and_close_socket, which it keeps
-// private. An explicit instantiation may name a private member (the language allows it there),
-// which gives the service that entry point without changing the library.
-namespace {
-using ServeSocket = bool (httplib::Server::*)(socket_t);
-ServeSocket serveSocketEntry();
-template <ServeSocket Entry>
-struct ServeSocketAccess {
-    friend ServeSocket serveSocketEntry() { return Entry; }
-};
-template struct ServeSocketAccess<&httplib::Server::process_and_close_socket>;
-} // namespace
-
-// The library's server, fed with connections the service accepts itself.
+// The library's server, fed one request at a time from connections the service accepts and
+// waits on itself.
 class GuardedHttpServer : public httplib::Server
 {
 public:
-    void serve(int socket) { (this->*serveSocketEntry())(socket); }
+    // Reads one request from the stream, handles it and writes the answer (gathered in the
+    // stream until its flush); false when the connection is to end.
+    bool serveRequest(wire::HttpStream &stream)
+    {
+        bool closed = false;
+        return process_request(stream, false, closed, nullptr) && !closed;
+    }
 };
 
 namespace {
@@ -191,26 +186,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string peerKey(const std::string &address, int port)
-{
-    return address + ':' + std::to_string(port);
-}
-
-std::string peerKeyOf(int socket)
-{
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    if (getpeername(socket, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-        return {};
-    char host[NI_MAXHOST];
-    char port[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<sockaddr *>(&addr), len, host, sizeof host, port, sizeof port,
-                    NI_NUMERICHOST | NI_NUMERICSERV)
-        != 0)
-        return {};
-    return peerKey(host, std::atoi(port));
-}
-
 // The listening socket the library bound on that port.
 int listeningSocket(quint16 port)
 {
@@ -243,17 +218,7 @@ bool HttpService::start(quint16 port, QString *error)
     const ServerOptions &o = m_core.options;
     m_server = std::make_unique<GuardedHttpServer>();
     m_server->set_payload_max_length(size_t(o.maxHttpBodyBytes));
-    const auto seconds = [](std::chrono::milliseconds ms) {
-        return std::max<time_t>(1, time_t((ms.count() + 999) / 1000));
-    };
-    // Each read and the wait for a kept-alive connection's next request; the whole request's
-    // deadline is the watchdog's.
-    m_server->set_read_timeout(seconds(o.frameTimeout), 0);
-    m_server->set_write_timeout(seconds(o.frameTimeout), 0);
-    m_server->set_keep_alive_timeout(seconds(o.httpKeepAlive));
-    // A client keeps its connection for all its calls (the library's default ends it after
-    // five requests, and every new connection costs a handshake and a worker hand-over).
-    m_server->set_keep_alive_max_count(1000000);
+    // The service waits for requests and times them itself (serveConnection).
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server bind the same port.
     m_server->set_socket_options([](int sock) {
@@ -266,10 +231,8 @@ bool HttpService::start(quint16 port, QString *error)
     });
     const char *restPath = R"(/datasnap/rest/([^/]+)/([^/]+)/?)";
     m_server->Post(restPath, [this](const httplib::Request &req, httplib::Response &res) {
-        setDeadline(req, true);
         handle(req, res, QString::fromStdString(req.matches[1]),
                QString::fromStdString(req.matches[2]));
-        setDeadline(req, false);
     });
     m_server->Get(restPath, [](const httplib::Request &, httplib::Response &res) {
         answerError(res, QStringLiteral("Methods answer POST only"), 405);
@@ -311,7 +274,6 @@ bool HttpService::start(quint16 port, QString *error)
     m_acceptThread = std::thread([this] { acceptLoop(); });
     for (int i = 0; i < std::max(2, o.httpWorkers); ++i)
         m_workers.emplace_back([this] { work(); });
-    m_watchdog = std::thread([this] { watch(); });
     m_reaper = std::thread([this] { reap(); });
     return true;
 }
@@ -329,13 +291,13 @@ void HttpService::stop()
         for (int sock : m_queue)
             ::close(sock);
         m_queue.clear();
-        for (const auto &[key, c] : m_connections)
-            ::shutdown(c.socket, SHUT_RDWR);
+        for (int sock : m_connections)
+            ::shutdown(sock, SHUT_RDWR);
     }
     m_server->stop(); // closes the listening socket; kept-alive connections end
     m_connWake.notify_all();
     m_wake.notify_all();
-    for (std::thread *t : {&m_acceptThread, &m_watchdog, &m_reaper}) {
+    for (std::thread *t : {&m_acceptThread, &m_reaper}) {
         if (t->joinable())
             t->join();
     }
@@ -370,8 +332,7 @@ void HttpService::acceptLoop()
         const int sock = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (sock < 0)
             continue;
-        int yes = 1;
-        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        wire::FrameSocket::prepare(sock); // no send delay, waits that see the stop flag
         std::lock_guard lock(m_connMutex);
         // Connections beyond what the workers can take soon are turned away at once.
         if (m_queue.size() >= size_t(std::max(64, m_core.options.httpWorkers * 16))) {
@@ -387,56 +348,43 @@ void HttpService::work()
 {
     for (;;) {
         int sock;
-        std::string key;
         {
             std::unique_lock lock(m_connMutex);
-            m_connWake.wait(lock, [this] {
-                std::lock_guard stopping(m_mutex);
-                return m_stopping || !m_queue.empty();
-            });
+            m_connWake.wait(lock, [this] { return m_stopping.load() || !m_queue.empty(); });
             if (m_queue.empty())
                 return;
             sock = m_queue.front();
             m_queue.pop_front();
-            key = peerKeyOf(sock);
-            m_connections[key] = Connection{sock, Clock::now() + m_core.options.frameTimeout};
+            m_connections.insert(sock);
         }
-        m_server->serve(sock); // closes the socket
+        serveConnection(sock);
         std::lock_guard lock(m_connMutex);
-        m_connections.erase(key);
+        m_connections.erase(sock);
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
     }
 }
 
-void HttpService::watch()
+void HttpService::serveConnection(int sock)
 {
+    const ServerOptions &o = m_core.options;
+    // An answer (or a refusal) goes out within the time a kept-alive client waits for it.
+    wire::HttpStream stream(sock, o.httpKeepAlive + o.frameTimeout, &m_stopping);
+    // The first request arrives whole within the frame time of the connection's start; each
+    // later one begins within the keep-alive time and then arrives whole within the frame time.
+    // No time runs while a call runs, and slow clients cannot hold the workers.
+    QDeadlineTimer begin(o.frameTimeout);
+    QDeadlineTimer whole = begin;
     for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            if (m_wake.wait_for(lock, std::chrono::milliseconds(100),
-                                [this] { return m_stopping; }))
-                return;
-        }
-        const auto now = Clock::now();
-        std::lock_guard lock(m_connMutex);
-        for (auto &[key, c] : m_connections) {
-            if (!c.handling && now > c.deadline) {
-                ::shutdown(c.socket, SHUT_RDWR); // the library's read fails; its worker is free
-                c.handling = true;               // once is enough
-            }
-        }
+        if (!stream.waitForInput(begin))
+            return;
+        stream.setReadDeadline(whole);
+        const bool keep = m_server->serveRequest(stream);
+        if (!stream.flush() || !keep)
+            return;
+        begin = QDeadlineTimer(o.httpKeepAlive);
+        whole = QDeadlineTimer(o.httpKeepAlive + o.frameTimeout);
     }
-}
-
-void HttpService::setDeadline(const httplib::Request &req, bool handling)
-{
-    std::lock_guard lock(m_connMutex);
-    const auto it = m_connections.find(peerKey(req.remote_addr, req.remote_port));
-    if (it == m_connections.end())
-        return;
-    it->second.handling = handling;
-    // The next request on a kept-alive connection: its wait and then the whole of it.
-    it->second.deadline =
-        Clock::now() + m_core.options.httpKeepAlive + m_core.options.frameTimeout;
 }
 
 bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &res)

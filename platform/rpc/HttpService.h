@@ -2,16 +2,19 @@
 // The HTTP service: POST /datasnap/rest/<Class>/<Method> with {"_parameters":[...]} answers
 // {"result":[...]}; the session travels in "Pragma: dssession=<id>" (internal to the layer).
 //
-// The library parses requests; the service accepts connections itself and serves them on a
-// fixed pool of workers, with a deadline for each whole request (headers and body) that a
-// watchdog enforces by shutting the socket, so slow clients cannot hold the workers. A session
-// that has not logged in holds no thread and no database connection between its calls.
+// The library parses requests and writes answers; the service accepts connections itself,
+// serves them on a fixed pool of workers and waits for each request on its own stream, with a
+// deadline for each whole request (headers and body), so slow clients cannot hold the workers.
+// A session that has not logged in holds no thread and no database connection between its
+// calls.
 #include "platform/rpc/ServerCore.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -47,33 +50,25 @@ private:
     void reap();
     void acceptLoop();
     void work();
-    void watch();
-    // The connection of a request's peer: its deadline moves while a call runs and after.
-    void setDeadline(const httplib::Request &req, bool handling);
-
-    struct Connection {
-        int socket;
-        std::chrono::steady_clock::time_point deadline;
-        bool handling = false;
-    };
+    // Serves the requests of one connection until it ends or fails.
+    void serveConnection(int socket);
 
     ServerCore &m_core;
     std::unique_ptr<GuardedHttpServer> m_server;
     int m_listener = -1;
     std::thread m_acceptThread;
     std::vector<std::thread> m_workers;
-    std::thread m_watchdog;
     std::thread m_reaper;
     quint16 m_port = 0;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_stopping = false;
+    std::atomic<bool> m_stopping{false};
     std::map<QString, std::shared_ptr<HttpSession>> m_sessions;
-    // Accepted sockets waiting for a worker, and those being served (by peer "address:port").
+    // Accepted sockets waiting for a worker, and those being served.
     std::mutex m_connMutex;
     std::condition_variable m_connWake;
     std::deque<int> m_queue;
-    std::map<std::string, Connection> m_connections;
+    std::set<int> m_connections;
 };
 
 } // namespace norvane::rpc

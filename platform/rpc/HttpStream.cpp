@@ -1,0 +1,140 @@
+#include "platform/rpc/HttpStream.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+namespace norvane::rpc::wire {
+
+namespace {
+// What one receive takes at most: a whole ordinary request or answer.
+constexpr qint64 messageBytes = 16 * 1024;
+// Written bytes gathered before they go out even without a flush.
+constexpr size_t gatheredBytes = 64 * 1024;
+
+void socketAddress(int socket, bool peer, std::string &ip, int &port)
+{
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    const int got = peer ? ::getpeername(socket, reinterpret_cast<sockaddr *>(&addr), &len)
+                         : ::getsockname(socket, reinterpret_cast<sockaddr *>(&addr), &len);
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (got != 0
+        || ::getnameinfo(reinterpret_cast<sockaddr *>(&addr), len, host, sizeof host, service,
+                         sizeof service, NI_NUMERICHOST | NI_NUMERICSERV)
+               != 0) {
+        ip.clear();
+        port = 0;
+        return;
+    }
+    ip = host;
+    port = std::atoi(service);
+}
+} // namespace
+
+HttpStream::HttpStream(int socket, std::chrono::milliseconds sendTimeout,
+                       const std::atomic<bool> *stop)
+    : m_socket(socket), m_io(socket, {0, sendTimeout, std::chrono::milliseconds(-1)}, stop)
+{}
+
+bool HttpStream::fill(const QDeadlineTimer &deadline, bool idle) const
+{
+    if (m_failed)
+        return false;
+    m_in.resize(0);
+    m_inPos = 0;
+    try {
+        m_io.receive(m_in, messageBytes, deadline, idle);
+        return true;
+    } catch (const IdleTimeout &) {
+        return false; // the connection itself is fine
+    } catch (const Error &) {
+        m_failed = true;
+        return false;
+    }
+}
+
+bool HttpStream::waitForInput(const QDeadlineTimer &deadline)
+{
+    return m_inPos < m_in.size() || (flush() && fill(deadline, true));
+}
+
+bool HttpStream::is_readable() const
+{
+    return m_inPos < m_in.size() || fill(m_readDeadline, false);
+}
+
+bool HttpStream::is_writable() const
+{
+    return !m_failed && m_io.isOpen();
+}
+
+ssize_t HttpStream::read(char *ptr, size_t size)
+{
+    // What was written is the question this read waits for the answer to.
+    if (m_inPos == m_in.size() && (!flush() || !fill(m_readDeadline, false)))
+        return -1;
+    const size_t n = std::min(size, size_t(m_in.size() - m_inPos));
+    std::memcpy(ptr, m_in.constData() + m_inPos, n);
+    m_inPos += qsizetype(n);
+    return ssize_t(n);
+}
+
+ssize_t HttpStream::write(const char *ptr, size_t size)
+{
+    if (m_failed)
+        return -1;
+    if (m_out.size() + size <= gatheredBytes) {
+        m_out.append(ptr, size);
+        return ssize_t(size);
+    }
+    // A large piece goes out with what was gathered before it, from where it is.
+    iovec pieces[2] = {{m_out.data(), m_out.size()}, {const_cast<char *>(ptr), size}};
+    const bool sent = m_out.empty() ? sendPieces(pieces + 1, 1) : sendPieces(pieces, 2);
+    m_out.clear();
+    return sent ? ssize_t(size) : -1;
+}
+
+bool HttpStream::flush()
+{
+    if (m_out.empty())
+        return !m_failed;
+    iovec piece{m_out.data(), m_out.size()};
+    const bool sent = sendPieces(&piece, 1);
+    m_out.clear();
+    return sent;
+}
+
+bool HttpStream::sendPieces(iovec *pieces, int count)
+{
+    if (m_failed)
+        return false;
+    try {
+        m_io.send(pieces, count);
+        return true;
+    } catch (const Error &) {
+        m_failed = true;
+        return false;
+    }
+}
+
+void HttpStream::get_remote_ip_and_port(std::string &ip, int &port) const
+{
+    if (m_remotePort < 0)
+        socketAddress(m_socket, true, m_remoteIp, m_remotePort);
+    ip = m_remoteIp;
+    port = m_remotePort;
+}
+
+void HttpStream::get_local_ip_and_port(std::string &ip, int &port) const
+{
+    if (m_localPort < 0)
+        socketAddress(m_socket, false, m_localIp, m_localPort);
+    ip = m_localIp;
+    port = m_localPort;
+}
+
+} // namespace norvane::rpc::wire
