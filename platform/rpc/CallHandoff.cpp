@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include <linux/futex.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -25,37 +27,79 @@ void wake(std::atomic<std::uint32_t> &word)
               nullptr, 0);
 }
 
+void ring(int bell)
+{
+    const std::uint64_t one = 1;
+    while (::write(bell, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits until the bell rings and quiets it.
+void awaitBell(int bell)
+{
+    pollfd p{bell, POLLIN, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    std::uint64_t count;
+    [[maybe_unused]] const ssize_t n = ::read(bell, &count, sizeof count);
+}
+
 } // namespace
 
-void CallHandoff::call(void (*work)(void *), void *context)
+CallHandoff::CallHandoff() : m_bell(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{}
+
+CallHandoff::~CallHandoff()
+{
+    if (m_bell >= 0)
+        ::close(m_bell);
+}
+
+void CallHandoff::call(void (*work)(void *), void *context, CallHandoff *callersOwn)
 {
     m_work = work;
     m_context = context;
+    m_callerBell.store(callersOwn ? callersOwn->m_bell : -1, std::memory_order_relaxed);
     const std::uint32_t done = m_done.load(std::memory_order_relaxed);
     m_posted.fetch_add(1, std::memory_order_release); // publishes the work
-    wake(m_posted);
-    waitWhile(m_done, done);
+    ring(m_bell);
+    if (!callersOwn) {
+        waitWhile(m_done, done);
+        return;
+    }
+    while (m_done.load(std::memory_order_acquire) == done) {
+        awaitBell(callersOwn->m_bell);
+        callersOwn->serve(false);
+    }
 }
 
 void CallHandoff::stop()
 {
     m_stop = true;
     m_posted.fetch_add(1, std::memory_order_release);
-    wake(m_posted);
+    ring(m_bell);
 }
 
-bool CallHandoff::serveNext()
+CallHandoff::Served CallHandoff::serve(bool mayStop)
 {
-    waitWhile(m_posted, m_served);
-    ++m_served;
+    if (m_posted.load(std::memory_order_acquire) == m_served)
+        return Served::Nothing;
     if (m_stop) {
+        if (!mayStop)
+            return Served::Nothing;
+        ++m_served;
         m_stop = false; // a next worker starts afresh
-        return false;
+        return Served::Stopped;
     }
+    ++m_served;
     m_work(m_context);
+    const int callerBell = m_callerBell.load(std::memory_order_relaxed);
     m_done.fetch_add(1, std::memory_order_release); // publishes the work's results
-    wake(m_done);
-    return true;
+    if (callerBell >= 0)
+        ring(callerBell);
+    else
+        wake(m_done);
+    return Served::Work;
 }
 
 } // namespace norvane::rpc

@@ -17,30 +17,53 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace norvane::rpc {
 
+// A kept-alive connection between requests: its stream (with any bytes already come) and when
+// its next request must begin and be whole.
+struct HttpConnection {
+    HttpConnection(int socket, std::chrono::milliseconds sendTimeout,
+                   const std::atomic<bool> *stop, std::chrono::milliseconds frameTimeout)
+        : socket(socket), stream(socket, sendTimeout, stop), begin(frameTimeout), whole(begin)
+    {}
+    int socket;
+    wire::HttpStream stream;
+    QDeadlineTimer begin;
+    QDeadlineTimer whole;
+};
+
+namespace {
+// The session whose worker runs on this thread, if any.
+thread_local HttpSession *t_worker = nullptr;
+// The logged-in session the last request served on this thread was for, if any.
+thread_local std::weak_ptr<HttpSession> t_served;
+} // namespace
+
 // An HTTP session: while logged in it has its own worker thread, on which the session lives and
-// every call runs. A session that has not logged in gets a thread for one call at a time and
-// keeps no database connection between calls.
+// every call runs. The worker also serves the kept-alive connections its client uses, so a call
+// that arrives on one is read, run and answered on that one thread. A session that has not
+// logged in gets a thread for one call at a time and keeps no database connection between
+// calls.
 class HttpSession
 {
 public:
-    HttpSession(ServerCore &core, QString id)
-        : m_id(id), m_session(std::make_unique<Session>(core, std::move(id), Transport::Http))
+    HttpSession(HttpService &service, ServerCore &core, QString id)
+        : m_service(service), m_id(id),
+          m_session(std::make_unique<Session>(core, std::move(id), Transport::Http))
     {}
     ~HttpSession() { shutdown(); }
 
     const QString &id() const { return m_id; }
     const Session *session() const { return m_session.get(); }
 
-    // Runs f(session) on the worker thread and waits for it.
+    // Runs f(session) on the worker thread and waits for it (at once on the worker itself).
     template <class F>
     auto run(F &&f)
     {
-        std::lock_guard call(m_callMutex);
         using Result = decltype(f(std::declval<Session &>()));
         struct Call {
             HttpSession *self;
@@ -48,27 +71,45 @@ public:
             std::optional<Result> result;
             std::exception_ptr error;
         } c{this, &f, std::nullopt, nullptr};
-        startWorker();
-        m_handoff.call(
-            [](void *context) {
-                Call &c = *static_cast<Call *>(context);
-                Session &s = *c.self->m_session;
-                try {
-                    c.result.emplace((*c.f)(s));
-                } catch (...) {
-                    c.error = std::current_exception();
-                }
-                if (!s.isLoggedIn())
-                    s.releaseResources();
-                c.self->loggedIn = s.isLoggedIn();
-                c.self->inTransaction = s.inTransaction();
-            },
-            &c);
-        if (!loggedIn)
-            stopWorker(); // a stranger holds no thread between calls
+        const auto work = [](void *context) {
+            Call &c = *static_cast<Call *>(context);
+            Session &s = *c.self->m_session;
+            try {
+                c.result.emplace((*c.f)(s));
+            } catch (...) {
+                c.error = std::current_exception();
+            }
+            if (!s.isLoggedIn())
+                s.releaseResources();
+            c.self->loggedIn = s.isLoggedIn();
+            c.self->inTransaction = s.inTransaction();
+        };
+        if (t_worker == this) {
+            // Calls of the session come one at a time on its own thread anyway.
+            work(&c);
+        } else {
+            std::lock_guard call(m_callMutex);
+            startWorker();
+            m_handoff.call(work, &c, t_worker ? &t_worker->m_handoff : nullptr);
+            if (!loggedIn)
+                stopWorker(); // a stranger holds no thread between calls
+        }
         if (c.error)
             std::rethrow_exception(c.error);
         return std::move(*c.result);
+    }
+
+    // Gives the worker a connection to serve; false when it has none (a stranger's session,
+    // or one ending).
+    bool adopt(std::unique_ptr<HttpConnection> &connection)
+    {
+        std::lock_guard lock(m_adoptMutex);
+        if (!m_serving || !loggedIn)
+            return false;
+        m_adopted.push_back(std::move(connection));
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_handoff.bell(), &one, sizeof one);
+        return true;
     }
 
     // Ends the session on its own thread.
@@ -95,10 +136,8 @@ private:
     {
         if (m_thread.joinable())
             return;
-        m_thread = std::thread([this] {
-            while (m_handoff.serveNext()) {
-            }
-        });
+        m_serving = true;
+        m_thread = std::thread([this] { serve(); });
     }
 
     void stopWorker()
@@ -109,11 +148,24 @@ private:
         m_thread.join();
     }
 
+    // The worker: runs the calls handed to it and serves the connections it was given, until
+    // stopped; then gives the connections back to the service.
+    void serve();
+
+    HttpService &m_service;
     QString m_id;
     std::unique_ptr<Session> m_session;
     std::thread m_thread;
-    std::mutex m_callMutex; // one call of the session at a time
+    std::mutex m_callMutex; // one call of the session at a time from other threads
     CallHandoff m_handoff;
+    // Connections given to the worker and not yet taken by it.
+    std::mutex m_adoptMutex;
+    std::vector<std::unique_ptr<HttpConnection>> m_adopted;
+    bool m_serving = false;
+
+public:
+    HttpSession(const HttpSession &) = delete;
+    HttpSession &operator=(const HttpSession &) = delete;
 };
 
 // The library's server, fed one request at a time from connections the service accepts and
@@ -129,6 +181,61 @@ public:
         return process_request(stream, false, closed, nullptr) && !closed;
     }
 };
+
+void HttpSession::serve()
+{
+    t_worker = this;
+    std::vector<std::unique_ptr<HttpConnection>> owned;
+    std::vector<pollfd> waits;
+    for (;;) {
+        const CallHandoff::Served served = m_handoff.serve();
+        if (served == CallHandoff::Served::Stopped)
+            break;
+        if (served == CallHandoff::Served::Work)
+            continue;
+        {
+            std::lock_guard lock(m_adoptMutex);
+            for (auto &c : m_adopted)
+                owned.push_back(std::move(c));
+            m_adopted.clear();
+        }
+        // One wait for a call handed over and for the next request on any connection.
+        waits.assign(1, pollfd{m_handoff.bell(), POLLIN, 0});
+        qint64 timeout = -1;
+        for (const auto &c : owned) {
+            waits.push_back(pollfd{c->socket, POLLIN, 0});
+            const qint64 left = c->begin.remainingTime();
+            timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
+        if (::poll(waits.data(), nfds_t(waits.size()), int(std::min<qint64>(timeout, 60000))) < 0)
+            continue;
+        if (waits[0].revents) {
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t n = ::read(m_handoff.bell(), &count, sizeof count);
+        }
+        for (size_t i = owned.size(); i-- > 0;) {
+            const bool ready = waits[i + 1].revents != 0;
+            if (!ready && !owned[i]->begin.hasExpired())
+                continue;
+            std::unique_ptr<HttpConnection> c = std::move(owned[i]);
+            owned.erase(owned.begin() + qsizetype(i));
+            if (!ready)
+                m_service.closeConnection(std::move(c)); // kept alive long enough
+            else if (auto kept = m_service.serveOne(std::move(c)))
+                owned.push_back(std::move(kept));
+        }
+    }
+    {
+        std::lock_guard lock(m_adoptMutex);
+        m_serving = false;
+        for (auto &c : m_adopted)
+            owned.push_back(std::move(c));
+        m_adopted.clear();
+    }
+    for (auto &c : owned)
+        m_service.requeue(std::move(c)); // their next requests are answered by the pool
+    t_worker = nullptr;
+}
 
 namespace {
 
@@ -218,7 +325,7 @@ bool HttpService::start(quint16 port, QString *error)
     const ServerOptions &o = m_core.options;
     m_server = std::make_unique<GuardedHttpServer>();
     m_server->set_payload_max_length(size_t(o.maxHttpBodyBytes));
-    // The service waits for requests and times them itself (serveConnection).
+    // The service waits for requests and times them itself (serveOne).
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server bind the same port.
     m_server->set_socket_options([](int sock) {
@@ -288,9 +395,6 @@ void HttpService::stop()
     }
     {
         std::lock_guard lock(m_connMutex);
-        for (int sock : m_queue)
-            ::close(sock);
-        m_queue.clear();
         for (int sock : m_connections)
             ::shutdown(sock, SHUT_RDWR);
     }
@@ -339,7 +443,11 @@ void HttpService::acceptLoop()
             ::close(sock);
             continue;
         }
-        m_queue.push_back(sock);
+        const ServerOptions &o = m_core.options;
+        // The first request arrives whole within the frame time of the connection's start.
+        m_queue.push_back(std::make_unique<HttpConnection>(sock, o.httpKeepAlive + o.frameTimeout,
+                                                           &m_stopping, o.frameTimeout));
+        m_connections.insert(sock);
         m_connWake.notify_one();
     }
 }
@@ -347,44 +455,65 @@ void HttpService::acceptLoop()
 void HttpService::work()
 {
     for (;;) {
-        int sock;
+        std::unique_ptr<HttpConnection> c;
         {
             std::unique_lock lock(m_connMutex);
             m_connWake.wait(lock, [this] { return m_stopping.load() || !m_queue.empty(); });
             if (m_queue.empty())
                 return;
-            sock = m_queue.front();
+            c = std::move(m_queue.front());
             m_queue.pop_front();
-            m_connections.insert(sock);
         }
-        serveConnection(sock);
-        std::lock_guard lock(m_connMutex);
-        m_connections.erase(sock);
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
+        while (c)
+            c = serveOne(std::move(c));
     }
 }
 
-void HttpService::serveConnection(int sock)
+std::unique_ptr<HttpConnection> HttpService::serveOne(std::unique_ptr<HttpConnection> c)
 {
     const ServerOptions &o = m_core.options;
-    // An answer (or a refusal) goes out within the time a kept-alive client waits for it.
-    wire::HttpStream stream(sock, o.httpKeepAlive + o.frameTimeout, &m_stopping);
-    // The first request arrives whole within the frame time of the connection's start; each
-    // later one begins within the keep-alive time and then arrives whole within the frame time.
-    // No time runs while a call runs, and slow clients cannot hold the workers.
-    QDeadlineTimer begin(o.frameTimeout);
-    QDeadlineTimer whole = begin;
-    for (;;) {
-        if (!stream.waitForInput(begin))
-            return;
-        stream.setReadDeadline(whole);
-        const bool keep = m_server->serveRequest(stream);
-        if (!stream.flush() || !keep)
-            return;
-        begin = QDeadlineTimer(o.httpKeepAlive);
-        whole = QDeadlineTimer(o.httpKeepAlive + o.frameTimeout);
+    t_served.reset();
+    bool kept = c->stream.waitForInput(c->begin);
+    if (kept) {
+        c->stream.setReadDeadline(c->whole);
+        kept = m_server->serveRequest(c->stream);
+        kept = c->stream.flush() && kept;
     }
+    if (!kept) {
+        closeConnection(std::move(c));
+        return nullptr;
+    }
+    // The next request begins within the keep-alive time and then arrives whole within the
+    // frame time; no time runs while a call runs, and slow clients cannot hold the workers.
+    c->begin = QDeadlineTimer(o.httpKeepAlive);
+    c->whole = QDeadlineTimer(o.httpKeepAlive + o.frameTimeout);
+    // A logged-in session's worker serves the connection its calls come on from now on.
+    const std::shared_ptr<HttpSession> served = t_served.lock();
+    t_served.reset();
+    if (served && served.get() != t_worker && served->adopt(c))
+        return nullptr;
+    return c;
+}
+
+void HttpService::closeConnection(std::unique_ptr<HttpConnection> c)
+{
+    std::lock_guard lock(m_connMutex);
+    m_connections.erase(c->socket);
+    ::shutdown(c->socket, SHUT_RDWR);
+    ::close(c->socket);
+}
+
+void HttpService::requeue(std::unique_ptr<HttpConnection> c)
+{
+    {
+        std::lock_guard lock(m_connMutex);
+        if (!m_stopping) {
+            m_queue.push_back(std::move(c));
+            m_connWake.notify_one();
+            return;
+        }
+    }
+    closeConnection(std::move(c));
 }
 
 bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &res)
@@ -477,7 +606,7 @@ std::shared_ptr<HttpSession> HttpService::acquire(const QString &id)
 
 std::shared_ptr<HttpSession> HttpService::create(const QString &address)
 {
-    auto s = std::make_shared<HttpSession>(m_core, ServerCore::newSessionId());
+    auto s = std::make_shared<HttpSession>(*this, m_core, ServerCore::newSessionId());
     s->busy = 1;
     {
         std::lock_guard lock(m_mutex);
@@ -608,6 +737,8 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
         return o;
     });
     release(session);
+    if (session->loggedIn)
+        t_served = session;
     if (!outcome.error.isNull())
         return answerError(res, outcome.error);
     QJsonArray result, kinds;

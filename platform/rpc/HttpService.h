@@ -28,6 +28,7 @@ namespace norvane::rpc {
 
 class HttpSession;
 class GuardedHttpServer;
+struct HttpConnection;
 
 class HttpService
 {
@@ -50,8 +51,15 @@ private:
     void reap();
     void acceptLoop();
     void work();
-    // Serves the requests of one connection until it ends or fails.
-    void serveConnection(int socket);
+    // Serves the connection's next request on this thread. Answers the connection when it is
+    // to be served here further; null when it was closed or given to the worker of the session
+    // the request was for.
+    std::unique_ptr<HttpConnection> serveOne(std::unique_ptr<HttpConnection> connection);
+    void closeConnection(std::unique_ptr<HttpConnection> connection);
+    // Back to the pool of workers (closed when the service stops).
+    void requeue(std::unique_ptr<HttpConnection> connection);
+
+    friend class HttpSession;
 
     ServerCore &m_core;
     std::unique_ptr<GuardedHttpServer> m_server;
@@ -67,7 +75,7 @@ private:
     // Accepted sockets waiting for a worker, and those being served.
     std::mutex m_connMutex;
     std::condition_variable m_connWake;
-    std::deque<int> m_queue;
+    std::deque<std::unique_ptr<HttpConnection>> m_queue;
     std::set<int> m_connections;
 };
 
