@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <thread>
+
 using namespace norvane;
 using namespace norvane::rpc;
 using norvane::test::remoteError;
@@ -80,6 +82,49 @@ private slots:
             QCOMPARE(remoteError([&] { a->call("TProbe", "Fail", {QStringLiteral("no")}); }),
                      QStringLiteral("no"));
             QCOMPARE(a->call("TProbe", "Thread").at(0).toString(), threadOfA);
+        }
+    }
+
+    // An HTTP connection is not tied to a session: requests of other sessions on it still run
+    // on their own sessions' threads, also when two connections carry each other's sessions at
+    // the same moment (each session's thread then waits on the other's).
+    void httpConnectionsCarryAnySession_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("one connection, sessions in turn") << false;
+        QTest::newRow("two connections, sessions swapped at once") << true;
+    }
+    void httpConnectionsCarryAnySession()
+    {
+        QFETCH(bool, atOnce);
+        RpcServer server;
+        const quint16 port = server.container.server().httpPort();
+        HttpClient a("127.0.0.1", port), b("127.0.0.1", port);
+        a.setCallTimeout(std::chrono::seconds(20)); // a thread waiting for ever fails the test
+        b.setCallTimeout(std::chrono::seconds(20));
+        RpcServer::login(a);
+        RpcServer::login(b);
+        const QString idA = a.sessionId(), idB = b.sessionId();
+        const QString threadOfA = a.call("TProbe", "Thread").at(0).toString();
+        const QString threadOfB = b.call("TProbe", "Thread").at(0).toString();
+        QVERIFY(threadOfA != threadOfB);
+        const auto threadOf = [&](const QString &id) { return id == idA ? threadOfA : threadOfB; };
+        for (int round = 0; round < 60; ++round) {
+            const bool swapped = round % 2 == 0;
+            a.setSessionId(swapped ? idB : idA);
+            b.setSessionId(swapped ? idA : idB);
+            if (!atOnce) {
+                QCOMPARE(a.call("TProbe", "Thread").at(0).toString(), threadOf(a.sessionId()));
+                a.setSessionId(idA);
+                QCOMPARE(a.call("TProbe", "Thread").at(0).toString(), threadOfA);
+                continue;
+            }
+            QString seenByA, seenByB;
+            std::thread other([&] { seenByB = b.call("TProbe", "Thread").at(0).toString(); });
+            seenByA = a.call("TProbe", "Thread").at(0).toString();
+            other.join();
+            QCOMPARE(seenByA, threadOf(a.sessionId()));
+            QCOMPARE(seenByB, threadOf(b.sessionId()));
         }
     }
 
