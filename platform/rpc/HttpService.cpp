@@ -136,7 +136,10 @@ private:
     {
         if (m_thread.joinable())
             return;
-        m_serving = true;
+        {
+            std::lock_guard lock(m_adoptMutex);
+            m_serving = true;
+        }
         m_thread = std::thread([this] { serve(); });
     }
 
@@ -204,7 +207,8 @@ void HttpSession::serve()
         qint64 timeout = -1;
         for (const auto &c : owned) {
             waits.push_back(pollfd{c->socket, POLLIN, 0});
-            const qint64 left = c->begin.remainingTime();
+            // A request that came with the last one waits for nothing.
+            const qint64 left = c->stream.hasInput() ? 0 : c->begin.remainingTime();
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
         if (::poll(waits.data(), nfds_t(waits.size()), int(std::min<qint64>(timeout, 60000))) < 0)
@@ -214,15 +218,17 @@ void HttpSession::serve()
             [[maybe_unused]] const ssize_t n = ::read(m_handoff.bell(), &count, sizeof count);
         }
         for (size_t i = owned.size(); i-- > 0;) {
-            const bool ready = waits[i + 1].revents != 0;
+            const bool ready = waits[i + 1].revents != 0 || owned[i]->stream.hasInput();
             if (!ready && !owned[i]->begin.hasExpired())
                 continue;
             std::unique_ptr<HttpConnection> c = std::move(owned[i]);
             owned.erase(owned.begin() + qsizetype(i));
             if (!ready)
                 m_service.closeConnection(std::move(c)); // kept alive long enough
-            else if (auto kept = m_service.serveOne(std::move(c)))
+            else if (auto kept = m_service.serveOne(std::move(c)); kept && loggedIn)
                 owned.push_back(std::move(kept));
+            else if (kept)
+                m_service.requeue(std::move(kept));
         }
     }
     {
@@ -325,7 +331,11 @@ bool HttpService::start(quint16 port, QString *error)
     const ServerOptions &o = m_core.options;
     m_server = std::make_unique<GuardedHttpServer>();
     m_server->set_payload_max_length(size_t(o.maxHttpBodyBytes));
-    // The service waits for requests and times them itself (serveOne).
+    // The service waits for requests and times them itself (serveOne); these only fill the
+    // answer's Keep-Alive header.
+    m_server->set_keep_alive_timeout(
+        std::max<time_t>(1, time_t((o.httpKeepAlive.count() + 999) / 1000)));
+    m_server->set_keep_alive_max_count(1000000);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server bind the same port.
     m_server->set_socket_options([](int sock) {

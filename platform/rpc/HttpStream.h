@@ -30,6 +30,8 @@ public:
     // True when a message has begun (bytes have come) before `deadline`; false when it has not
     // or the peer has gone.
     bool waitForInput(const QDeadlineTimer &deadline);
+    // True when bytes beyond the messages read so far have come.
+    bool hasInput() const { return m_inPos < m_in.size(); }
     // Sends what was written since the last flush; false when the connection failed.
     bool flush();
 
