@@ -30,6 +30,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -187,6 +188,7 @@ double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int cal
     timer.start();
     for (int t = 0; t < clients; ++t) {
         threads.emplace_back([&, port] {
+            pthread_setname_np(pthread_self(), "bench-client"); // apart from the server's
             const qint64 cpu = cpuNanos(CLOCK_THREAD_CPUTIME_ID);
             const auto counted =
                 qScopeGuard([&] { split.clientNanos += cpuNanos(CLOCK_THREAD_CPUTIME_ID) - cpu; });
@@ -263,6 +265,7 @@ double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int
     timer.start();
     for (int t = 0; t < clients; ++t) {
         threads.emplace_back([=, &body, &answered, &failed, &split] {
+            pthread_setname_np(pthread_self(), "bench-client"); // apart from the server's
             const qint64 cpu = cpuNanos(CLOCK_THREAD_CPUTIME_ID);
             const auto counted =
                 qScopeGuard([&] { split.clientNanos += cpuNanos(CLOCK_THREAD_CPUTIME_ID) - cpu; });
