@@ -74,7 +74,7 @@ public:
         Entry &e = m_entries[int(engine) - 1];
         if (!e.picker) {
             e = Entry();
-            e.db = std::make_unique<TestDatabase>(engine);
+            e.db = std::make_unique<TestDatabase>(engine, securityDatabase());
             if (!e.db->isOpen()) {
                 skip = e.db->shouldSkip();
                 problem = e.db->problem();
