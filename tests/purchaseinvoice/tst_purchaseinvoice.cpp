@@ -8,7 +8,7 @@
 #include "library/components/dataaware/DbControls.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "common/shared/Totals.h"
-#include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
+#include "tests/support/PurchaseInvoiceServer.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -98,9 +98,7 @@ private slots:
     // nothing to mend.
     void invoiceLinePaymentAndDeletion()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         // Payments leave the cash box alone here (the setting is on by default).
         shared::SetupData().PurchaseAffectCashBox = false;
@@ -220,9 +218,7 @@ private slots:
     // another client stored first, a totals step whose header save is refused.
     void refusedSavesLeaveNothing()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         QVERIFY(shared::SetupData().PurchaseAffectCashBox); // on by default
         test::PromptRecorder prompts;
@@ -317,9 +313,7 @@ private slots:
     // quantities with bonus.
     void headerAndLineRules()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         db::Connection &c = server.db.connection();
         const QString header = QStringLiteral(
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
@@ -452,9 +446,7 @@ private slots:
     // without its price, which stays the unit's.
     void storeFixedAndBarcodeLines()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (2, 'مخزن الفرع', 'Branch store')"));
@@ -524,9 +516,7 @@ private slots:
     // come from the frame's options: a postponed invoice's line takes type 10.
     void lineFactsOncePerEdit()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -657,9 +647,7 @@ private slots:
     // The window on a real server in both languages, with its finance box and find menu.
     void screen()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
