@@ -7,6 +7,8 @@
 // names a server. Run pinned to two cores (taskset -c 0,1). The opening also prints the ratio
 // of this process's CPU time, which a loaded machine disturbs less than the clock (on
 // PostgreSQL it leaves out the server's work on both sides).
+// `bench_providers delta [rounds]` runs only the delta, ours and raw alternating, and prints
+// medians and best; `bench_providers delta N ours` leaves the raw side out (for a profiler).
 #include "bench/services/RawEngine.h"
 #include "platform/core/HeapReuse.h"
 #include "platform/data/DataSet.h"
