@@ -38,8 +38,15 @@ public:
     explicit Writer(QByteArray &o) : out(o) {}
     QByteArray &out;
 
+    // n more bytes at the end, to be written (cheaper than an append per piece).
+    char *room(qsizetype n)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        return out.data() + at;
+    }
     void u8(quint8 v) { out.append(char(v)); }
-    // Built on the stack and appended once: one capacity check per number, not per byte.
+    // Built on the stack and copied once: one capacity check per number, not per byte.
     void varuint(quint64 v)
     {
         char buf[10];
@@ -49,7 +56,7 @@ public:
             v >>= 7;
         }
         buf[n++] = char(v);
-        out.append(buf, n);
+        std::memcpy(room(n), buf, size_t(n));
     }
     void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
     void f64(double d)
@@ -245,7 +252,7 @@ void writeRow(Writer &w, const QList<FieldDef> &fields, const Row &row)
     for (int i = 0; i < n; ++i)
         if (i >= row.size() || !row[i].isValid())
             nulls[i / 8] = char(quint8(nulls[i / 8]) | (1 << (i % 8)));
-    w.out.append(nulls.constData(), nulls.size());
+    std::memcpy(w.room(nulls.size()), nulls.constData(), size_t(nulls.size()));
     for (int i = 0; i < n; ++i)
         if (i < row.size() && row[i].isValid())
             writeValue(w, fields[i].type, row[i]);
