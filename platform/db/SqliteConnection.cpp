@@ -332,6 +332,13 @@ void SqliteConnection::bind(Prepared &p, const QVariantList &params)
             continue;
         }
         default:
+            if (v.metaType() == QMetaType::fromType<Currency>()) {
+                rc = sqlite3_bind_double(st, n,
+                                         static_cast<const Currency *>(v.constData())->toDouble());
+                if (rc != SQLITE_OK)
+                    fail();
+                continue;
+            }
             break;
         }
         switch (valueKind(v)) {
