@@ -312,47 +312,23 @@ void SqliteConnection::bind(Prepared &p, const QVariantList &params)
         const QVariant &v = params.at(i);
         const int n = i + 1;
         int rc = SQLITE_OK;
-        // The kinds a delta's rows hold, read in place without a conversion.
-        switch (v.typeId()) {
-        case QMetaType::Int:
-            rc = sqlite3_bind_int64(st, n, *static_cast<const int *>(v.constData()));
-            if (rc != SQLITE_OK)
-                fail();
-            continue;
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(st, n, *static_cast<const qlonglong *>(v.constData()));
-            if (rc != SQLITE_OK)
-                fail();
-            continue;
-        case QMetaType::QString: {
-            const QString &s = *static_cast<const QString *>(v.constData());
-            rc = sqlite3_bind_text16(st, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-            if (rc != SQLITE_OK)
-                fail();
-            continue;
-        }
-        default:
-            if (v.metaType() == QMetaType::fromType<Currency>()) {
-                rc = sqlite3_bind_double(st, n,
-                                         static_cast<const Currency *>(v.constData())->toDouble());
-                if (rc != SQLITE_OK)
-                    fail();
-                continue;
-            }
-            break;
-        }
         switch (valueKind(v)) {
         case ValueKind::Null:
             rc = sqlite3_bind_null(st, n);
             break;
         case ValueKind::Money:
-            rc = sqlite3_bind_double(st, n, v.value<Currency>().toDouble());
+            rc = sqlite3_bind_double(st, n,
+                                     static_cast<const Currency *>(v.constData())->toDouble());
             break;
         case ValueKind::Bool:
             rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
             break;
         case ValueKind::Integer:
-            rc = sqlite3_bind_int64(st, n, v.toLongLong());
+            // The common kind read in place, the others converted.
+            rc = sqlite3_bind_int64(st, n,
+                                    v.typeId() == QMetaType::Int
+                                        ? *static_cast<const int *>(v.constData())
+                                        : v.toLongLong());
             break;
         case ValueKind::Real:
             rc = sqlite3_bind_double(st, n, v.toDouble());
