@@ -74,6 +74,8 @@ stock::DocType PurchaseInvoiceType()
     t.lineChecks = [](stock::DocModel &doc) { rulesOf(doc).validateLine(); };
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
+    // The line's row and the header its totals step saves go to the server in one call.
+    t.lineAppliesWithHeader = true;
     t.addNeedsLines = true;
     // A scanned barcode fills item, batch, expiry and quantity; the price stays the unit's.
     t.barcodeSetsPrice = false;
@@ -738,10 +740,12 @@ void PurchaseInvoiceRules::lineBeforeInsert()
         doc.db1.post();
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
+    // New lines of an invoice begun on this screen ask neither the Edit right nor the voucher
+    // check; those of an invoice taken from the list ask both.
     if (!doc.pNewRecord)
         clientui::RequireEditRight(ScreenKey);
     clientui::RequireAddRight(ScreenKey);
-    if (!checkNoOtherVouchers())
+    if (!doc.pNewRecord && !checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
 }
 
@@ -919,6 +923,25 @@ void PurchaseInvoiceRules::lineDelete()
             false);
 }
 
+Currency PurchaseInvoiceRules::storedVat() const
+{
+    clientui::SqlValues values{
+        {QStringLiteral("transId"), doc.currentTransId()},
+        {QStringLiteral("type"), doc.db1.fieldByName(u"Trans_type")->asInteger()}};
+    if (!doc.lineApplyPending())
+        return dataaccess::RemoteDSum(QStringLiteral("Trans_b"),
+                                      QStringLiteral("Qty * (TaxAmount)"),
+                                      doc.sqlText(QStringLiteral("InvoiceLines"), values));
+    // The saved line is stored with the header, in one call: the other stored lines and its own.
+    const data::DataSet &l = doc.db2;
+    values.append({QStringLiteral("storeId"), l.fieldByName(u"Store_id")->asInteger()});
+    values.append({QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()});
+    return dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty * (TaxAmount)"),
+                                  doc.sqlText(QStringLiteral("OtherInvoiceLines"), values))
+           + Currency::fromDouble(l.fieldByName(u"Qty")->asCurrency().toDouble()
+                                  * l.fieldByName(u"TaxAmount")->asFloat());
+}
+
 void PurchaseInvoiceRules::totalsStep()
 {
     data::DataSet &h = doc.db1;
@@ -928,12 +951,7 @@ void PurchaseInvoiceRules::totalsStep()
         h.edit();
     // The grid's lines give the gross; the stored lines give the VAT.
     h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
-    h.fieldByName(u"TaxAmount")
-        ->setAsCurrency(dataaccess::RemoteDSum(
-            QStringLiteral("Trans_b"), QStringLiteral("Qty * (TaxAmount)"),
-            doc.sqlText(QStringLiteral("InvoiceLines"),
-                        {{QStringLiteral("transId"), doc.currentTransId()},
-                         {QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()}})));
+    h.fieldByName(u"TaxAmount")->setAsCurrency(storedVat());
     if (h.fieldByName(u"Items_cost")->asCurrency() <= Currency())
         h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
     computeNetCost();

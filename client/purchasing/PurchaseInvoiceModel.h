@@ -122,6 +122,8 @@ public:
     void beforeLinePost();
     void lineDelete();
     void totalsStep();
+    // The VAT of the invoice's stored lines, a line stored with this save included.
+    Currency storedVat() const;
     void linesOpened();
 
     // ---- the frame's defaults of a new header and a new line (after the frame's own)

@@ -363,12 +363,6 @@ Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId)
                        criteria("UnitOfItem", itemUnit(ItemId, UnitId)));
 }
 
-Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId, Currency unitPrice)
-{
-    const Currency sold = soldUnitPrice(ItemId, UnitId);
-    return sold.isZero() ? unitPrice : sold;
-}
-
 Currency DefaultSalesPrice(const QString &ItemId)
 {
     return UnitSalesPrice(ItemId, DefaultItemUnit(ItemId));

@@ -135,8 +135,6 @@ bool CheckItemUnit(const LineUnitFacts &Facts, bool ShowMessage);
 qint32 DefaultItemUnit(const QString &ItemId);
 // The highest price of a sales invoice line of the item in that unit, else Items_units.Price.
 Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId);
-// The same with Items_units.Price already read (GetUnitPrices): one server call fewer.
-Currency UnitSalesPrice(const QString &ItemId, qint32 UnitId, Currency unitPrice);
 Currency DefaultSalesPrice(const QString &ItemId);
 void GetItemPrices(const QString &ItemId, qint32 UnitId, qint32 BatchId, qint32 ExpDate,
                    Currency &PurchPrice, Currency &SalesPrice);

@@ -438,6 +438,16 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
                 notifyRecordChanged(f.get());
 }
 
+void DataSet::calcRows()
+{
+    if (!onCalcFields)
+        return;
+    for (auto &r : m_rows) {
+        calcRow(r->values);
+        r->original = r->values;
+    }
+}
+
 void DataSet::calcRow(Row &values)
 {
     if (!onCalcFields)
@@ -620,6 +630,7 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
                     rec->values[i] = std::move(converted);
                 }
             }
+            rec->original = rec->values;
             m_rows.push_back(std::move(rec));
         }
         return;
@@ -645,19 +656,15 @@ void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
             else
                 to[f->m_index] = f->convert(v);
         }
+        rec->original = rec->values;
         m_rows.push_back(std::move(rec));
     }
 }
 
 void DataSet::openCommon()
 {
-    const int n = int(m_fields.size());
     try {
-        for (auto &r : m_rows) {
-            r->values.resize(n);
-            calcRow(r->values);
-            r->original = r->values;
-        }
+        calcRows();
         // A filter or index set before opening is bound to the fields now.
         if (m_filterExpr)
             m_filterExpr->bind([this](const QString &name) { return fieldByName(name)->index(); });
@@ -746,10 +753,7 @@ void DataSet::refresh()
         const int pos = std::max(m_cur, 0);
         DataPacket packet = m_provider->getRecords(m_providerName);
         fillRows(packet, mapPacket(packet, false));
-        for (auto &r : m_rows) {
-            calcRow(r->values);
-            r->original = r->values;
-        }
+        calcRows();
         rebuildView(0, pos);
         if (!keys.isEmpty()) {
             for (int i = 0; i < int(m_view.size()); ++i) {

@@ -290,11 +290,14 @@ private:
     QVariant fieldOldValue(const Field *field) const;
     void setFieldValue(Field *field, const QVariant &value);
     void calcRow(Row &values);
+    // The calculated fields of rows just filled, kept as their original values too.
+    void calcRows();
     void checkActive() const;
     void setState(DataSetState state);
     void openCommon();
     QList<Field *> mapPacket(const DataPacket &packet, bool createFields);
-    // Makes the records from the packet's rows, taking them over.
+    // Makes the records from the packet's rows, taking them over: every field's place, the
+    // values as loaded also kept as the originals, in one pass over the rows.
     void fillRows(DataPacket &packet, const QList<Field *> &map);
     void rebuildView(quint64 keepId, int fallbackPos);
     QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;

@@ -110,9 +110,9 @@ void Connection::begin()
 {
     OwnStatements own(*this);
     if (m_depth == 0)
-        exec(beginStatement());
+        beginTop();
     else
-        exec(QStringLiteral("SAVEPOINT ") + savepointName(m_depth));
+        savepoint(savepointName(m_depth));
     ++m_depth;
 }
 
@@ -128,7 +128,7 @@ void Connection::commit()
         return;
     }
     --m_depth;
-    exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_depth));
+    releaseSavepoint(savepointName(m_depth));
 }
 
 void Connection::rollback()
@@ -138,12 +138,10 @@ void Connection::rollback()
         return;
     --m_depth;
     if (m_depth == 0) {
-        exec(QStringLiteral("ROLLBACK"));
+        rollbackTop();
         return;
     }
-    const QString name = savepointName(m_depth);
-    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
-    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    rollbackToSavepoint(savepointName(m_depth));
 }
 
 Result Connection::guardedQuery(const QString &sql, const QVariantList &params)

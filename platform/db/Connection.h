@@ -227,6 +227,19 @@ protected:
     virtual QString beginStatement() const = 0;
     // Runs COMMIT; throws when the engine rolled back instead.
     virtual void commitTop() = 0;
+    // The transaction statements; an engine may send them with the next statement.
+    virtual void beginTop() { exec(beginStatement()); }
+    virtual void rollbackTop() { exec(QStringLiteral("ROLLBACK")); }
+    virtual void savepoint(const QString &name) { exec(QStringLiteral("SAVEPOINT ") + name); }
+    virtual void releaseSavepoint(const QString &name)
+    {
+        exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    }
+    virtual void rollbackToSavepoint(const QString &name)
+    {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    }
 
 private:
     ConnectParams m_params;

@@ -163,8 +163,43 @@ void PgConnection::reconnectIfDropped()
     m_roleInForce.clear();
     m_roleUnknown = false;
     m_roleChangedInTransaction = false;
+    m_pending.clear();
+    m_rolePending = false;
     m_prepared.clear();
     m_seen.clear();
+}
+
+QByteArray PgConnection::takePending()
+{
+    QByteArray text;
+    for (const Pending &p : std::as_const(m_pending)) {
+        text += p.text;
+        text += "; ";
+        m_rolePending = m_rolePending || p.role;
+    }
+    m_pending.clear();
+    return text;
+}
+
+void PgConnection::flushPending()
+{
+    const QByteArray text = takePending();
+    if (text.isEmpty())
+        return;
+    PGresult *res = PQexec(m_conn, text.constData());
+    if (!res || PQresultStatus(res) != PGRES_COMMAND_OK) {
+        m_roleUnknown = m_roleUnknown || std::exchange(m_rolePending, false);
+        fail(res);
+    }
+    PQclear(res);
+    m_rolePending = false;
+}
+
+void PgConnection::dropPending(qsizetype from)
+{
+    for (qsizetype i = from; i < m_pending.size(); ++i)
+        m_roleUnknown = m_roleUnknown || m_pending.at(i).role;
+    m_pending.resize(from);
 }
 
 PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool reusable)
@@ -172,8 +207,11 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
     PGresult *res;
     const QByteArray utf8 = sql.toUtf8();
     if (params.isEmpty()) {
-        res = PQexec(m_conn, utf8.constData());
+        // The session statements waiting go in the same round trip.
+        const QByteArray text = takePending() + utf8;
+        res = PQexec(m_conn, text.constData());
     } else {
+        flushPending();
         const int n = int(params.size());
         std::vector<QByteArray> store(static_cast<size_t>(n));
         std::vector<const char *> values(static_cast<size_t>(n), nullptr);
@@ -227,8 +265,12 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
         }
     }
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+    // A role change sent with a failed text may not have run (or was undone with it).
+    const bool rolePending = std::exchange(m_rolePending, false);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+        m_roleUnknown = m_roleUnknown || rolePending;
         fail(res);
+    }
     return res;
 }
 
@@ -449,20 +491,11 @@ void PgConnection::enterRole(const QString &text)
     // filter refuses SET, RESET and set_config), so it is set only when it must change.
     if (!m_roleUnknown && text == m_roleInForce)
         return;
-    m_roleUnknown = true; // until the change is known to have run
     if (inTransaction())
         m_roleChangedInTransaction = true;
-    if (text.isEmpty()) {
-        // In a failed transaction this fails too; the statement that follows fails then anyway.
-        PGresult *res = PQexec(m_conn, "RESET ROLE; RESET search_path");
-        if (res && PQresultStatus(res) == PGRES_COMMAND_OK) {
-            m_roleInForce.clear();
-            m_roleUnknown = false;
-        }
-        PQclear(res);
-        return;
-    }
-    ResultPtr res(run(text, {}));
+    // Sent with the statement that needs it; a failed send makes it unknown again.
+    m_pending.append(
+        {text.isEmpty() ? QByteArray("RESET ROLE; RESET search_path") : text.toUtf8(), {}, true});
     m_roleInForce = text;
     m_roleUnknown = false;
 }
@@ -519,15 +552,73 @@ QString PgConnection::beginStatement() const
     return QStringLiteral("BEGIN");
 }
 
+void PgConnection::beginTop()
+{
+    m_pending.append({"BEGIN", QString(), false});
+}
+
+void PgConnection::rollbackTop()
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).savepoint && m_pending.at(i).savepoint->isEmpty()) {
+            // Not begun on the server: nothing to undo.
+            dropPending(i);
+            m_roleUnknown = m_roleUnknown || std::exchange(m_roleChangedInTransaction, false);
+            return;
+        }
+    }
+    dropPending(0); // undone with the transaction
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+void PgConnection::savepoint(const QString &name)
+{
+    m_pending.append({"SAVEPOINT " + name.toUtf8(), name, false});
+}
+
+void PgConnection::releaseSavepoint(const QString &name)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).savepoint == name) {
+            m_pending.removeAt(i); // nothing ran inside it
+            return;
+        }
+    }
+    m_pending.append({"RELEASE SAVEPOINT " + name.toUtf8(), {}, false});
+}
+
+void PgConnection::rollbackToSavepoint(const QString &name)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).savepoint == name) {
+            dropPending(i); // nothing ran inside it
+            return;
+        }
+    }
+    dropPending(0); // all of it inside the savepoint
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name + QStringLiteral("; RELEASE SAVEPOINT ")
+         + name);
+}
+
 void PgConnection::commitTop()
 {
     // A SET ROLE inside the transaction outlives it when it commits, and not otherwise.
     const bool roleChanged = std::exchange(m_roleChangedInTransaction, false);
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).savepoint && m_pending.at(i).savepoint->isEmpty()) {
+            // Nothing ran since BEGIN: nothing to commit; a role change waiting stays.
+            m_pending.removeAt(i);
+            return;
+        }
+    }
     ResultPtr res;
     try {
         res.reset(run(QStringLiteral("COMMIT"), {}));
     } catch (const Error &) {
         m_roleUnknown = m_roleUnknown || roleChanged;
+        // A release sent with the COMMIT failed before it: the transaction is still open.
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
         throw;
     }
     // After a failed statement PostgreSQL answers COMMIT with a rollback and no error.
@@ -677,6 +768,7 @@ std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const QString &table,
     // The copy runs under the authority a statement would: the client rules' role, if set.
     reconnectIfDropped();
     enterRole(roleText(ownStatement() ? nullptr : clientRules(), false));
+    flushPending();
     return std::make_unique<PgBulkWriter>(*this, table, columns);
 }
 

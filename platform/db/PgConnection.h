@@ -3,6 +3,9 @@
 #include "Connection.h"
 
 #include <QHash>
+#include <QList>
+
+#include <optional>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -33,6 +36,13 @@ public:
 protected:
     QString beginStatement() const override;
     void commitTop() override;
+    // BEGIN, SAVEPOINT and RELEASE wait for the next statement and go with it in one round trip;
+    // a savepoint still waiting when it is released or rolled back is dropped unsent.
+    void beginTop() override;
+    void rollbackTop() override;
+    void savepoint(const QString &name) override;
+    void releaseSavepoint(const QString &name) override;
+    void rollbackToSavepoint(const QString &name) override;
 
 private:
     // `reusable`: a data statement that may run again with other values (prepared on its
@@ -47,6 +57,24 @@ private:
     // The SET text a statement needs: the rules' role and search path, or empty for the login.
     static QString roleText(const ClientRules *rules, bool schemaStatement);
     void enterRole(const QString &text);
+
+    // Session statements not sent yet (transaction, savepoints, role), sent before the next
+    // statement in the same round trip. `savepoint` names a SAVEPOINT entry ("" for BEGIN).
+    struct Pending {
+        QByteArray text;
+        std::optional<QString> savepoint;
+        bool role = false;
+    };
+    QList<Pending> m_pending;
+    // The waiting statements joined, to go before another text; empty when none.
+    QByteArray takePending();
+    // Sends what waits on its own (before a statement that cannot share its round trip).
+    void flushPending();
+    // Drops the waiting statements from entry `from` on; a role change among them is unknown.
+    void dropPending(qsizetype from);
+    // After a failed send that carried waiting statements: whether a role change among them ran
+    // is not known.
+    bool m_rolePending = false;
 
     // The role and path in force on the session, as the SET text that made them (empty: the
     // login's own). Unknown after a rollback, which may undo a SET made inside the

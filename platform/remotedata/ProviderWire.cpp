@@ -1,6 +1,10 @@
 #include "platform/remotedata/ProviderWire.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace norvane::remotedata {
 
@@ -29,6 +33,63 @@ T decode(const rpc::Value &value)
     case rpc::Kind::Json:
         if (value.toJson().isObject())
             return T::fromJson(value.toJson().toObject());
+        break;
+    default:
+        break;
+    }
+    throw data::DataError(wrongKind());
+}
+
+template <class T>
+rpc::Value encodeList(const QList<T> &items, rpc::Transport transport)
+{
+    if (transport == rpc::Transport::Http) {
+        QJsonArray array;
+        for (const T &item : items)
+            array.append(item.toJson());
+        return rpc::Value(QJsonValue(array));
+    }
+    QByteArray bytes;
+    for (const T &item : items) {
+        const QByteArray one = item.toBinary();
+        const quint32 size = qToLittleEndian(quint32(one.size()));
+        bytes.append(reinterpret_cast<const char *>(&size), sizeof size);
+        bytes.append(one);
+    }
+    return rpc::Value::stream(bytes);
+}
+
+template <class T>
+QList<T> decodeList(const rpc::Value &value)
+{
+    QList<T> items;
+    switch (value.kind()) {
+    case rpc::Kind::Stream: {
+        const QByteArray bytes = value.toStream().data();
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            quint32 size = 0;
+            if (bytes.size() - at < qsizetype(sizeof size))
+                throw data::DataError(wrongKind());
+            std::memcpy(&size, bytes.constData() + at, sizeof size);
+            size = qFromLittleEndian(size);
+            at += sizeof size;
+            if (bytes.size() - at < qsizetype(size))
+                throw data::DataError(wrongKind());
+            items << T::fromBinary(bytes.mid(at, size));
+            at += size;
+        }
+        return items;
+    }
+    case rpc::Kind::Json:
+        if (value.toJson().isArray()) {
+            for (const QJsonValue &item : value.toJson().toArray()) {
+                if (!item.isObject())
+                    throw data::DataError(wrongKind());
+                items << T::fromJson(item.toObject());
+            }
+            return items;
+        }
         break;
     default:
         break;
@@ -66,6 +127,26 @@ data::Delta deltaFromValue(const rpc::Value &value)
 data::ApplyResult applyResultFromValue(const rpc::Value &value)
 {
     return decode<data::ApplyResult>(value);
+}
+
+rpc::Value deltaListValue(const QList<data::Delta> &deltas, rpc::Transport transport)
+{
+    return encodeList(deltas, transport);
+}
+
+rpc::Value applyResultListValue(const QList<data::ApplyResult> &results, rpc::Transport transport)
+{
+    return encodeList(results, transport);
+}
+
+QList<data::Delta> deltaListFromValue(const rpc::Value &value)
+{
+    return decodeList<data::Delta>(value);
+}
+
+QList<data::ApplyResult> applyResultListFromValue(const rpc::Value &value)
+{
+    return decodeList<data::ApplyResult>(value);
 }
 
 } // namespace norvane::remotedata

@@ -16,4 +16,11 @@ data::DataPacket packetFromValue(const rpc::Value &value);
 data::Delta deltaFromValue(const rpc::Value &value);
 data::ApplyResult applyResultFromValue(const rpc::Value &value);
 
+// Several deltas or apply results in one value (one call for the changes of several providers):
+// on TCP a stream of their binary forms, each after its length; on HTTP a JSON array.
+rpc::Value deltaListValue(const QList<data::Delta> &deltas, rpc::Transport transport);
+rpc::Value applyResultListValue(const QList<data::ApplyResult> &results, rpc::Transport transport);
+QList<data::Delta> deltaListFromValue(const rpc::Value &value);
+QList<data::ApplyResult> applyResultListFromValue(const rpc::Value &value);
+
 } // namespace norvane::remotedata

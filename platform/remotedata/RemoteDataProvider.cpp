@@ -48,4 +48,19 @@ data::ApplyResult RemoteDataProvider::applyUpdates(const QString &providerName,
     return applyResultFromValue(answer.last());
 }
 
+QList<data::ApplyResult> RemoteDataProvider::applyUpdates(const QStringList &providerNames,
+                                                          const QList<data::Delta> &deltas,
+                                                          int maxErrors)
+{
+    const QList<rpc::Value> answer = m_client.call(
+        m_className, QStringLiteral("AS_ApplyUpdatesList"),
+        {providerNames.join(u','), deltaListValue(deltas, m_transport), qint32(maxErrors)});
+    if (answer.isEmpty())
+        throw data::DataError(QStringLiteral("Malformed data packet"));
+    QList<data::ApplyResult> results = applyResultListFromValue(answer.last());
+    if (results.size() != deltas.size())
+        throw data::DataError(QStringLiteral("Malformed data packet"));
+    return results;
+}
+
 } // namespace norvane::remotedata

@@ -1,6 +1,7 @@
 #pragma once
 // The client's provider: a data set opens and saves through the remote methods AS_GetRecords and
-// AS_ApplyUpdates of the server class that holds its providers. Providers that take the
+// AS_ApplyUpdates of the server class that holds its providers (AS_ApplyUpdatesList saves
+// several data sets in one call). Providers that take the
 // client's command text open through AS_GetCommandRecords, and AS_DataRequest carries a
 // client's request to a provider.
 //
@@ -25,6 +26,10 @@ public:
     data::DataPacket getRecords(const QString &providerName) override;
     data::ApplyResult applyUpdates(const QString &providerName, const data::Delta &delta,
                                    int maxErrors) override;
+    // The deltas of several providers in one call (AS_ApplyUpdatesList), applied in order and
+    // all or none: one result each, none of them applied when one is refused.
+    QList<data::ApplyResult> applyUpdates(const QStringList &providerNames,
+                                          const QList<data::Delta> &deltas, int maxErrors);
     // The rows of the client's command text (only providers that take one accept it).
     data::DataPacket getRecords(const QString &providerName, const QString &commandText);
     // The provider's answer to a data request.

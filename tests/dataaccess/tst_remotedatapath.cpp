@@ -51,6 +51,8 @@ private slots:
     void saving();
     void refusedSave_data();
     void refusedSave();
+    void applyTogether_data();
+    void applyTogether();
     void singleValues_data() { test::addTransportRows(); }
     void singleValues();
     void noConnection();
@@ -187,6 +189,58 @@ void tst_remotedatapath::refusedSave()
     QVERIFY(ds.locate(QStringLiteral("User_id"), 7));
     QCOMPARE(ds.fieldByName(u"Phone")->asString(), QString());
     QCOMPARE(phoneOf(server.db.connection(), 7), QString());
+}
+
+void tst_remotedatapath::applyTogether_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("tcp, both saved") << QStringLiteral("tcp") << false;
+    QTest::newRow("tcp, second refused") << QStringLiteral("tcp") << true;
+    QTest::newRow("http, both saved") << QStringLiteral("http") << false;
+    QTest::newRow("http, second refused") << QStringLiteral("http") << true;
+}
+
+// The changes of two data sets in one call: both stored, or, when the second is refused,
+// neither, with both change logs kept.
+void tst_remotedatapath::applyTogether()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, refused);
+    NV_SECURITY_SERVER(server);
+    auto s = session(server, transport);
+    test::PromptRecorder prompts;
+    DataSet phones, names;
+    QVERIFY(OpenQuery(phones, Provider, QStringLiteral("Select * from secUsers")));
+    QVERIFY(OpenQuery(names, QStringLiteral("UsersNames"),
+                      QStringLiteral("Select User_id, User_name from secUsers")));
+    QVERIFY(phones.locate(QStringLiteral("User_id"), 7));
+    phones.edit();
+    phones.fieldByName(u"Phone")->setAsString(QStringLiteral("555"));
+    phones.post();
+    names.append();
+    names.fieldByName(u"User_id")->setAsInteger(refused ? 2 : 9); // 2 is taken
+    names.fieldByName(u"User_name")->setAsString(QStringLiteral("added"));
+    names.post();
+    const auto countOf = [&](const QString &where) {
+        return server.db.connection()
+            .query(QStringLiteral("SELECT COUNT(*) FROM secUsers WHERE ") + where)
+            .value(0, 0)
+            .toInt();
+    };
+    const int before = s->client->calls;
+
+    const int errors = ApplyTogether({&phones, &names});
+    QCOMPARE(s->client->calls - before, 1);
+    QCOMPARE(s->client->methods.last(), QStringLiteral("TMethodAdmin.AS_ApplyUpdatesList"));
+    QCOMPARE(errors > 0, refused);
+    QCOMPARE(phoneOf(server.db.connection(), 7), refused ? QString() : QStringLiteral("555"));
+    QCOMPARE(countOf(QStringLiteral("User_name = 'added'")), refused ? 0 : 1);
+    QCOMPARE(phones.changeCount(), refused ? 1 : 0);
+    QCOMPARE(names.changeCount(), refused ? 1 : 0);
+    QVERIFY(phones.lastApplyErrors().isEmpty());
+    QCOMPARE(names.lastApplyErrors().isEmpty(), !refused);
+    QVERIFY(prompts.requests.isEmpty());
 }
 
 void tst_remotedatapath::singleValues()

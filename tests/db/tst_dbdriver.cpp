@@ -324,6 +324,71 @@ private slots:
         QCOMPARE(c.query(QStringLiteral("SELECT 2")).value(0, 0), QVariant(2));
     }
 
+    // Transaction statements may travel with the next statement: savepoints that nothing ran
+    // inside, a failure inside a savepoint and a commit after a failure inside an inner level
+    // all leave the connection as the levels say.
+    void transactionStatementsWithTheNext()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER NOT NULL)"));
+        const auto count = [&] {
+            return c.query(QStringLiteral("SELECT COUNT(*) FROM T")).value(0, 0).toInt();
+        };
+        // Empty levels.
+        c.begin();
+        c.commit();
+        c.begin();
+        c.rollback();
+        c.begin();
+        c.begin();
+        c.begin();
+        c.commit();
+        c.rollback();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        c.commit();
+        QCOMPARE(count(), 1);
+
+        // A failing statement in a savepoint: the savepoint undoes it, the rest commits.
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+        c.begin();
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("INSERT INTO T VALUES (NULL)")));
+        c.rollback();
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (3)"));
+        c.commit();
+        c.commit();
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(count(), 3);
+
+        // A failure left inside an inner level that is then released: PostgreSQL refuses the
+        // commit and keeps nothing of the transaction (SQLite keeps the rest); either way the
+        // connection works on.
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (4)"));
+        c.begin();
+        try {
+            c.exec(QStringLiteral("INSERT INTO T VALUES (NULL)"));
+        } catch (const Error &) {
+        }
+        try {
+            c.commit(); // the inner level
+        } catch (const Error &) {
+        }
+        const bool pg = c.engine() == Engine::PostgreSQL;
+        if (pg)
+            QVERIFY_THROWS_EXCEPTION(Error, c.commit());
+        else
+            c.commit();
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(count(), pg ? 3 : 4);
+        c.begin();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (5)"));
+        c.commit();
+        QCOMPARE(count(), pg ? 4 : 5);
+    }
+
     // Client statements run under the rules' role, set only when it must change: a rollback
     // that undoes a SET ROLE, a failed commit and a new connection all set it again; texts run
     // again are prepared per role and search path.

@@ -117,6 +117,6 @@ public:
 } // namespace norvane::test
 
 #define NV_CUSTODY_SERVER(var)                                                                    \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::CustodyServer var(var##Db);                                                    \
     QVERIFY(var.started)

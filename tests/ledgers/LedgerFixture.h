@@ -132,7 +132,7 @@ public:
 } // namespace norvane::test
 
 #define NV_LEDGER_SERVER(var)                                                                     \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::LedgerServer var(var##Db);                                                     \
     QVERIFY(var.started)
 

@@ -54,17 +54,19 @@ struct PickerServer {
 class SharedPickerServers
 {
 public:
-    // Tables the tests fill; all of them are empty when a server is made.
-    static const QStringList &filledTables()
+    // The tables the item pickers' tests fill.
+    static QStringList itemTables()
     {
-        static const QStringList tables = {
-            QStringLiteral("Items_asm"),    QStringLiteral("Items_units"),
-            QStringLiteral("Items_prices"), QStringLiteral("Items_Barcode"),
-            QStringLiteral("Items_stock"),  QStringLiteral("Trans_b"),
-            QStringLiteral("Items"),        QStringLiteral("LUnit"),
-            QStringLiteral("IGroups"),      QStringLiteral("Vendors")};
-        return tables;
+        return {QStringLiteral("Items_asm"),    QStringLiteral("Items_units"),
+                QStringLiteral("Items_prices"), QStringLiteral("Items_Barcode"),
+                QStringLiteral("Items_stock"),  QStringLiteral("Trans_b"),
+                QStringLiteral("Items"),        QStringLiteral("LUnit"),
+                QStringLiteral("IGroups"),      QStringLiteral("Vendors")};
     }
+    // `filled`: the tables the class's tests fill, children before parents; all of them are
+    // empty when a server is made and emptied before each test.
+    explicit SharedPickerServers(QStringList filled = itemTables()) : m_filled(std::move(filled))
+    {}
 
     // The server of the current engine row, ready for a test; null with the reason in `problem`
     // when that engine is not available here (`skip`) or the server did not start.
@@ -74,7 +76,7 @@ public:
         Entry &e = m_entries[int(engine) - 1];
         if (!e.picker) {
             e = Entry();
-            e.db = std::make_unique<TestDatabase>(engine);
+            e.db = std::make_unique<TestDatabase>(engine, securityDatabase());
             if (!e.db->isOpen()) {
                 skip = e.db->shouldSkip();
                 problem = e.db->problem();
@@ -88,7 +90,7 @@ public:
                 return nullptr;
             }
             e.picker = std::make_unique<PickerServer>(*e.stock);
-            for (const QString &table : filledTables()) {
+            for (const QString &table : m_filled) {
                 const db::Result r =
                     e.db->connection().query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
                 if (r.integer(0, 0) != 0) {
@@ -98,7 +100,7 @@ public:
                 }
             }
         } else {
-            for (const QString &table : filledTables())
+            for (const QString &table : m_filled)
                 e.picker->exec(QStringLiteral("DELETE FROM ") + table);
         }
         n47::SetProgramHome(e.db->home().path());
@@ -118,6 +120,7 @@ private:
         std::unique_ptr<StockServer> stock;
         std::unique_ptr<PickerServer> picker;
     };
+    QStringList m_filled;
     std::array<Entry, 2> m_entries; // by db::Engine, from 1
 };
 

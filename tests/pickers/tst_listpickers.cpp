@@ -105,6 +105,7 @@ class tst_listpickers : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void vendorActiveOnly_data()
     {
@@ -116,7 +117,7 @@ private slots:
     void vendorActiveOnly()
     {
         QFETCH(bool, activeOnly);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         addVendors(s);
         QStringList listed;
         int whileOpen = -5;
@@ -149,7 +150,7 @@ private slots:
     {
         QFETCH(bool, arabic);
         QFETCH(QString, typed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         addVendors(s);
         const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         QStringList listed, cleared;
@@ -187,7 +188,7 @@ private slots:
     {
         QFETCH(bool, arabic);
         QFETCH(QString, typed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         addVendors(s);
         const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         test::PromptRecorder prompts;
@@ -208,7 +209,7 @@ private slots:
 
     void storeEmptyAndHook()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         test::PromptRecorder prompts;
         QCOMPARE(int(stock::PickStore()), 0);
         QCOMPARE(prompts.texts(), QStringList{"No records."});
@@ -231,7 +232,7 @@ private slots:
 
     void countries()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         DialogDriver<QDialog> driver;
         QString first, second;
         driver.then([&](QDialog *d) {
@@ -262,7 +263,7 @@ private slots:
     {
         QFETCH(bool, activeOnly);
         QFETCH(QString, typed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         const QString sql = QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
                                            " Cust_nameE, Is_active) VALUES (?, ?, ?, ?, ?)");
         s.exec(sql, {11, "C1", QStringLiteral("علي"), "Ali", 1});
@@ -288,7 +289,7 @@ private slots:
     // Find in the customer list moves to the first whose Arabic name begins with the text.
     void customerFind()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         const QString sql = QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
                                            " Cust_nameE, Is_active) VALUES (?, ?, ?, ?, ?)");
         s.exec(sql, {11, "C1", QStringLiteral("علي"), "Ali", 1});
@@ -303,7 +304,7 @@ private slots:
 
     void customersEmpty()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         test::PromptRecorder prompts;
         QCOMPARE(stock::PickCustomer(false), Currency::fromUnits(-1));
         QCOMPARE(prompts.texts(), QStringList{"No records."});
@@ -332,7 +333,7 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QString, node);
         QFETCH(QString, refusal);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         const QString sql = QStringLiteral("INSERT INTO IGroups (Group_id, Group_name,"
                                            " Group_name_e, Parent_id) VALUES (?, ?, ?, ?)");
         s.exec(sql, {3, "Food", "Food", 0});
@@ -370,7 +371,7 @@ private slots:
     void areas()
     {
         QFETCH(QString, typed);
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         const QString sql =
             QStringLiteral("INSERT INTO Areas (Area_id, Area_name, Parent_id) VALUES (?, ?, ?)");
         s.exec(sql, {5, "Riyadh", QVariant()});
@@ -404,7 +405,7 @@ private slots:
 
     void emptyTree()
     {
-        NV_PICKER_SERVER(s);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
         test::PromptRecorder prompts;
         QCOMPARE(stock::PickArea(0), 0);
         QCOMPARE(prompts.texts(), QStringList{"No records."});
@@ -528,6 +529,13 @@ private slots:
             }
         }
     }
+
+private:
+    // The account tests make a fresh server each: they create the accounting tables and save
+    // the accounting database's settings in the home.
+    test::SharedPickerServers m_servers{{QStringLiteral("Vendors"), QStringLiteral("Stores"),
+                                         QStringLiteral("Customers"), QStringLiteral("IGroups"),
+                                         QStringLiteral("Areas")}};
 };
 
 QTEST_MAIN(tst_listpickers)

@@ -8,7 +8,7 @@
 #include "library/components/dataaware/DbControls.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "common/shared/Totals.h"
-#include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
+#include "tests/support/PurchaseInvoiceServer.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -98,9 +98,7 @@ private slots:
     // nothing to mend.
     void invoiceLinePaymentAndDeletion()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         // Payments leave the cash box alone here (the setting is on by default).
         shared::SetupData().PurchaseAffectCashBox = false;
@@ -220,9 +218,7 @@ private slots:
     // another client stored first, a totals step whose header save is refused.
     void refusedSavesLeaveNothing()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         QVERIFY(shared::SetupData().PurchaseAffectCashBox); // on by default
         test::PromptRecorder prompts;
@@ -317,9 +313,7 @@ private slots:
     // quantities with bonus.
     void headerAndLineRules()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         db::Connection &c = server.db.connection();
         const QString header = QStringLiteral(
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
@@ -452,9 +446,7 @@ private slots:
     // without its price, which stays the unit's.
     void storeFixedAndBarcodeLines()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (2, 'مخزن الفرع', 'Branch store')"));
@@ -524,9 +516,7 @@ private slots:
     // come from the frame's options: a postponed invoice's line takes type 10.
     void lineFactsOncePerEdit()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -571,12 +561,93 @@ private slots:
         QCOMPARE(doc.db2.fieldByName(u"Qty")->asCurrency(), money(1));
     }
 
-    // The window on a real server in both languages, with its finance box and find menu.
-    void screen()
+    // A saved line goes with its header's totals in one call: the header's VAT is that of the
+    // stored lines, the edited line counted once with its new quantity, and the vendor's credit
+    // follows the net cost.
+    void lineAndTotalsInOneCall()
     {
         NV_STOCK_SCREEN_SERVER(server);
         test::seedPurchaseInvoice(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = false;
+        test::PromptRecorder prompts;
+        PurchaseInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        newInvoice(inv);
+        QVERIFY(addLine(inv, 2, 10, 40)); // VAT 6 a box
+        session->client->methods.clear();
+        QVERIFY(addLine(inv, 1, 3, 4.5)); // VAT 0.675 a piece
+        const QStringList &calls = session->client->methods;
+        QCOMPARE(calls.count(QStringLiteral("TMethodAdmin.AS_ApplyUpdatesList")), 1);
+        QVERIFY(!calls.contains(QStringLiteral("TMethodAdmin.AS_ApplyUpdates")));
+        // A new line of an invoice begun here does not count the other vouchers.
+        QVERIFY(!calls.contains(QStringLiteral("TMethodAdmin.DCount")));
+        doc.db2.first();
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(5));
+        doc.db2.post();
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        const double stored =
+            firstRow(server, "SELECT SUM(Qty * TaxAmount) FROM Trans_b WHERE Trans_type = 5")
+                .value(0)
+                .toDouble();
+        QVERIFY2(qFuzzyCompare(stored, 32.025), qPrintable(QString::number(stored)));
+        const double vat = firstRow(server, "SELECT TaxAmount FROM Trans_a WHERE Trans_type = 5")
+                               .value(0)
+                               .toDouble();
+        QVERIFY2(qFuzzyCompare(vat, stored), qPrintable(QString::number(vat)));
+        // 5 x (40 + 6) + 3 x (4.5 + 0.675)
+        QCOMPARE(doc.db1.fieldByName(u"Items_cost")->asCurrency(), money(245.525));
+        QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"),
+                 doc.db1.fieldByName(u"Net_cost")->asCurrency());
+        QCOMPARE(server.stockRow(1, Item), (QList<Currency>{money(92), money(22)}));
+    }
+
+    // A vendor voucher that refers to the invoice refuses new lines (message 16) on an invoice
+    // taken from the list; one begun on the screen takes them.
+    void newLineVoucherCheck_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("begun here") << false;
+        QTest::newRow("taken from the list") << true;
+    }
+
+    void newLineVoucherCheck()
+    {
+        QFETCH(bool, fromList);
+        NV_STOCK_SCREEN_SERVER(server);
+        test::seedPurchaseInvoice(server);
+        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = false;
+        test::PromptRecorder prompts;
+        PurchaseInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        newInvoice(inv);
+        QVERIFY(addLine(inv, 1, 2, 4.5));
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Source_type,"
+                           " Source_id, Vendor_id, Debits, Credits, Deleted) VALUES (5, 1,"
+                           " 20240115, 5, %1, 1, 0, 10, 0)")
+                .arg(doc.currentTransId()));
+        if (fromList)
+            doc.refresh();
+        QCOMPARE(doc.pNewRecord, !fromList);
+        prompts.requests.clear();
+        QCOMPARE(addLine(inv, 1, 3, 4.5), !fromList);
+        QCOMPARE(prompts.boxTexts(),
+                 fromList ? QStringList{inv.rules.msg(PInvMsg::PaidOrReturned)} : QStringList());
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 5")),
+                 fromList ? 1 : 2);
+    }
+
+    // The window on a real server in both languages, with its finance box and find menu.
+    void screen()
+    {
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;

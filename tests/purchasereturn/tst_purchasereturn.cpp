@@ -15,7 +15,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/components/core/BiDi.h"
 #include "tests/dialogs/DialogDriver.h"
-#include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
+#include "tests/support/PurchaseInvoiceServer.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -142,9 +142,7 @@ private slots:
     // the whole return's deletion giving the quantities back; a rebuild finds nothing to mend.
     void returnLineEditAndDeletion()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -260,9 +258,7 @@ private slots:
         QFETCH(double, bonus);
         QFETCH(double, stockLeft);
         QFETCH(int, refusal);
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -325,8 +321,7 @@ private slots:
         QFETCH(int, invoice);
         QFETCH(double, extraCost);
         QFETCH(int, refusal);
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         db::Connection &c = server.db.connection();
@@ -351,9 +346,7 @@ private slots:
     // refuses, and lines, invoice, stock and ledgers stay as they were.
     void stockRefusalLeavesNothing()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -394,9 +387,7 @@ private slots:
     // month in one save; a return closed without lines leaves nothing, not even its extra cost.
     void dateChangeAndEmptyClose()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -452,9 +443,7 @@ private slots:
     // Finding by number, vendor code and name, and date; a pattern is a value, never SQL.
     void finding()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -483,9 +472,7 @@ private slots:
     // deleted or posted return.
     void screen()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();

@@ -119,7 +119,7 @@ inline QString screenshotFolder()
 } // namespace norvane::test
 
 #define NV_PURCHASING(var)                                                                        \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::PurchasingServer var##Server(var##Db);                                         \
     QVERIFY(var##Server.started);                                                                 \
     norvane::test::PurchasingSession var(var##Server)

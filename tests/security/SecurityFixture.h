@@ -1,7 +1,7 @@
 #pragma once
 // A server container with the generic data services and the user-security service on a fresh
-// database of the test's engine, reached over TCP like a client. The database holds the full
-// schema and a few users:
+// database of the test's engine (NV_SERVER_DATABASE: a copy of one built once per process),
+// reached over TCP like a client. The database holds the full schema and a few users:
 //   group 1 "Admins" (all rights), user 2 "admin" in it (all rights, password AdminPassword),
 //   user 5 "Clerk" in group 1 with only CanAddUser and CanDelUser (password ClerkPassword) and
 //   the screen rights S1 (open, add) and S2 (open),
@@ -49,18 +49,33 @@ inline void addUsers(db::Connection &conn)
     conn.exec(screen, {5, 2, QStringLiteral("S2"), 1});
 }
 
+// The full schema with the users above, as the server's start-up upgrade leaves it.
+inline void buildSecurityDatabase(db::Connection &conn)
+{
+    schema::createSchema(conn);
+    addUsers(conn);
+    schema::grantClientRoles(conn);
+}
+
+// The security server's database, built once per process and engine and copied for each test.
+inline const DatabaseTemplate *securityDatabase()
+{
+    static const DatabaseTemplate tmpl{QStringLiteral("security"), buildSecurityDatabase};
+    return &tmpl;
+}
+
 class SecurityServer : public TestServer
 {
 public:
-    // `more` registers further services before the server starts.
+    // `more` registers further services before the server starts. The database is built here
+    // unless it is a copy of securityDatabase().
     explicit SecurityServer(TestDatabase &database, rpc::ServerOptions options = {},
                             const std::function<void(rpc::Registry &)> &more = {})
         : TestServer(std::move(options)), db(database)
     {
         n47::SetProgramHome(db.home().path());
-        schema::createSchema(db.connection());
-        addUsers(db.connection());
-        schema::grantClientRoles(db.connection()); // as the server's start-up upgrade does
+        if (db.templateName() != securityDatabase()->name)
+            buildSecurityDatabase(db.connection());
         services::registerAdminServices(container.registry());
         services::registerUserSecurity(container.registry());
         if (more)
@@ -102,7 +117,10 @@ public:
 
 } // namespace norvane::test
 
+// A fresh copy of the security server's database as `var` (NV_TEST_DATABASE otherwise).
+#define NV_SERVER_DATABASE(var) NV_TEST_DATABASE_FROM(var, norvane::test::securityDatabase())
+
 #define NV_SECURITY_SERVER(var)                                                                   \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::SecurityServer var(var##Db);                                                   \
     QVERIFY(var.started)

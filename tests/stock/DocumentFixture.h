@@ -193,6 +193,6 @@ public:
 } // namespace norvane::test
 
 #define NV_DOCUMENT_SERVER(var)                                                                   \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::DocumentServer var(var##Db);                                                   \
     QVERIFY(var.started)

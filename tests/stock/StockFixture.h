@@ -131,7 +131,7 @@ public:
 } // namespace norvane::test
 
 #define NV_STOCK_SERVER(var)                                                                      \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::StockServer var(var##Db);                                                      \
     QVERIFY(var.started)
 

@@ -255,6 +255,6 @@ inline void addStockTransportRows()
 } // namespace norvane::test
 
 #define NV_STOCK_SCREEN_SERVER(var)                                                               \
-    NV_TEST_DATABASE(var##Db);                                                                    \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::StockScreenServer var(var##Db);                                                \
     QVERIFY(var.started)

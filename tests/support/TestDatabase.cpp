@@ -3,9 +3,89 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace norvane::test {
+
+namespace {
+
+// The templates this process made, by engine and name: the SQLite files in a folder of their
+// own, the PostgreSQL databases dropped when the application ends. A template whose build
+// failed keeps its error, which each test made from it reports.
+struct Templates {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/norvane-templates-XXXXXX")};
+    QHash<QString, QString> made;   // key -> SQLite file or PostgreSQL database
+    QHash<QString, QString> failed; // key -> error
+    QStringList postgres;
+};
+
+Templates &templates()
+{
+    static Templates t;
+    return t;
+}
+
+void dropPostgresTemplates()
+{
+    Templates &t = templates();
+    if (t.postgres.isEmpty())
+        return;
+    try {
+        const auto admin = db::Connection::open(postgresServerParams());
+        for (const QString &name : std::as_const(t.postgres))
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
+                        + QStringLiteral(" WITH (FORCE)"));
+    } catch (const db::Error &e) {
+        qWarning("Could not drop the test database templates: %s", e.what());
+    }
+    t.postgres.clear();
+}
+
+// The template's SQLite file or PostgreSQL database, built the first time it is asked for.
+// `admin` is a connection to the PostgreSQL server (unused on SQLite).
+QString templateSource(const DatabaseTemplate &from, db::Engine engine, db::Connection *admin)
+{
+    Templates &t = templates();
+    const QString key = QString::number(int(engine)) + u':' + from.name;
+    if (const auto done = t.made.constFind(key); done != t.made.cend())
+        return *done;
+    if (const auto error = t.failed.constFind(key); error != t.failed.cend())
+        throw db::Error(*error);
+    db::ConnectParams params;
+    QString source;
+    try {
+        if (engine == db::Engine::SQLite) {
+            source = t.folder.filePath(from.name + QStringLiteral(".db"));
+            params.engine = engine;
+            params.path = source;
+        } else {
+            source = QStringLiteral("nv_template_%1_%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(from.name.toLower());
+            if (t.postgres.isEmpty())
+                qAddPostRoutine(dropPostgresTemplates);
+            t.postgres << source;
+            admin->exec(QStringLiteral("CREATE DATABASE ") + source
+                        + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+            params = postgresServerParams();
+            params.database = source;
+        }
+        // The connection ends before the first copy: a template must have no sessions.
+        from.build(*db::Connection::open(params));
+    } catch (const db::Error &e) {
+        const QString error = QStringLiteral("Cannot build the test database template %1: %2")
+                                  .arg(from.name, e.message());
+        t.failed.insert(key, error);
+        throw db::Error(error);
+    }
+    t.made.insert(key, source);
+    return source;
+}
+
+} // namespace
 
 void addEngineRows()
 {
@@ -42,7 +122,7 @@ db::ConnectParams postgresServerParams()
     return p;
 }
 
-TestDatabase::TestDatabase(db::Engine engine)
+TestDatabase::TestDatabase(db::Engine engine, const DatabaseTemplate *from)
 {
     m_params.engine = engine;
     try {
@@ -50,6 +130,12 @@ TestDatabase::TestDatabase(db::Engine engine)
             QDir(m_home.path()).mkpath(QStringLiteral("Data"));
             m_name = QStringLiteral("test");
             m_params.path = m_home.file(QStringLiteral("Data/test.db"));
+            if (from) {
+                const QString source = templateSource(*from, engine, nullptr);
+                if (!QFile::copy(source, m_params.path))
+                    throw db::Error(QStringLiteral("Cannot copy ") + source);
+                m_template = from->name;
+            }
             m_conn = db::Connection::open(m_params);
             return;
         }
@@ -65,8 +151,12 @@ TestDatabase::TestDatabase(db::Engine engine)
                      .arg(counter.fetchAndAddRelaxed(1))
                      .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QChar(u'0'));
         m_admin = db::Connection::open(server);
+        const QString source =
+            from ? templateSource(*from, engine, m_admin.get()) : QStringLiteral("template0");
         m_admin->exec(QStringLiteral("CREATE DATABASE ") + m_name
-                      + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+                      + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source);
+        if (from)
+            m_template = from->name;
         m_params = server;
         m_params.database = m_name;
         m_conn = db::Connection::open(m_params);

@@ -11,6 +11,10 @@
 //
 // A test's own _data() table holds its cases only; each case runs on both engines.
 //
+// A test that needs a database already holding tables (a server's schema) names a template:
+// NV_TEST_DATABASE_FROM(db, tmpl) gives a fresh copy of a database that tmpl.build made once in
+// this process for that engine, rather than building it again for every test.
+//
 // SQLite: a new file `Data/test.db` inside a fresh temporary home (home()).
 // PostgreSQL: a new uniquely named database on the server given by the environment
 // NORVANE_PG_HOST, NORVANE_PG_PORT, NORVANE_PG_USER and PGPASSFILE (scripts/test.sh sets them),
@@ -21,6 +25,7 @@
 
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -33,10 +38,19 @@ db::Engine currentEngine();
 // {"sqlite", SQLite}, {"postgres", PostgreSQL}.
 const QList<std::pair<const char *, db::Engine>> &engines();
 
+// What a test database is copied from: `build` fills an empty database once per process and
+// engine; each test database made from the template is a copy of that one (a file copy on
+// SQLite, CREATE DATABASE ... TEMPLATE on PostgreSQL), as fresh as one built on its own.
+struct DatabaseTemplate {
+    QString name; // letters and digits: part of the template database's name
+    std::function<void(db::Connection &)> build;
+};
+
 class TestDatabase
 {
 public:
-    explicit TestDatabase(db::Engine engine);
+    // An empty database, or a copy of the template's.
+    explicit TestDatabase(db::Engine engine, const DatabaseTemplate *from = nullptr);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
@@ -58,12 +72,15 @@ public:
     const QString &databaseName() const { return m_name; }
     // The test's program home.
     const TestHome &home() const { return m_home; }
+    // The name of the template the database is a copy of; empty for an empty database.
+    const QString &templateName() const { return m_template; }
 
 private:
     TestHome m_home;
     db::ConnectParams m_params;
     QString m_name;
     QString m_problem;
+    QString m_template;
     bool m_skip = false;
     std::unique_ptr<db::Connection> m_admin;
     std::unique_ptr<db::Connection> m_conn;
@@ -77,9 +94,12 @@ db::ConnectParams postgresServerParams();
 
 // Opens a fresh database on the engine of the current engine row as `var`; skips or fails the
 // test when that engine is not available.
-#define NV_TEST_DATABASE(var)                                                                     \
+#define NV_TEST_DATABASE(var) NV_TEST_DATABASE_FROM(var, nullptr)
+
+// The same with the database a copy of the template's (a const DatabaseTemplate *).
+#define NV_TEST_DATABASE_FROM(var, from)                                                          \
     [[maybe_unused]] const norvane::db::Engine engine = norvane::test::currentEngine();           \
-    norvane::test::TestDatabase var(engine);                                                      \
+    norvane::test::TestDatabase var(engine, from);                                                \
     do {                                                                                          \
         if (var.shouldSkip())                                                                     \
             QSKIP(qPrintable(var.problem()));                                                     \

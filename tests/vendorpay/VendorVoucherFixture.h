@@ -2,7 +2,7 @@
 // The vendor vouchers' server, seeded with the purchase invoice's end state, and the balances
 // the vouchers move, read as values or as text to compare before and after.
 #include "client/purchasing/VendorPayModel.h"
-#include "tests/purchaseinvoice/PurchaseInvoiceFixture.h"
+#include "tests/support/PurchaseInvoiceServer.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -19,12 +19,11 @@ inline QVariant m(double v)
     return QVariant::fromValue(amount(v));
 }
 
-// The purchase invoice's end state: invoice 1 of vendor 1 with Net_cost 460 and Amount 100
-// paid, the vendor's January ledger credited 460 and debited 100 (its balance: owed 360); invoice
-// 2 of vendor 2, and invoice 3 of vendor 1, deleted; bank 1.
-inline void seedInvoices(StockScreenServer &server)
+// The purchase invoice's end state on its server: invoice 1 of vendor 1 with Net_cost 460 and
+// Amount 100 paid, the vendor's January ledger credited 460 and debited 100 (its balance: owed
+// 360); invoice 2 of vendor 2, and invoice 3 of vendor 1, deleted; bank 1.
+inline void seedInvoices(PurchaseInvoiceServer &server)
 {
-    seedPurchaseInvoice(server);
     db::Connection &c = server.db.connection();
     c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
                           " Vendor_nameE, Is_active, Debits, Credits) VALUES"

@@ -85,9 +85,8 @@ private slots:
         QFETCH(double, credits);
         QFETCH(QString, remark);
         QFETCH(int, message);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         PromptRecorder prompts;
         const QString before = adjustText(server);
@@ -109,9 +108,8 @@ private slots:
     // purchases moving it; deleting the voucher takes it all back and removes its row.
     void debitThenDeleted()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
         PromptRecorder prompts;
@@ -150,9 +148,8 @@ private slots:
     // deletion leaves everything as it was and the voucher as typed.
     void creditEditedIntoDebitAndRefusedSteps()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         PromptRecorder prompts;
 
@@ -197,9 +194,8 @@ private slots:
     // The window in both languages, printing, finding among adjustments only, and the command.
     void screen()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         // A payment voucher of the same number and date is not an adjustment.
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Vendor_id, Cust_id,"

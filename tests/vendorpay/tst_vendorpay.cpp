@@ -109,9 +109,8 @@ private slots:
         QFETCH(QVariantMap, extra);
         QFETCH(int, message);
         QFETCH(QString, at);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
         test::PromptRecorder prompts;
@@ -137,9 +136,8 @@ private slots:
     // refused while the box would not cover it, switched to cheque, then deleted.
     void cashVoucherEditedSwitchedAndDeleted()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
         test::PromptRecorder prompts;
@@ -222,9 +220,8 @@ private slots:
     // the invoice and the voucher as they were, and the voucher in edit as typed.
     void refusedStepRollsBack()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
         test::PromptRecorder prompts;
@@ -262,9 +259,8 @@ private slots:
     // The pickers with their guards, the deleted and posted vouchers, and the find menu.
     void pickersGuardsAndFinding()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         db::Connection &c = server.db.connection();
         const QString voucher = QStringLiteral(
             "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Vendor_id, Cust_id,"
@@ -376,9 +372,8 @@ private slots:
     // The window on a real server: the panels follow the pay mode, in both languages.
     void screen()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_PURCHASE_INVOICE_SERVER(server);
         seedInvoices(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -209,6 +210,46 @@ bool PostDataSet(data::DataSet &dataSet, const QString &providerName, bool showE
         shared::WriteDailyLog(QStringLiteral("PostDataSet: ") + messageOf(e));
     }
     return false;
+}
+
+int ApplyTogether(const QList<data::DataSet *> &sets, int maxErrors)
+{
+    if (sets.size() == 1)
+        return sets.first()->applyUpdates(maxErrors);
+    QList<data::DataSet *> changed;
+    QStringList names;
+    QList<data::Delta> deltas;
+    remotedata::RemoteDataProvider *provider = nullptr;
+    bool shared = true;
+    for (data::DataSet *ds : sets) {
+        ds->checkBrowseMode();
+        data::Delta d = ds->delta();
+        if (d.isEmpty())
+            continue;
+        auto *own = dynamic_cast<remotedata::RemoteDataProvider *>(ds->provider());
+        shared = shared && own && (!provider || own == provider);
+        provider = own;
+        changed << ds;
+        names << ds->providerName();
+        deltas << std::move(d);
+    }
+    if (changed.size() < 2 || !shared) {
+        for (data::DataSet *ds : changed)
+            if (const int errors = ds->applyUpdates(maxErrors))
+                return errors;
+        return 0;
+    }
+    const QList<data::ApplyResult> results = provider->applyUpdates(names, deltas, maxErrors);
+    int errors = 0;
+    bool applied = true;
+    for (const data::ApplyResult &r : results) {
+        errors += int(r.errors.size());
+        applied = applied && r.applied;
+    }
+    // Refused, the results say so one by one and each data set keeps its change log.
+    for (qsizetype i = 0; i < changed.size(); ++i)
+        changed.at(i)->reconcile(deltas.at(i), results.at(i));
+    return applied ? 0 : std::max(1, errors);
 }
 
 QString RemoteDLookup(const QString &table, const QString &field, const QString &criteria)

@@ -49,6 +49,12 @@ QObject *OpenedDataSetOwner();
 // set's pending changes cancelled. Answers whether the changes were saved.
 bool PostDataSet(data::DataSet &dataSet, const QString &providerName, bool showErrors);
 
+// Applies the changes of several data sets in one call, in the order given and all or none (data
+// sets without changes are left out). Answers 0 when all were applied and taken, else the number
+// of errors: the refused data set holds them (lastApplyErrors()), no data set took anything and
+// every change log stays. Data sets opened here share one provider; others apply one by one.
+int ApplyTogether(const QList<data::DataSet *> &sets, int maxErrors = 0);
+
 // The generic services of the server: table and field names letter-encoded, criteria and
 // scripts fully encoded. Errors of the call itself (rpc::Error) reach the caller.
 // The text of the first column of the first row; "0" when there is none or it is NULL.

@@ -785,7 +785,10 @@ void DocModel::lineBeforePost()
 void DocModel::lineAfterPost()
 {
     const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
-    if (!applyAndCommit(db2, [this] { posting().lineSaved(*this); })) {
+    const bool saved = m_type.lineAppliesWithHeader
+                           ? applyLineWithHeader()
+                           : applyAndCommit(db2, [this] { posting().lineSaved(*this); });
+    if (!saved) {
         if (!typed.isEmpty())
             restoreLine(typed);
         return;
@@ -1135,26 +1138,49 @@ void DocModel::runSaved(const std::function<void()> &step)
     commitSave();
 }
 
+bool DocModel::applyLineWithHeader()
+{
+    m_pendingLine = true;
+    const auto done = qScopeGuard([this] { m_pendingLine = false; });
+    if (!runBeforeCommit([this] { posting().lineSaved(*this); }))
+        return false;
+    // The step saved no header: the row goes alone.
+    if (m_pendingLine) {
+        m_pendingLine = false;
+        return applyAndCommit(db2);
+    }
+    commitSave();
+    return true;
+}
+
 bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit)
 {
+    // A line waiting for its header goes first, in the same call.
+    QList<data::DataSet *> sets{&dataSet};
+    if (m_pendingLine && &dataSet == &db1)
+        sets.prepend(&db2);
+    m_pendingLine = false;
     QString failure;
     try {
-        if (dataSet.applyUpdates(0) == 0) {
+        if (dataaccess::ApplyTogether(sets) == 0) {
             if (beforeCommit && !runBeforeCommit(beforeCommit))
                 return false;
             commitSave();
             return true;
         }
-        failure = dataSet.lastApplyErrors().value(0).message;
+        for (const data::DataSet *ds : sets)
+            if (failure.isEmpty() && !ds->lastApplyErrors().isEmpty())
+                failure = ds->lastApplyErrors().value(0).message;
     } catch (const std::exception &e) {
         failure = messageOf(e);
     }
     rollbackSave();
-    // The row goes back to what the server holds, as after any refused apply.
+    // The rows go back to what the server holds, as after any refused apply.
     const QString text = QStringLiteral("Error: ") + failure;
     n47::PromptError(text);
     shared::WriteDailyLog(text);
-    dataSet.cancelUpdates();
+    for (data::DataSet *ds : sets)
+        ds->cancelUpdates();
     return false;
 }
 

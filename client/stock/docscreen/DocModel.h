@@ -132,6 +132,9 @@ public:
 
     // ---- lines
     bool linesReadOnly() const;
+    // The saved line's row is not stored yet: it goes with the header being saved
+    // (DocType::lineAppliesWithHeader).
+    bool lineApplyPending() const { return m_pendingLine; }
     // CheckItemExists and CheckItemUnit (with their messages) for the line being edited, on
     // the facts below.
     bool checkLineItem(const QString &item);
@@ -240,6 +243,8 @@ private:
     // A step between a line's apply and the commit (lineSaved, lineRemoved); a header saved by
     // it joins the open save. A failure rolls everything back and reads the lines again.
     bool runBeforeCommit(const std::function<void()> &step);
+    // The line's save with its row applied in one call with the header its save step saves.
+    bool applyLineWithHeader();
 
     DocType m_type;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
@@ -251,6 +256,7 @@ private:
     bool m_joinSave = false; // a save begun now joins the open one
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
+    bool m_pendingLine = false; // the saved line's row waits for the header's apply
     // The facts this line's edit read of its item and units.
     void forgetLineFacts();
     mutable std::optional<std::pair<QString, LineItemFacts>> m_itemFacts;

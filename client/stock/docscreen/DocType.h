@@ -64,6 +64,9 @@ struct DocType {
     // A line whose save is refused after its postings (its row or a step after it) stays in
     // edit with what was typed, instead of going back to what the server holds.
     bool keepRefusedLines = false;
+    // A saved line's row waits for the header that its save step (lineSaved) saves: both go to
+    // the server in one call. The step sees the row not yet stored (DocModel::lineApplyPending).
+    bool lineAppliesWithHeader = false;
     // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
     int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.

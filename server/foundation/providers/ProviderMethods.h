@@ -2,6 +2,9 @@
 // The provider methods of a server class, through which client data sets open and save:
 //   AS_GetRecords(ProviderName): the provider's rows with their field definitions
 //   AS_ApplyUpdates(ProviderName, Delta, MaxErrors; out ErrorCount): the apply result
+//   AS_ApplyUpdatesList(ProviderNames, Deltas, MaxErrors; out ErrorCount): the deltas of several
+//     providers (names separated by ',') applied in order in one transaction, all or none; one
+//     result each, none of them applied when one is refused
 // and, on a class that gives the hooks (a class holding the server browser):
 //   AS_GetCommandRecords(ProviderName, CommandText): the rows of the client's command text, for
 //     the providers that take one (hook commandRecords); the others refuse it
@@ -82,6 +85,56 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
                        for (const auto &e : r.errors)
                            hooks.onUpdateError(self, e);
                    return remotedata::applyResultValue(r, self.session().transport());
+               });
+    cls.method(QStringLiteral("AS_ApplyUpdatesList"),
+               [hooks](C &self, const QString &names, const rpc::Value &deltas, qint32 maxErrors,
+                       rpc::Out<qint32> &errorCount) {
+                   QList<data::Delta> list;
+                   try {
+                       list = remotedata::deltaListFromValue(deltas);
+                   } catch (const data::DataError &e) {
+                       throw rpc::Error(e.message());
+                   }
+                   const QStringList providerNames = names.split(u',');
+                   if (list.isEmpty() || list.size() != providerNames.size())
+                       throw rpc::Error(self.session().text(
+                           QStringLiteral("عدد المزودين لا يطابق عدد التغييرات"),
+                           QStringLiteral("The providers do not match the deltas")));
+                   QList<SqlProvider *> providers;
+                   for (const QString &name : providerNames)
+                       providers << &detail::providerOrThrow(hooks, self, name.trimmed());
+                   const ResolveOptions options{maxErrors, self.session().clientIsArabic()};
+                   QList<data::ApplyResult> results;
+                   bool applied = true;
+                   try {
+                       db::Transaction tx(providers.first()->connection());
+                       for (qsizetype i = 0; i < list.size() && applied; ++i) {
+                           results << providers.at(i)->applyUpdates(list.at(i), options);
+                           applied = results.last().applied;
+                       }
+                       if (applied)
+                           tx.commit();
+                   } catch (const data::DataError &e) {
+                       throw rpc::Error(e.message());
+                   } catch (const db::Error &e) {
+                       throw rpc::Error(e.message());
+                   }
+                   // A refusal undid the deltas applied before it.
+                   while (results.size() < list.size())
+                       results << data::ApplyResult();
+                   qint32 errors = 0;
+                   for (data::ApplyResult &r : results) {
+                       if (!applied) {
+                           r.applied = false;
+                           r.updatedValues.clear();
+                       }
+                       errors += qint32(r.errors.size());
+                       if (hooks.onUpdateError)
+                           for (const auto &e : r.errors)
+                               hooks.onUpdateError(self, e);
+                   }
+                   errorCount = errors;
+                   return remotedata::applyResultListValue(results, self.session().transport());
                });
     if (hooks.commandRecords) {
         cls.method(QStringLiteral("AS_GetCommandRecords"), [hooks](C &self, const QString &name,

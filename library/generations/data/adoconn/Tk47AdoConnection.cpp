@@ -290,7 +290,9 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
             auto exists = [this] {
                 return m_conn->tables().contains(IssuedTable, Qt::CaseInsensitive);
             };
+            bool made = false;
             if (!exists()) {
+                made = true;
                 statement = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + IssuedTable
                             + QStringLiteral(" (Table_name VARCHAR(128) NOT NULL, Field_name "
                                              "VARCHAR(128) NOT NULL, Criteria VARCHAR(1000) NOT "
@@ -309,8 +311,9 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
                         throw;
                 }
             }
-            // Made inside a caller's transaction it lasts only if that one commits: check again.
-            m_issuedTableReady = m_conn->transactionDepth() == 1;
+            // Found, it stays; made inside a caller's transaction it lasts only if that one
+            // commits: check again.
+            m_issuedTableReady = !made || m_conn->transactionDepth() == 1;
         }
         // Take the series' row lock first, so that a second session waits and then sees both
         // the keys written and the keys handed out meanwhile.
