@@ -7,6 +7,8 @@
 // names a server. Run pinned to two cores (taskset -c 0,1). The opening also prints the ratio
 // of this process's CPU time, which a loaded machine disturbs less than the clock (on
 // PostgreSQL it leaves out the server's work on both sides).
+// `bench_providers delta [rounds]` runs only the delta, ours and raw alternating, and prints
+// medians and best; `bench_providers delta N ours` leaves the raw side out (for a profiler).
 #include "bench/services/RawEngine.h"
 #include "platform/core/HeapReuse.h"
 #include "platform/data/DataSet.h"
@@ -26,7 +28,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -125,11 +129,15 @@ Timing rawReadPg(const db::ConnectParams &p)
 }
 
 // DeltaRows updates of the price by key in one transaction.
-double rawApplySqlite(const QString &path, int round)
+Timing rawApplySqlite(const QString &path, int round)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 10000);
+    // The settings our driver opens SQLite with: a commit waits for no disk flush either side.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr);
+    const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -143,7 +151,7 @@ double rawApplySqlite(const QString &path, int round)
     }
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const Timing ms{t.nsecsElapsed() / 1e6, processCpuMs() - cpu};
     sqlite3_close(db);
     return ms;
 }
@@ -242,7 +250,7 @@ Timing ourReadTcp(BenchServer &s)
     return t;
 }
 
-double ourApplyTcp(BenchServer &s, int round)
+Timing ourApplyTcp(BenchServer &s, int round)
 {
     s.point(QStringLiteral("SELECT * FROM Items WHERE Item_id <= %1").arg(DeltaRows));
     remotedata::RemoteDataProvider remote(*s.client, QStringLiteral("TBench"));
@@ -257,10 +265,11 @@ double ourApplyTcp(BenchServer &s, int round)
         price->setAsCurrency(Currency::fromUnits(round + 2000) + price->asCurrency());
         ds.post();
     }
+    const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
     const int errors = ds.applyUpdates(0);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const Timing ms{t.nsecsElapsed() / 1e6, processCpuMs() - cpu};
     if (errors)
         std::fprintf(stderr, "apply failed: %s\n",
                      qPrintable(ds.lastApplyErrors().value(0).message));
@@ -327,9 +336,9 @@ void run(db::Engine engine)
         ours = std::min(ours, ourRead(c));
         tcp.keepBest(ourReadTcp(server));
         oursA = std::min(oursA, ourApply(c, round));
-        tcpA = std::min(tcpA, ourApplyTcp(server, round));
+        tcpA = std::min(tcpA, ourApplyTcp(server, round).wall);
         rawA = std::min(rawA, pg ? rawApplyPg(db.params(), round)
-                                 : rawApplySqlite(db.params().path, round));
+                                 : rawApplySqlite(db.params().path, round).wall);
     }
     const QString name = db::Dialect::engineName(engine);
     std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
@@ -359,12 +368,74 @@ void profileOpen()
                 tcp.cpu);
 }
 
+// Only the delta, ours over TCP and raw alternating, on each engine: medians and best of
+// `rounds` pairs (for a profiler, `ours` leaves the raw side out).
+void runDelta(db::Engine engine, int rounds, bool oursOnly)
+{
+    test::TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: %s\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    fill(db.connection());
+    schema::grantClientRoles(db.connection(), false);
+    const bool pg = engine == db::Engine::PostgreSQL;
+    currentDb = &db;
+    BenchServer server;
+    std::vector<double> ours, raw, ratios, oursCpu, rawCpu;
+    for (int round = 0; round < rounds; ++round) {
+        const Timing o = ourApplyTcp(server, round);
+        ours.push_back(o.wall);
+        oursCpu.push_back(o.cpu);
+        if (oursOnly)
+            continue;
+        if (pg) {
+            raw.push_back(rawApplyPg(db.params(), round));
+        } else {
+            const Timing r = rawApplySqlite(db.params().path, round);
+            raw.push_back(r.wall);
+            rawCpu.push_back(r.cpu);
+        }
+        ratios.push_back(ours.back() / raw.back());
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const auto best = [](const std::vector<double> &v) {
+        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    };
+    std::printf("%-10s apply %d-row delta over TCP, %d rounds: ours median %.2f ms best %.2f, "
+                "raw median %.2f ms best %.2f; ratio of medians %.2f, median ratio %.2f, "
+                "best ratio %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), DeltaRows, rounds, median(ours),
+                best(ours), median(raw), best(raw), median(raw) ? median(ours) / median(raw) : 0,
+                median(ratios), best(ratios));
+    // Both sides of ours run in this process; on PostgreSQL the raw side's work is the server's.
+    if (!pg && !rawCpu.empty())
+        std::printf("%-10s apply CPU time: ours median %.2f ms best %.2f, raw median %.2f ms "
+                    "best %.2f; ratio of medians %.2f\n",
+                    qPrintable(db::Dialect::engineName(engine)), median(oursCpu), best(oursCpu),
+                    median(rawCpu), best(rawCpu), median(oursCpu) / median(rawCpu));
+}
+
 int main(int argc, char **argv)
 {
     core::keepFreedHeap(); // as both programs do at start
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "open") == 0) {
         profileOpen();
+        return 0;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "delta") == 0) {
+        const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 11;
+        const bool oursOnly = argc > 3 && qstrcmp(argv[3], "ours") == 0;
+        runDelta(db::Engine::SQLite, rounds, oursOnly);
+        if (!oursOnly)
+            runDelta(db::Engine::PostgreSQL, rounds, false);
         return 0;
     }
     run(db::Engine::SQLite);

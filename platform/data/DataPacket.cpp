@@ -38,8 +38,15 @@ public:
     explicit Writer(QByteArray &o) : out(o) {}
     QByteArray &out;
 
+    // n more bytes at the end, to be written (cheaper than an append per piece).
+    char *room(qsizetype n)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        return out.data() + at;
+    }
     void u8(quint8 v) { out.append(char(v)); }
-    // Built on the stack and appended once: one capacity check per number, not per byte.
+    // Built on the stack and copied once: one capacity check per number, not per byte.
     void varuint(quint64 v)
     {
         char buf[10];
@@ -49,7 +56,7 @@ public:
             v >>= 7;
         }
         buf[n++] = char(v);
-        out.append(buf, n);
+        std::memcpy(room(n), buf, size_t(n));
     }
     void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
     void f64(double d)
@@ -150,6 +157,15 @@ public:
         m_p += 4;
     }
     bool atEnd() const { return m_p == m_end; }
+    const char *pos() const { return m_p; }
+    // Steps over the next n bytes when they equal `bytes`.
+    bool skipIfEqual(const char *bytes, qsizetype n)
+    {
+        if (m_end - m_p < n || std::memcmp(m_p, bytes, size_t(n)) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
 
 private:
     void need(quint64 n) const
@@ -161,6 +177,19 @@ private:
     const char *m_end;
 };
 
+// A whole number without going through a conversion for the kinds rows hold.
+qint64 integerOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
+    default:
+        return v.toLongLong();
+    }
+}
+
 void writeValue(Writer &w, FieldType type, const QVariant &v)
 {
     switch (type) {
@@ -169,7 +198,7 @@ void writeValue(Writer &w, FieldType type, const QVariant &v)
     case FieldType::Int64:
     case FieldType::Date:
     case FieldType::Time:
-        w.varint(v.toLongLong());
+        w.varint(integerOf(v));
         break;
     case FieldType::Currency:
         w.varint(isCurrency(v) ? v.value<Currency>().raw()
@@ -185,7 +214,10 @@ void writeValue(Writer &w, FieldType type, const QVariant &v)
         w.bytes(v.toByteArray());
         break;
     default:
-        w.text(isCurrency(v) ? v.value<Currency>().toString() : v.toString());
+        if (v.typeId() == QMetaType::QString)
+            w.text(*static_cast<const QString *>(v.constData()));
+        else
+            w.text(isCurrency(v) ? v.value<Currency>().toString() : v.toString());
         break;
     }
 }
@@ -220,7 +252,7 @@ void writeRow(Writer &w, const QList<FieldDef> &fields, const Row &row)
     for (int i = 0; i < n; ++i)
         if (i >= row.size() || !row[i].isValid())
             nulls[i / 8] = char(quint8(nulls[i / 8]) | (1 << (i % 8)));
-    w.out.append(nulls.constData(), nulls.size());
+    std::memcpy(w.room(nulls.size()), nulls.constData(), size_t(nulls.size()));
     for (int i = 0; i < n; ++i)
         if (i < row.size() && row[i].isValid())
             writeValue(w, fields[i].type, row[i]);
@@ -240,6 +272,45 @@ Row readRow(Reader &r, const QList<FieldDef> &fields)
             row.emplace_back();
         else
             row.emplace_back(readValue(r, fields[i].type));
+    }
+    return row;
+}
+
+// Where each value of a row read from a delta lies in the bytes (empty for NULL).
+struct ValueSpans {
+    QVarLengthArray<const char *, 16> begin;
+    QVarLengthArray<qsizetype, 16> size;
+};
+
+// A delta row: values whose bytes equal those of the same field in `like` (the row's original
+// values, read just before) are shared with it instead of decoded again. Every value's coding
+// is self-delimiting for its type, so equal bytes mean an equal value of the same length.
+Row readDeltaRow(Reader &r, const QList<FieldDef> &fields, ValueSpans *spans, const Row *like,
+                 const ValueSpans *likeSpans)
+{
+    const int n = int(fields.size());
+    QVarLengthArray<quint8, 16> nulls((n + 7) / 8);
+    for (auto &flags : nulls)
+        flags = r.u8();
+    if (spans) {
+        spans->begin.resize(n);
+        spans->size.resize(n);
+    }
+    Row row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const char *at = r.pos();
+        if (nulls[i / 8] & (1 << (i % 8)))
+            row.emplace_back();
+        else if (like && likeSpans->size[i] > 0
+                 && r.skipIfEqual(likeSpans->begin[i], likeSpans->size[i]))
+            row.emplace_back(like->at(i));
+        else
+            row.emplace_back(readValue(r, fields[i].type));
+        if (spans) {
+            spans->begin[i] = at;
+            spans->size[i] = r.pos() - at;
+        }
     }
     return row;
 }
@@ -818,7 +889,11 @@ QByteArray Delta::toBinary() const
     out.append("NVD1", 4);
     writeFields(w, fields);
     w.varuint(quint64(rows.size()));
+    const qsizetype header = out.size();
     for (const DeltaRow &row : rows) {
+        // Room for all rows at the size of the first, so that the buffer rarely grows again.
+        if (&row == rows.constData() + 1)
+            out.reserve(header + (out.size() - header) * rows.size() * 5 / 4);
         w.u8(quint8(row.kind));
         w.varuint(row.rowId);
         if (row.kind == UpdateKind::Modify) {
@@ -842,6 +917,7 @@ Delta Delta::fromBinary(const QByteArray &bytes)
     d.fields = readFields(r);
     const int n = r.count();
     d.rows.reserve(n);
+    ValueSpans spans;
     for (int i = 0; i < n; ++i) {
         DeltaRow row;
         const quint8 kind = r.u8();
@@ -859,10 +935,12 @@ Delta Delta::fromBinary(const QByteArray &bytes)
                 row.changed << int(idx);
             }
         }
+        const bool both = row.kind == UpdateKind::Modify;
         if (row.kind != UpdateKind::Insert)
-            row.original = readRow(r, d.fields);
+            row.original = readDeltaRow(r, d.fields, both ? &spans : nullptr, nullptr, nullptr);
         if (row.kind != UpdateKind::Delete)
-            row.current = readRow(r, d.fields);
+            row.current =
+                readDeltaRow(r, d.fields, nullptr, both ? &row.original : nullptr, &spans);
         d.rows << std::move(row);
     }
     if (!r.atEnd())

@@ -64,7 +64,27 @@ bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isValid() != b.isValid())
         return false;
-    return !a.isValid() || compareValues(a, b) == 0;
+    if (!a.isValid())
+        return true;
+    // Values of one common kind compare directly; the rest as compareValues orders them.
+    if (a.metaType() == b.metaType()) {
+        switch (a.typeId()) {
+        case QMetaType::Int:
+            return *static_cast<const int *>(a.constData())
+                   == *static_cast<const int *>(b.constData());
+        case QMetaType::LongLong:
+            return *static_cast<const qlonglong *>(a.constData())
+                   == *static_cast<const qlonglong *>(b.constData());
+        case QMetaType::QString:
+            return *static_cast<const QString *>(a.constData())
+                   == *static_cast<const QString *>(b.constData());
+        default:
+            if (isCurrency(a))
+                return a.value<Currency>() == b.value<Currency>();
+            break;
+        }
+    }
+    return compareValues(a, b) == 0;
 }
 
 void call(const DataSet::Event &e, DataSet &ds)
@@ -1466,13 +1486,21 @@ Delta DataSet::delta() const
             changedRows.push_back(r.get());
     std::stable_sort(changedRows.begin(), changedRows.end(),
                      [](const Record *a, const Record *b) { return a->seq < b->seq; });
-    auto pick = [&idx](const Row &values) {
+    // Without calculated fields a record's values are the delta's row as they stand: shared,
+    // not copied value by value.
+    bool whole = true;
+    for (int i = 0; i < idx.size(); ++i)
+        whole = whole && idx[i] == i;
+    auto pick = [&idx, whole](const Row &values) {
+        if (whole && values.size() == idx.size())
+            return values;
         Row out;
         out.reserve(idx.size());
         for (int i : idx)
             out << values[i];
         return out;
     };
+    d.rows.reserve(qsizetype(changedRows.size()));
     for (const Record *r : changedRows) {
         DeltaRow row;
         row.rowId = r->id;
@@ -1490,13 +1518,13 @@ Delta DataSet::delta() const
             row.original = pick(r->original);
             row.current = pick(r->values);
             for (int i = 0; i < idx.size(); ++i)
-                if (!sameValue(row.original[i], row.current[i]))
+                if (!sameValue(row.original.at(i), row.current.at(i))) // no detach
                     row.changed << i;
             break;
         case UpdateStatus::Unmodified:
             break;
         }
-        d.rows << row;
+        d.rows << std::move(row);
     }
     return d;
 }
@@ -1585,8 +1613,11 @@ bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
         return false;
     checkBrowseMode();
     QHash<quint64, Record *> byId;
-    for (auto &r : m_rows)
-        byId.insert(r->id, r.get());
+    if (!result.updatedValues.isEmpty()) {
+        byId.reserve(qsizetype(m_rows.size()));
+        for (auto &r : m_rows)
+            byId.insert(r->id, r.get());
+    }
     for (const ApplyResult::RowValues &rv : result.updatedValues) {
         if (rv.deltaRow < 0 || rv.deltaRow >= delta.rows.size())
             continue;
@@ -1601,6 +1632,7 @@ bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
     }
     // Only the rows the delta carried are merged.
     QSet<quint64> sent;
+    sent.reserve(delta.rows.size());
     for (const DeltaRow &row : delta.rows)
         sent.insert(row.rowId);
     const quint64 keep = bookmark();

@@ -83,15 +83,25 @@ const ClientRules *Connection::rulesFor(const QString &sql) const
 {
     if (!m_rules || m_own > 0)
         return nullptr;
-    QHash<QString, bool> &allowed = m_allowed[m_rules->administrator ? 1 : 0];
-    auto it = allowed.constFind(sql);
-    if (it == allowed.constEnd()) {
-        const bool writes = checkClientStatement(sql, *m_rules); // throws when refused
-        if (allowed.size() >= 256)
-            allowed.clear();
-        it = allowed.insert(sql, writes);
+    const int authority = m_rules->administrator ? 1 : 0;
+    bool writes;
+    if (authority == m_lastAllowedAuthority && sql == m_lastAllowed) {
+        writes = m_lastAllowedWrites; // the same text again: every row of a delta
+    } else {
+        QHash<QString, bool> &allowed = m_allowed[authority];
+        auto it = allowed.constFind(sql);
+        if (it == allowed.constEnd()) {
+            const bool w = checkClientStatement(sql, *m_rules); // throws when refused
+            if (allowed.size() >= 256)
+                allowed.clear();
+            it = allowed.insert(sql, w);
+        }
+        writes = *it;
+        m_lastAllowed = sql;
+        m_lastAllowedAuthority = authority;
+        m_lastAllowedWrites = writes;
     }
-    if (*it && m_rules->administrator)
+    if (writes && m_rules->administrator)
         m_rules->wroteProtected = true;
     return m_rules;
 }

@@ -255,15 +255,21 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
 SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
 {
     // A statement prepared under client rules carries them: it is cached apart.
-    const QString key =
-        m_authRules ? QString(QChar(m_authRules->administrator ? u'\x2' : u'\x1')) + sql : sql;
+    const int authority = m_authRules ? (m_authRules->administrator ? 2 : 1) : 0;
+    // The same text as the last one (every row of a delta) needs no key and no hashing.
+    if (m_last && authority == m_lastAuthority && sql == m_lastSql)
+        return *m_last;
+    const QString key = authority ? QString(QChar(char16_t(authority))) + sql : sql;
     auto it = m_cache.find(key);
-    if (it != m_cache.end())
+    if (it != m_cache.end()) {
+        remember(sql, authority, *it);
         return *it;
+    }
     if (m_cache.size() >= MaxCachedStatements) {
         for (auto &p : m_cache)
             sqlite3_finalize(p.stmt);
         m_cache.clear();
+        m_last = nullptr;
     }
     const QByteArray utf8 = sql.toUtf8();
     Prepared p;
@@ -280,7 +286,18 @@ SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
         sqlite3_finalize(p.stmt);
         throw Error(QStringLiteral("More than one statement given with parameters"));
     }
-    return *m_cache.insert(key, p);
+    Prepared &kept = *m_cache.insert(key, p);
+    remember(sql, authority, kept);
+    return kept;
+}
+
+void SqliteConnection::remember(const QString &sql, int authority, Prepared &p)
+{
+    // A pointer into the cache stays good until the cache changes; every change goes through
+    // prepare(), which sets it again.
+    m_last = &p;
+    m_lastSql = sql;
+    m_lastAuthority = authority;
 }
 
 void SqliteConnection::bind(Prepared &p, const QVariantList &params)
@@ -300,13 +317,18 @@ void SqliteConnection::bind(Prepared &p, const QVariantList &params)
             rc = sqlite3_bind_null(st, n);
             break;
         case ValueKind::Money:
-            rc = sqlite3_bind_double(st, n, v.value<Currency>().toDouble());
+            rc = sqlite3_bind_double(st, n,
+                                     static_cast<const Currency *>(v.constData())->toDouble());
             break;
         case ValueKind::Bool:
             rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
             break;
         case ValueKind::Integer:
-            rc = sqlite3_bind_int64(st, n, v.toLongLong());
+            // The common kind read in place, the others converted.
+            rc = sqlite3_bind_int64(st, n,
+                                    v.typeId() == QMetaType::Int
+                                        ? *static_cast<const int *>(v.constData())
+                                        : v.toLongLong());
             break;
         case ValueKind::Real:
             rc = sqlite3_bind_double(st, n, v.toDouble());

@@ -63,8 +63,14 @@ private:
     const ClientRules *m_authRules = nullptr;
     qint64 execScript(const QString &sql);
 
+    void remember(const QString &sql, int authority, Prepared &p);
+
     sqlite3 *m_db = nullptr;
     QHash<QString, Prepared> m_cache;
+    // The statement prepare() answered last, by its text and authority.
+    Prepared *m_last = nullptr;
+    QString m_lastSql;
+    int m_lastAuthority = -1;
 };
 
 } // namespace norvane::db

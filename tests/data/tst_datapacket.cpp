@@ -69,6 +69,8 @@ private slots:
     void packetRoundTrip();
     void deltaRoundTrip_data();
     void deltaRoundTrip();
+    void modifiedRowKeepsEachValue_data();
+    void modifiedRowKeepsEachValue();
     void applyResultRoundTrip();
     void jsonShape();
     void loadsIntoDataSet();
@@ -135,6 +137,59 @@ void TestDataPacket::deltaRoundTrip()
     QCOMPARE(back.rows[1].current[3], money("0.0001"));
     QCOMPARE(back.rows[1].original[3], money("-922337203685477.5807"));
     QVERIFY(back.rows[1].isChanged(5) && !back.rows[1].isChanged(4));
+}
+
+void TestDataPacket::modifiedRowKeepsEachValue_data()
+{
+    // A changed row's values that equal their originals are taken from them when read; a value
+    // whose coding starts like the original's, or a NULL on either side, must still read as sent.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QVariant>("after");
+    const auto row = [](const char *name, FieldType t, const QVariant &a, const QVariant &b) {
+        QTest::newRow(name) << int(t) << a << b;
+    };
+    row("text grows", FieldType::String, QStringLiteral("ab"), QStringLiteral("abc"));
+    row("text shrinks", FieldType::String, QStringLiteral("abc"), QStringLiteral("ab"));
+    row("same Arabic text", FieldType::String, QStringLiteral("نور"), QStringLiteral("نور"));
+    row("empty text to text", FieldType::String, QString(), QStringLiteral("x"));
+    row("NULL to text", FieldType::String, QVariant(), QStringLiteral("x"));
+    row("text to NULL", FieldType::String, QStringLiteral("x"), QVariant());
+    row("one byte to two", FieldType::Int32, 1, 129);
+    row("two bytes to one", FieldType::Int32, 129, 1);
+    row("same int64", FieldType::Int64, QVariant::fromValue<qlonglong>(-1),
+        QVariant::fromValue<qlonglong>(-1));
+    row("money", FieldType::Currency, money("1"), money("1.0001"));
+    row("float", FieldType::Float, 0.5, 0.5000001);
+    row("blob grows", FieldType::Blob, QByteArray("ab"), QByteArray("abc"));
+    row("boolean", FieldType::Boolean, true, false);
+}
+
+void TestDataPacket::modifiedRowKeepsEachValue()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, before);
+    QFETCH(QVariant, after);
+    Delta d;
+    d.fields = {{QStringLiteral("Id"), FieldType::Int32},
+                {QStringLiteral("V"), FieldType(type)},
+                {QStringLiteral("W"), FieldType(type)}};
+    // The same change twice, the second field left as it was, so that each row reads both ways.
+    DeltaRow mod{UpdateKind::Modify, {1, before, after}, {1, after, after}, {1}, 3};
+    d.rows << mod << mod;
+    const Delta back = Delta::fromBinary(d.toBinary());
+    QCOMPARE(back.rows.size(), 2);
+    for (const DeltaRow &r : back.rows) {
+        QCOMPARE(r.changed, QList<int>{1});
+        for (int i = 0; i < 3; ++i) {
+            for (const auto &[got, sent] : {std::pair{r.original[i], mod.original[i]},
+                                            std::pair{r.current[i], mod.current[i]}}) {
+                QCOMPARE(got.isValid(), sent.isValid());
+                if (sent.isValid())
+                    QCOMPARE(compareValues(got, sent), 0);
+            }
+        }
+    }
 }
 
 void TestDataPacket::applyResultRoundTrip()

@@ -118,6 +118,8 @@ private slots:
     void generatedKey();
     void onlyTheBaseTableIsWritten();
     void dataSetThroughProvider();
+    void rowsSharingOneStatement_data();
+    void rowsSharingOneStatement();
 };
 
 void TestResolver::packetTypes()
@@ -415,6 +417,85 @@ void TestResolver::dataSetThroughProvider()
     QCOMPARE(ds.applyUpdates(0), 1);
     QCOMPARE(ds.lastApplyErrors().value(0).code, providers::RecordChangedCode);
     QCOMPARE(ds.changeCount(), 1);
+}
+
+void TestResolver::rowsSharingOneStatement_data()
+{
+    // Each edit: "id field value" (value "-" for NULL), "+ id name" inserts, "x id" deletes.
+    QTest::addColumn<QStringList>("edits");
+    // What another user writes after the client read and before it saves.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<QString>("after");
+    const QString base = original + QStringLiteral(" 4|Date|2.5|-|0 5|Fig|2.1234|-|1");
+    QTest::newRow("NULL and values through one statement")
+        << QStringList{"1 Price -", "2 Price 7", "3 Price 8", "4 Price -"} << QString() << true
+        << QStringLiteral("1|Apple|-|20240101|1 2|شركة النور|7|20240311|0 3|Banana|8|-|1 "
+                          "4|Date|-|-|0 5|Fig|2.1234|-|1");
+    QTest::newRow("a row of another shape between")
+        << QStringList{"1 Name_a x1", "2 Flag 5", "3 Name_a x3", "5 Name_a x5"} << QString()
+        << true
+        << QStringLiteral("1|x1|10.5|20240101|1 2|شركة النور|123456789.1234|20240311|5 "
+                          "3|x3|-|-|1 4|Date|2.5|-|0 5|x5|2.1234|-|1");
+    QTest::newRow("deletes and an update")
+        << QStringList{"x 1", "x 3", "4 Name_a w"} << QString() << true
+        << QStringLiteral("2|شركة النور|123456789.1234|20240311|0 4|w|2.5|-|0 "
+                          "5|Fig|2.1234|-|1");
+    QTest::newRow("a changed row in the middle rolls back all")
+        << QStringList{"1 Name_a y1", "2 Name_a y2", "3 Name_a y3"}
+        << QStringLiteral("UPDATE Items SET Name_a = 'other' WHERE Item_id = 2") << false
+        << QString(base).replace(QStringLiteral("شركة النور"), QStringLiteral("other"));
+    QTest::newRow("an existing key in the middle of inserts")
+        << QStringList{"+ 6 n6", "+ 2 dup", "+ 7 n7"} << QString() << false << base;
+    // Money stored with more decimals than it is read with is found by its four decimals...
+    QTest::newRow("money found at four decimals")
+        << QStringList{"5 Price 3", "4 Price 3"} << QString() << true
+        << QString(base)
+               .replace(QStringLiteral("2.5|"), QStringLiteral("3|"))
+               .replace(QStringLiteral("2.1234"), QStringLiteral("3"));
+    // ...and one another user moved past them is a conflict.
+    QTest::newRow("money changed at the fourth decimal")
+        << QStringList{"4 Price 3", "5 Price 3"}
+        << QStringLiteral("UPDATE Items SET Price = 2.12346 WHERE Item_id = 5") << false
+        << QString(base).replace(QStringLiteral("2.1234"), QStringLiteral("2.1235"));
+}
+
+// A delta's rows of one kind and shape run one statement again and again: NULLs and values,
+// rows of other shapes between them and a failing row must each behave as on their own.
+void TestResolver::rowsSharingOneStatement()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, applied);
+    QFETCH(QString, after);
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    createItems(c);
+    c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Price, Flag) "
+                          "VALUES (4, 'Date', 2.5, 0), (5, 'Fig', 2.12344, 1)"));
+    Client client(c, itemsSql);
+    for (const QString &edit : edits) {
+        const QStringList e = edit.split(u' ');
+        if (e[0] == u"+") {
+            client.ds.append();
+            client.ds.fieldByName(u"Item_id")->setAsInteger(e[1].toInt());
+            client.ds.fieldByName(u"Name_a")->setAsString(e[2]);
+            client.ds.post();
+        } else if (e[0] == u"x") {
+            QVERIFY(client.ds.locate(QStringLiteral("Item_id"), e[1].toInt()));
+            client.ds.deleteRecord();
+        } else {
+            client.edit(e[0].toInt(), e[1].toLatin1().constData(),
+                        e[2] == u"-" ? QVariant() : QVariant(e[2]));
+        }
+    }
+    if (!meanwhile.isEmpty())
+        c.exec(meanwhile);
+    const ApplyResult r = client.apply(c, -1);
+    QCOMPARE(r.applied, applied);
+    QCOMPARE(r.errors.size(), applied ? 0 : 1);
+    QCOMPARE(dump(c), after);
+    QCOMPARE(client.ds.changeCount(), applied ? 0 : int(edits.size()));
 }
 
 QTEST_GUILESS_MAIN(TestResolver)

@@ -2,6 +2,8 @@
 
 #include "platform/db/Dialect.h"
 
+#include <algorithm>
+
 namespace norvane::providers {
 
 using data::ApplyResult;
@@ -65,7 +67,7 @@ public:
     {
         for (const Target &t : m_targets) {
             const bool writes = row.kind == UpdateKind::Insert
-                                    ? row.current.value(t.index).isValid()
+                                    ? cell(row.current, t.index).isValid()
                                     : row.kind == UpdateKind::Modify && row.isChanged(t.index);
             if (t.hidden && writes)
                 throw db::Error(m_conn.clientRules()->refusal, "42501");
@@ -98,17 +100,20 @@ private:
     }
 
     // "col = ?" with the value, "col IS NULL" without; money compares at its four decimals so
-    // that a REAL column of SQLite matches the exact value read from it.
+    // that a REAL column of SQLite matches the exact value read from it. The plain comparison
+    // comes first: a value stored exactly as the client sends it (what this program writes)
+    // matches without rounding every row's value through text.
     QString locateText(const DeltaRow &row) const
     {
         QStringList where;
         for (const Target &t : m_targets) {
             if (!locates(t, row))
                 continue;
-            if (!row.original.value(t.index).isValid())
+            if (!cell(row.original, t.index).isValid())
                 where << t.column + QStringLiteral(" IS NULL");
             else if (t.type == FieldType::Currency)
-                where << QStringLiteral("ROUND(") + t.column + QStringLiteral(", 4) = ?");
+                where << u'(' + t.column + QStringLiteral(" = ? OR ROUND(") + t.column
+                             + QStringLiteral(", 4) = ?)");
             else
                 where << t.column + QStringLiteral(" = ?");
         }
@@ -118,8 +123,13 @@ private:
     void locateParams(const DeltaRow &row, QVariantList &params) const
     {
         for (const Target &t : m_targets) {
-            const QVariant v = row.original.value(t.index);
-            if (locates(t, row) && v.isValid())
+            if (!locates(t, row))
+                continue;
+            const QVariant &v = cell(row.original, t.index);
+            if (!v.isValid())
+                continue;
+            params << v;
+            if (t.type == FieldType::Currency)
                 params << v;
         }
     }
@@ -132,32 +142,41 @@ private:
 
     void insert(const DeltaRow &row, int deltaRow, ApplyResult &result)
     {
-        QStringList cols, marks;
-        QVariantList params;
         const Target *generated = nullptr;
         int keys = 0;
+        QVariantList &params = freshParams();
         for (const Target &t : m_targets) {
-            const QVariant v = row.current.value(t.index);
+            const QVariant &v = cell(row.current, t.index);
             if (t.key) {
                 ++keys;
                 if (!v.isValid() && isIntegerType(t.type))
                     generated = &t;
             }
-            if (!v.isValid())
-                continue;
-            cols << t.column;
-            marks << QStringLiteral("?");
-            params << v;
+            if (v.isValid())
+                params << v;
         }
-        QString sql = QStringLiteral("INSERT INTO ") + m_quotedTable;
-        sql += cols.isEmpty()
-                   ? QStringLiteral(" DEFAULT VALUES")
-                   : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                         + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-        if (generated && keys == 1) {
+        if (generated && keys != 1)
+            generated = nullptr;
+        const QString &sql = statement(u'I', row, [&]() -> QString {
+            QStringList cols, marks;
+            for (const Target &t : m_targets) {
+                if (!cell(row.current, t.index).isValid())
+                    continue;
+                cols << t.column;
+                marks << QStringLiteral("?");
+            }
+            QString text = QStringLiteral("INSERT INTO ") + m_quotedTable;
+            text += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                   : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                                         + QStringLiteral(") VALUES (")
+                                         + marks.join(QStringLiteral(", ")) + u')';
+            if (generated)
+                text += QStringLiteral(" RETURNING ") + generated->column;
+            return text;
+        });
+        if (generated) {
             // The engine numbers the key: the client takes the number.
-            const db::Result r =
-                m_conn.query(sql + QStringLiteral(" RETURNING ") + generated->column, params);
+            const db::Result r = m_conn.query(sql, params);
             if (r.rowCount() == 1)
                 result.updatedValues
                     << ApplyResult::RowValues{deltaRow, {generated->name}, {r.value(0, 0)}};
@@ -168,10 +187,10 @@ private:
 
     void update(const DeltaRow &row)
     {
-        QVariantList params;
+        QVariantList &params = freshParams();
         for (const Target &t : m_targets)
             if (row.isChanged(t.index))
-                params << row.current.value(t.index);
+                params << cell(row.current, t.index);
         if (params.isEmpty())
             return;
         locateParams(row, params);
@@ -191,7 +210,7 @@ private:
 
     void remove(const DeltaRow &row)
     {
-        QVariantList params;
+        QVariantList &params = freshParams();
         locateParams(row, params);
         expectOne(m_conn.exec(statement(u'D', row,
                                         [&]() -> QString {
@@ -201,21 +220,46 @@ private:
                               params));
     }
 
+    // A row's value of a field; NULL past the end of a short row.
+    static const QVariant &cell(const data::Row &values, int index)
+    {
+        static const QVariant null;
+        return index < values.size() ? values[index] : null;
+    }
+
+    // The parameter list, emptied; its storage serves every row.
+    QVariantList &freshParams()
+    {
+        m_params.clear();
+        return m_params;
+    }
+
     // The statement of a row: rows of one kind that change the same fields and have NULLs in the
-    // same places share one text, made once.
+    // same places share one text, made once. The same text object goes to the connection for
+    // every such row, which finds its prepared statement again without building anything; a run
+    // of rows of one shape does not even look the text up here.
     template <class Make>
     const QString &statement(char16_t kind, const DeltaRow &row, Make make)
     {
-        QString shape(m_targets.size() + 1, Qt::Uninitialized);
+        m_shape.resize(m_targets.size() + 1);
+        QChar *shape = m_shape.data();
         shape[0] = QChar(kind);
         for (qsizetype i = 0; i < m_targets.size(); ++i) {
             const int index = m_targets[i].index;
-            shape[i + 1] = QChar(u'0' + (row.isChanged(index) ? 1 : 0)
-                                 + (row.original.value(index).isValid() ? 0 : 2));
+            const int bits = kind == u'I' ? (cell(row.current, index).isValid() ? 1 : 0)
+                                          : (row.isChanged(index) ? 1 : 0)
+                                                + (cell(row.original, index).isValid() ? 0 : 2);
+            shape[i + 1] = QChar(char16_t(u'0' + bits));
         }
-        auto it = m_statements.find(shape);
+        if (m_last && QStringView(m_shape) == QStringView(m_lastShape))
+            return *m_last;
+        auto it = m_statements.find(m_shape);
         if (it == m_statements.end())
-            it = m_statements.insert(shape, make());
+            it = m_statements.insert(m_shape, make());
+        // Copied, not shared, so that the next row's shape is built without an allocation.
+        m_lastShape.resize(m_shape.size());
+        std::copy(m_shape.cbegin(), m_shape.cend(), m_lastShape.begin());
+        m_last = &*it; // stays valid until the next insert, which sets it again
         return *it;
     }
 
@@ -233,6 +277,10 @@ private:
     QList<Target> m_targets;
     bool m_hasKey = false;
     QHash<QString, QString> m_statements;
+    QString m_shape;
+    QString m_lastShape;
+    const QString *m_last = nullptr;
+    QVariantList m_params;
 };
 
 int codeOf(const db::Error &e)
