@@ -566,9 +566,7 @@ private slots:
     // follows the net cost.
     void lineAndTotalsInOneCall()
     {
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -617,9 +615,7 @@ private slots:
     void newLineVoucherCheck()
     {
         QFETCH(bool, fromList);
-        NV_STOCK_SCREEN_SERVER(server);
-        test::seedPurchaseInvoice(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+        NV_PURCHASE_INVOICE_SERVER(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
