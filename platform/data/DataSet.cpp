@@ -893,6 +893,19 @@ void DataSet::rebuildView(quint64 keepId, int fallbackPos)
         m_bof = m_eof = false;
 }
 
+// What rebuildView leaves when no row can have come, gone or moved: posting an edit
+// would otherwise walk every row of a large data set.
+void DataSet::keepView(quint64 keepId)
+{
+    changed();
+    if (m_cur < 0 || m_cur >= int(m_view.size()) || m_view[size_t(m_cur)]->id != keepId) {
+        const int pos = positionOf(keepId);
+        if (pos >= 0)
+            m_cur = pos;
+    }
+    m_bof = m_eof = m_view.empty();
+}
+
 int DataSet::positionOf(quint64 id) const
 {
     for (size_t i = 0; i < m_view.size(); ++i)
@@ -1009,6 +1022,9 @@ void DataSet::post()
         if (f->isRequired() && !f->isCalculated() && !m_buffer[f->m_index].isValid())
             throw DataError(mustHaveValue(*f));
     quint64 id = 0;
+    // An edited record stays where it is in a view no master, filter or sort decides.
+    const bool viewStays =
+        m_state == DataSetState::Edit && !m_masterSource && !m_filtered && m_sortKeys.isEmpty();
     if (m_state == DataSetState::Edit) {
         Record *r = m_editRecord;
         r->values = m_buffer;
@@ -1043,7 +1059,10 @@ void DataSet::post()
     m_editRecord = nullptr;
     m_modified = false;
     m_state = DataSetState::Browse;
-    rebuildView(id, m_insertPos >= 0 ? m_insertPos : m_cur);
+    if (viewStays)
+        keepView(id);
+    else
+        rebuildView(id, m_insertPos >= 0 ? m_insertPos : m_cur);
     m_insertPos = -1;
     notifyStateChanged();
     notifyDataSetChanged();

@@ -300,6 +300,7 @@ private:
     // values as loaded also kept as the originals, in one pass over the rows.
     void fillRows(DataPacket &packet, const QList<Field *> &map);
     void rebuildView(quint64 keepId, int fallbackPos);
+    void keepView(quint64 keepId);
     QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;
     bool rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const;
     void sortView();

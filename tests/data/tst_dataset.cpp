@@ -130,6 +130,8 @@ private slots:
     void applyThroughProvider();
     void notifications();
     void navigation();
+    void postedEditKeepsItsPlace_data();
+    void postedEditKeepsItsPlace();
     void bookmarks();
     void errorsOutsideEditState();
 };
@@ -633,6 +635,58 @@ void TestDataSet::navigation()
     empty.edit();
     QCOMPARE(empty.state(), DataSetState::Insert);
     QVERIFY(!empty.fieldByName(u"Item_id")->value().isValid());
+}
+
+void TestDataSet::postedEditKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("recNo");
+    // A plain data set keeps its view as it is; a sorted or filtered one moves or drops the row.
+    QTest::newRow("plain") << ""
+                           << ""
+                           << "goto3;edit;Name_a=Zed;post"
+                           << "1,2,3,4,5" << 3;
+    QTest::newRow("plain, last") << ""
+                                 << ""
+                                 << "last;next;edit;Price=1;post"
+                                 << "1,2,3,4,5" << 5;
+    QTest::newRow("sorted") << "Item_id"
+                            << ""
+                            << "first;edit;Item_id=9;post"
+                            << "2,3,4,5,9" << 5;
+    QTest::newRow("filtered out") << ""
+                                  << "Item_id < 30"
+                                  << "goto2;edit;Item_id=40;post"
+                                  << "1,3,4,5" << 2;
+}
+
+void TestDataSet::postedEditKeepsItsPlace()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, filter);
+    QFETCH(QString, script);
+    QFETCH(QString, shown);
+    QFETCH(int, recNo);
+    DataSet ds;
+    ds.loadPacket(itemsPacket());
+    if (!order.isEmpty())
+        ds.setIndexFieldNames(order);
+    if (!filter.isEmpty()) {
+        ds.setFilter(filter);
+        ds.setFiltered(true);
+    }
+    run(ds, script);
+    QCOMPARE(shownIds(ds), intList(shown));
+    QCOMPARE(ds.recNo(), recNo);
+    QVERIFY(!ds.bof() && !ds.eof());
+    // Moving on from there still reaches every row once.
+    int seen = 0;
+    for (ds.first(); !ds.eof(); ds.next())
+        ++seen;
+    QCOMPARE(seen, int(intList(shown).size()));
 }
 
 void TestDataSet::bookmarks()
