@@ -938,8 +938,7 @@ Currency PurchaseInvoiceRules::storedVat() const
     values.append({QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()});
     return dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty * (TaxAmount)"),
                                   doc.sqlText(QStringLiteral("OtherInvoiceLines"), values))
-           + Currency::fromDouble(l.fieldByName(u"Qty")->asCurrency().toDouble()
-                                  * l.fieldByName(u"TaxAmount")->asFloat());
+           + l.fieldByName(u"Qty")->asCurrency() * l.fieldByName(u"TaxAmount")->asCurrency();
 }
 
 void PurchaseInvoiceRules::totalsStep()
