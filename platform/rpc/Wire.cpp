@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -367,6 +369,179 @@ Value fromJson(const QJsonValue &json, Kind kind)
         }
     }
     return wrong();
+}
+
+} // namespace norvane::rpc::wire
+
+namespace norvane::rpc::wire {
+
+void appendJsonString(std::string &out, QStringView text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + size_t(text.size()) + 2);
+    out += '"';
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                out += char(u);
+                continue;
+            }
+            out += '\\';
+            switch (u) {
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            default:
+                out += "u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xf];
+            }
+        } else if (u < 0x800) {
+            out += char(0xc0 | (u >> 6));
+            out += char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            out += char(0xe0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3f));
+            out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else {
+            // A surrogate without its other half has no UTF-8 form: escaped as it is.
+            out += "\\u";
+            out += hex[u >> 12];
+            out += hex[(u >> 8) & 0xf];
+            out += hex[(u >> 4) & 0xf];
+            out += hex[u & 0xf];
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
+void appendInteger(std::string &out, qint64 v)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, size_t(end - digits));
+}
+
+void appendDouble(std::string &out, double d)
+{
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    // A whole number within a double's 53 bits is an integer in Qt's JSON values.
+    if (std::trunc(d) == d && d >= -0x1p52 && d < 0x1p52) {
+        appendInteger(out, qint64(d));
+        return;
+    }
+    const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    out.append(text.constData(), size_t(text.size()));
+}
+
+} // namespace
+
+void appendJson(std::string &out, const Value &v)
+{
+    switch (v.kind()) {
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::String:
+        appendJsonString(out, v.toString());
+        return;
+    case Kind::Int16:
+    case Kind::Int32:
+        appendInteger(out, v.toInt64());
+        return;
+    case Kind::Int64: {
+        const qint64 i = v.toInt64();
+        const bool exact = i <= maxSafeJsonInteger && i >= -maxSafeJsonInteger;
+        if (!exact)
+            out += '"';
+        appendInteger(out, i);
+        if (!exact)
+            out += '"';
+        return;
+    }
+    case Kind::Boolean:
+        out += v.toBool() ? "true" : "false";
+        return;
+    case Kind::Currency:
+        appendJsonString(out, v.toCurrency().toString());
+        return;
+    case Kind::Double:
+    case Kind::DateTime:
+        appendDouble(out, v.toDouble());
+        return;
+    case Kind::Stream: {
+        const QByteArray base64 = v.toStream().data().toBase64();
+        out += '"';
+        out.append(base64.constData(), size_t(base64.size()));
+        out += '"';
+        return;
+    }
+    case Kind::Json: {
+        // Qt's own writer for any JSON: the value as the one element of an array.
+        const QByteArray text = jsonBytes(v.toJson());
+        out.append(text.constData() + 1, size_t(text.size() - 2));
+        return;
+    }
+    case Kind::Callback:
+    case Kind::Variant:
+        break;
+    }
+    toJson(v); // throws the error of a value without a JSON form
+}
+
+void appendCallBody(std::string &out, const QList<Value> &args)
+{
+    out += "{\"_kinds\":[";
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += '"';
+        out += kindNameAscii(args.at(i).kind());
+        out += '"';
+    }
+    out += "],\"_parameters\":[";
+    qint64 callbacks = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        if (args.at(i).kind() == Kind::Callback)
+            appendInteger(out, callbacks++);
+        else
+            appendJson(out, args.at(i));
+    }
+    out += "]}";
 }
 
 } // namespace norvane::rpc::wire

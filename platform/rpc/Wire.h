@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace norvane::rpc::wire {
 
@@ -109,5 +110,14 @@ QJsonValue toJson(const Value &v);
 // Reads a JSON value as the declared kind; Variant infers the kind. Throws Error when the value
 // does not fit.
 Value fromJson(const QJsonValue &json, Kind kind);
+
+// The compact JSON text of toJson(v) appended to `out` without building JSON values: the bytes
+// QJsonDocument writes for it, in a fraction of the time.
+void appendJson(std::string &out, const Value &v);
+// A text as a JSON string, quotes included, escaped as QJsonDocument escapes it.
+void appendJsonString(std::string &out, QStringView text);
+// The body of a call: {"_kinds":[...],"_parameters":[...]} (the keys in QJsonObject's order),
+// a callback being its number among the call's callbacks.
+void appendCallBody(std::string &out, const QList<Value> &args);
 
 } // namespace norvane::rpc::wire

@@ -1,0 +1,150 @@
+// The JSON text of calls written directly: byte for byte what QJsonDocument writes for the same
+// values, for every kind of value and the texts that need escaping.
+#include "platform/rpc/Wire.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace norvane;
+using namespace norvane::rpc;
+
+namespace {
+
+// The body of a call as QJsonDocument writes it.
+QByteArray bodyThroughQt(const QList<Value> &args)
+{
+    QJsonArray params, kinds;
+    int callbacks = 0;
+    for (const Value &v : args) {
+        kinds.append(kindName(v.kind()));
+        params.append(v.kind() == Kind::Callback ? QJsonValue(callbacks++) : wire::toJson(v));
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params},
+                                     {QStringLiteral("_kinds"), kinds}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QString utf16(std::initializer_list<char16_t> units)
+{
+    return QString(reinterpret_cast<const QChar *>(units.begin()), qsizetype(units.size()));
+}
+
+} // namespace
+
+class TestRpcJson : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valueTextIsQtsText_data()
+    {
+        QTest::addColumn<Value>("value");
+        QTest::newRow("null") << Value();
+        QTest::newRow("empty text") << Value(QString());
+        QTest::newRow("escaped characters")
+            << Value(QStringLiteral("a\"b\\c/d\b\f\n\r\t\x01\x1f\x7f end"));
+        QTest::newRow("arabic") << Value(QStringLiteral("فاتورة مبيعات رقم ١٢ \u00e9"));
+        QTest::newRow("beyond the basic plane") << Value(QStringLiteral("x \U0001F4B0 y"));
+        QTest::newRow("noncharacters") << Value(utf16({0xfdd0, 0xfffe, 0xffff}));
+        QTest::newRow("lone high surrogate") << Value(utf16({'a', 0xd83d, 'b'}));
+        QTest::newRow("high surrogate at the end") << Value(utf16({'a', 0xd83d}));
+        QTest::newRow("lone low surrogate") << Value(utf16({0xdcb0, 'c'}));
+        QTest::newRow("two high surrogates") << Value(utf16({0xd83d, 0xd83d, 0xdcb0}));
+        QTest::newRow("int16 min") << Value(qint16(-32768));
+        QTest::newRow("int32 max") << Value(qint32(2147483647));
+        QTest::newRow("int64 at 2^53") << Value(qint64(1) << 53);
+        QTest::newRow("int64 beyond 2^53") << Value(-(qint64(1) << 53) - 1);
+        QTest::newRow("int64 min") << Value(std::numeric_limits<qint64>::min());
+        QTest::newRow("true") << Value(true);
+        QTest::newRow("false") << Value(false);
+        QTest::newRow("currency") << Value(Currency::fromRaw(-9223372036854775807LL));
+        QTest::newRow("currency zero") << Value(Currency());
+        QTest::newRow("double") << Value(0.1);
+        QTest::newRow("negative zero") << Value(-0.0);
+        QTest::newRow("whole double") << Value(1e15);
+        QTest::newRow("2^52 - 1") << Value(0x1p52 - 1);
+        QTest::newRow("2^52") << Value(0x1p52);
+        QTest::newRow("-2^52") << Value(-0x1p52);
+        QTest::newRow("-2^52 - 1") << Value(-0x1p52 - 1);
+        QTest::newRow("2^53") << Value(0x1p53);
+        QTest::newRow("2^63") << Value(0x1p63);
+        QTest::newRow("-2^63") << Value(-0x1p63);
+        QTest::newRow("largest whole double below 2^63") << Value(0x1.fffffffffffffp62);
+        QTest::newRow("its negative") << Value(-0x1.fffffffffffffp62);
+        QTest::newRow("large double") << Value(1e21);
+        QTest::newRow("smallest double") << Value(5e-324);
+        QTest::newRow("largest double") << Value(std::numeric_limits<double>::max());
+        QTest::newRow("not a number") << Value(std::nan(""));
+        QTest::newRow("infinity") << Value(-std::numeric_limits<double>::infinity());
+        QTest::newRow("date-time") << Value(DateTime{45000.5});
+        QTest::newRow("empty stream") << Value::stream(QByteArray(""));
+        QTest::newRow("stream") << Value::stream(QByteArray("\0\1\2\xff\xfe", 5));
+        QTest::newRow("json object")
+            << Value(QJsonValue(QJsonObject{{"صنف", QJsonArray{1, 2.5, "x\n", QJsonValue()}},
+                                            {"a", QJsonObject{}}}));
+        QTest::newRow("json text") << Value(QJsonValue(QStringLiteral("\"quoted\"")));
+        QTest::newRow("json null") << Value(QJsonValue());
+    }
+    void valueTextIsQtsText()
+    {
+        QFETCH(Value, value);
+        std::string text = "[";
+        wire::appendJson(text, value);
+        text += ']';
+        QCOMPARE(QByteArray::fromStdString(text), wire::jsonBytes(wire::toJson(value)));
+    }
+
+    void callBodyIsQtsBody_data()
+    {
+        QTest::addColumn<QList<Value>>("args");
+        const Value callback = Value::callback([](const QJsonValue &v) { return v; });
+        QTest::newRow("no arguments") << QList<Value>{};
+        QTest::newRow("one text") << QList<Value>{QStringLiteral("0123456789abcdef")};
+        QTest::newRow("every kind, callbacks numbered")
+            << QList<Value>{callback,
+                            Value(),
+                            QStringLiteral("نص"),
+                            qint16(1),
+                            qint32(-2),
+                            qint64(3),
+                            true,
+                            Currency::fromRaw(12345),
+                            2.5,
+                            DateTime{1.25},
+                            Value::stream("abc"),
+                            Value(QJsonValue(QJsonArray{1, "b"})),
+                            callback};
+        // Whole and fractional doubles on both sides of each power of two and of ten, where
+        // Qt's values turn from integers to doubles and its text to exponents.
+        QList<Value> doubles;
+        for (int e = -30; e <= 70; ++e) {
+            for (double base : {std::ldexp(1.0, e), std::pow(10.0, e / 3)}) {
+                for (double d : {base, std::nextafter(base, 0.0), std::nextafter(base, 1e300),
+                                 base - 1, base + 1, base + 0.5})
+                    doubles << Value(d) << Value(-d);
+            }
+        }
+        QTest::newRow("doubles around powers") << doubles;
+    }
+    void callBodyIsQtsBody()
+    {
+        QFETCH(QList<Value>, args);
+        std::string body;
+        wire::appendCallBody(body, args);
+        QCOMPARE(QByteArray::fromStdString(body), bodyThroughQt(args));
+    }
+
+    // Values without a JSON form are refused as before.
+    void callbackHasNoValueText()
+    {
+        std::string text;
+        QVERIFY_THROWS_EXCEPTION(Error, wire::appendJson(text, Value::callback({})));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRpcJson)
+#include "tst_rpcjson.moc"
