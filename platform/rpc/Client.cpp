@@ -27,6 +27,24 @@ using namespace wire;
 namespace {
 // An answer buffer larger than this is let go after its call.
 constexpr size_t keptAnswerBytes = 1024 * 1024;
+// A value of an answer as its kind.
+Value valueOfAnswer(const QJsonValue &json, Kind kind)
+{
+    try {
+        return fromJson(json, kind);
+    } catch (const Error &e) {
+        throw ConnectionError(
+            QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
+    }
+}
+
+// Lets go of a large answer's buffer rather than keep it for the next call.
+void releaseLargeAnswer(std::string &body)
+{
+    if (body.capacity() > keptAnswerBytes)
+        std::string().swap(body);
+}
+
 } // namespace
 
 std::unique_ptr<Client> Client::connectTcp(const QString &host, quint16 port,
@@ -317,12 +335,21 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
             from = to + 1;
         }
     }
+    QList<Value> values;
+    QList<QJsonValue> plainResult;
+    QList<Kind> plainKinds;
+    if (res.status == 200 && readPlainAnswer(res.body, plainResult, plainKinds)) {
+        values.reserve(plainResult.size());
+        for (qsizetype i = 0; i < plainResult.size(); ++i)
+            values.append(valueOfAnswer(plainResult.at(i), plainKinds.value(i, Kind::Variant)));
+        releaseLargeAnswer(res.body);
+        return values;
+    }
     // The body stays where it is while it is parsed.
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(
         QByteArray::fromRawData(res.body.data(), qsizetype(res.body.size())), &err);
-    if (res.body.capacity() > keptAnswerBytes)
-        std::string().swap(res.body); // a large answer's buffer is not kept for the next
+    releaseLargeAnswer(res.body);
     const QJsonObject answer = doc.object();
     if (res.status != 200) {
         if (answer.contains(QLatin1String("error")))
@@ -339,16 +366,10 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
     }
     const QJsonArray result = answer.value(QLatin1String("result")).toArray();
     const QJsonArray answerKinds = answer.value(QLatin1String("_kinds")).toArray();
-    QList<Value> values;
     values.reserve(result.size());
     for (qsizetype i = 0; i < result.size(); ++i) {
         const Kind kind = kindFromName(answerKinds.at(i).toString()).value_or(Kind::Variant);
-        try {
-            values.append(fromJson(result.at(i), kind));
-        } catch (const Error &e) {
-            throw ConnectionError(
-                QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
-        }
+        values.append(valueOfAnswer(result.at(i), kind));
     }
     return values;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace norvane::rpc::wire {
 
@@ -116,6 +117,11 @@ Value fromJson(const QJsonValue &json, Kind kind);
 void appendJson(std::string &out, const Value &v);
 // A text as a JSON string, quotes included, escaped as QJsonDocument escapes it.
 void appendJsonString(std::string &out, QStringView text);
+// Reads the answer of a call written compactly with plain values only,
+// {"_kinds":[...],"result":[...]}, straight from its text: the values and kinds QJsonDocument
+// would read from it. False for any other text (errors, callbacks, nested values, spaces), which
+// the caller reads through QJsonDocument.
+bool readPlainAnswer(std::string_view text, QList<QJsonValue> &result, QList<Kind> &kinds);
 // The body of a call: {"_kinds":[...],"_parameters":[...]} (the keys in QJsonObject's order),
 // a callback being its number among the call's callbacks.
 void appendCallBody(std::string &out, const QList<Value> &args);

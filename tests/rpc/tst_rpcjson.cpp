@@ -138,6 +138,82 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(body), bodyThroughQt(args));
     }
 
+    // Answers read straight from their text give the values and kinds QJsonDocument reads;
+    // anything beyond plain values is left to it.
+    void answerIsReadAsQtReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("plain");
+        const auto answer = [](const QList<Value> &values) {
+            QJsonArray result, kinds;
+            for (const Value &v : values) {
+                result.append(wire::toJson(v));
+                kinds.append(kindName(v.kind()));
+            }
+            return QJsonDocument(QJsonObject{{QStringLiteral("result"), result},
+                                             {QStringLiteral("_kinds"), kinds}})
+                .toJson(QJsonDocument::Compact);
+        };
+        QTest::newRow("every plain kind")
+            << answer({Value(), QStringLiteral("نص \"مقتبس\"\n\x01/\\"), qint16(-5), qint32(7),
+                       qint64(1) << 60, true, false, Currency::fromRaw(-15000), 0.1, 1e21,
+                       -1e-300, DateTime{45000.25}, Value::stream(QByteArray("\0\xff", 2))})
+            << true;
+        QTest::newRow("beyond the basic plane") << answer({QStringLiteral("\U0001F4B0")}) << true;
+        QTest::newRow("nothing") << answer({}) << true;
+        QTest::newRow("result first") << QByteArray(R"({"result":[1,"a"],"_kinds":["Int32"]})")
+                                      << true;
+        QTest::newRow("kinds unknown or missing")
+            << QByteArray(R"({"_kinds":["Nonesuch"],"result":[1,2.5,"x"]})") << true;
+        QTest::newRow("integers beyond 64 bits")
+            << QByteArray(R"({"_kinds":[],"result":[-9223372036854775808,18446744073709551616]})")
+            << true;
+        QTest::newRow("escaped controls")
+            << QByteArray(R"({"_kinds":[],"result":["\u0000\u001F\u00e9\/"]})") << true;
+        QTest::newRow("whole numbers written as doubles")
+            << QByteArray(R"({"_kinds":[],"result":[1.0,2e3,-0.0]})") << false;
+        QTest::newRow("lone surrogate") << answer({QString(QChar(0xd800))}) << false;
+        QTest::newRow("surrogate pair escaped")
+            << QByteArray(R"({"_kinds":[],"result":["\ud83d\udcb0"]})") << false;
+        QTest::newRow("json object") << answer({Value(QJsonValue(QJsonObject{{"a", 1}}))})
+                                     << false;
+        QTest::newRow("callbacks")
+            << QByteArray(R"({"_callbacks":[[0,5]],"_kinds":[],"result":[]})") << false;
+        QTest::newRow("error") << QByteArray(R"({"error":"no"})") << false;
+        QTest::newRow("spaces") << QByteArray(R"({"_kinds": [],"result":[]})") << false;
+        QTest::newRow("key twice")
+            << QByteArray(R"({"_kinds":[],"result":[1],"result":[2]})") << false;
+        QTest::newRow("leading zero") << QByteArray(R"({"_kinds":[],"result":[01]})") << false;
+        QTest::newRow("bad escape") << QByteArray(R"({"_kinds":[],"result":["\x"]})") << false;
+        QTest::newRow("raw control") << QByteArray("{\"_kinds\":[],\"result\":[\"a\tb\"]}")
+                                     << false;
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("{\"_kinds\":[],\"result\":[\"\xc0\xaf\xed\xa0\x80\"]}") << false;
+        QTest::newRow("cut short") << QByteArray(R"({"_kinds":[],"result":[1)") << false;
+        QTest::newRow("trailing bytes") << QByteArray(R"({"_kinds":[],"result":[]}x)") << false;
+    }
+    void answerIsReadAsQtReadsIt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, plain);
+        QList<QJsonValue> result;
+        QList<Kind> kinds;
+        QCOMPARE(wire::readPlainAnswer(text.toStdString(), result, kinds), plain);
+        if (!plain)
+            return;
+        const QJsonObject qt = QJsonDocument::fromJson(text).object();
+        QVERIFY(!qt.isEmpty());
+        const QJsonArray qtResult = qt.value(QLatin1String("result")).toArray();
+        const QJsonArray qtKinds = qt.value(QLatin1String("_kinds")).toArray();
+        QCOMPARE(result.size(), qtResult.size());
+        for (qsizetype i = 0; i < result.size(); ++i) {
+            QCOMPARE(result.at(i), qtResult.at(i));
+            QCOMPARE(result.at(i).toVariant(), qtResult.at(i).toVariant());
+            QCOMPARE(kinds.value(i, Kind::Variant),
+                     kindFromName(qtKinds.at(i).toString()).value_or(Kind::Variant));
+        }
+    }
+
     // Values without a JSON form are refused as before.
     void callbackHasNoValueText()
     {
