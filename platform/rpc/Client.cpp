@@ -222,8 +222,6 @@ HttpClient::HttpClient(const QString &host, quint16 port)
       m_response(std::make_unique<httplib::Response>())
 {
     m_http->set_keep_alive(true);
-    // Waits that give up now and then, no send delay (the library also sets that below).
-    m_http->set_socket_options([](socket_t sock) { FrameSocket::prepare(sock); });
     m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(300, 0);
     m_http->set_connection_timeout(10, 0);

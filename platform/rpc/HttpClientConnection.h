@@ -18,9 +18,9 @@ public:
     ~HttpClientConnection() override;
 
     // Sends `req` and reads its answer into `res`, connecting first when no connection is open;
-    // false with `error` when that fails. A kept connection found closed by the server before
-    // any of the answer came (it ends idle ones) is replaced by a new one and the request sent
-    // again, once: the server closed it without reading the request.
+    // false with `error` when that fails. A kept connection the server had closed (it ends idle
+    // ones), so that it took not one byte of the request, is replaced by a new one and the
+    // request sent again, once; a request the server took is never sent twice.
     bool exchange(httplib::Request &req, httplib::Response &res, httplib::Error &error);
     // Closes the connection; the next exchange opens a new one.
     void disconnect();
@@ -28,7 +28,7 @@ public:
 private:
     class Stream;
     bool exchangeOnce(httplib::Request &req, httplib::Response &res, httplib::Error &error,
-                      bool *closedUnanswered);
+                      bool *untaken);
 
     std::unique_ptr<Stream> m_stream;
 };

@@ -16,6 +16,7 @@ using namespace norvane;
 using namespace norvane::rpc;
 using norvane::test::remoteError;
 using norvane::test::RpcServer;
+using norvane::test::TProbe;
 
 class TestRpc : public QObject
 {
@@ -210,6 +211,22 @@ private slots:
                      QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
         QCOMPARE(client.sessionId(), id);
         QCOMPARE(client.call("TProbe", "Instance").at(0).toInt64(), instance);
+    }
+
+    // A call whose answer does not come in time fails; the server took the request, so it is
+    // not sent again on a new connection.
+    void httpCallTheServerTookIsNotSentAgain()
+    {
+        RpcServer server;
+        HttpClient client("127.0.0.1", server.container.server().httpPort());
+        RpcServer::login(client);
+        client.setCallTimeout(std::chrono::seconds(1));
+        const qint32 before = TProbe::slowCalls;
+        QVERIFY_THROWS_EXCEPTION(ConnectionError, client.call("TProbe", "Slow", {qint32(5000)}));
+        client.setCallTimeout(std::chrono::seconds(60));
+        // The session runs its calls in turn: this one comes after the slow one (and after a
+        // repeat of it, had there been one).
+        QCOMPARE(client.call("TProbe", "Slow", {qint32(0)}).at(0).toInt32(), before + 2);
     }
 
     void uploadReportsProgress_data() { transports(); }
