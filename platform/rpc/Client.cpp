@@ -27,6 +27,7 @@ using namespace wire;
 namespace {
 // An answer buffer larger than this is let go after its call.
 constexpr size_t keptAnswerBytes = 1024 * 1024;
+
 // A value of an answer as its kind.
 Value valueOfAnswer(const QJsonValue &json, Kind kind)
 {
@@ -36,13 +37,6 @@ Value valueOfAnswer(const QJsonValue &json, Kind kind)
         throw ConnectionError(
             QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
     }
-}
-
-// Lets go of a large answer's buffer rather than keep it for the next call.
-void releaseLargeAnswer(std::string &body)
-{
-    if (body.capacity() > keptAnswerBytes)
-        std::string().swap(body);
 }
 
 } // namespace
@@ -333,6 +327,11 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
             from = to + 1;
         }
     }
+    // A large answer's buffer is not kept for the next call.
+    const auto release = qScopeGuard([&res] {
+        if (res.body.capacity() > keptAnswerBytes)
+            std::string().swap(res.body);
+    });
     QList<Value> values;
     QList<QJsonValue> plainResult;
     QList<Kind> plainKinds;
@@ -340,14 +339,12 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
         values.reserve(plainResult.size());
         for (qsizetype i = 0; i < plainResult.size(); ++i)
             values.append(valueOfAnswer(plainResult.at(i), plainKinds.value(i, Kind::Variant)));
-        releaseLargeAnswer(res.body);
         return values;
     }
     // The body stays where it is while it is parsed.
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(
         QByteArray::fromRawData(res.body.data(), qsizetype(res.body.size())), &err);
-    releaseLargeAnswer(res.body);
     const QJsonObject answer = doc.object();
     if (res.status != 200) {
         if (answer.contains(QLatin1String("error")))

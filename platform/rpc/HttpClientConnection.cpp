@@ -16,7 +16,7 @@ std::chrono::milliseconds limit(time_t seconds, time_t micros)
     return std::chrono::milliseconds(qint64(seconds) * 1000 + micros / 1000);
 }
 
-// The bytes of ours the peer has acknowledged, its SYN counting as one (the kernel's count,
+// The bytes of ours the peer has acknowledged, our SYN counting as one (the kernel's count,
 // whose field the C library's tcp_info does not name); -1 when unknown.
 qint64 bytesAcknowledged(int socket)
 {
