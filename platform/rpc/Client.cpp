@@ -276,11 +276,10 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
         throw ConnectionError(QStringLiteral("Not connected"));
     httplib::Request &req = *m_request;
     if (req.path.empty() || className != m_pathClass || method != m_pathMethod) {
-        req.path = QString(m_urlPath + QStringLiteral("/datasnap/rest/%1/%2")
-                                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(
-                                                    className)),
-                                                QString::fromLatin1(
-                                                    QUrl::toPercentEncoding(method))))
+        req.path = QString(m_urlPath
+                           + QStringLiteral("/datasnap/rest/%1/%2")
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(className)),
+                                      QString::fromLatin1(QUrl::toPercentEncoding(method))))
                        .toStdString();
         m_pathClass = className;
         m_pathMethod = method;
@@ -335,7 +334,7 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
     QList<Value> values;
     QList<QJsonValue> plainResult;
     QList<Kind> plainKinds;
-    if (res.status == 200 && readPlainAnswer(res.body, plainResult, plainKinds)) {
+    if (res.status == 200 && readPlainValues(res.body, "result", plainResult, plainKinds)) {
         values.reserve(plainResult.size());
         for (qsizetype i = 0; i < plainResult.size(); ++i)
             values.append(valueOfAnswer(plainResult.at(i), plainKinds.value(i, Kind::Variant)));

@@ -24,14 +24,14 @@
 namespace httplib {
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 namespace norvane::rpc {
 
 namespace wire {
 class FrameSocket;
 class HttpClientConnection;
-}
+} // namespace wire
 
 class Client
 {

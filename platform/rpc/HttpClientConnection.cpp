@@ -93,8 +93,8 @@ bool HttpClientConnection::exchangeOnce(httplib::Request &req, httplib::Response
         // The library leaves its own long waits on a new socket; ours give up now and then to
         // look at the deadlines, so that a call's time limit holds.
         FrameSocket::prepare(socket_.sock);
-        m_stream = std::make_unique<Stream>(socket_.sock,
-                                            limit(write_timeout_sec_, write_timeout_usec_));
+        m_stream =
+            std::make_unique<Stream>(socket_.sock, limit(write_timeout_sec_, write_timeout_usec_));
     }
     m_stream->begin(QDeadlineTimer(limit(read_timeout_sec_, read_timeout_usec_)));
     if (process_request(*m_stream, req, res, false, error) && m_stream->flush()) {

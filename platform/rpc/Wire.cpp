@@ -371,9 +371,6 @@ Value fromJson(const QJsonValue &json, Kind kind)
     return wrong();
 }
 
-} // namespace norvane::rpc::wire
-
-namespace norvane::rpc::wire {
 
 void appendJsonString(std::string &out, QStringView text)
 {
@@ -544,9 +541,6 @@ void appendCallBody(std::string &out, const QList<Value> &args)
     out += "]}";
 }
 
-} // namespace norvane::rpc::wire
-
-namespace norvane::rpc::wire {
 
 namespace {
 
@@ -555,8 +549,7 @@ namespace {
 class PlainJsonReader
 {
 public:
-    explicit PlainJsonReader(std::string_view text) : m_p(text.data()), m_end(m_p + text.size())
-    {}
+    explicit PlainJsonReader(std::string_view text) : m_p(text.data()), m_end(m_p + text.size()) {}
 
     bool atEnd() const { return m_p == m_end; }
     bool take(char c)
@@ -574,7 +567,7 @@ public:
         return true;
     }
 
-    // A string; its raw bytes when it has no escapes (for names).
+    // A string, as QJsonDocument reads it.
     bool string(QString &out)
     {
         if (!take('"'))
@@ -600,7 +593,6 @@ public:
         }
         // With escapes: the plain runs as UTF-8, each escape as its character.
         m_p = start;
-        QByteArray bytes;
         QString text;
         while (m_p != m_end && *m_p != '"') {
             const char *run = m_p;
@@ -794,10 +786,11 @@ private:
 
 } // namespace
 
-bool readPlainAnswer(std::string_view text, QList<QJsonValue> &result, QList<Kind> &kinds)
+bool readPlainValues(std::string_view text, std::string_view valuesKey, QList<QJsonValue> &values,
+                     QList<Kind> &kinds)
 {
     PlainJsonReader r(text);
-    bool haveKinds = false, haveResult = false;
+    bool haveKinds = false, haveValues = false;
     if (!r.take('{'))
         return false;
     do {
@@ -813,15 +806,15 @@ bool readPlainAnswer(std::string_view text, QList<QJsonValue> &result, QList<Kin
             } while (r.take(','));
             if (!r.take(']'))
                 return false;
-        } else if (!haveResult && r.takeWord("\"result\":[")) {
-            haveResult = true;
+        } else if (!haveValues && r.take('"') && r.takeWord(valuesKey) && r.takeWord("\":[")) {
+            haveValues = true;
             if (r.take(']'))
                 continue;
             do {
                 QJsonValue v;
                 if (!r.scalar(v))
                     return false;
-                result.append(v);
+                values.append(v);
             } while (r.take(','));
             if (!r.take(']'))
                 return false;
@@ -829,7 +822,7 @@ bool readPlainAnswer(std::string_view text, QList<QJsonValue> &result, QList<Kin
             return false;
         }
     } while (r.take(','));
-    return r.take('}') && r.atEnd() && haveKinds && haveResult;
+    return r.take('}') && r.atEnd() && haveKinds && haveValues;
 }
 
 } // namespace norvane::rpc::wire

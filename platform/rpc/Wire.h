@@ -117,11 +117,12 @@ Value fromJson(const QJsonValue &json, Kind kind);
 void appendJson(std::string &out, const Value &v);
 // A text as a JSON string, quotes included, escaped as QJsonDocument escapes it.
 void appendJsonString(std::string &out, QStringView text);
-// Reads the answer of a call written compactly with plain values only,
-// {"_kinds":[...],"result":[...]}, straight from its text: the values and kinds QJsonDocument
-// would read from it. False for any other text (errors, callbacks, nested values, spaces), which
-// the caller reads through QJsonDocument.
-bool readPlainAnswer(std::string_view text, QList<QJsonValue> &result, QList<Kind> &kinds);
+// Reads a call's body or an answer written compactly with plain values only,
+// {"_kinds":[...],"<valuesKey>":[...]} ("_parameters" or "result"), straight from its text: the
+// values and kinds QJsonDocument would read from it. False for any other text (errors,
+// callbacks, nested values, spaces), which the caller reads through QJsonDocument.
+bool readPlainValues(std::string_view text, std::string_view valuesKey, QList<QJsonValue> &values,
+                     QList<Kind> &kinds);
 // The body of a call: {"_kinds":[...],"_parameters":[...]} (the keys in QJsonObject's order),
 // a callback being its number among the call's callbacks.
 void appendCallBody(std::string &out, const QList<Value> &args);

@@ -29,7 +29,8 @@ private:
         QFile table(QStringLiteral("/proc/net/tcp"));
         if (!table.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray remote = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        const QByteArray remote =
+            ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
         for (const QByteArray &line : table.readAll().split('\n')) {
             const QList<QByteArray> f = line.simplified().split(' ');
             if (f.size() > 3 && f.at(2).endsWith(remote) && f.at(3) == "08")

@@ -83,9 +83,8 @@ private slots:
         QTest::newRow("date-time") << Value(DateTime{45000.5});
         QTest::newRow("empty stream") << Value::stream(QByteArray(""));
         QTest::newRow("stream") << Value::stream(QByteArray("\0\1\2\xff\xfe", 5));
-        QTest::newRow("json object")
-            << Value(QJsonValue(QJsonObject{{"صنف", QJsonArray{1, 2.5, "x\n", QJsonValue()}},
-                                            {"a", QJsonObject{}}}));
+        QTest::newRow("json object") << Value(QJsonValue(
+            QJsonObject{{"صنف", QJsonArray{1, 2.5, "x\n", QJsonValue()}}, {"a", QJsonObject{}}}));
         QTest::newRow("json text") << Value(QJsonValue(QStringLiteral("\"quoted\"")));
         QTest::newRow("json null") << Value(QJsonValue());
     }
@@ -138,12 +137,17 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(body), bodyThroughQt(args));
     }
 
-    // Answers read straight from their text give the values and kinds QJsonDocument reads;
-    // anything beyond plain values is left to it.
-    void answerIsReadAsQtReadsIt_data()
+    // Answers and call bodies read straight from their text give the values and kinds
+    // QJsonDocument reads; anything beyond plain values is left to it.
+    void valuesAreReadAsQtReadsThem_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("plain");
+        const auto row = [](const char *name, const QByteArray &text, bool plain,
+                            const QString &key = QStringLiteral("result")) {
+            QTest::newRow(name) << text << key << plain;
+        };
         const auto answer = [](const QList<Value> &values) {
             QJsonArray result, kinds;
             for (const Value &v : values) {
@@ -154,56 +158,52 @@ private slots:
                                              {QStringLiteral("_kinds"), kinds}})
                 .toJson(QJsonDocument::Compact);
         };
-        QTest::newRow("every plain kind")
-            << answer({Value(), QStringLiteral("نص \"مقتبس\"\n\x01/\\"), qint16(-5), qint32(7),
-                       qint64(1) << 60, true, false, Currency::fromRaw(-15000), 0.1, 1e21,
-                       -1e-300, DateTime{45000.25}, Value::stream(QByteArray("\0\xff", 2))})
-            << true;
-        QTest::newRow("beyond the basic plane") << answer({QStringLiteral("\U0001F4B0")}) << true;
-        QTest::newRow("nothing") << answer({}) << true;
-        QTest::newRow("result first") << QByteArray(R"({"result":[1,"a"],"_kinds":["Int32"]})")
-                                      << true;
-        QTest::newRow("kinds unknown or missing")
-            << QByteArray(R"({"_kinds":["Nonesuch"],"result":[1,2.5,"x"]})") << true;
-        QTest::newRow("integers beyond 64 bits")
-            << QByteArray(R"({"_kinds":[],"result":[-9223372036854775808,18446744073709551616]})")
-            << true;
-        QTest::newRow("escaped controls")
-            << QByteArray(R"({"_kinds":[],"result":["\u0000\u001F\u00e9\/"]})") << true;
-        QTest::newRow("whole numbers written as doubles")
-            << QByteArray(R"({"_kinds":[],"result":[1.0,2e3,-0.0]})") << false;
-        QTest::newRow("lone surrogate") << answer({QString(QChar(0xd800))}) << false;
-        QTest::newRow("surrogate pair escaped")
-            << QByteArray(R"({"_kinds":[],"result":["\ud83d\udcb0"]})") << false;
-        QTest::newRow("json object") << answer({Value(QJsonValue(QJsonObject{{"a", 1}}))})
-                                     << false;
-        QTest::newRow("callbacks")
-            << QByteArray(R"({"_callbacks":[[0,5]],"_kinds":[],"result":[]})") << false;
-        QTest::newRow("error") << QByteArray(R"({"error":"no"})") << false;
-        QTest::newRow("spaces") << QByteArray(R"({"_kinds": [],"result":[]})") << false;
-        QTest::newRow("key twice")
-            << QByteArray(R"({"_kinds":[],"result":[1],"result":[2]})") << false;
-        QTest::newRow("leading zero") << QByteArray(R"({"_kinds":[],"result":[01]})") << false;
-        QTest::newRow("bad escape") << QByteArray(R"({"_kinds":[],"result":["\x"]})") << false;
-        QTest::newRow("raw control") << QByteArray("{\"_kinds\":[],\"result\":[\"a\tb\"]}")
-                                     << false;
-        QTest::newRow("invalid UTF-8")
-            << QByteArray("{\"_kinds\":[],\"result\":[\"\xc0\xaf\xed\xa0\x80\"]}") << false;
-        QTest::newRow("cut short") << QByteArray(R"({"_kinds":[],"result":[1)") << false;
-        QTest::newRow("trailing bytes") << QByteArray(R"({"_kinds":[],"result":[]}x)") << false;
+        row("every plain kind",
+            answer({Value(), QStringLiteral("نص \"مقتبس\"\n\x01/\\"), qint16(-5), qint32(7),
+                    qint64(1) << 60, true, false, Currency::fromRaw(-15000), 0.1, 1e21, -1e-300,
+                    DateTime{45000.25}, Value::stream(QByteArray("\0\xff", 2))}),
+            true);
+        std::string call;
+        wire::appendCallBody(call, {QStringLiteral("نص"), qint64(-7), 2.5, false, Value(),
+                                    Value::callback([](const QJsonValue &v) { return v; })});
+        row("call body", QByteArray::fromStdString(call), true, QStringLiteral("_parameters"));
+        row("call body as an answer", QByteArray::fromStdString(call), false);
+        row("beyond the basic plane", answer({QStringLiteral("\U0001F4B0")}), true);
+        row("nothing", answer({}), true);
+        row("result first", R"({"result":[1,"a"],"_kinds":["Int32"]})", true);
+        row("kinds unknown or missing", R"({"_kinds":["Nonesuch"],"result":[1,2.5,"x"]})", true);
+        row("integers beyond 64 bits",
+            R"({"_kinds":[],"result":[-9223372036854775808,18446744073709551616]})", true);
+        row("escaped controls", R"({"_kinds":[],"result":["\u0000\u001F\u00e9\/"]})", true);
+        row("whole numbers written as doubles", R"({"_kinds":[],"result":[1.0,2e3,-0.0]})", false);
+        row("lone surrogate", answer({QString(QChar(0xd800))}), false);
+        row("surrogate pair escaped", R"({"_kinds":[],"result":["\ud83d\udcb0"]})", false);
+        row("json object", answer({Value(QJsonValue(QJsonObject{{"a", 1}}))}), false);
+        row("callbacks", R"({"_callbacks":[[0,5]],"_kinds":[],"result":[]})", false);
+        row("error", R"({"error":"no"})", false);
+        row("spaces", R"({"_kinds": [],"result":[]})", false);
+        row("key twice", R"({"_kinds":[],"result":[1],"result":[2]})", false);
+        row("leading zero", R"({"_kinds":[],"result":[01]})", false);
+        row("bad escape", R"({"_kinds":[],"result":["\x"]})", false);
+        row("raw control", "{\"_kinds\":[],\"result\":[\"a\tb\"]}", false);
+        row("invalid UTF-8", "{\"_kinds\":[],\"result\":[\"\xc0\xaf\xed\xa0\x80\"]}", false);
+        row("cut short", R"({"_kinds":[],"result":[1)", false);
+        row("trailing bytes", R"({"_kinds":[],"result":[]}x)", false);
     }
-    void answerIsReadAsQtReadsIt()
+    void valuesAreReadAsQtReadsThem()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, key);
         QFETCH(bool, plain);
         QList<QJsonValue> result;
         QList<Kind> kinds;
-        QCOMPARE(wire::readPlainAnswer(text.toStdString(), result, kinds), plain);
+        QCOMPARE(wire::readPlainValues(text.toStdString(), key.toStdString(), result, kinds),
+                 plain);
         if (!plain)
             return;
         const QJsonObject qt = QJsonDocument::fromJson(text).object();
         QVERIFY(!qt.isEmpty());
-        const QJsonArray qtResult = qt.value(QLatin1String("result")).toArray();
+        const QJsonArray qtResult = qt.value(key).toArray();
         const QJsonArray qtKinds = qt.value(QLatin1String("_kinds")).toArray();
         QCOMPARE(result.size(), qtResult.size());
         for (qsizetype i = 0; i < result.size(); ++i) {
