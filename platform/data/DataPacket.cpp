@@ -177,49 +177,60 @@ private:
     const char *m_end;
 };
 
-// A whole number without going through a conversion for the kinds rows hold.
-qint64 integerOf(const QVariant &v)
+// The value a QVariant holds, of the type its typeId says.
+template <class T>
+const T &held(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-        return *static_cast<const int *>(v.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(v.constData());
-    default:
-        return v.toLongLong();
-    }
+    return *static_cast<const T *>(v.constData());
 }
 
-void writeValue(Writer &w, FieldType type, const QVariant &v)
+// One value (not null) as a field of the type stores it, on a Writer or a WireWriter. typeId is
+// the value's (v.typeId()): the kinds rows hold are read in place, the others converted.
+template <class W>
+void writeValue(W &w, FieldType type, const QVariant &v, int typeId)
 {
+    const int money = QMetaType::fromType<Currency>().id();
     switch (type) {
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Int64:
     case FieldType::Date:
     case FieldType::Time:
-        w.varint(integerOf(v));
+        w.varint(typeId == QMetaType::Int        ? held<int>(v)
+                 : typeId == QMetaType::LongLong ? held<qlonglong>(v)
+                                                 : v.toLongLong());
         break;
     case FieldType::Currency:
-        w.varint(isCurrency(v) ? v.value<Currency>().raw()
-                               : Currency::fromString(v.toString()).raw());
+        w.varint(typeId == money ? held<Currency>(v).raw()
+                                 : Currency::fromString(v.toString()).raw());
         break;
     case FieldType::Float:
-        w.f64(isCurrency(v) ? v.value<Currency>().toDouble() : v.toDouble());
+        w.f64(typeId == QMetaType::Double ? held<double>(v)
+              : typeId == money           ? held<Currency>(v).toDouble()
+                                          : v.toDouble());
         break;
     case FieldType::Boolean:
-        w.u8(v.toBool() ? 1 : 0);
+        w.u8((typeId == QMetaType::Bool ? held<bool>(v) : v.toBool()) ? 1 : 0);
         break;
     case FieldType::Blob:
-        w.bytes(v.toByteArray());
+        if (typeId == QMetaType::QByteArray)
+            w.bytes(held<QByteArray>(v));
+        else
+            w.bytes(v.toByteArray());
         break;
     default:
-        if (v.typeId() == QMetaType::QString)
-            w.text(*static_cast<const QString *>(v.constData()));
+        if (typeId == QMetaType::QString)
+            w.text(held<QString>(v));
         else
-            w.text(isCurrency(v) ? v.value<Currency>().toString() : v.toString());
+            w.text(typeId == money ? held<Currency>(v).toString() : v.toString());
         break;
     }
+}
+
+template <class W>
+void writeValue(W &w, FieldType type, const QVariant &v)
+{
+    writeValue(w, type, v, v.typeId());
 }
 
 QVariant readValue(Reader &r, FieldType type)
@@ -243,19 +254,6 @@ QVariant readValue(Reader &r, FieldType type)
     default:
         return r.text();
     }
-}
-
-void writeRow(Writer &w, const QList<FieldDef> &fields, const Row &row)
-{
-    const int n = int(fields.size());
-    QVarLengthArray<char, 16> nulls((n + 7) / 8, '\0');
-    for (int i = 0; i < n; ++i)
-        if (i >= row.size() || !row[i].isValid())
-            nulls[i / 8] = char(quint8(nulls[i / 8]) | (1 << (i % 8)));
-    std::memcpy(w.room(nulls.size()), nulls.constData(), size_t(nulls.size()));
-    for (int i = 0; i < n; ++i)
-        if (i < row.size() && row[i].isValid())
-            writeValue(w, fields[i].type, row[i]);
 }
 
 Row readRow(Reader &r, const QList<FieldDef> &fields)
@@ -315,7 +313,8 @@ Row readDeltaRow(Reader &r, const QList<FieldDef> &fields, ValueSpans *spans, co
     return row;
 }
 
-void writeFields(Writer &w, const QList<FieldDef> &fields)
+template <class W>
+void writeFields(W &w, const QList<FieldDef> &fields)
 {
     w.varuint(quint64(fields.size()));
     for (const FieldDef &f : fields) {
@@ -625,17 +624,81 @@ QByteArray DataPacket::toBinary() const
     return w.finish();
 }
 
+// ---- WireWriter
+
+void WireWriter::grow(qsizetype n)
+{
+    m_out.resize(std::max({m_size + n, 2 * m_out.size(), qsizetype(4096)}));
+    m_buf = m_out.data();
+}
+
+void WireWriter::reserve(qsizetype bytes)
+{
+    if (m_out.size() - m_size < bytes) {
+        m_out.resize(m_size + bytes);
+        m_buf = m_out.data();
+    }
+}
+
+void WireWriter::raw(const char *bytes, qsizetype n)
+{
+    std::memcpy(room(n), bytes, size_t(n));
+    m_size += n;
+}
+
+void WireWriter::f64(double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    char *p = room(8);
+    for (int i = 0; i < 8; ++i)
+        p[i] = char(quint8(bits >> (8 * i)));
+    m_size += 8;
+}
+
+void WireWriter::bytes(QByteArrayView b)
+{
+    varuint(quint64(b.size()));
+    raw(b.data(), b.size());
+}
+
+void WireWriter::text(QStringView s)
+{
+    varuint(quint64(s.size()));
+    storeUtf16(room(s.size() * 2), s);
+    m_size += s.size() * 2;
+}
+
+void WireWriter::value(FieldType type, const QVariant &v)
+{
+    writeValue(*this, type, v);
+}
+
+qsizetype WireWriter::nullFlags(int n)
+{
+    const qsizetype at = m_size;
+    const qsizetype flags = (n + 7) / 8;
+    std::memset(room(flags), 0, size_t(flags));
+    m_size += flags;
+    return at;
+}
+
+QByteArray WireWriter::take()
+{
+    m_out.resize(m_size);
+    m_buf = nullptr;
+    m_size = 0;
+    return std::move(m_out);
+}
+
 // ---- PacketWriter
 
 PacketWriter::PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount)
     : m_fields(fields), m_fieldCount(int(fields.size())), m_rowCount(rowCount)
 {
-    Writer w(m_out);
-    m_out.append("NVP1", 4);
-    writeFields(w, fields);
-    w.varuint(quint64(rowCount));
-    m_size = m_out.size();
-    m_buf = m_out.data();
+    raw("NVP1", 4);
+    writeFields(static_cast<WireWriter &>(*this), fields);
+    varuint(quint64(rowCount));
 }
 
 PacketWriter::PacketWriter(int fieldCount, qsizetype headerRoom)
@@ -646,58 +709,13 @@ PacketWriter::PacketWriter(int fieldCount, qsizetype headerRoom)
     m_buf = m_out.data();
 }
 
-void PacketWriter::grow(qsizetype n)
-{
-    m_out.resize(std::max({m_size + n, 2 * m_out.size(), qsizetype(4096)}));
-    m_buf = m_out.data();
-}
-
-template <class F>
-void PacketWriter::through(F &&write)
-{
-    m_out.resize(m_size);
-    write(m_out);
-    m_size = m_out.size();
-    m_buf = m_out.data();
-}
-
-void PacketWriter::putVaruint(quint64 v)
-{
-    char *p = room(10);
-    int n = 0;
-    while (v >= 0x80) {
-        p[n++] = char(quint8(v) | 0x80);
-        v >>= 7;
-    }
-    p[n++] = char(v);
-    m_size += n;
-}
-
-void PacketWriter::putText(QStringView s)
-{
-    putVaruint(quint64(s.size()));
-    storeUtf16(room(s.size() * 2), s);
-    m_size += s.size() * 2;
-}
-
-void PacketWriter::reserve(qsizetype bytes)
-{
-    if (m_out.size() - m_size < bytes) {
-        m_out.resize(m_size + bytes);
-        m_buf = m_out.data();
-    }
-}
-
 void PacketWriter::beginRow()
 {
     if (m_field >= 0 && m_field < m_fieldCount)
         throw DataError(malformed());
     m_field = 0;
     ++m_rows;
-    m_nulls = m_size;
-    const qsizetype flags = (m_fieldCount + 7) / 8;
-    std::memset(room(flags), 0, size_t(flags));
-    m_size += flags;
+    m_nulls = nullFlags(m_fieldCount);
 }
 
 FieldType PacketWriter::next()
@@ -711,27 +729,25 @@ FieldType PacketWriter::next()
 void PacketWriter::addNull()
 {
     next();
-    const int i = m_field - 1;
-    char &flags = m_buf[m_nulls + i / 8];
-    flags = char(quint8(flags) | (1 << (i % 8)));
+    setNull(m_nulls, m_field - 1);
 }
 
 void PacketWriter::addInteger(qint64 v)
 {
     next();
-    putVarint(v);
+    varint(v);
 }
 
 void PacketWriter::addCurrency(Currency v)
 {
     next();
-    putVarint(v.raw());
+    varint(v.raw());
 }
 
 void PacketWriter::addText(QStringView s)
 {
     next();
-    putText(s);
+    text(s);
 }
 
 void PacketWriter::addUtf8(QByteArrayView utf8)
@@ -743,26 +759,19 @@ void PacketWriter::addUtf8(QByteArrayView utf8)
                                                     | QStringDecoder::Flag::ConvertInitialBom);
     const QChar *begin = reinterpret_cast<const QChar *>(m_units.data());
     const QChar *end = decode.appendToBuffer(const_cast<QChar *>(begin), utf8);
-    putText(QStringView(begin, end - begin));
+    text(QStringView(begin, end - begin));
 }
 
 void PacketWriter::addReal(double v)
 {
     next();
-    quint64 bits;
-    std::memcpy(&bits, &v, 8);
-    char *p = room(8);
-    for (int i = 0; i < 8; ++i)
-        p[i] = char(quint8(bits >> (8 * i)));
-    m_size += 8;
+    f64(v);
 }
 
 void PacketWriter::addBytes(QByteArrayView b)
 {
     next();
-    putVaruint(quint64(b.size()));
-    std::memcpy(room(b.size()), b.data(), size_t(b.size()));
-    m_size += b.size();
+    bytes(b);
 }
 
 void PacketWriter::addValue(const QVariant &v)
@@ -773,11 +782,7 @@ void PacketWriter::addValue(const QVariant &v)
         addNull();
         return;
     }
-    const FieldType type = next();
-    through([&](QByteArray &out) {
-        Writer w(out);
-        writeValue(w, type, v);
-    });
+    value(next(), v);
 }
 
 void PacketWriter::addValue(FieldType type, const QVariant &v)
@@ -787,10 +792,7 @@ void PacketWriter::addValue(FieldType type, const QVariant &v)
         return;
     }
     next();
-    through([&](QByteArray &out) {
-        Writer w(out);
-        writeValue(w, type, v);
-    });
+    value(type, v);
 }
 
 void PacketWriter::addRow(const Row &row)
@@ -804,8 +806,7 @@ QByteArray PacketWriter::finish()
 {
     if (m_headerRoom >= 0 || m_rows != m_rowCount || (m_field >= 0 && m_field < m_fieldCount))
         throw DataError(malformed());
-    m_out.resize(m_size);
-    return std::move(m_out);
+    return take();
 }
 
 QByteArray PacketWriter::finish(const QList<FieldDef> &fields)
@@ -813,21 +814,83 @@ QByteArray PacketWriter::finish(const QList<FieldDef> &fields)
     if (m_headerRoom < 0 || fields.size() != m_fieldCount
         || (m_field >= 0 && m_field < m_fieldCount))
         throw DataError(malformed());
-    m_out.resize(m_size);
+    QByteArray out = take();
     QByteArray header;
     Writer w(header);
     header.append("NVP1", 4);
     writeFields(w, fields);
     w.varuint(quint64(m_rows));
     if (header.size() > m_headerRoom) {
-        m_out.replace(0, m_headerRoom, header);
-        return std::move(m_out);
+        out.replace(0, m_headerRoom, header);
+        return out;
     }
     // The header ends where the rows begin; the room left in front is dropped without a copy.
     const qsizetype unused = m_headerRoom - header.size();
-    std::memcpy(m_out.data() + unused, header.constData(), size_t(header.size()));
-    m_out.remove(0, unused);
-    return std::move(m_out);
+    std::memcpy(out.data() + unused, header.constData(), size_t(header.size()));
+    out.remove(0, unused);
+    return out;
+}
+
+// ---- DeltaWriter
+
+DeltaWriter::DeltaWriter(const QList<FieldDef> &fields, qsizetype rowCount)
+    : m_fields(fields), m_rowCount(rowCount)
+{
+    raw("NVD1", 4);
+    writeFields(static_cast<WireWriter &>(*this), fields);
+    varuint(quint64(rowCount));
+    m_header = m_size;
+}
+
+void DeltaWriter::setColumns(std::span<const int> columns)
+{
+    if (columns.size() != size_t(m_fields.size()))
+        throw DataError(malformed());
+    m_columns.assign(columns.begin(), columns.end());
+}
+
+void DeltaWriter::addValues(const Row &row)
+{
+    const int n = int(m_fields.size());
+    const qsizetype flags = nullFlags(n);
+    const int *columns = m_columns.empty() ? nullptr : m_columns.data();
+    WireWriter &out = *this;
+    for (int i = 0; i < n; ++i) {
+        const int at = columns ? columns[i] : i;
+        const int typeId = at < row.size() ? row[at].typeId() : 0; // 0: NULL
+        if (typeId)
+            writeValue(out, m_fields[i].type, row[at], typeId);
+        else
+            setNull(flags, i);
+    }
+}
+
+void DeltaWriter::addRow(UpdateKind kind, quint64 rowId, std::span<const int> changed,
+                         const Row &original, const Row &current)
+{
+    if (m_rows == m_rowCount)
+        throw DataError(malformed());
+    u8(quint8(kind));
+    varuint(rowId);
+    if (kind == UpdateKind::Modify) {
+        varuint(quint64(changed.size()));
+        for (int i : changed)
+            varuint(quint64(i));
+    }
+    if (kind != UpdateKind::Insert)
+        addValues(original);
+    if (kind != UpdateKind::Delete)
+        addValues(current);
+    // Room for all rows at the size of the first, so that the buffer rarely grows again.
+    if (++m_rows == 1 && m_rowCount > 1)
+        reserve((m_size - m_header) * (m_rowCount - 1) * 5 / 4);
+}
+
+QByteArray DeltaWriter::finish()
+{
+    if (m_rows != m_rowCount)
+        throw DataError(malformed());
+    return take();
 }
 
 DataPacket DataPacket::fromBinary(const QByteArray &bytes)
@@ -884,29 +947,10 @@ int Delta::indexOf(QStringView name) const
 
 QByteArray Delta::toBinary() const
 {
-    QByteArray out;
-    Writer w(out);
-    out.append("NVD1", 4);
-    writeFields(w, fields);
-    w.varuint(quint64(rows.size()));
-    const qsizetype header = out.size();
-    for (const DeltaRow &row : rows) {
-        // Room for all rows at the size of the first, so that the buffer rarely grows again.
-        if (&row == rows.constData() + 1)
-            out.reserve(header + (out.size() - header) * rows.size() * 5 / 4);
-        w.u8(quint8(row.kind));
-        w.varuint(row.rowId);
-        if (row.kind == UpdateKind::Modify) {
-            w.varuint(quint64(row.changed.size()));
-            for (int i : row.changed)
-                w.varuint(quint64(i));
-        }
-        if (row.kind != UpdateKind::Insert)
-            writeRow(w, fields, row.original);
-        if (row.kind != UpdateKind::Delete)
-            writeRow(w, fields, row.current);
-    }
-    return out;
+    DeltaWriter w(fields, rows.size());
+    for (const DeltaRow &row : rows)
+        w.addRow(row.kind, row.rowId, row.changed, row.original, row.current);
+    return w.finish();
 }
 
 Delta Delta::fromBinary(const QByteArray &bytes)

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/FilterExpression.h"
+#include "platform/data/PacketWriter.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -60,31 +61,32 @@ QStringList splitNames(const QString &names)
     return out;
 }
 
+template <class T>
+bool sameHeld(const QVariant &a, const QVariant &b)
+{
+    return *static_cast<const T *>(a.constData()) == *static_cast<const T *>(b.constData());
+}
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (a.isValid() != b.isValid())
-        return false;
-    if (!a.isValid())
-        return true;
+    const int kind = a.typeId(); // 0: null
+    if (kind != b.typeId())
+        return kind && b.typeId() && compareValues(a, b) == 0;
     // Values of one common kind compare directly; the rest as compareValues orders them.
-    if (a.metaType() == b.metaType()) {
-        switch (a.typeId()) {
-        case QMetaType::Int:
-            return *static_cast<const int *>(a.constData())
-                   == *static_cast<const int *>(b.constData());
-        case QMetaType::LongLong:
-            return *static_cast<const qlonglong *>(a.constData())
-                   == *static_cast<const qlonglong *>(b.constData());
-        case QMetaType::QString:
-            return *static_cast<const QString *>(a.constData())
-                   == *static_cast<const QString *>(b.constData());
-        default:
-            if (isCurrency(a))
-                return a.value<Currency>() == b.value<Currency>();
-            break;
-        }
+    switch (kind) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::Int:
+        return sameHeld<int>(a, b);
+    case QMetaType::LongLong:
+        return sameHeld<qlonglong>(a, b);
+    case QMetaType::QString:
+        return sameHeld<QString>(a, b);
+    default:
+        if (kind == QMetaType::fromType<Currency>().id())
+            return sameHeld<Currency>(a, b);
+        return compareValues(a, b) == 0;
     }
-    return compareValues(a, b) == 0;
 }
 
 void call(const DataSet::Event &e, DataSet &ds)
@@ -1491,6 +1493,23 @@ UpdateStatus DataSet::updateStatus() const
     return r ? r->status : UpdateStatus::Unmodified;
 }
 
+std::vector<DataSet::Record *> DataSet::changedRecords() const
+{
+    size_t n = 0;
+    for (const auto &r : m_rows)
+        n += r->status != UpdateStatus::Unmodified;
+    std::vector<Record *> rows;
+    rows.reserve(n);
+    for (const auto &r : m_rows)
+        if (r->status != UpdateStatus::Unmodified)
+            rows.push_back(r.get());
+    // Every change takes the next number: no two records share one.
+    const auto bySeq = [](const Record *a, const Record *b) { return a->seq < b->seq; };
+    if (!std::is_sorted(rows.begin(), rows.end(), bySeq))
+        std::sort(rows.begin(), rows.end(), bySeq);
+    return rows;
+}
+
 Delta DataSet::delta() const
 {
     Delta d;
@@ -1499,12 +1518,7 @@ Delta DataSet::delta() const
     for (const auto &f : m_fields)
         if (!f->isCalculated())
             idx << f->m_index;
-    std::vector<const Record *> changedRows;
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified)
-            changedRows.push_back(r.get());
-    std::stable_sort(changedRows.begin(), changedRows.end(),
-                     [](const Record *a, const Record *b) { return a->seq < b->seq; });
+    const std::vector<Record *> changedRows = changedRecords();
     // Without calculated fields a record's values are the delta's row as they stand: shared,
     // not copied value by value.
     bool whole = true;
@@ -1546,6 +1560,51 @@ Delta DataSet::delta() const
         d.rows << std::move(row);
     }
     return d;
+}
+
+QByteArray DataSet::deltaBinary() const
+{
+    return writeDelta(changedRecords());
+}
+
+QByteArray DataSet::writeDelta(const std::vector<Record *> &rows) const
+{
+    DeltaWriter w(fieldDefs(), qsizetype(rows.size()));
+    // The data fields' places in a record; calculated fields are not sent.
+    std::vector<int> columns;
+    columns.reserve(m_fields.size());
+    bool whole = true;
+    for (const auto &f : m_fields) {
+        if (f->isCalculated())
+            continue;
+        whole = whole && f->m_index == int(columns.size());
+        columns.push_back(f->m_index);
+    }
+    if (!whole)
+        w.setColumns(columns);
+    std::vector<int> changed;
+    changed.reserve(columns.size());
+    static const Row none;
+    for (const Record *r : rows) {
+        switch (r->status) {
+        case UpdateStatus::Inserted:
+            w.addRow(UpdateKind::Insert, r->id, {}, none, r->values);
+            break;
+        case UpdateStatus::Deleted:
+            w.addRow(UpdateKind::Delete, r->id, {}, r->original, none);
+            break;
+        case UpdateStatus::Modified:
+            changed.clear();
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (!sameValue(r->original.at(columns[i]), r->values.at(columns[i])))
+                    changed.push_back(int(i));
+            w.addRow(UpdateKind::Modify, r->id, changed, r->original, r->values);
+            break;
+        case UpdateStatus::Unmodified:
+            break;
+        }
+    }
+    return w.finish();
 }
 
 void DataSet::mergeChangeLog()
@@ -1615,11 +1674,29 @@ int DataSet::applyUpdates(int maxErrors)
     if (!m_provider)
         throw DataError(biText(QStringLiteral("لا يوجد مزود بيانات لمجموعة البيانات"),
                                QStringLiteral("Missing data provider or data packet")));
-    const Delta d = delta();
-    if (d.isEmpty())
+    if (!m_provider->takesBinaryDelta()) {
+        const Delta d = delta();
+        if (d.isEmpty())
+            return 0;
+        const ApplyResult result = m_provider->applyUpdates(m_providerName, d, maxErrors);
+        if (reconcile(d, result))
+            return 0;
+        return std::max<int>(1, int(result.errors.size()));
+    }
+    const std::vector<Record *> rows = changedRecords();
+    if (rows.empty())
         return 0;
-    const ApplyResult result = m_provider->applyUpdates(m_providerName, d, maxErrors);
-    if (reconcile(d, result))
+    const QByteArray bytes = writeDelta(rows);
+    std::vector<quint64> ids;
+    ids.reserve(rows.size());
+    for (auto &r : m_rows)
+        r->sent = false;
+    for (Record *r : rows) {
+        r->sent = true;
+        ids.push_back(r->id);
+    }
+    const ApplyResult result = m_provider->applyBinaryUpdates(m_providerName, bytes, maxErrors);
+    if (mergeApplied(ids, result))
         return 0;
     return std::max<int>(1, int(result.errors.size()));
 }
@@ -1627,44 +1704,56 @@ int DataSet::applyUpdates(int maxErrors)
 bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
 {
     checkActive();
+    std::vector<quint64> ids;
+    ids.reserve(size_t(delta.rows.size()));
+    QSet<quint64> sent;
+    sent.reserve(delta.rows.size());
+    for (const DeltaRow &row : delta.rows) {
+        ids.push_back(row.rowId);
+        sent.insert(row.rowId);
+    }
+    for (auto &r : m_rows)
+        r->sent = sent.contains(r->id);
+    return mergeApplied(ids, result);
+}
+
+bool DataSet::mergeApplied(const std::vector<quint64> &ids, const ApplyResult &result)
+{
     m_lastErrors = result.errors;
     if (!result.applied)
         return false;
     checkBrowseMode();
-    QHash<quint64, Record *> byId;
+    // The values the server set: only rows it answered for are looked up.
     if (!result.updatedValues.isEmpty()) {
+        QHash<quint64, Record *> byId;
         byId.reserve(qsizetype(m_rows.size()));
         for (auto &r : m_rows)
             byId.insert(r->id, r.get());
-    }
-    for (const ApplyResult::RowValues &rv : result.updatedValues) {
-        if (rv.deltaRow < 0 || rv.deltaRow >= delta.rows.size())
-            continue;
-        Record *r = byId.value(delta.rows[rv.deltaRow].rowId);
-        if (!r)
-            continue;
-        for (int i = 0; i < rv.fields.size() && i < rv.values.size(); ++i) {
-            if (Field *f = findField(rv.fields[i]); f && !f->isCalculated())
-                r->values[f->m_index] = f->convert(rv.values[i]);
+        for (const ApplyResult::RowValues &rv : result.updatedValues) {
+            if (rv.deltaRow < 0 || size_t(rv.deltaRow) >= ids.size())
+                continue;
+            Record *r = byId.value(ids[size_t(rv.deltaRow)]);
+            if (!r)
+                continue;
+            for (int i = 0; i < rv.fields.size() && i < rv.values.size(); ++i) {
+                if (Field *f = findField(rv.fields[i]); f && !f->isCalculated())
+                    r->values[f->m_index] = f->convert(rv.values[i]);
+            }
+            calcRow(r->values);
         }
-        calcRow(r->values);
     }
     // Only the rows the delta carried are merged.
-    QSet<quint64> sent;
-    sent.reserve(delta.rows.size());
-    for (const DeltaRow &row : delta.rows)
-        sent.insert(row.rowId);
     const quint64 keep = bookmark();
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                [&sent](const auto &r) {
-                                    return r->status == UpdateStatus::Deleted
-                                           && sent.contains(r->id);
+                                [](const auto &r) {
+                                    return r->status == UpdateStatus::Deleted && r->sent;
                                 }),
                  m_rows.end());
     for (auto &r : m_rows) {
-        if (sent.contains(r->id)) {
+        if (r->sent) {
             r->original = r->values;
             r->status = UpdateStatus::Unmodified;
+            r->sent = false;
         }
     }
     rebuildView(keep, m_cur);

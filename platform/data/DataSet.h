@@ -48,6 +48,15 @@ public:
     virtual DataPacket getRecords(const QString &providerName) = 0;
     virtual ApplyResult applyUpdates(const QString &providerName, const Delta &delta,
                                      int maxErrors) = 0;
+    // True for a provider that sends a delta in its compact binary form: the data set then
+    // writes those bytes straight from its records and applies them through applyBinaryUpdates.
+    virtual bool takesBinaryDelta() const { return false; }
+    // A delta in its compact binary form (Delta::toBinary); by default decoded and applied.
+    virtual ApplyResult applyBinaryUpdates(const QString &providerName, const QByteArray &delta,
+                                           int maxErrors)
+    {
+        return applyUpdates(providerName, Delta::fromBinary(delta), maxErrors);
+    }
 };
 
 // A footer total over the rows the data set shows (filter and master range applied):
@@ -211,6 +220,8 @@ public:
     int changeCount() const;
     UpdateStatus updateStatus() const;
     Delta delta() const;
+    // The bytes of delta().toBinary(), written straight from the records.
+    QByteArray deltaBinary() const;
     // Drops the change log: the current values become the original ones.
     void mergeChangeLog();
     void cancelUpdates();
@@ -270,6 +281,7 @@ private:
         Row values;   // every field, calculated ones included
         Row original; // values as loaded or last applied
         UpdateStatus status = UpdateStatus::Unmodified;
+        bool sent = false;            // in the delta last sent to the provider
         quint64 seq = 0;              // order of the last change, for the delta
         RecordBlock *block = nullptr; // the block it was made in
     };
@@ -281,6 +293,13 @@ private:
     using RecordPtr = std::unique_ptr<Record, RecordRelease>;
     RecordPtr newRecord();
     static void releaseBlock(RecordBlock *block);
+
+    // The records with changes, in the order of their last change.
+    std::vector<Record *> changedRecords() const;
+    QByteArray writeDelta(const std::vector<Record *> &rows) const;
+    // Takes the provider's answer to the delta of the records marked sent (ids: the delta's
+    // row ids in order); answers true when it was applied.
+    bool mergeApplied(const std::vector<quint64> &ids, const ApplyResult &result);
 
     void registerField(Field *field);
     void removeDefaultFields();

@@ -1,6 +1,7 @@
 #pragma once
-// Writes the compact binary form of a data packet row by row, so that a packet can be made
-// straight from another row store (a database result) without building QVariant rows first.
+// Writers of the compact binary forms. PacketWriter writes a data packet row by row, so that a
+// packet can be made straight from another row store (a database result) without building
+// QVariant rows first.
 //
 //   PacketWriter w(fields, rowCount);
 //   for (each row) { w.beginRow(); one add... per field, in field order }
@@ -20,11 +21,69 @@
 #include "platform/core/Currency.h"
 #include "platform/data/DataPacket.h"
 
+#include <span>
 #include <vector>
 
 namespace norvane::data {
 
-class PacketWriter
+// The pieces of the compact binary form (varints, zigzag for signed, UTF-16LE text,
+// little-endian doubles), written straight into one buffer: the buffer is longer than what was
+// written until take(), so that a piece costs no call into the byte array.
+class WireWriter
+{
+public:
+    // Room for this many more bytes, so that a writer told the size grows its buffer once.
+    void reserve(qsizetype bytes);
+
+    void raw(const char *bytes, qsizetype n);
+    void u8(quint8 v)
+    {
+        *room(1) = char(v);
+        ++m_size;
+    }
+    void varuint(quint64 v)
+    {
+        char *p = room(10);
+        int n = 0;
+        while (v >= 0x80) {
+            p[n++] = char(quint8(v) | 0x80);
+            v >>= 7;
+        }
+        p[n++] = char(v);
+        m_size += n;
+    }
+    void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
+    void f64(double v);
+    void bytes(QByteArrayView b);
+    void text(QStringView s);
+    // A value (not null) as a field of the type stores it.
+    void value(FieldType type, const QVariant &v);
+
+protected:
+    // Room for n more bytes at the end of what was written; the caller moves m_size on.
+    char *room(qsizetype n)
+    {
+        if (m_out.size() - m_size < n)
+            grow(n);
+        return m_buf + m_size;
+    }
+    void grow(qsizetype n);
+    // Null flags for n values, all clear, at the end: their offset.
+    qsizetype nullFlags(int n);
+    void setNull(qsizetype flagsAt, int i)
+    {
+        char &flags = m_buf[flagsAt + i / 8];
+        flags = char(quint8(flags) | (1 << (i % 8)));
+    }
+    // What was written; the writer is empty after.
+    QByteArray take();
+
+    QByteArray m_out;
+    char *m_buf = nullptr;
+    qsizetype m_size = 0;
+};
+
+class PacketWriter : private WireWriter
 {
 public:
     PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount);
@@ -32,8 +91,7 @@ public:
     // costs one move of the rows).
     PacketWriter(int fieldCount, qsizetype headerRoom);
 
-    // Room for this many more bytes, so that a writer told the size grows its buffer once.
-    void reserve(qsizetype bytes);
+    using WireWriter::reserve;
     void beginRow();
     void addNull();
     void addInteger(qint64 v);
@@ -57,26 +115,7 @@ public:
 
 private:
     FieldType next();
-    // Room for n more bytes at the end of what was written; the caller moves m_size on.
-    char *room(qsizetype n)
-    {
-        if (m_out.size() - m_size < n)
-            grow(n);
-        return m_buf + m_size;
-    }
-    void grow(qsizetype n);
-    void putVaruint(quint64 v);
-    void putVarint(qint64 v) { putVaruint((quint64(v) << 1) ^ quint64(v >> 63)); }
-    void putText(QStringView s);
-    // The bytes are written straight through m_buf; m_out is longer than what was written
-    // (m_size) until finish, so that a value costs no call into the byte array. Writing through
-    // the byte array's own routines first cuts it to m_size.
-    template <class F>
-    void through(F &&write);
 
-    QByteArray m_out;
-    char *m_buf = nullptr;
-    qsizetype m_size = 0;
     QList<FieldDef> m_fields;
     int m_fieldCount = 0;
     qsizetype m_headerRoom = -1;   // -1: the header was written first
@@ -85,6 +124,37 @@ private:
     qsizetype m_rows = 0;
     qsizetype m_nulls = 0;
     int m_field = -1;
+};
+
+// Writes the compact binary form of a delta row by row, so that a data set's change log goes
+// out straight from its records, with no Delta of value lists built first. The bytes are those
+// of Delta::toBinary for the same rows.
+//
+//   DeltaWriter w(fields, rowCount);
+//   w.setColumns(columns);   // optional: field i's value is at columns[i] of the rows given
+//   for (each row) w.addRow(kind, rowId, changed, original, current);
+//   QByteArray bytes = w.finish();
+class DeltaWriter : private WireWriter
+{
+public:
+    DeltaWriter(const QList<FieldDef> &fields, qsizetype rowCount);
+
+    void setColumns(std::span<const int> columns);
+    // Insert writes only current, Delete only original; changed (Modify only) lists the
+    // fields whose value changed.
+    void addRow(UpdateKind kind, quint64 rowId, std::span<const int> changed, const Row &original,
+                const Row &current);
+    // The delta; throws DataError when fewer or more rows were written than announced.
+    QByteArray finish();
+
+private:
+    void addValues(const Row &row);
+
+    QList<FieldDef> m_fields;
+    std::vector<int> m_columns; // empty: field order
+    qsizetype m_rowCount = 0;
+    qsizetype m_rows = 0;
+    qsizetype m_header = 0; // where the rows begin
 };
 
 } // namespace norvane::data

@@ -39,10 +39,23 @@ rpc::Value RemoteDataProvider::dataRequest(const QString &providerName, const rp
 data::ApplyResult RemoteDataProvider::applyUpdates(const QString &providerName,
                                                    const data::Delta &delta, int maxErrors)
 {
+    return apply(providerName, deltaValue(delta, m_transport), maxErrors);
+}
+
+data::ApplyResult RemoteDataProvider::applyBinaryUpdates(const QString &providerName,
+                                                         const QByteArray &delta, int maxErrors)
+{
+    if (m_transport != rpc::Transport::Tcp)
+        return applyUpdates(providerName, data::Delta::fromBinary(delta), maxErrors);
+    return apply(providerName, rpc::Value::stream(delta), maxErrors);
+}
+
+data::ApplyResult RemoteDataProvider::apply(const QString &providerName, const rpc::Value &delta,
+                                            int maxErrors)
+{
     // Answers the error count (out), then the result.
-    const QList<rpc::Value> answer =
-        m_client.call(m_className, QStringLiteral("AS_ApplyUpdates"),
-                      {providerName, deltaValue(delta, m_transport), qint32(maxErrors)});
+    const QList<rpc::Value> answer = m_client.call(m_className, QStringLiteral("AS_ApplyUpdates"),
+                                                   {providerName, delta, qint32(maxErrors)});
     if (answer.isEmpty())
         throw data::DataError(QStringLiteral("Malformed data packet"));
     return applyResultFromValue(answer.last());

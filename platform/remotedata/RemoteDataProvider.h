@@ -26,6 +26,10 @@ public:
     data::DataPacket getRecords(const QString &providerName) override;
     data::ApplyResult applyUpdates(const QString &providerName, const data::Delta &delta,
                                    int maxErrors) override;
+    // On TCP the delta's binary form goes out as the data set wrote it.
+    bool takesBinaryDelta() const override { return m_transport == rpc::Transport::Tcp; }
+    data::ApplyResult applyBinaryUpdates(const QString &providerName, const QByteArray &delta,
+                                         int maxErrors) override;
     // The deltas of several providers in one call (AS_ApplyUpdatesList), applied in order and
     // all or none: one result each, none of them applied when one is refused.
     QList<data::ApplyResult> applyUpdates(const QStringList &providerNames,
@@ -36,6 +40,8 @@ public:
     rpc::Value dataRequest(const QString &providerName, const rpc::Value &data);
 
 private:
+    data::ApplyResult apply(const QString &providerName, const rpc::Value &delta, int maxErrors);
+
     rpc::Client &m_client;
     QString m_className;
     rpc::Transport m_transport;

@@ -44,6 +44,13 @@ DataPacket everyType()
     return p;
 }
 
+using Edits = std::function<void(DataSet &)>;
+
+void setField(DataSet &ds, const char *name, const QVariant &value)
+{
+    ds.fieldByName(QString::fromLatin1(name))->setValue(value);
+}
+
 Delta everyKindDelta()
 {
     const DataPacket p = everyType();
@@ -60,6 +67,8 @@ Delta everyKindDelta()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Edits)
+
 class TestDataPacket : public QObject
 {
     Q_OBJECT
@@ -75,6 +84,8 @@ private slots:
     void jsonShape();
     void loadsIntoDataSet();
     void dataSetDeltaSurvivesTheWire();
+    void dataSetWritesItsDeltaStraight_data();
+    void dataSetWritesItsDeltaStraight();
     void takenRowsFitTheirFields();
     void writerChecksItsRows();
     void typedAddsWriteWhatValuesWrite();
@@ -283,6 +294,146 @@ void TestDataPacket::dataSetDeltaSurvivesTheWire()
         QCOMPARE(back.rows[2].original[1].toString(), QStringLiteral("Banana"));
         QCOMPARE(back.fields, d.fields);
     }
+}
+
+void TestDataPacket::dataSetWritesItsDeltaStraight_data()
+{
+    // Edits of a data set holding every field type (rows: all values, all NULL, other values),
+    // and how many rows its delta carries.
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("calculated");
+    const auto cases = QList<std::tuple<const char *, Edits, int>>{
+        {"every type changed",
+         [](DataSet &ds) {
+             ds.edit();
+             setField(ds, "I16", 7);
+             setField(ds, "I32", 10);
+             setField(ds, "I64", QVariant::fromValue<qlonglong>(-Q_INT64_C(4611686018427387904)));
+             setField(ds, "Money", money("-0.0001"));
+             setField(ds, "F", 2.25);
+             setField(ds, "S", QStringLiteral("مؤسسة الأمل"));
+             setField(ds, "M", QStringLiteral("line\nline"));
+             setField(ds, "B", false);
+             setField(ds, "Bin", QByteArray("\x00\x02", 2));
+             setField(ds, "D", 20250101);
+             setField(ds, "T", 1200);
+             ds.post();
+         },
+         1},
+        {"to and from NULL",
+         [](DataSet &ds) {
+             ds.edit();
+             setField(ds, "Money", QVariant());
+             setField(ds, "M", QVariant());
+             setField(ds, "Bin", QVariant());
+             ds.post();
+             ds.next();
+             ds.edit();
+             setField(ds, "I32", 20);
+             setField(ds, "S", QStringLiteral("x"));
+             setField(ds, "B", true);
+             ds.post();
+         },
+         2},
+        {"values set to what they were",
+         [](DataSet &ds) {
+             ds.last();
+             ds.edit();
+             setField(ds, "S", QString());
+             setField(ds, "Money", money("-922337203685477.5807"));
+             setField(ds, "F", 0.5);
+             ds.post();
+         },
+         1},
+        {"edited back", [](DataSet &ds) {
+             ds.edit();
+             setField(ds, "S", QStringLiteral("x"));
+             ds.post();
+             ds.edit();
+             setField(ds, "S", QStringLiteral("شركة النور للتجارة"));
+             ds.post();
+         },
+         0},
+        {"insert with NULLs",
+         [](DataSet &ds) {
+             ds.append();
+             setField(ds, "I32", 30);
+             setField(ds, "S", QStringLiteral("new"));
+             ds.post();
+         },
+         1},
+        {"delete", [](DataSet &ds) {
+             ds.next();
+             ds.deleteRecord();
+         },
+         1},
+        {"edited then deleted",
+         [](DataSet &ds) {
+             ds.edit();
+             setField(ds, "Money", money("1"));
+             ds.post();
+             ds.deleteRecord();
+         },
+         1},
+        {"inserted then edited",
+         [](DataSet &ds) {
+             ds.append();
+             setField(ds, "I32", 31);
+             setField(ds, "S", QStringLiteral("y"));
+             ds.post();
+             ds.edit();
+             setField(ds, "M", QStringLiteral("y"));
+             ds.post();
+         },
+         1},
+        {"order of the changes",
+         [](DataSet &ds) {
+             ds.last();
+             ds.deleteRecord();
+             ds.first();
+             ds.edit();
+             setField(ds, "T", 5);
+             ds.post();
+             ds.append();
+             setField(ds, "I32", 32);
+             setField(ds, "S", QStringLiteral("z"));
+             ds.post();
+             ds.first();
+             ds.edit();
+             setField(ds, "D", 20240102);
+             ds.post();
+         },
+         3},
+        {"nothing changed", [](DataSet &) {}, 0},
+    };
+    for (const auto &[name, edits, rows] : cases) {
+        QTest::newRow(name) << edits << rows << false;
+        QTest::addRow("%s, calculated field", name) << edits << rows << true;
+    }
+}
+
+void TestDataPacket::dataSetWritesItsDeltaStraight()
+{
+    // The bytes written straight from the records are those of the delta built from them: the
+    // same rows in the same order, the same changed fields, no calculated field.
+    QFETCH(Edits, edits);
+    QFETCH(int, rows);
+    QFETCH(bool, calculated);
+    DataSet ds;
+    if (calculated) {
+        ds.addField(FieldType::String, QStringLiteral("Label"), 60, FieldKind::Calculated);
+        ds.onCalcFields = [](DataSet &d) {
+            d.fieldByName(u"Label")->setAsString(d.fieldByName(u"S")->asString() + u'!');
+        };
+    }
+    ds.loadPacket(everyType());
+    ds.fieldByName(u"Bin")->setReadOnly(false);
+    edits(ds);
+    const Delta d = ds.delta();
+    QCOMPARE(d.rows.size(), rows);
+    QCOMPARE(d.indexOf(u"Label"), -1);
+    QCOMPARE(ds.deltaBinary(), d.toBinary());
 }
 
 void TestDataPacket::takenRowsFitTheirFields()

@@ -127,6 +127,7 @@ private slots:
     void persistentFields();
     void reconcileMergesAndTakesServerValues();
     void reconcileRefusedKeepsChangeLog();
+    void applyThroughProvider_data();
     void applyThroughProvider();
     void notifications();
     void navigation();
@@ -467,6 +468,17 @@ class PacketProvider : public DataProvider
 public:
     DataPacket rows = itemsPacket();
     int fetches = 0;
+    // Takes deltas in their binary form, as a provider that sends them does.
+    bool binary = false;
+    int binaryApplies = 0;
+
+    bool takesBinaryDelta() const override { return binary; }
+    ApplyResult applyBinaryUpdates(const QString &name, const QByteArray &delta,
+                                   int maxErrors) override
+    {
+        ++binaryApplies;
+        return DataProvider::applyBinaryUpdates(name, delta, maxErrors);
+    }
 
     DataPacket getRecords(const QString &name) override
     {
@@ -514,9 +526,18 @@ public:
     }
 };
 
+void TestDataSet::applyThroughProvider_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("delta") << false;
+    QTest::newRow("binary delta") << true;
+}
+
 void TestDataSet::applyThroughProvider()
 {
+    QFETCH(bool, binary);
     PacketProvider provider;
+    provider.binary = binary;
     DataSet ds;
     ds.setProvider(&provider);
     ds.setProviderName(QStringLiteral("Items"));
@@ -541,6 +562,7 @@ void TestDataSet::applyThroughProvider()
     QCOMPARE(ds.fieldByName(u"Name_a")->asString(), QStringLiteral("theirs"));
     QCOMPARE(ds.fieldByName(u"Item_id")->asInteger(), 2);
     QCOMPARE(provider.fetches, 2);
+    QCOMPARE(provider.binaryApplies, binary ? 2 : 0);
 }
 
 void TestDataSet::notifications()
