@@ -1,5 +1,6 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketWriter.h"
+#include "platform/data/PackedDelta.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -85,6 +86,7 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray &b) : m_p(b.constData()), m_end(b.constData() + b.size()) {}
+    Reader(const char *p, const char *end) : m_p(p), m_end(end) {}
 
     quint8 u8()
     {
@@ -155,6 +157,37 @@ public:
         if (std::memcmp(m_p, m, 4) != 0)
             throw DataError(malformed());
         m_p += 4;
+    }
+    // Steps over one value of the type, checked whole as readValue would read it.
+    void skip(FieldType type)
+    {
+        switch (type) {
+        case FieldType::Float:
+            need(8);
+            m_p += 8;
+            break;
+        case FieldType::Boolean:
+            u8();
+            break;
+        case FieldType::Blob: {
+            const quint64 n = varuint();
+            need(n);
+            m_p += n;
+            break;
+        }
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Unknown: {
+            const quint64 n = varuint();
+            if (n > quint64(m_end - m_p) / 2)
+                throw DataError(malformed());
+            m_p += n * 2;
+            break;
+        }
+        default:
+            varuint();
+            break;
+        }
     }
     bool atEnd() const { return m_p == m_end; }
     const char *pos() const { return m_p; }
@@ -946,6 +979,125 @@ Delta Delta::fromBinary(const QByteArray &bytes)
     if (!r.atEnd())
         throw DataError(malformed());
     return d;
+}
+
+// ---- PackedDelta
+
+PackedDelta PackedDelta::fromBinary(const QByteArray &bytes)
+{
+    // Offsets are 32-bit; no frame comes near that.
+    if (quint64(bytes.size()) > 0xffffffffu)
+        throw DataError(malformed());
+    Reader r(bytes);
+    r.magic("NVD1");
+    PackedDelta d;
+    d.m_bytes = bytes;
+    d.m_fields = readFields(r);
+    const int fieldCount = int(d.m_fields.size());
+    const int n = r.count();
+    d.m_rows.reserve(size_t(n));
+    // Every value takes a byte or a NULL bit, so the bytes bound what is worth reserving.
+    d.m_cells.reserve(std::min(size_t(n) * size_t(fieldCount) * 2, size_t(bytes.size()) * 2));
+    const char *base = bytes.constData();
+    const auto readValues = [&]() -> qint64 {
+        const qint64 first = qint64(d.m_cells.size());
+        QVarLengthArray<quint8, 16> nulls((fieldCount + 7) / 8);
+        for (auto &flags : nulls)
+            flags = r.u8();
+        for (int i = 0; i < fieldCount; ++i) {
+            if (nulls[i / 8] & (1 << (i % 8))) {
+                d.m_cells.push_back(0);
+            } else {
+                d.m_cells.push_back(quint32(r.pos() - base));
+                r.skip(d.m_fields[i].type);
+            }
+        }
+        return first;
+    };
+    for (int i = 0; i < n; ++i) {
+        RowInfo row{};
+        const quint8 kind = r.u8();
+        if (kind < 1 || kind > 3)
+            throw DataError(malformed());
+        row.kind = UpdateKind(kind);
+        row.rowId = r.varuint();
+        row.changedAt = quint32(d.m_changed.size());
+        if (row.kind == UpdateKind::Modify) {
+            const int c = r.count();
+            for (int j = 0; j < c; ++j) {
+                const quint64 idx = r.varuint();
+                if (idx >= quint64(fieldCount))
+                    throw DataError(malformed());
+                d.m_changed.push_back(quint32(idx));
+            }
+            row.changedCount = quint32(c);
+        }
+        row.originalAt = row.kind != UpdateKind::Insert ? readValues() : -1;
+        row.currentAt = row.kind != UpdateKind::Delete ? readValues() : -1;
+        d.m_rows.push_back(row);
+    }
+    if (!r.atEnd())
+        throw DataError(malformed());
+    return d;
+}
+
+namespace {
+
+// A reader standing on one value of the bytes.
+Reader valueReader(const QByteArray &bytes, quint32 at)
+{
+    return Reader(bytes.constData() + at, bytes.constData() + bytes.size());
+}
+
+} // namespace
+
+qint64 PackedDelta::integer(int row, Side side, int field) const
+{
+    Reader r = valueReader(m_bytes, at(row, side, field));
+    switch (typeOf(field)) {
+    case FieldType::Boolean:
+        return r.u8() != 0 ? 1 : 0;
+    case FieldType::Int64:
+    case FieldType::Currency:
+        return r.varint();
+    default:
+        return int(r.varint()); // the 32-bit kinds, as readValue makes them
+    }
+}
+
+Currency PackedDelta::currency(int row, Side side, int field) const
+{
+    Reader r = valueReader(m_bytes, at(row, side, field));
+    return Currency::fromRaw(r.varint());
+}
+
+double PackedDelta::real(int row, Side side, int field) const
+{
+    Reader r = valueReader(m_bytes, at(row, side, field));
+    return r.f64();
+}
+
+QByteArrayView PackedDelta::utf16(int row, Side side, int field) const
+{
+    Reader r = valueReader(m_bytes, at(row, side, field));
+    const quint64 n = r.varuint();
+    return QByteArrayView(r.pos(), qsizetype(n * 2));
+}
+
+QByteArrayView PackedDelta::blob(int row, Side side, int field) const
+{
+    Reader r = valueReader(m_bytes, at(row, side, field));
+    const quint64 n = r.varuint();
+    return QByteArrayView(r.pos(), qsizetype(n));
+}
+
+QVariant PackedDelta::value(int row, Side side, int field) const
+{
+    const quint32 offset = at(row, side, field);
+    if (offset == 0)
+        return QVariant();
+    Reader r = valueReader(m_bytes, offset);
+    return readValue(r, typeOf(field));
 }
 
 QJsonObject Delta::toJson() const

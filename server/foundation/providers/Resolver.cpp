@@ -7,8 +7,8 @@
 namespace norvane::providers {
 
 using data::ApplyResult;
-using data::DeltaRow;
 using data::FieldType;
+using data::PackedDelta;
 using data::UpdateKind;
 
 namespace {
@@ -24,23 +24,25 @@ struct Target {
     QString column; // quoted
     QString name;   // the field name, for answered values
     bool key;
-    FieldType type;
-    bool hidden; // a column the client's rules keep from it (a password)
+    FieldType type; // the provider's: how the column is compared
+    FieldType sent; // the delta's: the form its values are read in
+    bool hidden;    // a column the client's rules keep from it (a password)
 };
 
 class Plan
 {
 public:
-    Plan(db::Connection &conn, const QList<data::FieldDef> &source, const data::Delta &delta,
+    Plan(db::Connection &conn, const QList<data::FieldDef> &source, const PackedDelta &delta,
          bool arabic)
-        : m_conn(conn), m_dialect(conn.engine()), m_arabic(arabic)
+        : m_conn(conn), m_delta(delta), m_dialect(conn.engine()), m_arabic(arabic)
     {
         m_table = baseTableOf(source);
         if (m_table.isEmpty())
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
                                  QStringLiteral("Unable to resolve records: no table to update")));
-        for (int i = 0; i < delta.fields.size(); ++i) {
-            const QString &name = delta.fields[i].name;
+        const QList<data::FieldDef> &fields = delta.fields();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString &name = fields[i].name;
             const data::FieldDef *src = nullptr;
             for (const data::FieldDef &s : source)
                 if (s.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -51,10 +53,15 @@ public:
             if (src->table.compare(m_table, Qt::CaseInsensitive) != 0 || src->column.isEmpty())
                 continue;
             const db::ClientRules *rules = conn.clientRules();
-            m_targets << Target{i,         m_dialect.quoteIdentifier(src->column),
-                                src->name, src->key,
-                                src->type, rules && rules->isHidden(m_table, src->column)};
+            m_targets << Target{i,
+                                m_dialect.quoteIdentifier(src->column),
+                                src->name,
+                                src->key,
+                                src->type,
+                                fields[i].type,
+                                rules && rules->isHidden(m_table, src->column)};
             m_hasKey = m_hasKey || src->key;
+            m_anyHidden = m_anyHidden || m_targets.last().hidden;
         }
         if (m_targets.isEmpty())
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
@@ -63,18 +70,21 @@ public:
     }
 
     // Applies one row; answers the values the server set, if any.
-    void apply(const DeltaRow &row, int deltaRow, ApplyResult &result)
+    void apply(int row, ApplyResult &result)
     {
-        for (const Target &t : m_targets) {
-            const bool writes = row.kind == UpdateKind::Insert
-                                    ? cell(row.current, t.index).isValid()
-                                    : row.kind == UpdateKind::Modify && row.isChanged(t.index);
-            if (t.hidden && writes)
-                throw db::Error(m_conn.clientRules()->refusal, "42501");
+        const UpdateKind kind = m_delta.kind(row);
+        if (m_anyHidden) {
+            for (const Target &t : m_targets) {
+                const bool writes = kind == UpdateKind::Insert   ? hasCurrent(row, t)
+                                    : kind == UpdateKind::Modify ? m_delta.isChanged(row, t.index)
+                                                                 : false;
+                if (t.hidden && writes)
+                    throw db::Error(m_conn.clientRules()->refusal, "42501");
+            }
         }
-        switch (row.kind) {
+        switch (kind) {
         case UpdateKind::Insert:
-            insert(row, deltaRow, result);
+            insert(row, result);
             break;
         case UpdateKind::Modify:
             update(row);
@@ -92,10 +102,19 @@ public:
     }
 
 private:
-    // The key, plus the original values of the changed fields (all fields without a key).
-    bool locates(const Target &t, const DeltaRow &row) const
+    bool hasCurrent(int row, const Target &t) const
     {
-        return m_hasKey ? (t.key || row.isChanged(t.index))
+        return !m_delta.isNull(row, PackedDelta::Current, t.index);
+    }
+    bool hasOriginal(int row, const Target &t) const
+    {
+        return !m_delta.isNull(row, PackedDelta::Original, t.index);
+    }
+
+    // The key, plus the original values of the changed fields (all fields without a key).
+    bool locates(const Target &t, int row) const
+    {
+        return m_hasKey ? (t.key || m_delta.isChanged(row, t.index))
                         : (t.type != FieldType::Float && t.type != FieldType::Blob);
     }
 
@@ -103,13 +122,13 @@ private:
     // that a REAL column of SQLite matches the exact value read from it. The plain comparison
     // comes first: a value stored exactly as the client sends it (what this program writes)
     // matches without rounding every row's value through text.
-    QString locateText(const DeltaRow &row) const
+    QString locateText(int row) const
     {
         QStringList where;
         for (const Target &t : m_targets) {
             if (!locates(t, row))
                 continue;
-            if (!cell(row.original, t.index).isValid())
+            if (!hasOriginal(row, t))
                 where << t.column + QStringLiteral(" IS NULL");
             else if (t.type == FieldType::Currency)
                 where << u'(' + t.column + QStringLiteral(" = ? OR ROUND(") + t.column
@@ -120,17 +139,40 @@ private:
         return where.join(QStringLiteral(" AND "));
     }
 
-    void locateParams(const DeltaRow &row, QVariantList &params) const
+    void locateParams(int row)
     {
         for (const Target &t : m_targets) {
-            if (!locates(t, row))
+            if (!locates(t, row) || !hasOriginal(row, t))
                 continue;
-            const QVariant &v = cell(row.original, t.index);
-            if (!v.isValid())
-                continue;
-            params << v;
+            m_params.push_back(param(row, PackedDelta::Original, t));
             if (t.type == FieldType::Currency)
-                params << v;
+                m_params.push_back(m_params.back());
+        }
+    }
+
+    // A value of the delta as a parameter, read in the form its field holds it in (the value a
+    // QVariant of Delta::fromBinary would bind).
+    db::TypedParam param(int row, PackedDelta::Side side, const Target &t) const
+    {
+        using db::TypedParam;
+        if (m_delta.isNull(row, side, t.index))
+            return TypedParam::null();
+        switch (t.sent) {
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Int64:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::Boolean:
+            return TypedParam::fromInteger(m_delta.integer(row, side, t.index));
+        case FieldType::Currency:
+            return TypedParam::fromMoney(m_delta.currency(row, side, t.index));
+        case FieldType::Float:
+            return TypedParam::fromReal(m_delta.real(row, side, t.index));
+        case FieldType::Blob:
+            return TypedParam::fromBytes(m_delta.blob(row, side, t.index));
+        default:
+            return TypedParam::fromUtf16le(m_delta.utf16(row, side, t.index));
         }
     }
 
@@ -140,27 +182,27 @@ private:
             throw Conflict{changedMessage()};
     }
 
-    void insert(const DeltaRow &row, int deltaRow, ApplyResult &result)
+    void insert(int row, ApplyResult &result)
     {
         const Target *generated = nullptr;
         int keys = 0;
-        QVariantList &params = freshParams();
+        m_params.clear();
         for (const Target &t : m_targets) {
-            const QVariant &v = cell(row.current, t.index);
+            const bool has = hasCurrent(row, t);
             if (t.key) {
                 ++keys;
-                if (!v.isValid() && isIntegerType(t.type))
+                if (!has && isIntegerType(t.type))
                     generated = &t;
             }
-            if (v.isValid())
-                params << v;
+            if (has)
+                m_params.push_back(param(row, PackedDelta::Current, t));
         }
         if (generated && keys != 1)
             generated = nullptr;
         const QString &sql = statement(u'I', row, [&]() -> QString {
             QStringList cols, marks;
             for (const Target &t : m_targets) {
-                if (!cell(row.current, t.index).isValid())
+                if (!hasCurrent(row, t))
                     continue;
                 cols << t.column;
                 marks << QStringLiteral("?");
@@ -176,62 +218,50 @@ private:
         });
         if (generated) {
             // The engine numbers the key: the client takes the number.
-            const db::Result r = m_conn.query(sql, params);
+            const db::Result r = m_conn.queryTyped(sql, m_params);
             if (r.rowCount() == 1)
                 result.updatedValues
-                    << ApplyResult::RowValues{deltaRow, {generated->name}, {r.value(0, 0)}};
+                    << ApplyResult::RowValues{row, {generated->name}, {r.value(0, 0)}};
             return;
         }
-        m_conn.exec(sql, params);
+        m_conn.execTyped(sql, m_params);
     }
 
-    void update(const DeltaRow &row)
-    {
-        QVariantList &params = freshParams();
-        for (const Target &t : m_targets)
-            if (row.isChanged(t.index))
-                params << cell(row.current, t.index);
-        if (params.isEmpty())
-            return;
-        locateParams(row, params);
-        expectOne(m_conn.exec(statement(u'U', row,
-                                        [&]() -> QString {
-                                            QStringList sets;
-                                            for (const Target &t : m_targets)
-                                                if (row.isChanged(t.index))
-                                                    sets << t.column + QStringLiteral(" = ?");
-                                            return QStringLiteral("UPDATE ") + m_quotedTable
-                                                   + QStringLiteral(" SET ")
-                                                   + sets.join(QStringLiteral(", "))
-                                                   + QStringLiteral(" WHERE ") + locateText(row);
-                                        }),
-                              params));
-    }
-
-    void remove(const DeltaRow &row)
-    {
-        QVariantList &params = freshParams();
-        locateParams(row, params);
-        expectOne(m_conn.exec(statement(u'D', row,
-                                        [&]() -> QString {
-                                            return QStringLiteral("DELETE FROM ") + m_quotedTable
-                                                   + QStringLiteral(" WHERE ") + locateText(row);
-                                        }),
-                              params));
-    }
-
-    // A row's value of a field; NULL past the end of a short row.
-    static const QVariant &cell(const data::Row &values, int index)
-    {
-        static const QVariant null;
-        return index < values.size() ? values[index] : null;
-    }
-
-    // The parameter list, emptied; its storage serves every row.
-    QVariantList &freshParams()
+    void update(int row)
     {
         m_params.clear();
-        return m_params;
+        for (const Target &t : m_targets)
+            if (m_delta.isChanged(row, t.index))
+                m_params.push_back(param(row, PackedDelta::Current, t));
+        if (m_params.empty())
+            return;
+        locateParams(row);
+        expectOne(m_conn.execTyped(statement(u'U', row,
+                                             [&]() -> QString {
+                                                 QStringList sets;
+                                                 for (const Target &t : m_targets)
+                                                     if (m_delta.isChanged(row, t.index))
+                                                         sets << t.column + QStringLiteral(" = ?");
+                                                 return QStringLiteral("UPDATE ") + m_quotedTable
+                                                        + QStringLiteral(" SET ")
+                                                        + sets.join(QStringLiteral(", "))
+                                                        + QStringLiteral(" WHERE ")
+                                                        + locateText(row);
+                                             }),
+                                   m_params));
+    }
+
+    void remove(int row)
+    {
+        m_params.clear();
+        locateParams(row);
+        expectOne(m_conn.execTyped(statement(u'D', row,
+                                             [&]() -> QString {
+                                                 return QStringLiteral("DELETE FROM ")
+                                                        + m_quotedTable + QStringLiteral(" WHERE ")
+                                                        + locateText(row);
+                                             }),
+                                   m_params));
     }
 
     // The statement of a row: rows of one kind that change the same fields and have NULLs in the
@@ -239,16 +269,16 @@ private:
     // every such row, which finds its prepared statement again without building anything; a run
     // of rows of one shape does not even look the text up here.
     template <class Make>
-    const QString &statement(char16_t kind, const DeltaRow &row, Make make)
+    const QString &statement(char16_t kind, int row, Make make)
     {
         m_shape.resize(m_targets.size() + 1);
         QChar *shape = m_shape.data();
         shape[0] = QChar(kind);
         for (qsizetype i = 0; i < m_targets.size(); ++i) {
-            const int index = m_targets[i].index;
-            const int bits = kind == u'I' ? (cell(row.current, index).isValid() ? 1 : 0)
-                                          : (row.isChanged(index) ? 1 : 0)
-                                                + (cell(row.original, index).isValid() ? 0 : 2);
+            const Target &t = m_targets[i];
+            const int bits = kind == u'I' ? (hasCurrent(row, t) ? 1 : 0)
+                                          : (m_delta.isChanged(row, t.index) ? 1 : 0)
+                                                + (hasOriginal(row, t) ? 0 : 2);
             shape[i + 1] = QChar(char16_t(u'0' + bits));
         }
         if (m_last && QStringView(m_shape) == QStringView(m_lastShape))
@@ -270,17 +300,20 @@ public:
 
 private:
     db::Connection &m_conn;
+    const PackedDelta &m_delta;
     db::Dialect m_dialect;
     bool m_arabic;
     QString m_table;
     QString m_quotedTable;
     QList<Target> m_targets;
     bool m_hasKey = false;
+    bool m_anyHidden = false;
     QHash<QString, QString> m_statements;
     QString m_shape;
     QString m_lastShape;
     const QString *m_last = nullptr;
-    QVariantList m_params;
+    // The parameters of the row at hand; the storage serves every row.
+    std::vector<db::TypedParam> m_params;
 };
 
 int codeOf(const db::Error &e)
@@ -307,8 +340,14 @@ QString baseTableOf(const QList<data::FieldDef> &source)
 ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
                        const data::Delta &delta, const ResolveOptions &options)
 {
+    return applyDelta(conn, source, PackedDelta::of(delta), options);
+}
+
+ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
+                       const PackedDelta &delta, const ResolveOptions &options)
+{
     ApplyResult result;
-    if (delta.rows.isEmpty()) {
+    if (delta.isEmpty()) {
         result.applied = true;
         return result;
     }
@@ -317,11 +356,11 @@ ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source
         db::Transaction tx(conn);
         // Rows get their own savepoint only when errors are collected past the first one.
         const bool savepoints = options.maxErrors != 0;
-        for (int i = 0; i < delta.rows.size(); ++i) {
+        for (int i = 0; i < delta.rowCount(); ++i) {
             if (savepoints)
                 conn.begin();
             try {
-                plan.apply(delta.rows[i], i, result);
+                plan.apply(i, result);
                 if (savepoints)
                     conn.commit();
                 continue;

@@ -26,7 +26,7 @@ QByteArray SqlProvider::getRecordsBinary()
     return bytes;
 }
 
-data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
+data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
                                             const ResolveOptions &options)
 {
     if (m_fields.isEmpty()) {
@@ -40,7 +40,8 @@ data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
     }
     if (!m_deltaCheck)
         return applyDelta(*m_conn, m_fields, delta, options);
-    data::Delta checked = delta;
+    // The check reads and fills values: it gets the delta as values.
+    data::Delta checked = data::Delta::fromBinary(delta.bytes());
     try {
         m_deltaCheck(baseTableOf(m_fields), checked);
     } catch (const db::Error &e) {
@@ -50,6 +51,12 @@ data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
     }
     db::ServerAuthorityScope own(*m_conn);
     return applyDelta(*m_conn, m_fields, checked, options);
+}
+
+data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
+                                            const ResolveOptions &options)
+{
+    return applyUpdates(data::PackedDelta::of(delta), options);
 }
 
 } // namespace norvane::providers
