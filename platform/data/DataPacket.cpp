@@ -95,6 +95,9 @@ public:
     }
     quint64 varuint()
     {
+        // Most numbers (counts, lengths, small integers) take one byte.
+        if (m_p != m_end && !(quint8(*m_p) & 0x80))
+            return quint8(*m_p++);
         quint64 v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             const quint8 b = u8();
@@ -999,20 +1002,25 @@ PackedDelta PackedDelta::fromBinary(const QByteArray &bytes)
     // Every value takes a byte or a NULL bit, so the bytes bound what is worth reserving.
     d.m_cells.reserve(std::min(size_t(n) * size_t(fieldCount) * 2, size_t(bytes.size()) * 2));
     const char *base = bytes.constData();
+    QVarLengthArray<FieldType, 16> types;
+    for (const FieldDef &f : d.m_fields)
+        types.append(f.type);
+    QVarLengthArray<quint8, 16> nulls((fieldCount + 7) / 8);
     const auto readValues = [&]() -> qint64 {
-        const qint64 first = qint64(d.m_cells.size());
-        QVarLengthArray<quint8, 16> nulls((fieldCount + 7) / 8);
+        const size_t first = d.m_cells.size();
         for (auto &flags : nulls)
             flags = r.u8();
+        d.m_cells.resize(first + size_t(fieldCount));
+        quint32 *cells = d.m_cells.data() + first;
         for (int i = 0; i < fieldCount; ++i) {
             if (nulls[i / 8] & (1 << (i % 8))) {
-                d.m_cells.push_back(0);
+                cells[i] = 0;
             } else {
-                d.m_cells.push_back(quint32(r.pos() - base));
-                r.skip(d.m_fields[i].type);
+                cells[i] = quint32(r.pos() - base);
+                r.skip(types[i]);
             }
         }
-        return first;
+        return qint64(first);
     };
     for (int i = 0; i < n; ++i) {
         RowInfo row{};

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <type_traits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -443,15 +444,21 @@ void SqliteConnection::bind(Prepared &p, TypedParams params)
 
 namespace {
 
-// Resets a statement after its run and lets go of its parameters (texts bound in place).
+// Resets a statement after its run, and frees the copies of its parameters it made (typed
+// parameters are bound in place and left: every run binds all parameters again).
 struct ResetAfterRun {
     sqlite3_stmt *st;
+    bool copies;
     ~ResetAfterRun()
     {
         sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
+        if (copies)
+            sqlite3_clear_bindings(st);
     }
 };
+
+template <class Params>
+constexpr bool bindsCopies = !std::is_same_v<Params, TypedParams>;
 
 } // namespace
 
@@ -461,7 +468,7 @@ void SqliteConnection::readWith(const QString &sql, const Params &params,
 {
     Authorizing authorizing(*this, rulesFor(sql));
     Prepared &p = prepare(sql);
-    ResetAfterRun reset{p.stmt};
+    ResetAfterRun reset{p.stmt, bindsCopies<Params>};
     bind(p, params);
     const bool row = step(p);
     describe(p);
@@ -558,7 +565,7 @@ qint64 SqliteConnection::execWith(const QString &sql, const Params &params)
     if (params.empty() && sql.contains(u';'))
         return execScript(sql);
     Prepared &p = prepare(sql);
-    ResetAfterRun reset{p.stmt};
+    ResetAfterRun reset{p.stmt, bindsCopies<Params>};
     bind(p, params);
     while (step(p)) {
     }

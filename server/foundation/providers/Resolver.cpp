@@ -2,7 +2,8 @@
 
 #include "platform/db/Dialect.h"
 
-#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace norvane::providers {
 
@@ -67,6 +68,8 @@ public:
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
                                  QStringLiteral("Unable to resolve records: no table to update")));
         m_quotedTable = m_dialect.quoteIdentifier(m_table);
+        // A row binds at most each value and each original twice.
+        m_params.reserve(size_t(m_targets.size()) * 3);
     }
 
     // Applies one row; answers the values the server set, if any.
@@ -199,7 +202,7 @@ private:
         }
         if (generated && keys != 1)
             generated = nullptr;
-        const QString &sql = statement(u'I', row, [&]() -> QString {
+        const QString &sql = statement('I', row, [&]() -> QString {
             QStringList cols, marks;
             for (const Target &t : m_targets) {
                 if (!hasCurrent(row, t))
@@ -236,7 +239,7 @@ private:
         if (m_params.empty())
             return;
         locateParams(row);
-        expectOne(m_conn.execTyped(statement(u'U', row,
+        expectOne(m_conn.execTyped(statement('U', row,
                                              [&]() -> QString {
                                                  QStringList sets;
                                                  for (const Target &t : m_targets)
@@ -255,7 +258,7 @@ private:
     {
         m_params.clear();
         locateParams(row);
-        expectOne(m_conn.execTyped(statement(u'D', row,
+        expectOne(m_conn.execTyped(statement('D', row,
                                              [&]() -> QString {
                                                  return QStringLiteral("DELETE FROM ")
                                                         + m_quotedTable + QStringLiteral(" WHERE ")
@@ -269,28 +272,25 @@ private:
     // every such row, which finds its prepared statement again without building anything; a run
     // of rows of one shape does not even look the text up here.
     template <class Make>
-    const QString &statement(char16_t kind, int row, Make make)
+    const QString &statement(char kind, int row, Make make)
     {
-        m_shape.resize(m_targets.size() + 1);
-        QChar *shape = m_shape.data();
-        shape[0] = QChar(kind);
+        m_shape.resize(size_t(m_targets.size()) + 1);
+        m_shape[0] = kind;
         for (qsizetype i = 0; i < m_targets.size(); ++i) {
             const Target &t = m_targets[i];
-            const int bits = kind == u'I' ? (hasCurrent(row, t) ? 1 : 0)
-                                          : (m_delta.isChanged(row, t.index) ? 1 : 0)
-                                                + (hasOriginal(row, t) ? 0 : 2);
-            shape[i + 1] = QChar(char16_t(u'0' + bits));
+            const int bits = kind == 'I' ? (hasCurrent(row, t) ? 1 : 0)
+                                         : (m_delta.isChanged(row, t.index) ? 1 : 0)
+                                               + (hasOriginal(row, t) ? 0 : 2);
+            m_shape[size_t(i) + 1] = char('0' + bits);
         }
-        if (m_last && QStringView(m_shape) == QStringView(m_lastShape))
+        if (m_last && m_shape == m_lastShape)
             return *m_last;
         auto it = m_statements.find(m_shape);
         if (it == m_statements.end())
-            it = m_statements.insert(m_shape, make());
-        // Copied, not shared, so that the next row's shape is built without an allocation.
-        m_lastShape.resize(m_shape.size());
-        std::copy(m_shape.cbegin(), m_shape.cend(), m_lastShape.begin());
-        m_last = &*it; // stays valid until the next insert, which sets it again
-        return *it;
+            it = m_statements.emplace(m_shape, make()).first;
+        m_lastShape = m_shape; // into the storage it has: no allocation after the first
+        m_last = &it->second;  // a node's value stays where it is
+        return *m_last;
     }
 
 public:
@@ -308,9 +308,9 @@ private:
     QList<Target> m_targets;
     bool m_hasKey = false;
     bool m_anyHidden = false;
-    QHash<QString, QString> m_statements;
-    QString m_shape;
-    QString m_lastShape;
+    std::unordered_map<std::string, QString> m_statements;
+    std::string m_shape;
+    std::string m_lastShape;
     const QString *m_last = nullptr;
     // The parameters of the row at hand; the storage serves every row.
     std::vector<db::TypedParam> m_params;
