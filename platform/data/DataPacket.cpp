@@ -161,39 +161,14 @@ public:
             throw DataError(malformed());
         m_p += 4;
     }
-    // Steps over one value of the type, checked whole as readValue would read it.
-    void skip(FieldType type)
-    {
-        switch (type) {
-        case FieldType::Float:
-            need(8);
-            m_p += 8;
-            break;
-        case FieldType::Boolean:
-            u8();
-            break;
-        case FieldType::Blob: {
-            const quint64 n = varuint();
-            need(n);
-            m_p += n;
-            break;
-        }
-        case FieldType::String:
-        case FieldType::Memo:
-        case FieldType::Unknown: {
-            const quint64 n = varuint();
-            if (n > quint64(m_end - m_p) / 2)
-                throw DataError(malformed());
-            m_p += n * 2;
-            break;
-        }
-        default:
-            varuint();
-            break;
-        }
-    }
     bool atEnd() const { return m_p == m_end; }
     const char *pos() const { return m_p; }
+    qsizetype remaining() const { return m_end - m_p; }
+    void skipBytes(qsizetype n)
+    {
+        need(quint64(n));
+        m_p += n;
+    }
     // Steps over the next n bytes when they equal `bytes`.
     bool skipIfEqual(const char *bytes, qsizetype n)
     {
@@ -1006,18 +981,51 @@ PackedDelta PackedDelta::fromBinary(const QByteArray &bytes)
     for (const FieldDef &f : d.m_fields)
         types.append(f.type);
     QVarLengthArray<quint8, 16> nulls((fieldCount + 7) / 8);
+    // One side of a row: each value read as readValue reads it, kept as a number or as where
+    // its bytes lie.
     const auto readValues = [&]() -> qint64 {
         const size_t first = d.m_cells.size();
         for (auto &flags : nulls)
             flags = r.u8();
         d.m_cells.resize(first + size_t(fieldCount));
-        quint32 *cells = d.m_cells.data() + first;
+        Cell *cells = d.m_cells.data() + first;
         for (int i = 0; i < fieldCount; ++i) {
+            Cell &c = cells[i];
             if (nulls[i / 8] & (1 << (i % 8))) {
-                cells[i] = 0;
-            } else {
-                cells[i] = quint32(r.pos() - base);
-                r.skip(types[i]);
+                c = Cell{0, 0};
+                continue;
+            }
+            c.at = quint32(r.pos() - base);
+            switch (types[i]) {
+            case FieldType::Int16:
+            case FieldType::Int32:
+            case FieldType::Date:
+            case FieldType::Time:
+                c.value = int(r.varint());
+                break;
+            case FieldType::Int64:
+            case FieldType::Currency:
+                c.value = r.varint();
+                break;
+            case FieldType::Float: {
+                const double v = r.f64();
+                std::memcpy(&c.value, &v, sizeof v);
+                break;
+            }
+            case FieldType::Boolean:
+                c.value = r.u8() != 0 ? 1 : 0;
+                break;
+            default: {
+                // Text and blobs: where the bytes start, and how many there are.
+                const quint64 units = r.varuint();
+                const quint64 size = types[i] == FieldType::Blob ? units : units * 2;
+                if (units > size || size > quint64(r.remaining()))
+                    throw DataError(malformed());
+                c.at = quint32(r.pos() - base);
+                c.value = qint64(size);
+                r.skipBytes(qsizetype(size));
+                break;
+            }
             }
         }
         return qint64(first);
@@ -1049,63 +1057,38 @@ PackedDelta PackedDelta::fromBinary(const QByteArray &bytes)
     return d;
 }
 
-namespace {
-
-// A reader standing on one value of the bytes.
-Reader valueReader(const QByteArray &bytes, quint32 at)
-{
-    return Reader(bytes.constData() + at, bytes.constData() + bytes.size());
-}
-
-} // namespace
-
-qint64 PackedDelta::integer(int row, Side side, int field) const
-{
-    Reader r = valueReader(m_bytes, at(row, side, field));
-    switch (typeOf(field)) {
-    case FieldType::Boolean:
-        return r.u8() != 0 ? 1 : 0;
-    case FieldType::Int64:
-    case FieldType::Currency:
-        return r.varint();
-    default:
-        return int(r.varint()); // the 32-bit kinds, as readValue makes them
-    }
-}
-
-Currency PackedDelta::currency(int row, Side side, int field) const
-{
-    Reader r = valueReader(m_bytes, at(row, side, field));
-    return Currency::fromRaw(r.varint());
-}
-
-double PackedDelta::real(int row, Side side, int field) const
-{
-    Reader r = valueReader(m_bytes, at(row, side, field));
-    return r.f64();
-}
-
-QByteArrayView PackedDelta::utf16(int row, Side side, int field) const
-{
-    Reader r = valueReader(m_bytes, at(row, side, field));
-    const quint64 n = r.varuint();
-    return QByteArrayView(r.pos(), qsizetype(n * 2));
-}
-
-QByteArrayView PackedDelta::blob(int row, Side side, int field) const
-{
-    Reader r = valueReader(m_bytes, at(row, side, field));
-    const quint64 n = r.varuint();
-    return QByteArrayView(r.pos(), qsizetype(n));
-}
-
 QVariant PackedDelta::value(int row, Side side, int field) const
 {
-    const quint32 offset = at(row, side, field);
-    if (offset == 0)
+    if (isNull(row, side, field))
         return QVariant();
-    Reader r = valueReader(m_bytes, offset);
-    return readValue(r, typeOf(field));
+    switch (typeOf(field)) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Date:
+    case FieldType::Time:
+        return int(integer(row, side, field));
+    case FieldType::Int64:
+        return QVariant::fromValue<qlonglong>(integer(row, side, field));
+    case FieldType::Currency:
+        return currencyValue(currency(row, side, field));
+    case FieldType::Float:
+        return real(row, side, field);
+    case FieldType::Boolean:
+        return integer(row, side, field) != 0;
+    case FieldType::Blob:
+        return blob(row, side, field).toByteArray();
+    default: {
+        const QByteArrayView units = utf16(row, side, field);
+        QString s(units.size() / 2, Qt::Uninitialized);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(s.data(), units.data(), size_t(units.size()));
+        } else {
+            for (qsizetype i = 0; i < s.size(); ++i)
+                s[i] = QChar(char16_t(quint8(units[2 * i]) | (quint8(units[2 * i + 1]) << 8)));
+        }
+        return s;
+    }
+    }
 }
 
 QJsonObject Delta::toJson() const

@@ -1,8 +1,8 @@
 #pragma once
-// A delta as the server receives it: the binary form, checked once and indexed, with its values
-// left in the bytes. Each value is read where it is used (bound to a statement, answered), in
-// its own type, so that no QVariant is made for a value and freeing the delta frees a few
-// arrays. What Delta::fromBinary refuses, this refuses with the same error.
+// A delta as the server receives it: the binary form checked and indexed in one pass, its
+// numbers read into one flat table and its texts and blobs left where they lie in the bytes.
+// No QVariant is made for a value, and freeing the delta frees a few arrays. What
+// Delta::fromBinary refuses, this refuses with the same error.
 //
 //   const PackedDelta d = PackedDelta::fromBinary(bytes);     // throws DataError
 //   for (int row = 0; row < d.rowCount(); ++row)
@@ -13,6 +13,7 @@
 
 #include <QByteArrayView>
 
+#include <cstring>
 #include <vector>
 
 namespace norvane::data {
@@ -46,16 +47,24 @@ public:
         return false;
     }
     // NULL also on the side a row does not have (no original of an insert).
-    bool isNull(int row, Side side, int field) const { return at(row, side, field) == 0; }
+    bool isNull(int row, Side side, int field) const { return cell(row, side, field).at == 0; }
 
     // A value in the form of its field's type; call only for a value that is not NULL.
     // integer: the integer, date and time fields as Delta::fromBinary gives them, Boolean 0/1.
-    qint64 integer(int row, Side side, int field) const;
-    Currency currency(int row, Side side, int field) const;
-    double real(int row, Side side, int field) const;
+    qint64 integer(int row, Side side, int field) const { return cell(row, side, field).value; }
+    Currency currency(int row, Side side, int field) const
+    {
+        return Currency::fromRaw(cell(row, side, field).value);
+    }
+    double real(int row, Side side, int field) const
+    {
+        double v;
+        std::memcpy(&v, &cell(row, side, field).value, sizeof v);
+        return v;
+    }
     // A String or Memo value's UTF-16 code units, little-endian, as they lie in the bytes.
-    QByteArrayView utf16(int row, Side side, int field) const;
-    QByteArrayView blob(int row, Side side, int field) const;
+    QByteArrayView utf16(int row, Side side, int field) const { return span(row, side, field); }
+    QByteArrayView blob(int row, Side side, int field) const { return span(row, side, field); }
     // Any value as Delta::fromBinary makes it; an invalid QVariant for NULL.
     QVariant value(int row, Side side, int field) const;
 
@@ -68,12 +77,23 @@ private:
         qint64 currentAt;
         quint64 rowId;
     };
-    // Where the value starts in the bytes; 0 for NULL (the bytes start with the magic).
-    quint32 at(int row, Side side, int field) const
+    // One value: a number as read (a double's bits), or a text's or blob's size in bytes; `at`
+    // is where its bytes lie, 0 for NULL (the bytes start with the magic).
+    struct Cell {
+        qint64 value;
+        quint32 at;
+    };
+    const Cell &cell(int row, Side side, int field) const
     {
+        static const Cell null{0, 0};
         const RowInfo &r = m_rows[size_t(row)];
         const qint64 first = side == Original ? r.originalAt : r.currentAt;
-        return first < 0 ? 0 : m_cells[size_t(first + field)];
+        return first < 0 ? null : m_cells[size_t(first + field)];
+    }
+    QByteArrayView span(int row, Side side, int field) const
+    {
+        const Cell &c = cell(row, side, field);
+        return QByteArrayView(m_bytes.constData() + c.at, qsizetype(c.value));
     }
     FieldType typeOf(int field) const { return m_fields[field].type; }
 
@@ -81,7 +101,7 @@ private:
     QList<FieldDef> m_fields;
     std::vector<RowInfo> m_rows;
     std::vector<quint32> m_changed;
-    std::vector<quint32> m_cells; // per row and side, one offset per field
+    std::vector<Cell> m_cells; // per row and side, one per field
 };
 
 } // namespace norvane::data

@@ -62,7 +62,6 @@ public:
                                 fields[i].type,
                                 rules && rules->isHidden(m_table, src->column)};
             m_hasKey = m_hasKey || src->key;
-            m_anyHidden = m_anyHidden || m_targets.last().hidden;
         }
         if (m_targets.isEmpty())
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
@@ -75,27 +74,25 @@ public:
     // Applies one row; answers the values the server set, if any.
     void apply(int row, ApplyResult &result)
     {
-        const UpdateKind kind = m_delta.kind(row);
-        if (m_anyHidden) {
-            for (const Target &t : m_targets) {
-                const bool writes = kind == UpdateKind::Insert   ? hasCurrent(row, t)
-                                    : kind == UpdateKind::Modify ? m_delta.isChanged(row, t.index)
-                                                                 : false;
-                if (t.hidden && writes)
-                    throw db::Error(m_conn.clientRules()->refusal, "42501");
-            }
+        const Statement &st = statement(row);
+        if (st.refused)
+            throw db::Error(m_conn.clientRules()->refusal, "42501");
+        if (st.text.isEmpty())
+            return; // an edit of columns this provider does not write
+        m_params.clear();
+        for (const auto &[t, side] : st.values)
+            m_params.push_back(param(row, side, *t));
+        if (st.generated) {
+            // The engine numbers the key: the client takes the number.
+            const db::Result r = m_conn.queryTyped(st.text, m_params);
+            if (r.rowCount() == 1)
+                result.updatedValues
+                    << ApplyResult::RowValues{row, {st.generated->name}, {r.value(0, 0)}};
+            return;
         }
-        switch (kind) {
-        case UpdateKind::Insert:
-            insert(row, result);
-            break;
-        case UpdateKind::Modify:
-            update(row);
-            break;
-        case UpdateKind::Delete:
-            remove(row);
-            break;
-        }
+        const qint64 affected = m_conn.execTyped(st.text, m_params);
+        if (m_delta.kind(row) != UpdateKind::Insert && affected != 1)
+            throw Conflict{changedMessage()};
     }
 
     QString changedMessage() const
@@ -105,6 +102,14 @@ public:
     }
 
 private:
+    // The statement of one shape of row, with the values it binds in their order.
+    struct Statement {
+        QString text; // empty: nothing to write
+        std::vector<std::pair<const Target *, PackedDelta::Side>> values;
+        const Target *generated = nullptr; // an insert's key the engine numbers
+        bool refused = false;              // writes a column the client's rules hide
+    };
+
     bool hasCurrent(int row, const Target &t) const
     {
         return !m_delta.isNull(row, PackedDelta::Current, t.index);
@@ -125,32 +130,82 @@ private:
     // that a REAL column of SQLite matches the exact value read from it. The plain comparison
     // comes first: a value stored exactly as the client sends it (what this program writes)
     // matches without rounding every row's value through text.
-    QString locateText(int row) const
+    void locate(int row, Statement &st) const
     {
         QStringList where;
         for (const Target &t : m_targets) {
             if (!locates(t, row))
                 continue;
-            if (!hasOriginal(row, t))
+            if (!hasOriginal(row, t)) {
                 where << t.column + QStringLiteral(" IS NULL");
-            else if (t.type == FieldType::Currency)
+                continue;
+            }
+            st.values.emplace_back(&t, PackedDelta::Original);
+            if (t.type == FieldType::Currency) {
                 where << u'(' + t.column + QStringLiteral(" = ? OR ROUND(") + t.column
                              + QStringLiteral(", 4) = ?)");
-            else
+                st.values.emplace_back(&t, PackedDelta::Original);
+            } else {
                 where << t.column + QStringLiteral(" = ?");
+            }
         }
-        return where.join(QStringLiteral(" AND "));
+        st.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     }
 
-    void locateParams(int row)
+    Statement makeStatement(int row) const
     {
-        for (const Target &t : m_targets) {
-            if (!locates(t, row) || !hasOriginal(row, t))
-                continue;
-            m_params.push_back(param(row, PackedDelta::Original, t));
-            if (t.type == FieldType::Currency)
-                m_params.push_back(m_params.back());
+        Statement st;
+        switch (m_delta.kind(row)) {
+        case UpdateKind::Insert: {
+            QStringList cols, marks;
+            int keys = 0;
+            for (const Target &t : m_targets) {
+                const bool has = hasCurrent(row, t);
+                if (t.key) {
+                    ++keys;
+                    if (!has && isIntegerType(t.type))
+                        st.generated = &t;
+                }
+                if (!has)
+                    continue;
+                st.refused = st.refused || t.hidden;
+                cols << t.column;
+                marks << QStringLiteral("?");
+                st.values.emplace_back(&t, PackedDelta::Current);
+            }
+            if (keys != 1)
+                st.generated = nullptr;
+            st.text = QStringLiteral("INSERT INTO ") + m_quotedTable;
+            st.text += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                      : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                                            + QStringLiteral(") VALUES (")
+                                            + marks.join(QStringLiteral(", ")) + u')';
+            if (st.generated)
+                st.text += QStringLiteral(" RETURNING ") + st.generated->column;
+            break;
         }
+        case UpdateKind::Modify: {
+            QStringList sets;
+            for (const Target &t : m_targets) {
+                if (!m_delta.isChanged(row, t.index))
+                    continue;
+                st.refused = st.refused || t.hidden;
+                sets << t.column + QStringLiteral(" = ?");
+                st.values.emplace_back(&t, PackedDelta::Current);
+            }
+            if (sets.isEmpty())
+                break;
+            st.text = QStringLiteral("UPDATE ") + m_quotedTable + QStringLiteral(" SET ")
+                      + sets.join(QStringLiteral(", "));
+            locate(row, st);
+            break;
+        }
+        case UpdateKind::Delete:
+            st.text = QStringLiteral("DELETE FROM ") + m_quotedTable;
+            locate(row, st);
+            break;
+        }
+        return st;
     }
 
     // A value of the delta as a parameter, read in the form its field holds it in (the value a
@@ -179,115 +234,28 @@ private:
         }
     }
 
-    void expectOne(qint64 affected)
+    // The statement of a row. Rows of one kind that write the same columns and have NULLs in
+    // the same places share one statement, made (and checked against the rules) once; the
+    // same text object goes to the connection for each of them, which finds its prepared
+    // statement again without building anything. A run of rows of one shape does not even
+    // look the statement up here.
+    const Statement &statement(int row)
     {
-        if (affected != 1)
-            throw Conflict{changedMessage()};
-    }
-
-    void insert(int row, ApplyResult &result)
-    {
-        const Target *generated = nullptr;
-        int keys = 0;
-        m_params.clear();
-        for (const Target &t : m_targets) {
-            const bool has = hasCurrent(row, t);
-            if (t.key) {
-                ++keys;
-                if (!has && isIntegerType(t.type))
-                    generated = &t;
-            }
-            if (has)
-                m_params.push_back(param(row, PackedDelta::Current, t));
-        }
-        if (generated && keys != 1)
-            generated = nullptr;
-        const QString &sql = statement('I', row, [&]() -> QString {
-            QStringList cols, marks;
-            for (const Target &t : m_targets) {
-                if (!hasCurrent(row, t))
-                    continue;
-                cols << t.column;
-                marks << QStringLiteral("?");
-            }
-            QString text = QStringLiteral("INSERT INTO ") + m_quotedTable;
-            text += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                   : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                                         + QStringLiteral(") VALUES (")
-                                         + marks.join(QStringLiteral(", ")) + u')';
-            if (generated)
-                text += QStringLiteral(" RETURNING ") + generated->column;
-            return text;
-        });
-        if (generated) {
-            // The engine numbers the key: the client takes the number.
-            const db::Result r = m_conn.queryTyped(sql, m_params);
-            if (r.rowCount() == 1)
-                result.updatedValues
-                    << ApplyResult::RowValues{row, {generated->name}, {r.value(0, 0)}};
-            return;
-        }
-        m_conn.execTyped(sql, m_params);
-    }
-
-    void update(int row)
-    {
-        m_params.clear();
-        for (const Target &t : m_targets)
-            if (m_delta.isChanged(row, t.index))
-                m_params.push_back(param(row, PackedDelta::Current, t));
-        if (m_params.empty())
-            return;
-        locateParams(row);
-        expectOne(m_conn.execTyped(statement('U', row,
-                                             [&]() -> QString {
-                                                 QStringList sets;
-                                                 for (const Target &t : m_targets)
-                                                     if (m_delta.isChanged(row, t.index))
-                                                         sets << t.column + QStringLiteral(" = ?");
-                                                 return QStringLiteral("UPDATE ") + m_quotedTable
-                                                        + QStringLiteral(" SET ")
-                                                        + sets.join(QStringLiteral(", "))
-                                                        + QStringLiteral(" WHERE ")
-                                                        + locateText(row);
-                                             }),
-                                   m_params));
-    }
-
-    void remove(int row)
-    {
-        m_params.clear();
-        locateParams(row);
-        expectOne(m_conn.execTyped(statement('D', row,
-                                             [&]() -> QString {
-                                                 return QStringLiteral("DELETE FROM ")
-                                                        + m_quotedTable + QStringLiteral(" WHERE ")
-                                                        + locateText(row);
-                                             }),
-                                   m_params));
-    }
-
-    // The statement of a row: rows of one kind that change the same fields and have NULLs in the
-    // same places share one text, made once. The same text object goes to the connection for
-    // every such row, which finds its prepared statement again without building anything; a run
-    // of rows of one shape does not even look the text up here.
-    template <class Make>
-    const QString &statement(char kind, int row, Make make)
-    {
+        const UpdateKind kind = m_delta.kind(row);
         m_shape.resize(size_t(m_targets.size()) + 1);
-        m_shape[0] = kind;
+        m_shape[0] = char('0' + int(kind));
         for (qsizetype i = 0; i < m_targets.size(); ++i) {
             const Target &t = m_targets[i];
-            const int bits = kind == 'I' ? (hasCurrent(row, t) ? 1 : 0)
-                                         : (m_delta.isChanged(row, t.index) ? 1 : 0)
-                                               + (hasOriginal(row, t) ? 0 : 2);
+            const int bits = kind == UpdateKind::Insert ? (hasCurrent(row, t) ? 1 : 0)
+                                                        : (m_delta.isChanged(row, t.index) ? 1 : 0)
+                                                              + (hasOriginal(row, t) ? 0 : 2);
             m_shape[size_t(i) + 1] = char('0' + bits);
         }
         if (m_last && m_shape == m_lastShape)
             return *m_last;
         auto it = m_statements.find(m_shape);
         if (it == m_statements.end())
-            it = m_statements.emplace(m_shape, make()).first;
+            it = m_statements.emplace(m_shape, makeStatement(row)).first;
         m_lastShape = m_shape; // into the storage it has: no allocation after the first
         m_last = &it->second;  // a node's value stays where it is
         return *m_last;
@@ -307,11 +275,10 @@ private:
     QString m_quotedTable;
     QList<Target> m_targets;
     bool m_hasKey = false;
-    bool m_anyHidden = false;
-    std::unordered_map<std::string, QString> m_statements;
+    std::unordered_map<std::string, Statement> m_statements;
     std::string m_shape;
     std::string m_lastShape;
-    const QString *m_last = nullptr;
+    const Statement *m_last = nullptr;
     // The parameters of the row at hand; the storage serves every row.
     std::vector<db::TypedParam> m_params;
 };
