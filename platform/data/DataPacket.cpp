@@ -987,14 +987,10 @@ PackedDelta PackedDelta::fromBinary(const QByteArray &bytes)
         const size_t first = d.m_cells.size();
         for (auto &flags : nulls)
             flags = r.u8();
-        d.m_cells.resize(first + size_t(fieldCount));
-        Cell *cells = d.m_cells.data() + first;
         for (int i = 0; i < fieldCount; ++i) {
-            Cell &c = cells[i];
-            if (nulls[i / 8] & (1 << (i % 8))) {
-                c = Cell{0, 0};
+            Cell &c = d.m_cells.emplace_back(Cell{0, 0});
+            if (nulls[i / 8] & (1 << (i % 8)))
                 continue;
-            }
             c.at = quint32(r.pos() - base);
             switch (types[i]) {
             case FieldType::Int16:

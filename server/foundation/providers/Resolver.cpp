@@ -307,7 +307,16 @@ QString baseTableOf(const QList<data::FieldDef> &source)
 ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
                        const data::Delta &delta, const ResolveOptions &options)
 {
-    return applyDelta(conn, source, PackedDelta::of(delta), options);
+    PackedDelta packed;
+    try {
+        packed = PackedDelta::of(delta);
+    } catch (const data::DataError &e) {
+        // Changed-field numbers past the fields: refused as a whole, like a delta not planned.
+        ApplyResult result;
+        result.errors << ApplyResult::RowError{-1, 2, e.message()};
+        return result;
+    }
+    return applyDelta(conn, source, packed, options);
 }
 
 ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,

@@ -4,6 +4,18 @@
 
 namespace norvane::providers {
 
+namespace {
+
+// An apply refused as a whole, before any row.
+data::ApplyResult refused(const QString &message)
+{
+    data::ApplyResult r;
+    r.errors << data::ApplyResult::RowError{-1, 2, message};
+    return r;
+}
+
+} // namespace
+
 void SqlProvider::setCommandText(const QString &sql)
 {
     if (sql != m_commandText)
@@ -33,9 +45,7 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
         try {
             m_fields = db::fieldDefsOf(m_conn->query(m_commandText));
         } catch (const db::Error &e) {
-            data::ApplyResult r;
-            r.errors << data::ApplyResult::RowError{-1, 2, e.message()};
-            return r;
+            return refused(e.message());
         }
     }
     if (!m_deltaCheck)
@@ -45,9 +55,7 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
     try {
         m_deltaCheck(baseTableOf(m_fields), checked);
     } catch (const db::Error &e) {
-        data::ApplyResult r;
-        r.errors << data::ApplyResult::RowError{-1, 2, e.message()};
-        return r;
+        return refused(e.message());
     }
     db::ServerAuthorityScope own(*m_conn);
     return applyDelta(*m_conn, m_fields, checked, options);
@@ -56,7 +64,13 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
 data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
                                             const ResolveOptions &options)
 {
-    return applyUpdates(data::PackedDelta::of(delta), options);
+    data::PackedDelta packed;
+    try {
+        packed = data::PackedDelta::of(delta);
+    } catch (const data::DataError &e) {
+        return refused(e.message()); // changed-field numbers past its fields
+    }
+    return applyUpdates(packed, options);
 }
 
 } // namespace norvane::providers
