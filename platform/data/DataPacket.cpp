@@ -86,7 +86,6 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray &b) : m_p(b.constData()), m_end(b.constData() + b.size()) {}
-    Reader(const char *p, const char *end) : m_p(p), m_end(end) {}
 
     quint8 u8()
     {
