@@ -4,6 +4,9 @@
 #include "PgConnection.h"
 #include "SqliteConnection.h"
 
+#include <QSysInfo>
+
+#include <cstring>
 #include <mutex>
 
 namespace norvane::db {
@@ -61,8 +64,12 @@ QVariant TypedParam::toVariant() const
         return real;
     case Kind::Text16: {
         QString s(bytes.size() / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < s.size(); ++i)
-            s[i] = QChar(char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8)));
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(s.data(), bytes.data(), size_t(s.size()) * 2);
+        } else {
+            for (qsizetype i = 0; i < s.size(); ++i)
+                s[i] = QChar(char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8)));
+        }
         return s;
     }
     case Kind::Bytes:

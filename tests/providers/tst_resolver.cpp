@@ -372,6 +372,13 @@ void TestResolver::onlyTheBaseTableIsWritten()
     const ApplyResult refused = providers::applyDelta(c, client.source, forged);
     QVERIFY(!refused.applied);
     QCOMPARE(refused.errors.value(0).message, QStringLiteral("Field 'Password' not found"));
+    // A changed field the delta does not have refuses it whole, as on the wire.
+    forged.fields[1].name = QStringLiteral("Name_a");
+    forged.rows[0].changed = {1, 7};
+    const ApplyResult malformed = providers::applyDelta(c, client.source, forged);
+    QVERIFY(!malformed.applied);
+    QCOMPARE(malformed.errors.value(0).deltaRow, -1);
+    QVERIFY(dump(c).startsWith(u"1|Hacked|"));
 }
 
 void TestResolver::dataSetThroughProvider()
