@@ -1,5 +1,6 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketWriter.h"
+#include "platform/data/PackedDelta.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +94,9 @@ public:
     }
     quint64 varuint()
     {
+        // Most numbers (counts, lengths, small integers) take one byte.
+        if (m_p != m_end && !(quint8(*m_p) & 0x80))
+            return quint8(*m_p++);
         quint64 v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             const quint8 b = u8();
@@ -158,6 +162,12 @@ public:
     }
     bool atEnd() const { return m_p == m_end; }
     const char *pos() const { return m_p; }
+    qsizetype remaining() const { return m_end - m_p; }
+    void skipBytes(qsizetype n)
+    {
+        need(quint64(n));
+        m_p += n;
+    }
     // Steps over the next n bytes when they equal `bytes`.
     bool skipIfEqual(const char *bytes, qsizetype n)
     {
@@ -990,6 +1000,134 @@ Delta Delta::fromBinary(const QByteArray &bytes)
     if (!r.atEnd())
         throw DataError(malformed());
     return d;
+}
+
+// ---- PackedDelta
+
+PackedDelta PackedDelta::fromBinary(const QByteArray &bytes)
+{
+    // Offsets are 32-bit; no frame comes near that.
+    if (quint64(bytes.size()) > 0xffffffffu)
+        throw DataError(malformed());
+    Reader r(bytes);
+    r.magic("NVD1");
+    PackedDelta d;
+    d.m_bytes = bytes;
+    d.m_fields = readFields(r);
+    const int fieldCount = int(d.m_fields.size());
+    const int n = r.count();
+    d.m_rows.reserve(size_t(n));
+    // Every value takes a byte or a NULL bit, so the bytes bound what is worth reserving.
+    d.m_cells.reserve(std::min(size_t(n) * size_t(fieldCount) * 2, size_t(bytes.size()) * 2));
+    const char *base = bytes.constData();
+    QVarLengthArray<FieldType, 16> types;
+    for (const FieldDef &f : d.m_fields)
+        types.append(f.type);
+    QVarLengthArray<quint8, 16> nulls((fieldCount + 7) / 8);
+    // One side of a row: each value read as readValue reads it, kept as a number or as where
+    // its bytes lie.
+    const auto readValues = [&]() -> qint64 {
+        const size_t first = d.m_cells.size();
+        for (auto &flags : nulls)
+            flags = r.u8();
+        for (int i = 0; i < fieldCount; ++i) {
+            Cell &c = d.m_cells.emplace_back(Cell{0, 0});
+            if (nulls[i / 8] & (1 << (i % 8)))
+                continue;
+            c.at = quint32(r.pos() - base);
+            switch (types[i]) {
+            case FieldType::Int16:
+            case FieldType::Int32:
+            case FieldType::Date:
+            case FieldType::Time:
+                c.value = int(r.varint());
+                break;
+            case FieldType::Int64:
+            case FieldType::Currency:
+                c.value = r.varint();
+                break;
+            case FieldType::Float: {
+                const double v = r.f64();
+                std::memcpy(&c.value, &v, sizeof v);
+                break;
+            }
+            case FieldType::Boolean:
+                c.value = r.u8() != 0 ? 1 : 0;
+                break;
+            default: {
+                // Text and blobs: where the bytes start, and how many there are.
+                const quint64 units = r.varuint();
+                const quint64 size = types[i] == FieldType::Blob ? units : units * 2;
+                if (units > size || size > quint64(r.remaining()))
+                    throw DataError(malformed());
+                c.at = quint32(r.pos() - base);
+                c.value = qint64(size);
+                r.skipBytes(qsizetype(size));
+                break;
+            }
+            }
+        }
+        return qint64(first);
+    };
+    for (int i = 0; i < n; ++i) {
+        RowInfo row{};
+        const quint8 kind = r.u8();
+        if (kind < 1 || kind > 3)
+            throw DataError(malformed());
+        row.kind = UpdateKind(kind);
+        row.rowId = r.varuint();
+        row.changedAt = quint32(d.m_changed.size());
+        if (row.kind == UpdateKind::Modify) {
+            const int c = r.count();
+            for (int j = 0; j < c; ++j) {
+                const quint64 idx = r.varuint();
+                if (idx >= quint64(fieldCount))
+                    throw DataError(malformed());
+                d.m_changed.push_back(quint32(idx));
+            }
+            row.changedCount = quint32(c);
+        }
+        row.originalAt = row.kind != UpdateKind::Insert ? readValues() : -1;
+        row.currentAt = row.kind != UpdateKind::Delete ? readValues() : -1;
+        d.m_rows.push_back(row);
+    }
+    if (!r.atEnd())
+        throw DataError(malformed());
+    return d;
+}
+
+QVariant PackedDelta::value(int row, Side side, int field) const
+{
+    if (isNull(row, side, field))
+        return QVariant();
+    switch (typeOf(field)) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Date:
+    case FieldType::Time:
+        return int(integer(row, side, field));
+    case FieldType::Int64:
+        return QVariant::fromValue<qlonglong>(integer(row, side, field));
+    case FieldType::Currency:
+        return currencyValue(currency(row, side, field));
+    case FieldType::Float:
+        return real(row, side, field);
+    case FieldType::Boolean:
+        return integer(row, side, field) != 0;
+    case FieldType::Blob:
+        return blob(row, side, field).toByteArray();
+    default: {
+        const QByteArrayView units = utf16(row, side, field);
+        QString s(units.size() / 2, Qt::Uninitialized);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(s.data(), units.data(), size_t(units.size()));
+        } else {
+            for (qsizetype i = 0; i < s.size(); ++i)
+                s[i] = QChar(char16_t(quint8(units[2 * i]) | (quint8(units[2 * i + 1]) << 8)));
+        }
+        return s;
+    }
+    }
 }
 
 QJsonObject Delta::toJson() const

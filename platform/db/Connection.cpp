@@ -4,6 +4,9 @@
 #include "PgConnection.h"
 #include "SqliteConnection.h"
 
+#include <QSysInfo>
+
+#include <cstring>
 #include <mutex>
 
 namespace norvane::db {
@@ -45,6 +48,42 @@ QStringList Result::texts(int column) const
     list.reserve(rowCount());
     for (qsizetype row = 0; row < rowCount(); ++row)
         list << value(row, column).toString();
+    return list;
+}
+
+QVariant TypedParam::toVariant() const
+{
+    switch (kind) {
+    case Kind::Null:
+        break;
+    case Kind::Integer:
+        return QVariant::fromValue<qlonglong>(integer);
+    case Kind::Money:
+        return QVariant::fromValue(Currency::fromRaw(integer));
+    case Kind::Real:
+        return real;
+    case Kind::Text16: {
+        QString s(bytes.size() / 2, Qt::Uninitialized);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(s.data(), bytes.data(), size_t(s.size()) * 2);
+        } else {
+            for (qsizetype i = 0; i < s.size(); ++i)
+                s[i] = QChar(char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8)));
+        }
+        return s;
+    }
+    case Kind::Bytes:
+        return bytes.toByteArray();
+    }
+    return QVariant();
+}
+
+QVariantList toVariants(TypedParams params)
+{
+    QVariantList list;
+    list.reserve(qsizetype(params.size()));
+    for (const TypedParam &p : params)
+        list.append(p.toVariant());
     return list;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/core/Currency.h"
 #include "platform/db/CellColumn.h"
 #include "platform/db/ClientRules.h"
+#include "platform/db/TypedParam.h"
 
 #include <QHash>
 #include <QList>
@@ -180,6 +181,16 @@ public:
     // Runs a statement and answers the rows it changed. Without parameters the text may hold
     // several statements separated by ';'. Throws Error.
     virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;
+    // exec() and query() with typed parameters (see TypedParam), under the same rules and with
+    // the same statement reuse; a driver without a binding of its own takes them as QVariants.
+    virtual qint64 execTyped(const QString &sql, TypedParams params)
+    {
+        return exec(sql, toVariants(params));
+    }
+    virtual Result queryTyped(const QString &sql, TypedParams params)
+    {
+        return query(sql, toVariants(params));
+    }
     // The key of the row last inserted through this connection (SQLite rowid, PostgreSQL
     // lastval()). An INSERT ... RETURNING through query() works on both engines.
     virtual qint64 lastInsertId() = 0;

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <type_traits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -400,23 +401,84 @@ void SqliteConnection::describe(Prepared &p)
     }
 }
 
-void SqliteConnection::read(const QString &sql, const QVariantList &params,
-                            const std::function<void(Prepared &p, bool row)> &rows)
+void SqliteConnection::bind(Prepared &p, TypedParams params)
+{
+    sqlite3_stmt *st = p.stmt;
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != qsizetype(params.size()))
+        throw Error(QStringLiteral("Statement takes %1 parameters, %2 given")
+                        .arg(expected)
+                        .arg(params.size()));
+    // An empty text or blob is bound as such, not as NULL (which a null pointer would give).
+    static const char empty[2] = {};
+    for (size_t i = 0; i < params.size(); ++i) {
+        const TypedParam &v = params[i];
+        const int n = int(i) + 1;
+        const char *data = v.bytes.data() ? v.bytes.data() : empty;
+        int rc = SQLITE_OK;
+        switch (v.kind) {
+        case TypedParam::Kind::Null:
+            rc = sqlite3_bind_null(st, n);
+            break;
+        case TypedParam::Kind::Integer:
+            rc = sqlite3_bind_int64(st, n, v.integer);
+            break;
+        case TypedParam::Kind::Money:
+            rc = sqlite3_bind_double(st, n, Currency::fromRaw(v.integer).toDouble());
+            break;
+        case TypedParam::Kind::Real:
+            rc = sqlite3_bind_double(st, n, v.real);
+            break;
+        case TypedParam::Kind::Text16:
+            rc = sqlite3_bind_text64(st, n, data, sqlite3_uint64(v.bytes.size()), SQLITE_STATIC,
+                                     SQLITE_UTF16LE);
+            break;
+        case TypedParam::Kind::Bytes:
+            rc = sqlite3_bind_blob64(st, n, data, sqlite3_uint64(v.bytes.size()), SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+}
+
+namespace {
+
+// Resets a statement after its run, and frees the copies of its parameters it made (typed
+// parameters are bound in place and left: every run binds all parameters again).
+struct ResetAfterRun {
+    sqlite3_stmt *st;
+    bool copies;
+    ~ResetAfterRun()
+    {
+        sqlite3_reset(st);
+        if (copies)
+            sqlite3_clear_bindings(st);
+    }
+};
+
+template <class Params>
+constexpr bool bindsCopies = !std::is_same_v<Params, TypedParams>;
+
+} // namespace
+
+template <class Params>
+void SqliteConnection::readWith(const QString &sql, const Params &params,
+                                const std::function<void(Prepared &p, bool row)> &rows)
 {
     Authorizing authorizing(*this, rulesFor(sql));
     Prepared &p = prepare(sql);
-    struct Reset {
-        sqlite3_stmt *st;
-        ~Reset()
-        {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-        }
-    } reset{p.stmt};
+    ResetAfterRun reset{p.stmt, bindsCopies<Params>};
     bind(p, params);
     const bool row = step(p);
     describe(p);
     rows(p, row);
+}
+
+void SqliteConnection::read(const QString &sql, const QVariantList &params,
+                            const std::function<void(Prepared &p, bool row)> &rows)
+{
+    readWith(sql, params, rows);
 }
 
 namespace {
@@ -443,16 +505,27 @@ struct ColumnStore {
 
 } // namespace
 
-Result SqliteConnection::query(const QString &sql, const QVariantList &params)
+template <class Params>
+Result SqliteConnection::queryWith(const QString &sql, const Params &params)
 {
     Result result;
-    read(sql, params, [&](Prepared &p, bool row) {
+    readWith(sql, params, [&](Prepared &p, bool row) {
         result.setColumns(p.columns);
         ColumnStore out(result);
         readSqliteRows(*this, p, row, result.columnsRef(), out);
         result.setRowsAffected(sqlite3_changes64(m_db));
     });
     return result;
+}
+
+Result SqliteConnection::query(const QString &sql, const QVariantList &params)
+{
+    return queryWith(sql, params);
+}
+
+Result SqliteConnection::queryTyped(const QString &sql, TypedParams params)
+{
+    return queryWith(sql, params);
 }
 
 qint64 SqliteConnection::execScript(const QString &sql)
@@ -485,24 +558,28 @@ qint64 SqliteConnection::execScript(const QString &sql)
     return changed;
 }
 
-qint64 SqliteConnection::exec(const QString &sql, const QVariantList &params)
+template <class Params>
+qint64 SqliteConnection::execWith(const QString &sql, const Params &params)
 {
     Authorizing authorizing(*this, rulesFor(sql));
-    if (params.isEmpty() && sql.contains(u';'))
+    if (params.empty() && sql.contains(u';'))
         return execScript(sql);
     Prepared &p = prepare(sql);
-    struct Reset {
-        sqlite3_stmt *st;
-        ~Reset()
-        {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-        }
-    } reset{p.stmt};
+    ResetAfterRun reset{p.stmt, bindsCopies<Params>};
     bind(p, params);
     while (step(p)) {
     }
     return sqlite3_changes64(m_db);
+}
+
+qint64 SqliteConnection::exec(const QString &sql, const QVariantList &params)
+{
+    return execWith(sql, params);
+}
+
+qint64 SqliteConnection::execTyped(const QString &sql, TypedParams params)
+{
+    return execWith(sql, params);
 }
 
 qint64 SqliteConnection::lastInsertId()

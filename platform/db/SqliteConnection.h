@@ -19,6 +19,8 @@ public:
 
     Result query(const QString &sql, const QVariantList &params = {}) override;
     qint64 exec(const QString &sql, const QVariantList &params = {}) override;
+    qint64 execTyped(const QString &sql, TypedParams params) override;
+    Result queryTyped(const QString &sql, TypedParams params) override;
     qint64 lastInsertId() override;
     QStringList tables() override;
     QStringList columnNames(const QString &table) override;
@@ -33,6 +35,8 @@ public:
     };
     Prepared &prepare(const QString &sql);
     void bind(Prepared &p, const QVariantList &params);
+    // Texts and bytes are bound in place: they must outlive the statement's run.
+    void bind(Prepared &p, TypedParams params);
     // Steps once; true while a row is available. Throws Error on failure (and resets).
     bool step(Prepared &p);
     // Runs a read under the connection's client rules, as query() does: prepares, binds, steps
@@ -48,6 +52,14 @@ protected:
 
 private:
     void describe(Prepared &p);
+    // exec(), query() and read() for either kind of parameters.
+    template <class Params>
+    qint64 execWith(const QString &sql, const Params &params);
+    template <class Params>
+    Result queryWith(const QString &sql, const Params &params);
+    template <class Params>
+    void readWith(const QString &sql, const Params &params,
+                  const std::function<void(Prepared &p, bool row)> &rows);
     static int authorize(void *self, int action, const char *a, const char *b, const char *db,
                          const char *trigger);
     // Sets the rules the authorizer applies while one statement is prepared and run.

@@ -2,6 +2,7 @@
 // data set, and refusal of malformed input.
 #include "DataFixture.h"
 
+#include "platform/data/PackedDelta.h"
 #include "platform/data/PacketWriter.h"
 
 #include <QJsonArray>
@@ -65,6 +66,58 @@ Delta everyKindDelta()
     return d;
 }
 
+// A delta as the server reads it: each value through the typed reader of its field's type, or
+// through the generic one.
+Delta unpacked(const PackedDelta &p, bool generic = false)
+{
+    const auto typed = [&](int row, PackedDelta::Side side, int i) -> QVariant {
+        if (p.isNull(row, side, i))
+            return QVariant();
+        switch (p.fields()[i].type) {
+        case FieldType::Int64:
+            return QVariant::fromValue<qlonglong>(p.integer(row, side, i));
+        case FieldType::Boolean:
+            return p.integer(row, side, i) != 0;
+        case FieldType::Currency:
+            return QVariant::fromValue(p.currency(row, side, i));
+        case FieldType::Float:
+            return p.real(row, side, i);
+        case FieldType::Blob:
+            return p.blob(row, side, i).toByteArray();
+        case FieldType::String:
+        case FieldType::Memo: {
+            const QByteArrayView units = p.utf16(row, side, i);
+            QString s;
+            for (qsizetype k = 0; k + 1 < units.size(); k += 2)
+                s += QChar(char16_t(quint8(units[k]) | quint8(units[k + 1]) << 8));
+            return s;
+        }
+        default:
+            return int(p.integer(row, side, i));
+        }
+    };
+    const auto valueAt = [&](int row, PackedDelta::Side side, int i) {
+        return generic ? p.value(row, side, i) : typed(row, side, i);
+    };
+    Delta d;
+    d.fields = p.fields();
+    for (int row = 0; row < p.rowCount(); ++row) {
+        DeltaRow r;
+        r.kind = p.kind(row);
+        r.rowId = p.rowId(row);
+        for (int i = 0; i < d.fields.size(); ++i) {
+            if (r.kind == UpdateKind::Modify && p.isChanged(row, i))
+                r.changed << i;
+            if (r.kind != UpdateKind::Insert)
+                r.original << valueAt(row, PackedDelta::Original, i);
+            if (r.kind != UpdateKind::Delete)
+                r.current << valueAt(row, PackedDelta::Current, i);
+        }
+        d.rows << r;
+    }
+    return d;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edits)
@@ -123,15 +176,24 @@ void TestDataPacket::packetRoundTrip()
 
 void TestDataPacket::deltaRoundTrip_data()
 {
-    packetRoundTrip_data();
+    QTest::addColumn<bool>("json");
+    // Read as the server reads it: indexed in the bytes, each value read where it lies (0: no,
+    // 1: by its type's reader, 2: by the generic one).
+    QTest::addColumn<int>("packed");
+    QTest::newRow("binary") << false << 0;
+    QTest::newRow("json") << true << 0;
+    QTest::newRow("binary, packed, typed") << false << 1;
+    QTest::newRow("binary, packed, generic") << false << 2;
 }
 
 void TestDataPacket::deltaRoundTrip()
 {
     QFETCH(bool, json);
+    QFETCH(int, packed);
     const Delta d = everyKindDelta();
-    const Delta back =
-        json ? Delta::fromJsonBytes(d.toJsonBytes()) : Delta::fromBinary(d.toBinary());
+    const Delta back = packed ? unpacked(PackedDelta::fromBinary(d.toBinary()), packed == 2)
+                       : json ? Delta::fromJsonBytes(d.toJsonBytes())
+                              : Delta::fromBinary(d.toBinary());
     QCOMPARE(back.fields, d.fields);
     QCOMPARE(back.rows.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -188,9 +250,11 @@ void TestDataPacket::modifiedRowKeepsEachValue()
     // The same change twice, the second field left as it was, so that each row reads both ways.
     DeltaRow mod{UpdateKind::Modify, {1, before, after}, {1, after, after}, {1}, 3};
     d.rows << mod << mod;
-    const Delta back = Delta::fromBinary(d.toBinary());
-    QCOMPARE(back.rows.size(), 2);
-    for (const DeltaRow &r : back.rows) {
+    const Delta read = Delta::fromBinary(d.toBinary());
+    const PackedDelta packed = PackedDelta::fromBinary(d.toBinary());
+    const QList<DeltaRow> rows = read.rows + unpacked(packed).rows + unpacked(packed, true).rows;
+    QCOMPARE(rows.size(), 6);
+    for (const DeltaRow &r : rows) {
         QCOMPARE(r.changed, QList<int>{1});
         for (int i = 0; i < 3; ++i) {
             for (const auto &[got, sent] : {std::pair{r.original[i], mod.original[i]},
@@ -568,8 +632,12 @@ void TestDataPacket::truncatedBinaryIsRefused()
     const QByteArray delta = everyKindDelta().toBinary();
     for (int n = 0; n < packet.size(); ++n)
         QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(packet.left(n)));
-    for (int n = 0; n < delta.size(); ++n)
+    for (int n = 0; n < delta.size(); ++n) {
         QVERIFY_THROWS_EXCEPTION(DataError, Delta::fromBinary(delta.left(n)));
+        QVERIFY_THROWS_EXCEPTION(DataError, PackedDelta::fromBinary(delta.left(n)));
+    }
+    QVERIFY_THROWS_EXCEPTION(DataError, PackedDelta::fromBinary(delta + 'x'));
+    QVERIFY_THROWS_EXCEPTION(DataError, PackedDelta::fromBinary(packet));
     QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(packet + 'x'));
     QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromBinary(delta));
     // A huge declared count does not allocate before it fails.

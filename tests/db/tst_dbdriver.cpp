@@ -176,6 +176,78 @@ private slots:
         }
     }
 
+    // Typed parameters (the resolver's) store and find what the same QVariant parameters do,
+    // on each engine; texts and bytes are bound from where they lie.
+    void typedParameters_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer") << QStringLiteral("I")
+                                 << QVariant::fromValue<qlonglong>(-5000000000);
+        QTest::newRow("money") << QStringLiteral("M")
+                               << QVariant::fromValue(Currency::fromRaw(-12345678901));
+        QTest::newRow("real") << QStringLiteral("R") << QVariant(0.125);
+        QTest::newRow("arabic text")
+            << QStringLiteral("S") << QVariant(QStringLiteral("سكر 'ممتاز'"));
+        QTest::newRow("empty text") << QStringLiteral("S") << QVariant(QStringLiteral(""));
+        QTest::newRow("bytes") << QStringLiteral("B") << QVariant(QByteArray("\x00\x01\xff", 3));
+        QTest::newRow("empty bytes") << QStringLiteral("B") << QVariant(QByteArray(""));
+        QTest::newRow("null") << QStringLiteral("S") << QVariant();
+    }
+    void typedParameters()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, I BIGINT, M ") + sql.moneyType()
+               + QStringLiteral(", R FLOAT, S VARCHAR(50), B ") + sql.blobType()
+               + QStringLiteral(")"));
+        // The value as its typed parameter; a text as UTF-16 little-endian bytes, kept here.
+        QByteArray units;
+        TypedParam p;
+        switch (value.isValid() ? value.metaType().id() : QMetaType::UnknownType) {
+        case QMetaType::UnknownType:
+            break;
+        case QMetaType::LongLong:
+            p = TypedParam::fromInteger(value.toLongLong());
+            break;
+        case QMetaType::Double:
+            p = TypedParam::fromReal(value.toDouble());
+            break;
+        case QMetaType::QString:
+            for (const QChar ch : value.toString())
+                units += char(ch.unicode() & 0xff), units += char(ch.unicode() >> 8);
+            p = TypedParam::fromUtf16le(QByteArrayView(units.constData(), units.size()));
+            break;
+        case QMetaType::QByteArray:
+            units = value.toByteArray();
+            p = TypedParam::fromBytes(units);
+            break;
+        default:
+            p = TypedParam::fromMoney(value.value<Currency>());
+            break;
+        }
+        const QString insert =
+            QStringLiteral("INSERT INTO T (Id, ") + column + QStringLiteral(") VALUES (?, ?)");
+        const TypedParam typed[] = {TypedParam::fromInteger(1), p};
+        QCOMPARE(c.execTyped(insert, typed), 1);
+        c.exec(insert, {2, value});
+        const Result r =
+            c.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM T ORDER BY Id"));
+        QCOMPARE(r.rowCount(), 2);
+        QCOMPARE(r.isNull(0, 0), !value.isValid());
+        QCOMPARE(r.value(0, 0), r.value(1, 0));
+        if (!value.isValid())
+            return;
+        // The same parameter finds both rows again.
+        const Result found = c.queryTyped(QStringLiteral("SELECT Id FROM T WHERE ") + column
+                                              + QStringLiteral(" = ? ORDER BY Id"),
+                                          std::span(&p, 1));
+        QCOMPARE(found.rowCount(), 2);
+    }
+
     void placeholdersAndLiterals()
     {
         NV_TEST_DATABASE(db);

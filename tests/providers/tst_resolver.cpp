@@ -372,6 +372,13 @@ void TestResolver::onlyTheBaseTableIsWritten()
     const ApplyResult refused = providers::applyDelta(c, client.source, forged);
     QVERIFY(!refused.applied);
     QCOMPARE(refused.errors.value(0).message, QStringLiteral("Field 'Password' not found"));
+    // A changed field the delta does not have refuses it whole, as on the wire.
+    forged.fields[1].name = QStringLiteral("Name_a");
+    forged.rows[0].changed = {1, 7};
+    const ApplyResult malformed = providers::applyDelta(c, client.source, forged);
+    QVERIFY(!malformed.applied);
+    QCOMPARE(malformed.errors.value(0).deltaRow, -1);
+    QVERIFY(dump(c).startsWith(u"1|Hacked|"));
 }
 
 void TestResolver::dataSetThroughProvider()
@@ -427,37 +434,69 @@ void TestResolver::rowsSharingOneStatement_data()
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<bool>("applied");
     QTest::addColumn<QString>("after");
+    // A column the client's rules hide; the rules apply to the save when one is named.
+    QTest::addColumn<QString>("hidden");
     const QString base = original + QStringLiteral(" 4|Date|2.5|-|0 5|Fig|2.1234|-|1");
     QTest::newRow("NULL and values through one statement")
         << QStringList{"1 Price -", "2 Price 7", "3 Price 8", "4 Price -"} << QString() << true
         << QStringLiteral("1|Apple|-|20240101|1 2|شركة النور|7|20240311|0 3|Banana|8|-|1 "
-                          "4|Date|-|-|0 5|Fig|2.1234|-|1");
+                          "4|Date|-|-|0 5|Fig|2.1234|-|1")
+        << QString();
     QTest::newRow("a row of another shape between")
         << QStringList{"1 Name_a x1", "2 Flag 5", "3 Name_a x3", "5 Name_a x5"} << QString()
         << true
         << QStringLiteral("1|x1|10.5|20240101|1 2|شركة النور|123456789.1234|20240311|5 "
-                          "3|x3|-|-|1 4|Date|2.5|-|0 5|x5|2.1234|-|1");
+                          "3|x3|-|-|1 4|Date|2.5|-|0 5|x5|2.1234|-|1")
+        << QString();
     QTest::newRow("deletes and an update")
         << QStringList{"x 1", "x 3", "4 Name_a w"} << QString() << true
         << QStringLiteral("2|شركة النور|123456789.1234|20240311|0 4|w|2.5|-|0 "
-                          "5|Fig|2.1234|-|1");
+                          "5|Fig|2.1234|-|1")
+        << QString();
     QTest::newRow("a changed row in the middle rolls back all")
         << QStringList{"1 Name_a y1", "2 Name_a y2", "3 Name_a y3"}
         << QStringLiteral("UPDATE Items SET Name_a = 'other' WHERE Item_id = 2") << false
-        << QString(base).replace(QStringLiteral("شركة النور"), QStringLiteral("other"));
+        << QString(base).replace(QStringLiteral("شركة النور"), QStringLiteral("other"))
+        << QString();
     QTest::newRow("an existing key in the middle of inserts")
-        << QStringList{"+ 6 n6", "+ 2 dup", "+ 7 n7"} << QString() << false << base;
+        << QStringList{"+ 6 n6", "+ 2 dup", "+ 7 n7"} << QString() << false << base << QString();
     // Money stored with more decimals than it is read with is found by its four decimals...
     QTest::newRow("money found at four decimals")
         << QStringList{"5 Price 3", "4 Price 3"} << QString() << true
         << QString(base)
                .replace(QStringLiteral("2.5|"), QStringLiteral("3|"))
-               .replace(QStringLiteral("2.1234"), QStringLiteral("3"));
+               .replace(QStringLiteral("2.1234"), QStringLiteral("3"))
+        << QString();
     // ...and one another user moved past them is a conflict.
     QTest::newRow("money changed at the fourth decimal")
         << QStringList{"4 Price 3", "5 Price 3"}
         << QStringLiteral("UPDATE Items SET Price = 2.12346 WHERE Item_id = 5") << false
-        << QString(base).replace(QStringLiteral("2.1234"), QStringLiteral("2.1235"));
+        << QString(base).replace(QStringLiteral("2.1234"), QStringLiteral("2.1235")) << QString();
+    QTest::newRow("texts, dates and NULL originals")
+        << QStringList{"1 Name_a نور", "2 Name_a x", "3 Trans_date 20240501",
+                       "4 Trans_date 20240502", "1 Trans_date -"}
+        << QString() << true
+        << QStringLiteral("1|نور|10.5|-|1 2|x|123456789.1234|20240311|0 3|Banana|-|20240501|1 "
+                          "4|Date|2.5|20240502|0 5|Fig|2.1234|-|1")
+        << QString();
+    QTest::newRow("inserts and a delete")
+        << QStringList{"+ 6 ستة", "+ 7 n7", "x 5"} << QString() << true
+        << QString(base).replace(QStringLiteral(" 5|Fig|2.1234|-|1"),
+                                 QStringLiteral(" 6|ستة|-|-|- 7|n7|-|-|-"))
+        << QString();
+    QTest::newRow("a delete of a row another user removed")
+        << QStringList{"x 4", "x 5"} << QStringLiteral("DELETE FROM Items WHERE Item_id = 5")
+        << false << QString(base).remove(QStringLiteral(" 5|Fig|2.1234|-|1")) << QString();
+    // A column the rules hide is never written, whatever else the delta holds...
+    QTest::newRow("a hidden column refused")
+        << QStringList{"1 Name_a z", "2 Flag 9", "3 Name_a w"} << QString() << false << base
+        << QStringLiteral("Flag");
+    // ...while the rows that leave it alone are written under the same rules.
+    QTest::newRow("the other columns under the rules")
+        << QStringList{"1 Name_a z", "+ 6 n6", "x 3"} << QString() << true
+        << QStringLiteral("1|z|10.5|20240101|1 2|شركة النور|123456789.1234|20240311|0 "
+                          "4|Date|2.5|-|0 5|Fig|2.1234|-|1 6|n6|-|-|-")
+        << QStringLiteral("Flag");
 }
 
 // A delta's rows of one kind and shape run one statement again and again: NULLs and values,
@@ -468,6 +507,7 @@ void TestResolver::rowsSharingOneStatement()
     QFETCH(QString, meanwhile);
     QFETCH(bool, applied);
     QFETCH(QString, after);
+    QFETCH(QString, hidden);
     NV_TEST_DATABASE(db);
     db::Connection &c = db.connection();
     createItems(c);
@@ -491,9 +531,20 @@ void TestResolver::rowsSharingOneStatement()
     }
     if (!meanwhile.isEmpty())
         c.exec(meanwhile);
+    db::ClientRules rules;
+    rules.hiddenColumns.insert(QStringLiteral("items"), {hidden.toLower()});
+    rules.refusal = QStringLiteral("refused");
+    if (c.engine() == db::Engine::PostgreSQL)
+        rules.role = c.query(QStringLiteral("SELECT current_user")).value(0, 0).toString();
+    std::optional<db::ClientSqlScope> scope;
+    if (!hidden.isEmpty())
+        scope.emplace(c, rules);
     const ApplyResult r = client.apply(c, -1);
+    scope.reset();
     QCOMPARE(r.applied, applied);
     QCOMPARE(r.errors.size(), applied ? 0 : 1);
+    if (!hidden.isEmpty() && !applied)
+        QCOMPARE(r.errors[0].message, rules.refusal);
     QCOMPARE(dump(c), after);
     QCOMPARE(client.ds.changeCount(), applied ? 0 : int(edits.size()));
 }

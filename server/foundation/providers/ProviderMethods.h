@@ -54,6 +54,15 @@ SqlProvider &providerOrThrow(const ProviderHooks<C> &hooks, C &self, const QStri
     return *p;
 }
 
+// A delta argument as the resolver reads it: a TCP stream indexed where it lies, JSON read
+// into values and packed. Throws data::DataError.
+inline data::PackedDelta packedDelta(const rpc::Value &value)
+{
+    if (value.kind() == rpc::Kind::Stream)
+        return data::PackedDelta::fromBinary(value.toStream().data());
+    return data::PackedDelta::of(remotedata::deltaFromValue(value));
+}
+
 } // namespace detail
 
 template <class C>
@@ -75,7 +84,7 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
                    SqlProvider &p = detail::providerOrThrow(hooks, self, name);
                    data::ApplyResult r;
                    try {
-                       r = p.applyUpdates(remotedata::deltaFromValue(delta),
+                       r = p.applyUpdates(detail::packedDelta(delta),
                                           {maxErrors, self.session().clientIsArabic()});
                    } catch (const data::DataError &e) {
                        throw rpc::Error(e.message());

@@ -2,13 +2,14 @@
 
 #include "platform/db/Dialect.h"
 
-#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace norvane::providers {
 
 using data::ApplyResult;
-using data::DeltaRow;
 using data::FieldType;
+using data::PackedDelta;
 using data::UpdateKind;
 
 namespace {
@@ -24,23 +25,25 @@ struct Target {
     QString column; // quoted
     QString name;   // the field name, for answered values
     bool key;
-    FieldType type;
-    bool hidden; // a column the client's rules keep from it (a password)
+    FieldType type; // the provider's: how the column is compared
+    FieldType sent; // the delta's: the form its values are read in
+    bool hidden;    // a column the client's rules keep from it (a password)
 };
 
 class Plan
 {
 public:
-    Plan(db::Connection &conn, const QList<data::FieldDef> &source, const data::Delta &delta,
+    Plan(db::Connection &conn, const QList<data::FieldDef> &source, const PackedDelta &delta,
          bool arabic)
-        : m_conn(conn), m_dialect(conn.engine()), m_arabic(arabic)
+        : m_conn(conn), m_delta(delta), m_dialect(conn.engine()), m_arabic(arabic)
     {
         m_table = baseTableOf(source);
         if (m_table.isEmpty())
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
                                  QStringLiteral("Unable to resolve records: no table to update")));
-        for (int i = 0; i < delta.fields.size(); ++i) {
-            const QString &name = delta.fields[i].name;
+        const QList<data::FieldDef> &fields = delta.fields();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString &name = fields[i].name;
             const data::FieldDef *src = nullptr;
             for (const data::FieldDef &s : source)
                 if (s.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -51,38 +54,45 @@ public:
             if (src->table.compare(m_table, Qt::CaseInsensitive) != 0 || src->column.isEmpty())
                 continue;
             const db::ClientRules *rules = conn.clientRules();
-            m_targets << Target{i,         m_dialect.quoteIdentifier(src->column),
-                                src->name, src->key,
-                                src->type, rules && rules->isHidden(m_table, src->column)};
+            m_targets << Target{i,
+                                m_dialect.quoteIdentifier(src->column),
+                                src->name,
+                                src->key,
+                                src->type,
+                                fields[i].type,
+                                rules && rules->isHidden(m_table, src->column)};
             m_hasKey = m_hasKey || src->key;
         }
         if (m_targets.isEmpty())
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
                                  QStringLiteral("Unable to resolve records: no table to update")));
         m_quotedTable = m_dialect.quoteIdentifier(m_table);
+        // A row binds at most each value and each original twice.
+        m_params.reserve(size_t(m_targets.size()) * 3);
     }
 
     // Applies one row; answers the values the server set, if any.
-    void apply(const DeltaRow &row, int deltaRow, ApplyResult &result)
+    void apply(int row, ApplyResult &result)
     {
-        for (const Target &t : m_targets) {
-            const bool writes = row.kind == UpdateKind::Insert
-                                    ? cell(row.current, t.index).isValid()
-                                    : row.kind == UpdateKind::Modify && row.isChanged(t.index);
-            if (t.hidden && writes)
-                throw db::Error(m_conn.clientRules()->refusal, "42501");
+        const Statement &st = statement(row);
+        if (st.refused)
+            throw db::Error(m_conn.clientRules()->refusal, "42501");
+        if (st.text.isEmpty())
+            return; // an edit of columns this provider does not write
+        m_params.clear();
+        for (const auto &[t, side] : st.values)
+            m_params.push_back(param(row, side, *t));
+        if (st.generated) {
+            // The engine numbers the key: the client takes the number.
+            const db::Result r = m_conn.queryTyped(st.text, m_params);
+            if (r.rowCount() == 1)
+                result.updatedValues
+                    << ApplyResult::RowValues{row, {st.generated->name}, {r.value(0, 0)}};
+            return;
         }
-        switch (row.kind) {
-        case UpdateKind::Insert:
-            insert(row, deltaRow, result);
-            break;
-        case UpdateKind::Modify:
-            update(row);
-            break;
-        case UpdateKind::Delete:
-            remove(row);
-            break;
-        }
+        const qint64 affected = m_conn.execTyped(st.text, m_params);
+        if (m_delta.kind(row) != UpdateKind::Insert && affected != 1)
+            throw Conflict{changedMessage()};
     }
 
     QString changedMessage() const
@@ -92,10 +102,27 @@ public:
     }
 
 private:
-    // The key, plus the original values of the changed fields (all fields without a key).
-    bool locates(const Target &t, const DeltaRow &row) const
+    // The statement of one shape of row, with the values it binds in their order.
+    struct Statement {
+        QString text; // empty: nothing to write
+        std::vector<std::pair<const Target *, PackedDelta::Side>> values;
+        const Target *generated = nullptr; // an insert's key the engine numbers
+        bool refused = false;              // writes a column the client's rules hide
+    };
+
+    bool hasCurrent(int row, const Target &t) const
     {
-        return m_hasKey ? (t.key || row.isChanged(t.index))
+        return !m_delta.isNull(row, PackedDelta::Current, t.index);
+    }
+    bool hasOriginal(int row, const Target &t) const
+    {
+        return !m_delta.isNull(row, PackedDelta::Original, t.index);
+    }
+
+    // The key, plus the original values of the changed fields (all fields without a key).
+    bool locates(const Target &t, int row) const
+    {
+        return m_hasKey ? (t.key || m_delta.isChanged(row, t.index))
                         : (t.type != FieldType::Float && t.type != FieldType::Blob);
     }
 
@@ -103,164 +130,135 @@ private:
     // that a REAL column of SQLite matches the exact value read from it. The plain comparison
     // comes first: a value stored exactly as the client sends it (what this program writes)
     // matches without rounding every row's value through text.
-    QString locateText(const DeltaRow &row) const
+    void locate(int row, Statement &st) const
     {
         QStringList where;
         for (const Target &t : m_targets) {
             if (!locates(t, row))
                 continue;
-            if (!cell(row.original, t.index).isValid())
+            if (!hasOriginal(row, t)) {
                 where << t.column + QStringLiteral(" IS NULL");
-            else if (t.type == FieldType::Currency)
+                continue;
+            }
+            st.values.emplace_back(&t, PackedDelta::Original);
+            if (t.type == FieldType::Currency) {
                 where << u'(' + t.column + QStringLiteral(" = ? OR ROUND(") + t.column
                              + QStringLiteral(", 4) = ?)");
-            else
+                st.values.emplace_back(&t, PackedDelta::Original);
+            } else {
                 where << t.column + QStringLiteral(" = ?");
-        }
-        return where.join(QStringLiteral(" AND "));
-    }
-
-    void locateParams(const DeltaRow &row, QVariantList &params) const
-    {
-        for (const Target &t : m_targets) {
-            if (!locates(t, row))
-                continue;
-            const QVariant &v = cell(row.original, t.index);
-            if (!v.isValid())
-                continue;
-            params << v;
-            if (t.type == FieldType::Currency)
-                params << v;
-        }
-    }
-
-    void expectOne(qint64 affected)
-    {
-        if (affected != 1)
-            throw Conflict{changedMessage()};
-    }
-
-    void insert(const DeltaRow &row, int deltaRow, ApplyResult &result)
-    {
-        const Target *generated = nullptr;
-        int keys = 0;
-        QVariantList &params = freshParams();
-        for (const Target &t : m_targets) {
-            const QVariant &v = cell(row.current, t.index);
-            if (t.key) {
-                ++keys;
-                if (!v.isValid() && isIntegerType(t.type))
-                    generated = &t;
             }
-            if (v.isValid())
-                params << v;
         }
-        if (generated && keys != 1)
-            generated = nullptr;
-        const QString &sql = statement(u'I', row, [&]() -> QString {
+        st.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    }
+
+    Statement makeStatement(int row) const
+    {
+        Statement st;
+        switch (m_delta.kind(row)) {
+        case UpdateKind::Insert: {
             QStringList cols, marks;
+            int keys = 0;
             for (const Target &t : m_targets) {
-                if (!cell(row.current, t.index).isValid())
+                const bool has = hasCurrent(row, t);
+                if (t.key) {
+                    ++keys;
+                    if (!has && isIntegerType(t.type))
+                        st.generated = &t;
+                }
+                if (!has)
                     continue;
+                st.refused = st.refused || t.hidden;
                 cols << t.column;
                 marks << QStringLiteral("?");
+                st.values.emplace_back(&t, PackedDelta::Current);
             }
-            QString text = QStringLiteral("INSERT INTO ") + m_quotedTable;
-            text += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                   : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                                         + QStringLiteral(") VALUES (")
-                                         + marks.join(QStringLiteral(", ")) + u')';
-            if (generated)
-                text += QStringLiteral(" RETURNING ") + generated->column;
-            return text;
-        });
-        if (generated) {
-            // The engine numbers the key: the client takes the number.
-            const db::Result r = m_conn.query(sql, params);
-            if (r.rowCount() == 1)
-                result.updatedValues
-                    << ApplyResult::RowValues{deltaRow, {generated->name}, {r.value(0, 0)}};
-            return;
+            if (keys != 1)
+                st.generated = nullptr;
+            st.text = QStringLiteral("INSERT INTO ") + m_quotedTable;
+            st.text += cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                      : QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                                            + QStringLiteral(") VALUES (")
+                                            + marks.join(QStringLiteral(", ")) + u')';
+            if (st.generated)
+                st.text += QStringLiteral(" RETURNING ") + st.generated->column;
+            break;
         }
-        m_conn.exec(sql, params);
+        case UpdateKind::Modify: {
+            QStringList sets;
+            for (const Target &t : m_targets) {
+                if (!m_delta.isChanged(row, t.index))
+                    continue;
+                st.refused = st.refused || t.hidden;
+                sets << t.column + QStringLiteral(" = ?");
+                st.values.emplace_back(&t, PackedDelta::Current);
+            }
+            if (sets.isEmpty())
+                break;
+            st.text = QStringLiteral("UPDATE ") + m_quotedTable + QStringLiteral(" SET ")
+                      + sets.join(QStringLiteral(", "));
+            locate(row, st);
+            break;
+        }
+        case UpdateKind::Delete:
+            st.text = QStringLiteral("DELETE FROM ") + m_quotedTable;
+            locate(row, st);
+            break;
+        }
+        return st;
     }
 
-    void update(const DeltaRow &row)
+    // A value of the delta as a parameter, read in the form its field holds it in (the value a
+    // QVariant of Delta::fromBinary would bind).
+    db::TypedParam param(int row, PackedDelta::Side side, const Target &t) const
     {
-        QVariantList &params = freshParams();
-        for (const Target &t : m_targets)
-            if (row.isChanged(t.index))
-                params << cell(row.current, t.index);
-        if (params.isEmpty())
-            return;
-        locateParams(row, params);
-        expectOne(m_conn.exec(statement(u'U', row,
-                                        [&]() -> QString {
-                                            QStringList sets;
-                                            for (const Target &t : m_targets)
-                                                if (row.isChanged(t.index))
-                                                    sets << t.column + QStringLiteral(" = ?");
-                                            return QStringLiteral("UPDATE ") + m_quotedTable
-                                                   + QStringLiteral(" SET ")
-                                                   + sets.join(QStringLiteral(", "))
-                                                   + QStringLiteral(" WHERE ") + locateText(row);
-                                        }),
-                              params));
+        using db::TypedParam;
+        if (m_delta.isNull(row, side, t.index))
+            return TypedParam::null();
+        switch (t.sent) {
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Int64:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::Boolean:
+            return TypedParam::fromInteger(m_delta.integer(row, side, t.index));
+        case FieldType::Currency:
+            return TypedParam::fromMoney(m_delta.currency(row, side, t.index));
+        case FieldType::Float:
+            return TypedParam::fromReal(m_delta.real(row, side, t.index));
+        case FieldType::Blob:
+            return TypedParam::fromBytes(m_delta.blob(row, side, t.index));
+        default:
+            return TypedParam::fromUtf16le(m_delta.utf16(row, side, t.index));
+        }
     }
 
-    void remove(const DeltaRow &row)
+    // The statement of a row. Rows of one kind that write the same columns and have NULLs in
+    // the same places share one statement, made (and checked against the rules) once; the
+    // same text object goes to the connection for each of them, which finds its prepared
+    // statement again without building anything. A run of rows of one shape does not even
+    // look the statement up here.
+    const Statement &statement(int row)
     {
-        QVariantList &params = freshParams();
-        locateParams(row, params);
-        expectOne(m_conn.exec(statement(u'D', row,
-                                        [&]() -> QString {
-                                            return QStringLiteral("DELETE FROM ") + m_quotedTable
-                                                   + QStringLiteral(" WHERE ") + locateText(row);
-                                        }),
-                              params));
-    }
-
-    // A row's value of a field; NULL past the end of a short row.
-    static const QVariant &cell(const data::Row &values, int index)
-    {
-        static const QVariant null;
-        return index < values.size() ? values[index] : null;
-    }
-
-    // The parameter list, emptied; its storage serves every row.
-    QVariantList &freshParams()
-    {
-        m_params.clear();
-        return m_params;
-    }
-
-    // The statement of a row: rows of one kind that change the same fields and have NULLs in the
-    // same places share one text, made once. The same text object goes to the connection for
-    // every such row, which finds its prepared statement again without building anything; a run
-    // of rows of one shape does not even look the text up here.
-    template <class Make>
-    const QString &statement(char16_t kind, const DeltaRow &row, Make make)
-    {
-        m_shape.resize(m_targets.size() + 1);
-        QChar *shape = m_shape.data();
-        shape[0] = QChar(kind);
+        const UpdateKind kind = m_delta.kind(row);
+        m_shape.resize(size_t(m_targets.size()) + 1);
+        m_shape[0] = char('0' + int(kind));
         for (qsizetype i = 0; i < m_targets.size(); ++i) {
-            const int index = m_targets[i].index;
-            const int bits = kind == u'I' ? (cell(row.current, index).isValid() ? 1 : 0)
-                                          : (row.isChanged(index) ? 1 : 0)
-                                                + (cell(row.original, index).isValid() ? 0 : 2);
-            shape[i + 1] = QChar(char16_t(u'0' + bits));
+            const Target &t = m_targets[i];
+            const int bits = kind == UpdateKind::Insert ? (hasCurrent(row, t) ? 1 : 0)
+                                                        : (m_delta.isChanged(row, t.index) ? 1 : 0)
+                                                              + (hasOriginal(row, t) ? 0 : 2);
+            m_shape[size_t(i) + 1] = char('0' + bits);
         }
-        if (m_last && QStringView(m_shape) == QStringView(m_lastShape))
+        if (m_last && m_shape == m_lastShape)
             return *m_last;
         auto it = m_statements.find(m_shape);
         if (it == m_statements.end())
-            it = m_statements.insert(m_shape, make());
-        // Copied, not shared, so that the next row's shape is built without an allocation.
-        m_lastShape.resize(m_shape.size());
-        std::copy(m_shape.cbegin(), m_shape.cend(), m_lastShape.begin());
-        m_last = &*it; // stays valid until the next insert, which sets it again
-        return *it;
+            it = m_statements.emplace(m_shape, makeStatement(row)).first;
+        m_lastShape = m_shape; // into the storage it has: no allocation after the first
+        m_last = &it->second;  // a node's value stays where it is
+        return *m_last;
     }
 
 public:
@@ -270,17 +268,19 @@ public:
 
 private:
     db::Connection &m_conn;
+    const PackedDelta &m_delta;
     db::Dialect m_dialect;
     bool m_arabic;
     QString m_table;
     QString m_quotedTable;
     QList<Target> m_targets;
     bool m_hasKey = false;
-    QHash<QString, QString> m_statements;
-    QString m_shape;
-    QString m_lastShape;
-    const QString *m_last = nullptr;
-    QVariantList m_params;
+    std::unordered_map<std::string, Statement> m_statements;
+    std::string m_shape;
+    std::string m_lastShape;
+    const Statement *m_last = nullptr;
+    // The parameters of the row at hand; the storage serves every row.
+    std::vector<db::TypedParam> m_params;
 };
 
 int codeOf(const db::Error &e)
@@ -307,8 +307,23 @@ QString baseTableOf(const QList<data::FieldDef> &source)
 ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
                        const data::Delta &delta, const ResolveOptions &options)
 {
+    PackedDelta packed;
+    try {
+        packed = PackedDelta::of(delta);
+    } catch (const data::DataError &e) {
+        // Changed-field numbers past the fields: refused as a whole, like a delta not planned.
+        ApplyResult result;
+        result.errors << ApplyResult::RowError{-1, 2, e.message()};
+        return result;
+    }
+    return applyDelta(conn, source, packed, options);
+}
+
+ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
+                       const PackedDelta &delta, const ResolveOptions &options)
+{
     ApplyResult result;
-    if (delta.rows.isEmpty()) {
+    if (delta.isEmpty()) {
         result.applied = true;
         return result;
     }
@@ -317,11 +332,11 @@ ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source
         db::Transaction tx(conn);
         // Rows get their own savepoint only when errors are collected past the first one.
         const bool savepoints = options.maxErrors != 0;
-        for (int i = 0; i < delta.rows.size(); ++i) {
+        for (int i = 0; i < delta.rowCount(); ++i) {
             if (savepoints)
                 conn.begin();
             try {
-                plan.apply(delta.rows[i], i, result);
+                plan.apply(i, result);
                 if (savepoints)
                     conn.commit();
                 continue;

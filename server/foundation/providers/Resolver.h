@@ -7,6 +7,7 @@
 // its query, with their origins) decide which table and columns are written: names in the delta
 // only select among them.
 #include "platform/data/DataPacket.h"
+#include "platform/data/PackedDelta.h"
 #include "platform/db/Connection.h"
 
 namespace norvane::providers {
@@ -22,7 +23,11 @@ struct ResolveOptions {
 // The error code of a row that no longer matches its original values.
 inline constexpr int RecordChangedCode = 1;
 
-// Applies the delta. `source` is the provider's field definitions (its query's columns).
+// Applies the delta. `source` is the provider's field definitions (its query's columns). The
+// values are bound from the delta's bytes as they are.
+data::ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
+                             const data::PackedDelta &delta, const ResolveOptions &options = {});
+// The same for a delta held as values (packed first).
 data::ApplyResult applyDelta(db::Connection &conn, const QList<data::FieldDef> &source,
                              const data::Delta &delta, const ResolveOptions &options = {});
 

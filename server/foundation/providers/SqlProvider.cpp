@@ -4,6 +4,18 @@
 
 namespace norvane::providers {
 
+namespace {
+
+// An apply refused as a whole, before any row.
+data::ApplyResult refused(const QString &message)
+{
+    data::ApplyResult r;
+    r.errors << data::ApplyResult::RowError{-1, 2, message};
+    return r;
+}
+
+} // namespace
+
 void SqlProvider::setCommandText(const QString &sql)
 {
     if (sql != m_commandText)
@@ -26,30 +38,39 @@ QByteArray SqlProvider::getRecordsBinary()
     return bytes;
 }
 
-data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
+data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
                                             const ResolveOptions &options)
 {
     if (m_fields.isEmpty()) {
         try {
             m_fields = db::fieldDefsOf(m_conn->query(m_commandText));
         } catch (const db::Error &e) {
-            data::ApplyResult r;
-            r.errors << data::ApplyResult::RowError{-1, 2, e.message()};
-            return r;
+            return refused(e.message());
         }
     }
     if (!m_deltaCheck)
         return applyDelta(*m_conn, m_fields, delta, options);
-    data::Delta checked = delta;
+    // The check reads and fills values: it gets the delta as values.
+    data::Delta checked = data::Delta::fromBinary(delta.bytes());
     try {
         m_deltaCheck(baseTableOf(m_fields), checked);
     } catch (const db::Error &e) {
-        data::ApplyResult r;
-        r.errors << data::ApplyResult::RowError{-1, 2, e.message()};
-        return r;
+        return refused(e.message());
     }
     db::ServerAuthorityScope own(*m_conn);
     return applyDelta(*m_conn, m_fields, checked, options);
+}
+
+data::ApplyResult SqlProvider::applyUpdates(const data::Delta &delta,
+                                            const ResolveOptions &options)
+{
+    data::PackedDelta packed;
+    try {
+        packed = data::PackedDelta::of(delta);
+    } catch (const data::DataError &e) {
+        return refused(e.message()); // changed-field numbers past its fields
+    }
+    return applyUpdates(packed, options);
 }
 
 } // namespace norvane::providers

@@ -27,6 +27,8 @@ public:
     QByteArray getRecordsBinary();
     // Writes a delta of this provider's rows in one transaction (see applyDelta). Without an
     // earlier fetch the query runs first to learn its columns.
+    data::ApplyResult applyUpdates(const data::PackedDelta &delta,
+                                   const ResolveOptions &options = {});
     data::ApplyResult applyUpdates(const data::Delta &delta, const ResolveOptions &options = {});
     // The field definitions of the last fetch; empty before one.
     const QList<data::FieldDef> &fieldDefs() const { return m_fields; }
