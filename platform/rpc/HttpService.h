@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,7 @@ namespace norvane::rpc {
 class HttpSession;
 class GuardedHttpServer;
 struct HttpConnection;
+struct HttpRequestHead;
 
 class HttpService
 {
@@ -41,11 +44,14 @@ public:
     quint16 port() const { return m_port; }
 
 private:
-    void handle(const httplib::Request &req, httplib::Response &res, const QString &className,
-                const QString &method);
+    // Answers the requests for /datasnap/rest/<Class>/<Method> before the library's routes see
+    // them (reading their bodies itself); true when the request was answered.
+    bool route(const httplib::Request &req, httplib::Response &res);
+    void handle(const httplib::Request &req, const HttpRequestHead &head, const std::string &body,
+                httplib::Response &res, const QString &className, const QString &method);
     // Refuses a request before its body is read: a bad length, or a stranger's large body.
-    bool refuseEarly(const httplib::Request &req, httplib::Response &res);
-    std::shared_ptr<HttpSession> acquire(const QString &id);
+    bool refuseEarly(HttpRequestHead &head, httplib::Response &res);
+    std::shared_ptr<HttpSession> acquire(std::string_view id);
     std::shared_ptr<HttpSession> create(const QString &address);
     void release(const std::shared_ptr<HttpSession> &session);
     void reap();
@@ -71,7 +77,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::atomic<bool> m_stopping{false};
-    std::map<QString, std::shared_ptr<HttpSession>> m_sessions;
+    // By session id.
+    using Sessions = std::map<std::string, std::shared_ptr<HttpSession>, std::less<>>;
+    Sessions m_sessions;
     // Accepted sockets waiting for a worker, and those being served.
     std::mutex m_connMutex;
     std::condition_variable m_connWake;
