@@ -12,12 +12,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace httplib {
@@ -78,7 +78,12 @@ private:
     std::condition_variable m_wake;
     std::atomic<bool> m_stopping{false};
     // By session id.
-    using Sessions = std::map<std::string, std::shared_ptr<HttpSession>, std::less<>>;
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    using Sessions =
+        std::unordered_map<std::string, std::shared_ptr<HttpSession>, IdHash, std::equal_to<>>;
     Sessions m_sessions;
     // Accepted sockets waiting for a worker, and those being served.
     std::mutex m_connMutex;

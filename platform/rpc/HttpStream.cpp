@@ -75,6 +75,11 @@ bool HttpStream::is_writable() const
 
 ssize_t HttpStream::read(char *ptr, size_t size)
 {
+    // The library reads a message's head one byte at a time.
+    if (size == 1 && m_inPos < m_in.size()) {
+        *ptr = m_in.at(m_inPos++);
+        return 1;
+    }
     // What was written is the question this read waits for the answer to.
     if (m_inPos == m_in.size() && (!flush() || !fill(m_readDeadline, false)))
         return -1;
