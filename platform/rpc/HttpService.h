@@ -2,9 +2,10 @@
 // The HTTP service: POST /datasnap/rest/<Class>/<Method> with {"_parameters":[...]} answers
 // {"result":[...]}; the session travels in "Pragma: dssession=<id>" (internal to the layer).
 //
-// The library parses requests and writes answers; the service accepts connections itself,
-// serves them on a fixed pool of workers and waits for each request on its own stream, with a
-// deadline for each whole request (headers and body), so slow clients cannot hold the workers.
+// The library parses requests and writes answers; the service routes the methods' requests
+// itself, ahead of the library's routes. It accepts connections itself, serves them on a fixed
+// pool of workers and waits for each request on its own stream, with a deadline for each whole
+// request (headers and body), so slow clients cannot hold the workers.
 // A session that has not logged in holds no thread and no database connection between its
 // calls.
 #include "platform/rpc/ServerCore.h"
@@ -49,7 +50,9 @@ private:
     bool route(const httplib::Request &req, httplib::Response &res);
     void handle(const httplib::Request &req, const HttpRequestHead &head, const std::string &body,
                 httplib::Response &res, const QString &className, const QString &method);
-    // Refuses a request before its body is read: a bad length, or a stranger's large body.
+    // Refuses a request before its body is read: a bad length, a stranger's large body, or a
+    // compressed one; the connection then ends after the answer. Otherwise notes the body's
+    // length in `head`.
     bool refuseEarly(HttpRequestHead &head, httplib::Response &res);
     std::shared_ptr<HttpSession> acquire(std::string_view id);
     std::shared_ptr<HttpSession> create(const QString &address);
