@@ -1,7 +1,7 @@
 #include "platform/rpc/Client.h"
 
 #include "platform/rpc/FrameSocket.h"
-#include "platform/rpc/HttpStream.h"
+#include "platform/rpc/HttpClientConnection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include <netdb.h>
 #include <poll.h>
@@ -22,6 +23,23 @@
 namespace norvane::rpc {
 
 using namespace wire;
+
+namespace {
+// An answer buffer larger than this is let go after its call.
+constexpr size_t keptAnswerBytes = 1024 * 1024;
+
+// A value of an answer as its kind.
+Value valueOfAnswer(const QJsonValue &json, Kind kind)
+{
+    try {
+        return fromJson(json, kind);
+    } catch (const Error &e) {
+        throw ConnectionError(
+            QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
+    }
+}
+
+} // namespace
 
 std::unique_ptr<Client> Client::connectTcp(const QString &host, quint16 port,
                                            std::chrono::milliseconds timeout)
@@ -192,53 +210,48 @@ QList<Value> TcpClient::call(const QString &className, const QString &method,
     }
 }
 
-namespace {
-
-// The library's client on our stream: a request leaves in one send, and its answer is waited
-// for in the receive itself.
-class StreamingHttpClient : public httplib::ClientImpl
-{
-public:
-    using ClientImpl::ClientImpl;
-
-protected:
-    bool process_socket(const Socket &socket,
-                        std::function<bool(httplib::Stream &)> callback) override
-    {
-        const auto limit = [](time_t seconds, time_t micros) {
-            return std::chrono::milliseconds(qint64(seconds) * 1000 + micros / 1000);
-        };
-        HttpStream stream(socket.sock, limit(write_timeout_sec_, write_timeout_usec_));
-        stream.setReadDeadline(QDeadlineTimer(limit(read_timeout_sec_, read_timeout_usec_)));
-        return callback(stream) && stream.flush();
-    }
-};
-
-} // namespace
-
 HttpClient::HttpClient(const QString &host, quint16 port)
-    : m_http(std::make_unique<StreamingHttpClient>(host.toStdString(), port))
+    : m_http(std::make_unique<HttpClientConnection>(host.toStdString(), port)),
+      m_request(std::make_unique<httplib::Request>()),
+      m_response(std::make_unique<httplib::Response>())
 {
     m_http->set_keep_alive(true);
-    // Waits that give up now and then, no send delay (the library also sets that below).
-    m_http->set_socket_options([](socket_t sock) { FrameSocket::prepare(sock); });
     m_http->set_tcp_nodelay(true);
     m_http->set_read_timeout(300, 0);
     m_http->set_connection_timeout(10, 0);
+    // The path's parts are percent-encoded here already.
+    m_http->set_url_encode(false);
+    m_request->method = "POST";
+    m_request->headers.emplace("Content-Type", "application/json");
 }
 
 HttpClient::~HttpClient() = default;
 
 void HttpClient::close()
 {
-    m_sessionId.clear();
+    setSessionId(QString());
     m_connected = false;
-    m_http->stop();
+    m_http->disconnect();
+}
+
+void HttpClient::setHeader(const char *name, const std::string &value)
+{
+    m_request->headers.erase(name);
+    if (!value.empty())
+        m_request->headers.emplace(name, value);
+}
+
+void HttpClient::setSessionId(const QString &id)
+{
+    m_sessionId = id;
+    m_sessionIdBytes = id.toStdString();
+    setHeader("Pragma", id.isEmpty() ? std::string() : "dssession=" + m_sessionIdBytes);
 }
 
 void HttpClient::setBasicAuth(const QString &user, const QString &password)
 {
-    m_authorization = "Basic " + (user + u':' + password).toUtf8().toBase64();
+    setHeader("Authorization",
+              "Basic " + (user + u':' + password).toUtf8().toBase64().toStdString());
 }
 
 void HttpClient::setCallTimeout(std::chrono::seconds timeout)
@@ -252,6 +265,8 @@ void HttpClient::setUrlPath(const QString &path)
     for (const QString &part : path.split(u'/', Qt::SkipEmptyParts))
         parts << QString::fromLatin1(QUrl::toPercentEncoding(part));
     m_urlPath = parts.isEmpty() ? QString() : u'/' + parts.join(u'/');
+    m_pathClass.clear(); // the next call builds its path anew
+    m_pathMethod.clear();
 }
 
 QList<Value> HttpClient::call(const QString &className, const QString &method,
@@ -259,46 +274,81 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
 {
     if (!m_connected)
         throw ConnectionError(QStringLiteral("Not connected"));
-    QJsonArray params, kinds;
+    httplib::Request &req = *m_request;
+    if (req.path.empty() || className != m_pathClass || method != m_pathMethod) {
+        req.path = QString(m_urlPath
+                           + QStringLiteral("/datasnap/rest/%1/%2")
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(className)),
+                                      QString::fromLatin1(QUrl::toPercentEncoding(method))))
+                       .toStdString();
+        m_pathClass = className;
+        m_pathMethod = method;
+    }
     QList<Callback> callbacks;
     for (const Value &v : args) {
-        kinds.append(kindName(v.kind()));
-        if (v.kind() == Kind::Callback) {
-            params.append(callbacks.size());
+        if (v.kind() == Kind::Callback)
             callbacks.append(v.toCallback());
-        } else {
-            params.append(toJson(v));
+    }
+    req.body.clear();
+    appendCallBody(req.body, args);
+    // The library adds the length only when it is missing; a kept one is changed in place.
+    const auto length = req.headers.equal_range("Content-Length");
+    if (length.first != length.second)
+        length.first->second = std::to_string(req.body.size());
+    else
+        req.headers.emplace("Content-Length", std::to_string(req.body.size()));
+
+    httplib::Response &res = *m_response;
+    res.version.clear();
+    res.status = -1;
+    res.reason.clear();
+    res.headers.clear();
+    res.body.clear();
+    res.location.clear();
+    httplib::Error error = httplib::Error::Success;
+    if (!m_http->exchange(req, res, error))
+        throw ConnectionError(QStringLiteral("HTTP request failed: %1")
+                                  .arg(QString::fromStdString(httplib::to_string(error))));
+    if (const auto pragma = res.headers.equal_range("Pragma"); pragma.first != pragma.second) {
+        const std::string &value = pragma.first->second;
+        constexpr std::string_view key = "dssession=";
+        for (size_t from = 0; from <= value.size();) {
+            size_t to = value.find(',', from);
+            if (to == std::string::npos)
+                to = value.size();
+            std::string_view part(value.data() + from, to - from);
+            const size_t first = part.find_first_not_of(" \t\n\v\f\r");
+            part = part.substr(std::min(first, part.size()));
+            part = part.substr(0, part.find_last_not_of(" \t\n\v\f\r") + 1);
+            if (part.substr(0, key.size()) == key && part.substr(key.size()) != m_sessionIdBytes)
+                setSessionId(QString::fromUtf8(part.data() + key.size(),
+                                               qsizetype(part.size() - key.size())));
+            from = to + 1;
         }
     }
-    const std::string body = QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params},
-                                                       {QStringLiteral("_kinds"), kinds}})
-                                 .toJson(QJsonDocument::Compact)
-                                 .toStdString();
-    httplib::Headers headers;
-    if (!m_sessionId.isEmpty())
-        headers.emplace("Pragma", "dssession=" + m_sessionId.toStdString());
-    if (!m_authorization.isEmpty())
-        headers.emplace("Authorization", m_authorization.toStdString());
-    const QString rest = QStringLiteral("/datasnap/rest/%1/%2")
-                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(className)),
-                                  QString::fromLatin1(QUrl::toPercentEncoding(method)));
-    const std::string path = QString(m_urlPath + rest).toStdString();
-    const auto res = m_http->Post(path, headers, body, "application/json");
-    if (!res)
-        throw ConnectionError(QStringLiteral("HTTP request failed: %1")
-                                  .arg(QString::fromStdString(httplib::to_string(res.error()))));
-    const QString pragma = QString::fromStdString(res->get_header_value("Pragma"));
-    for (const QString &part : pragma.split(u',')) {
-        if (part.trimmed().startsWith(QLatin1String("dssession=")))
-            m_sessionId = part.trimmed().mid(10);
+    // A large answer's buffer is not kept for the next call.
+    const auto release = qScopeGuard([&res] {
+        if (res.body.capacity() > keptAnswerBytes)
+            std::string().swap(res.body);
+    });
+    QList<Value> values;
+    QList<QJsonValue> plainResult;
+    QList<Kind> plainKinds;
+    if (res.status == 200 && readPlainValues(res.body, "result", plainResult, plainKinds)) {
+        values.reserve(plainResult.size());
+        for (qsizetype i = 0; i < plainResult.size(); ++i)
+            values.append(valueOfAnswer(plainResult.at(i), plainKinds.value(i, Kind::Variant)));
+        return values;
     }
+    // The body stays where it is while it is parsed.
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(res->body), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(res.body.data(), qsizetype(res.body.size())), &err);
     const QJsonObject answer = doc.object();
-    if (res->status != 200) {
+    if (res.status != 200) {
         if (answer.contains(QLatin1String("error")))
             throw RemoteError(answer.value(QLatin1String("error")).toString());
-        throw ConnectionError(QStringLiteral("HTTP status %1").arg(res->status));
+        throw ConnectionError(QStringLiteral("HTTP status %1").arg(res.status));
     }
     if (err.error != QJsonParseError::NoError || !answer.value(QLatin1String("result")).isArray())
         throw ConnectionError(QStringLiteral("Malformed answer from the server"));
@@ -310,15 +360,10 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
     }
     const QJsonArray result = answer.value(QLatin1String("result")).toArray();
     const QJsonArray answerKinds = answer.value(QLatin1String("_kinds")).toArray();
-    QList<Value> values;
+    values.reserve(result.size());
     for (qsizetype i = 0; i < result.size(); ++i) {
         const Kind kind = kindFromName(answerKinds.at(i).toString()).value_or(Kind::Variant);
-        try {
-            values.append(fromJson(result.at(i), kind));
-        } catch (const Error &e) {
-            throw ConnectionError(
-                QStringLiteral("Malformed answer from the server: %1").arg(e.message()));
-        }
+        values.append(valueOfAnswer(result.at(i), kind));
     }
     return values;
 }

@@ -19,16 +19,19 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace httplib {
-class ClientImpl;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace norvane::rpc {
 
 namespace wire {
 class FrameSocket;
-}
+class HttpClientConnection;
+} // namespace wire
 
 class Client
 {
@@ -84,16 +87,23 @@ public:
     void setBasicAuth(const QString &user, const QString &password);
     // The session id the server handed out; empty before the first call.
     QString sessionId() const { return m_sessionId; }
-    void setSessionId(const QString &id) { m_sessionId = id; }
+    void setSessionId(const QString &id);
     void setCallTimeout(std::chrono::seconds timeout);
     // A folder in front of "datasnap/rest/" (a server published under a path); empty for none.
     void setUrlPath(const QString &path);
 
 private:
-    std::unique_ptr<httplib::ClientImpl> m_http;
+    void setHeader(const char *name, const std::string &value);
+
+    std::unique_ptr<wire::HttpClientConnection> m_http;
+    // The request, kept from call to call: its headers change only when their values do.
+    std::unique_ptr<httplib::Request> m_request;
+    std::unique_ptr<httplib::Response> m_response;
     QString m_urlPath;
     QString m_sessionId;
-    QByteArray m_authorization;
+    std::string m_sessionIdBytes; // m_sessionId as sent
+    // The path of the last method called.
+    QString m_pathClass, m_pathMethod;
     bool m_connected = true;
 };
 

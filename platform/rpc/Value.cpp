@@ -23,8 +23,13 @@ const QDateTime &epoch()
 
 QString kindName(Kind kind)
 {
+    return QString::fromLatin1(kindNameAscii(kind));
+}
+
+const char *kindNameAscii(Kind kind)
+{
     const auto i = size_t(kind);
-    return i < std::size(kindNames) ? QString::fromLatin1(kindNames[i]) : QStringLiteral("?");
+    return i < std::size(kindNames) ? kindNames[i] : "?";
 }
 
 std::optional<Kind> kindFromName(QStringView name)

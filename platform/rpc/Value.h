@@ -35,6 +35,8 @@ enum class Kind : quint8 {
 };
 
 QString kindName(Kind kind);
+// The same name as ASCII text.
+const char *kindNameAscii(Kind kind);
 std::optional<Kind> kindFromName(QStringView name);
 
 // A failure carried back to the caller with its message (the server's text on the client).

@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -367,6 +369,460 @@ Value fromJson(const QJsonValue &json, Kind kind)
         }
     }
     return wrong();
+}
+
+
+void appendJsonString(std::string &out, QStringView text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + size_t(text.size()) + 2);
+    out += '"';
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                out += char(u);
+                continue;
+            }
+            out += '\\';
+            switch (u) {
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            default:
+                out += "u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xf];
+            }
+        } else if (u < 0x800) {
+            out += char(0xc0 | (u >> 6));
+            out += char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            out += char(0xe0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3f));
+            out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else {
+            // A surrogate without its other half has no UTF-8 form: escaped as it is.
+            out += "\\u";
+            out += hex[u >> 12];
+            out += hex[(u >> 8) & 0xf];
+            out += hex[(u >> 4) & 0xf];
+            out += hex[u & 0xf];
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
+void appendInteger(std::string &out, qint64 v)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, size_t(end - digits));
+}
+
+void appendDouble(std::string &out, double d)
+{
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    // A whole number within a double's 53 bits is an integer in Qt's JSON values.
+    if (std::trunc(d) == d && d >= -0x1p52 && d < 0x1p52) {
+        appendInteger(out, qint64(d));
+        return;
+    }
+    const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    out.append(text.constData(), size_t(text.size()));
+}
+
+} // namespace
+
+void appendJson(std::string &out, const Value &v)
+{
+    switch (v.kind()) {
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::String:
+        appendJsonString(out, v.toString());
+        return;
+    case Kind::Int16:
+    case Kind::Int32:
+        appendInteger(out, v.toInt64());
+        return;
+    case Kind::Int64: {
+        const qint64 i = v.toInt64();
+        const bool exact = i <= maxSafeJsonInteger && i >= -maxSafeJsonInteger;
+        if (!exact)
+            out += '"';
+        appendInteger(out, i);
+        if (!exact)
+            out += '"';
+        return;
+    }
+    case Kind::Boolean:
+        out += v.toBool() ? "true" : "false";
+        return;
+    case Kind::Currency:
+        appendJsonString(out, v.toCurrency().toString());
+        return;
+    case Kind::Double:
+    case Kind::DateTime:
+        appendDouble(out, v.toDouble());
+        return;
+    case Kind::Stream: {
+        const QByteArray base64 = v.toStream().data().toBase64();
+        out += '"';
+        out.append(base64.constData(), size_t(base64.size()));
+        out += '"';
+        return;
+    }
+    case Kind::Json: {
+        // Qt's own writer for any JSON: the value as the one element of an array.
+        const QByteArray text = jsonBytes(v.toJson());
+        out.append(text.constData() + 1, size_t(text.size() - 2));
+        return;
+    }
+    case Kind::Callback:
+    case Kind::Variant:
+        break;
+    }
+    toJson(v); // throws the error of a value without a JSON form
+}
+
+void appendCallBody(std::string &out, const QList<Value> &args)
+{
+    out += "{\"_kinds\":[";
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += '"';
+        out += kindNameAscii(args.at(i).kind());
+        out += '"';
+    }
+    out += "],\"_parameters\":[";
+    qint64 callbacks = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        if (args.at(i).kind() == Kind::Callback)
+            appendInteger(out, callbacks++);
+        else
+            appendJson(out, args.at(i));
+    }
+    out += "]}";
+}
+
+
+namespace {
+
+// A reader of compact JSON text that takes only what it reads exactly as QJsonDocument does and
+// gives up on anything else.
+class PlainJsonReader
+{
+public:
+    explicit PlainJsonReader(std::string_view text) : m_p(text.data()), m_end(m_p + text.size()) {}
+
+    bool atEnd() const { return m_p == m_end; }
+    bool take(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    bool takeWord(std::string_view word)
+    {
+        if (size_t(m_end - m_p) < word.size() || std::string_view(m_p, word.size()) != word)
+            return false;
+        m_p += word.size();
+        return true;
+    }
+
+    // A string, as QJsonDocument reads it.
+    bool string(QString &out)
+    {
+        if (!take('"'))
+            return false;
+        const char *start = m_p;
+        bool ascii = true;
+        while (m_p != m_end && *m_p != '"' && *m_p != '\\') {
+            const uchar c = uchar(*m_p);
+            if (c < 0x20)
+                return false;
+            ascii = ascii && c < 0x80;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        if (*m_p == '"') {
+            if (!ascii && !validUtf8(start, m_p))
+                return false;
+            out = ascii ? QString::fromLatin1(start, m_p - start)
+                        : QString::fromUtf8(start, m_p - start);
+            ++m_p;
+            return true;
+        }
+        // With escapes: the plain runs as UTF-8, each escape as its character.
+        m_p = start;
+        QString text;
+        while (m_p != m_end && *m_p != '"') {
+            const char *run = m_p;
+            while (m_p != m_end && *m_p != '"' && *m_p != '\\') {
+                if (uchar(*m_p) < 0x20)
+                    return false;
+                ++m_p;
+            }
+            if (!validUtf8(run, m_p))
+                return false;
+            text += QString::fromUtf8(run, m_p - run);
+            if (m_p == m_end || *m_p == '"')
+                break;
+            if (++m_p == m_end)
+                return false;
+            switch (*m_p++) {
+            case '"':
+                text += u'"';
+                break;
+            case '\\':
+                text += u'\\';
+                break;
+            case '/':
+                text += u'/';
+                break;
+            case 'b':
+                text += u'\b';
+                break;
+            case 'f':
+                text += u'\f';
+                break;
+            case 'n':
+                text += u'\n';
+                break;
+            case 'r':
+                text += u'\r';
+                break;
+            case 't':
+                text += u'\t';
+                break;
+            case 'u': {
+                if (m_end - m_p < 4)
+                    return false;
+                char16_t u = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int digit = hexDigit(*m_p++);
+                    if (digit < 0)
+                        return false;
+                    u = char16_t(u * 16 + digit);
+                }
+                if (QChar::isSurrogate(u))
+                    return false; // halves of a pair are left to Qt's reader
+                text += QChar(u);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        if (!take('"'))
+            return false;
+        out = text;
+        return true;
+    }
+
+    // A scalar: text, number, true, false or null.
+    bool scalar(QJsonValue &out)
+    {
+        if (m_p == m_end)
+            return false;
+        switch (*m_p) {
+        case '"': {
+            QString text;
+            if (!string(text))
+                return false;
+            out = QJsonValue(text);
+            return true;
+        }
+        case 't':
+            out = QJsonValue(true);
+            return takeWord("true");
+        case 'f':
+            out = QJsonValue(false);
+            return takeWord("false");
+        case 'n':
+            out = QJsonValue();
+            return takeWord("null");
+        default:
+            return number(out);
+        }
+    }
+
+private:
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    bool digits()
+    {
+        const char *start = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        return m_p != start;
+    }
+
+    bool number(QJsonValue &out)
+    {
+        const char *start = m_p;
+        take('-');
+        if (take('0')) {
+            if (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                return false;
+        } else if (!digits()) {
+            return false;
+        }
+        bool whole = true;
+        if (take('.')) {
+            whole = false;
+            if (!digits())
+                return false;
+        }
+        if (take('e') || take('E')) {
+            whole = false;
+            if (!take('+'))
+                take('-');
+            if (!digits())
+                return false;
+        }
+        const QByteArray text = QByteArray::fromRawData(start, m_p - start);
+        bool ok = false;
+        if (whole) {
+            const qint64 n = text.toLongLong(&ok);
+            if (ok) {
+                out = QJsonValue(n);
+                return true;
+            }
+        }
+        const double d = text.toDouble(&ok);
+        // A whole double Qt's values would hold as an integer is left to Qt's reader.
+        if (!ok || !std::isfinite(d) || (std::trunc(d) == d && std::abs(d) <= 0x1p53))
+            return false;
+        out = QJsonValue(d);
+        return true;
+    }
+
+    static bool validUtf8(const char *p, const char *end)
+    {
+        while (p != end) {
+            const uchar c = uchar(*p++);
+            if (c < 0x80)
+                continue;
+            int more;
+            char32_t code;
+            if (c >= 0xc2 && c <= 0xdf) {
+                more = 1;
+                code = c & 0x1f;
+            } else if (c >= 0xe0 && c <= 0xef) {
+                more = 2;
+                code = c & 0x0f;
+            } else if (c >= 0xf0 && c <= 0xf4) {
+                more = 3;
+                code = c & 0x07;
+            } else {
+                return false;
+            }
+            if (end - p < more)
+                return false;
+            for (int i = 0; i < more; ++i) {
+                const uchar next = uchar(*p++);
+                if ((next & 0xc0) != 0x80)
+                    return false;
+                code = (code << 6) | (next & 0x3f);
+            }
+            const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+            if (code < least[more] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+        }
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+} // namespace
+
+bool readPlainValues(std::string_view text, std::string_view valuesKey, QList<QJsonValue> &values,
+                     QList<Kind> &kinds)
+{
+    PlainJsonReader r(text);
+    bool haveKinds = false, haveValues = false;
+    if (!r.take('{'))
+        return false;
+    do {
+        if (!haveKinds && r.takeWord("\"_kinds\":[")) {
+            haveKinds = true;
+            if (r.take(']'))
+                continue;
+            do {
+                QString name;
+                if (!r.string(name))
+                    return false;
+                kinds.append(kindFromName(name).value_or(Kind::Variant));
+            } while (r.take(','));
+            if (!r.take(']'))
+                return false;
+        } else if (!haveValues && r.take('"') && r.takeWord(valuesKey) && r.takeWord("\":[")) {
+            haveValues = true;
+            if (r.take(']'))
+                continue;
+            do {
+                QJsonValue v;
+                if (!r.scalar(v))
+                    return false;
+                values.append(v);
+            } while (r.take(','));
+            if (!r.take(']'))
+                return false;
+        } else {
+            return false;
+        }
+    } while (r.take(','));
+    return r.take('}') && r.atEnd() && haveKinds && haveValues;
 }
 
 } // namespace norvane::rpc::wire

@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace norvane::rpc::wire {
 
@@ -109,5 +111,20 @@ QJsonValue toJson(const Value &v);
 // Reads a JSON value as the declared kind; Variant infers the kind. Throws Error when the value
 // does not fit.
 Value fromJson(const QJsonValue &json, Kind kind);
+
+// The compact JSON text of toJson(v) appended to `out` without building JSON values: the bytes
+// QJsonDocument writes for it, in a fraction of the time.
+void appendJson(std::string &out, const Value &v);
+// A text as a JSON string, quotes included, escaped as QJsonDocument escapes it.
+void appendJsonString(std::string &out, QStringView text);
+// Reads a call's body or an answer written compactly with plain values only,
+// {"_kinds":[...],"<valuesKey>":[...]} ("_parameters" or "result"), straight from its text: the
+// values and kinds QJsonDocument would read from it. False for any other text (errors,
+// callbacks, nested values, spaces), which the caller reads through QJsonDocument.
+bool readPlainValues(std::string_view text, std::string_view valuesKey, QList<QJsonValue> &values,
+                     QList<Kind> &kinds);
+// The body of a call: {"_kinds":[...],"_parameters":[...]} (the keys in QJsonObject's order),
+// a callback being its number among the call's callbacks.
+void appendCallBody(std::string &out, const QList<Value> &args);
 
 } // namespace norvane::rpc::wire

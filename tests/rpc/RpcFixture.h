@@ -19,6 +19,7 @@ class TProbe : public rpc::ServerObject
 public:
     explicit TProbe(rpc::Session &s) : ServerObject(s), serial(++created) {}
     static inline std::atomic<qint64> created{0};
+    static inline std::atomic<qint32> slowCalls{0};
     const qint64 serial;
 };
 
@@ -29,6 +30,12 @@ inline void registerProbe(rpc::Registry &registry)
         .method("Instance", [](TProbe &self) { return self.serial; })
         .method("Echo", [](TProbe &, const Value &v) { return v; })
         // The thread the call runs on.
+        // Counts its calls after waiting `ms` milliseconds.
+        .method("Slow",
+                [](TProbe &, qint32 ms) {
+                    QThread::msleep(ulong(ms));
+                    return qint32(++TProbe::slowCalls);
+                })
         .method("Thread",
                 [](TProbe &) { return QString::number(quintptr(QThread::currentThreadId())); })
         .method("Fail", [](TProbe &, const QString &message) -> bool { throw Error(message); })

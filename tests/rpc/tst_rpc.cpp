@@ -5,6 +5,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/TestHome.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
@@ -15,11 +16,29 @@ using namespace norvane;
 using namespace norvane::rpc;
 using norvane::test::remoteError;
 using norvane::test::RpcServer;
+using norvane::test::TProbe;
 
 class TestRpc : public QObject
 {
     Q_OBJECT
 private:
+    // True when a connection to the local port has been closed by that side and not yet by
+    // ours (the kernel's CLOSE_WAIT state).
+    static bool closedByServer(quint16 port)
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray remote =
+            ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() > 3 && f.at(2).endsWith(remote) && f.at(3) == "08")
+                return true;
+        }
+        return false;
+    }
+
     void transports()
     {
         QTest::addColumn<QString>("transport");
@@ -164,6 +183,51 @@ private slots:
         QCOMPARE(client.call("TMethodAdmin", "GetVersion").at(0).toString(),
                  QLatin1String(norvane::core::ProgramVersion));
         QVERIFY(client.sessionId() != id);
+    }
+
+    // A kept-alive connection the server has ended after its keep-alive time: the next call goes
+    // on a new connection in the same session, whether the request fits in one send or the
+    // server's closing stops it midway.
+    void httpConnectionClosedBetweenCalls_data()
+    {
+        QTest::addColumn<int>("streamBytes");
+        QTest::newRow("small request") << 0;
+        QTest::newRow("request beyond the socket buffers") << 8 * 1024 * 1024;
+    }
+    void httpConnectionClosedBetweenCalls()
+    {
+        QFETCH(int, streamBytes);
+        rpc::ServerOptions options;
+        options.httpKeepAlive = std::chrono::milliseconds(50);
+        RpcServer server(options);
+        const quint16 port = server.container.server().httpPort();
+        HttpClient client("127.0.0.1", port);
+        RpcServer::login(client);
+        const QString id = client.sessionId();
+        const qint64 instance = client.call("TProbe", "Instance").at(0).toInt64();
+        QTRY_VERIFY(closedByServer(port));
+        const QByteArray data(streamBytes, 'x');
+        QCOMPARE(client.call("TProbe", "Digest", {Value::stream(data)}).at(0).toString(),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(client.sessionId(), id);
+        QCOMPARE(client.call("TProbe", "Instance").at(0).toInt64(), instance);
+    }
+
+    // A call whose answer does not come in time fails; the server took the request, so it is
+    // not sent again on a new connection.
+    void httpCallTheServerTookIsNotSentAgain()
+    {
+        RpcServer server;
+        HttpClient client("127.0.0.1", server.container.server().httpPort());
+        RpcServer::login(client);
+        client.setCallTimeout(std::chrono::seconds(1));
+        const qint32 before = TProbe::slowCalls;
+        QVERIFY_THROWS_EXCEPTION(ConnectionError, client.call("TProbe", "Slow", {qint32(5000)}));
+        client.setCallTimeout(std::chrono::seconds(60));
+        // The session runs its calls in turn: this one comes after the slow one (and after a
+        // repeat of it, had there been one).
+        QCOMPARE(client.call("TProbe", "Slow", {qint32(0)}).at(0).toInt32(), before + 2);
     }
 
     void uploadReportsProgress_data() { transports(); }
