@@ -768,9 +768,12 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
                          const QString &method)
 {
     // The request is checked before a session is made for it.
-    QJsonArray params;
-    QJsonArray sentKinds; // our client names the kinds of its values; others leave them out
-    if (!body.empty()) {
+    QList<QJsonValue> params;
+    QList<Kind> sentKinds; // our client names the kinds of its values; others leave them out
+    // A plain body is read straight from its text, any other through QJsonDocument.
+    if (!body.empty() && !wire::readPlainValues(body, "_parameters", params, sentKinds)) {
+        params.clear();
+        sentKinds.clear();
         QJsonParseError err;
         const QJsonDocument doc = QJsonDocument::fromJson(
             QByteArray::fromRawData(body.data(), qsizetype(body.size())), &err);
@@ -782,8 +785,10 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
         if (!p.isUndefined() && !p.isArray())
             return answerError(res,
                                QStringLiteral("Malformed request: _parameters must be an array"));
-        params = p.toArray();
-        sentKinds = object.value(QLatin1String("_kinds")).toArray();
+        for (const QJsonValue &v : p.toArray())
+            params.append(v);
+        for (const QJsonValue &k : object.value(QLatin1String("_kinds")).toArray())
+            sentKinds.append(kindFromName(k.toString()).value_or(Kind::Variant));
     }
     const ClassInfo *cls = m_core.registry.findClass(className);
     if (!cls)
@@ -843,9 +848,9 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
                     }
                     Kind kind = p.kind;
                     if (kind == Kind::Variant) {
-                        const auto named = kindFromName(sentKinds.at(i - 1).toString());
-                        if (named && *named != Kind::Callback && *named != Kind::Variant)
-                            kind = *named;
+                        const Kind named = sentKinds.value(i - 1, Kind::Variant);
+                        if (named != Kind::Callback && named != Kind::Variant)
+                            kind = named;
                     }
                     try {
                         args.append(wire::fromJson(json, kind));
@@ -873,31 +878,27 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
         return answerError(res, outcome.error);
     // {"_callbacks":[...],"_kinds":[...],"result":[...]}, the keys in the order a JSON object
     // of them is written; made straight into the answer's body.
-    const auto append = [](std::string &out, const QByteArray &bytes) {
-        out.append(bytes.constData(), size_t(bytes.size()));
-    };
-    QJsonArray result;
-    std::string kinds;
-    for (const Value &v : outcome.results) {
-        result.append(wire::toJson(v));
-        kinds += kinds.empty() ? "\"" : ",\"";
-        for (const QChar c : kindName(v.kind()))
-            kinds += char(c.unicode()); // names of letters only
-        kinds += '"';
-    }
-    std::string out;
-    out.reserve(64 + kinds.size());
-    out += '{';
+    std::string out = "{";
     if (!outcome.callbacks.isEmpty()) {
+        const QByteArray callbacks =
+            QJsonDocument(outcome.callbacks).toJson(QJsonDocument::Compact);
         out += "\"_callbacks\":";
-        append(out, QJsonDocument(outcome.callbacks).toJson(QJsonDocument::Compact));
+        out.append(callbacks.constData(), size_t(callbacks.size()));
         out += ',';
     }
     out += "\"_kinds\":[";
-    out += kinds;
-    out += "],\"result\":";
-    append(out, QJsonDocument(result).toJson(QJsonDocument::Compact));
-    out += '}';
+    for (qsizetype i = 0; i < outcome.results.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        out += kindNameAscii(outcome.results.at(i).kind());
+        out += '"';
+    }
+    out += "],\"result\":[";
+    for (qsizetype i = 0; i < outcome.results.size(); ++i) {
+        if (i)
+            out += ',';
+        wire::appendJson(out, outcome.results.at(i));
+    }
+    out += "]}";
     res.status = 200;
     res.body = std::move(out);
     res.set_header("Content-Type", "application/json");
