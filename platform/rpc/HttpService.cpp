@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -34,6 +35,10 @@ struct HttpConnection {
     wire::HttpStream stream;
     QDeadlineTimer begin;
     QDeadlineTimer whole;
+    // The client's address, as sessions are told it (taken from the first request).
+    QString peer;
+    // Set when the answer being written is the connection's last.
+    bool closing = false;
 };
 
 namespace {
@@ -41,6 +46,8 @@ namespace {
 thread_local HttpSession *t_worker = nullptr;
 // The logged-in session the last request served on this thread was for, if any.
 thread_local std::weak_ptr<HttpSession> t_served;
+// The connection whose request this thread is serving.
+thread_local HttpConnection *t_connection = nullptr;
 } // namespace
 
 // An HTTP session: while logged in it has its own worker thread, on which the session lives and
@@ -52,12 +59,19 @@ class HttpSession
 {
 public:
     HttpSession(HttpService &service, ServerCore &core, QString id)
-        : m_service(service), m_id(id),
+        : m_service(service), m_id(id), m_key(id.toStdString()),
+          m_pragma(QStringLiteral("dssession=%1,dssessionexpires=%2")
+                       .arg(id)
+                       .arg(core.options.httpSessionTimeout.count())
+                       .toStdString()),
           m_session(std::make_unique<Session>(core, std::move(id), Transport::Http))
     {}
     ~HttpSession() { shutdown(); }
 
     const QString &id() const { return m_id; }
+    const std::string &key() const { return m_key; }
+    // The Pragma header of the session's answers.
+    const std::string &pragma() const { return m_pragma; }
     const Session *session() const { return m_session.get(); }
 
     // Runs f(session) on the worker thread and waits for it (at once on the worker itself).
@@ -157,6 +171,8 @@ private:
 
     HttpService &m_service;
     QString m_id;
+    const std::string m_key;
+    const std::string m_pragma;
     std::unique_ptr<Session> m_session;
     std::thread m_thread;
     std::mutex m_callMutex; // one call of the session at a time from other threads
@@ -248,8 +264,8 @@ namespace {
 void answer(httplib::Response &res, int status, const QJsonObject &body)
 {
     res.status = status;
-    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
-                    "application/json");
+    const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    res.set_content(text.constData(), size_t(text.size()), "application/json");
 }
 
 void answerError(httplib::Response &res, const QString &message, int status = 500)
@@ -257,25 +273,52 @@ void answerError(httplib::Response &res, const QString &message, int status = 50
     answer(res, status, QJsonObject{{QStringLiteral("error"), message}});
 }
 
-QString sessionIdOf(const httplib::Request &req)
+char asciiLower(char c)
 {
-    const QString pragma = QString::fromStdString(req.get_header_value("Pragma"));
-    for (const QString &part : pragma.split(u',')) {
-        const QString p = part.trimmed();
-        if (p.startsWith(QLatin1String("dssession="), Qt::CaseInsensitive))
-            return p.mid(10).trimmed();
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+// The session id a Pragma header names ("dssession=<id>" among its comma-separated parts).
+std::string_view sessionIdOf(std::string_view pragma)
+{
+    constexpr std::string_view key = "dssession=";
+    for (;;) {
+        const size_t comma = pragma.find(',');
+        const std::string_view part = trimmed(pragma.substr(0, comma));
+        if (part.size() >= key.size() && sameText(part.substr(0, key.size()), key))
+            return trimmed(part.substr(key.size()));
+        if (comma == std::string_view::npos)
+            return {};
+        pragma.remove_prefix(comma + 1);
     }
-    return {};
 }
 
 // User and password of a Basic Authorization header.
-std::optional<std::pair<QString, QString>> basicCredentials(const httplib::Request &req)
+std::optional<std::pair<QString, QString>> basicCredentials(std::string_view header)
 {
-    const QByteArray header = QByteArray::fromStdString(req.get_header_value("Authorization"));
-    if (!header.startsWith("Basic "))
+    constexpr std::string_view scheme = "Basic ";
+    if (!header.starts_with(scheme))
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(header.mid(6).trimmed(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    header.remove_prefix(scheme.size());
+    const auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray(header.data(), qsizetype(header.size())).trimmed(),
+        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const QString text = QString::fromUtf8(*decoded);
@@ -285,7 +328,58 @@ std::optional<std::pair<QString, QString>> basicCredentials(const httplib::Reque
     return std::make_pair(text.left(colon), text.mid(colon + 1));
 }
 
+// The class and method a path names: /datasnap/rest/<Class>/<Method>, a slash may end it. The
+// library has decoded the path.
+std::optional<std::pair<std::string_view, std::string_view>> restTarget(std::string_view path)
+{
+    constexpr std::string_view prefix = "/datasnap/rest/";
+    if (!path.starts_with(prefix))
+        return std::nullopt;
+    path.remove_prefix(prefix.size());
+    if (path.ends_with('/'))
+        path.remove_suffix(1);
+    const size_t slash = path.find('/');
+    if (slash == 0 || slash == std::string_view::npos || slash + 1 == path.size()
+        || path.find('/', slash + 1) != std::string_view::npos)
+        return std::nullopt;
+    return std::make_pair(path.substr(0, slash), path.substr(slash + 1));
+}
+
 } // namespace
+
+// The request headers the service reads, found in one pass over them (the first of each).
+struct HttpRequestHead {
+    int lengthCount = 0;
+    std::string_view length;
+    bool transferEncoding = false;
+    std::string_view contentEncoding;
+    std::string_view pragma;
+    std::string_view authorization;
+    // The body's length once refuseEarly() has let the request through.
+    qint64 bodyBytes = 0;
+
+    explicit HttpRequestHead(const httplib::Request &req)
+    {
+        const auto first = [](std::string_view &field, const std::string &value) {
+            if (field.data() == nullptr)
+                field = value;
+        };
+        for (const auto &[name, value] : req.headers) {
+            if (sameText(name, "Content-Length")) {
+                if (lengthCount++ == 0)
+                    length = value;
+            } else if (sameText(name, "Transfer-Encoding")) {
+                transferEncoding = true;
+            } else if (sameText(name, "Content-Encoding")) {
+                first(contentEncoding, value);
+            } else if (sameText(name, "Pragma")) {
+                first(pragma, value);
+            } else if (sameText(name, "Authorization")) {
+                first(authorization, value);
+            }
+        }
+    }
+};
 
 HttpService::HttpService(ServerCore &core) : m_core(core)
 {}
@@ -342,18 +436,10 @@ bool HttpService::start(quint16 port, QString *error)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // The methods' paths are answered before the library's routes, which answer the rest.
     m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
-        return refuseEarly(req, res) ? httplib::Server::HandlerResponse::Handled
-                                     : httplib::Server::HandlerResponse::Unhandled;
-    });
-    const char *restPath = R"(/datasnap/rest/([^/]+)/([^/]+)/?)";
-    m_server->Post(restPath, [this](const httplib::Request &req, httplib::Response &res) {
-        handle(req, res, QString::fromStdString(req.matches[1]),
-               QString::fromStdString(req.matches[2]));
-    });
-    m_server->Get(restPath, [](const httplib::Request &, httplib::Response &res) {
-        answerError(res, QStringLiteral("Methods answer POST only"), 405);
-        res.set_header("Allow", "POST");
+        return route(req, res) ? httplib::Server::HandlerResponse::Handled
+                               : httplib::Server::HandlerResponse::Unhandled;
     });
     m_server->Get(R"(/datasnap/cache/.*)", [](const httplib::Request &, httplib::Response &res) {
         answerError(res, QStringLiteral("No cached item"), 404);
@@ -419,7 +505,7 @@ void HttpService::stop()
         t.join();
     m_workers.clear();
     m_listener = -1;
-    std::map<QString, std::shared_ptr<HttpSession>> sessions;
+    Sessions sessions;
     {
         std::lock_guard lock(m_mutex);
         sessions.swap(m_sessions);
@@ -486,7 +572,9 @@ std::unique_ptr<HttpConnection> HttpService::serveOne(std::unique_ptr<HttpConnec
     bool kept = c->stream.waitForInput(c->begin);
     if (kept) {
         c->stream.setReadDeadline(c->whole);
-        kept = m_server->serveRequest(c->stream);
+        t_connection = c.get();
+        kept = m_server->serveRequest(c->stream) && !c->closing;
+        t_connection = nullptr;
         kept = c->stream.flush() && kept;
     }
     if (!kept) {
@@ -526,35 +614,34 @@ void HttpService::requeue(std::unique_ptr<HttpConnection> c)
     closeConnection(std::move(c));
 }
 
-bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &res)
+bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
 {
     const auto refuse = [&](int status, const QString &message) {
         answerError(res, message, status);
-        // The library ends the connection after the answer; the body is never read.
+        // The connection ends after the answer; the body is never read.
         res.set_header("Connection", "close");
+        t_connection->closing = true;
         return true;
     };
-    if (req.has_header("Transfer-Encoding"))
+    if (head.transferEncoding)
         return refuse(411, QStringLiteral("A request body needs a Content-Length"));
-    if (req.get_header_value_count("Content-Length") > 1)
+    if (head.lengthCount > 1)
         return refuse(400, QStringLiteral("Bad Content-Length"));
     qint64 length = 0;
-    if (req.has_header("Content-Length")) {
-        const QByteArray text =
-            QByteArray::fromStdString(req.get_header_value("Content-Length")).trimmed();
-        bool ok = !text.isEmpty() && text.size() <= 18;
-        for (char c : text)
-            ok = ok && c >= '0' && c <= '9';
-        if (!ok)
+    if (head.lengthCount == 1) {
+        const std::string_view text = trimmed(head.length);
+        if (text.empty() || text.size() > 18
+            || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return refuse(400, QStringLiteral("Bad Content-Length"));
-        length = text.toLongLong();
+        for (char c : text)
+            length = length * 10 + (c - '0');
     }
     if (length > m_core.options.maxHttpBodyBytes)
         return refuse(413, QStringLiteral("Request body too large"));
     if (length > m_core.options.anonymousMaxBytes) {
         bool loggedIn = false;
-        const QString id = sessionIdOf(req);
-        if (!id.isEmpty()) {
+        const std::string_view id = sessionIdOf(head.pragma);
+        if (!id.empty()) {
             std::lock_guard lock(m_mutex);
             const auto it = m_sessions.find(id);
             loggedIn = it != m_sessions.end() && it->second->loggedIn;
@@ -562,7 +649,38 @@ bool HttpService::refuseEarly(const httplib::Request &req, httplib::Response &re
         if (!loggedIn)
             return refuse(413, QStringLiteral("Request body too large before login"));
     }
+    // Bodies the service reads are taken as they are; the library would decode compressed ones.
+    if (!head.contentEncoding.empty() && !sameText(trimmed(head.contentEncoding), "identity"))
+        return refuse(415, QStringLiteral("Unsupported Content-Encoding"));
+    head.bodyBytes = length;
     return false;
+}
+
+bool HttpService::route(const httplib::Request &req, httplib::Response &res)
+{
+    HttpRequestHead head(req);
+    if (refuseEarly(head, res))
+        return true;
+    const auto target = restTarget(req.path);
+    const bool post = req.method == "POST";
+    if (!target || !(post || req.method == "GET" || req.method == "HEAD"))
+        return false;
+    std::string body;
+    if (!t_connection->stream.readExactly(body, size_t(head.bodyBytes))) {
+        answerError(res, QStringLiteral("Request body incomplete"), 400);
+        res.set_header("Connection", "close");
+        t_connection->closing = true;
+        return true;
+    }
+    if (!post) {
+        answerError(res, QStringLiteral("Methods answer POST only"), 405);
+        res.set_header("Allow", "POST");
+        return true;
+    }
+    handle(req, head, body, res,
+           QString::fromUtf8(target->first.data(), qsizetype(target->first.size())),
+           QString::fromUtf8(target->second.data(), qsizetype(target->second.size())));
+    return true;
 }
 
 void HttpService::reap()
@@ -604,7 +722,7 @@ void HttpService::reap()
     }
 }
 
-std::shared_ptr<HttpSession> HttpService::acquire(const QString &id)
+std::shared_ptr<HttpSession> HttpService::acquire(std::string_view id)
 {
     std::lock_guard lock(m_mutex);
     const auto it = m_sessions.find(id);
@@ -622,10 +740,10 @@ std::shared_ptr<HttpSession> HttpService::create(const QString &address)
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return nullptr;
-        m_sessions.emplace(s->id(), s);
+        m_sessions.emplace(s->key(), s);
     }
     // Room for the newcomer: the oldest strangers go (outside the service's lock).
-    m_core.limits.addAnonymous(s->session(), address, [this, id = s->id()] {
+    m_core.limits.addAnonymous(s->session(), address, [this, id = s->key()] {
         std::shared_ptr<HttpSession> dropped;
         std::lock_guard lock(m_mutex);
         const auto it = m_sessions.find(id);
@@ -645,44 +763,51 @@ void HttpService::release(const std::shared_ptr<HttpSession> &session)
     session->lastUsed = Clock::now();
 }
 
-void HttpService::handle(const httplib::Request &req, httplib::Response &res,
-                         const QString &className, const QString &method)
+void HttpService::handle(const httplib::Request &req, const HttpRequestHead &head,
+                         const std::string &body, httplib::Response &res, const QString &className,
+                         const QString &method)
 {
     // The request is checked before a session is made for it.
-    QJsonArray params;
-    QJsonArray sentKinds; // our client names the kinds of its values; others leave them out
-    if (!req.body.empty()) {
+    QList<QJsonValue> params;
+    QList<Kind> sentKinds; // our client names the kinds of its values; others leave them out
+    // A plain body is read straight from its text, any other through QJsonDocument.
+    if (!body.empty() && !wire::readPlainValues(body, "_parameters", params, sentKinds)) {
+        params.clear();
+        sentKinds.clear();
         QJsonParseError err;
-        const QJsonDocument doc =
-            QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &err);
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            QByteArray::fromRawData(body.data(), qsizetype(body.size())), &err);
         if (err.error != QJsonParseError::NoError || !doc.isObject())
             return answerError(
                 res, QStringLiteral("Malformed request: the body must be a JSON object"));
-        const QJsonValue p = doc.object().value(QLatin1String("_parameters"));
+        const QJsonObject object = doc.object();
+        const QJsonValue p = object.value(QLatin1String("_parameters"));
         if (!p.isUndefined() && !p.isArray())
             return answerError(res,
                                QStringLiteral("Malformed request: _parameters must be an array"));
-        params = p.toArray();
-        sentKinds = doc.object().value(QLatin1String("_kinds")).toArray();
+        for (const QJsonValue &v : p.toArray())
+            params.append(v);
+        for (const QJsonValue &k : object.value(QLatin1String("_kinds")).toArray())
+            sentKinds.append(kindFromName(k.toString()).value_or(Kind::Variant));
     }
     const ClassInfo *cls = m_core.registry.findClass(className);
     if (!cls)
         return answerError(res, QStringLiteral("Unknown class: %1").arg(className));
 
-    const QString requestedId = sessionIdOf(req);
-    const QString peer = QString::fromStdString(req.remote_addr);
+    HttpConnection &connection = *t_connection;
+    if (connection.peer.isNull())
+        connection.peer = QString::fromStdString(req.remote_addr);
+    const QString &peer = connection.peer;
+    const std::string_view requestedId = sessionIdOf(head.pragma);
     std::shared_ptr<HttpSession> session =
-        requestedId.isEmpty() ? create(peer) : acquire(requestedId);
+        requestedId.empty() ? create(peer) : acquire(requestedId);
     if (!session) {
-        return answerError(res, requestedId.isEmpty()
+        return answerError(res, requestedId.empty()
                                     ? QStringLiteral("Too many sessions")
                                     : QStringLiteral("Session expired or unknown"));
     }
-    res.set_header("Pragma", QStringLiteral("dssession=%1,dssessionexpires=%2")
-                                 .arg(session->id())
-                                 .arg(m_core.options.httpSessionTimeout.count())
-                                 .toStdString());
-    const auto credentials = basicCredentials(req);
+    res.set_header("Pragma", session->pragma());
+    const auto credentials = basicCredentials(head.authorization);
 
     struct Outcome {
         QList<Value> results;
@@ -701,7 +826,7 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
                         s.unbindUser();
                 }
             }
-            const MethodInfo &m = m_core.resolve(s, className, method, nullptr);
+            const MethodInfo &m = m_core.resolve(s, *cls, method);
             QList<Value> args;
             if (params.size() == m.sentCount()) {
                 int i = 0;
@@ -723,9 +848,9 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
                     }
                     Kind kind = p.kind;
                     if (kind == Kind::Variant) {
-                        const auto named = kindFromName(sentKinds.at(i - 1).toString());
-                        if (named && *named != Kind::Callback && *named != Kind::Variant)
-                            kind = *named;
+                        const Kind named = sentKinds.value(i - 1, Kind::Variant);
+                        if (named != Kind::Callback && named != Kind::Variant)
+                            kind = named;
                     }
                     try {
                         args.append(wire::fromJson(json, kind));
@@ -737,7 +862,7 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
                 for (qsizetype i = 0; i < params.size(); ++i)
                     args.append(Value()); // the dispatcher reports the count
             }
-            o.results = m_core.dispatch(s, className, method, args);
+            o.results = m_core.dispatch(s, *cls, m, args);
         } catch (const std::exception &e) {
             o.error = QString::fromUtf8(e.what());
         } catch (...) {
@@ -751,15 +876,32 @@ void HttpService::handle(const httplib::Request &req, httplib::Response &res,
         t_served = session;
     if (!outcome.error.isNull())
         return answerError(res, outcome.error);
-    QJsonArray result, kinds;
-    for (const Value &v : outcome.results) {
-        result.append(wire::toJson(v));
-        kinds.append(kindName(v.kind()));
+    // {"_callbacks":[...],"_kinds":[...],"result":[...]}, the keys in the order a JSON object
+    // of them is written; made straight into the answer's body.
+    std::string out = "{";
+    if (!outcome.callbacks.isEmpty()) {
+        const QByteArray callbacks =
+            QJsonDocument(outcome.callbacks).toJson(QJsonDocument::Compact);
+        out += "\"_callbacks\":";
+        out.append(callbacks.constData(), size_t(callbacks.size()));
+        out += ',';
     }
-    QJsonObject body{{QStringLiteral("result"), result}, {QStringLiteral("_kinds"), kinds}};
-    if (!outcome.callbacks.isEmpty())
-        body.insert(QStringLiteral("_callbacks"), outcome.callbacks);
-    answer(res, 200, body);
+    out += "\"_kinds\":[";
+    for (qsizetype i = 0; i < outcome.results.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        out += kindNameAscii(outcome.results.at(i).kind());
+        out += '"';
+    }
+    out += "],\"result\":[";
+    for (qsizetype i = 0; i < outcome.results.size(); ++i) {
+        if (i)
+            out += ',';
+        wire::appendJson(out, outcome.results.at(i));
+    }
+    out += "]}";
+    res.status = 200;
+    res.body = std::move(out);
+    res.set_header("Content-Type", "application/json");
 }
 
 } // namespace norvane::rpc

@@ -2,9 +2,10 @@
 // The HTTP service: POST /datasnap/rest/<Class>/<Method> with {"_parameters":[...]} answers
 // {"result":[...]}; the session travels in "Pragma: dssession=<id>" (internal to the layer).
 //
-// The library parses requests and writes answers; the service accepts connections itself,
-// serves them on a fixed pool of workers and waits for each request on its own stream, with a
-// deadline for each whole request (headers and body), so slow clients cannot hold the workers.
+// The library parses requests and writes answers; the service routes the methods' requests
+// itself, ahead of the library's routes. It accepts connections itself, serves them on a fixed
+// pool of workers and waits for each request on its own stream, with a deadline for each whole
+// request (headers and body), so slow clients cannot hold the workers.
 // A session that has not logged in holds no thread and no database connection between its
 // calls.
 #include "platform/rpc/ServerCore.h"
@@ -12,10 +13,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace httplib {
@@ -29,6 +32,7 @@ namespace norvane::rpc {
 class HttpSession;
 class GuardedHttpServer;
 struct HttpConnection;
+struct HttpRequestHead;
 
 class HttpService
 {
@@ -41,11 +45,16 @@ public:
     quint16 port() const { return m_port; }
 
 private:
-    void handle(const httplib::Request &req, httplib::Response &res, const QString &className,
-                const QString &method);
-    // Refuses a request before its body is read: a bad length, or a stranger's large body.
-    bool refuseEarly(const httplib::Request &req, httplib::Response &res);
-    std::shared_ptr<HttpSession> acquire(const QString &id);
+    // Answers the requests for /datasnap/rest/<Class>/<Method> before the library's routes see
+    // them (reading their bodies itself); true when the request was answered.
+    bool route(const httplib::Request &req, httplib::Response &res);
+    void handle(const httplib::Request &req, const HttpRequestHead &head, const std::string &body,
+                httplib::Response &res, const QString &className, const QString &method);
+    // Refuses a request before its body is read: a bad length, a stranger's large body, or a
+    // compressed one; the connection then ends after the answer. Otherwise notes the body's
+    // length in `head`.
+    bool refuseEarly(HttpRequestHead &head, httplib::Response &res);
+    std::shared_ptr<HttpSession> acquire(std::string_view id);
     std::shared_ptr<HttpSession> create(const QString &address);
     void release(const std::shared_ptr<HttpSession> &session);
     void reap();
@@ -71,7 +80,14 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::atomic<bool> m_stopping{false};
-    std::map<QString, std::shared_ptr<HttpSession>> m_sessions;
+    // By session id.
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    using Sessions =
+        std::unordered_map<std::string, std::shared_ptr<HttpSession>, IdHash, std::equal_to<>>;
+    Sessions m_sessions;
     // Accepted sockets waiting for a worker, and those being served.
     std::mutex m_connMutex;
     std::condition_variable m_connWake;

@@ -1,5 +1,6 @@
 #include "platform/rpc/HttpStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,6 +75,11 @@ bool HttpStream::is_writable() const
 
 ssize_t HttpStream::read(char *ptr, size_t size)
 {
+    // The library reads a message's head one byte at a time.
+    if (size == 1 && m_inPos < m_in.size()) {
+        *ptr = m_in.at(m_inPos++);
+        return 1;
+    }
     // What was written is the question this read waits for the answer to.
     if (m_inPos == m_in.size() && (!flush() || !fill(m_readDeadline, false)))
         return -1;
@@ -81,6 +87,22 @@ ssize_t HttpStream::read(char *ptr, size_t size)
     std::memcpy(ptr, m_in.constData() + m_inPos, n);
     m_inPos += qsizetype(n);
     return ssize_t(n);
+}
+
+bool HttpStream::readExactly(std::string &out, size_t size)
+{
+    // The buffer grows as the bytes come, so a false length costs no memory beyond about what
+    // was sent.
+    out.clear();
+    while (out.size() < size) {
+        const size_t done = out.size();
+        out.resize(std::min(size, std::max(done * 2, done + gatheredBytes)));
+        const ssize_t n = read(out.data() + done, out.size() - done);
+        out.resize(done + size_t(std::max<ssize_t>(n, 0)));
+        if (n <= 0)
+            return false;
+    }
+    return true;
 }
 
 ssize_t HttpStream::write(const char *ptr, size_t size)

@@ -34,6 +34,9 @@ public:
     bool hasInput() const { return m_inPos < m_in.size(); }
     // Sends what was written since the last flush; false when the connection failed.
     bool flush();
+    // Reads exactly `size` bytes into `out` (a message body of known length); false when the
+    // connection fails or the read deadline passes first.
+    bool readExactly(std::string &out, size_t size);
 
     bool is_readable() const override;
     bool is_writable() const override;

@@ -14,16 +14,16 @@ int MethodInfo::sentCount() const
 
 const MethodInfo *ClassInfo::find(QStringView method) const
 {
-    const auto it = m_methods.find(method.toString().toLower());
+    const auto it = m_methods.find(method);
     return it == m_methods.end() ? nullptr : &it->second;
 }
 
 void ClassInfo::add(MethodInfo method)
 {
-    const QString key = method.name.toLower();
-    if (m_methods.count(key))
+    if (m_methods.count(method.name))
         throw std::logic_error(
             QStringLiteral("%1.%2 is registered twice").arg(name, method.name).toStdString());
+    const QString key = method.name;
     m_methods.emplace(key, std::move(method));
 }
 
@@ -38,20 +38,19 @@ Registry::~Registry() = default;
 ClassInfo &Registry::addClassInfo(const QString &name, std::type_index type,
                                   std::function<std::unique_ptr<ServerObject>(Session &)> create)
 {
-    const QString key = name.toLower();
-    if (m_classes.count(key))
+    if (m_classes.count(name))
         throw std::logic_error(
             QStringLiteral("class %1 is registered twice").arg(name).toStdString());
     auto cls = std::make_unique<ClassInfo>();
     cls->name = name;
     cls->type = type;
     cls->create = std::move(create);
-    return *m_classes.emplace(key, std::move(cls)).first->second;
+    return *m_classes.emplace(name, std::move(cls)).first->second;
 }
 
 ClassInfo &Registry::existing(const QString &name, std::type_index type)
 {
-    const auto it = m_classes.find(name.toLower());
+    const auto it = m_classes.find(name);
     if (it == m_classes.end() || it->second->type != type)
         throw std::logic_error(
             QStringLiteral("class %1 is not registered with this type").arg(name).toStdString());
@@ -60,7 +59,7 @@ ClassInfo &Registry::existing(const QString &name, std::type_index type)
 
 const ClassInfo *Registry::findClass(QStringView name) const
 {
-    const auto it = m_classes.find(name.toString().toLower());
+    const auto it = m_classes.find(name);
     return it == m_classes.end() ? nullptr : it->second.get();
 }
 

@@ -58,6 +58,15 @@ struct MethodInfo {
     int sentCount() const;
 };
 
+// Orders names without regard to case; finds them by a view, without a copy.
+struct NameLess {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const
+    {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+};
+
 class ClassInfo
 {
 public:
@@ -66,11 +75,11 @@ public:
     std::function<std::unique_ptr<ServerObject>(Session &)> create;
 
     const MethodInfo *find(QStringView method) const;
-    const std::map<QString, MethodInfo> &methods() const { return m_methods; }
+    const std::map<QString, MethodInfo, NameLess> &methods() const { return m_methods; }
     void add(MethodInfo method);
 
 private:
-    std::map<QString, MethodInfo> m_methods; // by lower-case name
+    std::map<QString, MethodInfo, NameLess> m_methods;
 };
 
 namespace detail {
@@ -295,7 +304,7 @@ private:
                             std::function<std::unique_ptr<ServerObject>(Session &)> create);
     ClassInfo &existing(const QString &name, std::type_index type);
 
-    std::map<QString, std::unique_ptr<ClassInfo>> m_classes; // by lower-case name
+    std::map<QString, std::unique_ptr<ClassInfo>, NameLess> m_classes;
 };
 
 } // namespace norvane::rpc

@@ -36,44 +36,58 @@ const MethodInfo &ServerCore::resolve(Session &session, QStringView className, Q
         throw Error(
             session.text(QStringLiteral("صنف غير معروف: %1"), QStringLiteral("Unknown class: %1"))
                 .arg(className));
+    const MethodInfo &m = resolve(session, *info, method);
+    if (cls)
+        *cls = info;
+    return m;
+}
+
+const MethodInfo &ServerCore::resolve(Session &session, const ClassInfo &cls,
+                                      QStringView method) const
+{
     // Before login, only the allow-list answers; other names are not even looked up.
     if (!session.isLoggedIn() && !isAnonymousMethod(method))
         throw Error(
             session.text(QStringLiteral("لم يتم تسجيل الدخول"), QStringLiteral("not logged in")));
-    const MethodInfo *m = info->find(method);
+    const MethodInfo *m = cls.find(method);
     if (!m)
         throw Error(session
                         .text(QStringLiteral("دالة غير معروفة: %1.%2"),
                               QStringLiteral("Unknown method: %1.%2"))
-                        .arg(info->name, method));
-    if (cls)
-        *cls = info;
+                        .arg(cls.name, method));
     return *m;
 }
 
 QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStringView method,
                                   const QList<Value> &args)
 {
-    // Texts made while the call runs (data-set errors included) speak the session's language.
     const core::ThreadLanguageScope language(session.languageFlag());
     const ClassInfo *cls = nullptr;
     const MethodInfo &m = resolve(session, className, method, &cls);
+    return dispatch(session, *cls, m, args);
+}
+
+QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const MethodInfo &m,
+                                  const QList<Value> &args)
+{
+    // Texts made while the call runs (data-set errors included) speak the session's language.
+    const core::ThreadLanguageScope language(session.languageFlag());
     if (args.size() != m.sentCount())
         throw Error(
             session
                 .text(QStringLiteral("عدد المعاملات غير صحيح في %1.%2: المتوقع %3، الوارد %4"),
                       QStringLiteral("Wrong number of parameters for %1.%2: expected %3, got %4"))
-                .arg(cls->name, m.name)
+                .arg(cls.name, m.name)
                 .arg(m.sentCount())
                 .arg(args.size()));
     session.reportExpiredTransaction();
-    ServerObject &self = session.instance(*cls);
+    ServerObject &self = session.instance(cls);
     const bool wasLoggedIn = session.isLoggedIn();
     if (wasLoggedIn && callCheck)
         callCheck(session);
     QList<Value> results;
     {
-        Session::CallScope scope(session, *cls);
+        Session::CallScope scope(session, cls);
         results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
                                  : m.invoke(self, args);
     }

@@ -17,7 +17,12 @@ public:
     // throw Error with a clear message.
     const MethodInfo &resolve(Session &session, QStringView className, QStringView method,
                               const ClassInfo **cls) const;
+    // The same for a class already found.
+    const MethodInfo &resolve(Session &session, const ClassInfo &cls, QStringView method) const;
     QList<Value> dispatch(Session &session, QStringView className, QStringView method,
+                          const QList<Value> &args);
+    // Runs a method already resolved for the session.
+    QList<Value> dispatch(Session &session, const ClassInfo &cls, const MethodInfo &m,
                           const QList<Value> &args);
     // A new unguessable session id.
     static QString newSessionId();

@@ -534,6 +534,128 @@ private slots:
         QCOMPARE(container.connectionsOpened(), 0);
     }
 
+    // What the HTTP service answers for each path and method, on a kept-alive connection: each
+    // request is followed at once by a good call on the same connection, which is answered
+    // unless the first answer ended the connection (its body was then never read).
+    void httpRequestsRouted_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // request line and any extra headers
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer"); // what the answer's body holds
+        QTest::addColumn<bool>("keptAlive");
+        const QByteArray none = R"({"_parameters":[]})";
+        const QString version = QLatin1String(norvane::core::ProgramVersion);
+        const QString notFound = QStringLiteral("Not found");
+        const auto post = [](const char *path) {
+            return "POST " + QByteArray(path) + " HTTP/1.1";
+        };
+        QTest::newRow("method") << post("/datasnap/rest/TMethodAdmin/GetVersion") << none << 200
+                                << version << true;
+        QTest::newRow("ending slash")
+            << post("/datasnap/rest/TMethodAdmin/GetVersion/") << none << 200 << version << true;
+        QTest::newRow("encoded letter")
+            << post("/datasnap/rest/TMethodAdmin/Get%56ersion") << none << 200 << version << true;
+        QTest::newRow("names in other case")
+            << post("/datasnap/rest/tmethodadmin/GETVERSION") << none << 200 << version << true;
+        QTest::newRow("query") << post("/datasnap/rest/TMethodAdmin/GetVersion?a=1&b=%2F") << none
+                               << 200 << version << true;
+        QTest::newRow("no body") << post("/datasnap/rest/TMethodAdmin/GetVersion") << QByteArray()
+                                 << 200 << version << true;
+        QTest::newRow("encoded class name") << post("/datasnap/rest/T%D8%A7/GetVersion") << none
+                                            << 500 << QStringLiteral("Unknown class: Tا") << true;
+        QTest::newRow("unknown method before login")
+            << post("/datasnap/rest/TMethodAdmin/NoSuch") << none << 500
+            << QStringLiteral("not logged in") << true;
+        QTest::newRow("parameters not an array")
+            << post("/datasnap/rest/TMethodAdmin/GetVersion") << QByteArray(R"({"_parameters":5})")
+            << 500 << QStringLiteral("Malformed request: _parameters must be an array") << true;
+        QTest::newRow("two ending slashes")
+            << post("/datasnap/rest/TMethodAdmin/GetVersion//") << none << 404 << notFound << true;
+        QTest::newRow("empty class")
+            << post("/datasnap/rest//TMethodAdmin/GetVersion") << none << 404 << notFound << true;
+        QTest::newRow("no method")
+            << post("/datasnap/rest/TMethodAdmin/") << none << 404 << notFound << true;
+        QTest::newRow("extra part")
+            << post("/datasnap/rest/TMethodAdmin/GetVersion/x") << none << 404 << notFound << true;
+        QTest::newRow("encoded slash") << post("/datasnap/rest/TMethod%2FAdmin/GetVersion") << none
+                                       << 404 << notFound << true;
+        QTest::newRow("prefix in other case")
+            << post("/DataSnap/rest/TMethodAdmin/GetVersion") << none << 404 << notFound << true;
+        QTest::newRow("GET of a method, with a body")
+            << QByteArray("GET /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1") << none << 405
+            << QStringLiteral("Methods answer POST only") << true;
+        QTest::newRow("PUT of a method")
+            << QByteArray("PUT /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1") << none << 404
+            << notFound << true;
+        QTest::newRow("cache") << QByteArray("GET /datasnap/cache/1 HTTP/1.1") << QByteArray()
+                               << 404 << QStringLiteral("No cached item") << true;
+        QTest::newRow("compressed body")
+            << post("/datasnap/rest/TMethodAdmin/GetVersion") + "\r\nContent-Encoding: gzip"
+            << none << 415 << QStringLiteral("Unsupported Content-Encoding") << false;
+        QTest::newRow("two lengths")
+            << post("/datasnap/rest/TMethodAdmin/GetVersion") + "\r\nContent-Length: 18" << none
+            << 400 << QStringLiteral("Bad Content-Length") << false;
+    }
+    void httpRequestsRouted()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(bool, keptAlive);
+        RpcServer server;
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", server.container.server().httpPort());
+        QVERIFY(socket.waitForConnected(5000));
+        const auto request = [](const QByteArray &head, const QByteArray &body) {
+            return head + "\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size())
+                   + "\r\n\r\n" + body;
+        };
+        const QByteArray good = R"({"_parameters":[]})";
+        socket.write(request(head, body)
+                     + request("POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1", good));
+        // One answer: its status and body (by its Content-Length); status 0 when none came.
+        QByteArray pending;
+        const auto readAnswer = [&]() -> std::pair<int, QString> {
+            qsizetype end;
+            while ((end = pending.indexOf("\r\n\r\n")) < 0) {
+                if (!socket.waitForReadyRead(10000))
+                    return {0, QString()};
+                pending += socket.readAll();
+            }
+            const QByteArray headers = pending.left(end).toLower() + "\r\n";
+            const qsizetype at = headers.indexOf("\r\ncontent-length:");
+            const qsizetype length =
+                at < 0 ? 0
+                       : headers.mid(at + 17, headers.indexOf("\r\n", at + 2) - at - 17)
+                             .trimmed()
+                             .toLongLong();
+            while (pending.size() < end + 4 + length) {
+                if (!socket.waitForReadyRead(10000))
+                    return {0, QString()};
+                pending += socket.readAll();
+            }
+            const int code = pending.mid(9, 3).toInt();
+            const QString text = QString::fromUtf8(pending.mid(end + 4, length));
+            pending.remove(0, end + 4 + length);
+            return {code, text};
+        };
+        const auto [code, text] = readAnswer();
+        QCOMPARE(code, status);
+        QVERIFY2(text.contains(answer), qPrintable(text));
+        const auto [nextCode, nextText] = readAnswer();
+        if (keptAlive) {
+            QCOMPARE(nextCode, 200);
+            QVERIFY2(nextText.contains(QLatin1String(norvane::core::ProgramVersion)),
+                     qPrintable(nextText));
+        } else {
+            QCOMPARE(nextCode, 0);
+            QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
+                    || socket.waitForDisconnected(5000));
+        }
+    }
+
     void secondServerOnTakenPortFails()
     {
         RpcServer server;
