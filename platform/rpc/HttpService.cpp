@@ -494,7 +494,7 @@ void HttpService::stop()
         for (int sock : m_connections)
             ::shutdown(sock, SHUT_RDWR);
     }
-    m_server->stop(); // closes the listening socket; kept-alive connections end
+    m_server->stop(); // kept-alive connections end
     m_connWake.notify_all();
     m_wake.notify_all();
     for (std::thread *t : {&m_acceptThread, &m_reaper}) {
@@ -504,6 +504,10 @@ void HttpService::stop()
     for (std::thread &t : m_workers)
         t.join();
     m_workers.clear();
+    // The library closes its listening socket only when its own listen loop ran, and ours
+    // accepted instead: without this the port kept taking connections nobody would serve.
+    if (m_listener >= 0)
+        ::close(m_listener);
     m_listener = -1;
     Sessions sessions;
     {

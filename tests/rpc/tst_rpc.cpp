@@ -656,6 +656,25 @@ private slots:
         }
     }
 
+    // A stopped server refuses new connections on both ports at once, and its ports can be
+    // taken again.
+    void stoppedServerReleasesItsPorts()
+    {
+        RpcServer server;
+        const quint16 tcp = server.container.server().tcpPort();
+        const quint16 http = server.container.server().httpPort();
+        server.container.stop();
+        for (const quint16 port : {tcp, http}) {
+            QTcpSocket socket;
+            socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+            QVERIFY2(!socket.waitForConnected(2000), qPrintable(QString::number(port)));
+            QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
+        }
+        TServerContainer again(RpcServer::loopback({}));
+        QString error;
+        QVERIFY2(again.start(tcp, http, &error), qPrintable(error));
+    }
+
     void secondServerOnTakenPortFails()
     {
         RpcServer server;
