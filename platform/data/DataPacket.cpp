@@ -33,55 +33,6 @@ void storeUtf16(char *dst, QStringView s)
     }
 }
 
-class Writer
-{
-public:
-    explicit Writer(QByteArray &o) : out(o) {}
-    QByteArray &out;
-
-    // n more bytes at the end, to be written (cheaper than an append per piece).
-    char *room(qsizetype n)
-    {
-        const qsizetype at = out.size();
-        out.resize(at + n);
-        return out.data() + at;
-    }
-    void u8(quint8 v) { out.append(char(v)); }
-    // Built on the stack and copied once: one capacity check per number, not per byte.
-    void varuint(quint64 v)
-    {
-        char buf[10];
-        int n = 0;
-        while (v >= 0x80) {
-            buf[n++] = char(quint8(v) | 0x80);
-            v >>= 7;
-        }
-        buf[n++] = char(v);
-        std::memcpy(room(n), buf, size_t(n));
-    }
-    void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
-    void f64(double d)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &d, 8);
-        for (int i = 0; i < 8; ++i)
-            out.append(char(quint8(bits >> (8 * i))));
-    }
-    void bytes(const QByteArray &b)
-    {
-        varuint(quint64(b.size()));
-        out.append(b);
-    }
-    // Text as its UTF-16 code units, little-endian: a copy on both ends.
-    void text(QStringView s)
-    {
-        varuint(quint64(s.size()));
-        const qsizetype at = out.size();
-        out.resize(at + s.size() * 2);
-        storeUtf16(out.data() + at, s);
-    }
-};
-
 class Reader
 {
 public:
@@ -194,10 +145,9 @@ const T &held(const QVariant &v)
     return *static_cast<const T *>(v.constData());
 }
 
-// One value (not null) as a field of the type stores it, on a Writer or a WireWriter. typeId is
-// the value's (v.typeId()): the kinds rows hold are read in place, the others converted.
-template <class W>
-void writeValue(W &w, FieldType type, const QVariant &v, int typeId)
+// One value (not null) as a field of the type stores it. typeId is the value's (v.typeId()):
+// the kinds rows hold are read in place, the others converted.
+void writeValue(WireWriter &w, FieldType type, const QVariant &v, int typeId)
 {
     const int money = QMetaType::fromType<Currency>().id();
     switch (type) {
@@ -237,8 +187,7 @@ void writeValue(W &w, FieldType type, const QVariant &v, int typeId)
     }
 }
 
-template <class W>
-void writeValue(W &w, FieldType type, const QVariant &v)
+void writeValue(WireWriter &w, FieldType type, const QVariant &v)
 {
     writeValue(w, type, v, v.typeId());
 }
@@ -323,8 +272,7 @@ Row readDeltaRow(Reader &r, const QList<FieldDef> &fields, ValueSpans *spans, co
     return row;
 }
 
-template <class W>
-void writeFields(W &w, const QList<FieldDef> &fields)
+void writeFields(WireWriter &w, const QList<FieldDef> &fields)
 {
     w.varuint(quint64(fields.size()));
     for (const FieldDef &f : fields) {
@@ -362,7 +310,7 @@ QList<FieldDef> readFields(Reader &r)
 }
 
 // Values without field definitions (the server's answered values) carry a type tag.
-void writeTagged(Writer &w, const QVariant &v)
+void writeTagged(WireWriter &w, const QVariant &v)
 {
     if (!v.isValid()) {
         w.u8(0);
@@ -707,7 +655,7 @@ PacketWriter::PacketWriter(const QList<FieldDef> &fields, qsizetype rowCount)
     : m_fields(fields), m_fieldCount(int(fields.size())), m_rowCount(rowCount)
 {
     raw("NVP1", 4);
-    writeFields(static_cast<WireWriter &>(*this), fields);
+    writeFields(*this, fields);
     varuint(quint64(rowCount));
 }
 
@@ -825,11 +773,11 @@ QByteArray PacketWriter::finish(const QList<FieldDef> &fields)
         || (m_field >= 0 && m_field < m_fieldCount))
         throw DataError(malformed());
     QByteArray out = take();
-    QByteArray header;
-    Writer w(header);
-    header.append("NVP1", 4);
+    WireWriter w;
+    w.raw("NVP1", 4);
     writeFields(w, fields);
     w.varuint(quint64(m_rows));
+    const QByteArray header = w.take();
     if (header.size() > m_headerRoom) {
         out.replace(0, m_headerRoom, header);
         return out;
@@ -1202,9 +1150,8 @@ Delta Delta::fromJsonBytes(const QByteArray &bytes)
 
 QByteArray ApplyResult::toBinary() const
 {
-    QByteArray out;
-    Writer w(out);
-    out.append("NVA1", 4);
+    WireWriter w;
+    w.raw("NVA1", 4);
     w.u8(applied ? 1 : 0);
     w.varuint(quint64(errors.size()));
     for (const RowError &e : errors) {
@@ -1221,7 +1168,7 @@ QByteArray ApplyResult::toBinary() const
             writeTagged(w, rv.values.value(i));
         }
     }
-    return out;
+    return w.take();
 }
 
 ApplyResult ApplyResult::fromBinary(const QByteArray &bytes)

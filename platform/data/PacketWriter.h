@@ -58,6 +58,8 @@ public:
     void text(QStringView s);
     // A value (not null) as a field of the type stores it.
     void value(FieldType type, const QVariant &v);
+    // What was written; the writer is empty after.
+    QByteArray take();
 
 protected:
     // Room for n more bytes at the end of what was written; the caller moves m_size on.
@@ -75,9 +77,6 @@ protected:
         char &flags = m_buf[flagsAt + i / 8];
         flags = char(quint8(flags) | (1 << (i % 8)));
     }
-    // What was written; the writer is empty after.
-    QByteArray take();
-
     QByteArray m_out;
     char *m_buf = nullptr;
     qsizetype m_size = 0;
