@@ -310,21 +310,9 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
         throw ConnectionError(QStringLiteral("HTTP request failed: %1")
                                   .arg(QString::fromStdString(httplib::to_string(error))));
     if (const auto pragma = res.headers.equal_range("Pragma"); pragma.first != pragma.second) {
-        const std::string &value = pragma.first->second;
-        constexpr std::string_view key = "dssession=";
-        for (size_t from = 0; from <= value.size();) {
-            size_t to = value.find(',', from);
-            if (to == std::string::npos)
-                to = value.size();
-            std::string_view part(value.data() + from, to - from);
-            const size_t first = part.find_first_not_of(" \t\n\v\f\r");
-            part = part.substr(std::min(first, part.size()));
-            part = part.substr(0, part.find_last_not_of(" \t\n\v\f\r") + 1);
-            if (part.substr(0, key.size()) == key && part.substr(key.size()) != m_sessionIdBytes)
-                setSessionId(QString::fromUtf8(part.data() + key.size(),
-                                               qsizetype(part.size() - key.size())));
-            from = to + 1;
-        }
+        const auto id = wire::sessionIdOfPragma(pragma.first->second);
+        if (id && *id != m_sessionIdBytes)
+            setSessionId(QString::fromUtf8(id->data(), qsizetype(id->size())));
     }
     // A large answer's buffer is not kept for the next call.
     const auto release = qScopeGuard([&res] {

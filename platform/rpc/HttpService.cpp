@@ -273,42 +273,6 @@ void answerError(httplib::Response &res, const QString &message, int status = 50
     answer(res, status, QJsonObject{{QStringLiteral("error"), message}});
 }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
-// The session id a Pragma header names ("dssession=<id>" among its comma-separated parts).
-std::string_view sessionIdOf(std::string_view pragma)
-{
-    constexpr std::string_view key = "dssession=";
-    for (;;) {
-        const size_t comma = pragma.find(',');
-        const std::string_view part = trimmed(pragma.substr(0, comma));
-        if (part.size() >= key.size() && sameText(part.substr(0, key.size()), key))
-            return trimmed(part.substr(key.size()));
-        if (comma == std::string_view::npos)
-            return {};
-        pragma.remove_prefix(comma + 1);
-    }
-}
-
 // User and password of a Basic Authorization header.
 std::optional<std::pair<QString, QString>> basicCredentials(std::string_view header)
 {
@@ -365,16 +329,16 @@ struct HttpRequestHead {
                 field = value;
         };
         for (const auto &[name, value] : req.headers) {
-            if (sameText(name, "Content-Length")) {
+            if (wire::sameText(name, "Content-Length")) {
                 if (lengthCount++ == 0)
                     length = value;
-            } else if (sameText(name, "Transfer-Encoding")) {
+            } else if (wire::sameText(name, "Transfer-Encoding")) {
                 transferEncoding = true;
-            } else if (sameText(name, "Content-Encoding")) {
+            } else if (wire::sameText(name, "Content-Encoding")) {
                 first(contentEncoding, value);
-            } else if (sameText(name, "Pragma")) {
+            } else if (wire::sameText(name, "Pragma")) {
                 first(pragma, value);
-            } else if (sameText(name, "Authorization")) {
+            } else if (wire::sameText(name, "Authorization")) {
                 first(authorization, value);
             }
         }
@@ -633,7 +597,7 @@ bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
         return refuse(400, QStringLiteral("Bad Content-Length"));
     qint64 length = 0;
     if (head.lengthCount == 1) {
-        const std::string_view text = trimmed(head.length);
+        const std::string_view text = wire::trimmed(head.length);
         if (text.empty() || text.size() > 18
             || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return refuse(400, QStringLiteral("Bad Content-Length"));
@@ -644,7 +608,7 @@ bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
         return refuse(413, QStringLiteral("Request body too large"));
     if (length > m_core.options.anonymousMaxBytes) {
         bool loggedIn = false;
-        const std::string_view id = sessionIdOf(head.pragma);
+        const std::string_view id = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
         if (!id.empty()) {
             std::lock_guard lock(m_mutex);
             const auto it = m_sessions.find(id);
@@ -654,7 +618,7 @@ bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
             return refuse(413, QStringLiteral("Request body too large before login"));
     }
     // Bodies the service reads are taken as they are; the library would decode compressed ones.
-    if (!head.contentEncoding.empty() && !sameText(trimmed(head.contentEncoding), "identity"))
+    if (!head.contentEncoding.empty() && !wire::sameText(wire::trimmed(head.contentEncoding), "identity"))
         return refuse(415, QStringLiteral("Unsupported Content-Encoding"));
     head.bodyBytes = length;
     return false;
@@ -802,7 +766,7 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
     if (connection.peer.isNull())
         connection.peer = QString::fromStdString(req.remote_addr);
     const QString &peer = connection.peer;
-    const std::string_view requestedId = sessionIdOf(head.pragma);
+    const std::string_view requestedId = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
     std::shared_ptr<HttpSession> session =
         requestedId.empty() ? create(peer) : acquire(requestedId);
     if (!session) {

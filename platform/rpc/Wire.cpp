@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -823,6 +824,45 @@ bool readPlainValues(std::string_view text, std::string_view valuesKey, QList<QJ
         }
     } while (r.take(','));
     return r.take('}') && r.atEnd() && haveKinds && haveValues;
+}
+
+// ---- header texts
+
+namespace {
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+} // namespace
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+std::optional<std::string_view> sessionIdOfPragma(std::string_view pragma)
+{
+    constexpr std::string_view key = "dssession=";
+    for (;;) {
+        const size_t comma = pragma.find(',');
+        const std::string_view part = trimmed(pragma.substr(0, comma));
+        if (part.size() >= key.size() && sameText(part.substr(0, key.size()), key))
+            return trimmed(part.substr(key.size()));
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        pragma.remove_prefix(comma + 1);
+    }
 }
 
 } // namespace norvane::rpc::wire

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace norvane::rpc::wire {
@@ -126,5 +127,13 @@ bool readPlainValues(std::string_view text, std::string_view valuesKey, QList<QJ
 // The body of a call: {"_kinds":[...],"_parameters":[...]} (the keys in QJsonObject's order),
 // a callback being its number among the call's callbacks.
 void appendCallBody(std::string &out, const QList<Value> &args);
+
+// ASCII texts equal without regard to case (header names and tokens).
+bool sameText(std::string_view a, std::string_view b);
+// The text without the white space around it.
+std::string_view trimmed(std::string_view s);
+// The session id a Pragma header names ("dssession=<id>" among its comma-separated parts);
+// nothing when it names none.
+std::optional<std::string_view> sessionIdOfPragma(std::string_view pragma);
 
 } // namespace norvane::rpc::wire
