@@ -4,8 +4,12 @@
 // connection of the server container: the statement filter, the SQLite authorizer, the
 // PostgreSQL client role).
 // Prints the ratios, best of several rounds; PostgreSQL runs when the NORVANE_PG_* environment
-// names a server. Run pinned to two cores (taskset -c 0,1). The opening also prints the ratio
-// of this process's CPU time, which a loaded machine disturbs less than the clock (on
+// names a server. Run pinned to two cores (taskset -c 0,1): the server's session worker keeps
+// the core it starts on, the client (the main thread) takes the other one, and the raw side
+// runs on the worker's core. The cores of a virtual machine can differ in speed for a whole
+// run (one of them 1.7 times slower at this work, measured); so the engine's work of both sides
+// meets the same core, and the ratio compares the code, not the cores. The opening also prints
+// the ratio of this process's CPU time, which a loaded machine disturbs less than the clock (on
 // PostgreSQL it leaves out the server's work on both sides).
 // `bench_providers delta [rounds]` runs only the delta, ours and raw alternating, and prints
 // medians and best; `bench_providers delta N ours` leaves the raw side out (for a profiler).
@@ -26,13 +30,17 @@
 #include <QElapsedTimer>
 
 #include <libpq-fe.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,6 +63,51 @@ struct Timing {
         cpu = std::min(cpu, t.cpu);
     }
 };
+
+// The core the server's session worker runs on, -1 before the first login.
+std::atomic<int> serverCore{-1};
+
+void pinThisThread(int core)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// The session worker (at login) stays where it is; the main thread moves to another core the
+// process may use, when there is one.
+void pinWorkerHere()
+{
+    serverCore = sched_getcpu();
+    pinThisThread(serverCore);
+}
+
+void pinClientApart()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (core != serverCore && CPU_ISSET(core, &allowed)) {
+            pinThisThread(core);
+            return;
+        }
+}
+
+// Runs the raw side's work on the server's core and answers what it answers.
+template <class Work>
+auto onServerCore(Work &&work)
+{
+    decltype(work()) result{};
+    std::thread t([&] {
+        if (serverCore >= 0)
+            pinThisThread(serverCore);
+        result = work();
+    });
+    t.join();
+    return result;
+}
 
 double processCpuMs()
 {
@@ -216,6 +269,7 @@ struct BenchServer {
             .method(QStringLiteral("Login_User"),
                     [](TBench &self, const QString &, const QString &) {
                         self.session().bindUser(7, 0); // a user without rights
+                        pinWorkerHere();
                         return true;
                     })
             .method(QStringLiteral("SetProviderSQL"), [](TBench &self, const QString &sql) {
@@ -229,6 +283,7 @@ struct BenchServer {
         server.startTcp(0);
         client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort());
         client->call(QStringLiteral("TBench"), QStringLiteral("Login_User"), {"u", "p"});
+        pinClientApart();
     }
 
     void point(const QString &sql)
@@ -332,13 +387,16 @@ void run(db::Engine engine)
     Timing raw, tcp;
     double ours = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
     for (int round = 0; round < Rounds; ++round) {
-        raw.keepBest(pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path));
+        raw.keepBest(onServerCore(
+            [&] { return pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path); }));
         ours = std::min(ours, ourRead(c));
         tcp.keepBest(ourReadTcp(server));
         oursA = std::min(oursA, ourApply(c, round));
         tcpA = std::min(tcpA, ourApplyTcp(server, round).wall);
-        rawA = std::min(rawA, pg ? rawApplyPg(db.params(), round)
-                                 : rawApplySqlite(db.params().path, round).wall);
+        rawA = std::min(rawA, onServerCore([&] {
+                            return pg ? rawApplyPg(db.params(), round)
+                                      : rawApplySqlite(db.params().path, round).wall;
+                        }));
     }
     const QString name = db::Dialect::engineName(engine);
     std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
@@ -391,9 +449,10 @@ void runDelta(db::Engine engine, int rounds, bool oursOnly)
         if (oursOnly)
             continue;
         if (pg) {
-            raw.push_back(rawApplyPg(db.params(), round));
+            raw.push_back(onServerCore([&] { return rawApplyPg(db.params(), round); }));
         } else {
-            const Timing r = rawApplySqlite(db.params().path, round);
+            const Timing r =
+                onServerCore([&] { return rawApplySqlite(db.params().path, round); });
             raw.push_back(r.wall);
             rawCpu.push_back(r.cpu);
         }
