@@ -3,6 +3,7 @@
 #include "Dialect.h"
 #include "PgConnection.h"
 #include "SqliteConnection.h"
+#include "SqlText.h"
 
 #include <QSysInfo>
 
@@ -124,7 +125,7 @@ const ClientRules *Connection::rulesFor(const QString &sql) const
         return nullptr;
     const int authority = m_rules->administrator ? 1 : 0;
     bool writes;
-    if (authority == m_lastAllowedAuthority && sql == m_lastAllowed) {
+    if (authority == m_lastAllowedAuthority && sameSql(sql, m_lastAllowed)) {
         writes = m_lastAllowedWrites; // the same text again: every row of a delta
     } else {
         QHash<QString, bool> &allowed = m_allowed[authority];

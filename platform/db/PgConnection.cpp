@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <optional>
@@ -38,7 +39,9 @@ using ResultPtr = std::unique_ptr<PGresult, PGresultDeleter>;
 void ignoreNotice(void *, const char *)
 {}
 
-// '?' placeholders become $1, $2...; quoted text, quoted names and comments are left alone.
+// '?' placeholders become $1, $2... and '?N' becomes $N, numbered as SQLite numbers them (a
+// bare '?' takes the number after the highest so far); quoted text, quoted names and comments
+// are left alone.
 QByteArray numberPlaceholders(const QByteArray &sql)
 {
     QByteArray out;
@@ -53,9 +56,16 @@ QByteArray numberPlaceholders(const QByteArray &sql)
             out.append(p + i, skipped - i);
             i = skipped;
         } else if (p[i] == '?') {
+            qsizetype k = i + 1;
+            int number = 0;
+            while (k < size && p[k] >= '0' && p[k] <= '9' && number < 100000)
+                number = number * 10 + (p[k++] - '0');
+            if (k == i + 1)
+                number = n + 1;
+            n = std::max(n, number);
             out += '$';
-            out += QByteArray::number(++n);
-            ++i;
+            out += QByteArray::number(number);
+            i = k;
         } else {
             out += p[i++];
         }

@@ -2,6 +2,7 @@
 // Scanning SQL text: where quoted texts, quoted names and comments end, so that a ';' or a '?'
 // inside them is not taken for a separator or a placeholder.
 #include <QChar>
+#include <QString>
 
 namespace norvane::db {
 
@@ -49,6 +50,13 @@ qsizetype skipQuotedOrComment(const Char *s, qsizetype n, qsizetype i)
         return k < n ? k + 2 : n;
     }
     return i;
+}
+
+// Whether two statement texts are equal; the same text object again (a statement run for every
+// row of a delta) is known equal without reading its characters.
+inline bool sameSql(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 } // namespace norvane::db

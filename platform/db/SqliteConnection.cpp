@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "Dialect.h"
+#include "SqlText.h"
 #include "SqliteRows.h"
 #include "ValueKind.h"
 
@@ -258,7 +259,7 @@ SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
     // A statement prepared under client rules carries them: it is cached apart.
     const int authority = m_authRules ? (m_authRules->administrator ? 2 : 1) : 0;
     // The same text as the last one (every row of a delta) needs no key and no hashing.
-    if (m_last && authority == m_lastAuthority && sql == m_lastSql)
+    if (m_last && authority == m_lastAuthority && sameSql(sql, m_lastSql))
         return *m_last;
     const QString key = authority ? QString(QChar(char16_t(authority))) + sql : sql;
     auto it = m_cache.find(key);

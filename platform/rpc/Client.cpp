@@ -169,11 +169,11 @@ QList<Value> TcpClient::call(const QString &className, const QString &method,
 
         IncomingStreams streams;
         for (;;) {
-            const QByteArray payload = io.readFrame();
+            QByteArray payload = io.readFrame();
             Reader r(payload);
             switch (r.type()) {
             case FrameType::StreamChunk:
-                streams.add(r, limits.maxFrameBytes * 64);
+                streams.add(r, payload, limits.maxFrameBytes * 64);
                 break;
             case FrameType::Callback: {
                 const quint32 id = r.u32();

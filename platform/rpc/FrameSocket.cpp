@@ -13,6 +13,7 @@
 #include <sys/time.h>
 #include <sys/uio.h>
 
+#include <utility>
 #include <vector>
 
 namespace norvane::rpc::wire {
@@ -91,14 +92,24 @@ QByteArray FrameSocket::readFrame()
         throw ProtocolError(QStringLiteral("Frame too large: %1 bytes").arg(length));
     const qsizetype total = 4 + qsizetype(length);
     if (m_in.size() >= total) {
-        QByteArray payload = m_in.mid(4, length);
-        m_in.remove(0, total);
+        const qsizetype after = m_in.size() - total;
+        if (after >= qsizetype(length) || qsizetype(length) < m_in.capacity() / 2) {
+            QByteArray payload = m_in.mid(4, length);
+            m_in.remove(0, total); // moves the start only
+            return payload;
+        }
+        // A frame filling most of the buffer (a stream's chunk) becomes the payload where it
+        // lies; the fewer bytes after it are copied out instead.
+        QByteArray payload = std::exchange(m_in, QByteArray());
+        m_in = payload.sliced(total);
+        payload.truncate(total);
+        payload.remove(0, 4);
         return payload;
     }
     // The rest goes straight into the payload as it arrives, so a false length costs no memory
-    // beyond about what was sent.
-    QByteArray payload = m_in.sliced(4);
-    m_in.resize(0);
+    // beyond about what was sent; what has come stays in the buffer it came into.
+    QByteArray payload = std::exchange(m_in, QByteArray());
+    payload.remove(0, 4);
     while (payload.size() < qsizetype(length)) {
         const qint64 missing = qint64(length) - payload.size();
         receive(payload, std::min(missing, std::max<qint64>(receiveBytes, payload.size())),

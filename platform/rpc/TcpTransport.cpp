@@ -72,7 +72,7 @@ public:
                     m_session.expireTransaction();
                     continue;
                 }
-                handle(payload);
+                handle(std::move(payload));
             }
         } catch (const Disconnected &) {
         } catch (const ProtocolError &e) {
@@ -98,7 +98,7 @@ private:
         return m_io.readFrame();
     }
 
-    void handle(const QByteArray &payload)
+    void handle(QByteArray payload)
     {
         Reader r(payload);
         FrameType type;
@@ -116,7 +116,7 @@ private:
                 return;
             }
             try {
-                m_streams.add(r, m_core.options.maxStreamBytes);
+                m_streams.add(r, payload, m_core.options.maxStreamBytes);
             } catch (const ProtocolError &e) {
                 // Half a stream is useless and the rest is still coming: end the connection.
                 sendQuietly(errorFrame(e.message()));

@@ -180,7 +180,7 @@ void chunkHeader(char *out, quint32 id, qsizetype chunkSize)
     qToBigEndian(quint32(chunkSize), out + 9);
 }
 
-void IncomingStreams::add(Reader &r, qint64 limit)
+void IncomingStreams::add(Reader &r, QByteArray &payload, qint64 limit)
 {
     const quint32 id = r.u32();
     const QByteArrayView chunk = r.bytesView();
@@ -190,7 +190,16 @@ void IncomingStreams::add(Reader &r, qint64 limit)
         throw ProtocolError(QStringLiteral("Streams too large"));
     if (streams.size() >= 1024 && !streams.count(id))
         throw ProtocolError(QStringLiteral("Too many streams"));
-    streams[id].append(chunk);
+    QByteArray &stream = streams[id];
+    if (!stream.isEmpty() || chunk.isEmpty()) {
+        stream.append(chunk);
+        return;
+    }
+    // A stream's first chunk stays in the frame it came in: the frame's head is dropped, not
+    // the chunk copied (a stream of one chunk is never copied at all).
+    const qsizetype at = chunk.data() - payload.constData();
+    stream = std::move(payload);
+    stream.remove(0, at);
 }
 
 QList<Value> readValues(Reader &r, IncomingStreams &streams,

@@ -96,8 +96,9 @@ void chunkHeader(char *out, quint32 id, qsizetype chunkSize);
 struct IncomingStreams {
     std::map<quint32, QByteArray> streams;
     qint64 total = 0;
-    // Adds one chunk frame's body; throws ProtocolError beyond the limit.
-    void add(Reader &r, qint64 limit);
+    // Adds the body of a chunk frame, `r` reading `payload` past the type byte; a stream's
+    // first chunk takes the payload over (left empty). Throws ProtocolError beyond the limit.
+    void add(Reader &r, QByteArray &payload, qint64 limit);
 };
 // Reads values; a callback id becomes a Callback through makeCallback.
 QList<Value> readValues(Reader &r, IncomingStreams &streams,

@@ -258,6 +258,12 @@ private slots:
             c.query(QStringLiteral("SELECT '?' AS \"q?\", ? AS p /* ? */"), {QStringLiteral("x")});
         QCOMPARE(r.value(0, 0).toString(), QStringLiteral("?"));
         QCOMPARE(r.value(0, 1).toString(), QStringLiteral("x"));
+        // A numbered placeholder binds one value wherever it stands; a bare '?' after numbered
+        // ones takes the number after the highest.
+        const Result n = c.query(QStringLiteral("SELECT ?2 AS a, ?1 AS b, ?2 AS c, ? AS d"),
+                                 {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+        QCOMPARE(n.texts(0) + n.texts(1) + n.texts(2) + n.texts(3),
+                 QStringList({"y", "x", "y", "z"}));
 
         for (const QString &text : {QStringLiteral("O'Neil"), QStringLiteral("a\\b''c"),
                                     QStringLiteral("محمد 'الأول'"), QString()}) {

@@ -67,8 +67,8 @@ public:
             throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
                                  QStringLiteral("Unable to resolve records: no table to update")));
         m_quotedTable = m_dialect.quoteIdentifier(m_table);
-        // A row binds at most each value and each original twice.
-        m_params.reserve(size_t(m_targets.size()) * 3);
+        // A row binds at most each value and each original.
+        m_params.reserve(size_t(m_targets.size()) * 2);
     }
 
     // Applies one row; answers the values the server set, if any.
@@ -126,6 +126,14 @@ private:
                         : (t.type != FieldType::Float && t.type != FieldType::Blob);
     }
 
+    // The placeholder of a value the statement binds next: numbered, so that a value the
+    // text uses twice is bound once.
+    static QString bindNext(Statement &st, const Target &t, PackedDelta::Side side)
+    {
+        st.values.emplace_back(&t, side);
+        return u'?' + QString::number(st.values.size());
+    }
+
     // "col = ?" with the value, "col IS NULL" without; money compares at its four decimals so
     // that a REAL column of SQLite matches the exact value read from it. The plain comparison
     // comes first: a value stored exactly as the client sends it (what this program writes)
@@ -140,14 +148,12 @@ private:
                 where << t.column + QStringLiteral(" IS NULL");
                 continue;
             }
-            st.values.emplace_back(&t, PackedDelta::Original);
-            if (t.type == FieldType::Currency) {
-                where << u'(' + t.column + QStringLiteral(" = ? OR ROUND(") + t.column
-                             + QStringLiteral(", 4) = ?)");
-                st.values.emplace_back(&t, PackedDelta::Original);
-            } else {
-                where << t.column + QStringLiteral(" = ?");
-            }
+            const QString mark = bindNext(st, t, PackedDelta::Original);
+            if (t.type == FieldType::Currency)
+                where << u'(' + t.column + QStringLiteral(" = ") + mark + QStringLiteral(" OR ROUND(")
+                             + t.column + QStringLiteral(", 4) = ") + mark + u')';
+            else
+                where << t.column + QStringLiteral(" = ") + mark;
         }
         st.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     }
@@ -170,8 +176,7 @@ private:
                     continue;
                 st.refused = st.refused || t.hidden;
                 cols << t.column;
-                marks << QStringLiteral("?");
-                st.values.emplace_back(&t, PackedDelta::Current);
+                marks << bindNext(st, t, PackedDelta::Current);
             }
             if (keys != 1)
                 st.generated = nullptr;
@@ -190,8 +195,7 @@ private:
                 if (!m_delta.isChanged(row, t.index))
                     continue;
                 st.refused = st.refused || t.hidden;
-                sets << t.column + QStringLiteral(" = ?");
-                st.values.emplace_back(&t, PackedDelta::Current);
+                sets << t.column + QStringLiteral(" = ") + bindNext(st, t, PackedDelta::Current);
             }
             if (sets.isEmpty())
                 break;
