@@ -10,7 +10,7 @@
 //   for (qsizetype row = 0; row < r.rowCount(); ++row)
 //       r.value(row, "item_id");                             // names ignore case
 //
-// Placeholders are positional '?' on both engines. Values come back typed:
+// Placeholders are '?' in order or '?N' by number, on both engines. Values come back typed:
 //   INTEGER/SMALLINT/BIGINT (and integer dates, flags 0/1)  -> int, or qlonglong beyond 32 bits
 //   money (PostgreSQL NUMERIC with at most 4 decimals, SQLite REAL/MONEY/NUMERIC)
 //                                                          -> norvane::Currency (exact)
