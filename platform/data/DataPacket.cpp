@@ -147,7 +147,8 @@ const T &held(const QVariant &v)
 
 // The field types written as an integer: a bit per FieldType.
 constexpr quint32 integerTypes = 1u << int(FieldType::Int16) | 1u << int(FieldType::Int32)
-    | 1u << int(FieldType::Int64) | 1u << int(FieldType::Date) | 1u << int(FieldType::Time);
+                                 | 1u << int(FieldType::Int64) | 1u << int(FieldType::Date)
+                                 | 1u << int(FieldType::Time);
 
 // One value (not null) as a field of the type stores it. typeId is the value's (v.typeId()):
 // the kinds rows hold are read in place, the others converted. Inlined into the loops over a
@@ -786,6 +787,8 @@ DeltaWriter::DeltaWriter(const QList<FieldDef> &fields, qsizetype rowCount) : m_
     for (const FieldDef &f : fields)
         m_types.push_back(f.type);
     m_typeIds.resize(2 * m_types.size());
+    m_starts.resize(m_types.size() + 1);
+    m_alike.resize(m_types.size());
     m_changed.reserve(m_types.size());
 }
 
@@ -797,7 +800,25 @@ void DeltaWriter::setColumns(std::span<const int> columns)
 }
 
 namespace {
+
 const QVariant noValue; // what a row holds past its end
+
+// A value's typeId() (0: NULL) read in place: QVariant::typeId() is a call into Qt, and a row
+// costs one per value.
+Q_ALWAYS_INLINE int typeIdOf(const QVariant &v)
+{
+    return v.data_ptr().typeId();
+}
+
+// Whether two values of this kind that are the same (sameValue) are one value, written to the
+// same bytes; not so for a double (0.0 and -0.0) or values compared across kinds.
+bool writtenAlike(int typeId)
+{
+    return typeId == QMetaType::UnknownType || typeId == QMetaType::Int
+           || typeId == QMetaType::QString || typeId == QMetaType::LongLong
+           || typeId == QMetaType::fromType<Currency>().id();
+}
+
 } // namespace
 
 Q_ALWAYS_INLINE const QVariant &DeltaWriter::valueOf(const Row &row, int i) const
@@ -809,7 +830,7 @@ Q_ALWAYS_INLINE const QVariant &DeltaWriter::valueOf(const Row &row, int i) cons
 void DeltaWriter::readTypes(const Row &row, int *typeIds) const
 {
     for (int i = 0; i < int(m_types.size()); ++i)
-        typeIds[i] = valueOf(row, i).typeId();
+        typeIds[i] = typeIdOf(valueOf(row, i));
 }
 
 void DeltaWriter::addValues(const Row &row, const int *typeIds)
@@ -817,12 +838,15 @@ void DeltaWriter::addValues(const Row &row, const int *typeIds)
     const int n = int(m_types.size());
     const qsizetype flags = nullFlags(n);
     WireWriter &out = *this;
+    qsizetype *starts = m_starts.data();
     for (int i = 0; i < n; ++i) {
+        starts[i] = m_size;
         if (typeIds[i])
             writeValue(out, m_types[size_t(i)], valueOf(row, i), typeIds[i]);
         else
             setNull(flags, i);
     }
+    starts[n] = m_size;
 }
 
 void DeltaWriter::beginRow(UpdateKind kind, quint64 rowId)
@@ -867,20 +891,45 @@ void DeltaWriter::addModify(quint64 rowId, const Row &original, const Row &curre
     const int n = int(m_types.size());
     int *before = m_typeIds.data();
     int *after = before + n;
+    char *alike = m_alike.data();
     m_changed.clear();
     for (int i = 0; i < n; ++i) {
         const QVariant &a = valueOf(original, i);
         const QVariant &b = valueOf(current, i);
-        before[i] = a.typeId();
-        after[i] = b.typeId();
-        if (!sameValue(a, before[i], b, after[i]))
+        before[i] = typeIdOf(a);
+        after[i] = typeIdOf(b);
+        const bool same = sameValue(a, before[i], b, after[i]);
+        if (!same)
             m_changed.push_back(i);
+        alike[i] = same && before[i] == after[i] && writtenAlike(before[i]);
     }
     varuint(quint64(m_changed.size()));
     for (int i : m_changed)
         varuint(quint64(i));
     addValues(original, before);
-    addValues(current, after);
+    // The current values; a run of fields written alike is the original's bytes again.
+    const qsizetype flags = nullFlags(n);
+    WireWriter &out = *this;
+    for (int i = 0; i < n;) {
+        if (!alike[i]) {
+            if (after[i])
+                writeValue(out, m_types[size_t(i)], valueOf(current, i), after[i]);
+            else
+                setNull(flags, i);
+            ++i;
+            continue;
+        }
+        int end = i;
+        for (; end < n && alike[end]; ++end)
+            if (!after[end])
+                setNull(flags, end);
+        const qsizetype from = m_starts[size_t(i)];
+        const qsizetype length = m_starts[size_t(end)] - from;
+        char *to = room(length); // may move the buffer: the bytes are read after
+        std::memcpy(to, m_buf + from, size_t(length));
+        m_size += length;
+        i = end;
+    }
     endRow();
 }
 

@@ -145,7 +145,8 @@ private:
 //   QByteArray bytes = w.finish();
 //
 // addModify writes a Modify row and finds its changed fields itself, reading each value's type
-// once for both the comparison and the writing.
+// once for both the comparison and the writing; a current value that is its original again is
+// copied from the original's bytes.
 class DeltaWriter : private WireWriter
 {
 public:
@@ -172,7 +173,10 @@ private:
     std::vector<FieldType> m_types; // per field
     std::vector<int> m_columns;     // empty: field order
     std::vector<int> m_typeIds;     // a row's values' types: the original's, then the current's
-    std::vector<int> m_changed;     // addModify's changed fields
+    // addModify's changed fields, and those whose current value is written as the original's
+    std::vector<int> m_changed;
+    std::vector<char> m_alike;
+    std::vector<qsizetype> m_starts; // where each value of the last row written begins; its end
     qsizetype m_rowCount = 0;
     qsizetype m_rows = 0;
     qsizetype m_header = 0; // where the rows begin
