@@ -145,45 +145,40 @@ const T &held(const QVariant &v)
     return *static_cast<const T *>(v.constData());
 }
 
+// The field types written as an integer: a bit per FieldType.
+constexpr quint32 integerTypes = 1u << int(FieldType::Int16) | 1u << int(FieldType::Int32)
+                                 | 1u << int(FieldType::Int64) | 1u << int(FieldType::Date)
+                                 | 1u << int(FieldType::Time);
+
 // One value (not null) as a field of the type stores it. typeId is the value's (v.typeId()):
-// the kinds rows hold are read in place, the others converted.
-void writeValue(WireWriter &w, FieldType type, const QVariant &v, int typeId)
+// the kinds rows hold are read in place, the others converted. Inlined into the loops over a
+// row's values, where a call per value would cost as much as the writing; tests in a chain
+// rather than a switch, whose jump per value a row of mixed types keeps mispredicting.
+Q_ALWAYS_INLINE void writeValue(WireWriter &w, FieldType type, const QVariant &v, int typeId)
 {
     const int money = QMetaType::fromType<Currency>().id();
-    switch (type) {
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Int64:
-    case FieldType::Date:
-    case FieldType::Time:
+    if (integerTypes >> int(type) & 1) {
         w.varint(typeId == QMetaType::Int        ? held<int>(v)
                  : typeId == QMetaType::LongLong ? held<qlonglong>(v)
                                                  : v.toLongLong());
-        break;
-    case FieldType::Currency:
+    } else if (type == FieldType::Currency) {
         w.varint(typeId == money ? held<Currency>(v).raw()
                                  : Currency::fromString(v.toString()).raw());
-        break;
-    case FieldType::Float:
+    } else if (type == FieldType::Float) {
         w.f64(typeId == QMetaType::Double ? held<double>(v)
               : typeId == money           ? held<Currency>(v).toDouble()
                                           : v.toDouble());
-        break;
-    case FieldType::Boolean:
+    } else if (type == FieldType::Boolean) {
         w.u8((typeId == QMetaType::Bool ? held<bool>(v) : v.toBool()) ? 1 : 0);
-        break;
-    case FieldType::Blob:
+    } else if (type == FieldType::Blob) {
         if (typeId == QMetaType::QByteArray)
             w.bytes(held<QByteArray>(v));
         else
             w.bytes(v.toByteArray());
-        break;
-    default:
-        if (typeId == QMetaType::QString)
-            w.text(held<QString>(v));
-        else
-            w.text(typeId == money ? held<Currency>(v).toString() : v.toString());
-        break;
+    } else if (typeId == QMetaType::QString) { // String, Memo
+        w.text(held<QString>(v));
+    } else {
+        w.text(typeId == money ? held<Currency>(v).toString() : v.toString());
     }
 }
 
@@ -632,15 +627,6 @@ void WireWriter::value(FieldType type, const QVariant &v)
     writeValue(*this, type, v);
 }
 
-qsizetype WireWriter::nullFlags(int n)
-{
-    const qsizetype at = m_size;
-    const qsizetype flags = (n + 7) / 8;
-    std::memset(room(flags), 0, size_t(flags));
-    m_size += flags;
-    return at;
-}
-
 QByteArray WireWriter::take()
 {
     m_out.resize(m_size);
@@ -791,57 +777,160 @@ QByteArray PacketWriter::finish(const QList<FieldDef> &fields)
 
 // ---- DeltaWriter
 
-DeltaWriter::DeltaWriter(const QList<FieldDef> &fields, qsizetype rowCount)
-    : m_fields(fields), m_rowCount(rowCount)
+DeltaWriter::DeltaWriter(const QList<FieldDef> &fields, qsizetype rowCount) : m_rowCount(rowCount)
 {
     raw("NVD1", 4);
     writeFields(static_cast<WireWriter &>(*this), fields);
     varuint(quint64(rowCount));
     m_header = m_size;
+    m_types.reserve(size_t(fields.size()));
+    for (const FieldDef &f : fields)
+        m_types.push_back(f.type);
+    m_typeIds.resize(2 * m_types.size());
+    m_starts.resize(m_types.size() + 1);
+    m_alike.resize(m_types.size());
+    m_changed.reserve(m_types.size());
 }
 
 void DeltaWriter::setColumns(std::span<const int> columns)
 {
-    if (columns.size() != size_t(m_fields.size()))
+    if (columns.size() != m_types.size())
         throw DataError(malformed());
     m_columns.assign(columns.begin(), columns.end());
 }
 
-void DeltaWriter::addValues(const Row &row)
+namespace {
+
+const QVariant noValue; // what a row holds past its end
+
+// A value's typeId() (0: NULL) read in place: QVariant::typeId() is a call into Qt, and a row
+// costs one per value.
+Q_ALWAYS_INLINE int typeIdOf(const QVariant &v)
 {
-    const int n = int(m_fields.size());
+    return v.data_ptr().typeId();
+}
+
+// Whether two values of this kind that are the same (sameValue) are one value, written to the
+// same bytes; not so for a double (0.0 and -0.0) or values compared across kinds.
+bool writtenAlike(int typeId)
+{
+    return typeId == QMetaType::UnknownType || typeId == QMetaType::Int
+           || typeId == QMetaType::QString || typeId == QMetaType::LongLong
+           || typeId == QMetaType::fromType<Currency>().id();
+}
+
+} // namespace
+
+Q_ALWAYS_INLINE const QVariant &DeltaWriter::valueOf(const Row &row, int i) const
+{
+    const qsizetype at = m_columns.empty() ? i : m_columns[size_t(i)];
+    return at < row.size() ? row.constData()[at] : noValue;
+}
+
+void DeltaWriter::readTypes(const Row &row, int *typeIds) const
+{
+    for (int i = 0; i < int(m_types.size()); ++i)
+        typeIds[i] = typeIdOf(valueOf(row, i));
+}
+
+void DeltaWriter::addValues(const Row &row, const int *typeIds)
+{
+    const int n = int(m_types.size());
     const qsizetype flags = nullFlags(n);
-    const int *columns = m_columns.empty() ? nullptr : m_columns.data();
     WireWriter &out = *this;
+    qsizetype *starts = m_starts.data();
     for (int i = 0; i < n; ++i) {
-        const int at = columns ? columns[i] : i;
-        const int typeId = at < row.size() ? row[at].typeId() : 0; // 0: NULL
-        if (typeId)
-            writeValue(out, m_fields[i].type, row[at], typeId);
+        starts[i] = m_size;
+        if (typeIds[i])
+            writeValue(out, m_types[size_t(i)], valueOf(row, i), typeIds[i]);
         else
             setNull(flags, i);
     }
+    starts[n] = m_size;
 }
 
-void DeltaWriter::addRow(UpdateKind kind, quint64 rowId, std::span<const int> changed,
-                         const Row &original, const Row &current)
+void DeltaWriter::beginRow(UpdateKind kind, quint64 rowId)
 {
     if (m_rows == m_rowCount)
         throw DataError(malformed());
     u8(quint8(kind));
     varuint(rowId);
+}
+
+void DeltaWriter::endRow()
+{
+    // Room for all rows at the size of the first, so that the buffer rarely grows again.
+    if (++m_rows == 1 && m_rowCount > 1)
+        reserve((m_size - m_header) * (m_rowCount - 1) * 5 / 4);
+}
+
+void DeltaWriter::addRow(UpdateKind kind, quint64 rowId, std::span<const int> changed,
+                         const Row &original, const Row &current)
+{
+    beginRow(kind, rowId);
     if (kind == UpdateKind::Modify) {
         varuint(quint64(changed.size()));
         for (int i : changed)
             varuint(quint64(i));
     }
-    if (kind != UpdateKind::Insert)
-        addValues(original);
-    if (kind != UpdateKind::Delete)
-        addValues(current);
-    // Room for all rows at the size of the first, so that the buffer rarely grows again.
-    if (++m_rows == 1 && m_rowCount > 1)
-        reserve((m_size - m_header) * (m_rowCount - 1) * 5 / 4);
+    int *types = m_typeIds.data();
+    if (kind != UpdateKind::Insert) {
+        readTypes(original, types);
+        addValues(original, types);
+    }
+    if (kind != UpdateKind::Delete) {
+        readTypes(current, types);
+        addValues(current, types);
+    }
+    endRow();
+}
+
+void DeltaWriter::addModify(quint64 rowId, const Row &original, const Row &current)
+{
+    beginRow(UpdateKind::Modify, rowId);
+    const int n = int(m_types.size());
+    int *before = m_typeIds.data();
+    int *after = before + n;
+    char *alike = m_alike.data();
+    m_changed.clear();
+    for (int i = 0; i < n; ++i) {
+        const QVariant &a = valueOf(original, i);
+        const QVariant &b = valueOf(current, i);
+        before[i] = typeIdOf(a);
+        after[i] = typeIdOf(b);
+        const bool same = sameValue(a, before[i], b, after[i]);
+        if (!same)
+            m_changed.push_back(i);
+        alike[i] = same && before[i] == after[i] && writtenAlike(before[i]);
+    }
+    varuint(quint64(m_changed.size()));
+    for (int i : m_changed)
+        varuint(quint64(i));
+    addValues(original, before);
+    // The current values; a run of fields written alike is the original's bytes again.
+    const qsizetype flags = nullFlags(n);
+    WireWriter &out = *this;
+    for (int i = 0; i < n;) {
+        if (!alike[i]) {
+            if (after[i])
+                writeValue(out, m_types[size_t(i)], valueOf(current, i), after[i]);
+            else
+                setNull(flags, i);
+            ++i;
+            continue;
+        }
+        int end = i;
+        for (; end < n && alike[end]; ++end)
+            if (!after[end])
+                setNull(flags, end);
+        const qsizetype from = m_starts[size_t(i)];
+        const qsizetype length = m_starts[size_t(end)] - from;
+        char *to = room(length); // may move the buffer: the bytes are read after
+        std::memcpy(to, m_buf + from, size_t(length));
+        m_size += length;
+        i = end;
+    }
+    endRow();
 }
 
 QByteArray DeltaWriter::finish()

@@ -61,34 +61,6 @@ QStringList splitNames(const QString &names)
     return out;
 }
 
-template <class T>
-bool sameHeld(const QVariant &a, const QVariant &b)
-{
-    return *static_cast<const T *>(a.constData()) == *static_cast<const T *>(b.constData());
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    const int kind = a.typeId(); // 0: null
-    if (kind != b.typeId())
-        return kind && b.typeId() && compareValues(a, b) == 0;
-    // Values of one common kind compare directly; the rest as compareValues orders them.
-    switch (kind) {
-    case QMetaType::UnknownType:
-        return true;
-    case QMetaType::Int:
-        return sameHeld<int>(a, b);
-    case QMetaType::LongLong:
-        return sameHeld<qlonglong>(a, b);
-    case QMetaType::QString:
-        return sameHeld<QString>(a, b);
-    default:
-        if (kind == QMetaType::fromType<Currency>().id())
-            return sameHeld<Currency>(a, b);
-        return compareValues(a, b) == 0;
-    }
-}
-
 void call(const DataSet::Event &e, DataSet &ds)
 {
     if (e)
@@ -895,6 +867,11 @@ void DataSet::rebuildView(quint64 keepId, int fallbackPos)
         m_bof = m_eof = false;
 }
 
+bool DataSet::viewIsStorageOrder() const
+{
+    return !m_masterSource && !m_filtered && m_sortKeys.isEmpty();
+}
+
 // What rebuildView leaves when no row can have come, gone or moved: posting an edit
 // would otherwise walk every row of a large data set.
 void DataSet::keepView(quint64 keepId)
@@ -1025,8 +1002,7 @@ void DataSet::post()
             throw DataError(mustHaveValue(*f));
     quint64 id = 0;
     // An edited record stays where it is in a view no master, filter or sort decides.
-    const bool viewStays =
-        m_state == DataSetState::Edit && !m_masterSource && !m_filtered && m_sortKeys.isEmpty();
+    const bool viewStays = m_state == DataSetState::Edit && viewIsStorageOrder();
     if (m_state == DataSetState::Edit) {
         Record *r = m_editRecord;
         r->values = m_buffer;
@@ -1582,8 +1558,6 @@ QByteArray DataSet::writeDelta(const std::vector<Record *> &rows) const
     }
     if (!whole)
         w.setColumns(columns);
-    std::vector<int> changed;
-    changed.reserve(columns.size());
     static const Row none;
     for (const Record *r : rows) {
         switch (r->status) {
@@ -1594,11 +1568,7 @@ QByteArray DataSet::writeDelta(const std::vector<Record *> &rows) const
             w.addRow(UpdateKind::Delete, r->id, {}, r->original, none);
             break;
         case UpdateStatus::Modified:
-            changed.clear();
-            for (size_t i = 0; i < columns.size(); ++i)
-                if (!sameValue(r->original.at(columns[i]), r->values.at(columns[i])))
-                    changed.push_back(int(i));
-            w.addRow(UpdateKind::Modify, r->id, changed, r->original, r->values);
+            w.addModify(r->id, r->original, r->values);
             break;
         case UpdateStatus::Unmodified:
             break;
@@ -1742,21 +1712,28 @@ bool DataSet::mergeApplied(const std::vector<quint64> &ids, const ApplyResult &r
             calcRow(r->values);
         }
     }
-    // Only the rows the delta carried are merged.
+    // Only the rows the delta carried are merged, in one pass: the deleted ones go, the others
+    // take their values as the originals.
     const quint64 keep = bookmark();
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                [](const auto &r) {
-                                    return r->status == UpdateStatus::Deleted && r->sent;
-                                }),
-                 m_rows.end());
+    auto kept = m_rows.begin();
     for (auto &r : m_rows) {
         if (r->sent) {
+            if (r->status == UpdateStatus::Deleted)
+                continue;
             r->original = r->values;
             r->status = UpdateStatus::Unmodified;
             r->sent = false;
         }
+        if (&*kept != &r)
+            *kept = std::move(r);
+        ++kept;
     }
-    rebuildView(keep, m_cur);
+    m_rows.erase(kept, m_rows.end());
+    // The rows shown stay the same ones in the same order: deleted rows were not shown.
+    if (viewIsStorageOrder())
+        keepView(keep);
+    else
+        rebuildView(keep, m_cur);
     notifyDataSetChanged();
     return true;
 }

@@ -320,6 +320,9 @@ private:
     void fillRows(DataPacket &packet, const QList<Field *> &map);
     void rebuildView(quint64 keepId, int fallbackPos);
     void keepView(quint64 keepId);
+    // The view shows every row not deleted, in storage order (no master, filter or sort), so
+    // that values changing cannot move a row in or out of it.
+    bool viewIsStorageOrder() const;
     QList<std::pair<int, QVariant>> masterLinks(bool *ok) const;
     bool rowVisible(const Record &r, const QList<std::pair<int, QVariant>> &links) const;
     void sortView();

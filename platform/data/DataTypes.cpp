@@ -137,6 +137,33 @@ bool isCurrency(const QVariant &v)
     return v.metaType() == QMetaType::fromType<Currency>();
 }
 
+namespace {
+
+template <class T>
+bool sameHeld(const QVariant &a, const QVariant &b)
+{
+    return *static_cast<const T *>(a.constData()) == *static_cast<const T *>(b.constData());
+}
+
+} // namespace
+
+bool sameValue(const QVariant &a, int aType, const QVariant &b, int bType)
+{
+    if (aType != bType) // 0: null
+        return aType && bType && compareValues(a, b) == 0;
+    // Values of one common kind compare directly (tests in a chain: a switch's jump per value
+    // mispredicts over a row of mixed kinds); the rest as compareValues orders them.
+    if (aType == QMetaType::Int)
+        return sameHeld<int>(a, b);
+    if (aType == QMetaType::QString)
+        return sameHeld<QString>(a, b);
+    if (aType == QMetaType::fromType<Currency>().id())
+        return sameHeld<Currency>(a, b);
+    if (aType == QMetaType::LongLong)
+        return sameHeld<qlonglong>(a, b);
+    return aType == QMetaType::UnknownType || compareValues(a, b) == 0;
+}
+
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 {
     Rank ra = rankOf(a);

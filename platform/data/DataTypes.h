@@ -68,6 +68,15 @@ QString biText(const QString &arabic, const QString &english);
 // case when asked.
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
 bool isCurrency(const QVariant &v);
+
+// Whether two values count as the same for the change log (an edit back to the value a field
+// had is no change): NULL only as NULL, values of the common kinds compared directly, the rest
+// as compareValues orders them. The typed form takes the values' typeId()s already read.
+bool sameValue(const QVariant &a, int aType, const QVariant &b, int bType);
+inline bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return sameValue(a, a.typeId(), b, b.typeId());
+}
 inline QVariant currencyValue(Currency c)
 {
     return QVariant::fromValue(c);

@@ -28,7 +28,8 @@ namespace norvane::data {
 
 // The pieces of the compact binary form (varints, zigzag for signed, UTF-16LE text,
 // little-endian doubles), written straight into one buffer: the buffer is longer than what was
-// written until take(), so that a piece costs no call into the byte array.
+// written until take(), so that a piece costs no call into the byte array. The small pieces are
+// always inlined: a row of values is a few bytes each.
 class WireWriter
 {
 public:
@@ -36,12 +37,12 @@ public:
     void reserve(qsizetype bytes);
 
     void raw(const char *bytes, qsizetype n);
-    void u8(quint8 v)
+    Q_ALWAYS_INLINE void u8(quint8 v)
     {
         *room(1) = char(v);
         ++m_size;
     }
-    void varuint(quint64 v)
+    Q_ALWAYS_INLINE void varuint(quint64 v)
     {
         char *p = room(10);
         int n = 0;
@@ -52,7 +53,7 @@ public:
         p[n++] = char(v);
         m_size += n;
     }
-    void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
+    Q_ALWAYS_INLINE void varint(qint64 v) { varuint((quint64(v) << 1) ^ quint64(v >> 63)); }
     void f64(double v);
     void bytes(QByteArrayView b);
     void text(QStringView s);
@@ -63,7 +64,7 @@ public:
 
 protected:
     // Room for n more bytes at the end of what was written; the caller moves m_size on.
-    char *room(qsizetype n)
+    Q_ALWAYS_INLINE char *room(qsizetype n)
     {
         if (m_out.size() - m_size < n)
             grow(n);
@@ -71,8 +72,17 @@ protected:
     }
     void grow(qsizetype n);
     // Null flags for n values, all clear, at the end: their offset.
-    qsizetype nullFlags(int n);
-    void setNull(qsizetype flagsAt, int i)
+    Q_ALWAYS_INLINE qsizetype nullFlags(int n)
+    {
+        const qsizetype at = m_size;
+        const qsizetype flags = (n + 7) / 8;
+        char *p = room(flags);
+        for (qsizetype i = 0; i < flags; ++i)
+            p[i] = 0;
+        m_size += flags;
+        return at;
+    }
+    Q_ALWAYS_INLINE void setNull(qsizetype flagsAt, int i)
     {
         char &flags = m_buf[flagsAt + i / 8];
         flags = char(quint8(flags) | (1 << (i % 8)));
@@ -133,6 +143,10 @@ private:
 //   w.setColumns(columns);   // optional: field i's value is at columns[i] of the rows given
 //   for (each row) w.addRow(kind, rowId, changed, original, current);
 //   QByteArray bytes = w.finish();
+//
+// addModify writes a Modify row and finds its changed fields itself, reading each value's type
+// once for both the comparison and the writing; a current value that is its original again is
+// copied from the original's bytes.
 class DeltaWriter : private WireWriter
 {
 public:
@@ -143,14 +157,26 @@ public:
     // fields whose value changed.
     void addRow(UpdateKind kind, quint64 rowId, std::span<const int> changed, const Row &original,
                 const Row &current);
+    // A Modify row whose changed fields are those whose values are not the same (sameValue).
+    void addModify(quint64 rowId, const Row &original, const Row &current);
     // The delta; throws DataError when fewer or more rows were written than announced.
     QByteArray finish();
 
 private:
-    void addValues(const Row &row);
+    void beginRow(UpdateKind kind, quint64 rowId);
+    void endRow();
+    // Field i's value in a row (NULL past its end) and its type id (0: NULL).
+    const QVariant &valueOf(const Row &row, int i) const;
+    void readTypes(const Row &row, int *typeIds) const;
+    void addValues(const Row &row, const int *typeIds);
 
-    QList<FieldDef> m_fields;
-    std::vector<int> m_columns; // empty: field order
+    std::vector<FieldType> m_types; // per field
+    std::vector<int> m_columns;     // empty: field order
+    std::vector<int> m_typeIds;     // a row's values' types: the original's, then the current's
+    // addModify's changed fields, and those whose current value is written as the original's
+    std::vector<int> m_changed;
+    std::vector<char> m_alike;
+    std::vector<qsizetype> m_starts; // where each value of the last row written begins; its end
     qsizetype m_rowCount = 0;
     qsizetype m_rows = 0;
     qsizetype m_header = 0; // where the rows begin

@@ -410,6 +410,19 @@ void TestDataPacket::dataSetWritesItsDeltaStraight_data()
              ds.post();
          },
          1},
+        {"0.0 made -0.0 beside a change",
+         [](DataSet &ds) {
+             // The same value, written as it is now: a double's bytes are not its original's.
+             ds.edit();
+             setField(ds, "F", 0.0);
+             ds.post();
+             ds.mergeChangeLog();
+             ds.edit();
+             setField(ds, "F", -0.0);
+             setField(ds, "I32", 11);
+             ds.post();
+         },
+         1},
         {"edited back", [](DataSet &ds) {
              ds.edit();
              setField(ds, "S", QStringLiteral("x"));
