@@ -4,13 +4,15 @@
 // connection of the server container: the statement filter, the SQLite authorizer, the
 // PostgreSQL client role).
 // Prints the ratios, best of several rounds; PostgreSQL runs when the NORVANE_PG_* environment
-// names a server. Run pinned to two cores (taskset -c 0,1): the server's session worker keeps
-// the core it starts on, the client (the main thread) takes the other one, and the raw side
-// runs on the worker's core. The cores of a virtual machine can differ in speed for a whole
-// run (one of them 1.7 times slower at this work, measured); so the engine's work of both sides
-// meets the same core, and the ratio compares the code, not the cores. The opening also prints
-// the ratio of this process's CPU time, which a loaded machine disturbs less than the clock (on
-// PostgreSQL it leaves out the server's work on both sides).
+// names a server. Run pinned to two cores (taskset -c 0,1). The server's session worker keeps
+// the core it starts on, and the client (the main thread) and the raw side run on that core
+// too: the cores of a virtual machine can differ in speed for a whole run (one of them 1.7
+// times slower at this work, measured), and a save or an opening is one piece of work handed
+// from the client to the server and back, so all of it meets one core and the ratio compares
+// the code, not the cores. `apart` as the last argument puts the client on the other core (the
+// raw side stays with the server's engine work). The opening also prints the ratio of this
+// process's CPU time, which a loaded machine disturbs less than the clock (on PostgreSQL it
+// leaves out the server's work on both sides).
 // `bench_providers delta [rounds]` runs only the delta, ours and raw alternating, and prints
 // medians and best; `bench_providers delta N ours` leaves the raw side out (for a profiler).
 #include "bench/services/RawEngine.h"
@@ -64,8 +66,11 @@ struct Timing {
     }
 };
 
-// The core the server's session worker runs on, -1 before the first login.
+// The core the server's session worker runs on, -1 before the first login; whether the client
+// runs on another core.
 std::atomic<int> serverCore{-1};
+bool clientApart = false;
+cpu_set_t processCores; // the cores the process was started on
 
 void pinThisThread(int core)
 {
@@ -75,21 +80,24 @@ void pinThisThread(int core)
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
-// The session worker (at login) stays where it is; the main thread moves to another core the
-// process may use, when there is one.
+// The session worker (at login) stays where it is; the main thread joins it, or apart moves to
+// another core the process may use, when there is one.
 void pinWorkerHere()
 {
     serverCore = sched_getcpu();
     pinThisThread(serverCore);
 }
 
-void pinClientApart()
+void pinClient()
 {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    if (serverCore < 0)
         return;
+    if (!clientApart) {
+        pinThisThread(serverCore);
+        return;
+    }
     for (int core = 0; core < CPU_SETSIZE; ++core)
-        if (core != serverCore && CPU_ISSET(core, &allowed)) {
+        if (core != serverCore && CPU_ISSET(core, &processCores)) {
             pinThisThread(core);
             return;
         }
@@ -283,7 +291,7 @@ struct BenchServer {
         server.startTcp(0);
         client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort());
         client->call(QStringLiteral("TBench"), QStringLiteral("Login_User"), {"u", "p"});
-        pinClientApart();
+        pinClient();
     }
 
     void point(const QString &sql)
@@ -485,6 +493,9 @@ int main(int argc, char **argv)
 {
     core::keepFreedHeap(); // as both programs do at start
     QCoreApplication app(argc, argv);
+    clientApart = argc > 1 && qstrcmp(argv[argc - 1], "apart") == 0;
+    CPU_ZERO(&processCores);
+    sched_getaffinity(0, sizeof processCores, &processCores);
     if (argc > 1 && qstrcmp(argv[1], "open") == 0) {
         profileOpen();
         return 0;
