@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QTcpSocket>
 
+#include <latch>
+#include <mutex>
+#include <thread>
+
 #include <httplib.h>
 
 using namespace norvane;
@@ -427,6 +431,50 @@ private slots:
         QCOMPARE(client->call("TMethodAdmin", "GetVersion", {}).size(), 1);
         QTest::qWait(waitSeconds * 1000 / divisor);
         QCOMPARE(logsIn(*client), loggedIn);
+    }
+
+    // Tests and servers starting at once on a fresh cluster each let their login take the client
+    // roles; the membership is one row of the cluster's, so their grants race for it.
+    void roleMembershipGrantedFromManyDatabasesAtOnce()
+    {
+        NV_TEST_DATABASE(db);
+        if (db.connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("Roles are PostgreSQL's");
+        db::Connection &admin = db.connection();
+        const QString role =
+            QStringLiteral("norvane_race_%1").arg(QCoreApplication::applicationPid());
+        admin.exec(QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" NOLOGIN"));
+        const auto drop =
+            qScopeGuard([&] { admin.exec(QStringLiteral("DROP ROLE IF EXISTS ") + role); });
+        constexpr int Sessions = 8;
+        std::vector<std::unique_ptr<db::Connection>> sessions;
+        for (int i = 0; i < Sessions; ++i)
+            sessions.push_back(db.openConnection());
+        QStringList errors;
+        std::mutex guard;
+        for (int round = 0; round < 20; ++round) {
+            admin.exec(QStringLiteral("REVOKE ") + role + QStringLiteral(" FROM CURRENT_USER"));
+            std::latch start(Sessions);
+            std::vector<std::thread> threads;
+            for (auto &session : sessions)
+                threads.emplace_back([&, conn = session.get()] {
+                    start.arrive_and_wait();
+                    try {
+                        conn->exec(schema::grantRoleToLogin(role));
+                    } catch (const db::Error &e) {
+                        std::lock_guard lock(guard);
+                        errors << e.message();
+                    }
+                });
+            for (auto &t : threads)
+                t.join();
+        }
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        QVERIFY(admin
+                    .query(QStringLiteral("SELECT pg_has_role(CURRENT_USER, '") + role
+                           + QStringLiteral("', 'MEMBER')"))
+                    .value(0, 0)
+                    .toBool());
     }
 
     void strangersKeptSmall()

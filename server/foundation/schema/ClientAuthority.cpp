@@ -109,6 +109,15 @@ void dropClientViews(db::Connection &conn)
               + QStringLiteral(" CASCADE"));
 }
 
+QString grantRoleToLogin(const QString &role)
+{
+    // The membership is the cluster's, shared by its databases: two of them granting it at once
+    // meet on its unique index, and then it is there already.
+    return QStringLiteral("DO $$ BEGIN GRANT ") + role
+           + QStringLiteral(" TO CURRENT_USER; EXCEPTION WHEN unique_violation THEN NULL; "
+                            "END $$;\n");
+}
+
 void grantClientRoles(db::Connection &conn, bool withViews)
 {
     if (conn.engine() != db::Engine::PostgreSQL)
@@ -127,7 +136,8 @@ void grantClientRoles(db::Connection &conn, bool withViews)
                         e.sqlState());
     }
     QString script;
-    script += QStringLiteral("GRANT %1, %2 TO CURRENT_USER;\n").arg(client, admin);
+    script += grantRoleToLogin(client);
+    script += grantRoleToLogin(admin);
     script += QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2;\n").arg(client, admin);
     script += QStringLiteral("REVOKE CREATE ON SCHEMA public FROM %1;\n").arg(client);
     script += QStringLiteral("GRANT CREATE ON SCHEMA public TO %1;\n").arg(admin);

@@ -29,6 +29,9 @@ db::ClientRules clientRules(bool administrator);
 // them their privileges on the tables there are now, and makes the client views. Throws db::Error
 // naming what the login lacks. Does nothing on SQLite.
 void grantClientRoles(db::Connection &conn, bool withViews = true);
+// PostgreSQL: the statement that makes the connection's login a member of `role`, which holds
+// when another database of the cluster grants the same membership at the same moment.
+QString grantRoleToLogin(const QString &role);
 // PostgreSQL: drops the client views (before an upgrade changes the tables under them).
 void dropClientViews(db::Connection &conn);
 
