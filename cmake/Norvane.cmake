@@ -1,5 +1,23 @@
 # Shared build helpers.
 
+include(CheckLinkerFlag)
+
+# Links with mold, else lld, where the machine has one and the configuration names no linker:
+# the default linker spends most of a test program's build time.
+function(norvane_fast_linker)
+    if("${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS}" MATCHES "-fuse-ld=")
+        return()
+    endif()
+    foreach(linker mold lld)
+        check_linker_flag(CXX -fuse-ld=${linker} NORVANE_HAS_LD_${linker})
+        if(NORVANE_HAS_LD_${linker})
+            add_link_options(-fuse-ld=${linker})
+            message(STATUS "Linking with ${linker}")
+            return()
+        endif()
+    endforeach()
+endfunction()
+
 # norvane_library(<name> [SHARED] SOURCES ... LIBS ... [PCH])
 # A library target with the project's warnings, optional unity build and the standard Qt
 # precompiled header.
@@ -26,6 +44,34 @@ function(norvane_target_options name)
     endif()
 endfunction()
 
+# The compile options of a test program.
+function(norvane_test_options target)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    foreach(module Gui Widgets Network)
+        target_include_directories(${target} SYSTEM PRIVATE
+            $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    # The test folder Qt Test names in every program (for QFINDTESTDATA, which no test uses)
+    # differs by folder and would make the shared precompiled header invalid.
+    target_compile_options(${target} PRIVATE -Wall -Wno-unused-parameter
+        -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# nv_testpch: the precompiled header every test program reuses (cmake/pch_test.h), compiled once
+# with the test programs' options. It holds only Qt's headers, whose content no test program's
+# own definitions change, so one compiled copy is valid for all of them (-Winvalid-pch warns
+# where it is not). Every test program sees those modules' headers, linked or not.
+function(norvane_test_pch)
+    set(main ${CMAKE_CURRENT_BINARY_DIR}/nv_testpch.cpp)
+    file(CONFIGURE OUTPUT ${main} CONTENT "int main() { return 0; }\n")
+    add_executable(nv_testpch ${main})
+    # Only the definitions every test program has: GCC refuses a precompiled header made
+    # under a definition that the program using it lacks or defines otherwise.
+    target_link_libraries(nv_testpch PRIVATE Qt6::Test)
+    norvane_test_options(nv_testpch)
+    target_precompile_headers(nv_testpch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_test.h)
+endfunction()
+
 # norvane_add_test(<name> SOURCES ... LIBS ... [DB] [TIMEOUT s])
 # One Qt Test executable tst_<name> registered with CTest. Widgets run offscreen. DB tests read
 # the PostgreSQL server started by scripts/test.sh from the environment (see tests/support).
@@ -34,19 +80,29 @@ function(norvane_add_test name)
     set(target tst_${name})
     add_executable(${target} ${A_SOURCES})
     target_link_libraries(${target} PRIVATE Qt6::Test nv_testsupport ${A_LIBS})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE -Wall -Wno-unused-parameter)
+    norvane_test_options(${target})
+    if(NORVANE_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+    if(TARGET nv_testpch)
+        target_precompile_headers(${target} REUSE_FROM nv_testpch)
+    endif()
     add_test(NAME ${name} COMMAND ${target})
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
+    # A test without a database computes all the time: it takes two of CTest's job slots, as
+    # scripts/test.sh gives CTest twice as many as there are cores for the waiting db tests.
     set(labels unit)
+    set(slots 2)
     if(A_DB)
         set(labels db)
+        set(slots 1)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${A_TIMEOUT}
         LABELS "${labels}"
+        PROCESSORS ${slots}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};NORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
