@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Norvane and runs every test on SQLite and PostgreSQL.
+# Installs what is missing, builds Norvane and runs every test on SQLite and PostgreSQL; ends
+# with the wall time of the build and of the tests and the five slowest test programs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+started=$SECONDS
 "$root/scripts/build.sh"
+built=$SECONDS
 build=${NORVANE_BUILD_DIR:-$root/build}
 
 pgdir=$(mktemp -d /tmp/norvane-pg.XXXXXX)
@@ -12,5 +15,20 @@ trap cleanup EXIT
 eval "$("$root/scripts/pg.sh" start "$pgdir")"
 export NORVANE_REQUIRE_PG=1 QT_QPA_PLATFORM=offscreen
 
+# Database tests mostly wait on their server, so CTest runs twice as many jobs as there are
+# cores; a test without a database counts as two jobs (PROCESSORS), so those never outnumber
+# the cores.
 cd "$build"
-ctest --output-on-failure --no-tests=error -j "${NORVANE_TEST_JOBS:-$(nproc)}" "$@"
+log=$build/Testing/test-run.log
+mkdir -p "$build/Testing"
+status=0
+ctest --output-on-failure --no-tests=error -j "${NORVANE_TEST_JOBS:-$(($(nproc) * 2))}" "$@" \
+    | tee "$log" || status=$?
+tested=$SECONDS
+
+echo
+echo "Build: $((built - started)) s; tests: $((tested - built)) s (wall time)"
+echo "Slowest test programs:"
+sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' "$log" \
+    | sort -rn | head -5 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
+exit "$status"
