@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest/QtTest>
 
@@ -53,6 +54,17 @@ QString screenshotFolder()
         qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
     return folder;
+}
+
+// A password no file can hold by chance: 32 random letters and digits, new on every run.
+QString randomPassword()
+{
+    static const QString chars =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString text;
+    for (int i = 0; i < 32; ++i)
+        text += chars.at(QRandomGenerator::global()->bounded(int(chars.size())));
+    return text;
 }
 
 // Every file of the folder and below, as one text.
@@ -170,9 +182,22 @@ private slots:
     }
 
     // Two wrong passwords and the right one: logged in with the rights and settings of the
-    // user, the name saved, the password nowhere in the client's files.
+    // user, the name saved, none of the passwords in the client's files. The passwords are
+    // random and long, so no log line or number can hold them by chance; the wrong ones hold
+    // the right one and are held by it, as a near miss would.
     void twoWrongThenRightSucceed()
     {
+        const QString password = randomPassword();
+        const QString longer = password + QStringLiteral("0");
+        const QString prefixed = QStringLiteral("x") + password;
+        connectClient();
+        {
+            test::PromptRecorder boxes;
+            QVERIFY(loginWith({QStringLiteral("807")}));
+            QVERIFY(access::UserSecurityClient().SetUserPassword(
+                access::CurrentUser().User_ID,
+                remote::EncodeArgument(remote::Encoding::UE, password)));
+        }
         connectClient();
         QFile::remove(n47::ConfigFile());
         writeLocalConnection();
@@ -180,8 +205,7 @@ private slots:
                          QStringLiteral("Admin"));
         access::CurrentUser() = {};
         test::PromptRecorder boxes;
-        QVERIFY(
-            loginWith({QStringLiteral("8070"), QStringLiteral("x807"), QStringLiteral("807")}));
+        QVERIFY(loginWith({longer, prefixed, password}));
         QCOMPARE(boxes.texts(), QStringList(2, wrongPassword));
         QVERIFY(access::CurrentUser().User_ID > 0);
         QCOMPARE(access::CurrentUser().User_name, QStringLiteral("Admin"));
@@ -193,8 +217,12 @@ private slots:
                     remote::EncodeArgument(remote::Encoding::UE, QString()))
                 > 0);
         const QString files = allFilesText(clientHome.path());
-        QVERIFY(!files.contains(QStringLiteral("807")));
-        QVERIFY(!files.contains(QStringLiteral("8070")));
+        for (const QString &typed : {password, longer, prefixed})
+            QVERIFY2(!files.contains(typed), qPrintable(typed));
+        // The administrator's first-start password again, for the other tests.
+        QVERIFY(access::UserSecurityClient().SetUserPassword(
+            access::CurrentUser().User_ID,
+            remote::EncodeArgument(remote::Encoding::UE, QStringLiteral("807"))));
     }
 
     // Names and passwords are not refused for SQL words or signs: the server checks them as

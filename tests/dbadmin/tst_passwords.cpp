@@ -35,7 +35,14 @@ void tst_Passwords::roundTrip()
     QVERIFY(isPasswordHash(stored));
     QVERIFY(stored.startsWith(QLatin1String("pbkdf2$1000$")));
     QVERIFY(stored.size() <= 128);
-    QVERIFY(!stored.contains(password) || password.size() < 3);
+    // Nothing but the scheme, the count, 16 salt bytes and a 32-byte hash: the password is not
+    // kept (a search for it could find a short one in the random parts by chance).
+    const QStringList parts = stored.split(u'$');
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(QByteArray::fromBase64(parts.at(2).toLatin1()).size(), 16);
+    QCOMPARE(QByteArray::fromBase64(parts.at(3).toLatin1()).size(), 32);
+    QCOMPARE(QByteArray::fromBase64(parts.at(2).toLatin1()).toBase64(), parts.at(2).toLatin1());
+    QCOMPARE(QByteArray::fromBase64(parts.at(3).toLatin1()).toBase64(), parts.at(3).toLatin1());
     QVERIFY(verifyPassword(password, stored));
     QVERIFY(!verifyPassword(wrong, stored));
 }

@@ -278,8 +278,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         QCOMPARE(w.form->sSplitView1->width(), TClientMainForm::GroupPanelWidth);
         w.form->GroupButtonClick(w.group(4));
-        QTest::qWait(50);
-        QCOMPARE(w.form->sSplitView2->width(), TClientMainForm::ItemPanelWidth);
+        // The panel reaches its width once the layout has run, however busy the machine.
+        QTRY_COMPARE(w.form->sSplitView2->width(), TClientMainForm::ItemPanelWidth);
         const int groupsX = w.form->sSplitView1->mapTo(w.form.get(), QPoint()).x();
         const int mdiX = w.form->MdiArea->mapTo(w.form.get(), QPoint()).x();
         QCOMPARE(groupsX > mdiX, arabic);

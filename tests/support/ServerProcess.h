@@ -4,19 +4,40 @@
 #include "tests/support/TestHome.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 namespace norvane::test {
 
-// A port that nothing listens on at the moment.
+// A loopback port that nothing listens on, kept for this process until it ends. The port lies
+// below the kernel's range for the local ports of outgoing connections (32768 and up), so no
+// client socket of a test running alongside takes it before the server started on it binds it;
+// a lock file under the temporary folder keeps other test programs from choosing it too.
 inline quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    static std::vector<std::unique_ptr<QLockFile>> held;
+    const QString folder = QDir::tempPath() + QStringLiteral("/norvane-test-ports");
+    QDir().mkpath(folder);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const auto port = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        auto lock = std::make_unique<QLockFile>(folder + u'/' + QString::number(port));
+        if (!lock->tryLock(0))
+            continue;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, port))
+            continue;
+        held.push_back(std::move(lock));
+        return port;
+    }
+    qFatal("no free test port");
 }
 
 inline void writeFile(const QString &path, const QString &text)
