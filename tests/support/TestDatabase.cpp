@@ -8,6 +8,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace norvane::test {
 
 namespace {
@@ -83,6 +88,72 @@ QString templateSource(const DatabaseTemplate &from, db::Engine engine, db::Conn
     }
     t.made.insert(key, source);
     return source;
+}
+
+// Drops the PostgreSQL test databases on a thread of its own, one after the other: a drop
+// waits for a checkpoint of the whole cluster, which the next test need not wait for. The
+// process waits for the last drops when it ends.
+class Dropper
+{
+public:
+    ~Dropper()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+    void drop(std::unique_ptr<db::Connection> admin, const QString &name)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back({std::move(admin), name});
+            if (!m_worker.joinable())
+                m_worker = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    struct Job {
+        std::unique_ptr<db::Connection> admin;
+        QString name;
+    };
+    void run()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            try {
+                job.admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + job.name
+                                + QStringLiteral(" WITH (FORCE)"));
+            } catch (const db::Error &e) {
+                qWarning("Could not drop test database %s: %s", qPrintable(job.name), e.what());
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_queue;
+    std::thread m_worker;
+    bool m_stop = false;
+};
+
+Dropper &dropper()
+{
+    static Dropper d;
+    return d;
 }
 
 } // namespace
@@ -172,14 +243,8 @@ TestDatabase::TestDatabase(db::Engine engine, const DatabaseTemplate *from)
 TestDatabase::~TestDatabase()
 {
     m_conn.reset();
-    if (m_admin && !m_name.isEmpty()) {
-        try {
-            m_admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name
-                          + QStringLiteral(" WITH (FORCE)"));
-        } catch (const db::Error &e) {
-            qWarning("Could not drop test database %s: %s", qPrintable(m_name), e.what());
-        }
-    }
+    if (m_admin && !m_name.isEmpty())
+        dropper().drop(std::move(m_admin), m_name);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openConnection() const
