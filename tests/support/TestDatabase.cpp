@@ -10,6 +10,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -90,9 +92,9 @@ QString templateSource(const DatabaseTemplate &from, db::Engine engine, db::Conn
     return source;
 }
 
-// Drops the PostgreSQL test databases on a thread of its own, one after the other: a drop
-// waits for a checkpoint of the whole cluster, which the next test need not wait for. The
-// process waits for the last drops when it ends.
+// Drops the PostgreSQL test databases on a thread of its own, one after the other over one
+// connection: a drop waits for a checkpoint of the whole cluster, which the next test need not
+// wait for. The process waits for the last drops when it ends.
 class Dropper
 {
 public:
@@ -106,11 +108,11 @@ public:
         if (m_worker.joinable())
             m_worker.join();
     }
-    void drop(std::unique_ptr<db::Connection> admin, const QString &name)
+    void drop(const QString &name)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_queue.push_back({std::move(admin), name});
+            m_queue.push_back(name);
             if (!m_worker.joinable())
                 m_worker = std::thread([this] { run(); });
         }
@@ -118,34 +120,34 @@ public:
     }
 
 private:
-    struct Job {
-        std::unique_ptr<db::Connection> admin;
-        QString name;
-    };
     void run()
     {
+        std::unique_ptr<db::Connection> admin;
         for (;;) {
-            Job job;
+            QString name;
             {
                 std::unique_lock lock(m_mutex);
                 m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
                 if (m_queue.empty())
                     return;
-                job = std::move(m_queue.front());
+                name = m_queue.front();
                 m_queue.pop_front();
             }
             try {
-                job.admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + job.name
-                                + QStringLiteral(" WITH (FORCE)"));
+                if (!admin)
+                    admin = db::Connection::open(postgresServerParams());
+                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
+                            + QStringLiteral(" WITH (FORCE)"));
             } catch (const db::Error &e) {
-                qWarning("Could not drop test database %s: %s", qPrintable(job.name), e.what());
+                admin.reset();
+                qWarning("Could not drop test database %s: %s", qPrintable(name), e.what());
             }
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Job> m_queue;
+    std::deque<QString> m_queue;
     std::thread m_worker;
     bool m_stop = false;
 };
@@ -155,6 +157,92 @@ Dropper &dropper()
     static Dropper d;
     return d;
 }
+
+QString newDatabaseName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("nv_test_%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1))
+        .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QChar(u'0'));
+}
+
+// The next PostgreSQL copy of each source (a template's database or template0), made on a
+// thread while the current test runs: a copy takes about as long as a short test. The copies
+// no test took are dropped when the application (or the process) ends.
+class Spares
+{
+public:
+    // A fresh copy of the source: the spare made beforehand, else one made now. Throws Error.
+    QString take(const QString &source, db::Connection &admin)
+    {
+        std::lock_guard lock(m_mutex);
+        QString name;
+        if (const auto it = m_spares.find(source); it != m_spares.end()) {
+            Spare spare = std::move(it->second);
+            m_spares.erase(it);
+            if (spare.made.get().isEmpty())
+                name = spare.name;
+        }
+        if (name.isEmpty()) {
+            name = newDatabaseName();
+            admin.exec(QStringLiteral("CREATE DATABASE ") + name
+                       + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source);
+        }
+        if (!m_cleanupAdded) {
+            qAddPostRoutine([] { spares().clear(); });
+            m_cleanupAdded = true;
+        }
+        const QString next = newDatabaseName();
+        m_spares[source] = {next, std::async(std::launch::async, [next, source] {
+                                try {
+                                    db::Connection::open(postgresServerParams())
+                                        ->exec(QStringLiteral("CREATE DATABASE ") + next
+                                               + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ")
+                                               + source);
+                                    return QString();
+                                } catch (const db::Error &e) {
+                                    return e.message();
+                                }
+                            })};
+        return name;
+    }
+    // Waits for the copies being made and drops them.
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        std::unique_ptr<db::Connection> admin;
+        for (auto &[source, spare] : m_spares) {
+            if (!spare.made.get().isEmpty())
+                continue;
+            try {
+                if (!admin)
+                    admin = db::Connection::open(postgresServerParams());
+                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + spare.name
+                            + QStringLiteral(" WITH (FORCE)"));
+            } catch (const db::Error &e) {
+                qWarning("Could not drop test database %s: %s", qPrintable(spare.name), e.what());
+            }
+        }
+        m_spares.clear();
+    }
+    ~Spares() { clear(); }
+
+    static Spares &spares()
+    {
+        static Spares s;
+        return s;
+    }
+
+private:
+    struct Spare {
+        QString name;
+        std::future<QString> made; // empty, or why the copy failed
+    };
+    std::mutex m_mutex;
+    std::map<QString, Spare> m_spares;
+    bool m_cleanupAdded = false;
+};
 
 } // namespace
 
@@ -216,16 +304,10 @@ TestDatabase::TestDatabase(db::Engine engine, const DatabaseTemplate *from)
             m_skip = qEnvironmentVariable("NORVANE_REQUIRE_PG") != QLatin1String("1");
             return;
         }
-        static QAtomicInt counter;
-        m_name = QStringLiteral("nv_test_%1_%2_%3")
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(counter.fetchAndAddRelaxed(1))
-                     .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QChar(u'0'));
         m_admin = db::Connection::open(server);
         const QString source =
             from ? templateSource(*from, engine, m_admin.get()) : QStringLiteral("template0");
-        m_admin->exec(QStringLiteral("CREATE DATABASE ") + m_name
-                      + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source);
+        m_name = Spares::spares().take(source, *m_admin);
         if (from)
             m_template = from->name;
         m_params = server;
@@ -243,8 +325,9 @@ TestDatabase::TestDatabase(db::Engine engine, const DatabaseTemplate *from)
 TestDatabase::~TestDatabase()
 {
     m_conn.reset();
-    if (m_admin && !m_name.isEmpty())
-        dropper().drop(std::move(m_admin), m_name);
+    m_admin.reset();
+    if (m_params.engine == db::Engine::PostgreSQL && !m_name.isEmpty())
+        dropper().drop(m_name);
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openConnection() const
