@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
@@ -53,6 +54,24 @@ QPixmap boxIcon(PromptKind kind)
 }
 
 } // namespace
+
+QString MessageDialog::shownText(const QString &text, bool rightToLeft)
+{
+    static const QRegularExpression routineTags(
+        QStringLiteral("^(?:\\s*\\[[A-Za-z_][A-Za-z0-9_]*\\][ \\t]*(?:\\r\\n|\\r|\\n))+"));
+    QString shown = text;
+    shown.remove(routineTags);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A paragraph takes its direction from its first strong letter: a mark of the interface's
+    // direction before each one keeps an Arabic message with an English name (or the reverse)
+    // reading in order.
+    const QChar mark = rightToLeft ? QChar(0x200F) : QChar(0x200E);
+    QStringList lines = shown.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (!line.isEmpty())
+            line.prepend(mark);
+    return lines.join(QLatin1Char('\n'));
+}
 
 MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -109,7 +128,7 @@ MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
     m_info->setObjectName(QStringLiteral("Info"));
     m_info->setWordWrap(true);
     m_info->setTextFormat(Qt::PlainText);
-    m_info->setText(request.text);
+    m_info->setText(shownText(request.text, request.rightToLeft));
     m_info->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     m_info->setFont(
         norvane::ui::font(QStringLiteral("Arial"), 12, request.rightToLeft, request.rightToLeft));
@@ -160,7 +179,7 @@ void MessageDialog::layoutBox(const PromptRequest &request)
     const int labelHeight = kClientHeight - kBarHeight - 8;
     QFontMetrics fm(m_info->font());
     const QRect measured = fm.boundingRect(QRect(0, 0, screen.width() * 2 / 3, kIconSize),
-                                           Qt::TextWordWrap | Qt::TextExpandTabs, request.text);
+                                           Qt::TextWordWrap | Qt::TextExpandTabs, m_info->text());
     int width = kClientWidth + std::max(0, measured.width() - labelWidth);
     int height = kClientHeight;
     if (measured.height() > kIconSize)

@@ -24,6 +24,10 @@ public:
     static PromptAnswer run(const PromptRequest &request);
 
     QLabel *info() const { return m_info; }
+    // The text as the box shows it: without the bracketed routine tags a service puts on lines
+    // of their own before its message ("[OuTfrxomStock]"), each paragraph laid out in the
+    // reading direction of the interface language whatever its first letter is.
+    static QString shownText(const QString &text, bool rightToLeft);
     QWidget *toolbar() const { return m_toolbar; }
     QPushButton *button(PromptButton which) const;
 

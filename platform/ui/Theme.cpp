@@ -152,9 +152,18 @@ QPalette lookPalette(const QString &name)
 QString styleSheet(const QString &look, const QString &extra)
 {
     // Kept small: palettes carry the colours; the sheet only shapes what palettes cannot.
+    // Flat buttons keep a thin rim, so a dialog's buttons never read as plain text.
+    const Look &l = findLook(look);
     QString sheet = QStringLiteral("QToolTip { border: 1px solid %1; padding: 2px; }\n"
-                                   "QGroupBox { font-weight: normal; }\n")
-                        .arg(rgb(findLook(look).border));
+                                   "QGroupBox { font-weight: normal; }\n"
+                                   "QPushButton:flat { border: 1px solid %1; border-radius: 3px;"
+                                   " padding: 1px 4px; }\n"
+                                   "QPushButton:flat:hover { border-color: %2; }\n"
+                                   "QPushButton:flat:pressed, QPushButton:flat:checked"
+                                   " { background: %3; }\n"
+                                   "QPushButton:flat:disabled { border-color: %4; }\n")
+                        .arg(rgb(l.border), rgb(l.highlight), rgb(l.glassBottom),
+                             rgb(l.window));
     if (!extra.isEmpty())
         sheet += extra + u'\n';
     return sheet;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 using namespace norvane;
@@ -155,6 +156,65 @@ private slots:
         refusing->show();
         QVERIFY(!CloseAllChildForms());
         QCOMPARE(area.subWindowList().size(), 1);
+        SetMainMdiArea(nullptr);
+    }
+
+    // A screen opens inside the area however large it asks to be, wherever it was put.
+    void subWindowsOpenInsideTheArea_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("fits") << QSize(300, 200) << QPoint(10, 10);
+        QTest::newRow("too wide") << QSize(1400, 200) << QPoint(0, 0);
+        QTest::newRow("too tall, placed off") << QSize(300, 900) << QPoint(500, 400);
+        QTest::newRow("placed beyond the edge") << QSize(300, 200) << QPoint(700, 500);
+    }
+
+    void subWindowsOpenInsideTheArea()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, at);
+        QMdiArea area;
+        area.resize(800, 600);
+        SetMainMdiArea(&area);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *form = new QWidget;
+        form->resize(screen);
+        auto *sub = area.addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->move(at);
+        sub->show();
+        const QRect room(QPoint(0, 0), area.viewport()->size());
+        const QSize wanted = screen.boundedTo(room.size() - QSize(20, 40));
+        QTRY_VERIFY(room.contains(sub->geometry()) && sub->width() >= wanted.width()
+                    && sub->height() >= wanted.height());
+        SetMainMdiArea(nullptr);
+    }
+
+    // Exit, Esc or OK close the screen itself: its frame goes too, once and without asking it
+    // again; a refused close keeps both.
+    void closingAScreenClosesItsSubWindow()
+    {
+        QMdiArea area;
+        SetMainMdiArea(&area);
+        area.show();
+        auto *closing = new QWidget;
+        auto *sub = area.addSubWindow(closing);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        QPointer<QMdiSubWindow> guard(sub);
+        QVERIFY(closing->close());
+        QTRY_VERIFY(!guard);
+        QCOMPARE(area.subWindowList().size(), 0);
+
+        auto *refusing = new RefusingWindow;
+        auto *kept = area.addSubWindow(refusing);
+        kept->show();
+        QVERIFY(!refusing->close());
+        QTest::qWait(20);
+        QCOMPARE(area.subWindowList().size(), 1);
+        QVERIFY(kept->isVisible());
         SetMainMdiArea(nullptr);
     }
 };

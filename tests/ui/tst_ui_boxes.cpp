@@ -265,6 +265,45 @@ private slots:
         QCOMPARE(small.button(PromptButton::Ok)->x(), (348 - 80) / 2);
     }
 
+    // What the box shows of a service's text: its routine tags dropped, every paragraph marked
+    // with the interface's direction so a mixed message reads in order.
+    void shownTextDropsTagsAndFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<QString>("shown");
+        const QString lrm(QChar(0x200E)), rlm(QChar(0x200F));
+        QTest::newRow("tag, English") << QStringLiteral("[OuTfrxomStock]\r\nOut of stock for item.")
+                                      << false << lrm + QStringLiteral("Out of stock for item.");
+        QTest::newRow("tag, Arabic") << QStringLiteral("[OuTfrxomStock]\r\nالصنف غير متوفر")
+                                     << true << rlm + QStringLiteral("الصنف غير متوفر");
+        QTest::newRow("two tags") << QStringLiteral("[A]\n[B_2]\nText") << false
+                                  << lrm + QStringLiteral("Text");
+        QTest::newRow("mixed, Arabic reading")
+            << QStringLiteral("'حبة' is not a valid value for field 'Item_id'") << true
+            << rlm + QStringLiteral("'حبة' is not a valid value for field 'Item_id'");
+        QTest::newRow("brackets inside stay")
+            << QStringLiteral("Balance of item [A1] is 0\nsecond line") << false
+            << lrm + QStringLiteral("Balance of item [A1] is 0\n") + lrm
+                   + QStringLiteral("second line");
+        QTest::newRow("tag on the text's line stays") << QStringLiteral("[Note] saved") << false
+                                                      << lrm + QStringLiteral("[Note] saved");
+    }
+
+    void shownTextDropsTagsAndFollowsTheLanguage()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, rtl);
+        QFETCH(QString, shown);
+        QCOMPARE(norvane::ui::MessageDialog::shownText(text, rtl), shown);
+        PromptRequest r;
+        r.kind = PromptKind::Error;
+        r.text = text;
+        r.rightToLeft = rtl;
+        norvane::ui::MessageDialog box(r);
+        QCOMPARE(box.info()->text(), shown);
+    }
+
     void screenshotsOfTheBox()
     {
         for (const bool rtl : {false, true}) {

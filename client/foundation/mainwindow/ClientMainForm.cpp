@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -36,6 +37,21 @@ namespace norvane::mainwindow {
 namespace {
 
 TClientMainForm *g_mainForm = nullptr;
+
+// A look's name as the skin selector shows it.
+QString LookCaption(const QString &look)
+{
+    static const QHash<QString, QString> arabic = {
+        {QStringLiteral("Default"), QStringLiteral("الافتراضي")},
+        {QStringLiteral("Light"), QStringLiteral("فاتح")},
+        {QStringLiteral("Blue"), QStringLiteral("أزرق")},
+        {QStringLiteral("Silver"), QStringLiteral("فضي")},
+        {QStringLiteral("Olive"), QStringLiteral("زيتوني")},
+        {QStringLiteral("Dark"), QStringLiteral("داكن")},
+        {QStringLiteral("Terminal"), QStringLiteral("طرفية")},
+    };
+    return n47::BiStr(arabic.value(look, look), look);
+}
 
 const QString TitleA = QStringLiteral("نظام ادارة المستودعات");
 const QString TitleE = QStringLiteral("Norvane  System");
@@ -171,7 +187,7 @@ TClientMainForm::TClientMainForm(QWidget *parent) : QMainWindow(parent)
 
     clientui::SetMainMdiArea(MdiArea);
     Timer.setInterval(1000);
-    connect(&Timer, &QTimer::timeout, this, &TClientMainForm::TimerTimer);
+    connect(&Timer, &QTimer::timeout, this, &TClientMainForm::StartupTick);
     Timer.start();
 }
 
@@ -209,7 +225,11 @@ void TClientMainForm::BuildWindow()
     tbItemVersion = new QLabel(sDragBar1);
     tbItemVersion->setObjectName(QStringLiteral("tbItemVersion"));
     top->addWidget(tbItemVersion);
-    auto *aboutItem = new QLabel(QStringLiteral("Aboutمعلومات البرنامج"), sDragBar1);
+    // The item's caption holds both languages ("About" and "معلومات البرنامج"): each interface
+    // shows its own half.
+    auto *aboutItem =
+        new QLabel(n47::BiStr(QStringLiteral("معلومات البرنامج"), QStringLiteral("About")),
+                   sDragBar1);
     aboutItem->setObjectName(QStringLiteral("tbItemAbout"));
     top->addWidget(aboutItem);
     top->addStretch(1);
@@ -218,11 +238,13 @@ void TClientMainForm::BuildWindow()
     top->addWidget(skinLabel);
     sSkinSelector1 = new QComboBox(sDragBar1);
     sSkinSelector1->setObjectName(QStringLiteral("sSkinSelector1"));
-    sSkinSelector1->addItems(ui::lookNames());
-    sSkinSelector1->setCurrentText(ui::currentLook());
-    connect(sSkinSelector1, &QComboBox::textActivated, this, [](const QString &look) {
+    // The looks by their names in the interface's language; the item keeps the look's name.
+    for (const QString &look : ui::lookNames())
+        sSkinSelector1->addItem(LookCaption(look), look);
+    sSkinSelector1->setCurrentIndex(std::max(0, sSkinSelector1->findData(ui::currentLook())));
+    connect(sSkinSelector1, &QComboBox::activated, this, [this](int index) {
         if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-            ui::applyLook(*app, look);
+            ui::applyLook(*app, sSkinSelector1->itemData(index).toString());
     });
     top->addWidget(sSkinSelector1);
     chkCustomDpi = new QCheckBox(

@@ -74,6 +74,10 @@ public:
     // The start-up sequence, run once by the start-up timer: RunStartup(), then the program
     // ends at once (exit code 0) unless the user is logged in.
     void TimerTimer();
+    // The start-up timer's tick: once the window is on the screen, TimerTimer() runs from the
+    // event queue. Run from inside the timer's own dispatch, the boxes of the start-up would
+    // show unpainted: their repaints wait on timers of the same source.
+    void StartupTick();
     // Connect (the set-up dialog on failure, OK retries), database type, version, login,
     // skin, status "Server connected", date formats. Shows its own boxes.
     StartupResult RunStartup();

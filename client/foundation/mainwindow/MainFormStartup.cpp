@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QWindow>
 
 namespace norvane::mainwindow {
 
@@ -30,6 +31,15 @@ void RequestQuit()
 }
 
 } // namespace
+
+void TClientMainForm::StartupTick()
+{
+    // A box shown before the main window is exposed has nothing to sit on: wait for it.
+    if (QWindow *window = windowHandle(); !window || !window->isExposed())
+        return;
+    Timer.stop();
+    QMetaObject::invokeMethod(this, &TClientMainForm::TimerTimer, Qt::QueuedConnection);
+}
 
 void TClientMainForm::TimerTimer()
 {

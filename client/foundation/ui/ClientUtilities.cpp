@@ -1,5 +1,7 @@
 #include "client/foundation/ui/ClientUtilities.h"
 
+#include "client/foundation/ui/MainArea.h"
+
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
 
@@ -99,6 +101,7 @@ QPointer<QMdiArea> &mdiArea()
 void SetMainMdiArea(QMdiArea *area)
 {
     mdiArea() = area;
+    KeepSubWindowsInside(area);
 }
 QMdiArea *MainMdiArea()
 {

@@ -355,11 +355,14 @@ void Tk47Form::SetLang(Qt::LayoutDirection value)
 {
     if (!m_form || m_langLocked)
         return;
+    const bool rtl = value == Qt::RightToLeft;
     const bool formRtl = m_form->layoutDirection() == Qt::RightToLeft;
-    if (value == m_language || (value == Qt::RightToLeft) == formRtl)
+    // A window made with a right-to-left owner (a dialog of the Arabic main window) inherits
+    // the direction while its children still stand where they were placed, left to right:
+    // they are mirrored all the same.
+    if (value == m_language && rtl == formRtl && rtl == m_childrenMirrored)
         return;
     m_language = value;
-    const bool rtl = value == Qt::RightToLeft;
     // Qt mirrors laid-out children and every control follows its direction (captions, fonts,
     // hints, items); the form's own caption and menus are switched here.
     m_form->setLayoutDirection(value);
@@ -367,7 +370,10 @@ void Tk47Form::SetLang(Qt::LayoutDirection value)
     m_menuItems.UpdateAllMenus();
     for (QMenu *menu : m_form->findChildren<QMenu *>())
         menu->setLayoutDirection(value);
-    FlipChildren(m_form, rtl);
+    if (rtl != m_childrenMirrored) {
+        FlipChildren(m_form, rtl);
+        m_childrenMirrored = rtl;
+    }
     if (OnLangChange && QApplication::activeWindow() == m_form)
         OnLangChange(this);
 }

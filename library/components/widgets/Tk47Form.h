@@ -144,6 +144,8 @@ private:
     QPointer<QWidget> m_form;
     QString m_formName;
     Qt::LayoutDirection m_language = Qt::LeftToRight;
+    // Whether the children placed by coordinates stand mirrored (they are placed left to right).
+    bool m_childrenMirrored = false;
     bool m_langLocked = false;
     TxFormOptions m_options = FoAutoCenter;
     QString m_capA, m_capE;

@@ -1,0 +1,135 @@
+#include "client/foundation/ui/MainArea.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace norvane::clientui {
+
+namespace {
+
+const char *const kWanted = "nvWantedSize";
+const QString kKeeperName = QStringLiteral("nvAreaKeeper");
+
+// One per area: sees sub-windows arrive, fits each as it first shows, and closes a sub-window
+// whose screen has closed.
+class AreaKeeper : public QObject
+{
+public:
+    explicit AreaKeeper(QMdiArea *area) : QObject(area), m_area(area)
+    {
+        setObjectName(kKeeperName);
+        area->viewport()->installEventFilter(this);
+        for (QMdiSubWindow *sub : area->subWindowList())
+            watch(sub);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded: {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (!child->isWidgetType())
+                break;
+            if (watched == m_area->viewport()) {
+                // A sub-window still being made: watched from its first event on.
+                child->installEventFilter(this);
+            } else if (watched->parent() == m_area->viewport()) {
+                // A screen going into its sub-window: the size it was given is the size it
+                // wants, before the sub-window's layout shrinks it to a first guess.
+                auto *screen = static_cast<QWidget *>(child);
+                if (screen->testAttribute(Qt::WA_Resized))
+                    screen->setProperty(kWanted, screen->size());
+                screen->installEventFilter(this);
+            }
+            break;
+        }
+        case QEvent::Show:
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
+                // Fitted once its screen has taken its size (saved sizes, first layout).
+                QPointer<QMdiSubWindow> guard(sub);
+                QTimer::singleShot(0, this, [guard] {
+                    if (guard)
+                        FitIntoArea(guard);
+                });
+            }
+            break;
+        case QEvent::Close:
+            if (watched->isWidgetType() && watched->parent() != m_area->viewport())
+                closeAfter(static_cast<QWidget *>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watch(QMdiSubWindow *sub)
+    {
+        sub->installEventFilter(this);
+        if (QWidget *screen = sub->widget())
+            screen->installEventFilter(this);
+    }
+
+    // A screen that closed itself (its close was not refused) takes its sub-window along.
+    void closeAfter(QWidget *screen)
+    {
+        QPointer<QWidget> guard(screen);
+        QTimer::singleShot(0, this, [this, guard] {
+            if (!guard || guard->isVisible())
+                return;
+            for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
+                if (sub->widget() != guard || !sub->isVisible())
+                    continue;
+                // Its screen has already agreed to close: the frame goes without asking again.
+                sub->hide();
+                if (sub->testAttribute(Qt::WA_DeleteOnClose))
+                    sub->deleteLater();
+                else
+                    m_area->removeSubWindow(sub);
+            }
+        });
+    }
+
+    QMdiArea *m_area;
+};
+
+} // namespace
+
+void KeepSubWindowsInside(QMdiArea *area)
+{
+    if (area && !area->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly))
+        new AreaKeeper(area);
+}
+
+void FitIntoArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize room = area->viewport()->size();
+    if (room.isEmpty())
+        return;
+    QSize wanted = sub->size().expandedTo(sub->sizeHint());
+    if (QWidget *screen = sub->widget()) {
+        const QSize given = screen->property(kWanted).toSize();
+        if (given.isValid())
+            wanted = wanted.expandedTo(given + (sub->size() - screen->size()));
+    }
+    QSize size = wanted.boundedTo(room);
+    size = size.expandedTo(sub->minimumSize().boundedTo(room));
+    if (size != sub->size())
+        sub->resize(size);
+    const int x = std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width()));
+    const int y = std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height()));
+    if (QPoint(x, y) != sub->pos())
+        sub->move(x, y);
+}
+
+} // namespace norvane::clientui

@@ -1,0 +1,17 @@
+#pragma once
+// The screens that live in the main window's area: every sub-window added to it opens inside
+// the area, sized to its screen but never larger than the area, and closes when its screen
+// closes itself (Exit, Esc, OK), so no empty frame stays behind.
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace norvane::clientui {
+
+// Watches the area from now on (the main window calls it once, through SetMainMdiArea).
+void KeepSubWindowsInside(QMdiArea *area);
+
+// Places a shown sub-window inside its area: shrunk to the area where it is larger, moved back
+// in where it stands out.
+void FitIntoArea(QMdiSubWindow *sub);
+
+} // namespace norvane::clientui
