@@ -315,6 +315,9 @@ private slots:
         w.form->ClickMenuButton(QStringLiteral("btncLang"));
         QCOMPARE(boxes.texts().last(),
                  QStringLiteral("The program wil be closed to take effect."));
+        // Asked in the interface's language, Yes the answer Enter gives.
+        QVERIFY(!boxes.last().rightToLeft);
+        QCOMPARE(boxes.last().defaultAnswer, ui::PromptAnswer::Yes);
         QCOMPARE(n47::ReadSetting(QStringLiteral("Global"), QStringLiteral("GUI")).toInt(), 1);
         // The title-bar button informs and switches back.
         QTest::mouseClick(w.form->GUI, Qt::LeftButton);

@@ -87,7 +87,8 @@ void TClientMainForm::LanguageAction(bool asked)
 {
     const QString text = Fx->GetBiMsg(MainMsg::ClosedToTakeEffect);
     if (asked) {
-        if (!n47::SelectYes(text))
+        // The user chose the other language: Yes is the answer Enter gives.
+        if (!n47::SelectYes(text, true))
             return;
     } else {
         n47::ShowMsg(text);
