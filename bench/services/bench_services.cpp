@@ -1,8 +1,10 @@
-// Saving a 10-line document's stock effects through the server over TCP (10 x DoOuTfrxomStock
-// and 10 x DoUpdateItemLedger between BeginTrans and CommitTrans) against the raw engine
-// library running the same statements in one transaction, on both engines.
+// Saving a 10-line document's stock effects through the server over TCP against the raw engine
+// library running the same statements in one transaction, on both engines: once line by line
+// (10 x DoOuTfrxomStock and 10 x DoUpdateItemLedger between BeginTrans and CommitTrans), once as
+// a 10-line issue in one call (DoRemoveLinesFromStock between BeginTrans and CommitTrans).
 // Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
+#include "common/remote/StockRecords.h"
 #include "tests/stock/StockFixture.h"
 
 #include <QCoreApplication>
@@ -83,6 +85,23 @@ double viaServer(StockServer &server)
     });
 }
 
+// The same documents, each issue's lines in one call.
+double issueViaServer(StockServer &server)
+{
+    Stock stock = server.client();
+    return bench::timed([&] {
+        for (int doc = 0; doc < Documents; ++doc) {
+            QList<remote::StockLine> lines;
+            for (int line = 0; line < Lines; ++line)
+                lines.append({item(line), 0, 0, 1, units(1), units(1), Currency(),
+                              20240005 + (1 + doc % 12) * 100});
+            stock.admin("BeginTrans");
+            stock.call("DoRemoveLinesFromStock", {"1", QJsonValue(remote::WriteRecords(lines))});
+            stock.admin("CommitTrans");
+        }
+    });
+}
+
 // One document: its lines' statements; PostgreSQL takes each ledger key's lock first.
 QStringList documentStatements(const db::Dialect &sql, int doc)
 {
@@ -118,6 +137,11 @@ void benchEngine(db::Engine engine)
     std::printf("%s: %d documents of %d lines: server over TCP %.1f ms, raw %.1f ms, ratio %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), Documents, Lines, ours, raw,
                 ours / raw);
+    const double issue = issueViaServer(server);
+    std::printf("%s: %d issues of %d lines, one call each: server over TCP %.1f ms, raw %.1f ms,"
+                " ratio %.2f\n",
+                qPrintable(db::Dialect::engineName(engine)), Documents, Lines, issue, raw,
+                issue / raw);
 }
 
 } // namespace

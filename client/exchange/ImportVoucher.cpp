@@ -5,9 +5,9 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "common/remote/StockRecords.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"
-#include "common/shared/StockLineReceipts.h"
 #include "platform/zip/XmlPackage.h"
 
 #include <QSet>
@@ -146,7 +146,7 @@ void writeVoucher(data::DataSet &db1, data::DataSet &db2, const VoucherPackageHe
     db1.post();
     apply(db1, headerStatement(h, type, number));
 
-    QList<shared::StockLineReceipt> receipts;
+    QList<remote::StockLine> receipts;
     QString statement;
     for (const VoucherPackageLine &l : h.lines) {
         const Currency qtyIn = l.Qty * l.Unit_qty;
@@ -176,7 +176,7 @@ void writeVoucher(data::DataSet &db1, data::DataSet &db2, const VoucherPackageHe
     apply(db2, statement);
     if (addToStock && !receipts.isEmpty()
         && !access::StockClient().DoAddLinesToStock(QString::number(h.FromStock),
-                                                    shared::FormatStockLineReceipts(receipts)))
+                                                    remote::WriteRecords(receipts)))
         throw ImportFailure{QStringLiteral("DoAddLinesToStock(") + QString::number(h.FromStock)
                                 + u')',
                             access::StockClient().ErrorMessage()};

@@ -131,7 +131,7 @@ void PurchasePostModel::postOrder(double bookId, int invoice)
     };
     int row = 0;
     QStringList inserts;
-    QList<stock::StockLineReceipt> receipts;
+    QList<stock::StockLine> receipts;
     for (m_lines.first(); !m_lines.eof(); m_lines.next()) {
         // Into stock at cost 0 (the stored unit cost stays), and into today's ledger month.
         const Currency qtyIn = l("Qty_in")->asCurrency();

@@ -6,6 +6,7 @@
 #include "common/shared/FieldConvert.h"
 #include "common/shared/ItemFactFlags.h"
 #include "common/shared/BiErrorText.h"
+#include "platform/data/DataSet.h"
 #include "library/components/core/Prompt.h"
 
 namespace norvane::stock {
@@ -17,9 +18,9 @@ using clientui::SqlValues;
 using shared::FieldAsInt;
 using shared::FieldText;
 
-// What a posting routine sends to identify the stock row: from the line's fields, or from the
-// snapshot in old values mode.
-struct LineKey {
+// What a single-line posting routine sends to identify the stock row: from the line's fields,
+// or from the snapshot in old values mode.
+struct SentKey {
     QString store;
     QString item;
     qint32 batch = 0;
@@ -27,11 +28,11 @@ struct LineKey {
     qint16 unit = 0;
 };
 
-LineKey lineKey(const Field *storeField, const Field *itemField, const Field *batchField,
+SentKey lineKey(const Field *storeField, const Field *itemField, const Field *batchField,
                 const Field *expDateField, const Field *unitField, const TTrans_b &old,
                 bool useOld)
 {
-    LineKey k;
+    SentKey k;
     if (useOld) {
         k.store = QString::number(old.Store_id);
         k.item = old.Item_id;
@@ -49,7 +50,7 @@ LineKey lineKey(const Field *storeField, const Field *itemField, const Field *ba
     return k;
 }
 
-LineKey withStore(LineKey k, qint32 store)
+SentKey withStore(SentKey k, qint32 store)
 {
     k.store = QString::number(store);
     return k;
@@ -60,7 +61,18 @@ LineKey withStore(LineKey k, qint32 store)
     throw StockRefusal(access::StockClient().ErrorMessage());
 }
 
-bool addToStock(const LineKey &k, Currency unitQty, Currency qty, Currency cost)
+// Sends the lines in lists of the longest length one call takes (the document's transaction
+// keeps a longer document whole); a refusal raises.
+template <class Line, class Send>
+void sendLines(const QList<Line> &lines, Send &&send)
+{
+    for (qsizetype from = 0; from < lines.size(); from += remote::MaxListRows) {
+        if (!send(remote::WriteRecords(lines.mid(from, remote::MaxListRows))))
+            refuse();
+    }
+}
+
+bool addToStock(const SentKey &k, Currency unitQty, Currency qty, Currency cost)
 {
     if (!access::StockClient().DoAddToStock(k.store, k.item, k.batch, k.expDate, k.unit, unitQty,
                                             qty, cost))
@@ -68,7 +80,7 @@ bool addToStock(const LineKey &k, Currency unitQty, Currency qty, Currency cost)
     return true;
 }
 
-bool outOfStock(const LineKey &k, Currency unitQty, Currency qty)
+bool outOfStock(const SentKey &k, Currency unitQty, Currency qty)
 {
     if (!access::StockClient().DoOuTfrxomStock(k.store, k.item, k.batch, k.expDate, k.unit,
                                                unitQty, qty))
@@ -198,21 +210,80 @@ void UpdateLineItemLedger(qint32 Store, const Field *ItemField, const Field *Dat
            QtyIn, QtyOut);
 }
 
-bool AddLinesToStock(qint32 Store, const QList<StockLineReceipt> &Lines)
+bool AddLinesToStock(qint32 Store, const QList<StockLine> &Lines)
 {
-    if (Lines.isEmpty())
-        return true;
-    if (!access::StockClient().DoAddLinesToStock(QString::number(Store),
-                                                 shared::FormatStockLineReceipts(Lines)))
-        refuse();
+    sendLines(Lines, [&](const QJsonArray &list) {
+        return access::StockClient().DoAddLinesToStock(QString::number(Store), list);
+    });
     return true;
+}
+
+bool RemoveLinesFromStock(qint32 Store, const QList<StockLine> &Lines)
+{
+    sendLines(Lines, [&](const QJsonArray &list) {
+        return access::StockClient().DoRemoveLinesFromStock(QString::number(Store), list);
+    });
+    return true;
+}
+
+bool MoveLines(qint32 FromStore, qint32 ToStore, const QList<StockLine> &Lines)
+{
+    sendLines(Lines, [&](const QJsonArray &list) {
+        return access::StockClient().DoMoveLines(QString::number(FromStore),
+                                                 QString::number(ToStore), list);
+    });
+    return true;
+}
+
+bool AdjustLines(qint32 Store, const QList<StockAdjustment> &Lines)
+{
+    sendLines(Lines, [&](const QJsonArray &list) {
+        return access::StockClient().DoAdjustLines(QString::number(Store), list);
+    });
+    return true;
+}
+
+LineKey LineKey::current(const data::DataSet &lines)
+{
+    LineKey k;
+    k.store = FieldAsInt(lines.findField(u"Store_id"));
+    k.item = FieldText(lines.fieldByName(u"Item_id"));
+    k.batch = FieldAsInt(lines.fieldByName(u"Batch_id"));
+    k.expDate = FieldAsInt(lines.fieldByName(u"Exp_date"));
+    k.unit = qint16(FieldAsInt(lines.fieldByName(u"Unit_id")));
+    k.unitQty = lines.fieldByName(u"Unit_qty")->asCurrency();
+    k.date = FieldAsInt(lines.fieldByName(u"Trans_date"));
+    return k;
+}
+
+LineKey LineKey::before(const data::DataSet &lines, const TTrans_b &old)
+{
+    LineKey k;
+    k.store = old.Store_id;
+    k.item = old.Item_id;
+    k.batch = old.Batch_ID;
+    k.expDate = old.Exp_date;
+    k.unit = qint16(old.Unit_id);
+    k.unitQty = lines.fieldByName(u"Unit_qty")->asCurrency();
+    k.date = FieldAsInt(lines.fieldByName(u"Trans_date"), true);
+    return k;
+}
+
+StockLine LineKey::stockLine(Currency qty, Currency cost) const
+{
+    return {item, batch, expDate, unit, unitQty, qty, cost, date};
+}
+
+StockAdjustment LineKey::adjustment(Currency qtyIn, Currency qtyOut) const
+{
+    return {item, batch, expDate, unit, unitQty, qtyIn, qtyOut, date};
 }
 
 bool ReserveLineStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
                       const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
                       Currency Qty, const TTrans_b &Old, bool UseOld)
 {
-    const LineKey k =
+    const SentKey k =
         lineKey(StoreField, ItemField, BatchField, ExpDateField, UnitField, Old, UseOld);
     return access::StockClient().DoReserveStock(k.store, k.item, k.batch, k.expDate, k.unit,
                                                 UnitQty, Qty);

@@ -19,7 +19,7 @@
 //       e.show();
 //   }
 #include "common/shared/DocumentRecords.h"
-#include "common/shared/StockLineReceipts.h"
+#include "common/remote/StockRecords.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -27,8 +27,9 @@
 #include <stdexcept>
 
 namespace norvane::data {
+class DataSet;
 class Field;
-}
+} // namespace norvane::data
 
 namespace norvane::stock {
 
@@ -73,11 +74,47 @@ void UpdateLineItemLedger(const Field *StoreField, const Field *ItemField, const
                           Currency QtyIn, Currency QtyOut, const TTrans_b &Old, bool UseOld);
 void UpdateLineItemLedger(qint32 Store, const Field *ItemField, const Field *DateField,
                           Currency QtyIn, Currency QtyOut, const TTrans_b &Old, bool UseOld);
-// Receipts of many lines of store Store in one call: each line into stock, as AddLineToStock,
-// and into the item ledger's month of its date with its quantity in, as UpdateLineItemLedger.
-// Throws StockRefusal with the first refusal; nothing of the call stays then.
-using shared::StockLineReceipt;
-bool AddLinesToStock(qint32 Store, const QList<StockLineReceipt> &Lines);
+// Many lines in one call each, all or nothing: each line into (or out of) stock as
+// AddLineToStock (RemoveLineFromStock) posts it, and into the item ledger's month of its date as
+// UpdateLineItemLedger books it. Quantities are signed: a negative one takes a line back. Throws
+// StockRefusal with the first refusal; nothing of the call stays then. An empty list sends
+// nothing; a list longer than one call takes (remote::MaxListRows) goes in several calls, which
+// the document's transaction keeps whole.
+using remote::StockAdjustment;
+using remote::StockLine;
+// Receipts into Store; a line's positive cost becomes its unit's cost.
+bool AddLinesToStock(qint32 Store, const QList<StockLine> &Lines);
+// Issues out of Store.
+bool RemoveLinesFromStock(qint32 Store, const QList<StockLine> &Lines);
+// Transfers out of FromStore into ToStore.
+bool MoveLines(qint32 FromStore, qint32 ToStore, const QList<StockLine> &Lines);
+// Adjustments of Store: each line's quantity in, then its quantity out.
+bool AdjustLines(qint32 Store, const QList<StockAdjustment> &Lines);
+
+// The stock key, unit and date of a document line as the posting policies send it: from the
+// line's fields, or as the line was before its edit (the snapshot's store, item, batch, expiry
+// and unit, and the date field's value as loaded). The unit quantity is always the current one.
+struct LineKey {
+    qint32 store = 0;
+    QString item;
+    qint32 batch = 0;
+    qint32 expDate = 0;
+    qint16 unit = 0;
+    Currency unitQty;
+    qint32 date = 0; // yyyymmdd
+
+    // The lines data set's current row; a data set without Store_id gives store 0.
+    static LineKey current(const data::DataSet &lines);
+    static LineKey before(const data::DataSet &lines, const TTrans_b &old);
+
+    // The same position apart from the store: item, batch and expiry.
+    bool sameStockKey(const LineKey &other) const
+    {
+        return item == other.item && batch == other.batch && expDate == other.expDate;
+    }
+    StockLine stockLine(Currency qty, Currency cost = Currency()) const;
+    StockAdjustment adjustment(Currency qtyIn, Currency qtyOut) const;
+};
 bool ReserveLineStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
                       const Field *ExpDateField, const Field *UnitField, Currency UnitQty,
                       Currency Qty, const TTrans_b &Old, bool UseOld);

@@ -19,6 +19,8 @@ using Currency = norvane::Currency;
 using Stream = QByteArray;
 using Callback = rpc::Callback;
 using Void = void;
+// A typed list of records (RecordList.h) or another JSON value.
+using Json = QJsonValue;
 
 // The rpc layer's conversions, and byte arrays for streams.
 template <class T>

@@ -10,6 +10,9 @@
 #include "tests/clientsession/NotServedYet.h"
 #include "tests/support/TestHome.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <QMutex>
 #include <QTest>
 
@@ -41,6 +44,10 @@ Value sampleValue(Kind kind, int seed)
         bytes += QByteArray::number(seed);
         return Value::stream(bytes);
     }
+    case Kind::Json:
+        return Value(QJsonValue(QJsonArray{QJsonObject{
+            {QStringLiteral("Item_id"), QStringLiteral("صنف ") + QString::number(seed)},
+            {QStringLiteral("Qty"), QStringLiteral("-12.5")}}}));
     default:
         return Value();
     }
@@ -224,9 +231,9 @@ private slots:
         // calls, and the custody sums and maintenance no screen calls.
         QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8 + 15);
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 2); // and the password change, its error
-        // and the receipt of many lines, the stock facts of many items, the facts of a line's
-        // item and unit
-        QCOMPARE(perClass.value("TTStock"), 29 + 1 + 1 + 2);
+        // and the receipts, issues, transfers and adjustments of many lines, the stock facts of
+        // many items, the facts of a line's item and unit
+        QCOMPARE(perClass.value("TTStock"), 29 + 4 + 1 + 2);
         QCOMPARE(perClass.value("TCashLedger"), 16);
         QCOMPARE(perClass.value("TTCustody"), 5);
         const remote::RemoteMethod *m = remote::FindRemoteMethod(u"ttstock", u"dooutfrxomstock");

@@ -2,7 +2,7 @@
 // dated today, its stock and ledger postings in the sheet's month, the sheet marked posted;
 // refusals leave everything as it was. And the book and counted quantities the sheet shows.
 #include "common/settings/SetupRecord.h"
-#include "common/shared/StocktakingItems.h"
+#include "common/remote/StockRecords.h"
 #include "platform/core/Clock.h"
 #include "tests/stock/DocumentFixture.h"
 
@@ -225,34 +225,33 @@ private slots:
                                    " UNION ALL SELECT i + 1 FROM n WHERE i < 450) SELECT 1,"
                                    " 'I' || CAST(i AS VARCHAR(10)), 0, 0, i, 0 FROM n"));
 
-        QList<shared::StocktakingItemKey> keys{{"A", 1, 0, 0},          {"a", 2, 4, 20251231},
+        QList<remote::StocktakingItemKey> keys{{"A", 1, 0, 0},          {"a", 2, 4, 20251231},
                                                {"A", 1, 4, 20251231},   {"A", 2, 4, 20251231},
                                                {"B", 1, 0, 0},          {"B", 2, 0, 0},
                                                {arabic, 1, 0, 0},       {"NOPE", 1, 0, 0},
                                                {"O'Q", 1, 3, 20240131}, {"A", 1, 0, 0}};
         for (int i = 1; i <= 450; ++i)
             keys.append({QStringLiteral("I%1").arg(i), 1, 0, 0});
-        const QString text =
-            c.call("GetItemsData", {qint16(1), qint32(7), shared::FormatStocktakingItemKeys(keys)})
+        const QJsonValue answer =
+            c.call("GetItemsData", {qint16(1), qint32(7), QJsonValue(remote::WriteRecords(keys))})
                 .last()
-                .toString();
-        const auto answers = shared::ParseStocktakingItemData(text);
-        QVERIFY2(answers, qPrintable(text));
-        QCOMPARE(answers->size(), keys.size());
+                .toJson();
+        const auto answers = remote::ReadRecords<remote::StocktakingItemData>(answer, false);
+        QCOMPARE(answers.size(), keys.size());
         for (qsizetype i = 0; i < keys.size(); i += i < 10 ? 1 : 37) {
-            const shared::StocktakingItemKey &k = keys.at(i);
+            const remote::StocktakingItemKey &k = keys.at(i);
             const QList<rpc::Value> data =
                 c.call("GetItemData", {qint16(1), qint32(7), k.item, k.batch, k.expDate,
                                        Currency(), Currency(), Currency()});
             const QList<rpc::Value> prices = c.call(
                 "GetItemPrices", {k.item, k.unit, k.batch, k.expDate, Currency(), Currency()});
-            const shared::StocktakingItemData one{data.at(0).toCurrency(), data.at(1).toCurrency(),
+            const remote::StocktakingItemData one{data.at(0).toCurrency(), data.at(1).toCurrency(),
                                                   prices.at(0).toCurrency(),
                                                   prices.at(1).toCurrency()};
-            QVERIFY2(answers->at(i) == one, qPrintable(k.item + u' ' + QString::number(i)));
+            QVERIFY2(answers.at(i) == one, qPrintable(k.item + u' ' + QString::number(i)));
         }
         // Values checked on their own, so that both routines cannot be wrong alike.
-        const auto at = [&](int i) { return answers->at(i); };
+        const auto at = [&](int i) { return answers.at(i); };
         QCOMPARE(at(0).qtyStock, byExpiry ? units(10) : dec("12.5"));
         QCOMPARE(at(1).qtyStock, byExpiry ? dec("2.5") : dec("12.5"));
         QCOMPARE(at(0).qty, byExpiry ? units(3) : dec("5"));
@@ -266,15 +265,19 @@ private slots:
         QCOMPARE(at(5).salesPrice, Currency());
         QCOMPARE(at(6).qtyStock, units(7));
         QCOMPARE(at(6).purchPrice, units(5));
-        QCOMPARE(at(7), shared::StocktakingItemData{});
+        QCOMPARE(at(7), remote::StocktakingItemData{});
         QCOMPARE(at(8).qtyStock, units(1));
         QCOMPARE(at(8).salesPrice, units(7));
         QCOMPARE(at(9), at(0));
         QCOMPARE(at(10 + 449).qtyStock, units(450));
 
-        QVERIFY(!remoteError([&] {
-                     c.call("GetItemsData", {qint16(1), qint32(7), QString("[[\"A\", 1]]")});
-                 }).isEmpty());
+        // A key without its expiry fails the call with the row and field named.
+        const QString missing = remoteError([&] {
+            c.call("GetItemsData", {qint16(1), qint32(7),
+                                    QJsonValue(QJsonArray{QJsonObject{
+                                        {"Item_id", "A"}, {"Unit_id", 1}, {"Batch_id", 0}}})});
+        });
+        QVERIFY2(missing.contains(QLatin1String("Exp_date")), qPrintable(missing));
     }
 };
 

@@ -260,8 +260,7 @@ void tst_stockposting::linesInOneCall()
     auto session = server.adminSession();
     ui::ScopedAnswerer answers;
     const auto line = [](Currency qty, int date) {
-        return stock::StockLineReceipt{
-            QStringLiteral("AB-12X"), 0, 0, 2, units(12), qty, {}, date};
+        return stock::StockLine{QStringLiteral("AB-12X"), 0, 0, 2, units(12), qty, {}, date};
     };
     // Each line into stock and into its own ledger month; the later month carries the earlier.
     QVERIFY(stock::AddLinesToStock(1, {line(units(24), 20240115), line(dec("1.5"), 20240210)}));
@@ -280,10 +279,14 @@ void tst_stockposting::linesInOneCall()
     QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{dec("25.5"), units(0)}));
     QCOMPARE(server.ledgerRow(1, "AB-12X", 2024, 1), (QList<Currency>{units(24), units(0)}));
     // A list the server cannot read, and a store that is no number, fail the call.
+    QJsonArray badQty = remote::WriteRecords<stock::StockLine>({line(units(1), 20240115)});
+    QJsonObject row = badQty.at(0).toObject();
+    row.insert(QStringLiteral("Qty"), QStringLiteral("x"));
+    badQty.replace(0, row);
     for (const auto &[store, lines] :
-         {std::pair<QString, QString>{"1", "[[\"AB-12X\", 0, 0, 2, \"12\", \"x\", \"0\", 1]]"},
-          {"1", "{}"},
-          {"1;", shared::FormatStockLineReceipts({line(units(1), 20240115)})}})
+         {std::pair<QString, QJsonValue>{"1", badQty},
+          {"1", QJsonObject()},
+          {"1;", remote::WriteRecords<stock::StockLine>({line(units(1), 20240115)})}})
         QVERIFY_THROWS_EXCEPTION(rpc::Error,
                                  access::StockClient().DoAddLinesToStock(store, lines));
     QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{dec("25.5"), units(0)}));

@@ -10,9 +10,9 @@
 #include "client/stock/docscreen/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
+#include "common/remote/StockRecords.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
-#include "common/shared/StocktakingItems.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
@@ -60,7 +60,37 @@ struct SheetLine {
 
 // Writes a line the file touched into the data set: the counted quantity added, the book
 // quantity and the difference (book minus counted, main units); a new line takes its prices.
-void writeLine(data::DataSet &work, const SheetLine &line, const shared::StocktakingItemData &d,
+// The stock facts of the keys, asked in lists of the longest length a call takes; an answer
+// that is no such list, or of another length, raises.
+QList<remote::StocktakingItemData> itemsData(int store, int sheet,
+                                             const QList<remote::StocktakingItemKey> &keys)
+{
+    QList<remote::StocktakingItemData> data;
+    for (qsizetype from = 0; from < keys.size(); from += remote::MaxListRows) {
+        const QList<remote::StocktakingItemKey> slice = keys.mid(from, remote::MaxListRows);
+        try {
+            const QList<remote::StocktakingItemData> answer =
+                remote::ReadRecords<remote::StocktakingItemData>(
+                    access::StockClient().GetItemsData(qint16(store), sheet,
+                                                       remote::WriteRecords(slice)),
+                    false);
+            if (answer.size() != slice.size())
+                throw rpc::Error(QString());
+            data += answer;
+        } catch (const rpc::RemoteError &) {
+            throw;
+        } catch (const rpc::ConnectionError &) {
+            throw;
+        } catch (const rpc::Error &) {
+            n47::RaiseError(n47::BiStr(QStringLiteral("ردّ الخادم على بيانات الأصناف غير صحيح"),
+                                       QStringLiteral("The server's answer on the items' data"
+                                                      " is not valid")));
+        }
+    }
+    return data;
+}
+
+void writeLine(data::DataSet &work, const SheetLine &line, const remote::StocktakingItemData &d,
                int store, int sheet)
 {
     Currency qty = line.counted;
@@ -428,7 +458,7 @@ bool CountFileImport::run(const QString &fileName)
 
         // Book quantities and prices cannot change while the file is read: one call answers
         // them for every line the file touched.
-        QList<shared::StocktakingItemKey> keys;
+        QList<remote::StocktakingItemKey> keys;
         std::vector<SheetLine *> asked;
         for (SheetLine &line : sheetLines) {
             if (line.touched) {
@@ -437,15 +467,9 @@ bool CountFileImport::run(const QString &fileName)
             }
         }
         if (!keys.isEmpty()) {
-            const std::optional<QList<shared::StocktakingItemData>> data =
-                shared::ParseStocktakingItemData(access::StockClient().GetItemsData(
-                    qint16(store), sheet, shared::FormatStocktakingItemKeys(keys)));
-            if (!data || data->size() != keys.size())
-                n47::RaiseError(n47::BiStr(QStringLiteral("ردّ الخادم على بيانات الأصناف غير صحيح"),
-                                           QStringLiteral("The server's answer on the items' data"
-                                                          " is not valid")));
+            const QList<remote::StocktakingItemData> data = itemsData(store, sheet, keys);
             for (size_t i = 0; i < asked.size(); ++i)
-                writeLine(work, *asked[i], data->at(qsizetype(i)), store, sheet);
+                writeLine(work, *asked[i], data.at(qsizetype(i)), store, sheet);
         }
 
         // Everything of the file in one transaction: the items' dates and the sheet's lines.

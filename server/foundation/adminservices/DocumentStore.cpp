@@ -6,7 +6,7 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "server/services/ledgers/LedgerServices.h"
 
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/StationCash.h"

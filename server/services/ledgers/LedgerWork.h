@@ -4,7 +4,7 @@
 // a point-of-sale criteria.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "server/services/stock/CallbackProgress.h"
 
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 
 #include <QJsonValue>
 

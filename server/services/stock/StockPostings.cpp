@@ -1,7 +1,7 @@
 #include "server/services/stock/StockPostings.h"
 
 #include "library/components/core/Exceptions.h"
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockTexts.h"
@@ -184,6 +184,12 @@ bool receiveAt(StockWork &w, const Position &at, Currency qty)
 {
     ItemPath path;
     return addToStock(w, at, qty, Receipt{}, path);
+}
+
+bool receiveAt(StockWork &w, const Position &at, Currency qty, qint16 unit, Currency cost)
+{
+    ItemPath path;
+    return addToStock(w, at, qty, Receipt{true, unit, cost}, path);
 }
 
 bool issueAt(StockWork &w, const Position &at, Currency qty, IssueKind kind)

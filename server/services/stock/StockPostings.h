@@ -78,6 +78,8 @@ bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const
 // A receipt of qty into a position without a unit cost; an assembled item raises its components
 // too. False with the refusal in ErrorMsg.
 bool receiveAt(StockWork &w, const Position &at, Currency qty);
+// As DoAddToStock: a positive cost becomes the cost of the item's unit.
+bool receiveAt(StockWork &w, const Position &at, Currency qty, qint16 unit, Currency cost);
 // An issue or reservation of qty from a position, or from an assembled item's components.
 bool issueAt(StockWork &w, const Position &at, Currency qty, IssueKind kind);
 

@@ -1,10 +1,10 @@
 #include "server/services/stock/StockServices.h"
 
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 #include "server/services/stock/ItemLedger.h"
 #include "server/services/stock/ItemPrices.h"
 #include "server/services/stock/ItemQueries.h"
-#include "server/services/stock/LineReceipts.h"
+#include "server/services/stock/LinePostings.h"
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
@@ -68,6 +68,9 @@ void registerStockServices(rpc::Registry &registry)
         .method("GetItemData", Call<&GetItemData>{})
         .method("GetItemsData", Call<&GetItemsData>{})
         .method("DoAddLinesToStock", Posting<&DoAddLinesToStock>{}, rpc::Writes)
+        .method("DoRemoveLinesFromStock", Posting<&DoRemoveLinesFromStock>{}, rpc::Writes)
+        .method("DoMoveLines", Posting<&DoMoveLines>{}, rpc::Writes)
+        .method("DoAdjustLines", Posting<&DoAdjustLines>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
         .method("GetUnitFacts", Call<&GetUnitFacts>{});
 }

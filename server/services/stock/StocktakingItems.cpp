@@ -1,9 +1,9 @@
 #include "server/services/stock/StocktakingItems.h"
 
 #include "common/settings/SetupRecord.h"
-#include "common/shared/StocktakingItems.h"
+#include "common/remote/StockRecords.h"
 #include "platform/rpc/Value.h"
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/ServiceKit.h"
 #include "server/services/engines/EngineSql.h"
 #include "server/services/stock/StockSql.h"
 
@@ -106,13 +106,10 @@ void readSlice(db::Connection &conn, int store, qint32 sheet, bool exact,
 
 } // namespace
 
-QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QString &Items)
+QJsonValue GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QJsonValue &Items)
 {
-    const std::optional<QList<shared::StocktakingItemKey>> keys =
-        shared::ParseStocktakingItemKeys(Items);
-    if (!keys)
-        throw rpc::Error(self.session().text(QStringLiteral("قائمة الأصناف غير صحيحة"),
-                                             QStringLiteral("The list of items is not valid")));
+    const QList<remote::StocktakingItemKey> keys =
+        readList<remote::StocktakingItemKey>(self, Items);
     db::Connection *conn = openConnectionOf(self);
     if (!conn)
         throw rpc::Error(self.ErrorMsg);
@@ -124,7 +121,7 @@ QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QStr
     try {
         QSet<QString> seen;
         QVariantList items;
-        for (const shared::StocktakingItemKey &k : *keys) {
+        for (const remote::StocktakingItemKey &k : keys) {
             const QString key = codeKey(pg, k.item);
             if (!seen.contains(key)) {
                 seen.insert(key);
@@ -138,12 +135,12 @@ QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QStr
         throw rpc::Error(e.message());
     }
 
-    QList<shared::StocktakingItemData> answers;
-    answers.reserve(keys->size());
-    for (const shared::StocktakingItemKey &k : *keys) {
+    QList<remote::StocktakingItemData> answers;
+    answers.reserve(keys.size());
+    for (const remote::StocktakingItemKey &k : keys) {
         const QString item = codeKey(pg, k.item);
         const QString at = exact ? keyOf(item, {k.batch, k.expDate}) : keyOf(item, {0, 0});
-        shared::StocktakingItemData d;
+        remote::StocktakingItemData d;
         d.qtyStock = rows.book.value(at);
         d.qty = d.qtyStock - rows.counted.value(at);
         // A batch without prices of its own (none, or both 0) takes the unit's.
@@ -154,7 +151,7 @@ QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QStr
         d.salesPrice = prices.second;
         answers << d;
     }
-    return shared::FormatStocktakingItemData(answers);
+    return remote::WriteRecords(answers);
 }
 
 } // namespace norvane::services

@@ -4,12 +4,13 @@
 // keys' items instead of several statements per key.
 #include "server/foundation/container/ServerClasses.h"
 
-#include <QString>
+#include <QJsonValue>
 
 namespace norvane::services {
 
-// Keys as shared::FormatStocktakingItemKeys, the answer as shared::FormatStocktakingItemData in
-// the keys' order. Invalid keys or a failed statement fail the call (logged), answering nothing.
-QString GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QString &Items);
+// Items: a list of remote::StocktakingItemKey; the answer a list of remote::StocktakingItemData in
+// the keys' order. A list that is not one or a failed statement fails the call (logged),
+// answering nothing.
+QJsonValue GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const QJsonValue &Items);
 
 } // namespace norvane::services

@@ -1,4 +1,4 @@
-#include "server/foundation/adminservices/SessionAccess.h"
+#include "server/services/kit/SessionAccess.h"
 
 #include "platform/rpc/Value.h"
 
@@ -21,18 +21,6 @@ bool hasRights(const rpc::Session &session, qint64 rights)
 bool isAdministrator(const rpc::Session &session)
 {
     return hasRights(session, AllUserRights);
-}
-
-QString refusalText(const rpc::Session &session)
-{
-    return session.text(QStringLiteral("ليس لديك صلاحية لهذه العملية"),
-                        QStringLiteral("You do not have the right to do this"));
-}
-
-QString notLoggedInText(const rpc::Session &session)
-{
-    return session.text(QStringLiteral("يجب تسجيل الدخول أولاً"),
-                        QStringLiteral("Please log in first"));
 }
 
 void logFailedStatement(const QString &message, const QString &statement)

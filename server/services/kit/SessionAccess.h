@@ -50,10 +50,6 @@ db::Connection *openConnectionOf(Service &self)
 bool hasRights(const rpc::Session &session, qint64 rights);
 // An administrator holds all six user-level rights (the administrators group has them all).
 bool isAdministrator(const rpc::Session &session);
-// The refusal text in the client's language.
-QString refusalText(const rpc::Session &session);
-// The refusal for an anonymous session.
-QString notLoggedInText(const rpc::Session &session);
 
 // Runs `work` so that a database failure leaves the connection usable: inside an open
 // transaction it runs under a savepoint that is rolled back on failure. Answers false and the
@@ -62,31 +58,6 @@ template <class F>
 bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work);
 
 void logFailedStatement(const QString &message, const QString &statement);
-
-// A free function whose first parameter is the server class, as a function object that
-// rpc::ClassBinding::method takes:  cls.method("DLookup", Call<&DLookup>{});
-template <auto Fn>
-struct Call;
-template <class R, class C, class... A, R (*Fn)(C &, A...)>
-struct Call<Fn> {
-    R operator()(C &self, A... args) const { return Fn(self, std::forward<A>(args)...); }
-};
-
-// Call<> for a writing method that answers false on a refusal: a false answer also undoes
-// everything the call wrote (the session's abortWrites()).
-//   cls.method("DoAddToStock", Posting<&DoAddToStock>{}, rpc::Writes);
-template <auto Fn>
-struct Posting;
-template <class C, class... A, bool (*Fn)(C &, A...)>
-struct Posting<Fn> {
-    bool operator()(C &self, A... args) const
-    {
-        const bool ok = Fn(self, std::forward<A>(args)...);
-        if (!ok)
-            self.session().abortWrites();
-        return ok;
-    }
-};
 
 template <class F>
 bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work)

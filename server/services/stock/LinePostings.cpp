@@ -1,0 +1,112 @@
+#include "server/services/stock/LinePostings.h"
+
+#include "common/remote/StockRecords.h"
+#include "server/services/engines/MonthlyLedger.h"
+#include "server/services/kit/ServiceKit.h"
+#include "server/services/stock/StockPostings.h"
+#include "server/services/stock/StockSql.h"
+#include "server/services/stock/StockTexts.h"
+#include "server/services/stock/StockWork.h"
+
+namespace norvane::services {
+
+using namespace stock;
+
+namespace {
+
+// What the lines of one call share: the stock work and the item ledger.
+struct LineWork {
+    explicit LineWork(StockWork &w) : stock(w), ledger(w.conn, sql::itemsLedger()) {}
+
+    StockWork &stock;
+    engines::MonthlyLedger ledger;
+
+    template <class Line>
+    static Position at(int store, const Line &l)
+    {
+        return {store, l.item, l.batch, l.expDate};
+    }
+    template <class Line>
+    void book(int store, const Line &l, Currency in, Currency out)
+    {
+        ledger.post({store, l.item}, qint16(l.date / 10000), qint16(l.date / 100 % 100), in, out);
+    }
+    // Into stock and the month's quantity in.
+    template <class Line>
+    bool receive(int store, const Line &l, Currency qty, Currency cost = Currency())
+    {
+        if (!receiveAt(stock, at(store, l), qty, l.unit, cost))
+            return false;
+        book(store, l, qty, Currency());
+        return true;
+    }
+    // Out of stock and the month's quantity out.
+    template <class Line>
+    bool issue(int store, const Line &l, Currency qty)
+    {
+        if (!issueAt(stock, at(store, l), qty, IssueKind::Remove))
+            return false;
+        book(store, l, Currency(), qty);
+        return true;
+    }
+};
+
+// Reads the list, then runs `post` for each line until one is refused. The tag words a failed
+// statement as the single-line method does.
+template <class Line, class F>
+bool postLines(TTStock &self, const QJsonValue &lines, const QString &tag, F &&post)
+{
+    const QList<Line> list = readList<Line>(self, lines);
+    return stockCall(self, tag, [&](StockWork &w) {
+        LineWork work(w);
+        for (const Line &l : list) {
+            if (!post(work, l))
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+bool DoAddLinesToStock(TTStock &self, const QString &Store_id, const QJsonValue &Lines)
+{
+    const int store = storeNumber(self, Store_id);
+    return postLines<remote::StockLine>(self, Lines, tag::AddToStock,
+                                        [&](LineWork &w, const remote::StockLine &l) {
+                                            return w.receive(store, l, l.qty, l.cost);
+                                        });
+}
+
+bool DoRemoveLinesFromStock(TTStock &self, const QString &Store_id, const QJsonValue &Lines)
+{
+    const int store = storeNumber(self, Store_id);
+    return postLines<remote::StockLine>(
+        self, Lines, tag::OutFrxomStock,
+        [&](LineWork &w, const remote::StockLine &l) { return w.issue(store, l, l.qty); });
+}
+
+bool DoMoveLines(TTStock &self, const QString &FromStore, const QString &ToStore,
+                 const QJsonValue &Lines)
+{
+    const int from = storeNumber(self, FromStore);
+    const int to = storeNumber(self, ToStore);
+    return postLines<remote::StockLine>(
+        self, Lines, tag::OutFrxomStock, [&](LineWork &w, const remote::StockLine &l) {
+            if (l.qty < Currency())
+                return w.receive(to, l, l.qty) && w.issue(from, l, l.qty);
+            return w.issue(from, l, l.qty) && w.receive(to, l, l.qty);
+        });
+}
+
+bool DoAdjustLines(TTStock &self, const QString &Store_id, const QJsonValue &Lines)
+{
+    const int store = storeNumber(self, Store_id);
+    return postLines<remote::StockAdjustment>(
+        self, Lines, tag::AddToStock, [&](LineWork &w, const remote::StockAdjustment &l) {
+            return (l.qtyIn.isZero() || w.receive(store, l, l.qtyIn))
+                   && (l.qtyOut.isZero() || w.issue(store, l, l.qtyOut));
+        });
+}
+
+} // namespace norvane::services

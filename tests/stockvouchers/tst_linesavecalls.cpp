@@ -1,0 +1,99 @@
+// The server calls of one line save on each stock voucher, on a real server on both engines: a
+// new line and an edited one post in one call, inside a save of begin, number (a new line),
+// posting, apply and commit. The calls of each typed and saved line are printed.
+#include "client/stock/vouchers/StockAdjust.h"
+#include "client/stock/vouchers/StockIn.h"
+#include "client/stock/vouchers/StockOut.h"
+#include "client/stock/vouchers/StockTransfer.h"
+#include "tests/stock-common/StockSeed.h"
+
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::stock;
+using namespace norvane::test;
+
+namespace {
+
+const QStringList Postings = {
+    QStringLiteral("TTStock.DoAddLinesToStock"), QStringLiteral("TTStock.DoRemoveLinesFromStock"),
+    QStringLiteral("TTStock.DoMoveLines"), QStringLiteral("TTStock.DoAdjustLines")};
+
+// Types the quantity into the line (an adjustment's IN) and saves it.
+void typeLine(DocModel &doc, bool adjustment, double qty, bool edit)
+{
+    if (edit)
+        doc.db2.edit();
+    else
+        doc.db2.append();
+    doc.db2.fieldByName(u"Item_id")->setAsString(VoucherItem);
+    doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
+    if (adjustment) {
+        doc.db2.fieldByName(u"Qty_in")->setAsCurrency(money(qty));
+        doc.db2.fieldByName(u"Qty_out")->setAsCurrency(Currency());
+    } else {
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(qty));
+    }
+    doc.db2.post();
+}
+
+} // namespace
+
+class tst_linesavecalls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+
+    void lineSave_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addRow("receiving") << 1;
+        QTest::addRow("issue") << 2;
+        QTest::addRow("transfer") << 4;
+        QTest::addRow("adjustment") << 3;
+    }
+    void lineSave()
+    {
+        QFETCH(int, type);
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        auto session = server.adminSession();
+        receive29(server);
+        PromptRecorder prompts;
+        const DocType docType = type == 1   ? StockInType()
+                                : type == 2 ? StockOutType()
+                                : type == 3 ? StockAdjustType()
+                                            : StockTransferType();
+        DocModel doc(docType, 0);
+        QVERIFY(doc.open());
+        saveHeader(doc, 1, type == 4 ? 2 : 0);
+        const QString before = stockState(server);
+        QStringList &calls = session->client->methods;
+        for (const bool edit : {false, true}) {
+            calls.clear();
+            typeLine(doc, type == 3, edit ? 3 : 2, edit);
+            QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
+            qInfo("%s, %s line save: %d calls: %s", QTest::currentDataTag(),
+                  edit ? "edited" : "new", int(calls.size()),
+                  qPrintable(calls.join(QStringLiteral(", "))));
+            QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
+                                   [](const QString &m) { return Postings.contains(m); }),
+                     1);
+            for (const char *single :
+                 {"TTStock.DoAddToStock", "TTStock.DoOuTfrxomStock", "TTStock.DoUpdateItemLedger"})
+                QVERIFY2(!calls.contains(QLatin1String(single)), single);
+            // The save itself: begin, the line's number (a new line), the posting, apply, commit.
+            const qsizetype begin = calls.indexOf(QStringLiteral("TMethodAdmin.BeginTrans"));
+            const qsizetype commit = calls.indexOf(QStringLiteral("TMethodAdmin.CommitTrans"));
+            QVERIFY(begin >= 0 && commit > begin);
+            QVERIFY2(commit - begin + 1 <= (edit ? 4 : 5),
+                     qPrintable(calls.join(QStringLiteral(", "))));
+        }
+        QVERIFY(stockState(server) != before);
+    }
+};
+
+QTEST_MAIN(tst_linesavecalls)
+#include "tst_linesavecalls.moc"
