@@ -6,7 +6,7 @@
 // Prints the ratios and the server calls per line. PostgreSQL runs when the NORVANE_PG_*
 // environment names a server.
 #include "bench/services/RawEngine.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockTransfer.h"
 #include "tests/stockscreens/StockScreenFixture.h"
