@@ -55,12 +55,6 @@ void setIfPresent(data::DataSet &ds, const char *name, bool value)
         f->setAsBoolean(value);
 }
 
-void setIfPresent(data::DataSet &ds, const char *name, Currency value)
-{
-    if (Field *f = ds.findField(QString::fromLatin1(name)))
-        f->setAsCurrency(value);
-}
-
 // A box that a step tried to show inside the save is shown after the rollback instead.
 QString messageOf(const std::exception &e)
 {
