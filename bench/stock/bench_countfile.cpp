@@ -6,7 +6,7 @@
 // (target 5) and the server calls; PostgreSQL runs when the NORVANE_PG_* environment names a
 // server.
 #include "bench/services/RawEngine.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/CountFileImport.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "platform/core/CodePage.h"

@@ -9,7 +9,7 @@
 #include "bench/services/RawEngine.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockAdjust.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockOut.h"

@@ -9,7 +9,7 @@
 #include "bench/services/RawEngine.h"
 #include "client/foundation/access/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
 #include "library/components/core/ProgramPaths.h"

@@ -4,7 +4,7 @@
 // the raw engine library, on both engines. Prints the ratio and the server calls.
 // PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "platform/ui/Prompt.h"
 #include "tests/stockscreens/StockScreenFixture.h"

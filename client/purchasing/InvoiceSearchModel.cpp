@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/TreasuryHooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PostponedInvoice.h"
@@ -126,7 +127,7 @@ bool InvoiceSearchModel::release()
     if (!n47::Sure(postponedTexts().message(SearchMsg::ConfirmRelease), false))
         return false;
     const ListedInvoice invoice = current();
-    const QString error = inTransaction([&] { releaseSteps(invoice); });
+    const QString error = dataaccess::inTransaction([&] { releaseSteps(invoice); });
     if (!error.isEmpty()) {
         n47::ShowError(error);
         return false;

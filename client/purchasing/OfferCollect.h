@@ -2,7 +2,7 @@
 // The offer collection screen: the document frame over OfferCollectType with Add Offer (F8) and
 // Create Order (F9) on the header toolbar, and the line removal, "Delete highest cost" and the
 // current line's vendor on the line toolbar.
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 namespace norvane::purchasing {
 

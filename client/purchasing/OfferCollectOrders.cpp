@@ -6,7 +6,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/OfferCollectType.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -35,8 +35,8 @@ void exec(const QString &script)
 std::optional<QString> createCollectionOrders(int collectionId, int storeId, QString &error)
 {
     const clientui::SqlValues collection{{QStringLiteral("collectionId"), collectionId}};
-    try {
-        dataaccess::DocumentTransaction trans;
+    std::optional<QString> result;
+    error = dataaccess::inTransaction([&] {
         data::DataSet vendors;
         if (!dataaccess::OpenQueryGetError(
                 vendors, QStringLiteral("AddPurchaseOffer"),
@@ -76,12 +76,9 @@ std::optional<QString> createCollectionOrders(int collectionId, int storeId, QSt
             exec(collectTexts().sql(QStringLiteral("MarkLines"), marks));
         }
         exec(collectTexts().sql(QStringLiteral("PostCollection"), collection));
-        trans.commit();
-        return made;
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-        return std::nullopt;
-    }
+        result = made;
+    });
+    return error.isEmpty() ? result : std::nullopt;
 }
 
 bool createOrders(stock::DocModel &doc)

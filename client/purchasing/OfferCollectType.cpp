@@ -6,8 +6,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/purchasing/OfferCost.h"
 #include "client/purchasing/PurchaseDocRules.h"
-#include "client/stock/docscreen/DocModel.h"
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/PostingPolicy.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -43,19 +43,15 @@ void guardCollection(DocModel &doc, DocAction change)
 // and leaves nothing written.
 bool runWhole(DocModel &doc, const QStringList &names, const clientui::SqlValues &values)
 {
-    QString failure;
-    try {
-        dataaccess::DocumentTransaction trans;
+    const QString failure = dataaccess::inTransaction([&] {
         for (const QString &name : names) {
             QString error;
             if (!dataaccess::RemoteExecGetError(doc.sqlText(name, values), error))
                 throw n47::Exception(error);
         }
-        trans.commit();
+    });
+    if (failure.isEmpty())
         return true;
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
     n47::ShowError(failure);
     return false;
 }

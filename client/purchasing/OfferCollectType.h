@@ -4,7 +4,7 @@
 // cost. Lines are never typed; they come from whole offers (Add Offer), go by the comparison
 // (Delete highest cost) or one by one, and become one purchase order per vendor
 // (OfferCollectOrders.h).
-#include "client/stock/docscreen/DocType.h"
+#include "client/frames/document/DocType.h"
 
 namespace norvane::stock {
 class DocModel;

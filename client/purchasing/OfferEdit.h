@@ -2,7 +2,7 @@
 // The purchase offer screen: the document frame over OfferType, with the vendor boxes, the
 // validity date, the header discounts, extra and net cost, Import (F9) of a price request's
 // items, and finds by vendor code and name.
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 namespace norvane::purchasing {
 

@@ -4,7 +4,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/purchasing/OfferSelect.h"
 #include "client/purchasing/OfferType.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -35,9 +35,7 @@ bool importRequestLines(stock::DocModel &offer, int requestId)
         return false;
     }
     const int offerId = offer.currentTransId();
-    QString failure;
-    try {
-        dataaccess::DocumentTransaction trans;
+    const QString failure = dataaccess::inTransaction([&] {
         // The request's store is read from its first line: a request without lines fails.
         const QString store =
             dataaccess::RemoteDLookup(QStringLiteral("Purchase_b_REQ"), QStringLiteral("Store_id"),
@@ -60,11 +58,8 @@ bool importRequestLines(stock::DocModel &offer, int requestId)
             if (!dataaccess::RemoteExecGetError(offer.sqlText(step, values), error))
                 throw n47::Exception(error);
         }
-        trans.commit();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isNull()) {
+    });
+    if (!failure.isEmpty()) {
         n47::ShowError(offer.msg(OfferMsg::ImportFailed));
         return false;
     }

@@ -23,12 +23,13 @@ const clientui::ScreenTexts &offerPostTexts()
 
 std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
 {
-    try {
-        dataaccess::DocumentTransaction trans;
+    std::optional<int> result;
+    error = dataaccess::inTransaction([&] {
         data::DataSet lines;
         if (!dataaccess::OpenQueryGetError(
                 lines, QStringLiteral("POPostdb2"),
-                offerPostTexts().sql(QStringLiteral("Lines"), {{QStringLiteral("offerId"), offerId}}),
+                offerPostTexts().sql(QStringLiteral("Lines"),
+                                     {{QStringLiteral("offerId"), offerId}}),
                 error))
             throw n47::Exception(error);
         const QString vendor = dataaccess::RemoteDLookup(
@@ -72,17 +73,14 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
                  {QStringLiteral("cost"), QVariant::fromValue(net)}});
         }
         script << offerPostTexts().sql(QStringLiteral("MarkOffer"),
-                                  {{QStringLiteral("orderId"), orderId},
-                                   {QStringLiteral("storeId"), storeId},
-                                   {QStringLiteral("offerId"), offerId}});
+                                       {{QStringLiteral("orderId"), orderId},
+                                        {QStringLiteral("storeId"), storeId},
+                                        {QStringLiteral("offerId"), offerId}});
         if (!dataaccess::RemoteExecGetError(script.join(QStringLiteral(";\n")), error))
             throw n47::Exception(error);
-        trans.commit();
-        return orderId;
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-        return std::nullopt;
-    }
+        result = orderId;
+    });
+    return error.isEmpty() ? result : std::nullopt;
 }
 
 } // namespace norvane::purchasing

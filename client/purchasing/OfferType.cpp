@@ -5,7 +5,7 @@
 #include "client/purchasing/OfferCost.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
@@ -237,7 +237,6 @@ stock::DocType OfferType()
                     {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
     t.hasStore = false;
     t.headerDates = {QStringLiteral("Valid_end")};
-    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.frameHeaderChecks = false;
     t.headerChecks = checkOfferHeader;
     t.lineChecks = checkOfferLine;
@@ -259,10 +258,10 @@ stock::DocType OfferType()
             l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
         l.fieldByName(u"Posted")->setAsBoolean(false);
     };
-    t.itemChosen = [](DocModel &doc) {
+    t.lines = purchaseDocLines([](DocModel &doc) {
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-    };
+    });
     t.deleteOnServer = markDeleted;
     t.dataOpened = [link = posting->link](DocModel &doc) {
         if (doc.db1.isActive())

@@ -3,8 +3,8 @@
 // store and no stock effects, numbered over the whole table; header discounts and extra cost
 // with the net cost, a validity date, lines with bonus quantities and discounts per unit, one
 // line per item and unit, and each line's effective cost (Item_Cost) kept for comparisons.
-#include "client/stock/docscreen/DocType.h"
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/DocType.h"
+#include "client/frames/document/PostingPolicy.h"
 
 namespace norvane::purchasing {
 

@@ -2,28 +2,10 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
-#include "client/stock/StockPosting.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::purchasing {
-
-QString inTransaction(const std::function<void()> &steps)
-{
-    try {
-        dataaccess::DocumentTransaction transaction;
-        steps();
-        transaction.commit();
-        return QString();
-    } catch (const stock::StockRefusal &e) {
-        return e.text();
-    } catch (const PostingRefused &e) {
-        return e.text();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-}
 
 void execOrThrow(const QString &sql)
 {

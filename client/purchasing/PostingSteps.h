@@ -1,12 +1,11 @@
 #pragma once
 // The steps of a purchasing posting that the stock routines do not cover, each throwing
-// PostingRefused with the server's text when it is refused, and the run of a whole posting in
-// one document transaction whose error is shown only after the rollback.
+// PostingRefused with the server's text when it is refused (a whole posting runs in
+// dataaccess::inTransaction, whose error is shown only after the rollback).
 #include "platform/core/Currency.h"
 
 #include <QString>
 
-#include <functional>
 #include <stdexcept>
 
 namespace norvane::purchasing {
@@ -22,11 +21,6 @@ public:
 private:
     QString m_text;
 };
-
-// Runs steps in a document transaction: committed when they return, rolled back when they
-// throw (a stock refusal, a refused step, a failed call). Answers the error text, empty on
-// success.
-QString inTransaction(const std::function<void()> &steps);
 
 // One statement (or script) through the server's execution service.
 void execOrThrow(const QString &sql);

@@ -1,7 +1,7 @@
 #pragma once
 // The two routines that release a postponed purchase invoice: retyping a bill with its lines,
 // and adding a whole bill to stock. Both throw PostingRefused when the server refuses a step;
-// the caller runs them in one transaction (inTransaction).
+// the caller runs them in one transaction (dataaccess::inTransaction).
 namespace norvane::purchasing {
 
 class PostponedInvoice

@@ -2,7 +2,7 @@
 // The price request screen: the document frame over PriceRequestType with a third part, the
 // vendors asked (PriceRequestVendors), in its own grid and toolbar beside the lines.
 #include "client/purchasing/PriceRequestVendors.h"
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 namespace norvane::purchasing {
 

@@ -5,9 +5,9 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/PostingPolicy.h"
 #include "common/shared/Criteria.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -101,7 +101,6 @@ stock::DocType PriceRequestType()
                     {stock::DocMsg::GoTo, RequestMsg::GoTo},
                     {stock::DocMsg::FindById, RequestMsg::FindById},
                     {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
-    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.frameHeaderChecks = false;
     t.headerChecks = checkRequestHeader;
     t.lineChecks = checkRequestLine;
@@ -110,11 +109,11 @@ stock::DocType PriceRequestType()
         return shared::TransIdCriteria(doc.currentTransId());
     };
     t.lineDefaults = [](DocModel &doc) { doc.db2.fieldByName(u"Posted")->setAsBoolean(false); };
-    t.itemChosen = [](DocModel &doc) {
+    t.lines = purchaseDocLines([](DocModel &doc) {
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
                          doc.db1.fieldByName(u"Store_id")->asInteger());
-    };
+    });
     t.deleteOnServer = markDeleted;
     t.hasOtherRows = [](const DocModel &doc) { return askedVendors(doc.currentTransId()) > 0; };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {

@@ -2,7 +2,7 @@
 // The price request (Purchase_a_REQ / Purchase_b_REQ) on the document frame: a store's wanted
 // items with their stock figures, numbered over the whole table, no stock effects; one line
 // per item (whatever its unit). The vendors asked are PriceRequestVendors.
-#include "client/stock/docscreen/DocType.h"
+#include "client/frames/document/DocType.h"
 
 namespace norvane::purchasing {
 

@@ -3,7 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/purchasing/PriceRequestType.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"

@@ -3,6 +3,9 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/StockPosting.h"
+#include "client/stock/lines/StockLineRules.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -27,12 +30,24 @@ stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTa
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = false;
     t.usesBatches = false;
-    t.lineSerials = false;
+    t.lines = purchaseDocLines();
     t.numberOverTable = true;
     t.addNeedsLines = true;
     t.postedLocksLines = true;
     t.refreshListsDeleted = true;
     return t;
+}
+
+std::shared_ptr<const stock::DocumentLines>
+purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen)
+{
+    stock::StockLineOptions lines;
+    lines.serials = false;
+    if (itemChosen) {
+        lines.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
+        lines.itemChosen = itemChosen;
+    }
+    return std::make_shared<stock::StockLineRules>(lines);
 }
 
 bool vendorExists(int vendorId)
@@ -67,7 +82,7 @@ void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int dup
     }
     if (!stock::CheckCanBuyItem(item, true))
         n47::Abort();
-    if (doc.itemIsAssembled(item))
+    if (stock::StockLineRules::of(doc).itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(assembledMsg));
     if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
         n47::RaiseError(doc.msg(qtyMsg));

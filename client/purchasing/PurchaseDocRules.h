@@ -2,7 +2,7 @@
 // Rules the purchase order, price request and offer documents share on the document frame:
 // the vendor checks of a header save, the store's stock figures of a line, the header total
 // kept from the lines, the soft deletion and the finds by vendor.
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 #include <QString>
 
@@ -12,6 +12,12 @@ namespace norvane::purchasing {
 // fixed once lines exist, no batches or serial numbers, numbers over the whole table, Add only
 // after lines, Refresh listing deleted documents too, no picks in the lines of a posted one.
 stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
+
+// The lines of a purchase document: items without serial numbers; with itemChosen, Space
+// offers the items that may be bought and are not assembled, and itemChosen runs once one is
+// typed or picked.
+std::shared_ptr<const stock::DocumentLines>
+purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen = {});
 
 // Vendors.Vendor_id is stored / Vendors.Is_active of it.
 bool vendorExists(int vendorId);

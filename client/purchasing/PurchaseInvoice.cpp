@@ -33,7 +33,9 @@ namespace {
 stock::DocType screenType()
 {
     stock::DocType t = PurchaseInvoiceType();
-    t.itemPickFlags = stock::pCanBuy;
+    stock::StockLineOptions lines = PurchaseInvoiceLines();
+    lines.itemPickFlags = stock::pCanBuy;
+    t.lines = std::make_shared<stock::StockLineRules>(lines);
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},

@@ -4,7 +4,7 @@
 // cost, amount paid, remainder and the payment voucher's buttons), the current stock label and
 // the find menu by number, book number, vendor code, vendor name and date.
 #include "client/purchasing/PurchaseInvoiceModel.h"
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 class QLineEdit;
 

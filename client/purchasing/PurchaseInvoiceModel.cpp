@@ -11,6 +11,7 @@
 #include "client/purchasing/PurchaseInvoicePosting.h"
 #include "client/purchasing/VendorPayPosting.h"
 #include "client/stock/StockPosting.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Barcode.h"
@@ -52,6 +53,14 @@ void execInSave(const QString &script)
 
 } // namespace
 
+stock::StockLineOptions PurchaseInvoiceLines()
+{
+    stock::StockLineOptions lines;
+    // A scanned barcode fills item, batch, expiry and quantity; the price stays the unit's.
+    lines.barcodeSetsPrice = false;
+    return lines;
+}
+
 stock::DocType PurchaseInvoiceType()
 {
     stock::DocType t;
@@ -77,8 +86,7 @@ stock::DocType PurchaseInvoiceType()
     // The line's row and the header its totals step saves go to the server in one call.
     t.lineAppliesWithHeader = true;
     t.addNeedsLines = true;
-    // A scanned barcode fills item, batch, expiry and quantity; the price stays the unit's.
-    t.barcodeSetsPrice = false;
+    t.lines = std::make_shared<stock::StockLineRules>(PurchaseInvoiceLines());
     t.refreshListsDeleted = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     t.posting = std::make_shared<PurchasePosting>();
@@ -571,9 +579,7 @@ void PurchaseInvoiceRules::deleteInvoice()
     }
     // The stock, item ledger and vendor credit go back, and the order the invoice came from is
     // free again, in one transaction.
-    QString failure;
-    try {
-        dataaccess::DocumentTransaction save;
+    const QString failure = dataaccess::inTransaction([&] {
         if (!access::StockClient().DelTransaction(h.fieldByName(u"Store_id")->asInteger(), type,
                                                   transId))
             throw n47::Exception(access::StockClient().ErrorMessage());
@@ -583,12 +589,7 @@ void PurchaseInvoiceRules::deleteInvoice()
                 QStringLiteral("ReleaseOrder"),
                 {{QStringLiteral("orderId"), order},
                  {QStringLiteral("storeId"), h.fieldByName(u"Store_id")->asInteger()}}));
-        save.commit();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-        if (const auto *n = dynamic_cast<const n47::Exception *>(&e))
-            failure = n->message();
-    }
+    });
     if (!failure.isEmpty()) {
         n47::ShowError(failure);
         return;
@@ -774,7 +775,8 @@ void PurchaseInvoiceRules::unitChanged()
     const int unit = l.fieldByName(u"Unit_id")->asInteger();
     if (item.trimmed().isEmpty() || unit == 0)
         return;
-    const stock::LineUnitFacts facts = doc.lineUnitFacts(item, unit);
+    const stock::LineUnitFacts facts =
+        stock::StockLineRules::of(doc).lineUnitFacts(doc, item, unit);
     Busy = true;
     l.fieldByName(u"Cost")->setAsCurrency(facts.cost);
     Busy = false;
@@ -805,7 +807,8 @@ void PurchaseInvoiceRules::vatStep()
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
-    const bool hasVat = !item.trimmed().isEmpty() && doc.lineItemFacts(item).hasVat;
+    const bool hasVat = !item.trimmed().isEmpty()
+                        && stock::StockLineRules::of(doc).lineItemFacts(doc, item).hasVat;
     const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
     l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
     l.fieldByName(u"TaxAmount")
@@ -827,19 +830,20 @@ void PurchaseInvoiceRules::validateLine()
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
     const QString item = l.fieldByName(u"Item_id")->asString();
     const int unit = l.fieldByName(u"Unit_id")->asInteger();
-    if (!doc.checkLineItem(item)) {
+    stock::StockLineRules &lines = stock::StockLineRules::of(doc);
+    if (!lines.checkLineItem(doc, item)) {
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
     }
-    if (!stock::CheckCanBuyItem(doc.lineItemFacts(item), true))
+    if (!stock::CheckCanBuyItem(lines.lineItemFacts(doc, item), true))
         n47::Abort();
-    if (!doc.checkLineUnit(item, unit)) {
+    if (!lines.checkLineUnit(doc, item, unit)) {
         emit doc.selectColumn(doc.UnitColumn);
         n47::Abort();
     }
-    if (doc.itemIsAssembled(item))
+    if (lines.itemIsAssembled(doc, item))
         n47::RaiseError(msg(PInvMsg::Assembled));
-    if (doc.useExpireDate() && doc.itemUsesDate(item)
+    if (doc.useExpireDate() && stock::StockLineRules::of(doc).itemUsesDate(doc, item)
         && (l.fieldByName(u"Batch_id")->asInteger() <= 0
             || l.fieldByName(u"Exp_date")->asInteger() <= 0))
         n47::RaiseError(msg(PInvMsg::BadBatch));
@@ -969,7 +973,7 @@ QString PurchaseInvoiceRules::currentQtyText() const
         || dataaccess::RemoteDCount(QStringLiteral("Items"), shared::ItemCriteria(item)) == 0)
         return QString();
     QString dated;
-    if (doc.useExpireDate() && doc.itemUsesDate(item)) {
+    if (doc.useExpireDate() && stock::StockLineRules::of(doc).itemUsesDate(doc, item)) {
         if (const int batch = l.fieldByName(u"Batch_id")->asInteger(); batch > 0)
             dated += QStringLiteral(" And Batch_id = ") + QString::number(batch);
         if (const int expiry = l.fieldByName(u"Exp_date")->asInteger(); expiry > 0)

@@ -15,7 +15,8 @@
 // The defaults of a new header and a new line and the line checks are the frame's options; the
 // guards hook into the frame's data-set events (their own checks run first, the frame's after)
 // and the postings into the frame's posting steps through PurchasePosting.
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -59,6 +60,8 @@ enum : int {
 
 // Type 5 (10 kept), "PurchaseInvoice", "Purchase_Invoice", with the purchase posting policy.
 stock::DocType PurchaseInvoiceType();
+// The rules of the invoice's lines.
+stock::StockLineOptions PurchaseInvoiceLines();
 
 class PurchaseInvoiceRules : public QObject
 {

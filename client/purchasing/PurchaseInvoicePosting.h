@@ -4,7 +4,7 @@
 // purchase order; a saved or deleted line runs the totals step, which saves the header; each
 // header save replaces the vendor's credit and settles the payment voucher. A postponed
 // invoice (type 10) posts no stock, item ledger or vendor credit until it is released.
-#include "client/stock/docscreen/InPosting.h"
+#include "client/stock/InPosting.h"
 
 namespace norvane::purchasing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The purchase order screen: the document frame over PurchaseOrderType, with the vendor boxes
 // and their picker in the header and finds by vendor code and name.
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 namespace n47 {
 class Tk47Label;

@@ -4,7 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -89,7 +89,6 @@ stock::DocType PurchaseOrderType()
                     {stock::DocMsg::GoTo, OrderMsg::GoTo},
                     {stock::DocMsg::FindById, OrderMsg::FindById},
                     {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
-    t.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
     t.frameHeaderChecks = false;
     t.headerChecks = checkOrderHeader;
     t.lineChecks = checkOrderLine;
@@ -103,11 +102,11 @@ stock::DocType PurchaseOrderType()
         l.fieldByName(u"Delivered")->setAsCurrency(Currency());
         l.fieldByName(u"Posted")->setAsBoolean(false);
     };
-    t.itemChosen = [](DocModel &doc) {
+    t.lines = purchaseDocLines([](DocModel &doc) {
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
                          doc.db1.fieldByName(u"Store_id")->asInteger());
-    };
+    });
     t.deleteOnServer = markDeleted;
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},

@@ -3,8 +3,8 @@
 // numbered over the whole order table; a vendor that must be active, one line per item, each
 // line with the store's stock and last month's consumption of its item; converted (Posted),
 // deleted and partly delivered orders and lines refuse changes.
-#include "client/stock/docscreen/DocType.h"
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/DocType.h"
+#include "client/frames/document/PostingPolicy.h"
 
 namespace norvane::purchasing {
 

@@ -3,6 +3,7 @@
 #include "client/foundation/access/DocumentNumbers.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
@@ -96,7 +97,7 @@ int PurchasePostModel::post()
         n47::ShowError(postTexts().message(PostMsg::RepeatedBook));
         return 0;
     }
-    const QString error = inTransaction([&] { postOrder(book, invoice); });
+    const QString error = dataaccess::inTransaction([&] { postOrder(book, invoice); });
     if (!error.isEmpty()) {
         n47::ShowError(error);
         return 0;

@@ -4,7 +4,7 @@
 // and name, the gross, extra cost and net cost boxes, Space in the grid for an invoice line,
 // and the find menu by number, vendor code, vendor name and date.
 #include "client/purchasing/PurchaseRejectModel.h"
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 class QLineEdit;
 

@@ -2,11 +2,13 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/purchasing/InvoicePickers.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseRejectPosting.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/Totals.h"
@@ -47,8 +49,10 @@ stock::DocType PurchaseRejectType()
     t.reopenLinesAfterHeaderSave = false;
     t.keepRefusedLines = true;
     // Lines come from the invoice's lines: unit size and names are copied, not looked up.
-    t.unitSetsUnitQty = false;
-    t.lineSerials = false;
+    stock::StockLineOptions lines;
+    lines.unitSetsUnitQty = false;
+    lines.serials = false;
+    t.lines = std::make_shared<stock::StockLineRules>(lines);
     // Space in the grid picks an invoice line (the screen's key), never an item.
     t.linesTyped = false;
     t.purchTotalField = QStringLiteral("Gross");
@@ -304,7 +308,7 @@ void PurchaseRejectRules::deleteReturn()
     const int invoice = h.fieldByName(u"Serial_id")->asInteger();
     const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
     const bool lines = doc.hasLines();
-    const QString failure = inTransaction([&] {
+    const QString failure = dataaccess::inTransaction([&] {
         if (lines) {
             // The returned quantities go back to the invoice lines, so they can be returned
             // again; the server takes back stock, item ledger and vendor debit.
@@ -340,7 +344,7 @@ void PurchaseRejectRules::closingEmpty()
     const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
     if (net.isZero())
         return;
-    const QString failure = inTransaction([&] {
+    const QString failure = dataaccess::inTransaction([&] {
         creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
                             h.fieldByName(u"Trans_date")->asInteger(), -net, Currency());
         settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);

@@ -11,7 +11,7 @@
 //   r.doc.db2.append();                // saves the header, then PickInvoiceLine
 //   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock out, invoice line, header totals
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

@@ -4,7 +4,7 @@
 // values), and moves the returned quantity of its invoice line by the same amount; a saved or
 // deleted line runs the totals step, which saves the header and with it the vendor's debit and
 // the invoice's Amount. Every step runs inside the frame's save.
-#include "client/stock/docscreen/OutPosting.h"
+#include "client/stock/OutPosting.h"
 
 namespace norvane::purchasing {
 

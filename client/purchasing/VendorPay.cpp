@@ -8,7 +8,7 @@
 #include "client/stock/cards/CardBoxes.h"
 #include "client/stock/cards/CardLabels.h"
 #include "client/stock/cards/CardToolbar.h"
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"

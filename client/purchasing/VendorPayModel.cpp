@@ -583,8 +583,7 @@ bool VendorPayModel::deleteAdjustment()
     const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
     const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
     const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
-    try {
-        dataaccess::DocumentTransaction removal;
+    const QString failure = dataaccess::inTransaction([&] {
         reverseVoucherMoney({vendor, date, date, debits, credits, false});
         if (invoice > 0 && credits != debits)
             execOrThrow(
@@ -596,16 +595,16 @@ bool VendorPayModel::deleteAdjustment()
         m_db.deleteRecord();
         if (m_db.applyUpdates(0) != 0)
             throw n47::Exception(m_db.lastApplyErrors().value(0).message);
-        removal.commit();
-    } catch (const std::exception &e) {
+    });
+    if (!failure.isEmpty()) {
         // Rolled back: the list is read again with the voucher in it.
         m_db.cancelUpdates();
         m_quiet = true;
         reopen(id);
         m_quiet = false;
         emit moved();
-        if (!ui::isSilentAbort(e))
-            n47::ShowError(QString::fromUtf8(e.what()));
+        if (failure != n47::AbortMessage())
+            n47::ShowError(failure);
         return false;
     }
     afterMove();

@@ -2,7 +2,7 @@
 // both engines: numbering, lines and their stock and ledger effects, refusals that leave
 // nothing behind, header changes carried to the lines, deletion and closing, the structured
 // barcode, and the window's keys and looks.
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "tests/stock-common/StockSeed.h"
 

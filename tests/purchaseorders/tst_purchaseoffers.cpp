@@ -9,7 +9,7 @@
 #include "client/purchasing/OfferPostScreen.h"
 #include "client/purchasing/OfferSelect.h"
 #include "client/purchasing/OfferType.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "platform/data/DataSet.h"

@@ -10,7 +10,7 @@
 #include "client/purchasing/PurchaseOrder.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrderType.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/pickers/Picker.h"
 #include "library/generations/data/grid/N52Grids.h"

@@ -3,7 +3,7 @@
 // Currency lists, headers and lines typed through a document model, goods received into a
 // store through the receiving voucher, the samples of the issue, transfer, stocktaking and
 // adjustment tests, and stock, ledger and line rows read back.
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 

@@ -1,7 +1,7 @@
 // Handheld count files read into a stocktaking sheet on a real server, on both engines: counts
 // merged per item, rejected lines and the reject file (Windows-1256 bytes written back as they
 // were), items switched to expiry dates, and a stop or a refusal that changes nothing.
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/CountFileImport.h"
 #include "client/stock/stocktaking/StockTaking.h"
 #include "client/stock/stocktaking/StockTakingModel.h"

@@ -5,7 +5,7 @@
 #include "client/exchange/ExportVoucher.h"
 #include "client/exchange/ImportVoucher.h"
 #include "client/exchange/VoucherPackage.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/VoucherExchange.h"

@@ -1,6 +1,8 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 
 #include "client/foundation/access/ServerProxies.h"
+#include "library/components/core/Exceptions.h"
+#include "platform/data/DataTypes.h"
 
 #include <QDebug>
 #include <QSet>
@@ -91,6 +93,31 @@ bool DocumentTransaction::isOpenOnCurrentSession()
     if (!access::HasProxies())
         return false;
     return openSessions().contains(&access::MethodAdminClient().client());
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *blocked = dynamic_cast<const ui::PromptBlocked *>(&e))
+        return blocked->request.text;
+    if (const auto *n = dynamic_cast<const n47::Exception *>(&e))
+        return n->message();
+    if (const auto *d = dynamic_cast<const data::DataError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+QString inTransaction(const std::function<void()> &steps)
+{
+    try {
+        DocumentTransaction transaction;
+        steps();
+        transaction.commit();
+        return QString();
+    } catch (const std::exception &e) {
+        // A failure never answers as a commit, whatever its text.
+        const QString text = errorText(e);
+        return text.isEmpty() ? n47::AbortMessage() : text;
+    }
 }
 
 } // namespace norvane::dataaccess

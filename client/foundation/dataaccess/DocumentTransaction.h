@@ -4,13 +4,11 @@
 // question or picker may be shown on this thread (the prompt service refuses them): the error
 // box comes after the rollback.
 //
-//   try {
-//       dataaccess::DocumentTransaction trans;          // TMethodAdmin.BeginTrans
+//   const QString error = dataaccess::inTransaction([&] {   // TMethodAdmin.BeginTrans
 //       AddLineToStock(...); PostDataSet(...);
-//       trans.commit();                                 // TMethodAdmin.CommitTrans
-//   } catch (const std::exception &e) {                 // rolled back by then
-//       n47::ShowError(QString::fromUtf8(e.what()));
-//   }
+//   });                                                    // TMethodAdmin.CommitTrans
+//   if (!error.isEmpty())                                  // rolled back by then
+//       n47::ShowError(error);
 //
 // Every way out that is not a commit rolls back (TMethodAdmin.RollbackTrans). One transaction
 // at a time per session: a second begin on the same connection is refused.
@@ -18,6 +16,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -61,5 +60,14 @@ private:
     bool m_open = false;
     std::optional<ui::PromptBlock> m_block;
 };
+
+// The text a failure shows: a box asked for inside a transaction shows its own text, the
+// library's and the data layer's exceptions their messages, any other its what().
+QString errorText(const std::exception &e);
+
+// Runs steps in one document transaction: committed when they return, rolled back when they
+// throw (a refused posting, a failed call, the silent abort). Answers the failure's text
+// (errorText; the silent abort's is n47::AbortMessage()), empty once committed.
+QString inTransaction(const std::function<void()> &steps);
 
 } // namespace norvane::dataaccess

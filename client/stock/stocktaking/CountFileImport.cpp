@@ -7,7 +7,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "common/remote/StockRecords.h"
@@ -473,19 +473,21 @@ bool CountFileImport::run(const QString &fileName)
         }
 
         // Everything of the file in one transaction: the items' dates and the sheet's lines.
-        dataaccess::DocumentTransaction trans;
-        switched.removeDuplicates();
-        for (const QString &item : switched) {
-            QString error;
-            if (!dataaccess::RemoteExecGetError(
-                    QStringLiteral("Update Items set Use_date=1 where ")
-                        + shared::ItemCriteria(item),
-                    error))
-                throw n47::Exception(error);
-        }
-        if (work.changeCount() > 0 && work.applyUpdates(0) != 0)
-            throw n47::Exception(work.lastApplyErrors().value(0).message);
-        trans.commit();
+        const QString failure = dataaccess::inTransaction([&] {
+            switched.removeDuplicates();
+            for (const QString &item : switched) {
+                QString error;
+                if (!dataaccess::RemoteExecGetError(
+                        QStringLiteral("Update Items set Use_date=1 where ")
+                            + shared::ItemCriteria(item),
+                        error))
+                    throw n47::Exception(error);
+            }
+            if (work.changeCount() > 0 && work.applyUpdates(0) != 0)
+                throw n47::Exception(work.lastApplyErrors().value(0).message);
+        });
+        if (!failure.isEmpty())
+            throw n47::Exception(failure);
         return true;
     } catch (const Stop &s) {
         n47::PromptError(s.text);

@@ -3,7 +3,7 @@
 // and Fill Grid buttons, the adjustment's number, the progress strip, and the places of the
 // count file import, the search panel, the sort and find-item menus and the export, which
 // later parts of the system fill.
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
 

@@ -6,7 +6,8 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/PostingPolicy.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "library/components/core/Exceptions.h"
@@ -95,7 +96,6 @@ DocType StockTakingType()
     t.lineSnapshot = false;
     t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
-    t.lineSerials = false;
     t.lineMasterFields = {QStringLiteral("Trans_id"), QStringLiteral("Store_id")};
     t.columns = {
         {"Item_id", "Item_id", "Item Code.", "كود الصنف"},
@@ -113,13 +113,16 @@ DocType StockTakingType()
         {"TotalPurch", "TotalPurch", "Total cost", "اجمالى التكلفة", true},
         {"TotalSales", "TotalSales", "Total Price", "إجمالى البيع", true}};
     t.refuse = [](DocModel &doc, DocAction a) { StockTakingModel::of(doc).refuse(a); };
-    t.spaceListsStockRows = true;
     t.headerChecks = [](DocModel &doc) { StockTakingModel::of(doc).checkHeader(); };
     t.headerSaving = [](DocModel &doc) { StockTakingModel::of(doc).savingHeader(); };
     t.lineDefaults = [](DocModel &doc) { StockTakingModel::of(doc).lineDefaults(); };
     t.lineChecks = [](DocModel &doc) { StockTakingModel::of(doc).checkLine(); };
-    t.itemChosen = [](DocModel &doc) { StockTakingModel::of(doc).itemChosen(); };
-    t.unitChosen = [](DocModel &doc) { StockTakingModel::of(doc).unitChosen(); };
+    StockLineOptions lines;
+    lines.serials = false;
+    lines.spaceListsStockRows = true;
+    lines.itemChosen = [](DocModel &doc) { StockTakingModel::of(doc).itemChosen(); };
+    lines.unitChosen = [](DocModel &doc) { StockTakingModel::of(doc).unitChosen(); };
+    t.lines = std::make_shared<StockLineRules>(lines);
     t.deleteDocument = [](DocModel &doc) { StockTakingModel::of(doc).deleteSheet(); };
     t.lineTextValues = [](const DocModel &doc) {
         return StockTakingModel::of(const_cast<DocModel &>(doc)).linesTextValues();
@@ -295,7 +298,7 @@ void StockTakingModel::checkLine()
         n47::RaiseError(m_doc.msg(TakingMsg::SelectUnit));
     data::Field *batch = l.fieldByName(u"Batch_id");
     data::Field *expiry = l.fieldByName(u"Exp_date");
-    if (m_doc.useExpireDate() && m_doc.itemUsesDate(item)) {
+    if (m_doc.useExpireDate() && StockLineRules::of(m_doc).itemUsesDate(m_doc, item)) {
         if (batch->asInteger() < 0 || expiry->asInteger() < 0)
             n47::RaiseError(m_doc.msg(TakingMsg::InvalidBatch));
     } else {

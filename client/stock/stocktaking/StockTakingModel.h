@@ -14,7 +14,7 @@
 //   ... lines ...
 //   sheet.adapt(&bar);
 #include "client/foundation/access/ProgressCallbacks.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 namespace norvane::stock {
 

@@ -9,7 +9,7 @@
 //   applyTakingFilter(doc, TakingFilterWhere(f, n47::IsRightToLeft()));
 //   applyTakingSort(doc, TakingSort::ItemNameZA, false);
 //   exportStockTaking(doc, "/tmp/sheet.xlsx", &error);
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"
@@ -81,7 +82,8 @@ void lineChecks(DocModel &doc)
         emit doc.selectColumn(DocColumn::Item);
         n47::Abort();
     }
-    if (doc.itemIsAssembled(item))
+    const StockLineRules &rules = StockLineRules::of(doc);
+    if (rules.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(AdjustMsg::Assembled));
     const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
     const Currency out = l.fieldByName(u"Qty_out")->asCurrency();
@@ -93,7 +95,7 @@ void lineChecks(DocModel &doc)
         return;
     data::Field *batch = l.fieldByName(u"Batch_id");
     data::Field *expiry = l.fieldByName(u"Exp_date");
-    if (!doc.itemUsesDate(item)) {
+    if (!rules.itemUsesDate(doc, item)) {
         batch->setAsInteger(0);
         expiry->setAsInteger(0);
     } else if (batch->asInteger() < 0 || expiry->asInteger() < 0) {
@@ -146,8 +148,6 @@ DocType StockAdjustType()
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
-    t.lineSerials = false;
-    t.unitSetsUnitQty = false;
     t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
@@ -160,10 +160,14 @@ DocType StockAdjustType()
                  {"TotalPurch", "TotalPurch", "Total Purch.", "اجمالى التكلفة", true},
                  {"TotalSales", "TotalSales", "Total Sales", "إجمالى البيع", true}};
     t.refuse = refuse;
-    t.spaceListsStockRows = true;
+    StockLineOptions lines;
+    lines.serials = false;
+    lines.unitSetsUnitQty = false;
+    lines.spaceListsStockRows = true;
+    lines.itemChosen = itemChosen;
+    t.lines = std::make_shared<StockLineRules>(lines);
     t.lineDefaults = lineDefaults;
     t.lineChecks = lineChecks;
-    t.itemChosen = itemChosen;
     t.closingEmpty = closingEmpty;
     t.dataOpened = [](DocModel &doc) { StockAdjustState::of(doc).readLinks(); };
     return t;
@@ -245,33 +249,36 @@ void StockAdjustState::fillFromNegativeStock(const std::function<bool(int &)> &a
                 n = 0;
             window.start(rows.recordCount());
             // The lines go in whole or not at all.
-            dataaccess::DocumentTransaction trans;
-            int row = dataaccess::RemoteNextID(QStringLiteral("Trans_b"), QStringLiteral("Row_id"),
-                                               shared::DocCriteria(store, 3, transId));
-            for (rows.first(); !rows.eof(); rows.next()) {
-                const QString item = rows.fieldByName(u"Item_id")->asString();
-                const Currency stockQty = rows.fieldByName(u"ItemStockQty")->asCurrency();
-                const Currency q = n > 0 ? Currency::fromUnits(n)
-                                         : (stockQty < Currency() ? -stockQty : stockQty);
-                QString error;
-                const QString insert = doc.sqlText(
-                    QStringLiteral("FilledLine"),
-                    {{QStringLiteral("storeId"), store},
-                     {QStringLiteral("transId"), transId},
-                     {QStringLiteral("date"), date},
-                     {QStringLiteral("rowId"), row++},
-                     {QStringLiteral("item"), item},
-                     {QStringLiteral("unitId"), DefaultItemUnit(item)},
-                     {QStringLiteral("qty"), QVariant::fromValue(q)},
-                     {QStringLiteral("qtyIn"), QVariant::fromValue(q)},
-                     {QStringLiteral("batch"), rows.fieldByName(u"Batch_id")->asInteger()},
-                     {QStringLiteral("expiry"), rows.fieldByName(u"Exp_date")->asInteger()}});
-                if (!dataaccess::RemoteExecGetError(insert, error))
-                    throw n47::Exception(error);
-                ++filled;
-                window.step();
-            }
-            trans.commit();
+            const QString failure = dataaccess::inTransaction([&] {
+                int row =
+                    dataaccess::RemoteNextID(QStringLiteral("Trans_b"), QStringLiteral("Row_id"),
+                                             shared::DocCriteria(store, 3, transId));
+                for (rows.first(); !rows.eof(); rows.next()) {
+                    const QString item = rows.fieldByName(u"Item_id")->asString();
+                    const Currency stockQty = rows.fieldByName(u"ItemStockQty")->asCurrency();
+                    const Currency q = n > 0 ? Currency::fromUnits(n)
+                                             : (stockQty < Currency() ? -stockQty : stockQty);
+                    QString error;
+                    const QString insert = doc.sqlText(
+                        QStringLiteral("FilledLine"),
+                        {{QStringLiteral("storeId"), store},
+                         {QStringLiteral("transId"), transId},
+                         {QStringLiteral("date"), date},
+                         {QStringLiteral("rowId"), row++},
+                         {QStringLiteral("item"), item},
+                         {QStringLiteral("unitId"), DefaultItemUnit(item)},
+                         {QStringLiteral("qty"), QVariant::fromValue(q)},
+                         {QStringLiteral("qtyIn"), QVariant::fromValue(q)},
+                         {QStringLiteral("batch"), rows.fieldByName(u"Batch_id")->asInteger()},
+                         {QStringLiteral("expiry"), rows.fieldByName(u"Exp_date")->asInteger()}});
+                    if (!dataaccess::RemoteExecGetError(insert, error))
+                        throw n47::Exception(error);
+                    ++filled;
+                    window.step();
+                }
+            });
+            if (!failure.isEmpty())
+                throw n47::Exception(failure);
             window.finish();
         }
     } catch (const std::exception &e) {

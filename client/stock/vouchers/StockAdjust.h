@@ -4,8 +4,8 @@
 // server when a stocktaking sheet is adapted. An adjustment made from a sheet carries the
 // sheet's number and refuses header edits, new lines, line deletion and filling.
 #include "client/foundation/access/ProgressCallbacks.h"
-#include "client/stock/docscreen/AdjustPosting.h"
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/stock/AdjustPosting.h"
+#include "client/frames/document/DocScreen.h"
 
 #include <functional>
 

@@ -4,8 +4,9 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "client/stock/labels/BarCodePrint.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "client/stock/vouchers/VoucherExchange.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
@@ -37,6 +38,7 @@ DocType StockInType()
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int storeId, int transId) { access::PrintReceivingVoucher(storeId, transId); };
     t.posting = std::make_shared<StockInPosting>();
+    t.lines = std::make_shared<StockLineRules>();
     return t;
 }
 

@@ -3,8 +3,8 @@
 // the document screen as it stands, with its names and texts, the receiving posting policy,
 // its printout, the item's stored prices kept in step after each saved line, the import of
 // voucher packages and the change of a voucher's number.
-#include "client/stock/docscreen/DocScreen.h"
-#include "client/stock/docscreen/InPosting.h"
+#include "client/frames/document/DocScreen.h"
+#include "client/stock/InPosting.h"
 
 namespace norvane::stock {
 

@@ -3,7 +3,8 @@
 #include "client/foundation/access/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/stock/docscreen/OutPosting.h"
+#include "client/stock/OutPosting.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "client/stock/vouchers/VoucherExchange.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -28,11 +29,13 @@ DocType StockOutType()
     t.print = [](int storeId, int transId) { access::PrintOutlayVoucher(storeId, transId); };
     t.posting = std::make_shared<OutPosting>();
     t.salesTotalField = QStringLiteral("Gross");
-    t.keepPricesOnNewLine = true;
-    t.zeroBatchWithoutDates = true;
-    t.showCurrentQuantity = true;
-    t.proposePrices = true;
-    t.pickStockRows = true;
+    StockLineOptions lines;
+    lines.keepPricesOnNewLine = true;
+    lines.zeroBatchWithoutDates = true;
+    lines.showCurrentQuantity = true;
+    lines.proposePrices = true;
+    lines.pickStockRows = true;
+    t.lines = std::make_shared<StockLineRules>(lines);
     return t;
 }
 

@@ -3,7 +3,7 @@
 // screen with the issue posting policy, the Require rights, the current quantity of the line's
 // item, prices proposed from the item's stored prices, batches and expiry dates taken from the
 // store's stock rows, a sales total, the outlay printout and the export as a voucher package.
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 namespace norvane::stock {
 

@@ -7,7 +7,8 @@
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/stock/docscreen/TransferPosting.h"
+#include "client/stock/TransferPosting.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -91,14 +92,16 @@ DocType StockTransferType()
     t.storeNamesSet = QStringLiteral("Q3");
     t.purchTotalField = QStringLiteral("Total_Purchase_price");
     t.salesTotalField = QStringLiteral("Total_Sales_Price");
-    t.keepPricesOnNewLine = true;
     t.strictDate = true;
     t.invalidDateMsg = TransferMsg::InvalidDate;
-    t.showCurrentQuantity = true;
-    t.proposePrices = true;
-    t.unitProposesPrices = true;
-    t.pickStockRows = true;
-    t.stockPickNeedsBatch = true;
+    StockLineOptions lines;
+    lines.keepPricesOnNewLine = true;
+    lines.showCurrentQuantity = true;
+    lines.proposePrices = true;
+    lines.unitProposesPrices = true;
+    lines.pickStockRows = true;
+    lines.stockPickNeedsBatch = true;
+    t.lines = std::make_shared<StockLineRules>(lines);
     t.headerChecks = checkTransferHeader;
     t.dataOpened = [](DocModel &doc) {
         dataaccess::OpenQuery(SendingStores(doc), doc.type().provider("Q4"),

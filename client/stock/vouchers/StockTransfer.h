@@ -3,7 +3,7 @@
 // (TStore_id) at once, document type 4. The document screen with the transfer posting policy,
 // two store choosers, header checks that keep both stores and the date fixed once lines exist,
 // the current quantity in the sending store, both totals and the transfer printout.
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 namespace n47 {
 class Tk47CheckBox;

@@ -6,7 +6,7 @@
 #include "client/foundation/access/DocumentNumbers.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/FormRoutines.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Prompt.h"
 

@@ -1,8 +1,9 @@
-#include "client/stock/docscreen/InPosting.h"
+#include "client/stock/InPosting.h"
 
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
-#include "client/stock/docscreen/LedgerMonths.h"
+#include "client/frames/document/DocModel.h"
+#include "client/stock/LedgerMonths.h"
+#include "common/shared/FieldConvert.h"
 
 namespace norvane::stock {
 

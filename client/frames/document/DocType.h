@@ -1,11 +1,12 @@
 #pragma once
-// What sets one kind of stock or purchase document apart on the document screen: its type and
-// names, its texts, how it checks rights, what a header save may change and what a saved line
-// does to stock. Each document screen fills one of these; DocModel and DocScreen do the rest.
+// What sets one kind of document apart on the document screen: its type and names, its texts,
+// how it checks rights, what a header save may change, what its lines are made of and what a
+// saved line posts. Each document screen fills one of these; DocModel and DocScreen do the rest.
 //
 //   DocType t;
 //   t.transType = 1; t.commandName = "StockIn"; t.screenKey = "Stock_In";
 //   t.posting = std::make_shared<InPosting>();
+//   t.lines = std::make_shared<StockLineRules>();
 #include "client/foundation/ui/ScreenTexts.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@
 namespace norvane::stock {
 
 class DocModel;
+class DocumentLines;
 class PostingPolicy;
 
 // The frame's operations a document may refuse on its own terms (the `refuse` option).
@@ -67,12 +69,12 @@ struct DocType {
     // A saved line's row waits for the header that its save step (lineSaved) saves: both go to
     // the server in one call. The step sees the row not yet stored (DocModel::lineApplyPending).
     bool lineAppliesWithHeader = false;
-    // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
-    int itemPickFlags = 0;
     // The printout of one document; empty: the Print button does nothing.
     std::function<void(int storeId, int transId)> print;
     // Stock effects of lines; never null (NonePosting for documents without stock).
     std::shared_ptr<PostingPolicy> posting;
+    // The rules of the lines' fields (each model works on a copy); null: rows only.
+    std::shared_ptr<const DocumentLines> lines;
 
     // ---- options; each default keeps the receiving voucher's behaviour
     // Provider suffixes of the item, unit and store name lookups.
@@ -82,27 +84,9 @@ struct DocType {
     // Calculated line totals: Cost x Qty and Price x Qty.
     QString purchTotalField = QStringLiteral("TotalPurch");
     QString salesTotalField = QStringLiteral("TotalSales");
-    // A new line keeps Price and Cost as they are instead of zeroing them.
-    bool keepPricesOnNewLine = false;
-    // With expiry dates in use, a line of an item kept without dates saves batch and expiry 0.
-    bool zeroBatchWithoutDates = false;
     // The header date must be a calendar date (IsDate) rather than any positive number.
     bool strictDate = false;
     int invalidDateMsg = 41;
-    // The stock of the line's item in the header's store is shown while lines are typed.
-    bool showCurrentQuantity = false;
-    // Cost and Price come from the item's stored prices: the unit's when an item is chosen,
-    // the batch's when batch or expiry change (with expiry dates in use).
-    bool proposePrices = false;
-    // ... and the unit's again when the unit changes.
-    bool unitProposesPrices = false;
-    // Batch and expiry are taken from the store's stock rows (PickItemStock) and never typed.
-    bool pickStockRows = false;
-    // Space in the batch or expiry cell (with expiry dates in use, for an item kept by date)
-    // fills both from the store's stock rows, rows without stock included; typing stays open.
-    bool spaceListsStockRows = false;
-    // After the stock row picked for a typed item, the line is saved only with a batch above 0.
-    bool stockPickNeedsBatch = false;
     // Lines also need the Edit right (unless the header was created here) to be added and the
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
@@ -126,10 +110,6 @@ struct DocType {
     bool lineSnapshot = true;
     // Closing the screen on a saved header without lines removes the header.
     bool deleteEmptyOnClose = true;
-    // The line toolbar has the serial numbers button.
-    bool lineSerials = true;
-    // A changed unit reads its size into Unit_qty.
-    bool unitSetsUnitQty = true;
     // The header fields the lines hang on: the placeholders of the "Lines" text and the fields
     // a new line copies.
     QStringList lineMasterFields = {QStringLiteral("Trans_id")};
@@ -154,12 +134,6 @@ struct DocType {
     // A line's checks instead of the frame's (item, unit, batch and quantity), before the
     // save's transaction. They refuse by throwing.
     std::function<void(DocModel &)> lineChecks;
-    // An existing item was typed or picked for the line (in Item_id) and its default unit set
-    // (and the unit's prices, with proposePrices). Set, it replaces the frame's zeroing of
-    // batch and expiry.
-    std::function<void(DocModel &)> itemChosen;
-    // The line's unit was changed (after Unit_qty, when unitSetsUnitQty).
-    std::function<void(DocModel &)> unitChosen;
     // The Delete button instead of the frame's.
     std::function<void(DocModel &)> deleteDocument;
     // The screen closes on a saved header without lines, before the header is removed.
@@ -194,8 +168,6 @@ struct DocType {
     // The lines are never typed on the screen (a view of other rows): Space in the grid opens
     // no picker.
     bool linesTyped = true;
-    // A structured barcode's price (custom layout) goes into the line's Price.
-    bool barcodeSetsPrice = true;
     // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
     bool postedLocksLines = false;
     // Add (F4) starts a new document only when the shown one has lines; on a document without

@@ -1,7 +1,7 @@
-#include "client/stock/docscreen/LedgerMonths.h"
+#include "client/stock/LedgerMonths.h"
 
 #include "client/foundation/access/ServerProxies.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 namespace norvane::stock {
 

@@ -1,4 +1,4 @@
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 #include "client/foundation/access/DocumentNumbers.h"
 #include "client/foundation/access/Registries.h"
@@ -8,11 +8,9 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/PostingPolicy.h"
-#include "client/stock/pickers/ItemPickers.h"
+#include "client/frames/document/DocumentLines.h"
+#include "client/frames/document/PostingPolicy.h"
 #include "common/settings/SetupRecord.h"
-#include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/RecordReaders.h"
 #include "common/shared/SharedText.h"
@@ -57,30 +55,17 @@ void setIfPresent(data::DataSet &ds, const char *name, bool value)
         f->setAsBoolean(value);
 }
 
-void setIfPresent(data::DataSet &ds, const char *name, Currency value)
-{
-    if (Field *f = ds.findField(QString::fromLatin1(name)))
-        f->setAsCurrency(value);
-}
-
+// A box that a step tried to show inside the save is shown after the rollback instead.
 QString messageOf(const std::exception &e)
 {
-    // A box that a step tried to show inside the save: shown after the rollback instead.
-    if (const auto *blocked = dynamic_cast<const ui::PromptBlocked *>(&e))
-        return blocked->request.text;
-    if (const auto *refusal = dynamic_cast<const StockRefusal *>(&e))
-        return refusal->text();
-    if (const auto *n = dynamic_cast<const n47::Exception *>(&e))
-        return n->message();
-    if (const auto *d = dynamic_cast<const data::DataError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
+    return dataaccess::errorText(e);
 }
 
 } // namespace
 
 DocModel::DocModel(DocType type, int transId, QObject *parent)
-    : QObject(parent), ds1(&db1), ds2(&db2), pTrans_id(transId), m_type(std::move(type))
+    : QObject(parent), ds1(&db1), ds2(&db2), pTrans_id(transId), m_type(std::move(type)),
+      m_lines(m_type.lines ? m_type.lines->clone() : nullptr)
 {
     Q_ASSERT(m_type.posting);
     db1.setObjectName(QStringLiteral("db1"));
@@ -577,29 +562,17 @@ void DocModel::wireLineEvents()
     db2.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
     db2.beforeDelete = [this](data::DataSet &) { lineBeforeDelete(); };
     db2.afterDelete = [this](data::DataSet &) { lineAfterDelete(); };
-    if (m_type.showCurrentQuantity) {
-        db2.afterScroll = [this](data::DataSet &) { showCurrentQuantity(); };
-        db2.afterCancel = [this](data::DataSet &) { clearCurrentQuantity(); };
+    if (m_lines) {
+        db2.afterScroll = [this](data::DataSet &) { m_lines->lineShown(*this); };
+        db2.afterCancel = [this](data::DataSet &) { m_lines->lineGone(*this); };
     }
     db2.onCalcFields = [this](data::DataSet &) { lineCalcFields(); };
 }
 
 void DocModel::wireLineFields()
 {
-    db2.fieldByName(u"Item_id")->onChange = [this](Field &f) { itemChanged(f); };
-    Field *unit = db2.fieldByName(u"Unit_id");
-    unit->onValidate = [this](Field &f) { unitValidate(f); };
-    unit->onChange = [this](Field &) {
-        if (m_type.unitSetsUnitQty)
-            setUnitQty();
-        if (m_type.unitChosen)
-            m_type.unitChosen(*this);
-        if (m_type.unitProposesPrices)
-            proposeUnitPrices();
-    };
-    if (m_type.proposePrices || m_type.showCurrentQuantity)
-        for (const char16_t *name : {u"Batch_id", u"Exp_date"})
-            db2.fieldByName(name)->onChange = [this](Field &) { batchChanged(); };
+    if (m_lines)
+        m_lines->linesOpened(*this);
     posting().linesOpened(*this);
 }
 
@@ -621,7 +594,6 @@ void DocModel::lineBeforeInsert()
 
 void DocModel::lineNewRecord()
 {
-    forgetLineFacts();
     if (Field *store = db1.findField(u"Store_id"))
         db2.fieldByName(u"Store_id")->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
@@ -629,15 +601,9 @@ void DocModel::lineNewRecord()
     if (Field *date = db2.findField(u"Trans_date"))
         date->setValue(db1.fieldByName(u"Trans_date")->value());
     setIfPresent(db2, "Trans_type", m_type.transType);
-    for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
-        setIfPresent(db2, zero, 0);
-    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"}) {
-        const QLatin1String name(zero);
-        if (m_type.keepPricesOnNewLine && (name == "Price" || name == "Cost"))
-            continue;
-        setIfPresent(db2, zero, Currency());
-    }
-    db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    setIfPresent(db2, "Row_id", 0);
+    if (m_lines)
+        m_lines->newLine(*this);
     setIfPresent(db2, "Deleted", false);
     if (m_type.lineDefaults)
         m_type.lineDefaults(*this);
@@ -646,7 +612,8 @@ void DocModel::lineNewRecord()
 
 void DocModel::lineBeforeEdit()
 {
-    forgetLineFacts();
+    if (m_lines)
+        m_lines->lineEditing(*this);
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineEdit);
@@ -692,39 +659,8 @@ void DocModel::rereadCurrentLine()
 
 void DocModel::validateLine()
 {
-    const QString item = db2.fieldByName(u"Item_id")->asString();
-    const int unit = db2.fieldByName(u"Unit_id")->asInteger();
-    if (!checkLineItem(item)) {
-        emit selectColumn(DocColumn::Item);
-        n47::Abort();
-    }
-    if (!checkLineUnit(item, unit)) {
-        emit selectColumn(UnitColumn);
-        n47::Abort();
-    }
-    if (itemIsAssembled(item))
-        n47::RaiseError(frameMsg(DocMsg::AssembledItem));
-    if (m_type.zeroBatchWithoutDates && useExpireDate() && !itemUsesDate(item)) {
-        db2.fieldByName(u"Batch_id")->setAsInteger(0);
-        db2.fieldByName(u"Exp_date")->setAsInteger(0);
-    } else if (useExpireDate() && itemUsesDate(item)
-               && (db2.fieldByName(u"Batch_id")->asInteger() < 0
-                   || db2.fieldByName(u"Exp_date")->asInteger() < 0))
-        n47::RaiseError(frameMsg(DocMsg::InvalidBatch));
-    if (unit < 1)
-        n47::RaiseError(frameMsg(DocMsg::InvalidUnit));
-    if (db2.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
-        n47::RaiseError(frameMsg(DocMsg::InvalidQty));
-}
-
-bool DocModel::itemUsesDate(const QString &itemId) const
-{
-    return lineItemFacts(itemId).usesDate;
-}
-
-bool DocModel::itemIsAssembled(const QString &itemId) const
-{
-    return lineItemFacts(itemId).isAssembled;
+    if (m_lines)
+        m_lines->checkLine(*this);
 }
 
 QVariantList DocModel::lineValues() const
@@ -813,7 +749,8 @@ void DocModel::lineAfterDelete()
 {
     if (applyAndCommit(db2, [this] { posting().lineRemoved(*this); }))
         posting().afterLineDelete(*this);
-    clearCurrentQuantity();
+    if (m_lines)
+        m_lines->lineGone(*this);
     emit totalsChanged();
 }
 
@@ -847,207 +784,15 @@ void DocModel::lineCalcFields()
         m_type.calcLine(*this);
 }
 
-void DocModel::itemChanged(Field &field)
-{
-    const QString text = field.asString();
-    if (Bussy || text == Trans_b.Item_id)
-        return;
-    Bussy = true;
-    try {
-        // The text's facts tell whether it is a barcode at all: most typed texts are none.
-        QString item = lineItemFacts(text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
-        if (!item.isEmpty() && item != text)
-            field.setAsString(item);
-        else
-            item = text;
-        shared::TBarcodeTokens tokens;
-        if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
-            && checkLineItem(item)) {
-            db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(item).defaultUnit);
-            if (m_type.proposePrices)
-                proposeUnitPrices();
-            if (m_type.itemChosen) {
-                m_type.itemChosen(*this);
-            } else {
-                setIfPresent(db2, "Batch_id", 0);
-                setIfPresent(db2, "Exp_date", 0);
-            }
-        }
-        showCurrentQuantity();
-    } catch (...) {
-        Bussy = false;
-        throw;
-    }
-    Bussy = false;
-}
-
-void DocModel::proposeUnitPrices()
-{
-    const LineUnitFacts unit = lineUnitFacts(db2.fieldByName(u"Item_id")->asString(),
-                                             db2.fieldByName(u"Unit_id")->asInteger());
-    db2.fieldByName(u"Cost")->setAsCurrency(unit.cost);
-    db2.fieldByName(u"Price")->setAsCurrency(unit.price);
-}
-
-void DocModel::batchChanged()
-{
-    // A new line's zeroes come before any item: nothing to ask yet.
-    if (Bussy || db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
-        return;
-    Bussy = true;
-    const auto clear = qScopeGuard([this] { Bussy = false; });
-    if (m_type.proposePrices && useExpireDate()) {
-        Currency cost, price;
-        GetItemPrices(db2.fieldByName(u"Item_id")->asString(),
-                      db2.fieldByName(u"Unit_id")->asInteger(),
-                      db2.fieldByName(u"Batch_id")->asInteger(),
-                      db2.fieldByName(u"Exp_date")->asInteger(), cost, price);
-        db2.fieldByName(u"Cost")->setAsCurrency(cost);
-        db2.fieldByName(u"Price")->setAsCurrency(price);
-    }
-    showCurrentQuantity();
-}
-
-Currency DocModel::currentQuantity() const
-{
-    if (!db2.isActive() || (db2.isEmpty() && !isEditing(db2)))
-        return Currency();
-    const QString item = db2.fieldByName(u"Item_id")->asString();
-    if (item.trimmed().isEmpty())
-        return Currency();
-    return access::StockClient().GetCurrentQuantity(
-        db1.fieldByName(u"Store_id")->asInteger(), item, db2.fieldByName(u"Batch_id")->asInteger(),
-        db2.fieldByName(u"Exp_date")->asInteger());
-}
-
-void DocModel::showCurrentQuantity()
-{
-    if (!m_type.showCurrentQuantity)
-        return;
-    const bool hasItem = db2.isActive() && (isEditing(db2) || !db2.isEmpty())
-                         && !db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
-    emit currentQuantityChanged(hasItem ? currentQuantity().toString() : QString());
-}
-
-void DocModel::clearCurrentQuantity()
-{
-    if (m_type.showCurrentQuantity)
-        emit currentQuantityChanged(QString());
-}
-
-bool DocModel::pickStockRow(bool usePrice, bool showZeroQty)
-{
-    const QString item = db2.fieldByName(u"Item_id")->asString();
-    if (!useExpireDate() || !itemUsesDate(item))
-        return false;
-    if (!isEditing(db2))
-        db2.edit();
-    Currency price;
-    PickItemStock(qint16(db1.fieldByName(u"Store_id")->asInteger()), item,
-                  db2.fieldByName(u"Batch_id"), db2.fieldByName(u"Exp_date"), price,
-                  qint16(db2.fieldByName(u"Unit_id")->asInteger()), showZeroQty);
-    if (usePrice && price > Currency())
-        db2.fieldByName(u"Price")->setAsCurrency(price);
-    return true;
-}
-
-void DocModel::acceptTypedItem()
-{
-    emit selectColumn(DocColumn::Batch);
-    if (pickStockRow(true)
-        && db2.fieldByName(u"Batch_id")->asInteger() < (m_type.stockPickNeedsBatch ? 1 : 0))
-        return;
-    if (isEditing(db2))
-        db2.post();
-    db2.append();
-}
-
 void DocModel::refuseHeader(int msgId, const QString &focusField)
 {
     emit focusHeaderField(focusField);
     n47::RaiseError(msg(msgId));
 }
 
-void DocModel::unitValidate(Field &field)
-{
-    if (!checkLineUnit(db2.fieldByName(u"Item_id")->asString(), field.asInteger()))
-        n47::Abort();
-}
-
-bool DocModel::checkLineItem(const QString &item)
-{
-    return CheckItemExists(lineItemFacts(item), true);
-}
-
-bool DocModel::checkLineUnit(const QString &item, int unit)
-{
-    return CheckItemUnit(lineUnitFacts(item, unit), true);
-}
-
-const LineItemFacts &DocModel::lineItemFacts(const QString &item) const
-{
-    if (!m_itemFacts || m_itemFacts->first != item || !isEditing(db2)) {
-        m_itemFacts.emplace(item, ReadItemFacts(item));
-        // The item's default unit came along: the unit a typed item takes.
-        const LineItemFacts &facts = m_itemFacts->second;
-        if (facts.exists && isEditing(db2))
-            m_unitFacts.insert({item, facts.defaultUnit}, facts.defaultUnitFacts);
-    }
-    return m_itemFacts->second;
-}
-
-const LineUnitFacts &DocModel::lineUnitFacts(const QString &item, int unit) const
-{
-    const std::pair<QString, int> key{item, unit};
-    auto it = m_unitFacts.find(key);
-    if (it == m_unitFacts.end() || !isEditing(db2))
-        it = m_unitFacts.insert(key, ReadUnitFacts(item, unit));
-    return it.value();
-}
-
-void DocModel::forgetLineFacts()
-{
-    m_itemFacts.reset();
-    m_unitFacts.clear();
-}
-
-void DocModel::setUnitQty()
-{
-    db2.fieldByName(u"Unit_qty")
-        ->setAsCurrency(lineUnitFacts(db2.fieldByName(u"Item_id")->asString(),
-                                      db2.fieldByName(u"Unit_id")->asInteger())
-                            .unitQty);
-}
-
 bool DocModel::fillFromBarcode(const QString &text)
 {
-    shared::TBarcodeTokens tokens;
-    if (!shared::ParseBarcode(text, tokens))
-        return false;
-    if (!isEditing(db2))
-        db2.edit();
-    Bussy = true;
-    try {
-        db2.fieldByName(u"Item_id")->setAsString(tokens.Item_code);
-    } catch (...) {
-        Bussy = false;
-        throw;
-    }
-    Bussy = false;
-    if (const LineItemFacts &item = lineItemFacts(tokens.Item_code); item.exists)
-        db2.fieldByName(u"Unit_id")->setAsInteger(item.defaultUnit);
-    if (tokens.Batch_ID > 0)
-        db2.fieldByName(u"Batch_id")->setAsInteger(tokens.Batch_ID);
-    if (tokens.Expire_Date > 0)
-        db2.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
-    if (tokens.Qty > Currency())
-        db2.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
-    if (m_type.barcodeSetsPrice && tokens.Price > Currency())
-        db2.fieldByName(u"Price")->setAsCurrency(tokens.Price);
-    emit selectColumn(UnitColumn + 1);
-    db2.post();
-    db2.append();
-    return true;
+    return m_lines && m_lines->fillFromScan(*this, text);
 }
 
 Currency DocModel::totalPurch() const

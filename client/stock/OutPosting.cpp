@@ -1,8 +1,8 @@
-#include "client/stock/docscreen/OutPosting.h"
+#include "client/stock/OutPosting.h"
 
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
-#include "client/stock/docscreen/LedgerMonths.h"
+#include "client/frames/document/DocModel.h"
+#include "client/stock/LedgerMonths.h"
 #include "library/components/core/Exceptions.h"
 
 namespace norvane::stock {

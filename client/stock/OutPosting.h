@@ -3,7 +3,7 @@
 // its store, item, batch and expiry and books it as quantity out in the item's ledger month of
 // the line's date. An edit that changes item, batch or expiry takes the new values out first
 // and gives the old ones back afterwards; a refusal of any step rolls the whole save back.
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/PostingPolicy.h"
 
 namespace norvane::stock {
 

@@ -3,7 +3,7 @@
 // and expiry or takes Qty_out out of it (main units), with the item's ledger month of the
 // line's date. An edited line reverses the whole line as it was and posts the whole new one;
 // both run in the save's transaction, so a refused new posting leaves the old line posted.
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/PostingPolicy.h"
 
 namespace norvane::stock {
 

@@ -2,7 +2,8 @@
 // The rules of a document screen without its window: a header list (db1) over the lines of the
 // current header (db2), the lookups of item, unit and store names (Q21_, Q22_, Q23_), the
 // snapshots of the header and of the line being edited, numbering, validation, and saves that
-// run whole or not at all in the session's document transaction.
+// run whole or not at all in the session's document transaction. The rules of the lines' own
+// fields (items, units, batches for documents of goods) come with the type (DocumentLines).
 //
 // The model reacts to the data sets' own events, so a window, a test or a data-action button
 // that appends, edits, posts or deletes on db1 or db2 gets the same rules:
@@ -17,8 +18,7 @@
 // A refusal shows its box and ends the operation with the silent abort (n47::EAbort); the data
 // set stays in its edit state so the user can mend the value or cancel.
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocType.h"
+#include "client/frames/document/DocType.h"
 #include "common/shared/DocumentRecords.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
@@ -30,8 +30,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <utility>
 
 namespace norvane::dataaccess {
 class DocumentTransaction;
@@ -71,6 +69,8 @@ public:
 
     const DocType &type() const { return m_type; }
     PostingPolicy &posting() const { return *m_type.posting; }
+    // The rules of the lines' fields; null for a document of plain rows.
+    DocumentLines *lines() const { return m_lines.get(); }
 
     // The screen's data sets, under the names its texts and providers use.
     data::DataSet db1;  // headers of this type
@@ -135,40 +135,17 @@ public:
     // The saved line's row is not stored yet: it goes with the header being saved
     // (DocType::lineAppliesWithHeader).
     bool lineApplyPending() const { return m_pendingLine; }
-    // CheckItemExists and CheckItemUnit (with their messages) for the line being edited, on
-    // the facts below.
-    bool checkLineItem(const QString &item);
-    bool checkLineUnit(const QString &item, int unit);
-    // The facts of an item and of its unit: read once in a line's edit (what the item master
-    // holds does not change while one line is typed); read anew when no line is in edit.
-    const LineItemFacts &lineItemFacts(const QString &item) const;
-    const LineUnitFacts &lineUnitFacts(const QString &item, int unit) const;
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
     // refusal, whose text is then shown before the silent abort.
     void runSaved(const std::function<void()> &step);
-    // Space in the item cell: a structured barcode fills item, batch, expiry, quantity and
-    // price, saves the line and starts the next one. False: the text is no such barcode.
+    // Space in the item cell: a scanned text (a structured barcode) fills the line, saves it
+    // and starts the next one (DocumentLines::fillFromScan). False: the text is no such code.
     bool fillFromBarcode(const QString &text);
     Currency totalPurch() const;
     Currency totalSales() const;
 
-    // The stock of the line's item (and batch and expiry when the item uses dates) in the
-    // header's store, as the stock service answers it; 0 without an item.
-    Currency currentQuantity() const;
-    // Space in the batch or expiry cell, or after a typed item: the line takes batch and
-    // expiry from the store's stock rows (one row without a window); with usePrice a picked
-    // price above 0 becomes the line's Price. False when the item is kept without dates.
-    bool pickStockRow(bool usePrice, bool showZeroQty = false);
-    // Space after an item number was typed (no structured barcode) on a document whose batches
-    // come from stock rows: the row is picked when the item uses dates, then the line is saved
-    // and the next one started.
-    void acceptTypedItem();
     // A header check refused: the box, with the focus on the control of that field first.
     [[noreturn]] void refuseHeader(int msgId, const QString &focusField);
-
-    // Items.Use_Date and Items.Is_Asm of an item.
-    bool itemUsesDate(const QString &itemId) const;
-    bool itemIsAssembled(const QString &itemId) const;
 
     // The document's criteria on Store_id, Trans_type and Trans_id of the current header.
     QString documentCriteria() const;
@@ -185,7 +162,7 @@ signals:
     void focusStore();
     // The control of that header field should take the focus (a further header check).
     void focusHeaderField(const QString &field);
-    // The current quantity label's text ("" clears it); only with showCurrentQuantity.
+    // The current quantity label's text ("" clears it), from the lines' rules that show one.
     void currentQuantityChanged(const QString &text);
 
 private:
@@ -221,13 +198,6 @@ private:
     void lineBeforeDelete();
     void lineAfterDelete();
     void lineCalcFields();
-    void itemChanged(data::Field &field);
-    void unitValidate(data::Field &field);
-    void setUnitQty();
-    void batchChanged();
-    void proposeUnitPrices();
-    void showCurrentQuantity();
-    void clearCurrentQuantity();
 
     // The session transaction of one save; a refusal inside rolls it back before its box.
     void beginSave();
@@ -247,6 +217,7 @@ private:
     bool applyLineWithHeader();
 
     DocType m_type;
+    std::unique_ptr<DocumentLines> m_lines;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
     bool m_headerWasInsert = false;
     bool m_opening = false;
@@ -257,10 +228,6 @@ private:
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
     bool m_pendingLine = false; // the saved line's row waits for the header's apply
-    // The facts this line's edit read of its item and units.
-    void forgetLineFacts();
-    mutable std::optional<std::pair<QString, LineItemFacts>> m_itemFacts;
-    mutable QHash<std::pair<QString, int>, LineUnitFacts> m_unitFacts;
 };
 
 } // namespace norvane::stock

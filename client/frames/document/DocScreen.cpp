@@ -1,4 +1,4 @@
-#include "client/stock/docscreen/DocScreen.h"
+#include "client/frames/document/DocScreen.h"
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
@@ -7,8 +7,7 @@
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/serials/SerialNoList.h"
+#include "client/frames/document/DocumentLines.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dataaware/FieldLink.h"
@@ -191,9 +190,6 @@ DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
             if (edit->DataField().compare(field, Qt::CaseInsensitive) == 0)
                 edit->setFocus();
     });
-    if (lblCurItemLedger)
-        connect(m_model.get(), &DocModel::currentQuantityChanged, lblCurItemLedger,
-                &QLabel::setText);
 
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
         theme::RestyleForm(this, true);
@@ -233,23 +229,9 @@ void DocScreen::buildLineToolbar()
     btnDel2 = toolButton(Toolbar2, "btnDel2", QStringLiteral("Delete line"),
                          QStringLiteral("حذف السطر"), QKeySequence(Qt::CTRL | Qt::Key_Delete), ds2,
                          n47::atDelete, n47::txBrowsingNotEmpty);
-    k47dbSpeedButton1 = toolButton(Toolbar2, "k47dbSpeedButton1", QStringLiteral("Serials"),
-                                   QStringLiteral("السيريال"), QKeySequence(), ds2,
-                                   n47::atUserOnClick, n47::txBrowsingNotEmpty);
-    k47dbSpeedButton1->SetOnClick([this] { showLineSerials(); });
-    k47dbSpeedButton1->setVisible(m_model->type().lineSerials);
     row->addStretch();
-    if (!m_model->type().showCurrentQuantity)
-        return;
-    auto *caption = new n47::Tk47Label(Toolbar2);
-    caption->setObjectName(QStringLiteral("lblCurItemLedgerCaption"));
-    caption->setCaptionE(QStringLiteral("Current Item Ledger"));
-    caption->setCaptionA(QStringLiteral("رصيد الصنف الحالى"));
-    row->addWidget(caption);
-    lblCurItemLedger = new n47::Tk47Label(Toolbar2);
-    lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
-    lblCurItemLedger->setMinimumWidth(80);
-    row->addWidget(lblCurItemLedger);
+    if (DocumentLines *lines = m_model->lines())
+        lines->buildLineToolbar(*this);
 }
 
 void DocScreen::buildHeaderToolbar()
@@ -542,79 +524,13 @@ bool DocScreen::gridSpace()
     // On a deleted or locked document Space does nothing.
     if (doc.linesReadOnly())
         return true;
-    data::DataSet &lines = doc.db2;
-    const int column = selectedLineColumn();
-    const auto editing = [&lines] {
-        return lines.state() == DataSetState::Edit || lines.state() == DataSetState::Insert;
-    };
     try {
-        if (column == DocColumn::Item || column == DocColumn::ItemName) {
-            // Leaving the cell commits what is being typed into it.
-            selectLineColumn(doc.UnitColumn + 1);
-            selectLineColumn(column);
-            const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
-            if (text.trimmed().isEmpty()) {
-                const QString item = PickItem(ItemPickFlags(doc.type().itemPickFlags));
-                if (item.isEmpty()) {
-                    // No choice: the line is given up as Esc would.
-                    if (editing())
-                        lines.cancel();
-                    return true;
-                }
-                if (!editing())
-                    lines.edit();
-                lines.fieldByName(u"Item_id")->setAsString(item);
-                selectLineColumn(DocColumn::Batch);
-                return true;
-            }
-            if (doc.fillFromBarcode(text))
-                return true;
-            if (doc.type().pickStockRows)
-                doc.acceptTypedItem();
-            else
-                selectLineColumn(DocColumn::Batch);
-            return true;
-        }
-        if (doc.type().pickStockRows && doc.useExpireDate()
-            && (column == DocColumn::Batch || column == DocColumn::ExpDate)) {
-            // Batch and expiry come only from the store's stock rows.
-            doc.pickStockRow(false);
-            return true;
-        }
-        if (doc.type().spaceListsStockRows && doc.useExpireDate()
-            && (column == DocColumn::Batch || column == DocColumn::ExpDate)
-            && doc.pickStockRow(false, true)) {
-            selectLineColumn(doc.UnitColumn);
-            return true;
-        }
-        if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
-            const QString item = lines.fieldByName(u"Item_id")->asString();
-            if (item.isEmpty())
-                return true;
-            if (const qint16 unit = PickItemUnit(item); unit != 0) {
-                if (!editing())
-                    lines.edit();
-                lines.fieldByName(u"Unit_id")->setAsInteger(unit);
-            }
-            return true;
-        }
-        if (doc.useExpireDate() && column == DocColumn::ExpDate) {
-            if (!doc.itemUsesDate(lines.fieldByName(u"Item_id")->asString()))
-                return true;
-            int date = lines.fieldByName(u"Exp_date")->asInteger();
-            if (dialogs::PickDate(date, false)) {
-                if (!editing())
-                    lines.edit();
-                lines.fieldByName(u"Exp_date")->setAsInteger(date);
-            }
-            return true;
-        }
+        return doc.lines() && doc.lines()->gridSpace(*this);
     } catch (const std::exception &e) {
         if (!ui::isSilentAbort(e))
             n47::ShowError(QString::fromUtf8(e.what()));
         return true;
     }
-    return false;
 }
 
 bool DocScreen::gridKeyPress(QKeyEvent *event)
@@ -632,14 +548,7 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
         }
         return false;
     }
-    // Batch and expiry take nothing for an item kept without dates, and nothing typed at all
-    // where they come from the stock rows.
-    if (doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
-        && !event->text().isEmpty() && event->text().at(0).isPrint()
-        && (doc.type().pickStockRows
-            || !doc.itemUsesDate(doc.db2.fieldByName(u"Item_id")->asString())))
-        return true;
-    return false;
+    return doc.lines() && doc.lines()->gridKey(*this, event);
 }
 
 void DocScreen::showHeaderState()
@@ -701,18 +610,6 @@ void DocScreen::pickDocumentDate()
     int date = doc.db1.fieldByName(u"Trans_date")->asInteger();
     if (dialogs::PickDate(date, false))
         doc.setDocumentDate(date);
-}
-
-void DocScreen::showLineSerials()
-{
-    const DocModel &doc = *m_model;
-    if (!doc.hasLines())
-        return;
-    const data::DataSet &line = doc.db2;
-    ShowLineSerials(line.fieldByName(u"Store_id")->asInteger(),
-                    line.fieldByName(u"Trans_type")->asInteger(), doc.currentTransId(),
-                    line.fieldByName(u"Item_id")->asString(),
-                    line.fieldByName(u"Row_id")->asInteger());
 }
 
 } // namespace norvane::stock

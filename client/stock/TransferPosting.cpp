@@ -1,7 +1,7 @@
-#include "client/stock/docscreen/TransferPosting.h"
+#include "client/stock/TransferPosting.h"
 
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 #include <algorithm>
 

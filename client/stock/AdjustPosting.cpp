@@ -1,7 +1,7 @@
-#include "client/stock/docscreen/AdjustPosting.h"
+#include "client/stock/AdjustPosting.h"
 
 #include "client/stock/StockPosting.h"
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 
 namespace norvane::stock {
 

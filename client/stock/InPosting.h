@@ -2,7 +2,7 @@
 // Receiving documents: each line adds Qty_in (Qty x Unit_qty, in main units) to the stock of
 // its store, item, batch and expiry and to the item's ledger month of the line's date. An
 // edited line posts only its difference against the line as it was before the edit.
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/PostingPolicy.h"
 
 namespace norvane::stock {
 

@@ -4,7 +4,7 @@
 // stock and in both stores' ledger months of the document's date. The step that can be refused
 // comes first in every case; any refusal rolls the whole save back, so a line moves in both
 // stores or in neither.
-#include "client/stock/docscreen/PostingPolicy.h"
+#include "client/frames/document/PostingPolicy.h"
 
 namespace norvane::stock {
 

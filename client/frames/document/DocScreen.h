@@ -1,14 +1,15 @@
 #pragma once
 // The document screen: a header over a grid of lines, a header toolbar and a line toolbar, a
-// strip that marks a deleted document, and the totals. Every stock and purchase document is
-// this window over a DocModel; the window only lays out, binds controls to the model's data
-// sets and turns keys and clicks into the model's operations.
+// strip that marks a deleted document, and the totals. Every document of lines is this window
+// over a DocModel (the rules of its lines add their cells' keys and toolbar controls); the window
+// only lays out, binds controls to the model's data sets and turns keys and clicks into the
+// model's operations.
 //
 // Keys come from the toolbars' buttons in creation order (the last created answers first):
 // the line toolbar is built before the header toolbar and Exit after Cancel, so Esc closes the
 // screen, and F4, F12 and Ctrl+Del act on the header while its buttons are enabled and on the
 // lines otherwise.
-#include "client/stock/docscreen/DocModel.h"
+#include "client/frames/document/DocModel.h"
 #include "library/components/core/ActionType.h"
 #include "library/components/dataaware/DbButtons.h"
 
@@ -67,7 +68,7 @@ public:
     QPlainTextEdit *xRemarks = nullptr;
     n47::Tk47Label *lbTotalPurchasePrice = nullptr;
     n47::Tk47Label *lbTotalSalesPrice = nullptr;
-    // The stock of the line's item, on the line toolbar (showCurrentQuantity only).
+    // The stock of the line's item, on the line toolbar (made by the lines' rules that show it).
     n47::Tk47Label *lblCurItemLedger = nullptr;
     QMenu *Menu = nullptr;
     QAction *mID = nullptr;
@@ -88,7 +89,6 @@ public:
     n47::Tk47Column *lineColumn(const QString &fieldName) const;
     n47::Tk47Label *headerLabel(const QString &captionE) const;
 
-protected:
     // A data-aware button at the end of a toolbar (Toolbar or Toolbar2).
     static n47::TsDBSpeedButtonMod *toolButton(QWidget *bar, const char *name,
                                                const QString &english, const QString &arabic,
@@ -97,6 +97,8 @@ protected:
                                                n47::TxEnabledWhenType enabled);
     // Moves a widget of a toolbar in front of the toolbar's stretch.
     static void placeBeforeStretch(QWidget *bar, QWidget *widget);
+
+protected:
     // Hides the header's purchase and sales totals row, for screens that show their own amounts.
     void hideTotalsRow();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -115,7 +117,6 @@ private:
     bool gridKeyPress(QKeyEvent *event);
     void findDocument(QAction *action);
     void pickDocumentDate();
-    void showLineSerials();
 
     std::unique_ptr<DocModel> m_model;
 };

@@ -1,0 +1,473 @@
+#include "client/stock/lines/StockLineRules.h"
+
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocScreen.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "client/stock/serials/SerialNoList.h"
+#include "common/shared/Barcode.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/ui/Prompt.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QScopeGuard>
+
+namespace norvane::stock {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+bool isEditing(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+// Documents on tables without a column (a batch, a second quantity) leave it out.
+void setIfPresent(data::DataSet &ds, const char *name, int value)
+{
+    if (Field *f = ds.findField(QString::fromLatin1(name)))
+        f->setAsInteger(value);
+}
+
+void setIfPresent(data::DataSet &ds, const char *name, Currency value)
+{
+    if (Field *f = ds.findField(QString::fromLatin1(name)))
+        f->setAsCurrency(value);
+}
+
+} // namespace
+
+StockLineRules::StockLineRules(StockLineOptions options) : m_options(std::move(options)) {}
+
+std::unique_ptr<DocumentLines> StockLineRules::clone() const
+{
+    return std::make_unique<StockLineRules>(m_options);
+}
+
+StockLineRules &StockLineRules::of(const DocModel &doc)
+{
+    auto *rules = dynamic_cast<StockLineRules *>(doc.lines());
+    Q_ASSERT(rules);
+    return *rules;
+}
+
+// ---- the model's side
+
+void StockLineRules::linesOpened(DocModel &doc)
+{
+    data::DataSet &lines = doc.db2;
+    lines.fieldByName(u"Item_id")->onChange = [this, &doc](Field &f) { itemChanged(doc, f); };
+    Field *unit = lines.fieldByName(u"Unit_id");
+    unit->onValidate = [this, &doc](Field &f) {
+        if (!checkLineUnit(doc, doc.db2.fieldByName(u"Item_id")->asString(), f.asInteger()))
+            n47::Abort();
+    };
+    unit->onChange = [this, &doc](Field &) {
+        if (m_options.unitSetsUnitQty)
+            setUnitQty(doc);
+        if (m_options.unitChosen)
+            m_options.unitChosen(doc);
+        if (m_options.unitProposesPrices)
+            proposeUnitPrices(doc);
+    };
+    if (m_options.proposePrices || m_options.showCurrentQuantity)
+        for (const char16_t *name : {u"Batch_id", u"Exp_date"})
+            lines.fieldByName(name)->onChange = [this, &doc](Field &) { batchChanged(doc); };
+}
+
+void StockLineRules::newLine(DocModel &doc)
+{
+    forgetLineFacts();
+    data::DataSet &lines = doc.db2;
+    for (const char *zero : {"Batch_id", "Exp_date"})
+        setIfPresent(lines, zero, 0);
+    for (const char *zero : {"Price", "Cost", "Qty_in", "Qty_out", "Unit_qty"}) {
+        const QLatin1String name(zero);
+        if (m_options.keepPricesOnNewLine && (name == "Price" || name == "Cost"))
+            continue;
+        setIfPresent(lines, zero, Currency());
+    }
+    lines.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+}
+
+void StockLineRules::lineEditing(DocModel &doc)
+{
+    (void)doc;
+    forgetLineFacts();
+}
+
+void StockLineRules::checkLine(DocModel &doc)
+{
+    data::DataSet &lines = doc.db2;
+    const QString item = lines.fieldByName(u"Item_id")->asString();
+    const int unit = lines.fieldByName(u"Unit_id")->asInteger();
+    if (!checkLineItem(doc, item)) {
+        emit doc.selectColumn(DocColumn::Item);
+        n47::Abort();
+    }
+    if (!checkLineUnit(doc, item, unit)) {
+        emit doc.selectColumn(doc.UnitColumn);
+        n47::Abort();
+    }
+    if (itemIsAssembled(doc, item))
+        n47::RaiseError(doc.frameMsg(DocMsg::AssembledItem));
+    if (m_options.zeroBatchWithoutDates && doc.useExpireDate() && !itemUsesDate(doc, item)) {
+        lines.fieldByName(u"Batch_id")->setAsInteger(0);
+        lines.fieldByName(u"Exp_date")->setAsInteger(0);
+    } else if (doc.useExpireDate() && itemUsesDate(doc, item)
+               && (lines.fieldByName(u"Batch_id")->asInteger() < 0
+                   || lines.fieldByName(u"Exp_date")->asInteger() < 0))
+        n47::RaiseError(doc.frameMsg(DocMsg::InvalidBatch));
+    if (unit < 1)
+        n47::RaiseError(doc.frameMsg(DocMsg::InvalidUnit));
+    if (lines.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
+        n47::RaiseError(doc.frameMsg(DocMsg::InvalidQty));
+}
+
+void StockLineRules::lineShown(DocModel &doc)
+{
+    showCurrentQuantity(doc);
+}
+
+void StockLineRules::lineGone(DocModel &doc)
+{
+    clearCurrentQuantity(doc);
+}
+
+bool StockLineRules::itemUsesDate(const DocModel &doc, const QString &itemId) const
+{
+    return lineItemFacts(doc, itemId).usesDate;
+}
+
+bool StockLineRules::itemIsAssembled(const DocModel &doc, const QString &itemId) const
+{
+    return lineItemFacts(doc, itemId).isAssembled;
+}
+
+void StockLineRules::itemChanged(DocModel &doc, Field &field)
+{
+    const QString text = field.asString();
+    if (doc.Bussy || text == doc.Trans_b.Item_id)
+        return;
+    doc.Bussy = true;
+    try {
+        // The text's facts tell whether it is a barcode at all: most typed texts are none.
+        QString item =
+            lineItemFacts(doc, text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
+        if (!item.isEmpty() && item != text)
+            field.setAsString(item);
+        else
+            item = text;
+        shared::TBarcodeTokens tokens;
+        if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
+            && checkLineItem(doc, item)) {
+            doc.db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(doc, item).defaultUnit);
+            if (m_options.proposePrices)
+                proposeUnitPrices(doc);
+            if (m_options.itemChosen) {
+                m_options.itemChosen(doc);
+            } else {
+                setIfPresent(doc.db2, "Batch_id", 0);
+                setIfPresent(doc.db2, "Exp_date", 0);
+            }
+        }
+        showCurrentQuantity(doc);
+    } catch (...) {
+        doc.Bussy = false;
+        throw;
+    }
+    doc.Bussy = false;
+}
+
+void StockLineRules::proposeUnitPrices(DocModel &doc)
+{
+    data::DataSet &lines = doc.db2;
+    const LineUnitFacts unit = lineUnitFacts(doc, lines.fieldByName(u"Item_id")->asString(),
+                                             lines.fieldByName(u"Unit_id")->asInteger());
+    lines.fieldByName(u"Cost")->setAsCurrency(unit.cost);
+    lines.fieldByName(u"Price")->setAsCurrency(unit.price);
+}
+
+void StockLineRules::batchChanged(DocModel &doc)
+{
+    data::DataSet &lines = doc.db2;
+    // A new line's zeroes come before any item: nothing to ask yet.
+    if (doc.Bussy || lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+        return;
+    doc.Bussy = true;
+    const auto clear = qScopeGuard([&doc] { doc.Bussy = false; });
+    if (m_options.proposePrices && doc.useExpireDate()) {
+        Currency cost, price;
+        GetItemPrices(lines.fieldByName(u"Item_id")->asString(),
+                      lines.fieldByName(u"Unit_id")->asInteger(),
+                      lines.fieldByName(u"Batch_id")->asInteger(),
+                      lines.fieldByName(u"Exp_date")->asInteger(), cost, price);
+        lines.fieldByName(u"Cost")->setAsCurrency(cost);
+        lines.fieldByName(u"Price")->setAsCurrency(price);
+    }
+    showCurrentQuantity(doc);
+}
+
+Currency StockLineRules::currentQuantity(const DocModel &doc) const
+{
+    const data::DataSet &lines = doc.db2;
+    if (!lines.isActive() || (lines.isEmpty() && !isEditing(lines)))
+        return Currency();
+    const QString item = lines.fieldByName(u"Item_id")->asString();
+    if (item.trimmed().isEmpty())
+        return Currency();
+    return access::StockClient().GetCurrentQuantity(
+        doc.db1.fieldByName(u"Store_id")->asInteger(), item,
+        lines.fieldByName(u"Batch_id")->asInteger(), lines.fieldByName(u"Exp_date")->asInteger());
+}
+
+void StockLineRules::showCurrentQuantity(DocModel &doc)
+{
+    if (!m_options.showCurrentQuantity)
+        return;
+    const data::DataSet &lines = doc.db2;
+    const bool hasItem = lines.isActive() && (isEditing(lines) || !lines.isEmpty())
+                         && !lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
+    emit doc.currentQuantityChanged(hasItem ? currentQuantity(doc).toString() : QString());
+}
+
+void StockLineRules::clearCurrentQuantity(DocModel &doc)
+{
+    if (m_options.showCurrentQuantity)
+        emit doc.currentQuantityChanged(QString());
+}
+
+bool StockLineRules::pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty)
+{
+    data::DataSet &lines = doc.db2;
+    const QString item = lines.fieldByName(u"Item_id")->asString();
+    if (!doc.useExpireDate() || !itemUsesDate(doc, item))
+        return false;
+    if (!isEditing(lines))
+        lines.edit();
+    Currency price;
+    PickItemStock(qint16(doc.db1.fieldByName(u"Store_id")->asInteger()), item,
+                  lines.fieldByName(u"Batch_id"), lines.fieldByName(u"Exp_date"), price,
+                  qint16(lines.fieldByName(u"Unit_id")->asInteger()), showZeroQty);
+    if (usePrice && price > Currency())
+        lines.fieldByName(u"Price")->setAsCurrency(price);
+    return true;
+}
+
+void StockLineRules::acceptTypedItem(DocModel &doc)
+{
+    data::DataSet &lines = doc.db2;
+    emit doc.selectColumn(DocColumn::Batch);
+    if (pickStockRow(doc, true)
+        && lines.fieldByName(u"Batch_id")->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
+        return;
+    if (isEditing(lines))
+        lines.post();
+    lines.append();
+}
+
+bool StockLineRules::checkLineItem(const DocModel &doc, const QString &item)
+{
+    return CheckItemExists(lineItemFacts(doc, item), true);
+}
+
+bool StockLineRules::checkLineUnit(const DocModel &doc, const QString &item, int unit)
+{
+    return CheckItemUnit(lineUnitFacts(doc, item, unit), true);
+}
+
+const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QString &item) const
+{
+    const bool editing = isEditing(doc.db2);
+    if (!m_itemFacts || m_itemFacts->first != item || !editing) {
+        m_itemFacts.emplace(item, ReadItemFacts(item));
+        // The item's default unit came along: the unit a typed item takes.
+        const LineItemFacts &facts = m_itemFacts->second;
+        if (facts.exists && editing)
+            m_unitFacts.insert({item, facts.defaultUnit}, facts.defaultUnitFacts);
+    }
+    return m_itemFacts->second;
+}
+
+const LineUnitFacts &StockLineRules::lineUnitFacts(const DocModel &doc, const QString &item,
+                                                   int unit) const
+{
+    const std::pair<QString, int> key{item, unit};
+    auto it = m_unitFacts.find(key);
+    if (it == m_unitFacts.end() || !isEditing(doc.db2))
+        it = m_unitFacts.insert(key, ReadUnitFacts(item, unit));
+    return it.value();
+}
+
+void StockLineRules::forgetLineFacts()
+{
+    m_itemFacts.reset();
+    m_unitFacts.clear();
+}
+
+void StockLineRules::setUnitQty(DocModel &doc)
+{
+    data::DataSet &lines = doc.db2;
+    lines.fieldByName(u"Unit_qty")
+        ->setAsCurrency(lineUnitFacts(doc, lines.fieldByName(u"Item_id")->asString(),
+                                      lines.fieldByName(u"Unit_id")->asInteger())
+                            .unitQty);
+}
+
+bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
+{
+    shared::TBarcodeTokens tokens;
+    if (!shared::ParseBarcode(text, tokens))
+        return false;
+    data::DataSet &lines = doc.db2;
+    if (!isEditing(lines))
+        lines.edit();
+    doc.Bussy = true;
+    try {
+        lines.fieldByName(u"Item_id")->setAsString(tokens.Item_code);
+    } catch (...) {
+        doc.Bussy = false;
+        throw;
+    }
+    doc.Bussy = false;
+    if (const LineItemFacts &item = lineItemFacts(doc, tokens.Item_code); item.exists)
+        lines.fieldByName(u"Unit_id")->setAsInteger(item.defaultUnit);
+    if (tokens.Batch_ID > 0)
+        lines.fieldByName(u"Batch_id")->setAsInteger(tokens.Batch_ID);
+    if (tokens.Expire_Date > 0)
+        lines.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
+    if (tokens.Qty > Currency())
+        lines.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
+    if (m_options.barcodeSetsPrice && tokens.Price > Currency())
+        lines.fieldByName(u"Price")->setAsCurrency(tokens.Price);
+    emit doc.selectColumn(doc.UnitColumn + 1);
+    lines.post();
+    lines.append();
+    return true;
+}
+
+// ---- the window's side
+
+void StockLineRules::buildLineToolbar(DocScreen &screen)
+{
+    QWidget *bar = screen.Toolbar2;
+    DocModel &doc = screen.model();
+    screen.k47dbSpeedButton1 = DocScreen::toolButton(
+        bar, "k47dbSpeedButton1", QStringLiteral("Serials"), QStringLiteral("السيريال"),
+        QKeySequence(), &doc.ds2, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    DocScreen::placeBeforeStretch(bar, screen.k47dbSpeedButton1);
+    screen.k47dbSpeedButton1->SetOnClick([&doc] {
+        if (!doc.hasLines())
+            return;
+        const data::DataSet &line = doc.db2;
+        ShowLineSerials(line.fieldByName(u"Store_id")->asInteger(),
+                        line.fieldByName(u"Trans_type")->asInteger(), doc.currentTransId(),
+                        line.fieldByName(u"Item_id")->asString(),
+                        line.fieldByName(u"Row_id")->asInteger());
+    });
+    screen.k47dbSpeedButton1->setVisible(m_options.serials);
+    if (!m_options.showCurrentQuantity)
+        return;
+    auto *caption = new n47::Tk47Label(bar);
+    caption->setObjectName(QStringLiteral("lblCurItemLedgerCaption"));
+    caption->setCaptionE(QStringLiteral("Current Item Ledger"));
+    caption->setCaptionA(QStringLiteral("رصيد الصنف الحالى"));
+    bar->layout()->addWidget(caption);
+    screen.lblCurItemLedger = new n47::Tk47Label(bar);
+    screen.lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
+    screen.lblCurItemLedger->setMinimumWidth(80);
+    bar->layout()->addWidget(screen.lblCurItemLedger);
+    QObject::connect(&doc, &DocModel::currentQuantityChanged, screen.lblCurItemLedger,
+                     &QLabel::setText);
+}
+
+bool StockLineRules::gridSpace(DocScreen &screen)
+{
+    DocModel &doc = screen.model();
+    data::DataSet &lines = doc.db2;
+    const int column = screen.selectedLineColumn();
+    const auto editing = [&lines] { return isEditing(lines); };
+    if (column == DocColumn::Item || column == DocColumn::ItemName) {
+        // Leaving the cell commits what is being typed into it.
+        screen.selectLineColumn(doc.UnitColumn + 1);
+        screen.selectLineColumn(column);
+        const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+        if (text.trimmed().isEmpty()) {
+            const QString item = PickItem(ItemPickFlags(m_options.itemPickFlags));
+            if (item.isEmpty()) {
+                // No choice: the line is given up as Esc would.
+                if (editing())
+                    lines.cancel();
+                return true;
+            }
+            if (!editing())
+                lines.edit();
+            lines.fieldByName(u"Item_id")->setAsString(item);
+            screen.selectLineColumn(DocColumn::Batch);
+            return true;
+        }
+        if (doc.fillFromBarcode(text))
+            return true;
+        if (m_options.pickStockRows)
+            acceptTypedItem(doc);
+        else
+            screen.selectLineColumn(DocColumn::Batch);
+        return true;
+    }
+    const bool batchCell = column == DocColumn::Batch || column == DocColumn::ExpDate;
+    if (m_options.pickStockRows && doc.useExpireDate() && batchCell) {
+        // Batch and expiry come only from the store's stock rows.
+        pickStockRow(doc, false);
+        return true;
+    }
+    if (m_options.spaceListsStockRows && doc.useExpireDate() && batchCell
+        && pickStockRow(doc, false, true)) {
+        screen.selectLineColumn(doc.UnitColumn);
+        return true;
+    }
+    if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
+        const QString item = lines.fieldByName(u"Item_id")->asString();
+        if (item.isEmpty())
+            return true;
+        if (const qint16 unit = PickItemUnit(item); unit != 0) {
+            if (!editing())
+                lines.edit();
+            lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+        }
+        return true;
+    }
+    if (doc.useExpireDate() && column == DocColumn::ExpDate) {
+        if (!itemUsesDate(doc, lines.fieldByName(u"Item_id")->asString()))
+            return true;
+        int date = lines.fieldByName(u"Exp_date")->asInteger();
+        if (dialogs::PickDate(date, false)) {
+            if (!editing())
+                lines.edit();
+            lines.fieldByName(u"Exp_date")->setAsInteger(date);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool StockLineRules::gridKey(DocScreen &screen, QKeyEvent *event)
+{
+    DocModel &doc = screen.model();
+    const int column = screen.selectedLineColumn();
+    // Batch and expiry take nothing for an item kept without dates, and nothing typed at all
+    // where they come from the stock rows.
+    return doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
+           && !event->text().isEmpty() && event->text().at(0).isPrint()
+           && (m_options.pickStockRows
+               || !itemUsesDate(doc, doc.db2.fieldByName(u"Item_id")->asString()));
+}
+
+} // namespace norvane::stock

@@ -1,0 +1,121 @@
+#pragma once
+// The lines of a document of goods on the document frame: an item typed, scanned or picked
+// (its barcode read, its default unit set, its name shown), its unit (size and prices), batch
+// and expiry (typed, or taken from the store's stock rows), the checks of a saved line, the
+// structured barcode that fills a whole line, the item's current stock beside the lines and
+// the serial numbers of a line. Stock, purchasing, sales and point-of-sale documents use it.
+//
+//   t.lines = std::make_shared<StockLineRules>(StockLineOptions{.pickStockRows = true});
+#include "client/frames/document/DocumentLines.h"
+#include "client/stock/StockPosting.h"
+#include "platform/core/Currency.h"
+
+#include <QHash>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace norvane::stock {
+
+struct StockLineOptions {
+    // The items Space offers in the item cell (stock::ItemPickFlags; 0: every item).
+    int itemPickFlags = 0;
+    // A new line keeps Price and Cost as they are instead of zeroing them.
+    bool keepPricesOnNewLine = false;
+    // With expiry dates in use, a line of an item kept without dates saves batch and expiry 0.
+    bool zeroBatchWithoutDates = false;
+    // The stock of the line's item in the header's store is shown while lines are typed.
+    bool showCurrentQuantity = false;
+    // Cost and Price come from the item's stored prices: the unit's when an item is chosen,
+    // the batch's when batch or expiry change (with expiry dates in use).
+    bool proposePrices = false;
+    // ... and the unit's again when the unit changes.
+    bool unitProposesPrices = false;
+    // Batch and expiry are taken from the store's stock rows (PickItemStock) and never typed.
+    bool pickStockRows = false;
+    // Space in the batch or expiry cell (with expiry dates in use, for an item kept by date)
+    // fills both from the store's stock rows, rows without stock included; typing stays open.
+    bool spaceListsStockRows = false;
+    // After the stock row picked for a typed item, the line is saved only with a batch above 0.
+    bool stockPickNeedsBatch = false;
+    // A changed unit reads its size into Unit_qty.
+    bool unitSetsUnitQty = true;
+    // A structured barcode's price (custom layout) goes into the line's Price.
+    bool barcodeSetsPrice = true;
+    // The line toolbar's serial numbers button shows.
+    bool serials = true;
+    // An existing item was typed or picked for the line (in Item_id) and its default unit set
+    // (and the unit's prices, with proposePrices). Set, it replaces the zeroing of batch and
+    // expiry.
+    std::function<void(DocModel &)> itemChosen;
+    // The line's unit was changed (after Unit_qty, when unitSetsUnitQty).
+    std::function<void(DocModel &)> unitChosen;
+};
+
+class StockLineRules : public DocumentLines
+{
+public:
+    explicit StockLineRules(StockLineOptions options = {});
+    std::unique_ptr<DocumentLines> clone() const override;
+
+    // The stock line rules of a model whose type has them.
+    static StockLineRules &of(const DocModel &doc);
+
+    const StockLineOptions &options() const { return m_options; }
+
+    void linesOpened(DocModel &doc) override;
+    void newLine(DocModel &doc) override;
+    void lineEditing(DocModel &doc) override;
+    // Item (CheckItemExists), unit (CheckItemUnit), not assembled, batch and expiry, unit and
+    // a quantity of at least 1.
+    void checkLine(DocModel &doc) override;
+    void lineShown(DocModel &doc) override;
+    void lineGone(DocModel &doc) override;
+    // A structured barcode fills item, batch, expiry, quantity and price, saves the line and
+    // starts the next one.
+    bool fillFromScan(DocModel &doc, const QString &text) override;
+    void buildLineToolbar(DocScreen &screen) override;
+    bool gridSpace(DocScreen &screen) override;
+    bool gridKey(DocScreen &screen, QKeyEvent *event) override;
+
+    // CheckItemExists and CheckItemUnit (with their messages) for the line being edited, on
+    // the facts below.
+    bool checkLineItem(const DocModel &doc, const QString &item);
+    bool checkLineUnit(const DocModel &doc, const QString &item, int unit);
+    // The facts of an item and of its unit: read once in a line's edit (what the item master
+    // holds does not change while one line is typed); read anew when no line is in edit.
+    const LineItemFacts &lineItemFacts(const DocModel &doc, const QString &item) const;
+    const LineUnitFacts &lineUnitFacts(const DocModel &doc, const QString &item, int unit) const;
+    // Items.Use_Date and Items.Is_Asm of an item.
+    bool itemUsesDate(const DocModel &doc, const QString &itemId) const;
+    bool itemIsAssembled(const DocModel &doc, const QString &itemId) const;
+
+    // The stock of the line's item (and batch and expiry when the item uses dates) in the
+    // header's store, as the stock service answers it; 0 without an item.
+    Currency currentQuantity(const DocModel &doc) const;
+    // Space in the batch or expiry cell, or after a typed item: the line takes batch and
+    // expiry from the store's stock rows (one row without a window); with usePrice a picked
+    // price above 0 becomes the line's Price. False when the item is kept without dates.
+    bool pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty = false);
+    // Space after an item number was typed (no structured barcode) on a document whose batches
+    // come from stock rows: the row is picked when the item uses dates, then the line is saved
+    // and the next one started.
+    void acceptTypedItem(DocModel &doc);
+
+private:
+    void itemChanged(DocModel &doc, data::Field &field);
+    void setUnitQty(DocModel &doc);
+    void batchChanged(DocModel &doc);
+    void proposeUnitPrices(DocModel &doc);
+    void showCurrentQuantity(DocModel &doc);
+    void clearCurrentQuantity(DocModel &doc);
+    void forgetLineFacts();
+
+    StockLineOptions m_options;
+    // The facts this line's edit read of its item and units.
+    mutable std::optional<std::pair<QString, LineItemFacts>> m_itemFacts;
+    mutable QHash<std::pair<QString, int>, LineUnitFacts> m_unitFacts;
+};
+
+} // namespace norvane::stock
