@@ -414,7 +414,7 @@ void PurchaseInvoiceRules::repostVendor(bool wasInsert)
     if (!wasInsert && old.Vendor_id >= 0
         && !ledger.UpdateVendorLedger(old.Vendor_id, old.Vendor_id, old.Trans_Date, old.Trans_Date,
                                       Currency(), -old.Net_cost, false))
-        n47::Abort();
+        throw n47::Exception(ledger.ErrorMessage());
     if (!ledger.UpdateVendorLedger(vendor, vendor, date, date, Currency(), net, false))
         throw n47::Exception(ledger.ErrorMessage());
 }
@@ -513,10 +513,23 @@ void PurchaseInvoiceRules::headerEditGuards()
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
     if (h.fieldByName(u"Deleted")->asBoolean())
         n47::Abort();
-    if (doc.hasLines() && doc.db2.fieldByName(u"Qty_out")->asCurrency() > Currency())
+    if (hasReturnedLines())
         n47::RaiseError(msg(PInvMsg::Returned));
     if (h.fieldByName(u"Posted")->asBoolean())
         n47::RaiseError(msg(PInvMsg::PostedToAccounts));
+}
+
+bool PurchaseInvoiceRules::hasReturnedLines() const
+{
+    if (!doc.hasHeader())
+        return false;
+    // The stored lines, not the grid's: a return saved elsewhere after the invoice was opened
+    // counts too.
+    return dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
+                                    doc.sqlText(QStringLiteral("ReturnedLines"),
+                                                {{QStringLiteral("transId"), doc.currentTransId()},
+                                                 {QStringLiteral("type"), headerType()}}))
+           > 0;
 }
 
 bool PurchaseInvoiceRules::voucherButtonsVisible() const
@@ -525,7 +538,7 @@ bool PurchaseInvoiceRules::voucherButtonsVisible() const
         return false;
     if (doc.db1.fieldByName(u"Voucher_Id")->asInteger() <= 0 || !checkNoOtherVouchers())
         return false;
-    return !doc.hasLines() || doc.db2.fieldByName(u"Qty_out")->asCurrency() <= Currency();
+    return !hasReturnedLines();
 }
 
 void PurchaseInvoiceRules::openVendorOutlay()
@@ -742,12 +755,16 @@ void PurchaseInvoiceRules::lineBeforeInsert()
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
     // New lines of an invoice begun on this screen ask neither the Edit right nor the voucher
-    // check; those of an invoice taken from the list ask both.
+    // and return checks; those of an invoice taken from the list ask all three.
     if (!doc.pNewRecord)
         clientui::RequireEditRight(ScreenKey);
     clientui::RequireAddRight(ScreenKey);
-    if (!doc.pNewRecord && !checkNoOtherVouchers())
+    if (doc.pNewRecord)
+        return;
+    if (!checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+    if (hasReturnedLines())
+        n47::RaiseError(msg(PInvMsg::Returned));
 }
 
 void PurchaseInvoiceRules::lineDefaults()

@@ -95,6 +95,9 @@ public:
     Currency invoiceTax() const;
     // Header edit guards (rights, messages 16, 12 and 18, a deleted invoice silently).
     void headerEditGuards();
+    // True when a purchase return took anything back from any stored line of the invoice: its
+    // header and its lines are then fixed (message 12).
+    bool hasReturnedLines() const;
     // False when another vendor voucher refers to the invoice (only its own payment may).
     bool checkNoOtherVouchers() const;
     // The voucher buttons are shown for a saved, paid invoice that nothing else locks.

@@ -126,13 +126,7 @@ QString FieldSqlBool(const Field *field)
 
 Currency VarAsCurr(const QVariant &value)
 {
-    try {
-        if (value.typeId() == QMetaType::Bool)
-            return Currency();
-        return currencyFromVariant(value);
-    } catch (...) {
-        return Currency();
-    }
+    return currencyFromVariant(value);
 }
 
 QString VarCurrText(const QVariant &value)

@@ -41,7 +41,8 @@ int FieldDateMonth(const Field *field, bool useOldValue = false);
 // The SQL literal of a Boolean field: "1" for true (both engines), "0" for false or on error.
 QString FieldSqlBool(const Field *field);
 
-// The variant's text read as a decimal number, rounded to four decimals; 0 when not a number.
+// The value as an amount by the one conversion (currencyFromVariant): true is 1, 0 when not a
+// number.
 Currency VarAsCurr(const QVariant &value);
 // VarAsCurr as text in the program's number format.
 QString VarCurrText(const QVariant &value);

@@ -85,8 +85,10 @@ std::optional<Currency> Currency::parse(QStringView text)
         frac *= 10;
         ++fracDigits;
     }
-    int64_t raw = int64_t(whole) * Scale + frac + (roundUp ? 1 : 0);
-    return fromRaw(negative ? -raw : raw);
+    const __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    if (raw > INT64_MAX)
+        return std::nullopt;
+    return fromRaw(negative ? -int64_t(raw) : int64_t(raw));
 }
 
 QString Currency::toString() const
@@ -142,25 +144,38 @@ Currency Currency::operator/(int64_t n) const
     return fromRaw(divRound(m_raw, n));
 }
 
+// True is 1 and false 0; Arabic-Indic digits read as invalid text (0); NaN and values beyond
+// the range give 0, never a wrapped amount.
 Currency currencyFromVariant(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return {};
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>();
+    constexpr int64_t maxUnits = INT64_MAX / Currency::Scale;
     switch (v.metaType().id()) {
     case QMetaType::Bool:
+        return Currency::fromUnits(v.toBool() ? 1 : 0);
+    case QMetaType::ULongLong:
+        return v.toULongLong() > uint64_t(maxUnits) ? Currency()
+                                                    : Currency::fromUnits(v.toLongLong());
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return Currency::fromUnits(v.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::LongLong: {
+        const qlonglong units = v.toLongLong();
+        return units > maxUnits || units < -maxUnits ? Currency() : Currency::fromUnits(units);
+    }
     case QMetaType::Float:
-    case QMetaType::Double:
-        return Currency::fromDouble(v.toDouble());
+    case QMetaType::Double: {
+        const double units = v.toDouble();
+        return std::isfinite(units) && std::fabs(units) < double(maxUnits)
+                   ? Currency::fromDouble(units)
+                   : Currency();
+    }
     default:
         return Currency::fromString(v.toString().trimmed());
     }

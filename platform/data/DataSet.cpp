@@ -5,10 +5,12 @@
 #include "platform/data/PacketWriter.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace norvane::data {
 
@@ -67,131 +69,15 @@ void call(const DataSet::Event &e, DataSet &ds)
         e(ds);
 }
 
+// Points the data set's field reads (its read override) at other values until the guard ends;
+// the previous target comes back even when the reader throws.
+[[nodiscard]] auto readFrom(const Row *&readOverride, const Row *values)
+{
+    const Row *saved = std::exchange(readOverride, values);
+    return qScopeGuard([&readOverride, saved] { readOverride = saved; });
+}
+
 } // namespace
-
-// ---- Aggregate
-
-Aggregate::Aggregate(DataSet *ds, const QString &name, const QString &expression)
-    : m_dataSet(ds), m_name(name), m_expression(expression)
-{
-    static const QRegularExpression re(
-        QStringLiteral(
-            "^\\s*(SUM|COUNT|MIN|MAX|AVG)\\s*\\(\\s*(\\*|\\[?[^\\]\\)]+\\]?)\\s*\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(expression);
-    if (!m.hasMatch())
-        throw DataError(
-            biText(QStringLiteral("صيغة الإجمالي غير صحيحة: %1").arg(expression),
-                   QStringLiteral("Invalid aggregate expression: %1").arg(expression)));
-    const QString fn = m.captured(1).toUpper();
-    m_kind = fn == u"SUM"     ? Kind::Sum
-             : fn == u"COUNT" ? Kind::Count
-             : fn == u"MIN"   ? Kind::Min
-             : fn == u"MAX"   ? Kind::Max
-                              : Kind::Avg;
-    QString f = m.captured(2).trimmed();
-    if (f.startsWith(u'['))
-        f = f.mid(1, f.size() - 2).trimmed();
-    if (f == u"*") {
-        if (m_kind != Kind::Count)
-            throw DataError(QStringLiteral("Invalid aggregate expression: %1").arg(expression));
-        f.clear();
-    }
-    m_fieldName = f;
-}
-
-void Aggregate::setActive(bool on)
-{
-    m_active = on;
-    m_cacheVersion = 0;
-}
-
-QVariant Aggregate::value() const
-{
-    if (!m_active || !m_dataSet->isActive())
-        return QVariant();
-    if (m_cacheVersion == m_dataSet->m_version)
-        return m_cache;
-    const Field *f = m_fieldName.isEmpty() ? nullptr : m_dataSet->fieldByName(m_fieldName);
-    QVariant result;
-    if (m_kind == Kind::Sum || m_kind == Kind::Avg) {
-        const DataSet::SumParts sum = m_dataSet->sumParts(f);
-        const FieldType t = f->dataType();
-        if (sum.count == 0) {
-            // no value: null
-        } else if (t == FieldType::Float) {
-            result = m_kind == Kind::Sum ? sum.real : sum.real / double(sum.count);
-        } else if (t == FieldType::Currency) {
-            const Currency total = Currency::fromRaw(qint64(sum.units));
-            result = currencyValue(m_kind == Kind::Sum ? total : total / sum.count);
-        } else if (m_kind == Kind::Sum) {
-            result = QVariant::fromValue<qlonglong>(qint64(sum.units));
-        } else {
-            // Average of integers: exact to four decimals.
-            result = currencyValue(Currency::fromUnits(qint64(sum.units)) / sum.count);
-        }
-    } else {
-        qint64 count = 0;
-        QVariant best;
-        for (const DataSet::Record *r : m_dataSet->m_view) {
-            const QVariant v = f ? r->values[f->index()] : QVariant(true);
-            if (!v.isValid())
-                continue;
-            ++count;
-            if (m_kind != Kind::Count
-                && (!best.isValid() || (compareValues(v, best) < 0) == (m_kind == Kind::Min)))
-                best = v;
-        }
-        result = m_kind == Kind::Count ? QVariant::fromValue<qlonglong>(count) : best;
-    }
-    m_cache = result;
-    m_cacheVersion = m_dataSet->m_version;
-    return result;
-}
-
-DataSet::SumParts DataSet::sumParts(const Field *f) const
-{
-    SumParts sum;
-    if (!f)
-        return sum;
-    const bool real = f->dataType() == FieldType::Float;
-    for (const Record *r : m_view) {
-        const QVariant &v = r->values[f->index()];
-        if (!v.isValid())
-            continue;
-        ++sum.count;
-        if (isCurrency(v))
-            sum.units += v.value<Currency>().raw();
-        else if (real)
-            sum.real += v.toDouble();
-        else
-            sum.units += v.toLongLong();
-    }
-    return sum;
-}
-
-Currency DataSet::total(const Field *field) const
-{
-    if (!field || !isActive())
-        return {};
-    switch (field->dataType()) {
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Int64:
-        return Currency::fromUnits(qint64(sumParts(field).units));
-    case FieldType::Currency:
-        return Currency::fromRaw(qint64(sumParts(field).units));
-    case FieldType::Float:
-        return Currency::fromDouble(sumParts(field).real);
-    default:
-        return {};
-    }
-}
-
-Currency DataSet::total(QStringView fieldName) const
-{
-    return total(findField(fieldName));
-}
 
 // ---- DataSet: fields
 
@@ -435,23 +321,16 @@ void DataSet::calcRow(Row &values)
     }
     if (!any)
         return;
+    const auto currentReads = readFrom(m_readOverride, nullptr);
     const DataSetState saved = m_state;
     Row *savedTarget = m_calcTarget;
-    const Row *savedOverride = m_readOverride;
-    m_readOverride = nullptr;
     m_calcTarget = &values;
     m_state = DataSetState::CalcFields;
-    try {
-        onCalcFields(*this);
-    } catch (...) {
+    const auto restore = qScopeGuard([&] {
         m_state = saved;
         m_calcTarget = savedTarget;
-        m_readOverride = savedOverride;
-        throw;
-    }
-    m_state = saved;
-    m_calcTarget = savedTarget;
-    m_readOverride = savedOverride;
+    });
+    onCalcFields(*this);
 }
 
 void DataSet::checkActive() const
@@ -814,15 +693,10 @@ bool DataSet::rowVisible(const Record &r, const QList<std::pair<int, QVariant>> 
         }
         if (onFilterRecord) {
             bool accept = true;
-            const Row *saved = m_readOverride;
-            m_readOverride = &r.values;
-            try {
+            {
+                const auto rowReads = readFrom(m_readOverride, &r.values);
                 onFilterRecord(const_cast<DataSet &>(*this), accept);
-            } catch (...) {
-                m_readOverride = saved;
-                throw;
             }
-            m_readOverride = saved;
             if (!accept)
                 return false;
         }
@@ -1390,22 +1264,6 @@ void DataSet::setIndexName(const QString &name)
     applySortKeys(keys);
 }
 
-// ---- aggregates
-
-Aggregate *DataSet::addAggregate(const QString &name, const QString &expression)
-{
-    m_aggregates.emplace_back(new Aggregate(this, name, expression));
-    return m_aggregates.back().get();
-}
-
-Aggregate *DataSet::findAggregate(QStringView name) const
-{
-    for (const auto &a : m_aggregates)
-        if (a->name().compare(name, Qt::CaseInsensitive) == 0)
-            return a.get();
-    return nullptr;
-}
-
 // ---- master-detail
 
 void DataSet::setMasterSource(DataSource *master)
@@ -1450,294 +1308,6 @@ void DataSet::masterChanged()
     call(afterScroll, *this);
 }
 
-// ---- change log
-
-int DataSet::changeCount() const
-{
-    int n = 0;
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified)
-            ++n;
-    return n;
-}
-
-UpdateStatus DataSet::updateStatus() const
-{
-    if (m_state == DataSetState::Insert)
-        return UpdateStatus::Inserted;
-    const Record *r = m_state == DataSetState::Edit ? m_editRecord : currentRecord();
-    return r ? r->status : UpdateStatus::Unmodified;
-}
-
-std::vector<DataSet::Record *> DataSet::changedRecords() const
-{
-    size_t n = 0;
-    for (const auto &r : m_rows)
-        n += r->status != UpdateStatus::Unmodified;
-    std::vector<Record *> rows;
-    rows.reserve(n);
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified)
-            rows.push_back(r.get());
-    // Every change takes the next number: no two records share one.
-    const auto bySeq = [](const Record *a, const Record *b) { return a->seq < b->seq; };
-    if (!std::is_sorted(rows.begin(), rows.end(), bySeq))
-        std::sort(rows.begin(), rows.end(), bySeq);
-    return rows;
-}
-
-Delta DataSet::delta() const
-{
-    Delta d;
-    d.fields = fieldDefs();
-    QList<int> idx;
-    for (const auto &f : m_fields)
-        if (!f->isCalculated())
-            idx << f->m_index;
-    const std::vector<Record *> changedRows = changedRecords();
-    // Without calculated fields a record's values are the delta's row as they stand: shared,
-    // not copied value by value.
-    bool whole = true;
-    for (int i = 0; i < idx.size(); ++i)
-        whole = whole && idx[i] == i;
-    auto pick = [&idx, whole](const Row &values) {
-        if (whole && values.size() == idx.size())
-            return values;
-        Row out;
-        out.reserve(idx.size());
-        for (int i : idx)
-            out << values[i];
-        return out;
-    };
-    d.rows.reserve(qsizetype(changedRows.size()));
-    for (const Record *r : changedRows) {
-        DeltaRow row;
-        row.rowId = r->id;
-        switch (r->status) {
-        case UpdateStatus::Inserted:
-            row.kind = UpdateKind::Insert;
-            row.current = pick(r->values);
-            break;
-        case UpdateStatus::Deleted:
-            row.kind = UpdateKind::Delete;
-            row.original = pick(r->original);
-            break;
-        case UpdateStatus::Modified:
-            row.kind = UpdateKind::Modify;
-            row.original = pick(r->original);
-            row.current = pick(r->values);
-            for (int i = 0; i < idx.size(); ++i)
-                if (!sameValue(row.original.at(i), row.current.at(i))) // no detach
-                    row.changed << i;
-            break;
-        case UpdateStatus::Unmodified:
-            break;
-        }
-        d.rows << std::move(row);
-    }
-    return d;
-}
-
-QByteArray DataSet::deltaBinary() const
-{
-    return writeDelta(changedRecords());
-}
-
-QByteArray DataSet::writeDelta(const std::vector<Record *> &rows) const
-{
-    DeltaWriter w(fieldDefs(), qsizetype(rows.size()));
-    // The data fields' places in a record; calculated fields are not sent.
-    std::vector<int> columns;
-    columns.reserve(m_fields.size());
-    bool whole = true;
-    for (const auto &f : m_fields) {
-        if (f->isCalculated())
-            continue;
-        whole = whole && f->m_index == int(columns.size());
-        columns.push_back(f->m_index);
-    }
-    if (!whole)
-        w.setColumns(columns);
-    static const Row none;
-    for (const Record *r : rows) {
-        switch (r->status) {
-        case UpdateStatus::Inserted:
-            w.addRow(UpdateKind::Insert, r->id, {}, none, r->values);
-            break;
-        case UpdateStatus::Deleted:
-            w.addRow(UpdateKind::Delete, r->id, {}, r->original, none);
-            break;
-        case UpdateStatus::Modified:
-            w.addModify(r->id, r->original, r->values);
-            break;
-        case UpdateStatus::Unmodified:
-            break;
-        }
-    }
-    return w.finish();
-}
-
-void DataSet::mergeChangeLog()
-{
-    checkActive();
-    checkBrowseMode();
-    const quint64 keep = bookmark();
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                [](const auto &r) { return r->status == UpdateStatus::Deleted; }),
-                 m_rows.end());
-    for (auto &r : m_rows) {
-        r->original = r->values;
-        r->status = UpdateStatus::Unmodified;
-    }
-    rebuildView(keep, m_cur);
-    notifyDataSetChanged();
-}
-
-void DataSet::cancelUpdates()
-{
-    checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        cancel();
-    const quint64 keep = bookmark();
-    const int pos = m_cur;
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                [](const auto &r) { return r->status == UpdateStatus::Inserted; }),
-                 m_rows.end());
-    for (auto &r : m_rows) {
-        if (r->status != UpdateStatus::Unmodified) {
-            r->values = r->original;
-            calcRow(r->values);
-            r->status = UpdateStatus::Unmodified;
-        }
-    }
-    rebuildView(keep, pos);
-    notifyDataSetChanged();
-}
-
-void DataSet::revertRecord()
-{
-    checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        cancel();
-    Record *r = currentRecord();
-    if (!r || r->status == UpdateStatus::Unmodified)
-        return;
-    const int pos = m_cur;
-    quint64 keep = r->id;
-    if (r->status == UpdateStatus::Inserted) {
-        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
-                                  [r](const auto &p) { return p.get() == r; }));
-        keep = 0;
-    } else {
-        r->values = r->original;
-        calcRow(r->values);
-        r->status = UpdateStatus::Unmodified;
-    }
-    rebuildView(keep, pos);
-    notifyDataSetChanged();
-}
-
-int DataSet::applyUpdates(int maxErrors)
-{
-    checkActive();
-    checkBrowseMode();
-    if (!m_provider)
-        throw DataError(biText(QStringLiteral("لا يوجد مزود بيانات لمجموعة البيانات"),
-                               QStringLiteral("Missing data provider or data packet")));
-    if (!m_provider->takesBinaryDelta()) {
-        const Delta d = delta();
-        if (d.isEmpty())
-            return 0;
-        const ApplyResult result = m_provider->applyUpdates(m_providerName, d, maxErrors);
-        if (reconcile(d, result))
-            return 0;
-        return std::max<int>(1, int(result.errors.size()));
-    }
-    const std::vector<Record *> rows = changedRecords();
-    if (rows.empty())
-        return 0;
-    const QByteArray bytes = writeDelta(rows);
-    std::vector<quint64> ids;
-    ids.reserve(rows.size());
-    for (auto &r : m_rows)
-        r->sent = false;
-    for (Record *r : rows) {
-        r->sent = true;
-        ids.push_back(r->id);
-    }
-    const ApplyResult result = m_provider->applyBinaryUpdates(m_providerName, bytes, maxErrors);
-    if (mergeApplied(ids, result))
-        return 0;
-    return std::max<int>(1, int(result.errors.size()));
-}
-
-bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
-{
-    checkActive();
-    std::vector<quint64> ids;
-    ids.reserve(size_t(delta.rows.size()));
-    QSet<quint64> sent;
-    sent.reserve(delta.rows.size());
-    for (const DeltaRow &row : delta.rows) {
-        ids.push_back(row.rowId);
-        sent.insert(row.rowId);
-    }
-    for (auto &r : m_rows)
-        r->sent = sent.contains(r->id);
-    return mergeApplied(ids, result);
-}
-
-bool DataSet::mergeApplied(const std::vector<quint64> &ids, const ApplyResult &result)
-{
-    m_lastErrors = result.errors;
-    if (!result.applied)
-        return false;
-    checkBrowseMode();
-    // The values the server set: only rows it answered for are looked up.
-    if (!result.updatedValues.isEmpty()) {
-        QHash<quint64, Record *> byId;
-        byId.reserve(qsizetype(m_rows.size()));
-        for (auto &r : m_rows)
-            byId.insert(r->id, r.get());
-        for (const ApplyResult::RowValues &rv : result.updatedValues) {
-            if (rv.deltaRow < 0 || size_t(rv.deltaRow) >= ids.size())
-                continue;
-            Record *r = byId.value(ids[size_t(rv.deltaRow)]);
-            if (!r)
-                continue;
-            for (int i = 0; i < rv.fields.size() && i < rv.values.size(); ++i) {
-                if (Field *f = findField(rv.fields[i]); f && !f->isCalculated())
-                    r->values[f->m_index] = f->convert(rv.values[i]);
-            }
-            calcRow(r->values);
-        }
-    }
-    // Only the rows the delta carried are merged, in one pass: the deleted ones go, the others
-    // take their values as the originals.
-    const quint64 keep = bookmark();
-    auto kept = m_rows.begin();
-    for (auto &r : m_rows) {
-        if (r->sent) {
-            if (r->status == UpdateStatus::Deleted)
-                continue;
-            r->original = r->values;
-            r->status = UpdateStatus::Unmodified;
-            r->sent = false;
-        }
-        if (&*kept != &r)
-            *kept = std::move(r);
-        ++kept;
-    }
-    m_rows.erase(kept, m_rows.end());
-    // The rows shown stay the same ones in the same order: deleted rows were not shown.
-    if (viewIsStorageOrder())
-        keepView(keep);
-    else
-        rebuildView(keep, m_cur);
-    notifyDataSetChanged();
-    return true;
-}
-
 // ---- reading any row
 
 const Row *DataSet::shownRow(int row) const
@@ -1759,15 +1329,8 @@ void DataSet::withRow(int row, const std::function<void()> &fn) const
     const Row *values = shownRow(row);
     if (!values)
         return;
-    const Row *saved = m_readOverride;
-    m_readOverride = values;
-    try {
-        fn();
-    } catch (...) {
-        m_readOverride = saved;
-        throw;
-    }
-    m_readOverride = saved;
+    const auto rowReads = readFrom(m_readOverride, values);
+    fn();
 }
 
 QString DataSet::displayTextAt(int row, const Field *field) const

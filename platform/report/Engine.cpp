@@ -273,7 +273,7 @@ QString Engine::format(const QVariant &value, const QString &displayFormat,
                        const data::Field *field) const
 {
     if (!displayFormat.isEmpty() && isNumber(value))
-        return n47::FormatNumber(toCurrency(value), displayFormat);
+        return n47::FormatNumber(currencyFromVariant(value), displayFormat);
     if (field && displayFormat.isEmpty())
         return field->displayText();
     return valueText(value);
@@ -682,7 +682,7 @@ void Engine::printDataBand(const Band &band)
         rows = binding.dataSet ? (binding.dataSet->isActive() ? binding.dataSet->recordCount() : 0)
                                : binding.user->recordCount;
     } else if (const auto e = m_rowCounts.value(&band)) {
-        rows = int(toCurrency(e->evaluate(*this)).raw() / Currency::Scale);
+        rows = int(currencyFromVariant(e->evaluate(*this)).raw() / Currency::Scale);
     }
     if (rows <= 0)
         return;

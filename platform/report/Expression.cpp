@@ -50,19 +50,6 @@ static bool isDouble(const QVariant &v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-Currency toCurrency(const QVariant &v)
-{
-    if (isCurrencyValue(v))
-        return v.value<Currency>();
-    if (isInteger(v))
-        return Currency::fromUnits(v.toLongLong());
-    if (isDouble(v))
-        return Currency::fromDouble(v.toDouble());
-    if (v.typeId() == QMetaType::Bool)
-        return Currency::fromUnits(v.toBool() ? 1 : 0);
-    return Currency::fromString(v.toString().trimmed());
-}
-
 static double toDouble(const QVariant &v)
 {
     if (isCurrencyValue(v))
@@ -90,7 +77,7 @@ bool valueTrue(const QVariant &v)
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     if (isNumber(v))
-        return !toCurrency(v).isZero() || (isDouble(v) && v.toDouble() != 0);
+        return !currencyFromVariant(v).isZero() || (isDouble(v) && v.toDouble() != 0);
     const QString s = v.toString().trimmed();
     return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
            || (!s.isEmpty() && s != u"0"
@@ -108,7 +95,7 @@ void Accumulator::add(const QVariant &v)
     if (kind == Kind::Count || !v.isValid())
         return;
     if (!value.isValid()) {
-        value = (kind == Kind::Sum && !isNumber(v)) ? cur(toCurrency(v)) : v;
+        value = (kind == Kind::Sum && !isNumber(v)) ? cur(currencyFromVariant(v)) : v;
         return;
     }
     switch (kind) {
@@ -118,14 +105,15 @@ void Accumulator::add(const QVariant &v)
         else if (isInteger(value) && isInteger(v))
             value = value.toLongLong() + v.toLongLong();
         else
-            value = cur(toCurrency(value) + toCurrency(v));
+            value = cur(currencyFromVariant(value) + currencyFromVariant(v));
         break;
     case Kind::Min:
     case Kind::Max: {
         bool less;
         if (isNumber(value) && isNumber(v))
-            less = (isDouble(value) || isDouble(v)) ? toDouble(v) < toDouble(value)
-                                                    : toCurrency(v) < toCurrency(value);
+            less = (isDouble(value) || isDouble(v))
+                       ? toDouble(v) < toDouble(value)
+                       : currencyFromVariant(v) < currencyFromVariant(value);
         else
             less = valueText(v) < valueText(value);
         if ((kind == Kind::Min) == less && valueText(v) != valueText(value))
@@ -491,7 +479,7 @@ QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
             return QVariant::fromValue<qlonglong>(x - y);
         return QVariant::fromValue<qlonglong>(x * y);
     }
-    const Currency x = toCurrency(a), y = toCurrency(b);
+    const Currency x = currencyFromVariant(a), y = currencyFromVariant(b);
     if (op == u"+")
         return cur(x + y);
     if (op == u"-")
@@ -508,7 +496,7 @@ int compare(const QVariant &a, const QVariant &b)
             const double x = toDouble(a), y = toDouble(b);
             return x < y ? -1 : x > y ? 1 : 0;
         }
-        const Currency x = toCurrency(a), y = toCurrency(b);
+        const Currency x = currencyFromVariant(a), y = currencyFromVariant(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
     if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
@@ -553,7 +541,7 @@ QVariant call(const Node &n, ExpressionContext &ctx)
             return f == u"ABS"    ? QVariant::fromValue<qlonglong>(qAbs(a.toLongLong()))
                    : f == u"FRAC" ? QVariant::fromValue<qlonglong>(0)
                                   : QVariant::fromValue<qlonglong>(a.toLongLong());
-        const Currency c = toCurrency(a);
+        const Currency c = currencyFromVariant(a);
         const qint64 whole = c.raw() / Currency::Scale;
         if (f == u"INT")
             return QVariant::fromValue<qlonglong>(whole);
@@ -565,8 +553,8 @@ QVariant call(const Node &n, ExpressionContext &ctx)
     }
     if (f == u"COPY") {
         const QString s = valueText(a);
-        const qlonglong from = toCurrency(eval(*n.args[1], ctx)).raw() / Currency::Scale;
-        const qlonglong count = toCurrency(eval(*n.args[2], ctx)).raw() / Currency::Scale;
+        const qlonglong from = currencyFromVariant(eval(*n.args[1], ctx)).raw() / Currency::Scale;
+        const qlonglong count = currencyFromVariant(eval(*n.args[2], ctx)).raw() / Currency::Scale;
         if (from < 1 || count <= 0 || from > s.size())
             return QString();
         return s.mid(from - 1, count);
@@ -576,7 +564,7 @@ QVariant call(const Node &n, ExpressionContext &ctx)
     if (f == u"TRIM")
         return valueText(a).trimmed();
     // FORMATFLOAT(format, value)
-    return n47::FormatNumber(toCurrency(eval(*n.args[1], ctx)), valueText(a));
+    return n47::FormatNumber(currencyFromVariant(eval(*n.args[1], ctx)), valueText(a));
 }
 
 QVariant eval(const Node &n, ExpressionContext &ctx)
@@ -594,7 +582,7 @@ QVariant eval(const Node &n, ExpressionContext &ctx)
             return QVariant::fromValue<qlonglong>(-v.toLongLong());
         if (isDouble(v))
             return -v.toDouble();
-        return cur(-toCurrency(v));
+        return cur(-currencyFromVariant(v));
     }
     case Node::Type::Binary: {
         if (n.name == u"AND")

@@ -85,7 +85,6 @@ private:
 
 // Value helpers shared with the engine.
 bool isNumber(const QVariant &v);
-Currency toCurrency(const QVariant &v);
 QString valueText(const QVariant &v);
 bool valueTrue(const QVariant &v);
 

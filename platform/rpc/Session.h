@@ -81,7 +81,12 @@ public:
     const bool &languageFlag() const { return m_arabic; }
     QString text(const QString &arabic, const QString &english) const
     {
-        return m_arabic ? arabic : english;
+        return text(m_arabic, arabic, english);
+    }
+    // The same for code that was handed the session's language rather than the session.
+    static QString text(bool arabic, const QString &arabicText, const QString &english)
+    {
+        return arabic ? arabicText : english;
     }
 
     // The session's connection, opened through the server's factory on first use.

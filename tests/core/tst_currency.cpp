@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using norvane::Currency;
 
 class TestCurrency : public QObject
@@ -37,6 +39,46 @@ private slots:
     {
         for (const char *s : {"", " ", "abc", "1.2.3", "-", "1e5", "٣"})
             QVERIFY2(!Currency::parse(QString::fromUtf8(s)).has_value(), s);
+    }
+    // Every kind of value the programs hand to the one conversion (fields, lookups, settings,
+    // report expressions): what it reads and what it refuses as 0.
+    void fromVariant_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("true") << QVariant(true) << qint64(10000);
+        QTest::newRow("false") << QVariant(false) << qint64(0);
+        QTest::newRow("int") << QVariant(-7) << qint64(-70000);
+        QTest::newRow("unsigned") << QVariant(7u) << qint64(70000);
+        QTest::newRow("long long") << QVariant(qlonglong(9000000000LL)) << qint64(90000000000000);
+        QTest::newRow("double") << QVariant(1.03125) << qint64(10313);
+        QTest::newRow("negative double") << QVariant(-1.03125) << qint64(-10313);
+        QTest::newRow("currency") << QVariant::fromValue(Currency::fromRaw(15)) << qint64(15);
+        QTest::newRow("text with point") << QVariant(QStringLiteral(" 12.5 ")) << qint64(125000);
+        QTest::newRow("text with grouping comma")
+            << QVariant(QStringLiteral("1,234.5")) << qint64(12345000);
+        QTest::newRow("Arabic-Indic digits") << QVariant(QStringLiteral("١٢٫٥")) << qint64(0);
+        QTest::newRow("word") << QVariant(QStringLiteral("abc")) << qint64(0);
+        QTest::newRow("null") << QVariant() << qint64(0);
+        QTest::newRow("typed null") << QVariant(QMetaType::fromType<double>()) << qint64(0);
+        QTest::newRow("NaN") << QVariant(std::nan("")) << qint64(0);
+        QTest::newRow("double out of range") << QVariant(1e16) << qint64(0);
+        QTest::newRow("integer out of range")
+            << QVariant(qlonglong(1000000000000000LL)) << qint64(0);
+        QTest::newRow("negative integer out of range")
+            << QVariant(qlonglong(-1000000000000000LL)) << qint64(0);
+        QTest::newRow("unsigned out of range")
+            << QVariant(qulonglong(18446744073709551615ULL)) << qint64(0);
+        QTest::newRow("text out of range")
+            << QVariant(QStringLiteral("922337203685477.9999")) << qint64(0);
+        QTest::newRow("text at the top")
+            << QVariant(QStringLiteral("-922337203685477.5807")) << qint64(-INT64_MAX);
+    }
+    void fromVariant()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(qint64, raw);
+        QCOMPARE(norvane::currencyFromVariant(value).raw(), raw);
     }
     void arithmeticRoundsHalfAwayFromZero()
     {

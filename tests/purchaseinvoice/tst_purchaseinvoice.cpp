@@ -640,6 +640,47 @@ private slots:
                  fromList ? 1 : 2);
     }
 
+    // A vendor change whose reversal of the old vendor's credit the server refuses ends the
+    // save with the server's text and leaves every posting as it was.
+    void refusedVendorReversalShowsServerText()
+    {
+        NV_PURCHASE_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        shared::SetupData().PurchaseAffectCashBox = false;
+        test::PromptRecorder prompts;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
+                              " Vendor_nameE, Is_active, Debits, Credits) VALUES"
+                              " (2, '2', 'مورد ثان', 'Second vendor', 1, 0, 0)"));
+        PurchaseInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        newInvoice(inv);
+        QVERIFY(addLine(inv, 2, 10, 40));
+        if (isSqlite(server)) {
+            c.exec(QStringLiteral("CREATE TRIGGER refuse_vendor BEFORE UPDATE ON Vendors_ledger"
+                                  " WHEN OLD.Vendor_id = 1 BEGIN"
+                                  " SELECT RAISE(ABORT, 'vendor ledger refused'); END"));
+        } else {
+            c.exec(QStringLiteral("CREATE FUNCTION refuse_vendor() RETURNS trigger AS $$ BEGIN"
+                                  " IF OLD.Vendor_id = 1 THEN"
+                                  " RAISE EXCEPTION 'vendor ledger refused'; END IF;"
+                                  " RETURN NEW; END $$ LANGUAGE plpgsql"));
+            c.exec(QStringLiteral("CREATE TRIGGER refuse_vendor BEFORE UPDATE ON Vendors_ledger"
+                                  " FOR EACH ROW EXECUTE FUNCTION refuse_vendor()"));
+        }
+        const QString saved = test::postingsText(server);
+        prompts.requests.clear();
+        doc.db1.edit();
+        inv.rules.setVendorCode(QStringLiteral("2"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("vendor ledger refused")),
+                 qPrintable(prompts.texts().join('|')));
+        QCOMPARE(test::postingsText(server), saved);
+        QCOMPARE(doc.db1.state(), DataSetState::Edit);
+    }
+
     // The window on a real server in both languages, with its finance box and find menu.
     void screen()
     {

@@ -383,6 +383,55 @@ private slots:
                  saved);
     }
 
+    // A return from one line of a two-line invoice fixes the whole invoice: with the cursor
+    // on the line nothing was returned from, its header and a new line are refused with
+    // message 12, and the payment voucher keeps the 100 paid (the return raised Amount to 180).
+    void returnedInvoiceIsFixed()
+    {
+        NV_PURCHASE_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        saveInvoice();
+        {
+            PurchaseInvoiceModel inv(1);
+            QVERIFY(inv.doc.open());
+            data::DataSet &l = inv.doc.db2;
+            l.append();
+            l.fieldByName(u"Item_id")->setAsString(Item);
+            l.fieldByName(u"Unit_id")->setAsInteger(1);
+            l.fieldByName(u"Qty")->setAsCurrency(money(5));
+            l.fieldByName(u"Cost")->setAsCurrency(money(4.5));
+            l.post();
+        }
+        PurchaseRejectModel r(0);
+        newReturn(r);
+        LinePicker picker;
+        QVERIFY(addLine(r, picker, 2));
+        QCOMPARE(moneyOf(server, "SELECT Amount FROM Trans_a WHERE Trans_type = 5"), money(180));
+        const QString returned = effects(server)
+                                 + test::tableText(server, QStringLiteral("SELECT * FROM"
+                                                                          " Vouchers"));
+        QCOMPARE(moneyOf(server, "SELECT Debits FROM Vouchers WHERE Trans_type = 6"), money(100));
+
+        PurchaseInvoiceModel inv(1);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        doc.db2.last();
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 1);
+        QCOMPARE(doc.db2.fieldByName(u"Qty_out")->asCurrency(), Currency());
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.edit());
+        QCOMPARE(prompts.boxTexts(), QStringList{inv.rules.msg(PInvMsg::Returned)});
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.append());
+        QCOMPARE(prompts.boxTexts(), QStringList{inv.rules.msg(PInvMsg::Returned)});
+        QVERIFY(!inv.rules.voucherButtonsVisible());
+        QCOMPARE(effects(server)
+                     + test::tableText(server, QStringLiteral("SELECT * FROM Vouchers")),
+                 returned);
+    }
+
     // A date change moves the lines and their item and vendor ledger postings to the new
     // month in one save; a return closed without lines leaves nothing, not even its extra cost.
     void dateChangeAndEmptyClose()

@@ -100,7 +100,7 @@ private slots:
                              << "9000000000"
                              << "9000000000"
                              << "9000000000";
-        QTest::newRow("boolean") << QVariant(true) << 0LL << 0 << "0"
+        QTest::newRow("boolean") << QVariant(true) << 10000LL << 0 << "0"
                                  << "TRUE"
                                  << "True";
         QTest::newRow("word") << QVariant(QStringLiteral("abc")) << 0LL << 0 << "0"

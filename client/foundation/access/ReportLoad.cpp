@@ -9,6 +9,8 @@
 #include "platform/report/ReportFiles.h"
 #include "platform/report/Template.h"
 
+#include <array>
+
 namespace norvane::access {
 
 namespace {
@@ -68,30 +70,56 @@ bool loadTemplate(report::Report &report, const QString &name, const QStringList
     return true;
 }
 
-void setTexts(report::Report &report, std::initializer_list<const char *> names,
-              const QString &value)
+// One value of a template and every name a template may use for it.
+struct Variable {
+    QStringList names;
+    QString value;
+};
+using Variables = QList<Variable>;
+
+// Sets the variables in the table's order.
+void setVariables(report::Report &report, const Variables &table)
 {
-    for (const char *n : names)
-        report.setVariableText(QLatin1String(n), value);
+    for (const Variable &v : table)
+        for (const QString &name : v.names)
+            report.setVariableText(name, v.value);
 }
 
-void setFooters(report::Report &report, const shared::TFirmInfo &firm)
+// "<prefix>1" .. "<prefix>5" with the five values.
+Variables numbered(const QString &prefix, const std::array<QString, 5> &values)
 {
-    const QString cr[] = {firm.CRFooter.Footer1, firm.CRFooter.Footer2, firm.CRFooter.Footer3,
-                          firm.CRFooter.Footer4, firm.CRFooter.Footer5};
-    const QString deb[] = {firm.DebFoorer.Footer1, firm.DebFoorer.Footer2, firm.DebFoorer.Footer3,
-                           firm.DebFoorer.Footer4, firm.DebFoorer.Footer5};
+    Variables out;
     for (int i = 0; i < 5; ++i)
-        report.setVariableText(QStringLiteral("CRFooter%1").arg(i + 1), cr[i]);
-    for (int i = 0; i < 5; ++i)
-        report.setVariableText(QStringLiteral("DebFooter%1").arg(i + 1), deb[i]);
+        out.append({{prefix + QString::number(i + 1)}, values[size_t(i)]});
+    return out;
 }
 
-void setExtras(report::Report &report, const shared::TVarRec &vars)
+Variables footers(const shared::TFirmInfo &firm)
 {
+    return numbered(QStringLiteral("CRFooter"),
+                    {firm.CRFooter.Footer1, firm.CRFooter.Footer2, firm.CRFooter.Footer3,
+                     firm.CRFooter.Footer4, firm.CRFooter.Footer5})
+           + numbered(QStringLiteral("DebFooter"),
+                      {firm.DebFoorer.Footer1, firm.DebFoorer.Footer2, firm.DebFoorer.Footer3,
+                       firm.DebFoorer.Footer4, firm.DebFoorer.Footer5});
+}
+
+// The caller's extra names and values, paired in order.
+Variables extras(const shared::TVarRec &vars)
+{
+    Variables out;
     const int n = int(qMin(vars.NameLisT.size(), vars.VarLisT.size()));
     for (int i = 0; i < n; ++i)
-        report.setVariableText(vars.NameLisT.at(i), vars.VarLisT.at(i));
+        out.append({{vars.NameLisT.at(i)}, vars.VarLisT.at(i)});
+    return out;
+}
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *n : list)
+        out << QLatin1String(n);
+    return out;
 }
 
 QString localPhoneText(const shared::TFirmInfo &firm)
@@ -132,26 +160,23 @@ bool LoadReport(TfrxReport &report, const QString &name, const QString &printerN
         report.PrinterName = printerName;
     const TAppSetupDataRec &s = shared::SetupData();
     const shared::TFirmInfo &firm = s.FirmInfo;
-    setTexts(report, {"FirmName", "FirmName_", "_FirmName"}, firm.firmName);
-    setTexts(report, {"Address", "_Address"}, firm.Address);
-    setTexts(report, {"Phone", "_Phone", "Phone_"}, localPhoneText(firm));
-    setTexts(report, {"AppName", "_AppName", "AppName_"}, n47::AppName());
-    setFooters(report, firm);
-    report.setVariableText(QStringLiteral("VatNo"), s.VatNumber);
-    report.setVariableText(QStringLiteral("Build_No"), s.Build_No);
-    report.setVariableText(QStringLiteral("street_Name"), s.street_Name);
-    report.setVariableText(QStringLiteral("District"), s.District);
-    report.setVariableText(QStringLiteral("City"), s.City);
-    report.setVariableText(QStringLiteral("Country"), s.Country);
-    report.setVariableText(QStringLiteral("Postal_code"), s.Postal_code);
-    report.setVariableText(QStringLiteral("Aditional_No"), s.Aditional_No);
-    report.setVariableText(QStringLiteral("PrintDate"), printDate());
-    for (int i = 0; i < 5; ++i)
-        report.setVariableText(QStringLiteral("CurrNames%1").arg(i + 1),
-                               shared::CurrencyNamesA().names[size_t(i)]);
-    for (int i = 0; i < 5; ++i)
-        report.setVariableText(QStringLiteral("CurrNamesE%1").arg(i + 1),
-                               shared::CurrencyNamesE().names[size_t(i)]);
+    setVariables(report,
+                 Variables{{names({"FirmName", "FirmName_", "_FirmName"}), firm.firmName},
+                           {names({"Address", "_Address"}), firm.Address},
+                           {names({"Phone", "_Phone", "Phone_"}), localPhoneText(firm)},
+                           {names({"AppName", "_AppName", "AppName_"}), n47::AppName()}}
+                     + footers(firm)
+                     + Variables{{names({"VatNo"}), s.VatNumber},
+                                 {names({"Build_No"}), s.Build_No},
+                                 {names({"street_Name"}), s.street_Name},
+                                 {names({"District"}), s.District},
+                                 {names({"City"}), s.City},
+                                 {names({"Country"}), s.Country},
+                                 {names({"Postal_code"}), s.Postal_code},
+                                 {names({"Aditional_No"}), s.Aditional_No},
+                                 {names({"PrintDate"}), printDate()}}
+                     + numbered(QStringLiteral("CurrNames"), shared::CurrencyNamesA().names)
+                     + numbered(QStringLiteral("CurrNamesE"), shared::CurrencyNamesE().names));
     return true;
 }
 
@@ -165,14 +190,14 @@ bool LoadReportEx(TfrxReport &report, const QString &name, const shared::TVarRec
     if (plainUsed)
         languageFileFound = false;
     const shared::TFirmInfo &firm = shared::SetupData().FirmInfo;
-    const QString phone = localPhoneText(firm);
-    setTexts(report, {"FirmName", "FirmName_", "_FirmName", "_FirmNameE"}, firm.firmName);
-    setTexts(report, {"Address", "_Address", "Address_", "_AddressE"}, firm.Address);
-    setTexts(report, {"Phone", "_Phone", "Phone_", "_PhoneE"}, phone);
-    setTexts(report, {"AppName", "_AppName", "AppName_"}, n47::AppName());
-    setFooters(report, firm);
-    setTexts(report, {"Snapchat", "Instagram", "WhatsApp"}, QString());
-    setExtras(report, vars);
+    setVariables(
+        report,
+        Variables{{names({"FirmName", "FirmName_", "_FirmName", "_FirmNameE"}), firm.firmName},
+                  {names({"Address", "_Address", "Address_", "_AddressE"}), firm.Address},
+                  {names({"Phone", "_Phone", "Phone_", "_PhoneE"}), localPhoneText(firm)},
+                  {names({"AppName", "_AppName", "AppName_"}), n47::AppName()}}
+            + footers(firm) + Variables{{names({"Snapchat", "Instagram", "WhatsApp"}), QString()}}
+            + extras(vars));
     return true;
 }
 
@@ -186,19 +211,21 @@ bool LoadReportWithSetup(const TAppSetupDataRec &settings, TfrxReport &report, c
     if (plainUsed)
         languageFileFound = false;
     const shared::TFirmInfo &firm = settings.FirmInfo;
-    setTexts(report,
-             {"FirmName", "FirmName_", "_FirmName", "FirmNamee", "FirmNamee_", "_FirmNamee"},
-             firm.firmName);
-    setTexts(report, {"Address", "_Address", "Address_", "Addresse", "_Addresse", "Addresse_"},
-             firm.Address);
-    setTexts(report, {"Phone", "_Phone", "Phone_"},
-             PhoneText(firm.Phone, firm.Fax, QStringLiteral("هاتف:"), QStringLiteral("فاكس:")));
-    setTexts(report, {"Phonee", "_Phonee", "Phonee_"},
-             PhoneText(firm.Phone, firm.Fax, QStringLiteral("Phone:"), QStringLiteral("Fax:")));
-    setTexts(report, {"AppName", "_AppName", "AppName_"}, n47::AppName());
-    setFooters(report, firm);
-    setTexts(report, {"Snapchat", "Instagram", "WhatsApp"}, QString());
-    setExtras(report, vars);
+    setVariables(
+        report,
+        Variables{
+            {names(
+                 {"FirmName", "FirmName_", "_FirmName", "FirmNamee", "FirmNamee_", "_FirmNamee"}),
+             firm.firmName},
+            {names({"Address", "_Address", "Address_", "Addresse", "_Addresse", "Addresse_"}),
+             firm.Address},
+            {names({"Phone", "_Phone", "Phone_"}),
+             PhoneText(firm.Phone, firm.Fax, QStringLiteral("هاتف:"), QStringLiteral("فاكس:"))},
+            {names({"Phonee", "_Phonee", "Phonee_"}),
+             PhoneText(firm.Phone, firm.Fax, QStringLiteral("Phone:"), QStringLiteral("Fax:"))},
+            {names({"AppName", "_AppName", "AppName_"}), n47::AppName()}}
+            + footers(firm) + Variables{{names({"Snapchat", "Instagram", "WhatsApp"}), QString()}}
+            + extras(vars));
     return true;
 }
 
@@ -216,16 +243,16 @@ bool LoadReportPage(TfrxReport &report, const QString &name, bool landscape, int
     if (!printerName.isEmpty())
         report.PrinterName = printerName;
     const shared::TFirmInfo &firm = shared::SetupData().FirmInfo;
-    report.setVariableText(QStringLiteral("_FirmName"), firm.firmName);
-    report.setVariableText(QStringLiteral("_Address"), firm.Address);
-    report.setVariableText(QStringLiteral("_Phone"), firm.Phone);
-    report.setVariableText(QStringLiteral("_Fax"), firm.Fax);
     const QString phone = localPhoneText(firm);
-    if (!phone.isEmpty())
-        report.setVariableText(QStringLiteral("Phone"), phone);
-    setTexts(
-        report, {"AppName", "_AppName"},
-        n47::BiStr(QStringLiteral("نظام ادارة المستودعات"), QStringLiteral("Norvane  System")));
+    // A template's own Phone stays when the firm has neither telephone nor fax.
+    setVariables(report, Variables{{names({"_FirmName"}), firm.firmName},
+                                   {names({"_Address"}), firm.Address},
+                                   {names({"_Phone"}), firm.Phone},
+                                   {names({"_Fax"}), firm.Fax},
+                                   {phone.isEmpty() ? QStringList() : names({"Phone"}), phone},
+                                   {names({"AppName", "_AppName"}),
+                                    n47::BiStr(QStringLiteral("نظام ادارة المستودعات"),
+                                               QStringLiteral("Norvane  System"))}});
     return true;
 }
 

@@ -413,11 +413,6 @@ void hideOld(n47::BiButton *old, bool dataButton)
         detachDataSource(old);
 }
 
-QString biStr(const QString &arabic, const QString &english)
-{
-    return n47::IsRightToLeft() ? arabic : english;
-}
-
 // The glyph of the old button, carried over when the rules give none.
 void carryGlyph(n47::BiButton *b, n47::BiButton *old)
 {
@@ -553,7 +548,7 @@ n47::BiButton *ReplaceWithDBSpeedButton(n47::BiButton *old, const QString &name,
     const auto [hintA, hintE] = oldHints(old);
     b->setHintA(hintA);
     b->setHintE(hintE);
-    b->setText(biStr(captionA, captionE));
+    b->setText(n47::BiStr(captionA, captionE));
     b->setCaptionA(captionA);
     b->setCaptionE(captionE);
     b->setGlyphLayout(old->glyphLayout());
@@ -577,12 +572,12 @@ n47::BiButton *ReplaceWithDBButton(n47::BiButton *old, const QString &name,
     b->setHotKey(old->hotKey());
     b->setObjectName(name);
     const auto [hintA, hintE] = oldHints(old);
-    b->setToolTip(biStr(hintA, hintE));
+    b->setToolTip(n47::BiStr(hintA, hintE));
     takePlace(b, old);
     b->setFont(old->font());
     b->setCaptionA(captionA);
     b->setCaptionE(captionE);
-    b->setText(biStr(captionA, captionE));
+    b->setText(n47::BiStr(captionA, captionE));
     b->setVisible(!old->isHidden());
     b->setToolTip(name);
     hideHints(b);
@@ -606,9 +601,9 @@ Button *replacePlain(n47::BiButton *old, const QString &name, const QString &cap
     takePlace(b, old);
     b->setFont(old->font());
     const auto [hintA, hintE] = oldHints(old);
-    const QString hint = biStr(hintA, hintE);
+    const QString hint = n47::BiStr(hintA, hintE);
     b->setToolTip(hint.isEmpty() ? name : hint);
-    b->setText(biStr(captionA, captionE));
+    b->setText(n47::BiStr(captionA, captionE));
     b->setCaptionA(captionA);
     b->setCaptionE(captionE);
     b->setVisible(!old->isHidden());

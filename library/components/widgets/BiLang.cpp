@@ -35,14 +35,14 @@ void BiCaption::setFontA(const QFont &font)
 {
     m_texts.fontA = font;
     if (IsRightToLeft(m_self))
-        m_self->setFont(font);
+        showFont(font);
 }
 
 void BiCaption::setFontE(const QFont &font)
 {
     m_texts.fontE = font;
     if (!IsRightToLeft(m_self))
-        m_self->setFont(font);
+        showFont(font);
 }
 
 void BiCaption::applyBiCaption()
@@ -50,7 +50,7 @@ void BiCaption::applyBiCaption()
     const bool rtl = IsRightToLeft(m_self);
     if (!m_texts.caption(rtl).isEmpty()) {
         showCaption(m_texts.caption(rtl));
-        m_self->setFont(m_texts.font(rtl));
+        showFont(m_texts.font(rtl));
     }
 }
 

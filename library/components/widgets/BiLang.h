@@ -54,6 +54,9 @@ protected:
     explicit BiCaption(QWidget *self) : m_self(self) { m_texts.initFonts(self->font()); }
     virtual ~BiCaption() = default;
     virtual void showCaption(const QString &text) = 0;
+    // Shows the font of the language shown; a control that paints with the stored fonts only
+    // repaints.
+    virtual void showFont(const QFont &font) { m_self->setFont(font); }
     // After a change of direction.
     void applyBiCaption();
 

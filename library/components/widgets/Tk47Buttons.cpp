@@ -12,13 +12,13 @@
 
 namespace n47 {
 
-BiButton::BiButton(const Traits &traits, QWidget *parent) : QPushButton(parent), m_traits(traits)
+BiButton::BiButton(const Traits &traits, QWidget *parent)
+    : QPushButton(parent), BiCaption(this), m_traits(traits)
 {
     setFlat(traits.flat);
     setFocusPolicy(traits.focusable ? Qt::StrongFocus : Qt::NoFocus);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
-    m_texts.initFonts(font());
     // Connected before any screen's handler, so it runs first.
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_traits.takeFocusFirst)
@@ -98,20 +98,6 @@ void BiButton::showPopup()
         PopupUnderControl(this, m_popup);
 }
 
-void BiButton::setCaptionA(const QString &text)
-{
-    m_texts.captionA = text;
-    if (IsRightToLeft(this))
-        setText(text);
-}
-
-void BiButton::setCaptionE(const QString &text)
-{
-    m_texts.captionE = text;
-    if (!IsRightToLeft(this))
-        setText(text);
-}
-
 void BiButton::setHintA(const QString &text)
 {
     m_texts.hintA = text;
@@ -124,20 +110,6 @@ void BiButton::setHintE(const QString &text)
     m_texts.hintE = text;
     if (!IsRightToLeft(this))
         setToolTip(text);
-}
-
-void BiButton::setFontA(const QFont &f)
-{
-    m_texts.fontA = f;
-    if (IsRightToLeft(this))
-        setFont(f);
-}
-
-void BiButton::setFontE(const QFont &f)
-{
-    m_texts.fontE = f;
-    if (!IsRightToLeft(this))
-        setFont(f);
 }
 
 void BiButton::setHotKey(const QKeySequence &key)

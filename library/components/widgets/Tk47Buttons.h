@@ -14,7 +14,7 @@
 
 namespace n47 {
 
-class BiButton : public QPushButton
+class BiButton : public QPushButton, public BiCaption
 {
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
@@ -54,19 +54,11 @@ public:
     BiButton(const Traits &traits, QWidget *parent = nullptr);
     ~BiButton() override;
 
-    QString captionA() const { return m_texts.captionA; }
-    QString captionE() const { return m_texts.captionE; }
     QString hintA() const { return m_texts.hintA; }
     QString hintE() const { return m_texts.hintE; }
-    QFont fontA() const { return m_texts.fontA; }
-    QFont fontE() const { return m_texts.fontE; }
     QKeySequence hotKey() const { return m_hotKey; }
-    void setCaptionA(const QString &text);
-    void setCaptionE(const QString &text);
     void setHintA(const QString &text);
     void setHintE(const QString &text);
-    void setFontA(const QFont &font);
-    void setFontE(const QFont &font);
     void setHotKey(const QKeySequence &key);
 
     // A menu shown under the button (instead of the click for the library's buttons).
@@ -107,8 +99,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void showCaption(const QString &text) override { setText(text); }
     virtual void applyLanguage();
-    BiTexts m_texts;
 
 private:
     void hookForm();

@@ -77,7 +77,7 @@ void DrawCheckBitmap(QPainter &p, const QRect &r, TxCheckBoxStyles style, bool c
 // ---------------------------------------------------------------------------------------------
 // Tk47CheckBox
 
-Tk47CheckBox::Tk47CheckBox(QWidget *parent) : QWidget(parent)
+Tk47CheckBox::Tk47CheckBox(QWidget *parent) : QWidget(parent), BiCaption(this)
 {
     resize(100, 16);
     setFocusPolicy(Qt::StrongFocus);
@@ -102,18 +102,6 @@ void Tk47CheckBox::setControl(QWidget *w)
     m_control = w;
     if (w)
         w->setEnabled(m_checked);
-}
-
-void Tk47CheckBox::setFontA(const QFont &f)
-{
-    m_texts.fontA = f;
-    update();
-}
-
-void Tk47CheckBox::setFontE(const QFont &f)
-{
-    m_texts.fontE = f;
-    update();
 }
 
 void Tk47CheckBox::Click()
@@ -200,9 +188,8 @@ void Tk47CheckBox::changeEvent(QEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Tk47RadioButton
 
-Tk47RadioButton::Tk47RadioButton(QWidget *parent) : QRadioButton(parent)
+Tk47RadioButton::Tk47RadioButton(QWidget *parent) : QRadioButton(parent), BiCaption(this)
 {
-    m_texts.initFonts(font());
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (m_control)
             m_control->setEnabled(on);
@@ -214,30 +201,6 @@ void Tk47RadioButton::setControl(QWidget *w)
     m_control = w;
     if (w)
         w->setEnabled(isChecked());
-}
-
-void Tk47RadioButton::setCaptionA(const QString &t)
-{
-    m_texts.captionA = t;
-    applyLanguage();
-}
-
-void Tk47RadioButton::setCaptionE(const QString &t)
-{
-    m_texts.captionE = t;
-    applyLanguage();
-}
-
-void Tk47RadioButton::setFontA(const QFont &f)
-{
-    m_texts.fontA = f;
-    applyLanguage();
-}
-
-void Tk47RadioButton::setFontE(const QFont &f)
-{
-    m_texts.fontE = f;
-    applyLanguage();
 }
 
 void Tk47RadioButton::applyLanguage()

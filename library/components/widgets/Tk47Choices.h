@@ -15,7 +15,7 @@ namespace n47 {
 
 enum TxCheckBoxStyles { cbsStyle_1, cbsStyle_2, cbsStyle_3, cbsStyle_4 };
 
-class Tk47CheckBox : public QWidget
+class Tk47CheckBox : public QWidget, public BiCaption
 {
     Q_OBJECT
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
@@ -34,22 +34,6 @@ public:
     void SetChecked(bool on);
     QWidget *control() const { return m_control; }
     void setControl(QWidget *w);
-    QString captionA() const { return m_texts.captionA; }
-    QString captionE() const { return m_texts.captionE; }
-    QFont fontA() const { return m_texts.fontA; }
-    QFont fontE() const { return m_texts.fontE; }
-    void setCaptionA(const QString &t)
-    {
-        m_texts.captionA = t;
-        update();
-    }
-    void setCaptionE(const QString &t)
-    {
-        m_texts.captionE = t;
-        update();
-    }
-    void setFontA(const QFont &f);
-    void setFontE(const QFont &f);
     int style() const { return m_style; }
     void setStyleInt(int s)
     {
@@ -93,9 +77,11 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void changeEvent(QEvent *e) override;
+    // The box paints the caption and font of its direction from the stored texts.
+    void showCaption(const QString &) override { update(); }
+    void showFont(const QFont &) override { update(); }
 
 private:
-    BiTexts m_texts;
     bool m_checked = false;
     QPointer<QWidget> m_control;
     TxCheckBoxStyles m_style = cbsStyle_1;
@@ -104,7 +90,7 @@ private:
     int m_shadowPos = 1;
 };
 
-class Tk47RadioButton : public QRadioButton
+class Tk47RadioButton : public QRadioButton, public BiCaption
 {
     Q_OBJECT
     Q_PROPERTY(QString _Caption_a READ captionA WRITE setCaptionA)
@@ -115,21 +101,13 @@ public:
     explicit Tk47RadioButton(QWidget *parent = nullptr);
     QWidget *control() const { return m_control; }
     void setControl(QWidget *w);
-    QString captionA() const { return m_texts.captionA; }
-    QString captionE() const { return m_texts.captionE; }
-    QFont fontA() const { return m_texts.fontA; }
-    QFont fontE() const { return m_texts.fontE; }
-    void setCaptionA(const QString &t);
-    void setCaptionE(const QString &t);
-    void setFontA(const QFont &f);
-    void setFontE(const QFont &f);
 
 protected:
     void changeEvent(QEvent *e) override;
+    void showCaption(const QString &text) override { setText(text); }
 
 private:
     void applyLanguage();
-    BiTexts m_texts;
     QPointer<QWidget> m_control;
 };
 

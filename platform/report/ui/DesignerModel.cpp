@@ -4,6 +4,7 @@
 #include "platform/report/Expression.h"
 #include "platform/report/Report.h"
 #include "platform/report/Units.h"
+#include "platform/report/ui/UiText.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -13,11 +14,6 @@
 namespace norvane::report {
 
 namespace {
-
-QString bi(bool arabic, const char *english, const char *arabicText)
-{
-    return arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english);
-}
 
 // The [expressions] of a text; unclosed is set when a bracket never closes.
 QStringList expressionsOf(const QString &text, bool *unclosed = nullptr)
@@ -329,7 +325,7 @@ bool DesignerModel::setProperty(const QString &name, const QVariant &value)
 {
     m_error.clear();
     if (!m_object && !m_band)
-        return refuse(bi(m_arabic, "Nothing is selected.", "لم يتم اختيار شيء."));
+        return refuse(uiText(m_arabic, "لم يتم اختيار شيء.", "Nothing is selected."));
     const QString text = value.toString();
     bool numberOk = true;
     const double number = value.toDouble(&numberOk);
@@ -337,14 +333,15 @@ bool DesignerModel::setProperty(const QString &name, const QVariant &value)
         QStringList{"left", "top", "width", "height", "fontSize", "margin", "pixelSize"}.contains(
             name);
     if (numeric && (!numberOk || number < 0 || !std::isfinite(number)))
-        return refuse(bi(m_arabic, "Type a number not below 0.", "أدخل رقماً لا يقل عن 0."));
+        return refuse(uiText(m_arabic, "أدخل رقماً لا يقل عن 0.", "Type a number not below 0."));
     if (name == u"name") {
         if (text.trimmed().isEmpty())
-            return refuse(bi(m_arabic, "A name is required.", "الاسم مطلوب."));
+            return refuse(uiText(m_arabic, "الاسم مطلوب.", "A name is required."));
         const bool same = m_object ? m_object->name.compare(text, Qt::CaseInsensitive) == 0
                                    : m_band->name.compare(text, Qt::CaseInsensitive) == 0;
         if (!same && (m_report.findObject(text) || m_report.findBand(text)))
-            return refuse(bi(m_arabic, "This name is already used.", "هذا الاسم مستخدم من قبل."));
+            return refuse(
+                uiText(m_arabic, "هذا الاسم مستخدم من قبل.", "This name is already used."));
     }
     if (name == u"text") {
         const QString why = checkText(text, m_arabic);
@@ -436,9 +433,9 @@ bool DesignerModel::setFont(const QString &family, double pointSize, bool bold, 
 {
     m_error.clear();
     if (!m_object || !objectProperties(m_object->kind).contains(QStringLiteral("fontName")))
-        return refuse(bi(m_arabic, "Select a text first.", "اختر نصاً أولاً."));
+        return refuse(uiText(m_arabic, "اختر نصاً أولاً.", "Select a text first."));
     if (family.trimmed().isEmpty() || !(pointSize >= 1))
-        return refuse(bi(m_arabic, "The font is not valid.", "الخط غير صحيح."));
+        return refuse(uiText(m_arabic, "الخط غير صحيح.", "The font is not valid."));
     beginEdit();
     m_object->fontName = family.trimmed();
     m_object->fontSize = pointSize;
@@ -451,7 +448,7 @@ bool DesignerModel::setFont(const QString &family, double pointSize, bool bold, 
 bool DesignerModel::setSelectedBoundsMm(const QRectF &mm)
 {
     if (!m_object)
-        return refuse(bi(m_arabic, "Nothing is selected.", "لم يتم اختيار شيء."));
+        return refuse(uiText(m_arabic, "لم يتم اختيار شيء.", "Nothing is selected."));
     const double left = std::round(mm.left());
     const double top = std::round(mm.top());
     const double right = std::round(mm.right());
@@ -495,7 +492,7 @@ ReportObject *DesignerModel::addObject(ObjectKind kind, Band *band, const QPoint
         band = bands.empty() ? nullptr : bands.front();
     }
     if (!band) {
-        refuse(bi(m_arabic, "Add a band first.", "أضف شريطاً أولاً."));
+        refuse(uiText(m_arabic, "أضف شريطاً أولاً.", "Add a band first."));
         return nullptr;
     }
     beginEdit();
@@ -556,7 +553,7 @@ Band *DesignerModel::addBand(BandKind kind)
             }
         }
         if (!parent) {
-            refuse(bi(m_arabic, "Select a data band first.", "اختر شريط بيانات أولاً."));
+            refuse(uiText(m_arabic, "اختر شريط بيانات أولاً.", "Select a data band first."));
             return nullptr;
         }
     }
@@ -609,7 +606,7 @@ bool DesignerModel::moveBand(Band *band, int toIndex)
         emit selectionChanged();
         return true;
     }
-    return refuse(bi(m_arabic, "Select a band first.", "اختر شريطاً أولاً."));
+    return refuse(uiText(m_arabic, "اختر شريطاً أولاً.", "Select a band first."));
 }
 
 bool DesignerModel::deleteSelected()
@@ -638,7 +635,7 @@ bool DesignerModel::deleteSelected()
             }
         }
     }
-    return refuse(bi(m_arabic, "Nothing is selected.", "لم يتم اختيار شيء."));
+    return refuse(uiText(m_arabic, "لم يتم اختيار شيء.", "Nothing is selected."));
 }
 
 ReportObject *DesignerModel::insertField(const QString &dataSet, const QString &field, Band *band)
@@ -667,7 +664,7 @@ bool DesignerModel::setPage(double widthMm, double heightMm, bool landscape,
                             const QMarginsF &marginsMm)
 {
     if (widthMm < 10 || heightMm < 10 || widthMm > 2000 || heightMm > 2000)
-        return refuse(bi(m_arabic, "The paper size is not valid.", "مقاس الورق غير صحيح."));
+        return refuse(uiText(m_arabic, "مقاس الورق غير صحيح.", "The paper size is not valid."));
     Page *p = page();
     beginEdit();
     p->paperWidth = widthMm;
@@ -742,7 +739,7 @@ QString DesignerModel::checkText(const QString &text, bool arabic)
     bool unclosed = false;
     const QStringList expressions = expressionsOf(text, &unclosed);
     if (unclosed) {
-        return bi(arabic, "A bracket \"[\" is not closed.", "يوجد قوس \"[\" غير مغلق.");
+        return uiText(arabic, "يوجد قوس \"[\" غير مغلق.", "A bracket \"[\" is not closed.");
     }
     for (const QString &e : expressions) {
         const QString why = checkExpression(e, arabic);
@@ -757,7 +754,7 @@ QString DesignerModel::checkExpression(const QString &expression, bool arabic)
     try {
         Expression::parse(expression);
     } catch (const ExpressionError &e) {
-        return bi(arabic, "Wrong expression [%1]: %2", "تعبير خاطئ [%1]: %2")
+        return uiText(arabic, "تعبير خاطئ [%1]: %2", "Wrong expression [%1]: %2")
             .arg(expression, e.message);
     }
     return {};
@@ -829,8 +826,8 @@ bool DesignerModel::save()
 {
     const QString file = m_report.fileName();
     if (file.isEmpty() || file.startsWith(u':')) {
-        return refuse(bi(m_arabic, "This template has no file to save to.",
-                         "هذا التصميم ليس له ملف يحفظ فيه."));
+        return refuse(uiText(m_arabic, "هذا التصميم ليس له ملف يحفظ فيه.",
+                             "This template has no file to save to."));
     }
     // Only the file the template came from.
     if (!m_report.save(file))

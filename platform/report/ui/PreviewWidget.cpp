@@ -216,7 +216,7 @@ void PreviewWidget::updateControls()
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setRange(count ? 1 : 0, qMax(1, count));
     m_pageBox->setValue(count ? m_page + 1 : 0);
-    m_ofPages->setText(uiText(this, "of %1", "من %1").arg(count));
+    m_ofPages->setText(uiText(this, "من %1", "of %1").arg(count));
     m_first->setEnabled(m_page > 0);
     m_prior->setEnabled(m_page > 0);
     m_next->setEnabled(m_page + 1 < count);
@@ -234,15 +234,15 @@ void PreviewWidget::updateControls()
 
 void PreviewWidget::retranslate()
 {
-    m_first->setText(uiText(this, "First", "الأولى"));
-    m_prior->setText(uiText(this, "Prior", "السابقة"));
-    m_next->setText(uiText(this, "Next", "التالية"));
-    m_last->setText(uiText(this, "Last", "الأخيرة"));
-    m_print->setText(uiText(this, "Print", "طباعة"));
-    m_export->setText(uiText(this, "Export", "تصدير"));
-    m_zoomBox->setItemText(0, uiText(this, "Whole page", "الصفحة كاملة"));
-    m_zoomBox->setItemText(1, uiText(this, "Page width", "عرض الصفحة"));
-    m_pageBox->setToolTip(uiText(this, "Page number", "رقم الصفحة"));
+    m_first->setText(uiText(this, "الأولى", "First"));
+    m_prior->setText(uiText(this, "السابقة", "Prior"));
+    m_next->setText(uiText(this, "التالية", "Next"));
+    m_last->setText(uiText(this, "الأخيرة", "Last"));
+    m_print->setText(uiText(this, "طباعة", "Print"));
+    m_export->setText(uiText(this, "تصدير", "Export"));
+    m_zoomBox->setItemText(0, uiText(this, "الصفحة كاملة", "Whole page"));
+    m_zoomBox->setItemText(1, uiText(this, "عرض الصفحة", "Page width"));
+    m_pageBox->setToolTip(uiText(this, "رقم الصفحة", "Page number"));
     updateControls();
 }
 
@@ -292,7 +292,7 @@ void PreviewWidget::printWithDialog()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         from = to = m_page + 1;
     }
-    ProgressBox progress(this, "Printing...", "جاري الطباعة...");
+    ProgressBox progress(this, "جاري الطباعة...", "Printing...");
     QString error;
     const int total = (to ? to : pageCount()) - (from ? from : 1) + 1;
     if (!printPrepared(*m_report, printer, &error, from, to,
@@ -305,12 +305,12 @@ void PreviewWidget::exportWithDialog()
 {
     if (!pageCount())
         return;
-    const QStringList filters{uiText(this, "PDF files (*.pdf)", "ملفات PDF (*.pdf)"),
-                              uiText(this, "Excel files (*.xlsx)", "ملفات إكسل (*.xlsx)"),
-                              uiText(this, "CSV files (*.csv)", "ملفات CSV (*.csv)")};
+    const QStringList filters{uiText(this, "ملفات PDF (*.pdf)", "PDF files (*.pdf)"),
+                              uiText(this, "ملفات إكسل (*.xlsx)", "Excel files (*.xlsx)"),
+                              uiText(this, "ملفات CSV (*.csv)", "CSV files (*.csv)")};
     QString chosenFilter = filters.first();
     QString file = QFileDialog::getSaveFileName(
-        this, uiText(this, "Export", "تصدير"),
+        this, uiText(this, "تصدير", "Export"),
         (m_title.isEmpty() ? QStringLiteral("report") : m_title) + QStringLiteral(".pdf"),
         filters.join(QStringLiteral(";;")), &chosenFilter);
     if (file.isEmpty())
@@ -318,7 +318,7 @@ void PreviewWidget::exportWithDialog()
     ExportFormat format = ExportFormat(qMax(0, int(filters.indexOf(chosenFilter))));
     if (!exportFormatOf(file, &format))
         file += u'.' + exportSuffix(format);
-    ProgressBox progress(this, "Exporting...", "جاري التصدير...");
+    ProgressBox progress(this, "جاري التصدير...", "Exporting...");
     QString error;
     if (!exportPrepared(*m_report, file, format, &error, m_title,
                         [&](int done, int total) { progress.set(done, total); })) {

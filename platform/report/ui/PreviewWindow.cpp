@@ -28,7 +28,7 @@ void PreviewWindow::setReport(const PreparedReport *report, const QString &title
 
 void PreviewWindow::retranslate()
 {
-    const QString caption = uiText(this, "Preview", "معاينة");
+    const QString caption = uiText(this, "معاينة", "Preview");
     setWindowTitle(m_title.isEmpty() ? caption : caption + QStringLiteral(" - ") + m_title);
 }
 

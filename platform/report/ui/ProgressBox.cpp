@@ -7,14 +7,14 @@
 
 namespace norvane::report {
 
-ProgressBox::ProgressBox(QWidget *parent, const char *english, const char *arabic)
+ProgressBox::ProgressBox(QWidget *parent, const char *arabic, const char *english)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     m_box = std::make_unique<QProgressDialog>(parent);
     m_box->setLayoutDirection(parent ? parent->layoutDirection()
                                      : QGuiApplication::layoutDirection());
-    m_box->setLabelText(uiText(m_box.get(), english, arabic));
+    m_box->setLabelText(uiText(m_box.get(), arabic, english));
     m_box->setCancelButton(nullptr);
     m_box->setWindowModality(Qt::WindowModal);
     m_box->setMinimumDuration(500);

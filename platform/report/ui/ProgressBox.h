@@ -11,7 +11,7 @@ namespace norvane::report {
 class ProgressBox
 {
 public:
-    ProgressBox(QWidget *parent, const char *english, const char *arabic);
+    ProgressBox(QWidget *parent, const char *arabic, const char *english);
     ~ProgressBox();
     // total 0: a busy bar.
     void set(int done, int total);

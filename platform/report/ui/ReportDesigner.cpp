@@ -206,7 +206,7 @@ void ReportDesigner::build()
 void ReportDesigner::retranslate()
 {
     m_model.setArabic(isRightToLeft());
-    setWindowTitle(uiText(this, "Report designer", "مصمم التقارير") + QStringLiteral(" - ")
+    setWindowTitle(uiText(this, "مصمم التقارير", "Report designer") + QStringLiteral(" - ")
                    + templateId(m_model.report()));
     const struct {
         const char *id;
@@ -223,19 +223,19 @@ void ReportDesigner::retranslate()
     for (QAction *a : m_tools->actions()) {
         for (const auto &c : actions) {
             if (a->objectName() == QLatin1String(c.id))
-                a->setText(uiText(this, c.english, c.arabic));
+                a->setText(uiText(this, c.arabic, c.english));
         }
         for (const Kind &k : kObjects) {
             if (a->objectName() == QLatin1String(k.english))
-                a->setText(uiText(this, k.english, k.arabic));
+                a->setText(uiText(this, k.arabic, k.english));
         }
     }
     if (auto *b = findChild<QToolButton *>(QStringLiteral("bands")))
-        b->setText(uiText(this, "Add band", "إضافة شريط"));
+        b->setText(uiText(this, "إضافة شريط", "Add band"));
     m_properties->setHorizontalHeaderLabels(
-        {uiText(this, "Property", "الخاصية"), uiText(this, "Value", "القيمة")});
-    m_text->setPlaceholderText(uiText(this, "Text with [expressions]", "نص مع [تعبيرات]"));
-    m_pages->setToolTip(uiText(this, "The page shown", "الصفحة المعروضة"));
+        {uiText(this, "الخاصية", "Property"), uiText(this, "القيمة", "Value")});
+    m_text->setPlaceholderText(uiText(this, "نص مع [تعبيرات]", "Text with [expressions]"));
+    m_pages->setToolTip(uiText(this, "الصفحة المعروضة", "The page shown"));
     fillNames();
     fillProperties();
     fillPages();
@@ -247,7 +247,7 @@ void ReportDesigner::fillPages()
     m_pages->clear();
     const auto &pages = m_model.layout().pages;
     for (size_t i = 0; i < pages.size(); ++i) {
-        QString caption = uiText(this, "Page %1", "الصفحة %1").arg(i + 1);
+        QString caption = uiText(this, "الصفحة %1", "Page %1").arg(i + 1);
         if (!pages[i]->name.isEmpty())
             caption += QStringLiteral(": ") + pages[i]->name;
         m_pages->addItem(caption);
@@ -267,7 +267,7 @@ QString ReportDesigner::propertyCaption(const QString &name) const
 {
     for (const Caption &c : kProperties) {
         if (name == QLatin1String(c.key))
-            return uiText(this, c.english, c.arabic);
+            return uiText(this, c.arabic, c.english);
     }
     return name;
 }
@@ -277,8 +277,8 @@ void ReportDesigner::fillNames()
     m_names->clear();
     const bool bound = !m_model.report().boundNames().isEmpty();
     auto *fields = new QTreeWidgetItem(m_names);
-    fields->setText(0, bound ? uiText(this, "Data sets", "مجموعات البيانات")
-                             : uiText(this, "Names in use", "الأسماء المستخدمة"));
+    fields->setText(0, bound ? uiText(this, "مجموعات البيانات", "Data sets")
+                             : uiText(this, "الأسماء المستخدمة", "Names in use"));
     for (const auto &d : m_model.dataFields()) {
         auto *set = new QTreeWidgetItem(fields, {d.dataSet});
         for (const QString &f : d.fields) {
@@ -287,7 +287,7 @@ void ReportDesigner::fillNames()
         }
     }
     auto *variables = new QTreeWidgetItem(m_names);
-    variables->setText(0, uiText(this, "Variables", "المتغيرات"));
+    variables->setText(0, uiText(this, "المتغيرات", "Variables"));
     QStringList names = m_model.variables();
     if (!bound) {
         // Without data: also the other names the template prints.
@@ -381,15 +381,15 @@ QWidget *ReportDesigner::pickerCell(const QString &property, const QString &valu
     auto *pick = new QToolButton(cell);
     pick->setObjectName(fill ? QStringLiteral("pickFill") : QStringLiteral("pickFont"));
     pick->setText(QStringLiteral("…"));
-    pick->setToolTip(fill ? uiText(this, "Choose the fill colour", "اختر لون التعبئة")
-                          : uiText(this, "Choose the font", "اختر الخط"));
+    pick->setToolTip(fill ? uiText(this, "اختر لون التعبئة", "Choose the fill colour")
+                          : uiText(this, "اختر الخط", "Choose the font"));
     connect(pick, &QToolButton::clicked, this, [this, fill] { fill ? pickFill() : pickFont(); });
     row->addWidget(pick);
     if (fill) {
         auto *none = new QToolButton(cell);
         none->setObjectName(QStringLiteral("noFill"));
         none->setText(QStringLiteral("×"));
-        none->setToolTip(uiText(this, "No fill", "بدون تعبئة"));
+        none->setToolTip(uiText(this, "بدون تعبئة", "No fill"));
         none->setEnabled(!value.isEmpty());
         connect(none, &QToolButton::clicked, this, [this] {
             if (!m_model.setProperty(QStringLiteral("fill"), QString()))
@@ -406,7 +406,7 @@ bool ReportDesigner::pickFill()
     QColorDialog box(current.isEmpty() ? QColor(Qt::white) : QColor(current), this);
     box.setOption(QColorDialog::DontUseNativeDialog);
     box.setObjectName(QStringLiteral("fillPicker"));
-    box.setWindowTitle(uiText(this, "Fill colour", "لون التعبئة"));
+    box.setWindowTitle(uiText(this, "لون التعبئة", "Fill colour"));
     box.setLayoutDirection(layoutDirection());
     if (box.exec() != QDialog::Accepted || !box.selectedColor().isValid())
         return false;
@@ -429,7 +429,7 @@ bool ReportDesigner::pickFont()
     QFontDialog box(current, this);
     box.setOption(QFontDialog::DontUseNativeDialog);
     box.setObjectName(QStringLiteral("fontPicker"));
-    box.setWindowTitle(uiText(this, "Font", "الخط"));
+    box.setWindowTitle(uiText(this, "الخط", "Font"));
     box.setLayoutDirection(layoutDirection());
     if (box.exec() != QDialog::Accepted)
         return false;
@@ -519,7 +519,7 @@ bool ReportDesigner::pageSetup()
     if (!page)
         return false;
     QDialog box(this);
-    box.setWindowTitle(uiText(this, "Page setup", "إعداد الصفحة"));
+    box.setWindowTitle(uiText(this, "إعداد الصفحة", "Page setup"));
     auto *form = new QFormLayout(&box);
     auto spin = [&](double value, double min) {
         auto *s = new QDoubleSpinBox(&box);
@@ -537,13 +537,13 @@ bool ReportDesigner::pageSetup()
     auto *top = spin(page->marginTop, 0);
     auto *right = spin(page->marginRight, 0);
     auto *bottom = spin(page->marginBottom, 0);
-    form->addRow(uiText(this, "Paper width", "عرض الورق"), width);
-    form->addRow(uiText(this, "Paper height", "ارتفاع الورق"), height);
-    form->addRow(uiText(this, "Landscape", "أفقي"), landscape);
-    form->addRow(uiText(this, "Left margin", "الهامش الأيسر"), left);
-    form->addRow(uiText(this, "Top margin", "الهامش العلوي"), top);
-    form->addRow(uiText(this, "Right margin", "الهامش الأيمن"), right);
-    form->addRow(uiText(this, "Bottom margin", "الهامش السفلي"), bottom);
+    form->addRow(uiText(this, "عرض الورق", "Paper width"), width);
+    form->addRow(uiText(this, "ارتفاع الورق", "Paper height"), height);
+    form->addRow(uiText(this, "أفقي", "Landscape"), landscape);
+    form->addRow(uiText(this, "الهامش الأيسر", "Left margin"), left);
+    form->addRow(uiText(this, "الهامش العلوي", "Top margin"), top);
+    form->addRow(uiText(this, "الهامش الأيمن", "Right margin"), right);
+    form->addRow(uiText(this, "الهامش السفلي", "Bottom margin"), bottom);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
@@ -565,7 +565,7 @@ void ReportDesigner::done(int result)
         ui::PromptRequest r;
         r.kind = ui::PromptKind::Question;
         r.caption = windowTitle();
-        r.text = uiText(this, "Save the changes to the template?", "حفظ التغييرات على التصميم؟");
+        r.text = uiText(this, "حفظ التغييرات على التصميم؟", "Save the changes to the template?");
         r.buttons = ui::PromptButton::Yes | ui::PromptButton::No | ui::PromptButton::Cancel;
         r.defaultAnswer = ui::PromptAnswer::No;
         r.rightToLeft = isRightToLeft();

@@ -2,6 +2,7 @@
 
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ui/UiText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,12 +14,6 @@
 namespace norvane::report {
 
 namespace {
-
-QString bi(const char *english, const char *arabic)
-{
-    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QString::fromUtf8(arabic)
-                                                                 : QString::fromUtf8(english);
-}
 
 void setPaper(QPrinter &printer, const PreparedPage &page)
 {
@@ -52,7 +47,8 @@ bool printPrepared(const PreparedReport &report, QPrinter &printer, QString *err
     const int last = toPage > 0 ? qMin(toPage, count) - 1 : count - 1;
     if (count == 0 || first > last) {
         if (error)
-            *error = bi("There is nothing to print.", "لا يوجد ما يطبع.");
+            *error = uiText(QGuiApplication::isRightToLeft(), "لا يوجد ما يطبع.",
+                            "There is nothing to print.");
         return false;
     }
     printer.setFullPage(true);
@@ -67,14 +63,16 @@ bool printPrepared(const PreparedReport &report, QPrinter &printer, QString *err
             if (!painter.isActive()) {
                 if (!painter.begin(&printer)) {
                     if (error)
-                        *error = bi("The printer cannot start the job.",
-                                    "لا يمكن بدء الطباعة على الطابعة.");
+                        *error = uiText(QGuiApplication::isRightToLeft(),
+                                        "لا يمكن بدء الطباعة على الطابعة.",
+                                        "The printer cannot start the job.");
                     return false;
                 }
             } else if (!printer.newPage()) {
                 painter.end();
                 if (error)
-                    *error = bi("The printer stopped the job.", "توقفت الطابعة عن الطباعة.");
+                    *error = uiText(QGuiApplication::isRightToLeft(), "توقفت الطابعة عن الطباعة.",
+                                    "The printer stopped the job.");
                 return false;
             }
             renderPage(painter, *page, printer.resolution());
@@ -95,7 +93,8 @@ bool printToPrinter(const PreparedReport &report, const QString &printerName, QS
         qWarning("report: %s", qPrintable(warning));
     if (name.isEmpty()) {
         if (error)
-            *error = bi("No printer is installed.", "لا توجد طابعة مثبتة.");
+            *error = uiText(QGuiApplication::isRightToLeft(), "لا توجد طابعة مثبتة.",
+                            "No printer is installed.");
         return false;
     }
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);

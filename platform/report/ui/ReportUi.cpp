@@ -19,7 +19,7 @@ bool ensurePrepared(Report &report, QWidget *parent)
 
 bool prepareReport(Report &report, QWidget *parent)
 {
-    ProgressBox progress(parent, "Preparing the report...", "جاري إعداد التقرير...");
+    ProgressBox progress(parent, "جاري إعداد التقرير...", "Preparing the report...");
     auto previous = report.onProgress;
     report.onProgress = [&](int pages) {
         progress.set(pages, 0);
@@ -80,7 +80,7 @@ bool exportTo(Report &report, const QString &fileName, ExportFormat format, QStr
             *error = report.errorString();
         return false;
     }
-    ProgressBox progress(parent, "Exporting...", "جاري التصدير...");
+    ProgressBox progress(parent, "جاري التصدير...", "Exporting...");
     return exportPrepared(report.prepared(), fileName, format, error, templateId(report),
                           [&](int done, int total) { progress.set(done, total); });
 }

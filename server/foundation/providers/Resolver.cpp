@@ -1,6 +1,7 @@
 #include "server/foundation/providers/Resolver.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/rpc/Session.h"
 
 #include <string>
 #include <unordered_map>
@@ -13,11 +14,6 @@ using data::PackedDelta;
 using data::UpdateKind;
 
 namespace {
-
-QString text(bool arabic, const QString &ar, const QString &en)
-{
-    return arabic ? ar : en;
-}
 
 // One written column: where its value sits in the delta and how it is compared.
 struct Target {
@@ -39,8 +35,9 @@ public:
     {
         m_table = baseTableOf(source);
         if (m_table.isEmpty())
-            throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
-                                 QStringLiteral("Unable to resolve records: no table to update")));
+            throw db::Error(rpc::Session::text(
+                arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
+                QStringLiteral("Unable to resolve records: no table to update")));
         const QList<data::FieldDef> &fields = delta.fields();
         for (int i = 0; i < fields.size(); ++i) {
             const QString &name = fields[i].name;
@@ -49,8 +46,9 @@ public:
                 if (s.name.compare(name, Qt::CaseInsensitive) == 0)
                     src = &s;
             if (!src)
-                throw db::Error(text(arabic, QStringLiteral("الحقل '%1' غير موجود").arg(name),
-                                     QStringLiteral("Field '%1' not found").arg(name)));
+                throw db::Error(
+                    rpc::Session::text(arabic, QStringLiteral("الحقل '%1' غير موجود").arg(name),
+                                       QStringLiteral("Field '%1' not found").arg(name)));
             if (src->table.compare(m_table, Qt::CaseInsensitive) != 0 || src->column.isEmpty())
                 continue;
             const db::ClientRules *rules = conn.clientRules();
@@ -64,8 +62,9 @@ public:
             m_hasKey = m_hasKey || src->key;
         }
         if (m_targets.isEmpty())
-            throw db::Error(text(arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
-                                 QStringLiteral("Unable to resolve records: no table to update")));
+            throw db::Error(rpc::Session::text(
+                arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
+                QStringLiteral("Unable to resolve records: no table to update")));
         m_quotedTable = m_dialect.quoteIdentifier(m_table);
         // A row binds at most each value and each original.
         m_params.reserve(size_t(m_targets.size()) * 2);
@@ -97,8 +96,9 @@ public:
 
     QString changedMessage() const
     {
-        return text(m_arabic, QStringLiteral("السجل غير موجود أو تم تعديله من مستخدم آخر"),
-                    QStringLiteral("Record not found or changed by another user"));
+        return rpc::Session::text(m_arabic,
+                                  QStringLiteral("السجل غير موجود أو تم تعديله من مستخدم آخر"),
+                                  QStringLiteral("Record not found or changed by another user"));
     }
 
 private:

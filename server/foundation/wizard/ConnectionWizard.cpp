@@ -1,5 +1,6 @@
 #include "ConnectionWizard.h"
 
+#include "ConnectionWizardModel.h"
 #include "DatabaseNameEdit.h"
 
 #include "library/components/core/BiDi.h"
@@ -24,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -34,6 +36,15 @@ namespace norvane::server {
 using namespace n47;
 
 namespace {
+
+// Runs the work under the wait cursor; the cursor comes back even when the work throws.
+template <class Work>
+auto underWaitCursor(Work &&work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    return work();
+}
 
 Tk47Label *label(QWidget *parent, const QString &ar, const QString &en)
 {
@@ -82,14 +93,6 @@ BiButton *button(QWidget *parent, const char *name, const QString &ar, const QSt
     return b;
 }
 
-// A folder with a trailing '/'.
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
 // The settings stay inside the wizard until it answers; a failed check leaves them as they
 // were before Finish.
 void clearEdits(const QList<QWidget *> &edits)
@@ -100,15 +103,6 @@ void clearEdits(const QList<QWidget *> &edits)
         else if (auto *c = qobject_cast<QComboBox *>(w))
             c->clear();
     }
-}
-
-// The database to create from the wizard's settings. The settings describe a data source that
-// must exist, so their SQLite parameters refuse to create a file: a new database needs them to.
-dbcreate::DatabaseTarget newTarget(const TRvConnectionSettings &settings)
-{
-    dbcreate::DatabaseTarget t = dbcreate::DatabaseTarget::fromSettings(settings);
-    t.server.create = true;
-    return t;
 }
 
 // A database page: the description, then the options, each a radio button with the group of
@@ -639,9 +633,7 @@ void TSelectNewConnectionForm::Prev()
 
 void TSelectNewConnectionForm::preparePage2()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_localServers = FindLocalServers();
-    QApplication::restoreOverrideCursor();
+    m_localServers = underWaitCursor([] { return FindLocalServers(); });
     const QString typed = CbSqlServersList->currentText();
     CbSqlServersList->clear();
     if (pConnString.ConnectionType == dbctClient) {
@@ -683,9 +675,8 @@ bool TSelectNewConnectionForm::validateLogin()
     pConnString.Persist_Security_Info = l.osAccount;
     pConnString.SQLUsr = l.user;
     pConnString.SQlpasswrd = l.password;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = l.connect(QStringLiteral("postgres")) != nullptr;
-    QApplication::restoreOverrideCursor();
+    const bool ok =
+        underWaitCursor([&] { return l.connect(QStringLiteral("postgres")) != nullptr; });
     if (!ok)
         return refuse(l.osAccount ? 5 : 6,
                       l.osAccount ? static_cast<QWidget *>(CbSqlServersList) : ePassword);
@@ -721,9 +712,8 @@ void TSelectNewConnectionForm::choosePage3Option()
 
 void TSelectNewConnectionForm::fillExistingDatabases()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QStringList> names = ListServerDatabases(login());
-    QApplication::restoreOverrideCursor();
+    const std::optional<QStringList> names =
+        underWaitCursor([this] { return ListServerDatabases(login()); });
     ExistingSQLDbName->clear();
     if (names)
         ExistingSQLDbName->addItems(*names);
@@ -751,135 +741,79 @@ void TSelectNewConnectionForm::Finish()
 
 bool TSelectNewConnectionForm::finishPostgres()
 {
-    if (XDBDesc->IsEmpty())
-        return refuse(8, XDBDesc);
-    TRvConnectionSettings s = pConnString;
-    s.Description = XDBDesc->text().trimmed();
-    if (rbNewDB->isChecked()) {
-        const QString name = xNewDBName->text().trimmed();
-        if (name.isEmpty())
-            return refuse(9, xNewDBName);
-        if (const QString problem = dbcreate::checkDatabaseName(name); !problem.isEmpty())
-            return refuseText(problem, xNewDBName);
-        s.DatabaseName = name;
-        s.InitUSerData = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r = dbcreate::CreateSQLServerDatabase(newTarget(s));
-        QApplication::restoreOverrideCursor();
-        if (!r && !r.detail.isEmpty())
-            LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
-        if (!r)
-            return refuseText(r.message, xNewDBName);
-    } else if (rbExistedDB->isChecked()) {
-        const QString name = ExistingSQLDbName->currentText().trimmed();
-        if (name.isEmpty())
-            return refuse(12, ExistingSQLDbName);
-        if (ExistingSQLDbName->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-            return refuse(18, ExistingSQLDbName);
-        if (!login().connect(name))
-            return refuse(19, ExistingSQLDbName);
-        s.DatabaseName = name;
-    } else if (rbMigrationAccess->isChecked()) {
-        const QString file = MigrationDBAccessName->text();
-        if (file.isEmpty())
-            return refuse(20, MigrationDBAccessName);
-        if (!QFileInfo(file).isFile())
-            return refuse(13, MigrationDBAccessName);
-        if (cbAdimUsername->Checked() && MAccessAdminUserName->IsEmpty())
-            return refuse(22, MAccessAdminUserName);
-        if (!CheckLegacyAdminPassword(file, MAccessAdminUserName->text().trimmed(),
-                                      MigrationAccessAdminPassword->text()))
-            return refuse(21, MigrationAccessAdminPassword);
-        const QString name = MigrationSQLDBName->text().trimmed();
-        if (name.isEmpty())
-            return refuse(9, MigrationSQLDBName);
-        if (const QString problem = dbcreate::checkDatabaseName(name); !problem.isEmpty())
-            return refuseText(problem, MigrationSQLDBName);
-        s.DatabaseName = name;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r = dbcreate::MigrateAccessToSQLServer(file, newTarget(s));
-        QApplication::restoreOverrideCursor();
-        if (!r && !r.detail.isEmpty())
-            LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
-        if (!r)
-            return refuseText(r.message, MigrationSQLDBName);
-        ShowMsg(r.message);
-    } else {
-        return false;
-    }
-    pConnString = s;
-    return true;
+    PostgresAnswers a;
+    a.description = XDBDesc->text();
+    a.choice = rbNewDB->isChecked()             ? WizardChoice::New
+               : rbExistedDB->isChecked()       ? WizardChoice::Existing
+               : rbMigrationAccess->isChecked() ? WizardChoice::Migrate
+                                                : WizardChoice::None;
+    a.newName = xNewDBName->text();
+    a.existingName = ExistingSQLDbName->currentText();
+    for (int i = 0; i < ExistingSQLDbName->count(); ++i)
+        a.listedNames << ExistingSQLDbName->itemText(i);
+    a.migrationFile = MigrationDBAccessName->text();
+    a.migrationUserAsked = cbAdimUsername->Checked();
+    a.migrationUser = MAccessAdminUserName->text();
+    a.migrationPassword = MigrationAccessAdminPassword->text();
+    a.migrationName = MigrationSQLDBName->text();
+    ConnectionWizardModel model(pConnString);
+    const WizardOutcome o = underWaitCursor([&] { return model.finishPostgres(a, login()); });
+    return settle(o, model.settings(),
+                  {{WizardAnswer::Description, XDBDesc},
+                   {WizardAnswer::NewName, xNewDBName},
+                   {WizardAnswer::Existing, ExistingSQLDbName},
+                   {WizardAnswer::MigrationFile, MigrationDBAccessName},
+                   {WizardAnswer::MigrationUser, MAccessAdminUserName},
+                   {WizardAnswer::MigrationPassword, MigrationAccessAdminPassword},
+                   {WizardAnswer::MigrationName, MigrationSQLDBName}});
 }
 
 bool TSelectNewConnectionForm::finishSQLite()
 {
-    if (XDBDesc_A->IsEmpty())
-        return refuse(8, XDBDesc_A);
-    TRvConnectionSettings s = pConnString;
-    s.EngineType = etAccess;
-    s.Description = XDBDesc_A->text().trimmed();
-    s.ServerName.clear();
-    s.SQLUsr.clear();
-    s.SQlpasswrd.clear();
-    // A new database: name, folder, no file of that name yet.
-    auto checkNew = [&](DatabaseNameEdit *nameEdit, Tk47EditButton *folderEdit) {
-        const QString name = nameEdit->text().trimmed();
-        if (name.isEmpty())
-            return refuse(9, nameEdit);
-        if (folderEdit->IsEmpty())
-            return refuse(10, folderEdit);
-        if (const QString problem = dbcreate::checkDatabaseName(name); !problem.isEmpty())
-            return refuseText(problem, nameEdit);
-        s.DatabaseName = name;
-        s.DataPath = withSlash(folderEdit->text());
-        if (QFileInfo::exists(s.databaseFile()))
-            return refuse(11, nameEdit);
+    SQLiteAnswers a;
+    a.description = XDBDesc_A->text();
+    const bool migrate = rbUpgradeAccessToAccess->isChecked();
+    a.choice = rbNewDB_A->isChecked()       ? WizardChoice::New
+               : rbExistedDB_A->isChecked() ? WizardChoice::Existing
+               : migrate                    ? WizardChoice::Migrate
+                                            : WizardChoice::None;
+    a.newName = (migrate ? xNewDBName_A_2 : xNewDBName_A)->text();
+    a.folder = (migrate ? xDBPath_A_2 : xDBPath_A)->text();
+    a.existingFile = ExistedAccessDBName->text();
+    a.migrationFile = MigrationDBAccessName2->text();
+    a.migrationPassword = MigrationAccessAdminPassword2->text();
+    ConnectionWizardModel model(pConnString);
+    const WizardOutcome o = underWaitCursor([&] { return model.finishSQLite(a); });
+    return settle(o, model.settings(),
+                  {{WizardAnswer::Description, XDBDesc_A},
+                   {WizardAnswer::NewName, migrate ? xNewDBName_A_2 : xNewDBName_A},
+                   {WizardAnswer::NewFolder, migrate ? xDBPath_A_2 : xDBPath_A},
+                   {WizardAnswer::Existing, ExistedAccessDBName},
+                   {WizardAnswer::MigrationFile, MigrationDBAccessName2},
+                   {WizardAnswer::MigrationPassword, MigrationAccessAdminPassword2}});
+}
+
+bool TSelectNewConnectionForm::settle(
+    const WizardOutcome &outcome, const TRvConnectionSettings &chosen,
+    std::initializer_list<std::pair<WizardAnswer, QWidget *>> controls)
+{
+    if (outcome.ok()) {
+        if (!outcome.done.isEmpty())
+            ShowMsg(outcome.done);
+        pConnString = chosen;
         return true;
-    };
-    if (rbNewDB_A->isChecked()) {
-        if (!checkNew(xNewDBName_A, xDBPath_A))
-            return false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r = dbcreate::CreateAccessDatabase(newTarget(s));
-        QApplication::restoreOverrideCursor();
-        if (!r && !r.detail.isEmpty())
-            LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
-        if (!r)
-            return refuseText(r.message, xNewDBName_A);
-    } else if (rbExistedDB_A->isChecked()) {
-        const QString file = ExistedAccessDBName->text();
-        if (file.isEmpty())
-            return refuse(10, ExistedAccessDBName);
-        const QFileInfo info(file);
-        if (!info.isFile() || info.suffix() != QLatin1String("db"))
-            return refuse(13, ExistedAccessDBName);
-        if (!OpenJetDatabase(info.absoluteFilePath()))
-            return refuse(19, ExistedAccessDBName);
-        s.DatabaseName = info.completeBaseName();
-        s.DataPath = withSlash(info.absolutePath());
-    } else if (rbUpgradeAccessToAccess->isChecked()) {
-        if (!checkNew(xNewDBName_A_2, xDBPath_A_2))
-            return false;
-        const QString old = MigrationDBAccessName2->text();
-        if (old.isEmpty())
-            return refuse(20, MigrationDBAccessName2);
-        if (!QFileInfo(old).isFile())
-            return refuse(13, MigrationDBAccessName2);
-        if (!CheckLegacyAdminPassword(old, QString(), MigrationAccessAdminPassword2->text()))
-            return refuse(21, MigrationAccessAdminPassword2);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dbcreate::AdminResult r = dbcreate::MigrateAccessToAccess(old, newTarget(s));
-        QApplication::restoreOverrideCursor();
-        if (!r && !r.detail.isEmpty())
-            LogAdd(QStringLiteral("Connection wizard: ") + r.detail);
-        if (!r)
-            return refuseText(r.message, xNewDBName_A_2);
-        ShowMsg(r.message);
-    } else {
-        return false;
     }
-    pConnString = s;
-    return true;
+    if (!outcome.detail.isEmpty())
+        LogAdd(QStringLiteral("Connection wizard: ") + outcome.detail);
+    const WizardRefusal &r = *outcome.refusal;
+    // No option chosen: nothing to say.
+    if (r.message == 0 && r.text.isEmpty())
+        return false;
+    QWidget *control = nullptr;
+    for (const auto &[answer, widget] : controls)
+        if (answer == r.answer)
+            control = widget;
+    return r.message != 0 ? refuse(r.message, control) : refuseText(r.text, control);
 }
 
 std::optional<TRvConnectionSettings> ShowConnectionWizard(QWidget *parent)

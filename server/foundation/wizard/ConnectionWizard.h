@@ -8,11 +8,14 @@
 // 3 PostgreSQL database; 4 SQLite database. Every refusal is one error box with a message of the
 // form's table, the named control takes the focus and the wizard stays on its page.
 #include "server/foundation/datasource/DataSource.h"
+#include "server/foundation/wizard/ConnectionWizardModel.h"
 #include "server/foundation/wizard/ServerDiscovery.h"
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 
@@ -100,6 +103,10 @@ private:
     // The error box with message `id`; the control takes the focus. Always false.
     bool refuse(int id, QWidget *control);
     bool refuseText(const QString &text, QWidget *control);
+    // A finish's outcome: the chosen data source taken (a migration's report shown), or the
+    // refusal shown on the control of its answer.
+    bool settle(const WizardOutcome &outcome, const TRvConnectionSettings &chosen,
+                std::initializer_list<std::pair<WizardAnswer, QWidget *>> controls);
     PgLogin login() const;
     // A file or folder edit: typing is refused, Delete and Backspace empty it, Space browses.
     n47::Tk47EditButton *pathEdit(QWidget *parent, bool folder, const QString &filter);

@@ -28,11 +28,6 @@ public:
     n47::Tk47AdoConnection &Conn;
     bool Arabic = false;
     QString ErrorMsg;
-
-    QString text(const QString &arabic, const QString &english) const
-    {
-        return Arabic ? arabic : english;
-    }
 };
 
 class TExpVoucher : public TExchangeRoutineBase

@@ -1,71 +1,72 @@
 #include "server/services/ledgers/LedgerTexts.h"
 
+#include "platform/rpc/Session.h"
+
 namespace norvane::services::ledgers {
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString pick(bool arabic, const QString &a, const QString &e)
-{
-    return arabic ? a : e;
-}
-
 } // namespace
 
 QString negativeCashText(bool arabic)
 {
-    return pick(arabic, QStringLiteral("سيصبح رصيد الصندوق مكشوفاً ، لايمكن الاستمرار."),
-                QStringLiteral("Cash becomes negative amount. Can' T Continue this process."));
+    return rpc::Session::text(
+        arabic, QStringLiteral("سيصبح رصيد الصندوق مكشوفاً ، لايمكن الاستمرار."),
+        QStringLiteral("Cash becomes negative amount. Can' T Continue this process."));
 }
 
 QString periodText(bool arabic, const QString &tag)
 {
     return tag + CrLf
-           + pick(arabic, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
-                  QStringLiteral("You can igonre both year and month or specify both of them."));
+           + rpc::Session::text(
+               arabic, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
+               QStringLiteral("You can igonre both year and month or specify both of them."));
 }
 
 QString voucherNotFoundText(bool arabic, const QString &tag)
 {
     return tag + CrLf
-           + pick(arabic, QStringLiteral("بيانات السند غير صحيحة."),
-                  QStringLiteral("Incorrect voucher information."));
+           + rpc::Session::text(arabic, QStringLiteral("بيانات السند غير صحيحة."),
+                                QStringLiteral("Incorrect voucher information."));
 }
 
 QString stationCriteriaText(bool arabic, const QString &criteria)
 {
-    return pick(arabic, QStringLiteral("شرط نقطة البيع غير صحيح: %1"),
-                QStringLiteral("Incorrect point-of-sale criteria: %1"))
+    return rpc::Session::text(arabic, QStringLiteral("شرط نقطة البيع غير صحيح: %1"),
+                              QStringLiteral("Incorrect point-of-sale criteria: %1"))
         .arg(criteria);
 }
 
 QString accountTypeText(bool arabic, int type)
 {
-    return pick(arabic, QStringLiteral("نوع الحساب %1 غير معروف."),
-                QStringLiteral("Unknown account type %1."))
+    return rpc::Session::text(arabic, QStringLiteral("نوع الحساب %1 غير معروف."),
+                              QStringLiteral("Unknown account type %1."))
         .arg(type);
 }
 
 QString custodyVoucherNotFoundText(bool arabic, qint32 number)
 {
-    return pick(arabic, QStringLiteral("السند رقم (@) غير موجود."),
-                QStringLiteral("Voucher number (@) not found."))
+    return rpc::Session::text(arabic, QStringLiteral("السند رقم (@) غير موجود."),
+                              QStringLiteral("Voucher number (@) not found."))
         .replace(u'@', QString::number(number));
 }
 
 QString custodyNegativeText(bool arabic, bool laterDay)
 {
     if (laterDay) {
-        return pick(arabic,
-                    QStringLiteral("لا يمكن اتمام هذا الاجراء سيصبح رصيد الصندوق اقل من صفر"
-                                   " فى أحد الأيام المقبلة"),
-                    QStringLiteral("This procedure can not be completed. cash ledger will be"
-                                   " less than zero on one of the future days"));
+        return rpc::Session::text(
+            arabic,
+            QStringLiteral("لا يمكن اتمام هذا الاجراء سيصبح رصيد الصندوق اقل من صفر"
+                           " فى أحد الأيام المقبلة"),
+            QStringLiteral("This procedure can not be completed. cash ledger will be"
+                           " less than zero on one of the future days"));
     }
-    return pick(arabic, QStringLiteral("لا يمكن اتمام هذا الاجراء سيصبح رصيد الصندوق اقل من صفر"),
-                QStringLiteral("This procedure can not be completed. cash ledger will be less"
-                               " than zero"));
+    return rpc::Session::text(
+        arabic, QStringLiteral("لا يمكن اتمام هذا الاجراء سيصبح رصيد الصندوق اقل من صفر"),
+        QStringLiteral("This procedure can not be completed. cash ledger will be less"
+                       " than zero"));
 }
 
 } // namespace norvane::services::ledgers

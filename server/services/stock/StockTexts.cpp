@@ -1,13 +1,10 @@
 #include "server/services/stock/StockTexts.h"
 
+#include "platform/rpc/Session.h"
+
 namespace norvane::services::stock {
 
 namespace {
-
-QString pick(bool arabic, const QString &ar, const QString &en)
-{
-    return arabic ? ar : en;
-}
 
 // Replaces @1, @2 and @3 in one pass, so that a value holding "@2" stays as it is.
 QString fill(const QString &pattern, const QStringList &values)
@@ -37,36 +34,37 @@ QString refusal(const QString &tag, const QString &text)
 
 QString balanceText(bool arabic, const QString &code, const QString &name, Currency balance)
 {
-    const QString pattern =
-        pick(arabic, QStringLiteral("رصيد الصنف (@1 - @2 ) الحالى هو (@3) لا يسمح باتمام العملية"),
-             QStringLiteral("Balance of item (@1 - @2 ) is (@3) disallow operation to be "
-                            "completed. "));
+    const QString pattern = rpc::Session::text(
+        arabic, QStringLiteral("رصيد الصنف (@1 - @2 ) الحالى هو (@3) لا يسمح باتمام العملية"),
+        QStringLiteral("Balance of item (@1 - @2 ) is (@3) disallow operation to be "
+                       "completed. "));
     return fill(pattern, {code, name, balance.toString()});
 }
 
 QString outOfStockText(bool arabic)
 {
-    return pick(arabic, QStringLiteral("لايوجد رصيد للصنف."),
-                QStringLiteral("Out of stock for item."));
+    return rpc::Session::text(arabic, QStringLiteral("لايوجد رصيد للصنف."),
+                              QStringLiteral("Out of stock for item."));
 }
 
 QString reserveBalanceText(bool arabic, Currency balance)
 {
-    return pick(arabic, QStringLiteral("لايمكن اتمام هذه العملية رصيد الصنف الحالى: "),
-                QStringLiteral("Can't make this operation.Current item amount is : "))
+    return rpc::Session::text(
+               arabic, QStringLiteral("لايمكن اتمام هذه العملية رصيد الصنف الحالى: "),
+               QStringLiteral("Can't make this operation.Current item amount is : "))
            + balance.toString();
 }
 
 QString sheetPostedText(bool arabic)
 {
-    return pick(arabic, QStringLiteral("تم ترحيل الجرد من قبل."),
-                QStringLiteral("The stocktaking sheet is already posted."));
+    return rpc::Session::text(arabic, QStringLiteral("تم ترحيل الجرد من قبل."),
+                              QStringLiteral("The stocktaking sheet is already posted."));
 }
 
 QString notANumberText(bool arabic, const QString &value)
 {
-    return pick(arabic, QStringLiteral("'%1' ليس رقم مستودع صحيحاً"),
-                QStringLiteral("'%1' is not a valid integer value"))
+    return rpc::Session::text(arabic, QStringLiteral("'%1' ليس رقم مستودع صحيحاً"),
+                              QStringLiteral("'%1' is not a valid integer value"))
         .arg(value);
 }
 
