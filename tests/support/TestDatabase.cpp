@@ -35,19 +35,34 @@ Templates &templates()
     return t;
 }
 
+// Drops the PostgreSQL database over `admin`, opened on first use; a failure is reported, not
+// thrown (and the connection opened again for the next drop).
+void dropDatabase(std::unique_ptr<db::Connection> &admin, const QString &name)
+{
+    try {
+        if (!admin)
+            admin = db::Connection::open(postgresServerParams());
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
+                    + QStringLiteral(" WITH (FORCE)"));
+    } catch (const db::Error &e) {
+        admin.reset();
+        qWarning("Could not drop test database %s: %s", qPrintable(name), e.what());
+    }
+}
+
+// A new PostgreSQL database as a copy of the source. Throws Error.
+void copyDatabase(db::Connection &admin, const QString &name, const QString &source)
+{
+    admin.exec(QStringLiteral("CREATE DATABASE ") + name
+               + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source);
+}
+
 void dropPostgresTemplates()
 {
     Templates &t = templates();
-    if (t.postgres.isEmpty())
-        return;
-    try {
-        const auto admin = db::Connection::open(postgresServerParams());
-        for (const QString &name : std::as_const(t.postgres))
-            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
-                        + QStringLiteral(" WITH (FORCE)"));
-    } catch (const db::Error &e) {
-        qWarning("Could not drop the test database templates: %s", e.what());
-    }
+    std::unique_ptr<db::Connection> admin;
+    for (const QString &name : std::as_const(t.postgres))
+        dropDatabase(admin, name);
     t.postgres.clear();
 }
 
@@ -133,15 +148,7 @@ private:
                 name = m_queue.front();
                 m_queue.pop_front();
             }
-            try {
-                if (!admin)
-                    admin = db::Connection::open(postgresServerParams());
-                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
-                            + QStringLiteral(" WITH (FORCE)"));
-            } catch (const db::Error &e) {
-                admin.reset();
-                qWarning("Could not drop test database %s: %s", qPrintable(name), e.what());
-            }
+            dropDatabase(admin, name);
         }
     }
 
@@ -186,8 +193,7 @@ public:
         }
         if (name.isEmpty()) {
             name = newDatabaseName();
-            admin.exec(QStringLiteral("CREATE DATABASE ") + name
-                       + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source);
+            copyDatabase(admin, name, source);
         }
         if (!m_cleanupAdded) {
             qAddPostRoutine([] { spares().clear(); });
@@ -196,10 +202,8 @@ public:
         const QString next = newDatabaseName();
         m_spares[source] = {next, std::async(std::launch::async, [next, source] {
                                 try {
-                                    db::Connection::open(postgresServerParams())
-                                        ->exec(QStringLiteral("CREATE DATABASE ") + next
-                                               + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ")
-                                               + source);
+                                    copyDatabase(*db::Connection::open(postgresServerParams()),
+                                                 next, source);
                                     return QString();
                                 } catch (const db::Error &e) {
                                     return e.message();
@@ -213,16 +217,8 @@ public:
         std::lock_guard lock(m_mutex);
         std::unique_ptr<db::Connection> admin;
         for (auto &[source, spare] : m_spares) {
-            if (!spare.made.get().isEmpty())
-                continue;
-            try {
-                if (!admin)
-                    admin = db::Connection::open(postgresServerParams());
-                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + spare.name
-                            + QStringLiteral(" WITH (FORCE)"));
-            } catch (const db::Error &e) {
-                qWarning("Could not drop test database %s: %s", qPrintable(spare.name), e.what());
-            }
+            if (spare.made.get().isEmpty())
+                dropDatabase(admin, spare.name);
         }
         m_spares.clear();
     }
