@@ -1,5 +1,6 @@
 // norvane-client: the desktop client. The main window connects to the server, logs the user in
 // and opens every screen from its side menu.
+#include "client/customers/CustomerScreens.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/management/Management.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     // Screens and commands of the client's subsystems.
     norvane::management::registerManagement();
     norvane::stock::registerStockScreens();
+    norvane::customers::registerCustomerScreens();
     norvane::purchasing::registerPurchasingScreens();
 
     // The connection data module, the skin module, then the main window, whose timer starts

@@ -7,7 +7,7 @@
 // (client and in-process server threads), which a loaded machine disturbs less. PostgreSQL runs
 // when NORVANE_PG_* names a server.
 #include "bench/services/RawEngine.h"
-#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/StockTakingModel.h"

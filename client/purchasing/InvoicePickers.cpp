@@ -7,7 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoicePickerDialogs.h"
 #include "client/purchasing/VendorDateFilter.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -298,7 +298,7 @@ int PickVendorInvoice(const QString &criterion)
 {
     // Screen tests answer with a row holding "Trans_id".
     if (const auto scripted =
-            stock::ScriptedPick(QStringLiteral("FormVendorInvoice"), {criterion}))
+            frames::ScriptedPick(QStringLiteral("FormVendorInvoice"), {criterion}))
         return *scripted ? scripted->value().value(QStringLiteral("Trans_id")).toInt() : 0;
     if (isOpen(QStringLiteral("FormVendorInvoice")))
         return 0;

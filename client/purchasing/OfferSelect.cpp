@@ -3,7 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/VendorDateFilter.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
@@ -49,7 +49,7 @@ bool bringToFront(const QString &name)
 template <typename Dialog>
 int runPicker(const QString &name)
 {
-    if (auto scripted = stock::ScriptedPick(name, {}))
+    if (auto scripted = frames::ScriptedPick(name, {}))
         return scripted->has_value() ? (*scripted)->value(QStringLiteral("Trans_id")).toInt() : 0;
     if (bringToFront(name))
         return 0;

@@ -1,6 +1,6 @@
 #include "client/purchasing/OfferType.h"
 
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/purchasing/OfferCost.h"
 #include "client/purchasing/PurchaseDocRules.h"

@@ -1,7 +1,7 @@
 #include "client/purchasing/PurchaseInvoiceModel.h"
 
-#include "client/foundation/access/DocumentNumbers.h"
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/stations/DocumentNumbers.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/access/TreasuryHooks.h"

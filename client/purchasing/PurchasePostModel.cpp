@@ -1,6 +1,6 @@
 #include "client/purchasing/PurchasePostModel.h"
 
-#include "client/foundation/access/DocumentNumbers.h"
+#include "client/foundation/stations/DocumentNumbers.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"

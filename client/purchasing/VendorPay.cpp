@@ -5,9 +5,9 @@
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/stock/cards/CardBoxes.h"
-#include "client/stock/cards/CardLabels.h"
-#include "client/stock/cards/CardToolbar.h"
+#include "client/frames/card/CardBoxes.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/CardToolbar.h"
 #include "client/frames/document/DocScreen.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
@@ -27,12 +27,12 @@
 
 namespace norvane::purchasing {
 
-using stock::cards::Button;
-using stock::cards::runCardStep;
+using frames::card::Button;
+using frames::card::runCardStep;
 
-const stock::cards::CardLabels &TVendorPay::labels() const
+const frames::card::CardLabels &TVendorPay::labels() const
 {
-    return stock::cards::CardLabels::of(m_model.screenKey());
+    return frames::card::CardLabels::of(m_model.screenKey());
 }
 
 QWidget *TVendorPay::caption(QWidget *parent, const QString &key) const
@@ -64,11 +64,11 @@ TVendorPay::TVendorPay(VendorVoucher kind, int transId, QWidget *parent)
     band->setMinimumHeight(32);
     layout->addWidget(band);
     // Cancel answers Esc while a voucher is edited, Close while browsing.
-    m_buttons = stock::cards::buildCardToolbar(
+    m_buttons = frames::card::buildCardToolbar(
         this, layout,
         {Button::Close, Button::Cancel, Button::Save, Button::First, Button::Prior, Button::Next,
          Button::Last, Button::Add, Button::Del, Button::Print, Button::Goto, Button::Refresh},
-        stock::cards::Esc::CancelsFirst, &m_model.source());
+        frames::card::Esc::CancelsFirst, &m_model.source());
     button(int(Button::Del))->SetOnClick([this] {
         runCardStep([this] { m_model.deleteCurrent(); });
     });
@@ -387,7 +387,7 @@ void registerVoucherScreen(const QString &command, const QString &screenKey,
             // Refused: the box was shown.
         }
     });
-    const auto &labels = stock::cards::CardLabels::of(screenKey);
+    const auto &labels = frames::card::CardLabels::of(screenKey);
     access::RegisterScreen(screenKey, labels.english(QStringLiteral("title")),
                            labels.arabic(QStringLiteral("title")));
 }

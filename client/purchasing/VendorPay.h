@@ -30,7 +30,7 @@ namespace n52 {
 class Tk52MsgHolder;
 }
 
-namespace norvane::stock::cards {
+namespace norvane::frames::card {
 class CardLabels;
 }
 
@@ -65,7 +65,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    const stock::cards::CardLabels &labels() const;
+    const frames::card::CardLabels &labels() const;
     QWidget *caption(QWidget *parent, const QString &key) const;
     QWidget *buildBody();
     QWidget *buildChequePanel();

@@ -1,7 +1,7 @@
 #include "client/purchasing/VendorPayModel.h"
 
-#include "client/foundation/access/DocumentNumbers.h"
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/stations/DocumentNumbers.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/access/TreasuryHooks.h"
@@ -14,7 +14,7 @@
 #include "client/purchasing/InvoicePickers.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/VendorPayPosting.h"
-#include "client/stock/cards/MasterCardModel.h"
+#include "client/frames/card/MasterCardModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
@@ -647,7 +647,7 @@ bool VendorPayModel::findByVendorCode(const QString &typed)
     return findFirst(
         QStringLiteral("Vendors"),
         sql(QStringLiteral("VendorCodeLike"),
-            {{QStringLiteral("pattern"), stock::cards::MasterCardModel::likePattern(typed)}}),
+            {{QStringLiteral("pattern"), frames::card::MasterCardModel::likePattern(typed)}}),
         true);
 }
 
@@ -656,7 +656,7 @@ bool VendorPayModel::findByVendorName(const QString &typed)
     return findFirst(
         QStringLiteral("Vendors"),
         sql(QStringLiteral("VendorNameLike"),
-            {{QStringLiteral("pattern"), stock::cards::MasterCardModel::likePattern(typed)}}),
+            {{QStringLiteral("pattern"), frames::card::MasterCardModel::likePattern(typed)}}),
         true);
 }
 

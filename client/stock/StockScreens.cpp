@@ -1,8 +1,7 @@
 #include "client/stock/StockScreens.h"
 
-#include "client/foundation/access/PrintHooks.h"
-#include "client/stock/cards/MasterCards.h"
-#include "client/stock/customers/CustomerScreens.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/stock/cards/MasterLists.h"
 #include "client/stock/items/ItemEdit.h"
 #include "client/stock/labels/BarCodePrint.h"
 #include "client/stock/pickers/ListPickers.h"
@@ -29,7 +28,6 @@ void registerStockScreens()
     registerStockTaking();
     registerLineSerials();
     cards::registerMasterCards();
-    customers::registerCustomerScreens();
     items::registerItemScreens();
     labels::registerLabelScreens();
 }

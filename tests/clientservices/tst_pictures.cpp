@@ -2,7 +2,7 @@
 // download again when the local copy is gone, pictures kept in BLOB fields, camera pictures
 // stretched to the ini's box, uploads for a row not yet saved, documents with their progress,
 // and the logo and QR texts of reports.
-#include "client/foundation/access/ListImage.h"
+#include "client/foundation/pictures/ListImage.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/settings/SetupRecord.h"

@@ -1,9 +1,9 @@
 // This machine's point-of-sale station and the document numbers, through a real server on
 // both engines: the serial from a fixed machine-id file, finding, claiming and creating the
 // station, the next number of a type and the renumbering of a document.
-#include "client/foundation/access/DocumentNumbers.h"
+#include "client/foundation/stations/DocumentNumbers.h"
 #include "client/foundation/access/Hooks.h"
-#include "client/foundation/access/POSStation.h"
+#include "client/foundation/stations/POSStation.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/dataaccess/DataPathFixture.h"

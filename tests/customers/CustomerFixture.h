@@ -2,7 +2,7 @@
 // The customers on the stock screens' real server (tests/mastercards/CardFixture.h): today is
 // 2024-01-15, the cash customer 0 and the areas Riyadh (1) > Olaya (2) are stored, and a model
 // of the customer card is at hand.
-#include "client/stock/customers/CustEdit.h"
+#include "client/customers/CustEdit.h"
 #include "platform/core/Clock.h"
 #include "tests/mastercards/CardFixture.h"
 
@@ -20,10 +20,9 @@ struct CustomerSession : CardSession {
     }
 
     // The customer card's rules without a window, on a new customer.
-    std::unique_ptr<stock::cards::MasterCardModel> card()
+    std::unique_ptr<frames::card::MasterCardModel> card()
     {
-        auto m =
-            std::make_unique<stock::cards::MasterCardModel>(stock::customers::custEditScreen());
+        auto m = std::make_unique<frames::card::MasterCardModel>(customers::custEditScreen());
         if (!m->load(0))
             return nullptr;
         return m;
@@ -33,8 +32,9 @@ struct CustomerSession : CardSession {
     Currency debits(int custId) const
     {
         const db::Result r = server.db.connection().query(
-            QStringLiteral("SELECT COALESCE(SUM(Trans_debits), 0) FROM Cust_ledger WHERE Cust_id = ?"
-                           " AND Year_id = 2024 AND Month_id = 1"),
+            QStringLiteral(
+                "SELECT COALESCE(SUM(Trans_debits), 0) FROM Cust_ledger WHERE Cust_id = ?"
+                " AND Year_id = 2024 AND Month_id = 1"),
             {custId});
         return r.money(0, 0);
     }

@@ -1,8 +1,8 @@
 // The customer card's rules on a real server: numbering and codes, the refusals, the cash
 // customer, the in-use test and the deletion with its ledger rows, the find by name, and the
 // opening balance posted with the row in one transaction.
-#include "client/foundation/access/PrintHooks.h"
-#include "client/stock/cards/MasterCardModel.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/frames/card/MasterCardModel.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/customers/CustomerFixture.h"
 
@@ -15,13 +15,13 @@ using norvane::test::post;
 
 namespace {
 
-void set(stock::cards::MasterCardModel &card, const char *field, const QVariant &value)
+void set(frames::card::MasterCardModel &card, const char *field, const QVariant &value)
 {
     card.field(QString::fromLatin1(field))->setValue(value);
 }
 
 // A new customer with these names, code and number, saved; false when refused.
-bool addCustomer(stock::cards::MasterCardModel &card, int id, const QString &code,
+bool addCustomer(frames::card::MasterCardModel &card, int id, const QString &code,
                  const QString &name, const QString &nameE = QString())
 {
     if (card.dataSet().state() != DataSetState::Insert)

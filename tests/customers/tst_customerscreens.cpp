@@ -1,15 +1,16 @@
 // The customers' windows offscreen on a real server: the new-customer card that EditCustomer
 // shows (OK, F12, Esc, rights, a refused phone), the customer picker's "New" button, the
 // customer card's area picker, the areas tree, and screenshots in both languages.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/TreeFillers.h"
 #include "client/stock/StockScreens.h"
-#include "client/stock/cards/MasterCard.h"
-#include "client/stock/customers/AreaTree.h"
-#include "client/stock/customers/CustNew.h"
+#include "client/frames/card/MasterCard.h"
+#include "client/customers/AreaTree.h"
+#include "client/customers/CustomerScreens.h"
+#include "client/customers/CustNew.h"
 #include "client/stock/pickers/ListPickers.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/generations/controls/outline/TxOutline.h"
@@ -25,10 +26,10 @@
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
+using norvane::customers::EditCustomer;
+using norvane::customers::TAreaTree;
+using norvane::customers::TCustNew;
 using norvane::data::DataSetState;
-using norvane::stock::customers::EditCustomer;
-using norvane::stock::customers::TAreaTree;
-using norvane::stock::customers::TCustNew;
 
 namespace {
 
@@ -57,10 +58,10 @@ void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 }
 
 // Types a new customer's names into the dialog's card.
-stock::cards::MasterCardModel &fill(QWidget *w, const QString &name)
+frames::card::MasterCardModel &fill(QWidget *w, const QString &name)
 {
     auto *dialog = qobject_cast<TCustNew *>(w);
-    stock::cards::MasterCardModel &card = dialog->Card->model();
+    frames::card::MasterCardModel &card = dialog->Card->model();
     card.field(u"Cust_name"_s)->setAsString(name);
     card.field(u"Cust_nameE"_s)->setAsString(name);
     return card;
@@ -94,7 +95,11 @@ class tst_customerscreens : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { stock::registerStockScreens(); }
+    void initTestCase()
+    {
+        stock::registerStockScreens();
+        customers::registerCustomerScreens();
+    }
     void initTestCase_data() { test::addEngineRows(); }
     void editCustomer();
     void pickerNewAndAreaPicker();
@@ -127,7 +132,7 @@ void tst_customerscreens::editCustomer()
             fill(w, u"Unsaved"_s);
             auto *card = qobject_cast<TCustNew *>(w)->Card.data();
             QCOMPARE(card->model().dataSet().state(), DataSetState::Insert);
-            QVERIFY(!card->button(stock::cards::Button::Close));
+            QVERIFY(!card->button(frames::card::Button::Close));
             for (auto *label : card->findChildren<QLabel *>())
                 if (label->text() == u"Max. credits"_s)
                     creditsLabel = label->text();
@@ -213,11 +218,11 @@ void tst_customerscreens::pickerNewAndAreaPicker()
 
     // The card's area: Space in its box opens the area picker, which takes leaf areas only;
     // the chosen area puts the record into edit and shows its name.
-    auto *card = new stock::customers::TCustEdit(Currency::fromUnits(1));
+    auto *card = new customers::TCustEdit(Currency::fromUnits(1));
     card->show();
     QCoreApplication::processEvents();
     QCOMPARE(card->model().currentId(), 1);
-    stock::ScopedPickerAnswers answers;
+    frames::ScopedPickerAnswers answers;
     answers.push({{u"Area_id"_s, 2}});
     press(card->box(u"Area_id"_s), Qt::Key_Space);
     QCOMPARE(answers.calls().size(), 1);
@@ -347,7 +352,7 @@ void tst_customerscreens::areaTree()
     s.rights(u"Area_Tree"_s, false, true, true, true);
     tree->hide();
     tree->setObjectName(u"AreaTreeShown"_s);
-    QVERIFY(!stock::customers::openAreaTree());
+    QVERIFY(!customers::openAreaTree());
     QCOMPARE(s.prompts.boxTexts().size(), 2);
     tree->setObjectName(u"AreaTree"_s);
     tree->Tree->FullExpand();

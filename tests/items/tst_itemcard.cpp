@@ -7,7 +7,7 @@
 #include "client/stock/items/ItemCode.h"
 #include "client/stock/items/ItemCodeChange.h"
 #include "client/stock/items/ItemEditModel.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "tests/mastercards/CardFixture.h"
 
 #include <QImage>
@@ -372,7 +372,7 @@ void tst_itemcard::gridsAndDeletion()
     QVERIFY(card.findByCode(u"777"_s));
     QCOMPARE(card.currentCode(), u"K2"_s);
     {
-        stock::ScopedPickerAnswers answers;
+        frames::ScopedPickerAnswers answers;
         answers.push({{u"Item_id"_s, u"A1"_s}});
         QVERIFY(card.findByName());
         QCOMPARE(card.currentCode(), u"A1"_s);

@@ -6,7 +6,7 @@
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/stock/labels/BarCodePrint.h"
 #include "client/stock/labels/BarcodeOptionsModel.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/core/ProgramPaths.h"
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(m.isEmpty());
 
         // Space in the code column picks an item.
-        ScopedPickerAnswers picks;
+        frames::ScopedPickerAnswers picks;
         picks.push({{"Item_id", "AB-12X"}});
         QVERIFY(m.pickItem(0));
         QCOMPARE(m.rows().first(), (LabelRow{"AB-12X", "Widget", "", "0"}));

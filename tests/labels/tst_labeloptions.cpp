@@ -3,7 +3,7 @@
 // conversion errors and a template without an element object, a layout never stored, the
 // language's template file, the screen with its preview; screenshots.
 #include "client/foundation/access/Registries.h"
-#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/printing/ReportLoad.h"
 #include "client/stock/labels/BarCodePrint.h"
 #include "client/stock/labels/BarcodeOptions.h"
 #include "client/foundation/ui/ScreenOpener.h"

@@ -48,6 +48,20 @@ bool forbids(const LayerRule &rule, const QString &target, bool angled)
 
 } // namespace
 
+QStringList sourceFiles(const QString &root, const QStringList &folders)
+{
+    const QDir dir(root);
+    QStringList files;
+    for (const QString &folder : folders) {
+        QDirIterator it(dir.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << dir.relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
 const QStringList &qtWidgetsHeaders()
 {
     static const QStringList names =
@@ -70,17 +84,8 @@ QStringList checkIncludes(const QString &root, const QList<LayerRule> &rules)
                 tops << top;
         }
     }
-    QStringList files;
-    for (const QString &top : tops) {
-        QDirIterator it(dir.filePath(top), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << dir.relativeFilePath(it.next());
-    }
-    files.sort();
-
     QStringList offences;
-    for (const QString &path : files) {
+    for (const QString &path : sourceFiles(root, tops)) {
         QList<const LayerRule *> applying;
         for (const LayerRule &rule : rules) {
             if (underAny(path, rule.from) && !underAny(path, rule.except))

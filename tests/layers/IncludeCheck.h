@@ -24,8 +24,15 @@ inline const QString WidgetsHeaders = QStringLiteral("<Qt Widgets>");
 // The rules of this project.
 const QList<LayerRule> &layerRules();
 
+// The client's business areas from the bottom up ("exchange", "stock", ...): an area includes
+// and links only the areas before it, the frames and the foundations.
+const QStringList &clientAreas();
+
 // One offending line: "server/a/B.cpp:12: server -> client: client/x/Y.h".
 QStringList checkIncludes(const QString &root, const QList<LayerRule> &rules);
+
+// The C++ sources (.h, .cpp) under the folders, as paths from the root, sorted.
+QStringList sourceFiles(const QString &root, const QStringList &folders);
 
 // The names of the Qt Widgets headers ("QWidget", "qwidget.h"), read from the Qt installation.
 const QStringList &qtWidgetsHeaders();

@@ -60,37 +60,76 @@ const QStringList &widgetFolders()
     return folders;
 }
 
+// The client folders of the areas from `first` on ("client/stock/", ...).
+QStringList areaFolders(qsizetype first = 0)
+{
+    QStringList folders;
+    for (const QString &area : clientAreas().mid(first))
+        folders << QStringLiteral("client/") + area + QLatin1Char('/');
+    return folders;
+}
+
+// Each area above the next ones in the order: "stock -> a later area" forbids stock to
+// include customers, purchasing and every area after them.
+QList<LayerRule> areaRules()
+{
+    QList<LayerRule> rules;
+    for (qsizetype i = 0; i + 1 < clientAreas().size(); ++i)
+        rules.append({clientAreas().at(i) + QStringLiteral(" -> a later area"),
+                      areaFolders(i).mid(0, 1), areaFolders(i + 1)});
+    return rules;
+}
+
 } // namespace
+
+const QStringList &clientAreas()
+{
+    static const QStringList areas = {
+        QStringLiteral("exchange"),   QStringLiteral("stock"),    QStringLiteral("customers"),
+        QStringLiteral("purchasing"), QStringLiteral("reports"),  QStringLiteral("sales"),
+        QStringLiteral("pos"),        QStringLiteral("treasury"), QStringLiteral("custody"),
+    };
+    return areas;
+}
 
 const QList<LayerRule> &layerRules()
 {
-    static const QList<LayerRule> rules = {
-        {QStringLiteral("server -> client"),
-         {QStringLiteral("server/")},
-         {QStringLiteral("client/")}},
-        {QStringLiteral("platform -> library"),
-         {QStringLiteral("platform/")},
-         {QStringLiteral("library/")}},
-        {QStringLiteral("components -> generations"),
-         {QStringLiteral("library/components/")},
-         {QStringLiteral("library/generations/")}},
-        {QStringLiteral("common -> server or client"),
-         {QStringLiteral("common/")},
-         {QStringLiteral("server/"), QStringLiteral("client/")}},
-        // The shared routines read the settings record; the settings use none of them, so the
-        // two libraries link one way.
-        {QStringLiteral("settings -> shared"),
-         {QStringLiteral("common/settings/")},
-         {QStringLiteral("common/shared/")}},
-        // The prompt service (nv_prompt) has no widgets although it sits beside them.
-        {QStringLiteral("UI-free -> Widgets"),
-         uiFreeFolders(),
-         widgetFolders(),
-         // The windows of the services sit beside them in folders of their own.
-         {QStringLiteral("server/services/accounting/ui/"),
-          QStringLiteral("server/services/exchange/ui/")},
-         {QStringLiteral("platform/ui/Prompt.h"), QStringLiteral("platform/ui/PromptBlock.h")}},
-    };
+    static const QList<LayerRule> rules =
+        QList<LayerRule>{
+            {QStringLiteral("server -> client"),
+             {QStringLiteral("server/")},
+             {QStringLiteral("client/")}},
+            {QStringLiteral("platform -> library"),
+             {QStringLiteral("platform/")},
+             {QStringLiteral("library/")}},
+            {QStringLiteral("components -> generations"),
+             {QStringLiteral("library/components/")},
+             {QStringLiteral("library/generations/")}},
+            {QStringLiteral("common -> server or client"),
+             {QStringLiteral("common/")},
+             {QStringLiteral("server/"), QStringLiteral("client/")}},
+            // The shared routines read the settings record; the settings use none of them, so the
+            // two libraries link one way.
+            {QStringLiteral("settings -> shared"),
+             {QStringLiteral("common/settings/")},
+             {QStringLiteral("common/shared/")}},
+            // The prompt service (nv_prompt) has no widgets although it sits beside them.
+            {QStringLiteral("UI-free -> Widgets"),
+             uiFreeFolders(),
+             widgetFolders(),
+             // The windows of the services sit beside them in folders of their own.
+             {QStringLiteral("server/services/accounting/ui/"),
+              QStringLiteral("server/services/exchange/ui/")},
+             {QStringLiteral("platform/ui/Prompt.h"),
+              QStringLiteral("platform/ui/PromptBlock.h")}},
+            // The client's foundations sit below the frames and the areas; the frames below every
+            // area, which share code through them.
+            {QStringLiteral("client foundation -> frames or areas"),
+             {QStringLiteral("client/foundation/")},
+             QStringList{QStringLiteral("client/frames/")} + areaFolders()},
+            {QStringLiteral("frames -> areas"), {QStringLiteral("client/frames/")}, areaFolders()},
+        }
+        + areaRules();
     return rules;
 }
 

@@ -1,4 +1,5 @@
 // The layers of the tree: no include points the wrong way, and the checker finds one that does.
+#include "tests/layers/CodePatterns.h"
 #include "tests/layers/IncludeCheck.h"
 
 #include <QDir>
@@ -16,6 +17,9 @@ private slots:
     void plantedInclude_data();
     void plantedInclude();
     void realTreeKeepsItsLayers();
+    void plantedSideChannel_data();
+    void plantedSideChannel();
+    void screensUseNoSideChannel();
 };
 
 namespace {
@@ -79,6 +83,24 @@ void TestLayers::plantedInclude_data()
         << "platform/rpc/A.cpp" << QByteArray("#include <QString>") << "";
     QTest::newRow("server window includes Qt Widgets")
         << "server/foundation/tray/A.cpp" << QByteArray("#include <QDialog>") << "";
+    QTest::newRow("frames include an area")
+        << "client/frames/card/A.cpp" << QByteArray("#include \"client/stock/B.h\"")
+        << "frames -> areas";
+    QTest::newRow("frames include the foundations")
+        << "client/frames/card/A.cpp" << QByteArray("#include \"client/foundation/B.h\"") << "";
+    QTest::newRow("foundation includes a frame")
+        << "client/foundation/x/A.cpp" << QByteArray("#include \"client/frames/card/B.h\"")
+        << "client foundation -> frames or areas";
+    QTest::newRow("area includes a frame")
+        << "client/stock/x/A.cpp" << QByteArray("#include \"client/frames/card/B.h\"") << "";
+    QTest::newRow("area includes an earlier area")
+        << "client/purchasing/A.cpp" << QByteArray("#include \"client/stock/B.h\"") << "";
+    QTest::newRow("area includes a later area")
+        << "client/stock/x/A.cpp" << QByteArray("#include \"client/purchasing/B.h\"")
+        << "stock -> a later area";
+    QTest::newRow("area includes a later area not yet built")
+        << "client/customers/A.h" << QByteArray("#include \"client/sales/B.h\"")
+        << "customers -> a later area";
     QTest::newRow("commented include")
         << "server/foundation/x/A.cpp" << QByteArray("// #include \"client/foundation/B.h\"")
         << "";
@@ -96,8 +118,10 @@ void TestLayers::plantedInclude()
     writeFile(root, file, "#pragma once\n#include <QObject>\n" + include + "\nint x;\n");
     // The included files exist, as in a real tree.
     for (const char *path :
-         {"client/foundation/B.h", "common/shared/B.h", "common/settings/B.h", "platform/ui/B.h",
-          "library/components/core/B.h", "platform/db/B.h", "server/foundation/utils/B.h"})
+         {"client/foundation/B.h", "client/stock/B.h", "client/purchasing/B.h",
+          "client/frames/card/B.h", "client/sales/B.h", "common/shared/B.h", "common/settings/B.h",
+          "platform/ui/B.h", "library/components/core/B.h", "platform/db/B.h",
+          "server/foundation/utils/B.h"})
         writeFile(root, QString::fromLatin1(path), "#pragma once\n");
 
     const QStringList found = checkIncludes(tree.path(), layerRules());
@@ -116,6 +140,84 @@ void TestLayers::realTreeKeepsItsLayers()
     QVERIFY(QFileInfo::exists(source + QStringLiteral("/server/main.cpp")));
     const QStringList found = checkIncludes(source, layerRules());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestLayers::plantedSideChannel_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("offence"); // the pattern matched, empty when the line is allowed
+
+    const QString cast = QStringLiteral("cast of a frame object");
+    const QString child = QStringLiteral("screen state found as a child");
+    const QString wrapped = QStringLiteral("frame's data-set handler wrapped");
+    QTest::newRow("posting policy cast back")
+        << QByteArray("    return *static_cast<PurchasePosting &>(doc.posting()).rules;") << cast;
+    QTest::newRow("rules pointer cast")
+        << QByteArray("auto *r = static_cast<InvoiceRules *>(p);") << cast;
+    QTest::newRow("back-pointer helper")
+        << QByteArray("    t.refuse = [](DocModel &doc) { rulesOf(doc).refuse(); };") << cast;
+    QTest::newRow("other cast") << QByteArray("const int n = static_cast<int>(size);") << "";
+    QTest::newRow("state object as a child")
+        << QByteArray("if (auto *s = doc.findChild<StockAdjustState *>(QString()))") << child;
+    QTest::newRow("data set as a child")
+        << QByteArray("auto *q4 = doc.findChild<data::DataSet *>(name);") << child;
+    QTest::newRow("widget as a child")
+        << QByteArray("findChild<QWidget *>(QStringLiteral(\"cmbVendor_id\"))") << "";
+    QTest::newRow("kit widget as a child")
+        << QByteArray("if (auto *bar = findChild<n47::Tk47Label *>(name))") << "";
+    QTest::newRow("handler kept to be wrapped")
+        << QByteArray("    m_frameHeaderEdit = h.beforeEdit;") << wrapped;
+    QTest::newRow("handler kept in a local")
+        << QByteArray("    auto frameDeleted = doc.db2.afterDelete;") << wrapped;
+    QTest::newRow("handler set by its owner")
+        << QByteArray("    h.beforeEdit = [this](data::DataSet &ds) { headerEdit(ds); };") << "";
+    QTest::newRow("commented") << QByteArray("    // m_frameHeaderEdit = h.beforeEdit;") << "";
+}
+
+void TestLayers::plantedSideChannel()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, offence);
+
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QDir root(tree.path());
+    writeFile(root, QStringLiteral("client/area/A.cpp"), "#include \"A.h\"\n" + line + '\n');
+    const QStringList found =
+        checkPatterns(tree.path(), QStringLiteral("client"), screenSideChannels());
+    if (offence.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().startsWith(QStringLiteral("client/area/A.cpp:2: ") + offence
+                                      + QStringLiteral(": ")),
+             qPrintable(found.first()));
+}
+
+void TestLayers::screensUseNoSideChannel()
+{
+    // The screens that still reach the document frame so; each moves to its rules object.
+    // Remove a file here when it no longer offends; the check runs in full once none is left.
+    static const QStringList knownOffenders = {
+        QStringLiteral("client/purchasing/PurchaseInvoiceModel.cpp"),
+        QStringLiteral("client/purchasing/PurchaseRejectModel.cpp"),
+        QStringLiteral("client/stock/stocktaking/StockTakingModel.cpp"),
+        QStringLiteral("client/stock/vouchers/StockAdjust.cpp"),
+        QStringLiteral("client/stock/vouchers/StockTransfer.cpp"),
+    };
+    const QString source = qEnvironmentVariable("NORVANE_SOURCE_DIR");
+    QVERIFY(QFileInfo::exists(source + QStringLiteral("/client/main.cpp")));
+    const QStringList found =
+        checkPatterns(source, QStringLiteral("client"), screenSideChannels());
+    QStringList unknown;
+    for (const QString &offence : found) {
+        if (!knownOffenders.contains(offence.section(u':', 0, 0)))
+            unknown << offence;
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
+    if (!found.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("known offenders left:\n") + found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

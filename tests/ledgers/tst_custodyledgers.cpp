@@ -1,7 +1,7 @@
 // The employee custody cash ledgers of the administration class through a real server, on both
 // engines and over TCP and HTTP: the two monthly ledgers and the employee's balance, the box
 // check over later days, deleting custody vouchers whole or not at all, and the custody sums.
-#include "tests/ledgers/CustodyFixture.h"
+#include "tests/ledgers/CustodyLedgerFixture.h"
 
 #include "library/components/core/ProgramPaths.h"
 
@@ -30,7 +30,7 @@ private slots:
     {
         QFETCH(bool, http);
         NV_CUSTODY_SERVER(server);
-        Custody c = server.custody(http);
+        CustodyLedger c = server.custody(http);
         QVERIFY(c.cash(20240305, {}, units(200)));
         QVERIFY(c.employee(12, 20240305, {}, units(200)));
         const QStringList march{"202403 s:0/0 t:0/200 e:0/200"};
@@ -99,7 +99,7 @@ private slots:
         server.insert({0, 2, 20240302, 13, 0, 500, 0, 8});
         server.insert({0, 3, 20240302, 13, 0, 900, 1, 7});    // a cheque
         server.insert({0, 4, 20240302, 13, 0, 999, 0, 7, 1}); // deleted
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         QCOMPARE(c.validate(user, newDate, newValue, oldDate, oldValue, type), ok);
         // Only a refusal that asks for it leaves its text.
         QCOMPARE(c.error(), QString());
@@ -124,7 +124,7 @@ private slots:
         NV_CUSTODY_SERVER(server);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
         server.insert({1, 1, outlayDate, 12, 50, 0, 0, 7});
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         QCOMPARE(c.validate(7, 20240310, 100, 20240301, 100, 0, true), ok);
         QCOMPARE(c.error(), ok ? QString() : Future);
     }
@@ -135,7 +135,7 @@ private slots:
         NV_CUSTODY_SERVER(server);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
         server.insert({1, 1, 20240302, 12, 50, 0, 0, 7});
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         QVERIFY(!c.validate(7, 20240310, 150, 20240302, 50, 1, true));
         QCOMPARE(c.error(), Future);
         QVERIFY(c.validate(7, 20240310, 100, 20240302, 50, 1, true));
@@ -146,7 +146,7 @@ private slots:
     {
         QFETCH(bool, http);
         NV_CUSTODY_SERVER(server);
-        Custody c = server.custody(http);
+        CustodyLedger c = server.custody(http);
         server.save(c, {0, 1, 20240301, 12, 0, 100, 0, 7});
         server.save(c, {1, 1, 20240305, 12, 30, 0, 0, 7});
         server.save(c, {1, 2, 20240403, 13, 60, 0, 0, 7});
@@ -190,7 +190,7 @@ private slots:
     void deletionRefusesOtherTypes()
     {
         NV_CUSTODY_SERVER(server);
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         server.insert({9, 1, 20240301, 0, 10, 0, 1, 7});
         server.insert({5, 1, 20240301, 12, 0, 10, 0, 7});
         QVERIFY(!c.remove(9, 1));
@@ -214,7 +214,7 @@ private slots:
         server.insert({0, 3, 20240302, 13, 0, 40, 0, 8});
         server.insert({10, 1, 20240303, 0, 20, 0, 2, 8});
         server.insert({0, 4, 20240302, 13, 0, 999, 0, 7, 1});
-        Custody c = server.custody(http);
+        CustodyLedger c = server.custody(http);
         const int d = 20240305;
         QCOMPARE(c.money("CashAmount", {7, d}), units(70));
         QCOMPARE(c.money("CashAmount", {0, d}), units(110));
@@ -257,7 +257,7 @@ private slots:
     {
         NV_CUSTODY_SERVER(server);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         QCOMPARE(c.call("CurrentCashAmount", {20240301}).at(0).toCurrency(), units(100));
         server.db.connection().exec(QStringLiteral("DROP TABLE cVouchers"));
         const QList<rpc::Value> r = c.call("CurrentCashAmount", {20240301});

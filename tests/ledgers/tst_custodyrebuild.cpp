@@ -2,7 +2,7 @@
 // through a real server on both engines: the rebuilt ledgers equal posting each voucher once,
 // one employee alone, the progress of the repair, its filters and numbering, and that no text
 // a user sent can become a voucher.
-#include "tests/ledgers/CustodyFixture.h"
+#include "tests/ledgers/CustodyLedgerFixture.h"
 
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/dates/IntDates.h"
@@ -29,7 +29,7 @@ void writeLog(const QStringList &lines)
 }
 
 // "type/id date employee debits/credits pay bill" of every voucher, in key order.
-QStringList vouchers(const CustodyServer &server)
+QStringList vouchers(const CustodyLedgerServer &server)
 {
     const db::Result r = server.db.connection().query(QStringLiteral(
         "SELECT Voucher_type, Voucher_id, Voucher_date, Cust_id, Debits, Credits, Pay_method,"
@@ -76,7 +76,7 @@ private slots:
     {
         QFETCH(bool, http);
         NV_CUSTODY_SERVER(server);
-        Custody c = server.custody(http);
+        CustodyLedger c = server.custody(http);
         QRandomGenerator random(30);
         QList<CVoucher> saved;
         for (int id = 1; id <= 40; ++id) {
@@ -153,7 +153,7 @@ private slots:
     void failedRebuildChangesNothing()
     {
         NV_CUSTODY_SERVER(server);
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         server.save(c, {0, 1, 20240301, 12, 0, 100, 0, 7});
         server.db.connection().exec(QStringLiteral("UPDATE cCust_ledger SET Start_debits = 7"));
         const QStringList before = server.rows("cCust_ledger");
@@ -173,14 +173,14 @@ private slots:
     void maintenanceNeedsAdministrator()
     {
         NV_CUSTODY_SERVER(server);
-        Custody admin = server.custody();
+        CustodyLedger admin = server.custody();
         server.save(admin, {0, 1, 20240301, 12, 0, 100, 0, 7});
         server.db.connection().exec(QStringLiteral("UPDATE cCash_ledger SET Start_debits = 7"));
         server.db.connection().exec(QStringLiteral("UPDATE cCust_ledger SET Start_debits = 7"));
         writeLog({QStringLiteral("20240310:900: DoUpdateCustLedger(12,01-03-2024,0,50)")});
         const QStringList before = server.state();
         const QStringList stored = vouchers(server);
-        Custody clerk(server.asClerk());
+        CustodyLedger clerk(server.asClerk());
         clerk.call("RecalcCashLedger", {1});
         QCOMPARE(clerk.error(), QStringLiteral("You do not have the right to do this"));
         clerk.call("RecalcCustLedger", {1});
@@ -195,7 +195,7 @@ private slots:
     {
         QFETCH(bool, http);
         NV_CUSTODY_SERVER(server);
-        Custody c = server.custody(http);
+        CustodyLedger c = server.custody(http);
         server.insert({0, 7, 20240101, 13, 0, 10, 0, 7});
         server.insert({1, 9, 20240101, 13, 10, 0, 0, 7});
         const QString forged = QStringLiteral("DoUpdateCustLedger(12,05-03-2024,0,150)");
@@ -273,7 +273,7 @@ private slots:
         NV_CUSTODY_SERVER(server);
         server.insert({0, 1, 20240101, 13, 0, 75, 0, 7});
         server.db.connection().exec(QStringLiteral("UPDATE cVouchers SET Bill_id = 0"));
-        Custody c = server.custody();
+        CustodyLedger c = server.custody();
         writeLog({QStringLiteral("20240310:900: DoUpdateCustLedger(12,01-03-2024,0,50)"),
                   QStringLiteral("20240310:900: DoUpdateCustLedger(13,02-03-2024,30,0)"),
                   QStringLiteral("20240310:900: DoUpdateCustLedger(12,03-03-2024,0,75)"),

@@ -1,7 +1,8 @@
 #pragma once
 // A master list on the stock screens' real server (tests/stockscreens): the proxies logged in as
 // Admin, every box recorded, English texts.
-#include "client/stock/cards/MasterCardModel.h"
+#include "client/frames/card/MasterCardModel.h"
+#include "client/stock/cards/MasterLists.h"
 #include "library/components/core/Exceptions.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
@@ -14,10 +15,10 @@ struct CardSession {
     }
 
     // A model of the screen with that command name.
-    std::unique_ptr<stock::cards::MasterCardModel> model(const char *command)
+    std::unique_ptr<frames::card::MasterCardModel> model(const char *command)
     {
         const auto *screen = stock::cards::findMasterScreen(QString::fromLatin1(command));
-        return std::make_unique<stock::cards::MasterCardModel>(*screen);
+        return std::make_unique<frames::card::MasterCardModel>(*screen);
     }
 
     // Gives Admin these rights on the screen key and reads the rights again.

@@ -1,9 +1,10 @@
 // The rules of the master lists on a real server, on both engines: numbering, duplicates,
 // in-use locks, deletion with its clean-up, finds and rights.
-#include "client/stock/cards/CardBoxes.h"
-#include "client/stock/cards/CardLabels.h"
-#include "client/stock/cards/MasterCardModel.h"
-#include "client/stock/cards/MasterRules.h"
+#include "client/frames/card/CardBoxes.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/MasterCardModel.h"
+#include "client/frames/card/MasterRules.h"
+#include "client/stock/cards/MasterLists.h"
 #include "tests/mastercards/CardFixture.h"
 
 #include <QtTest>
@@ -11,7 +12,7 @@
 using namespace norvane;
 using namespace Qt::StringLiterals;
 using norvane::data::DataSet;
-using norvane::stock::cards::MasterCardModel;
+using norvane::frames::card::MasterCardModel;
 using test::post;
 using test::scalar;
 
@@ -66,6 +67,7 @@ private slots:
 // for in its texts, and its labels.
 void tst_mastercards::everyScreenHasItsTexts()
 {
+    using namespace frames::card;
     using namespace stock::cards;
     for (const MasterScreen &screen : masterScreens()) {
         const auto &texts = clientui::ScreenTexts::of(screen.texts);

@@ -1,8 +1,9 @@
 // The master cards as windows, offscreen on a real server: the keys the toolbar order decides,
 // the openers' rights, the key filters, the linked check boxes, and screenshots of every
 // screen in both languages.
-#include "client/stock/cards/MasterCard.h"
-#include "client/stock/cards/MasterCards.h"
+#include "client/frames/card/CardOpener.h"
+#include "client/frames/card/MasterCard.h"
+#include "client/stock/cards/MasterLists.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/msgholder/Tk52MsgHolder.h"
@@ -15,8 +16,8 @@
 using namespace norvane;
 using namespace Qt::StringLiterals;
 using norvane::data::DataSetState;
+using norvane::frames::card::MasterCard;
 using norvane::stock::cards::findMasterScreen;
-using norvane::stock::cards::MasterCard;
 
 namespace {
 
@@ -112,20 +113,20 @@ void tst_mastercardscreens::openerRights()
     NV_CARD_SESSION(server, s);
     const auto &costs = *findMasterScreen(QStringLiteral("LowItemCost"));
     s.rights(costs.key, true, true, false, true);
-    QVERIFY(!stock::cards::openMasterCard(costs));
+    QVERIFY(!frames::card::openMasterCard(costs));
     QCOMPARE(s.prompts.boxTexts(), QStringList{"You do not have permission to do this task"});
 
     // The agents' opener asks the Open right too.
     const auto &agents = *findMasterScreen(QStringLiteral("CommEdit"));
     s.rights(agents.key, false, true, true, true);
-    QVERIFY(!stock::cards::openMasterCard(agents));
+    QVERIFY(!frames::card::openMasterCard(agents));
     QCOMPARE(s.prompts.boxTexts().size(), 2);
 
     // A second opening brings the open card to the front.
     s.rights(agents.key, true, true, true, true);
-    QPointer<MasterCard> first = stock::cards::openMasterCard(agents);
+    QPointer<MasterCard> first = frames::card::openMasterCard(agents);
     QVERIFY(first);
-    QCOMPARE(stock::cards::openMasterCard(agents), first.data());
+    QCOMPARE(frames::card::openMasterCard(agents), first.data());
     delete first;
 }
 

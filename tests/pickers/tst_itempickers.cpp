@@ -3,7 +3,7 @@
 #include "PickerFixture.h"
 
 #include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/generations/controls/outline/TxOutline.h"
@@ -562,7 +562,7 @@ private slots:
     void scriptedAnswers()
     {
         NV_SHARED_PICKER_SERVER(m_servers, s);
-        stock::ScopedPickerAnswers answers;
+        frames::ScopedPickerAnswers answers;
         answers.push({{"Item_id", "Z9"}});
         answers.pushCancel();
         answers.push({{"Batch_id", 4}, {"Exp_date", 20250101}, {"Price", 7}, {"Stock", 3}});

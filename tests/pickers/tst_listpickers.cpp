@@ -4,7 +4,7 @@
 
 #include "client/foundation/access/Hooks.h"
 #include "client/stock/pickers/ListPickers.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "server/foundation/startup/TDM.h"
 #include "server/services/accounting/AccountingLink.h"
@@ -472,7 +472,7 @@ private slots:
 
     void scriptedAnswers()
     {
-        stock::ScopedPickerAnswers answers;
+        frames::ScopedPickerAnswers answers;
         answers.push({{"Vendor_id", 7}});
         answers.pushCancel();
         answers.push({{"Cust_id", 12}});

@@ -10,7 +10,7 @@
 #include "client/purchasing/OfferSelect.h"
 #include "client/purchasing/OfferType.h"
 #include "client/frames/document/DocModel.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "platform/data/DataSet.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
@@ -187,7 +187,7 @@ private slots:
                            " 0), (2, 1, 2, 'EF-56Z', 6, 1, 1, 0)"));
         prompts.clear();
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Trans_id"), 1}});
             QVERIFY2(importRequestLines(doc), qPrintable(prompts.texts().join(u'|')));
         }
@@ -203,7 +203,7 @@ private slots:
         // A second import is refused.
         prompts.clear();
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Trans_id"), 1}});
             QVERIFY(!importRequestLines(doc));
             QCOMPARE(picks.pending(), 1);
@@ -276,7 +276,7 @@ private slots:
         prompts.clear();
         prompts.answerYes = true;
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 3}});
             QVERIFY(!createOrders(doc));
         }
@@ -287,7 +287,7 @@ private slots:
         // Cancelling the question writes nothing either.
         prompts.answerYes = false;
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 3}});
             QVERIFY(!createOrders(doc));
         }
@@ -296,7 +296,7 @@ private slots:
         prompts.clear();
         prompts.answerYes = true;
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 3}});
             QVERIFY2(createOrders(doc), qPrintable(prompts.texts().join(u'|')));
         }
@@ -378,14 +378,14 @@ private slots:
         QVERIFY(!test::saveScreenshots(&screen, QStringLiteral("PurchaseOfferPosttoOrder"))
                      .contains(QString()));
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.pushCancel();
             QCOMPARE(screen.post(), 0);
         }
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a")), 2);
         prompts.clear();
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 1}});
             QCOMPARE(screen.post(), 12);
         }

@@ -1,7 +1,7 @@
 // Purchase orders and price requests on the document frame, driven through their models on a
 // real server on both engines, with scripted prompts and pickers; and the order, request, offer
 // and collection windows rendered in both languages.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/purchasing/OfferCollect.h"
 #include "client/purchasing/OfferEdit.h"
 #include "client/purchasing/PriceRequest.h"
@@ -12,7 +12,7 @@
 #include "client/purchasing/PurchaseOrderType.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(printed, 0);
         vendors.open(true);
         {
-            stock::ScopedPickerAnswers picks;
+            frames::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Vendor_id"), 3}});
             vendors.pickVendor();
             QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectVendor"));
@@ -402,7 +402,7 @@ private slots:
         server.db.connection().exec(header);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        stock::ScopedPickerAnswers picks;
+        frames::ScopedPickerAnswers picks;
         QPointer<stock::DocScreen> window;
         if (screen == 0)
             window = TPurchaseOrder::CreateForm(1);
@@ -466,7 +466,7 @@ private slots:
                            " Posted) VALUES (1, 1, 20240301, 0, 0)"));
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        stock::ScopedPickerAnswers picks;
+        frames::ScopedPickerAnswers picks;
         QPointer<TPurchaseOrderPriceRequest> window = TPurchaseOrderPriceRequest::CreateForm(1);
         const auto closeWindow = qScopeGuard([&window] {
             if (window)

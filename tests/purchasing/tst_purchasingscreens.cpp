@@ -7,7 +7,7 @@
 #include "client/purchasing/PurchasePostScreen.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/purchasing/VendorDateFilter.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -142,7 +142,7 @@ void tst_purchasingscreens::keysOfThePostponedList()
     // Choosing a vendor (Space in the code box opens the picker) narrows the list; Delete in
     // the code box widens it again; a cancelled picker changes nothing.
     {
-        stock::ScopedPickerAnswers answers;
+        frames::ScopedPickerAnswers answers;
         answers.push({{QStringLiteral("Vendor_id"), 4}});
         answers.pushCancel();
         QTest::keyClick(screen->Filter->VendorCode, Qt::Key_Space);

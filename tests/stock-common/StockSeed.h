@@ -162,6 +162,20 @@ inline void receive29(StockScreenServer &server)
     QCOMPARE(server.stockRow(1, VoucherItem), moneys({29, 0}));
 }
 
+// The start of the issue and transfer walks, in this order: the voucher samples, the day fixed
+// at 2024-01-15 09:00, Admin's session, and 29 pieces of AB-12X received into store 1.
+struct VoucherDay {
+    explicit VoucherDay(StockScreenServer &server)
+        : today((seedVoucherSamples(server), QDateTime(QDate(2024, 1, 15), QTime(9, 0)))),
+          session(server.adminSession())
+    {
+        receive29(server);
+    }
+
+    clock::FixedClock today;
+    std::unique_ptr<StockSession> session;
+};
+
 // The stocktaking and adjustment samples: the fixture's, then 103 pieces of AB-12X received
 // into store 1 at a cost of 4.5 (its prices go to the item's unit).
 inline void seedReceived(StockScreenServer &server)

@@ -2,12 +2,11 @@
 // current values post the edited line, the loaded values take the old posting back.
 #include "tests/stock/StockFixture.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/rpc/ServerCore.h"
-#include "server/foundation/container/SessionConnection.h"
 #include "server/services/stock/ItemLedger.h"
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/StockPostings.h"
+#include "tests/support/EditedLine.h"
+#include "tests/support/InProcessSession.h"
 
 using namespace norvane;
 using namespace norvane::test;
@@ -15,39 +14,24 @@ using namespace norvane::test;
 namespace {
 
 // A line loaded as store 1, A1, dated 2024-02-10, then edited to store 2, A, dated 2024-03-05.
-struct EditedLine {
-    EditedLine()
-    {
-        for (const auto &[type, name] : std::initializer_list<std::pair<data::FieldType, QString>>{
-                 {data::FieldType::Int16, "Store_id"},
-                 {data::FieldType::String, "Item_id"},
-                 {data::FieldType::Int32, "Batch_id"},
-                 {data::FieldType::Int32, "Exp_date"},
-                 {data::FieldType::Int16, "Unit_id"},
-                 {data::FieldType::Date, "Trans_date"}})
-            lines.addField(type, name, type == data::FieldType::String ? 15 : 0);
-        lines.createDataSet();
-        lines.append();
-        set(1, "A1", 20240210);
-        lines.post();
-        lines.mergeChangeLog();
-        lines.edit();
-        set(2, "A", 20240305);
-        lines.post();
-    }
-    void set(int store, const QString &item, int date)
-    {
-        f("Store_id").setAsInteger(store);
-        f("Item_id").setValue(item);
-        f("Batch_id").setAsInteger(0);
-        f("Exp_date").setAsInteger(0);
-        f("Unit_id").setAsInteger(1);
-        f("Trans_date").setAsInteger(date);
-    }
-    data::Field &f(const char *name) { return *lines.fieldByName(QString::fromLatin1(name)); }
-
-    data::DataSet lines;
-};
+EditedLine editedLine()
+{
+    return EditedLine({{data::FieldType::Int16, "Store_id"},
+                       {data::FieldType::String, "Item_id"},
+                       {data::FieldType::Int32, "Batch_id"},
+                       {data::FieldType::Int32, "Exp_date"},
+                       {data::FieldType::Int16, "Unit_id"},
+                       {data::FieldType::Date, "Trans_date"}},
+                      15, [](EditedLine &line, bool edited) {
+                          line.f("Store_id").setAsInteger(edited ? 2 : 1);
+                          line.f("Item_id").setValue(edited ? QStringLiteral("A")
+                                                            : QStringLiteral("A1"));
+                          line.f("Batch_id").setAsInteger(0);
+                          line.f("Exp_date").setAsInteger(0);
+                          line.f("Unit_id").setAsInteger(1);
+                          line.f("Trans_date").setAsInteger(edited ? 20240305 : 20240210);
+                      });
+}
 
 } // namespace
 
@@ -62,19 +46,10 @@ private slots:
         n47::SetProgramHome(db.home().path());
         schema::createSchema(db.connection());
         addStockItems(db.connection());
-        rpc::Registry registry;
-        rpc::ServerCore core(registry, {});
-        const db::ConnectParams params = db.params();
-        core.databaseFactory = [params](rpc::Session &) {
-            auto conn = std::make_unique<n47::Tk47AdoConnection>();
-            conn->SetConnectParams(params);
-            conn->Open();
-            return std::make_unique<SessionConnection>(std::move(conn));
-        };
-        rpc::Session session(core, QStringLiteral("s"), rpc::Transport::Tcp);
-        TTStock stock(session);
-        EditedLine line;
-        const auto writing = [&](auto &&call) { return session.runWriting(call); };
+        InProcessSession server(db);
+        TTStock stock(*server.session);
+        EditedLine line = editedLine();
+        const auto writing = [&](auto &&call) { return server.writing(call); };
         const Currency one = units(1);
 
         // Receipts under the loaded key and the edited key.

@@ -1,6 +1,6 @@
 // The groundwork of the stock screens without a server: the print entry points and commands, the
 // screen opener, the prompt block of the document transaction, and the screenshot helper.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ClientUtilities.h"

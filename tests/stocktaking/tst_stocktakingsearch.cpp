@@ -4,7 +4,7 @@
 // the Arabic name, the XLSX read back with openpyxl, and the panel in both languages.
 #include "client/stock/stocktaking/StockTaking.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "tests/stock-common/StockSeed.h"
 
 #include "library/components/core/BiDi.h"
@@ -273,7 +273,7 @@ private slots:
         screen->resize(1100, 600);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        ScopedPickerAnswers picks;
+        frames::ScopedPickerAnswers picks;
         picks.push({{"Vendor_id", 1}});
         picks.push({{"Vendor_id", 2}});
         screen->B4->click();

@@ -2,7 +2,7 @@
 // the ledger, the stock service's refusals that leave nothing behind, the mirrored order of an
 // item change, the current quantity, header changes, deletion, the Require rights, batches
 // taken from stock rows in the window, and screenshots.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -51,10 +51,7 @@ private slots:
     void issueVoucher()
     {
         NV_STOCK_SCREEN_SERVER(server);
-        seedVoucherSamples(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
-        receive29(server);
+        VoucherDay day(server);
         PromptRecorder prompts;
 
         DocModel doc(StockOutType(), 0);
@@ -156,10 +153,7 @@ private slots:
     void lineEditReadsStoredLine()
     {
         NV_STOCK_SCREEN_SERVER(server);
-        seedVoucherSamples(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
-        receive29(server);
+        VoucherDay day(server);
         PromptRecorder prompts;
         DocModel mine(StockOutType(), 0);
         QVERIFY(mine.open());
@@ -212,10 +206,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, nextColumn);
         NV_STOCK_SCREEN_SERVER(server);
-        seedVoucherSamples(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
-        receive29(server);
+        VoucherDay day(server);
         PromptRecorder prompts;
         QPointer<TStockOut> screen = TStockOut::CreateForm(0);
         screen->resize(960, 520);

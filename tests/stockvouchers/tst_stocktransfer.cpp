@@ -1,7 +1,7 @@
 // The transfer voucher on a real server on both engines: a line moves in both stores' stock
 // and ledgers or in neither, the header checks and the refusals of store and date changes once
 // lines exist, deleting a line and the voucher, and the window in both languages.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/StockTransfer.h"
 #include "library/components/dataaware/DbControls.h"
@@ -48,10 +48,7 @@ private slots:
     void transferVoucher()
     {
         NV_STOCK_SCREEN_SERVER(server);
-        seedVoucherSamples(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
-        receive29(server);
+        VoucherDay day(server);
         PromptRecorder prompts;
         DocModel issue(StockOutType(), 0);
         QVERIFY(issue.open());
@@ -212,10 +209,7 @@ private slots:
     void window()
     {
         NV_STOCK_SCREEN_SERVER(server);
-        seedVoucherSamples(server);
-        clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
-        receive29(server);
+        VoucherDay day(server);
         PromptRecorder prompts;
         QPointer<TStockTransfer> screen = TStockTransfer::CreateForm(0);
         screen->resize(1000, 540);

@@ -2,7 +2,7 @@
 // credit moving the vendor ledger and the invoice's settled amount, an edit that swaps one for
 // the other, deletion taking everything back, refused steps rolled back whole, and the window
 // in both languages.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/purchasing/VendorPay.h"
 #include "client/purchasing/VendorPayModel.h"

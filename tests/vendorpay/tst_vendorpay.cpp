@@ -2,11 +2,11 @@
 // checks of a save, the postings of a cash voucher edited, switched to cheque and deleted, a
 // save refused inside its transaction, the pickers with their guards, the find menu, and the
 // window with its pay-mode panels in both languages.
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/purchasing/VendorPay.h"
 #include "client/purchasing/VendorPayModel.h"
-#include "client/stock/pickers/Picker.h"
+#include "client/frames/picker/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/vendorpay/VendorVoucherFixture.h"
@@ -276,7 +276,7 @@ private slots:
         auto session = server.adminSession();
         shared::SetupData().Show_Del_Document = true;
         test::PromptRecorder prompts;
-        stock::ScopedPickerAnswers answers;
+        frames::ScopedPickerAnswers answers;
 
         VendorPayModel pay;
         QVERIFY(pay.load(2));
@@ -404,7 +404,7 @@ private slots:
 
         // Space in the vendor box opens the picker; the invoice box takes digits only.
         {
-            stock::ScopedPickerAnswers answers;
+            frames::ScopedPickerAnswers answers;
             answers.push({{"Vendor_id", 2}});
             QTest::keyClick(screen->box(QStringLiteral("xVendor_code")), Qt::Key_Space);
             QCOMPARE(pay.db().fieldByName(u"Vendor_id")->asInteger(), 2);

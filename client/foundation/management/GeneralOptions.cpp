@@ -1,7 +1,7 @@
 #include "GeneralOptions.h"
 
 #include "client/foundation/access/Hooks.h"
-#include "client/foundation/access/ListImage.h"
+#include "client/foundation/pictures/ListImage.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/ClientSettings.h"
 #include "client/foundation/dialogs/AskFor.h"

@@ -1,6 +1,6 @@
 #include "client/frames/document/DocModel.h"
 
-#include "client/foundation/access/DocumentNumbers.h"
+#include "client/foundation/stations/DocumentNumbers.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"

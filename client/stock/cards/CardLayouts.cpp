@@ -1,6 +1,6 @@
 // The boxes of each card screen, in layout order. Captions are the screen texts'
 // "label.<field>".
-#include "client/stock/cards/CardBoxes.h"
+#include "client/stock/cards/MasterLists.h"
 
 #include <QHash>
 

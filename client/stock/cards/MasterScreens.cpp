@@ -1,7 +1,7 @@
 // The table of the master list screens: one row per list.
-#include "client/stock/cards/MasterScreen.h"
+#include "client/stock/cards/MasterLists.h"
 
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 
 namespace norvane::stock::cards {
@@ -242,8 +242,15 @@ MasterScreen lowestCost()
 
 const QList<MasterScreen> &masterScreens()
 {
-    static const QList<MasterScreen> table{vendors(),   banks(), stores(),  agents(),    drivers(),
-                                           terminals(), units(), classes(), lowestCost()};
+    static const QList<MasterScreen> table = [] {
+        QList<MasterScreen> rows{vendors(),   banks(), stores(),  agents(),    drivers(),
+                                 terminals(), units(), classes(), lowestCost()};
+        for (MasterScreen &s : rows) {
+            s.rules = familyRules;
+            s.boxes = [command = s.command] { return cardBoxes(command); };
+        }
+        return rows;
+    }();
     return table;
 }
 

@@ -5,8 +5,8 @@
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/cards/CardLabels.h"
-#include "client/stock/cards/CardToolbar.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/CardToolbar.h"
 #include "client/stock/items/ItemIcons.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -26,9 +26,9 @@ namespace norvane::stock::items {
 
 namespace {
 
-const cards::CardLabels &treeLabels()
+const frames::card::CardLabels &treeLabels()
 {
-    return cards::CardLabels::of(GroupsTreeModel::ScreenKey);
+    return frames::card::CardLabels::of(GroupsTreeModel::ScreenKey);
 }
 
 } // namespace
@@ -99,9 +99,9 @@ TGroupsTree::TGroupsTree(QWidget *parent) : QWidget(parent), m_model(this)
         QPushButton *b = dialogs::DialogButton(this, name, treeLabels().arabic(caption),
                                                treeLabels().english(caption));
         bar->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [work] { cards::runCardStep(work); });
+        connect(b, &QPushButton::clicked, this, [work] { frames::card::runCardStep(work); });
         if (!key.isEmpty())
-            new QShortcut(key, this, [work] { cards::runCardStep(work); });
+            new QShortcut(key, this, [work] { frames::card::runCardStep(work); });
         return b;
     };
     data::DataSet &db = m_model.dataSet();
@@ -120,7 +120,7 @@ TGroupsTree::TGroupsTree(QWidget *parent) : QWidget(parent), m_model(this)
     bar->addStretch();
     layout->addLayout(bar);
     connect(btn_Image, &QPushButton::clicked, this,
-            [this] { cards::runCardStep([this] { m_model.pickIcon(); }); });
+            [this] { frames::card::runCardStep([this] { m_model.pickIcon(); }); });
 
     connect(&m_model, &GroupsTreeModel::moved, this, &TGroupsTree::showState);
     // Every reload (after a post or delete) fills the parent list first.

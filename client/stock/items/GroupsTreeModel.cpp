@@ -3,7 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/cards/CardRights.h"
+#include "client/frames/card/CardRights.h"
 #include "client/stock/items/ItemIconPicker.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -24,7 +24,7 @@ const QString ParentId = QStringLiteral("Parent_id");
 
 void requireRight(const QString &right)
 {
-    cards::requireCardRight(GroupsTreeModel::ScreenKey, right);
+    frames::card::requireCardRight(GroupsTreeModel::ScreenKey, right);
 }
 
 } // namespace

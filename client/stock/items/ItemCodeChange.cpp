@@ -6,7 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/cards/CardLabels.h"
+#include "client/frames/card/CardLabels.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -83,7 +83,7 @@ TsecItemID::TsecItemID(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("secItemID"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(n47::BiStr(texts().captionA(), texts().captionE()));
-    const auto &labels = cards::CardLabels::of(CodeChangeTexts);
+    const auto &labels = frames::card::CardLabels::of(CodeChangeTexts);
     auto *layout = new QVBoxLayout(this);
     auto *band = new ts::TsGradientPanelMod(this);
     band->setObjectName(QStringLiteral("pnlCaption"));
@@ -159,7 +159,7 @@ TsecItemID *openItemCodeChange()
 
 void registerItemCodeChange()
 {
-    const auto &labels = cards::CardLabels::of(CodeChangeTexts);
+    const auto &labels = frames::card::CardLabels::of(CodeChangeTexts);
     access::RegisterProc(QStringLiteral("ChangeItemID"), [] { openItemCodeChange(); });
     access::RegisterScreen(CodeChangeTexts, labels.english(QStringLiteral("title")),
                            labels.arabic(QStringLiteral("title")));

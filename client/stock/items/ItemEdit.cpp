@@ -4,9 +4,9 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/stock/cards/CardBoxes.h"
-#include "client/stock/cards/CardLabels.h"
-#include "client/stock/cards/CardToolbar.h"
+#include "client/frames/card/CardBoxes.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/CardToolbar.h"
 #include "client/stock/items/GroupsTree.h"
 #include "client/stock/items/ItemCode.h"
 #include "client/stock/items/ItemCodeChange.h"
@@ -37,14 +37,14 @@
 
 namespace norvane::stock::items {
 
-using cards::Button;
-using cards::runCardStep;
+using frames::card::Button;
+using frames::card::runCardStep;
 
 namespace {
 
-const cards::CardLabels &cardLabels()
+const frames::card::CardLabels &cardLabels()
 {
-    return cards::CardLabels::of(ItemEditModel::ScreenKey);
+    return frames::card::CardLabels::of(ItemEditModel::ScreenKey);
 }
 
 } // namespace
@@ -64,11 +64,11 @@ TItemEdit::TItemEdit(const QString &itemId, QWidget *parent)
     band->setMinimumHeight(32);
     layout->addWidget(band);
     // Esc closes the card even while an item is edited (Close is hooked last).
-    m_buttons = cards::buildCardToolbar(
+    m_buttons = frames::card::buildCardToolbar(
         this, layout,
         {Button::Cancel, Button::Save, Button::First, Button::Prior, Button::Next, Button::Last,
          Button::Add, Button::Del, Button::Goto, Button::Refresh, Button::Close},
-        cards::Esc::Closes, &m_model.itemsSource());
+        frames::card::Esc::Closes, &m_model.itemsSource());
     button(int(Button::Del))->SetOnClick([this] {
         runCardStep([this] { m_model.deleteCurrent(); });
     });
@@ -242,8 +242,8 @@ QWidget *TItemEdit::buildBoxes()
     auto *form = new QGridLayout(page);
     int row = 0;
     addEdit(form, row++, QStringLiteral("Item_id"), 15);
-    cards::installKeyFilter(qobject_cast<QLineEdit *>(box(QStringLiteral("Item_id"))),
-                            cards::KeyFilter::Code);
+    frames::card::installKeyFilter(qobject_cast<QLineEdit *>(box(QStringLiteral("Item_id"))),
+                            frames::card::KeyFilter::Code);
     box(QStringLiteral("Item_id"))->installEventFilter(this);
     addEdit(form, row++, QStringLiteral("Name_a"));
     addEdit(form, row++, QStringLiteral("Name_e"));
@@ -418,7 +418,7 @@ QWidget *TItemEdit::buildPages()
     {
         auto *w = page("remarks");
         auto *column = new QVBoxLayout(w);
-        auto *memo = new cards::CardMemo(w);
+        auto *memo = new frames::card::CardMemo(w);
         memo->setObjectName(QStringLiteral("edRemarks"));
         memo->setDataSource(&m_model.itemsSource());
         memo->setDataField(QStringLiteral("Remarks"));
@@ -530,7 +530,7 @@ bool TItemEdit::eventFilter(QObject *watched, QEvent *event)
         // upper case; a letter outside the set stays refused in either case.
         const QString text = key->text();
         if (text.size() == 1 && text[0].isLower() && text[0].toUpper() != text[0]) {
-            if (!cards::acceptsKey(cards::KeyFilter::Code, text[0]))
+            if (!frames::card::acceptsKey(frames::card::KeyFilter::Code, text[0]))
                 return true;
             QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), text.toUpper());
             QCoreApplication::sendEvent(watched, &upper);

@@ -1,11 +1,11 @@
 #include "client/stock/items/ItemEditModel.h"
 
-#include "client/foundation/access/ListImage.h"
+#include "client/foundation/pictures/ListImage.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
-#include "client/stock/cards/CardRights.h"
+#include "client/frames/card/CardRights.h"
 #include "client/stock/items/ItemCode.h"
 #include "client/stock/items/ItemCodeChange.h"
 #include "client/stock/items/ItemIconPicker.h"
@@ -27,7 +27,7 @@ namespace {
 
 const QString ItemsTable = QStringLiteral("Items");
 
-const auto guarded = cards::guardedCardEvent;
+const auto guarded = frames::card::guardedCardEvent;
 
 QString pick(const std::pair<QString, QString> &names)
 {
@@ -100,7 +100,7 @@ QString ItemEditModel::itemProvider(const char *suffix) const
 
 void ItemEditModel::requireRight(const QString &right) const
 {
-    cards::requireCardRight(ScreenKey, right);
+    frames::card::requireCardRight(ScreenKey, right);
 }
 
 void ItemEditModel::refuse(int messageId) const

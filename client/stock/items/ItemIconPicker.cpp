@@ -2,7 +2,7 @@
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/cards/CardLabels.h"
+#include "client/frames/card/CardLabels.h"
 #include "client/stock/items/ItemIcons.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -31,7 +31,7 @@ TSelectUnitImage::TSelectUnitImage(int openAt, QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("SelectUnitImage"));
     const auto &texts = clientui::ScreenTexts::of(IconTexts);
-    const auto &labels = cards::CardLabels::of(IconTexts);
+    const auto &labels = frames::card::CardLabels::of(IconTexts);
     setWindowTitle(n47::BiStr(texts.captionA(), texts.captionE()));
     setLayoutDirection(n47::IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 
@@ -153,7 +153,7 @@ void TSelectUnitImage::choose(int number)
 
 void TSelectUnitImage::showChosen()
 {
-    const auto &labels = cards::CardLabels::of(IconTexts);
+    const auto &labels = frames::card::CardLabels::of(IconTexts);
     const QString number = QStringLiteral(": ") + QString::number(m_chosen);
     m_number->setCaptionA(labels.arabic(QStringLiteral("chosen")) + number);
     m_number->setCaptionE(labels.english(QStringLiteral("chosen")) + number);

@@ -4,8 +4,8 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/cards/CardLabels.h"
-#include "client/stock/cards/CardToolbar.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/CardToolbar.h"
 #include "client/stock/labels/BarcodeOptions.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -29,9 +29,9 @@ const clientui::ScreenTexts &printTexts()
     return clientui::ScreenTexts::of(BarCodePrintModel::ScreenKey);
 }
 
-const cards::CardLabels &printLabels()
+const frames::card::CardLabels &printLabels()
 {
-    return cards::CardLabels::of(BarCodePrintModel::ScreenKey);
+    return frames::card::CardLabels::of(BarCodePrintModel::ScreenKey);
 }
 
 // The cell editors take only the characters their column allows; Enter, Down and Space (in the
@@ -81,7 +81,7 @@ private:
 
 void runStep(const std::function<void()> &work)
 {
-    cards::runCardStep(work);
+    frames::card::runCardStep(work);
 }
 
 } // namespace

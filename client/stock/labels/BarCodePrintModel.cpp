@@ -1,7 +1,7 @@
 #include "client/stock/labels/BarCodePrintModel.h"
 
 #include "client/foundation/access/Hooks.h"
-#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"

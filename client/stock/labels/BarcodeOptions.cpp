@@ -4,7 +4,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/stock/cards/CardLabels.h"
+#include "client/frames/card/CardLabels.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -22,9 +22,9 @@ namespace norvane::stock::labels {
 
 namespace {
 
-const cards::CardLabels &optionLabels()
+const frames::card::CardLabels &optionLabels()
 {
-    return cards::CardLabels::of(BarcodeOptionsModel::ScreenKey);
+    return frames::card::CardLabels::of(BarcodeOptionsModel::ScreenKey);
 }
 
 n47::Tk47Label *caption(QWidget *parent, const QString &key)

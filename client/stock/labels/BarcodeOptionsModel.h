@@ -7,7 +7,7 @@
 //   options.open();                  // boxes from the settings (or the template), then Preview
 //   options.setDefaults();           // Default: the default places, then Apply
 //   options.designLabel([](report::Report &r) { report::design(r); });
-#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/printing/ReportLoad.h"
 #include "client/stock/labels/LabelLayout.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ItemPickers.h"
 
 #include "ListPickers.h"
-#include "Picker.h"
+#include "client/frames/picker/Picker.h"
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -31,6 +31,10 @@
 #include <cmath>
 
 namespace norvane::stock {
+
+using frames::GridPicker;
+using frames::Picker;
+using frames::ScriptedPick;
 
 namespace {
 

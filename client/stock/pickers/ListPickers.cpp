@@ -1,6 +1,6 @@
 #include "ListPickers.h"
 
-#include "Picker.h"
+#include "client/frames/picker/Picker.h"
 
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -23,6 +23,10 @@
 #include <QHeaderView>
 
 namespace norvane::stock {
+
+using frames::GridPicker;
+using frames::Picker;
+using frames::ScriptedPick;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "client/stock/stocktaking/StockTaking.h"
 
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/ProgressBarTarget.h"

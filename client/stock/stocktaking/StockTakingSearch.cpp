@@ -1,6 +1,6 @@
 #include "client/stock/stocktaking/StockTakingSearch.h"
 
-#include "client/foundation/access/ReportLoad.h"
+#include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "library/components/widgets/N47Boxes.h"

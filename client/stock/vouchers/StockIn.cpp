@@ -1,6 +1,6 @@
 #include "client/stock/vouchers/StockIn.h"
 
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/StockPosting.h"

@@ -1,6 +1,6 @@
 #include "client/stock/vouchers/StockTransfer.h"
 
-#include "client/foundation/access/PrintHooks.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"

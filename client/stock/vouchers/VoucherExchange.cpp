@@ -3,7 +3,7 @@
 #include "client/exchange/ExchangeTexts.h"
 #include "client/exchange/ExportVoucher.h"
 #include "client/exchange/ImportVoucher.h"
-#include "client/foundation/access/DocumentNumbers.h"
+#include "client/foundation/stations/DocumentNumbers.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/frames/document/DocModel.h"

@@ -1,0 +1,213 @@
+#include "client/foundation/printing/PrintHooks.h"
+
+#include "client/foundation/access/Hooks.h"
+#include "client/foundation/access/Registries.h"
+
+namespace norvane::access {
+
+namespace {
+
+StoreDocPrint receivingVoucher, outlayVoucher, purchaseInvoice, purchaseOrder,
+    purchaseOfferRequest;
+std::function<void(qint32, qint32, qint32, bool)> transferVoucher;
+DocPrint stockAdjustVoucher, storeDetails, adjustmentVoucher, vendorAdjustVoucher, purchaseOffer,
+    purchaseOfferCollection;
+std::function<void(qint32, qint32, const QString &, const QString &)> stocktakingVoucher;
+std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
+std::function<void(qint16)> vendorDetails, bankDetails;
+std::function<void(Currency)> customerDetails;
+std::function<void()> rep405, rep427, rep400;
+
+// Runs the installed print, or shows the "not available yet" box.
+template <typename Fn, typename... Args>
+void printOrShow(const Fn &print, Args &&...args)
+{
+    if (print)
+        print(std::forward<Args>(args)...);
+    else
+        ShowNotAvailableYet();
+}
+
+} // namespace
+
+void PrintReceivingVoucher(qint32 StoreId, qint32 TransId)
+{
+    printOrShow(receivingVoucher, StoreId, TransId);
+}
+void PrintOutlayVoucher(qint32 StoreId, qint32 TransId)
+{
+    printOrShow(outlayVoucher, StoreId, TransId);
+}
+void PrintTransferVoucher(qint32 Store_id, qint32 TStore_id, qint32 Trans_id,
+                          bool WithPurchasePrice)
+{
+    printOrShow(transferVoucher, Store_id, TStore_id, Trans_id, WithPurchasePrice);
+}
+void PrintStockAdjustVoucher(qint32 Trans_id)
+{
+    printOrShow(stockAdjustVoucher, Trans_id);
+}
+void PrintStocktakingVoucher(qint32 Store_id, qint32 Trans_id, const QString &Where,
+                             const QString &Order)
+{
+    printOrShow(stocktakingVoucher, Store_id, Trans_id, Where, Order);
+}
+void PrintStoreDetails(qint32 Store_id)
+{
+    printOrShow(storeDetails, Store_id);
+}
+void PrintPurchaseInvoice(qint32 Store_id, qint32 Trans_id)
+{
+    printOrShow(purchaseInvoice, Store_id, Trans_id);
+}
+void PrintOutlayReceipt(qint32 VoucherId, qint16 VoucherType)
+{
+    printOrShow(outlayReceipt, VoucherId, VoucherType);
+}
+void PrintCollectingReceipt(qint32 Trans_id, qint16 Trans_type)
+{
+    printOrShow(collectingReceipt, Trans_id, Trans_type);
+}
+void PrintAdjustmentVoucher(qint32 Trans_id)
+{
+    printOrShow(adjustmentVoucher, Trans_id);
+}
+void PrintVendorAdjustVoucher(qint32 Trans_id)
+{
+    printOrShow(vendorAdjustVoucher, Trans_id);
+}
+void PrintPurchaseOrder(qint32 Store_id, qint32 Trans_id)
+{
+    printOrShow(purchaseOrder, Store_id, Trans_id);
+}
+void PrintPurchaseOfferRequest(qint32 Store_id, qint32 Trans_id)
+{
+    printOrShow(purchaseOfferRequest, Store_id, Trans_id);
+}
+void PrintPurchaseOffer(qint32 Trans_id)
+{
+    printOrShow(purchaseOffer, Trans_id);
+}
+void PrintPurchaseOfferCollection(qint32 Trans_id)
+{
+    printOrShow(purchaseOfferCollection, Trans_id);
+}
+void PrintVendorDetails(qint16 VendorId)
+{
+    printOrShow(vendorDetails, VendorId);
+}
+void PrintBankDetails(qint16 BankId)
+{
+    printOrShow(bankDetails, BankId);
+}
+void PrintCustomerDetails(Currency CustId)
+{
+    printOrShow(customerDetails, CustId);
+}
+void PrintRep405()
+{
+    printOrShow(rep405);
+}
+void PrintRep427()
+{
+    printOrShow(rep427);
+}
+void PrintRep400_()
+{
+    printOrShow(rep400);
+}
+
+void registerPrintReceivingVoucher(StoreDocPrint print)
+{
+    receivingVoucher = std::move(print);
+}
+void registerPrintOutlayVoucher(StoreDocPrint print)
+{
+    outlayVoucher = std::move(print);
+}
+void registerPrintTransferVoucher(std::function<void(qint32, qint32, qint32, bool)> print)
+{
+    transferVoucher = std::move(print);
+}
+void registerPrintStockAdjustVoucher(DocPrint print)
+{
+    stockAdjustVoucher = std::move(print);
+}
+void registerPrintStocktakingVoucher(
+    std::function<void(qint32, qint32, const QString &, const QString &)> print)
+{
+    stocktakingVoucher = std::move(print);
+}
+void registerPrintStoreDetails(DocPrint print)
+{
+    storeDetails = std::move(print);
+}
+void registerPrintPurchaseInvoice(StoreDocPrint print)
+{
+    purchaseInvoice = std::move(print);
+}
+void registerPrintOutlayReceipt(std::function<void(qint32, qint16)> print)
+{
+    outlayReceipt = std::move(print);
+}
+void registerPrintCollectingReceipt(std::function<void(qint32, qint16)> print)
+{
+    collectingReceipt = std::move(print);
+}
+void registerPrintAdjustmentVoucher(DocPrint print)
+{
+    adjustmentVoucher = std::move(print);
+}
+void registerPrintVendorAdjustVoucher(DocPrint print)
+{
+    vendorAdjustVoucher = std::move(print);
+}
+void registerPrintPurchaseOrder(StoreDocPrint print)
+{
+    purchaseOrder = std::move(print);
+}
+void registerPrintPurchaseOfferRequest(StoreDocPrint print)
+{
+    purchaseOfferRequest = std::move(print);
+}
+void registerPrintPurchaseOffer(DocPrint print)
+{
+    purchaseOffer = std::move(print);
+}
+void registerPrintPurchaseOfferCollection(DocPrint print)
+{
+    purchaseOfferCollection = std::move(print);
+}
+void registerPrintVendorDetails(std::function<void(qint16)> print)
+{
+    vendorDetails = std::move(print);
+}
+void registerPrintBankDetails(std::function<void(qint16)> print)
+{
+    bankDetails = std::move(print);
+}
+void registerPrintCustomerDetails(std::function<void(Currency)> print)
+{
+    customerDetails = std::move(print);
+}
+void registerPrintRep405(std::function<void()> print)
+{
+    rep405 = std::move(print);
+}
+void registerPrintRep427(std::function<void()> print)
+{
+    rep427 = std::move(print);
+}
+void registerPrintRep400_(std::function<void()> print)
+{
+    rep400 = std::move(print);
+}
+
+void registerPrintCommands()
+{
+    RegisterProc(QStringLiteral("PrintRep405"), [] { PrintRep405(); });
+    RegisterProc(QStringLiteral("PrintRep427"), [] { PrintRep427(); });
+    RegisterProc(QStringLiteral("PrintRep400_"), [] { PrintRep400_(); });
+}
+
+} // namespace norvane::access

@@ -1,0 +1,431 @@
+#include "client/frames/card/MasterCard.h"
+
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/CardToolbar.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/msgholder/Tk52MsgHolder.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "library/generations/data/skins/SkinnedControls.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <limits>
+
+namespace norvane::frames::card {
+
+namespace {
+
+// Space without Shift, Ctrl or Alt in a box runs the action instead of typing a blank.
+class SpaceOpens : public QObject
+{
+public:
+    SpaceOpens(QWidget *box, std::function<void()> action)
+        : QObject(box), m_action(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(e);
+        const auto mods = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (key->key() != Qt::Key_Space || (key->modifiers() & mods))
+            return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *parent)
+    : QWidget(parent), m_model(screen, this), m_requestedId(requestedId)
+{
+    setObjectName(screen.formName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const clientui::ScreenTexts &texts = clientui::ScreenTexts::of(screen.texts);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *band = new ts::TsGradientPanelMod(this);
+    band->setObjectName(QStringLiteral("pnlCaption"));
+    band->setCaptionA(texts.captionA().trimmed());
+    band->setCaptionE(texts.captionE().trimmed());
+    band->setMinimumHeight(32);
+    layout->addWidget(band);
+    buildToolbar(layout);
+    layout->addWidget(buildBody(), 1);
+
+    Fx = new n47::Tk47Form(this);
+    Msg1 = new n52::Tk52MsgHolder(this);
+    Msg1->setObjectName(QStringLiteral("Msg1"));
+    texts.loadInto(*Fx, Msg1); // caption, messages, and the list's SQL as Msg1 item 1
+    Fx->SetOptions(n47::FoSavePosition | (screen.rememberSize ? n47::FoSaveSize : 0));
+    Fx->BeforeOpen = [this](QObject *, bool &cancel) {
+        cancel = !m_model.load(m_requestedId);
+        if (!cancel)
+            QTimer::singleShot(0, this, &MasterCard::focusActivationBox);
+    };
+    Fx->Loaded();
+
+    connect(&m_model, &MasterCardModel::boxesChanged, this, &MasterCard::showBoxStates);
+    for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::scrolled})
+        connect(&m_model.source(), signal, this, &MasterCard::showDetailTitle);
+    connect(&m_model.source(), &data::DataSource::recordChanged, this,
+            &MasterCard::showDetailTitle);
+    resize(minimumSizeHint().expandedTo(QSize(560, 420)));
+}
+
+MasterCard::~MasterCard() = default;
+
+// ---- toolbar and find menu
+
+void MasterCard::buildToolbar(QBoxLayout *into)
+{
+    m_buttons = buildCardToolbar(this, into, screen().toolbar, screen().esc, &m_model.source());
+    if (auto *del = button(Button::Del))
+        del->SetOnClick([this] { run([this] { m_model.deleteCurrent(); }); });
+    if (auto *print = button(Button::Print))
+        print->SetOnClick([this] { run([this] { m_model.print(); }); });
+    if (auto *refresh = button(Button::Refresh))
+        refresh->SetOnClick([this] { run([this] { m_model.refresh(); }); });
+    if (auto *find = button(Button::Find))
+        find->SetOnClick([this] { findClicked(); });
+
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    Menu = new QMenu(this);
+    Menu->setObjectName(QStringLiteral("Menu"));
+    mID = Menu->addAction(texts.text(QStringLiteral("mID")), this, [this] { askCode(); });
+    mID->setObjectName(QStringLiteral("mID"));
+    mName = Menu->addAction(texts.text(QStringLiteral("mName")), this, [this] { askName(); });
+    mName->setObjectName(QStringLiteral("mName"));
+    if (auto *go = button(Button::Goto)) {
+        go->SetOnClick([this] { gotoClicked(); });
+        if (screen().find == FindStyle::CodeOrName || screen().find == FindStyle::NumberOrName)
+            go->setPopupMenu(Menu);
+    }
+}
+
+void MasterCard::gotoClicked()
+{
+    if (screen().find == FindStyle::NameOnly)
+        askName();
+    else if (screen().find == FindStyle::NameAnyLang)
+        askNumber(screen().msg.gotoCaption, screen().msg.gotoPrompt, m_model.currentId(),
+                  std::numeric_limits<int>::min());
+}
+
+void MasterCard::findClicked()
+{
+    askName();
+}
+
+void MasterCard::askCode()
+{
+    if (screen().find == FindStyle::NumberOrName) {
+        askNumber(screen().msg.findCaption, screen().msg.findCodePrompt, 1, 1);
+        return;
+    }
+    QString typed;
+    if (dialogs::AskForText(m_model.message(screen().msg.findCaption),
+                            m_model.message(screen().msg.findCodePrompt), typed, true))
+        findCode(typed);
+}
+
+void MasterCard::askName()
+{
+    QString typed;
+    if (dialogs::AskForText(m_model.message(screen().msg.findCaption),
+                            m_model.message(screen().msg.findNamePrompt), typed, true))
+        findName(typed);
+}
+
+void MasterCard::askNumber(int caption, int prompt, int from, int min)
+{
+    int number = from;
+    if (dialogs::AskForInteger(m_model.message(caption), m_model.message(prompt), number, min,
+                               std::numeric_limits<int>::max()))
+        findNumber(number);
+}
+
+void MasterCard::run(const std::function<void()> &work)
+{
+    runCardStep(work);
+}
+
+// ---- body: boxes, grid, or both
+
+QWidget *MasterCard::buildBody()
+{
+    const QList<CardBox> boxes = screen().boxes ? screen().boxes() : QList<CardBox>();
+    if (screen().family == Family::UnitsList || screen().family == Family::ClassesList)
+        buildGrid();
+    if (boxes.isEmpty())
+        return m_grid;
+    QWidget *detail = buildBoxes(boxes);
+    if (!m_grid)
+        return detail;
+    // The grid of all rows beside the current row's details, headed by its name.
+    auto *both = new QWidget(this);
+    auto *row = new QHBoxLayout(both);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_grid, 1);
+    auto *panel = new QWidget(both);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_detailTitle = new n47::Tk47Label(panel);
+    m_detailTitle->setObjectName(QStringLiteral("lblDetailTitle"));
+    QFont bold = m_detailTitle->font();
+    bold.setBold(true);
+    m_detailTitle->setFont(bold);
+    column->addWidget(m_detailTitle);
+    column->addWidget(detail, 1);
+    row->addWidget(panel, 1);
+    return both;
+}
+
+void MasterCard::buildGrid()
+{
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    m_grid = new n47::TsDBGridMod(this);
+    m_grid->setObjectName(QStringLiteral("G"));
+    m_grid->SetOptions(m_grid->Options() | n47::dgEditing);
+    QStringList fields{screen().keyField, screen().nameField, screen().nameFieldE};
+    if (screen().family == Family::ClassesList)
+        fields << QStringLiteral("Disc");
+    for (const QString &name : fields) {
+        n47::Tk47Column *c = m_grid->Columns().Add();
+        c->_BiDiField()->SetFieldName_a(name);
+        c->_BiDiField()->SetFieldName_e(name);
+        c->Title()->SetCaption_a(texts.arabic(QStringLiteral("column.") + name));
+        c->Title()->SetCaption_e(texts.english(QStringLiteral("column.") + name));
+        c->SetWidth(name == screen().keyField || name == u"Disc" ? 60 : 130);
+        if (name == screen().nameField) // Arabic names on their reading side (mirrored in RTL)
+            c->_BiDiField()->SetAlign_e(Qt::AlignRight);
+    }
+    m_grid->SetDataSource(&m_model.source());
+}
+
+QWidget *MasterCard::buildBoxes(const QList<CardBox> &boxes)
+{
+    auto *page = new QWidget(this);
+    auto *form = new QGridLayout(page);
+    // Boxes enabled by a check box sit in one group per check box, which it enables.
+    QHash<QString, QGridLayout *> groups;
+    QHash<QString, int> groupRows;
+    int row = 0;
+    for (const CardBox &b : boxes) {
+        if (b.enabledBy.isEmpty()) {
+            addBox(b, form, row++);
+            continue;
+        }
+        QGridLayout *group = groups.value(b.enabledBy);
+        if (!group) {
+            auto *frame = new QWidget(page);
+            frame->setObjectName(QStringLiteral("grp") + b.enabledBy);
+            group = new QGridLayout(frame);
+            group->setContentsMargins(16, 0, 0, 0);
+            groups.insert(b.enabledBy, group);
+            form->addWidget(frame, row++, 0, 1, 2);
+            if (auto *check = qobject_cast<n47::Tk47dbCheckBox *>(box(b.enabledBy)))
+                check->setControl(frame);
+        }
+        addBox(b, group, groupRows[b.enabledBy]++);
+    }
+    form->setRowStretch(row, 1);
+    form->setColumnStretch(2, 1); // spare width right of the boxes (left in Arabic)
+    return page;
+}
+
+QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
+{
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    const QString label = QStringLiteral("label.") + b.field;
+    data::DataSource *source = &m_model.source();
+    QWidget *control = nullptr;
+    switch (b.kind) {
+    case BoxKind::Check:
+    case BoxKind::ReadOnlyCheck:
+    case BoxKind::HiddenCheck: {
+        auto *check = new n47::Tk47dbCheckBox(form->parentWidget());
+        check->setCaptionA(texts.arabic(label));
+        check->setCaptionE(texts.english(label));
+        check->SetValueChecked(QStringLiteral("1;True"));
+        check->SetValueUnchecked(QStringLiteral("0"));
+        check->SetReadonly(b.kind == BoxKind::ReadOnlyCheck);
+        check->SetDataSource(source);
+        check->SetDataField(b.field);
+        check->setMinimumHeight(22);
+        check->setVisible(b.kind != BoxKind::HiddenCheck);
+        form->addWidget(check, row, 1);
+        control = check;
+        break;
+    }
+    case BoxKind::Memo: {
+        auto *memo = new CardMemo(form->parentWidget());
+        memo->setDataSource(source);
+        memo->setDataField(b.field);
+        memo->setMaxLength(b.maxLength);
+        memo->setMaximumHeight(60);
+        control = memo;
+        break;
+    }
+    case BoxKind::DropList: {
+        auto *list = new n47::Tk47dbFixedDropList(form->parentWidget());
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        list->setMaximumWidth(360);
+        dialogs::FillDbDropList(*list, m_model.sql(b.field + CardSql::DropListSuffix),
+                                QStringLiteral("Item_id"), QStringLiteral("NameA"),
+                                QStringLiteral("NameE"));
+        list->Set_DataSource(source);
+        list->Set_DataField(b.field);
+        control = list;
+        break;
+    }
+    case BoxKind::Edit:
+    case BoxKind::Shown:
+    case BoxKind::Date:
+    case BoxKind::Picked: {
+        auto *edit = new n47::Tk47dbEdit(form->parentWidget());
+        edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        edit->setMaximumWidth(b.maxLength > 0 && b.maxLength <= 5 ? 90 : 360);
+        edit->SetDataSource(source);
+        edit->SetDataField(b.field);
+        if (b.maxLength > 0)
+            edit->setMaxLength(b.maxLength);
+        if (b.kind == BoxKind::Shown)
+            edit->setReadOnly(true);
+        installKeyFilter(edit, b.filter);
+        control = edit;
+        if (b.kind == BoxKind::Picked) {
+            form->addWidget(pickedCell(edit, b.field), row, 1);
+        } else if (b.kind == BoxKind::Date) {
+            // The calendar puts the class into edit with the chosen date; Cancel changes nothing.
+            auto *cell = new QWidget(form->parentWidget());
+            auto *line = new QHBoxLayout(cell);
+            line->setContentsMargins(0, 0, 0, 0);
+            edit->setParent(cell);
+            line->addWidget(edit, 1);
+            auto *pick = new QPushButton(QStringLiteral("..."), cell);
+            pick->setObjectName(QStringLiteral("btnPick") + b.field);
+            pick->setFixedWidth(28);
+            line->addWidget(pick);
+            connect(pick, &QPushButton::clicked, this, [this, field = b.field] {
+                run([&] {
+                    data::DataSet &db = m_model.dataSet();
+                    if (!db.isActive() || db.isEmpty())
+                        return;
+                    const int date = dialogs::PickDate(false, 0);
+                    if (date == 0)
+                        return;
+                    if (db.state() == data::DataSetState::Browse)
+                        db.edit();
+                    m_model.field(field)->setAsInteger(date);
+                });
+            });
+            form->addWidget(cell, row, 1);
+        }
+        break;
+    }
+    }
+    control->setObjectName(QStringLiteral("ed") + b.field);
+    if (!form->itemAtPosition(row, 1))
+        form->addWidget(control, row, 1);
+    if (b.kind != BoxKind::Check && b.kind != BoxKind::ReadOnlyCheck
+        && b.kind != BoxKind::HiddenCheck) {
+        auto *caption = new n47::Tk47Label(form->parentWidget());
+        caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        caption->setCaptionA(texts.arabic(label));
+        caption->setCaptionE(texts.english(label));
+        form->addWidget(caption, row, 0);
+    }
+    m_boxes.insert(b.field.toLower(), control);
+    return control;
+}
+
+// A key box with its picker: the button beside it ("btnPick" and the field without "_id"), or
+// Space without Shift, Ctrl or Alt in the box; a chosen key puts the record into edit.
+QWidget *MasterCard::pickedCell(QLineEdit *edit, const QString &field)
+{
+    auto *cell = new QWidget(edit->parentWidget());
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    edit->setParent(cell);
+    line->addWidget(edit, 1);
+    auto *pick = new QPushButton(QStringLiteral("..."), cell);
+    QString name = field;
+    name.remove(QStringLiteral("_id"), Qt::CaseInsensitive);
+    pick->setObjectName(QStringLiteral("btnPick") + name);
+    pick->setFixedWidth(28);
+    line->addWidget(pick);
+    connect(pick, &QPushButton::clicked, this, [this, field] { pickInto(field); });
+    new SpaceOpens(edit, [this, field] { pickInto(field); });
+    return cell;
+}
+
+void MasterCard::pickInto(const QString &field)
+{
+    run([&] {
+        data::DataSet &db = m_model.dataSet();
+        if (!screen().pick || !db.isActive())
+            return;
+        const int chosen = screen().pick(field);
+        if (chosen <= 0)
+            return;
+        if (db.state() == data::DataSetState::Browse)
+            db.edit();
+        m_model.field(field)->setAsInteger(chosen);
+    });
+}
+
+// ---- states the rules decide
+
+void MasterCard::showBoxStates()
+{
+    const QHash<QString, bool> &states = m_model.boxStates();
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (QWidget *w = box(it.key()))
+            w->setEnabled(it.value());
+    }
+    if (m_grid)
+        m_grid->viewport()->update();
+}
+
+void MasterCard::showDetailTitle()
+{
+    if (!m_detailTitle)
+        return;
+    const bool arabic = layoutDirection() == Qt::RightToLeft;
+    const data::Field *name = m_model.field(arabic ? screen().nameField : screen().nameFieldE);
+    m_detailTitle->setText(name ? name->asString() : QString());
+}
+
+void MasterCard::focusActivationBox()
+{
+    if (QWidget *w = box(screen().activationFocus))
+        n47::FocusOnControl(w);
+}
+
+} // namespace norvane::frames::card

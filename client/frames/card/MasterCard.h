@@ -1,0 +1,98 @@
+#pragma once
+// The master card frame: the window of every master list screen, built from its row of the
+// screen table. It carries the form component Fx (captions, messages, remembered position and
+// size), Msg1 (the list's SQL as item 1), the toolbar whose order decides which button answers a
+// key, the find menu (mID, mName), and the boxes or grid of the list, all bound to the model's
+// data source ds. The rules live in MasterCardModel; this class lays out and forwards clicks.
+//
+//   auto *card = new MasterCard(*stock::cards::findMasterScreen("VendorEdit"));
+//   card->show();            // loads: a new vendor, or closes itself when the loading fails
+#include "client/frames/card/CardBoxes.h"
+#include "client/frames/card/MasterCardModel.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+class QBoxLayout;
+class QGridLayout;
+class QLineEdit;
+
+namespace n47 {
+class Tk47Form;
+class TsDBSpeedButtonMod;
+class TsDBGridMod;
+class Tk47Label;
+} // namespace n47
+namespace n52 {
+class Tk52MsgHolder;
+}
+
+namespace norvane::frames::card {
+
+class MasterCard : public QWidget
+{
+    Q_OBJECT
+public:
+    // The card of the screen, opening at requestedId (0: a new record, or the first one).
+    explicit MasterCard(const MasterScreen &screen, int requestedId = 0,
+                        QWidget *parent = nullptr);
+    ~MasterCard() override;
+
+    MasterCardModel &model() { return m_model; }
+    const MasterScreen &screen() const { return m_model.screen(); }
+
+    n47::Tk47Form *Fx = nullptr;
+    n52::Tk52MsgHolder *Msg1 = nullptr;
+    QMenu *Menu = nullptr;
+    QAction *mID = nullptr;
+    QAction *mName = nullptr;
+
+    // The toolbar's button, the box bound to a field, the grid (units, classes); null if none.
+    n47::TsDBSpeedButtonMod *button(Button b) const { return m_buttons.value(int(b)); }
+    QWidget *box(const QString &field) const { return m_boxes.value(field.toLower()); }
+    n47::TsDBGridMod *grid() const { return m_grid; }
+
+    // The find (F5, F3) and go-to steps after their question was answered.
+    void findCode(const QString &typed)
+    {
+        run([&] { m_model.findByCode(typed); });
+    }
+    void findName(const QString &typed)
+    {
+        run([&] { m_model.findByName(typed); });
+    }
+    void findNumber(int number)
+    {
+        run([&] { m_model.findByNumber(number); });
+    }
+
+private:
+    void buildToolbar(QBoxLayout *into);
+    QWidget *buildBoxes(const QList<CardBox> &boxes);
+    QWidget *addBox(const CardBox &b, QGridLayout *form, int row);
+    void buildGrid();
+    QWidget *pickedCell(QLineEdit *edit, const QString &field);
+    void pickInto(const QString &field);
+    QWidget *buildBody();
+    void gotoClicked();
+    void findClicked();
+    void askCode();
+    void askName();
+    void askNumber(int caption, int prompt, int from, int min);
+    void showBoxStates();
+    void showDetailTitle();
+    void focusActivationBox();
+    // Runs a click's work; a refusal was shown already, other errors are shown here.
+    void run(const std::function<void()> &work);
+
+    MasterCardModel m_model;
+    int m_requestedId = 0;
+    QHash<int, n47::TsDBSpeedButtonMod *> m_buttons;
+    QHash<QString, QWidget *> m_boxes; // lower-case field names
+    n47::TsDBGridMod *m_grid = nullptr;
+    n47::Tk47Label *m_detailTitle = nullptr;
+};
+
+} // namespace norvane::frames::card

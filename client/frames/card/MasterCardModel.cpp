@@ -1,0 +1,289 @@
+#include "client/frames/card/MasterCardModel.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/CardRights.h"
+#include "client/frames/card/MasterRules.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/rpc/Value.h"
+
+namespace norvane::frames::card {
+
+using data::DataSet;
+using data::DataSetState;
+using namespace dataaccess;
+
+MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
+    : QObject(parent), m_screen(screen), m_db(this), m_ds(&m_db, this)
+{
+    m_db.setObjectName(QStringLiteral("db_"));
+    m_ds.setObjectName(QStringLiteral("ds"));
+    m_rules = m_screen.rules(*this);
+    m_rules->prepareDataSet();
+    wireEvents();
+}
+
+MasterCardModel::~MasterCardModel() = default;
+
+QString MasterCardModel::message(int id) const
+{
+    return clientui::ScreenTexts::of(m_screen.texts).message(id);
+}
+
+QString MasterCardModel::sql(const QString &name, const clientui::SqlValues &values) const
+{
+    return clientui::ScreenTexts::of(m_screen.texts).sql(name, values);
+}
+
+void MasterCardModel::requireRight(const QString &right) const
+{
+    requireCardRight(m_screen.key, right);
+}
+
+void MasterCardModel::refuse(int messageId) const
+{
+    n47::RaiseError(message(messageId));
+}
+
+// ---- the data set's events: rights, defaults, save rules, apply, in-use test
+
+// A failed server call inside an event shows its text and ends like a refusal.
+const auto guarded = guardedCardEvent;
+
+void MasterCardModel::wireEvents()
+{
+    m_db.beforeInsert = [this](DataSet &db) {
+        requireRight(QStringLiteral("Add"));
+        m_beforeInsert = db.bookmark();
+    };
+    m_db.beforeEdit = guarded([this](DataSet &) {
+        requireRight(QStringLiteral("Edit"));
+        m_rules->beforeEdit();
+    });
+    m_db.beforeDelete = [this](DataSet &) { requireRight(QStringLiteral("Delete")); };
+    m_db.onNewRecord = [this](DataSet &) { m_rules->newRecord(); };
+    m_db.beforePost = guarded([this](DataSet &) { m_rules->beforeSave(); });
+    m_db.afterPost = guarded([this](DataSet &) {
+        m_beforeInsert = 0;
+        m_rules->apply();
+        afterMove();
+    });
+    m_db.afterScroll = guarded([this](DataSet &) { afterMove(); });
+    m_db.afterCancel = [this](DataSet &db) {
+        switch (m_screen.afterCancel) {
+        case AfterCancel::Stay:
+            if (m_beforeInsert && db.bookmarkValid(m_beforeInsert))
+                db.gotoBookmark(m_beforeInsert);
+            break;
+        case AfterCancel::Last:
+            db.last();
+            break;
+        case AfterCancel::Reread: {
+            const int id = currentId();
+            refresh();
+            locateId(id);
+            break;
+        }
+        }
+        m_beforeInsert = 0;
+        afterMove();
+    };
+}
+
+void MasterCardModel::afterMove()
+{
+    if (m_loading || m_db.state() != DataSetState::Browse)
+        return;
+    const bool locked = isStored() && currentInUse();
+    for (const QString &name : m_rules->lockedWhenInUse()) {
+        if (data::Field *f = field(name))
+            f->setReadOnly(locked);
+    }
+    m_rules->afterMove();
+    // The bound boxes read the fields' read-only marks again.
+    emit m_ds.recordChanged(nullptr);
+    emit boxesChanged();
+}
+
+void MasterCardModel::setBoxEnabled(const QString &field, bool on)
+{
+    m_boxEnabled.insert(field, on);
+}
+
+// ---- opening
+
+bool MasterCardModel::load(int requestedId)
+{
+    try {
+        m_loading = true;
+        m_rules->beforeOpen();
+        const bool opened = OpenQuery(m_db, m_screen.key, sql(CardSql::List));
+        m_loading = false;
+        if (!opened)
+            return false;
+        if (requestedId == 0 && m_screen.startsNew) {
+            try {
+                m_db.append();
+            } catch (const n47::EAbort &) {
+                // The Add right was refused (its box shown): stay on the first record.
+            }
+        } else if (requestedId != 0 && !locateId(requestedId)) {
+            n47::ShowError(message(m_screen.msg.notFound));
+            return false;
+        }
+        afterMove();
+        return true;
+    } catch (const n47::EAbort &) {
+        m_loading = false;
+        return false;
+    } catch (const std::exception &e) {
+        m_loading = false;
+        n47::ShowError(m_screen.formName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void MasterCardModel::refresh()
+{
+    m_loading = true;
+    m_rules->beforeOpen();
+    OpenQuery(m_db, m_screen.key, sql(CardSql::List));
+    m_loading = false;
+    if (m_db.isActive()) {
+        m_db.first();
+        afterMove();
+    }
+}
+
+// ---- the current record
+
+int MasterCardModel::currentId() const
+{
+    const data::Field *key = field(m_screen.keyField);
+    return key && m_db.isActive() && !m_db.isEmpty() ? key->asInteger() : 0;
+}
+
+bool MasterCardModel::isStored() const
+{
+    const data::Field *key = field(m_screen.keyField);
+    return m_db.isActive() && m_db.state() == DataSetState::Browse && !m_db.isEmpty() && key
+           && !key->isNull();
+}
+
+bool MasterCardModel::currentInUse() const
+{
+    const QString criteria =
+        m_screen.inUseField + QStringLiteral(" = ") + QString::number(currentId());
+    for (const QString &table : m_screen.inUseTables) {
+        if (RemoteDCount(table, criteria) > 0)
+            return true;
+    }
+    return false;
+}
+
+bool MasterCardModel::locateId(int id)
+{
+    return m_db.locate(m_screen.keyField, id);
+}
+
+// ---- deleting
+
+bool MasterCardModel::deleteCurrent()
+{
+    if (!m_db.isActive() || m_db.isEmpty() || m_db.state() != DataSetState::Browse)
+        return false;
+    requireRight(QStringLiteral("Delete"));
+    m_rules->beforeDelete();
+    if (currentInUse())
+        refuse(m_screen.msg.inUse);
+    if (m_screen.msg.confirmDelete) {
+        const QString code = m_screen.codeField.isEmpty() || m_screen.msg.confirmNamesKey
+                                 ? field(m_screen.keyField)->asString()
+                                 : field(m_screen.codeField)->asString();
+        const QString what = code + QStringLiteral(": ") + field(m_screen.nameField)->asString();
+        QString text = message(m_screen.msg.confirmDelete);
+        if (!n47::Sure(text.replace(u'@', what)))
+            return false;
+    }
+    if (m_screen.cleanUpSql.isEmpty())
+        return deleteAndApply();
+
+    // The clean-up and the row's deletion are saved together or not at all. No box may show
+    // while the transaction is open: a failure is shown once it is rolled back.
+    QString error;
+    {
+        dataaccess::DocumentTransaction transaction;
+        const QString cleanUp = sql(m_screen.cleanUpSql, {{QStringLiteral("id"), currentId()}});
+        if (RemoteExecGetError(cleanUp, error)) {
+            m_db.deleteRecord();
+            if (PostDataSet(m_db, m_screen.key, false))
+                transaction.commit();
+            else
+                error = QStringLiteral("Error: ") + access::MethodAdminClient().ErrorMessage();
+        }
+    }
+    afterMove();
+    if (!error.isEmpty()) {
+        n47::ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+bool MasterCardModel::deleteAndApply()
+{
+    m_db.deleteRecord();
+    const bool applied = PostDataSet(m_db, m_screen.key, true);
+    afterMove();
+    return applied;
+}
+
+// ---- finding
+
+QString MasterCardModel::likePattern(const QString &typed)
+{
+    return QString(typed + u'*').replace(u'*', u'%');
+}
+
+bool MasterCardModel::findByCode(const QString &typed)
+{
+    return locateFirst(m_screen.codeField + QStringLiteral(" LIKE ")
+                       + clientui::ScreenTexts::sqlValue(likePattern(typed)));
+}
+
+bool MasterCardModel::findByName(const QString &typed)
+{
+    return locateFirst(m_rules->nameCriteria(typed));
+}
+
+bool MasterCardModel::locateFirst(const QString &criteria)
+{
+    const int id = RemoteDLookup(m_screen.table, m_screen.keyField, criteria).toInt();
+    if (id == 0 || !locateId(id)) { // "0": no row matched
+        n47::ShowError(message(m_screen.msg.noMatch));
+        return false;
+    }
+    return true;
+}
+
+bool MasterCardModel::findByNumber(int number)
+{
+    if (!locateId(number)) {
+        n47::ShowError(message(m_screen.msg.noMatch));
+        return false;
+    }
+    return true;
+}
+
+void MasterCardModel::print()
+{
+    if (m_screen.print)
+        m_screen.print(currentId());
+}
+
+} // namespace norvane::frames::card

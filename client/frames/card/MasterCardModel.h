@@ -1,0 +1,105 @@
+#pragma once
+// The rules of a master list screen without its window: the list's data set (db_ and its
+// source ds) opened through the server under the screen key, the rights on the data set, a new
+// record's defaults, the save rules of the list's family, the apply after every change, the
+// in-use test, the deletion steps, the finds and the refresh.
+//
+//   MasterCardModel vendors(*stock::cards::findMasterScreen("VendorEdit"));
+//   if (!vendors.load(0)) ...             // a new vendor, or the first one without the Add right
+//   vendors.field("Vendor_nameE")->setAsString("Vendor One");
+//   vendors.dataSet().post();              // save rules, then applied under "Vendor_Edit"
+//
+// Refusals show their message through the prompt service and end the operation with the silent
+// abort (n47::EAbort), so a refused save leaves the record in edit.
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/MasterScreen.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+
+namespace norvane::frames::card {
+
+class MasterRules;
+
+class MasterCardModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MasterCardModel(const MasterScreen &screen, QObject *parent = nullptr);
+    ~MasterCardModel() override;
+
+    const MasterScreen &screen() const { return m_screen; }
+    data::DataSet &dataSet() { return m_db; }
+    data::DataSource &source() { return m_ds; }
+    data::Field *field(const QString &name) const { return m_db.findField(name); }
+
+    // The screen's message in the application's language; its SQL template with the named
+    // values filled in as SQL literals.
+    QString message(int id) const;
+    QString sql(const QString &name, const clientui::SqlValues &values = {}) const;
+
+    // Opens the list and stands on the record of requestedId, or on a new record for 0 when the
+    // screen starts new (a refused insert leaves it on the first record). False when the opening
+    // is cancelled: the error was shown and the window should close.
+    bool load(int requestedId);
+    // Opens the list again on its first row.
+    void refresh();
+
+    // The current record's key; 0 when it has none yet.
+    int currentId() const;
+    bool isStored() const; // browsing a stored row
+    // The in-use test of the current stored record (counting requests to the server).
+    bool currentInUse() const;
+    // Locates the record with that key; false leaves the position.
+    bool locateId(int id);
+
+    // The deletion steps: right, in use, confirmation, clean-up and delete applied together.
+    // True when the record was deleted.
+    bool deleteCurrent();
+
+    // Finds from what the user typed; no match shows the screen's message and keeps the record.
+    bool findByCode(const QString &typed);
+    bool findByName(const QString &typed);
+    bool findByNumber(int number);
+    // The LIKE pattern of a typed text: "*" appended, every "*" made "%".
+    static QString likePattern(const QString &typed);
+
+    // Controls the rules enable or disable by field name (the store roles); a field not listed
+    // is enabled.
+    bool isBoxEnabled(const QString &field) const { return m_boxEnabled.value(field, true); }
+    const QHash<QString, bool> &boxStates() const { return m_boxEnabled; }
+    void setBoxEnabled(const QString &field, bool on);
+
+    // The right on the screen key, or the permission box and the silent abort.
+    void requireRight(const QString &right) const;
+    // The message in the error box, then the silent abort.
+    [[noreturn]] void refuse(int messageId) const;
+    // Prints the current record through the screen's print procedure.
+    void print();
+
+signals:
+    // The in-use test or the rules changed what boxes may be edited.
+    void boxesChanged();
+
+private:
+    void wireEvents();
+    void afterMove();
+    // Locates the first key of the table under the criteria, or shows the no-match message.
+    bool locateFirst(const QString &criteria);
+    bool deleteAndApply();
+
+    const MasterScreen &m_screen;
+    // Children of the model, so that the Close button finds the window that owns them.
+    data::DataSet m_db;
+    data::DataSource m_ds;
+    std::unique_ptr<MasterRules> m_rules;
+    QHash<QString, bool> m_boxEnabled;
+    data::Bookmark m_beforeInsert = 0;
+    bool m_loading = false;
+};
+
+} // namespace norvane::frames::card

@@ -1,0 +1,54 @@
+#include "client/frames/card/MasterRules.h"
+
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/MasterCardModel.h"
+#include "common/shared/SharedText.h"
+#include "library/components/core/BiDi.h"
+
+namespace norvane::frames::card {
+
+namespace {
+
+// A typed text as an SQL literal.
+QString quoted(const QString &text)
+{
+    return clientui::ScreenTexts::sqlValue(text);
+}
+
+} // namespace
+
+bool MasterRules::apply()
+{
+    return PostDataSet(m.dataSet(), m.screen().key, true); // a refusal is shown, change dropped
+}
+
+QStringList MasterRules::lockedWhenInUse() const
+{
+    return {m.screen().keyField};
+}
+
+QString MasterRules::nameCriteria(const QString &typed) const
+{
+    const MasterScreen &s = m.screen();
+    switch (s.find) {
+    case FindStyle::NameOnly: {
+        // Only the first "*" is a wildcard: a name without one matches exactly.
+        QString pattern = typed;
+        if (const qsizetype star = pattern.indexOf(u'*'); star >= 0)
+            pattern[star] = u'%';
+        return s.nameField + QStringLiteral(" Like ") + quoted(pattern);
+    }
+    case FindStyle::NameAnyLang: {
+        const QString &column = shared::ContainsArabic(typed) ? s.nameField : s.nameFieldE;
+        return column + QStringLiteral(" Like ") + quoted(MasterCardModel::likePattern(typed));
+    }
+    default: {
+        const bool arabic = n47::IsRightToLeft() || s.nameFieldE.isEmpty();
+        return (arabic ? s.nameField : s.nameFieldE) + QStringLiteral(" LIKE ")
+               + quoted(MasterCardModel::likePattern(typed));
+    }
+    }
+}
+
+} // namespace norvane::frames::card

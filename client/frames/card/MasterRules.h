@@ -1,0 +1,45 @@
+#pragma once
+// The rules of one family of master lists: what a new record starts with, what a save checks
+// and numbers, what the in-use test locks and what a move to another record re-reads. The frame
+// calls them from the data set's events; each list brings its own (MasterScreen::rules).
+#include "client/frames/card/MasterScreen.h"
+
+#include <memory>
+
+namespace norvane::frames::card {
+
+class MasterCardModel;
+
+class MasterRules
+{
+public:
+    explicit MasterRules(MasterCardModel &model) : m(model) {}
+    virtual ~MasterRules() = default;
+
+    // A new record's defaults (the key cleared or 0 and editable).
+    virtual void newRecord() = 0;
+    // The checks and numbering before a post; a refusal aborts the post.
+    virtual void beforeSave() = 0;
+    // The fields a record in use may not change.
+    virtual QStringList lockedWhenInUse() const;
+    // Further refusals of an edit (the general vendor).
+    virtual void beforeEdit() {}
+    // Further refusals of a deletion, after the Delete right and before the in-use test.
+    virtual void beforeDelete() {}
+    // Applies the posted change to the server after a post; false when it was refused (and
+    // shown). The frame's apply is PostDataSet under the screen key.
+    virtual bool apply();
+    // After every move to a stored record and after a post.
+    virtual void afterMove() {}
+    // Extra columns shown beside the table's (calculated names), before the list opens.
+    virtual void prepareDataSet() {}
+    // Before the list (re)opens.
+    virtual void beforeOpen() {}
+    // The criteria of a find by name from the typed text, by the screen's find style.
+    virtual QString nameCriteria(const QString &typed) const;
+
+protected:
+    MasterCardModel &m;
+};
+
+} // namespace norvane::frames::card

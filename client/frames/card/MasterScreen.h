@@ -1,0 +1,139 @@
+#pragma once
+// One row of the master screens' table: everything that tells one master list from another
+// (table, key, names, in-use tables, rules, toolbar, find style, print). The frame (MasterCard
+// over MasterCardModel) reads nothing else, so a new list is a new row.
+//
+// The texts of a screen (captions, messages, SQL) sit in its JSON file ":/texts/<texts>.json";
+// the row names the messages the frame shows by their numbers in that file.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace norvane::frames::card {
+
+class MasterCardModel;
+class MasterRules;
+struct CardBox;
+
+// The shape of a list: which rules its area gives it, and whether the frame lays it out as
+// boxes, a grid, or a grid beside a detail panel (UnitsList, ClassesList).
+enum class Family {
+    CodedCard,    // vendors, banks: a code column beside the internal number
+    StoreCard,    // stores: typed number, the main and expiry store roles
+    NumberedCard, // commission agents, drivers, terminals: the number is the key
+    UnitsList,    // measurement units, edited in a grid
+    ClassesList,  // customer classes: grid beside the detail panel
+    LowestCost,   // lowest item cost pairs
+};
+
+// The right the opener asks before the screen opens (nothing, or the right named).
+enum class OpenRight { None, Open, Edit };
+
+// What a new coded record's code becomes on its first save.
+enum class CodeRule {
+    FromId, // always the new id, whatever was typed (vendors)
+    AsTyped // as typed; blank or "0" becomes the new id (banks)
+};
+
+// Where the card stands after an insert or edit is cancelled.
+enum class AfterCancel { Stay, Last, Reread };
+
+// What F5 offers: the find menu's entries, or one name question.
+enum class FindStyle {
+    None,
+    CodeOrName,   // menu "Code" / "Name": LIKE pattern with "*" appended
+    NumberOrName, // menu "ID" / "Name": a whole number to locate, or a LIKE pattern
+    NameOnly,     // one question; only the first "*" becomes "%" (exact match without one)
+    NameAnyLang,  // one question; the Arabic column when the text holds Arabic letters
+};
+
+// The toolbar's buttons. The order of a row's toolbar is the order on the screen; the form-key
+// chain offers a key to the last button first, so `esc` decides which Esc button answers.
+enum class Button {
+    Save,
+    Cancel,
+    Add,
+    Del,
+    Print,
+    Goto,
+    Find,
+    Refresh,
+    First,
+    Prior,
+    Next,
+    Last,
+    Close
+};
+enum class Esc {
+    Closes,      // Close answers Esc first: an edit in progress is dropped
+    CancelsFirst // Cancel answers Esc while editing; Close while browsing
+};
+
+// The messages the frame itself shows, by their numbers in the screen's texts (0: none).
+struct FrameMessages {
+    int notFound = 1;      // a requested or found record is absent
+    int inUse = 6;         // deleting a record in use
+    int confirmDelete = 0; // "@" replaced by code and name; 0: no question
+    int findCaption = 8;
+    int findCodePrompt = 9; // also the number prompt of FindStyle::NumberOrName
+    int findNamePrompt = 10;
+    int noMatch = 1;     // a find without a match
+    int gotoCaption = 0; // the go-to question of FindStyle::NameAnyLang
+    int gotoPrompt = 0;
+    bool confirmNamesKey = false; // the delete question names the key instead of the code
+};
+
+struct MasterScreen {
+    QString command;  // opener's command name
+    QString key;      // screen key: rights and provider name
+    QString formName; // the window's object name
+    QString texts;    // the JSON texts of the screen
+    Family family = Family::CodedCard;
+
+    QString table;
+    QString keyField;
+    QString codeField;  // coded cards only
+    QString nameField;  // Arabic name (or the one name)
+    QString nameFieldE; // English name; empty for one-name lists
+    // The in-use test: rows of these tables under "<inUseField> = <id>", asked in this order.
+    QStringList inUseTables;
+    QString inUseField;
+
+    OpenRight openRight = OpenRight::Open;
+    bool startsNew = true; // the card opens on a new record (its Add right permitting)
+    AfterCancel afterCancel = AfterCancel::Stay;
+    FindStyle find = FindStyle::CodeOrName;
+    CodeRule code = CodeRule::FromId;
+    bool newActive = true;     // Is_active of a new record (when the table has it)
+    QString activeField;       // the active mark's column; empty when none
+    bool rememberSize = true;  // the window's size is kept between runs
+    bool vendorExtras = false; // Debits, Credits and User_id of a new vendor; general vendor
+    QString activationFocus;   // field whose box takes the focus when the window activates
+    QList<Button> toolbar;
+    Esc esc = Esc::Closes;
+    FrameMessages msg;
+
+    // Prints the current record (its key); empty: no print button action.
+    std::function<void(int id)> print;
+    // Clean-up statements run with the deletion in one transaction (SQL template name, "{id}").
+    QString cleanUpSql;
+
+    // The list's rules over the frame's model, and its boxes in layout order (none: a list
+    // edited in the grid only).
+    std::function<std::unique_ptr<MasterRules>(MasterCardModel &)> rules;
+    std::function<QList<CardBox>()> boxes;
+    // The picker of a BoxKind::Picked box (by field name): the chosen key, 0 for none.
+    std::function<int(const QString &field)> pick;
+};
+
+// The SQL items every master screen's texts hold, and those some families add.
+namespace CardSql {
+inline const QString List = QStringLiteral("list");           // the list (Msg1 item 1)
+inline const QString ItemNames = QStringLiteral("names");     // lowest cost: the items' names
+inline const QString DropListSuffix = QStringLiteral("List"); // "<field>List": a drop list
+} // namespace CardSql
+
+} // namespace norvane::frames::card

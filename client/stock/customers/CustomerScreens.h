@@ -1,9 +1,0 @@
-#pragma once
-// Registration of the customers' screens: the customer card ("CustEdit"), the areas tree
-// ("AreaTree"), and the new-customer card behind the customer picker's "New" button.
-namespace norvane::stock::customers {
-
-// Called by registerStockScreens().
-void registerCustomerScreens();
-
-} // namespace norvane::stock::customers
