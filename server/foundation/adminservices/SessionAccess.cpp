@@ -1,5 +1,6 @@
 #include "server/foundation/adminservices/SessionAccess.h"
 
+#include "platform/db/SqlScript.h"
 #include "platform/rpc/Value.h"
 
 namespace norvane::services {
@@ -38,7 +39,9 @@ QString notLoggedInText(const rpc::Session &session)
 void logFailedStatement(const QString &message, const QString &statement)
 {
     try {
-        n47::Tk47AdoConnection::WriteErrorLog(message + QLatin1Char(':') + statement);
+        // The statement's shape only: its values may be anything a user typed.
+        n47::Tk47AdoConnection::WriteErrorLog(message + QLatin1Char(':')
+                                              + db::statementShape(statement));
     } catch (const std::exception &) {
         // The error log is a help, not a condition of the answer.
     }
