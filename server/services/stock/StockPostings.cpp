@@ -119,8 +119,9 @@ bool receive(TTStock &self, const QString &Store_id, const QString &Item_id, qin
 {
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag::AddToStock, [&](StockWork &w) {
-        const engines::PostingChecks check = checkLine(w, store, Item_id);
-        check.notNegative(u"Cost", r.cost);
+        // A zero quantity posts nothing (a line's empty old values included): nothing to check.
+        if (!qty.isZero())
+            checkLine(w, store, Item_id).notNegative(u"Cost", r.cost);
         ItemPath path;
         return addToStock(w, {store, Item_id, Batch_id, Exp_date}, qty, r, path);
     });
@@ -192,7 +193,8 @@ bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const
 {
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag, [&](StockWork &w) {
-        checkLine(w, store, Item_id);
+        if (!qty.isZero())
+            checkLine(w, store, Item_id);
         return issueAt(w, {store, Item_id, Batch_id, Exp_date}, qty, kind);
     });
 }
