@@ -2,13 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace norvane {
 
 namespace {
 
+[[noreturn]] void outOfRange(const char *operation)
+{
+    throw CurrencyError(std::string("The amount is out of range (") + operation
+                        + "): the largest is 922337203685477.5807");
+}
+
+// The raw value of a result, or the range error naming the operation.
+Currency checked(__int128 raw, const char *operation)
+{
+    if (raw > Currency::MaxRaw || raw < Currency::MinRaw)
+        outOfRange(operation);
+    return Currency::fromRaw(int64_t(raw));
+}
+
 // a / b rounded half away from zero, for b != 0, using 128-bit intermediates.
-int64_t divRound(__int128 a, __int128 b)
+__int128 divRound(__int128 a, __int128 b)
 {
     if (b < 0) {
         a = -a;
@@ -20,7 +35,12 @@ int64_t divRound(__int128 a, __int128 b)
         r = -r;
     if (2 * r >= b)
         q += (a < 0) ? -1 : 1;
-    return int64_t(q);
+    return q;
+}
+
+[[noreturn]] void divisionByZero()
+{
+    throw CurrencyError("An amount was divided by zero");
 }
 
 constexpr int64_t pow10(int n)
@@ -33,9 +53,29 @@ constexpr int64_t pow10(int n)
 
 } // namespace
 
+Currency Currency::fromUnits(int64_t units)
+{
+    return checked(__int128(units) * Scale, "units");
+}
+
+std::optional<Currency> Currency::tryFromDouble(double value)
+{
+    const double scaled = std::round(value * double(Scale));
+    // 2^63 is exactly representable; every double below it in magnitude fits int64_t.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
+        return std::nullopt;
+    const int64_t raw = int64_t(scaled);
+    if (raw > MaxRaw || raw < MinRaw)
+        return std::nullopt;
+    return fromRaw(raw);
+}
+
 Currency Currency::fromDouble(double value)
 {
-    return fromRaw(int64_t(std::llround(value * double(Scale))));
+    if (const auto c = tryFromDouble(value))
+        return *c;
+    throw CurrencyError("The number " + std::to_string(value)
+                        + " is not an amount: it is not finite or out of range");
 }
 
 std::optional<Currency> Currency::parse(QStringView text)
@@ -86,9 +126,9 @@ std::optional<Currency> Currency::parse(QStringView text)
         ++fracDigits;
     }
     const __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
-    if (raw > INT64_MAX)
+    if (raw > MaxRaw)
         return std::nullopt;
-    return fromRaw(negative ? -int64_t(raw) : int64_t(raw));
+    return fromRaw(int64_t(negative ? -raw : raw));
 }
 
 QString Currency::toString() const
@@ -107,7 +147,7 @@ QString Currency::toString(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
     const int64_t step = pow10(4 - decimals);
-    const int64_t r = divRound(m_raw, step); // value in units of 10^-decimals
+    const int64_t r = int64_t(divRound(m_raw, step)); // value in units of 10^-decimals
     const uint64_t mag = r < 0 ? uint64_t(-(r + 1)) + 1 : uint64_t(r);
     const uint64_t unit = uint64_t(pow10(decimals));
     QString s = QString::number(mag / unit);
@@ -122,26 +162,47 @@ Currency Currency::rounded(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
     const int64_t step = pow10(4 - decimals);
-    return fromRaw(divRound(m_raw, step) * step);
+    return checked(divRound(m_raw, step) * step, "rounding");
+}
+
+Currency Currency::operator-() const
+{
+    return checked(-__int128(m_raw), "negation");
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    return checked(__int128(m_raw) + o.m_raw, "addition");
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    return checked(__int128(m_raw) - o.m_raw, "subtraction");
 }
 
 Currency Currency::operator*(Currency o) const
 {
-    return fromRaw(divRound(__int128(m_raw) * o.m_raw, Scale));
+    // The product of two int64 fits __int128 (|a*b| < 2^126).
+    return checked(divRound(__int128(m_raw) * o.m_raw, Scale), "multiplication");
+}
+
+Currency Currency::operator*(int64_t n) const
+{
+    return checked(__int128(m_raw) * n, "multiplication");
 }
 
 Currency Currency::operator/(Currency o) const
 {
     if (o.m_raw == 0)
-        return Currency();
-    return fromRaw(divRound(__int128(m_raw) * Scale, o.m_raw));
+        divisionByZero();
+    return checked(divRound(__int128(m_raw) * Scale, o.m_raw), "division");
 }
 
 Currency Currency::operator/(int64_t n) const
 {
     if (n == 0)
-        return Currency();
-    return fromRaw(divRound(m_raw, n));
+        divisionByZero();
+    return checked(divRound(m_raw, n), "division");
 }
 
 // True is 1 and false 0; Arabic-Indic digits read as invalid text (0); NaN and values beyond

@@ -6,17 +6,29 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace norvane {
+
+// An amount operation whose result would leave Currency's range, a division by zero, or a
+// conversion of NaN, an infinity or a too large number. The text names the operation.
+class CurrencyError : public std::range_error
+{
+public:
+    using std::range_error::range_error;
+};
 
 class Currency
 {
 public:
     static constexpr int64_t Scale = 10000;
+    // The range: +-922,337,203,685,477.5807 (INT64_MIN is left out, so negation never wraps).
+    static constexpr int64_t MaxRaw = INT64_MAX;
+    static constexpr int64_t MinRaw = -INT64_MAX;
 
     constexpr Currency() = default;
-    // From a whole number of units.
-    static constexpr Currency fromUnits(int64_t units) { return fromRaw(units * Scale); }
+    // From a whole number of units; CurrencyError when out of range.
+    static Currency fromUnits(int64_t units);
     // From the raw count of ten-thousandths.
     static constexpr Currency fromRaw(int64_t raw)
     {
@@ -24,10 +36,13 @@ public:
         c.m_raw = raw;
         return c;
     }
-    // From a double, rounded half away from zero to four decimals (the nearest representable).
+    // From a double, rounded half away from zero to four decimals (the nearest representable);
+    // CurrencyError for NaN, infinities and values out of range.
     static Currency fromDouble(double value);
+    // As fromDouble, nullopt instead of the error.
+    static std::optional<Currency> tryFromDouble(double value);
     // Parses "-1234.5678", "1,234.5", "12e3"-free decimal text exactly; more than four decimals
-    // round half away from zero. Empty or invalid text gives nullopt.
+    // round half away from zero. Empty, invalid or out-of-range text gives nullopt.
     static std::optional<Currency> parse(QStringView text);
     // Parse or zero.
     static Currency fromString(QStringView text) { return parse(text).value_or(Currency()); }
@@ -43,23 +58,17 @@ public:
     // Rounds to the given number of decimals (0..4), half away from zero.
     Currency rounded(int decimals) const;
 
-    constexpr Currency operator-() const { return fromRaw(-m_raw); }
-    constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
-    Currency &operator+=(Currency o)
-    {
-        m_raw += o.m_raw;
-        return *this;
-    }
-    Currency &operator-=(Currency o)
-    {
-        m_raw -= o.m_raw;
-        return *this;
-    }
+    // Arithmetic is exact; a result out of range throws CurrencyError, never wraps.
+    Currency operator-() const;
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
     // Product of two amounts (price x quantity), rounded half away from zero to four decimals.
     Currency operator*(Currency o) const;
-    constexpr Currency operator*(int64_t n) const { return fromRaw(m_raw * n); }
-    // Quotient rounded half away from zero to four decimals; division by zero gives zero.
+    Currency operator*(int64_t n) const;
+    // Quotient rounded half away from zero to four decimals; division by zero throws
+    // CurrencyError.
     Currency operator/(Currency o) const;
     Currency operator/(int64_t n) const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Splitting an SQL script into statements.
+// Splitting an SQL script into statements, and its shape without values.
 #include <QString>
 #include <QStringList>
 
@@ -9,5 +9,9 @@ namespace norvane::db {
 // name ("...") or a comment (-- to the end of the line, /* ... */) does not separate. Each
 // statement is trimmed; empty ones are left out.
 QStringList splitSqlScript(const QString &script);
+
+// The statement with its literal values left out, for logs: quoted texts become '?', numbers
+// ?, comments a blank; names (quoted or not) stay.
+QString statementShape(const QString &sql);
 
 } // namespace norvane::db

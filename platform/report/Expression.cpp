@@ -486,7 +486,8 @@ QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
         return cur(x - y);
     if (op == u"*")
         return cur(x * y);
-    return cur(x / y);
+    // A report shows nothing rather than failing on a zero divisor.
+    return cur(y.isZero() ? Currency() : x / y);
 }
 
 int compare(const QVariant &a, const QVariant &b)

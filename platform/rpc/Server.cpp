@@ -67,6 +67,16 @@ QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStri
     return dispatch(session, *cls, m, args);
 }
 
+namespace {
+
+bool reportsLastError(const QString &method)
+{
+    return method == QLatin1String("ErrorMessage") || method == QLatin1String("ErrorMessageCode")
+           || method == QLatin1String("RollbackTrans");
+}
+
+} // namespace
+
 QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const MethodInfo &m,
                                   const QList<Value> &args)
 {
@@ -82,6 +92,8 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
                 .arg(args.size()));
     session.reportExpiredTransaction();
     ServerObject &self = session.instance(cls);
+    if (QString *last = self.lastError(); last && !reportsLastError(m.name))
+        last->clear();
     const bool wasLoggedIn = session.isLoggedIn();
     if (wasLoggedIn && callCheck)
         callCheck(session);
@@ -162,6 +174,11 @@ int Server::sessionCount() const
 int Server::anonymousSessionCount() const
 {
     return m_core->limits.anonymousCount();
+}
+
+int Server::sessionsOfUser(int userId) const
+{
+    return m_core->limits.sessionsOfUser(userId);
 }
 int Server::instanceCount() const
 {

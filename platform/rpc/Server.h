@@ -43,6 +43,9 @@ struct ServerOptions {
     // them is refused.
     int maxSessions = 1000;
     int maxSessionsPerAddress = 500;
+    // Logged-in sessions of one user: a login beyond this many drops that user's oldest session,
+    // so that one user cannot fill the ceilings above.
+    int maxSessionsPerUser = 20;
     // A session transaction left without a call this long is rolled back; the session's next
     // call is told so.
     std::chrono::milliseconds transactionIdleTimeout{60000};
@@ -92,6 +95,8 @@ public:
     int sessionCount() const;
     // Sessions that have not logged in.
     int anonymousSessionCount() const;
+    // Logged-in sessions of one user.
+    int sessionsOfUser(int userId) const;
     int instanceCount() const;
 
 private:

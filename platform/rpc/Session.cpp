@@ -46,6 +46,16 @@ void Session::unbindUser()
     m_rights = 0;
 }
 
+void Session::logout()
+{
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        database().rollback();
+    }
+    unbindUser();
+    m_core.limits.demote(this);
+}
+
 void Session::expireTransaction()
 {
     if (!m_inTransaction)

@@ -44,6 +44,10 @@ public:
     ServerObject &operator=(const ServerObject &) = delete;
 
     Session &session() const { return m_session; }
+    // The text of the class's last refusal, which every call clears first but the ones that
+    // report it or end a transaction (ErrorMessage, ErrorMessageCode, RollbackTrans), so that
+    // an earlier refusal never shows after a later success; null for a class without one.
+    virtual QString *lastError() { return nullptr; }
 
 private:
     Session &m_session;
@@ -70,6 +74,9 @@ public:
     void bindUser(int userId, qint64 rightsBits);
     void unbindUser();
     bool isLoggedIn() const { return m_loggedIn; }
+    // Ends the login: an open transaction is rolled back, the user unbound, and the session
+    // counts among the strangers again.
+    void logout();
     int userId() const { return m_userId; }
     qint64 userRights() const { return m_rights; }
 

@@ -1,6 +1,7 @@
 #include "platform/rpc/SessionLimits.h"
 
 #include "platform/rpc/Server.h"
+#include "platform/rpc/Session.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,28 +36,64 @@ void SessionLimits::addAnonymous(const Session *session, const QString &address,
 
 bool SessionLimits::promote(const Session *session)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = std::find_if(m_anonymous.begin(), m_anonymous.end(),
-                                 [&](const Entry &e) { return e.session == session; });
-    const QString address = it != m_anonymous.end() ? it->address : QString();
-    if (m_loggedIn.count(session))
-        return true;
-    const auto perAddress = std::count_if(m_loggedIn.begin(), m_loggedIn.end(),
-                                          [&](const auto &e) { return e.second == address; });
-    if (int(m_loggedIn.size()) >= m_options.maxSessions
-        || perAddress >= m_options.maxSessionsPerAddress)
-        return false;
-    if (it != m_anonymous.end())
-        m_anonymous.erase(it);
-    m_loggedIn.emplace(session, address);
+    std::function<void()> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto isThis = [&](const Entry &e) { return e.session == session; };
+        if (std::any_of(m_loggedIn.begin(), m_loggedIn.end(), isThis))
+            return true;
+        const auto it = std::find_if(m_anonymous.begin(), m_anonymous.end(), isThis);
+        const QString address = it != m_anonymous.end() ? it->address : QString();
+        const int user = session->userId();
+        // The user's oldest session makes room when the user is at the ceiling.
+        const auto ofUser = [&](const Entry &e) { return e.user == user; };
+        auto oldest = m_loggedIn.end();
+        if (std::count_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser)
+            >= std::max(1, m_options.maxSessionsPerUser))
+            oldest = std::find_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser);
+        const bool freesOne = oldest != m_loggedIn.end();
+        auto perAddress = std::count_if(m_loggedIn.begin(), m_loggedIn.end(),
+                                        [&](const Entry &e) { return e.address == address; });
+        if (freesOne && oldest->address == address)
+            --perAddress;
+        if (int(m_loggedIn.size()) - (freesOne ? 1 : 0) >= m_options.maxSessions
+            || perAddress >= m_options.maxSessionsPerAddress)
+            return false;
+        if (freesOne) {
+            dropped = std::move(oldest->drop);
+            m_loggedIn.erase(oldest);
+        }
+        Entry entry{session, address, {}, user};
+        if (it != m_anonymous.end()) {
+            entry.drop = std::move(it->drop);
+            m_anonymous.erase(it);
+        }
+        m_loggedIn.push_back(std::move(entry));
+    }
+    if (dropped)
+        dropped();
     return true;
+}
+
+void SessionLimits::demote(const Session *session)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = std::find_if(m_loggedIn.begin(), m_loggedIn.end(),
+                                 [&](const Entry &e) { return e.session == session; });
+    if (it == m_loggedIn.end())
+        return;
+    Entry entry = std::move(*it);
+    m_loggedIn.erase(it);
+    entry.user = 0;
+    m_anonymous.push_back(std::move(entry));
 }
 
 void SessionLimits::remove(const Session *session)
 {
     std::lock_guard lock(m_mutex);
-    m_loggedIn.erase(session);
-    m_anonymous.remove_if([&](const Entry &e) { return e.session == session; });
+    const auto isThis = [&](const Entry &e) { return e.session == session; };
+    m_loggedIn.remove_if(isThis);
+    m_anonymous.remove_if(isThis);
 }
 
 int SessionLimits::anonymousCount() const
@@ -69,6 +106,13 @@ int SessionLimits::loggedInCount() const
 {
     std::lock_guard lock(m_mutex);
     return int(m_loggedIn.size());
+}
+
+int SessionLimits::sessionsOfUser(int userId) const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_loggedIn.begin(), m_loggedIn.end(),
+                             [&](const Entry &e) { return e.user == userId; }));
 }
 
 } // namespace norvane::rpc

@@ -2,12 +2,12 @@
 // Ceilings on sessions, kept apart for strangers and for logged-in users, in total and per
 // client address (internal to the remote-call layer). A new stranger always gets in: the oldest
 // strangers (of its address first) are dropped to make room, so a flood cannot shut out a real
-// login. A login beyond the ceilings of logged-in sessions is refused.
+// login. A user's login beyond that user's ceiling drops the user's oldest session; a login
+// beyond the other ceilings of logged-in sessions is refused.
 #include <QString>
 
 #include <functional>
 #include <list>
-#include <map>
 #include <mutex>
 
 namespace norvane::rpc {
@@ -23,25 +23,30 @@ public:
     // A new session of a stranger from `address`; `drop` ends it (called outside any lock of
     // this class, possibly on another thread).
     void addAnonymous(const Session *session, const QString &address, std::function<void()> drop);
-    // The session has logged in: it leaves the strangers. False when the ceilings of logged-in
-    // sessions are reached (the session stays a stranger).
+    // The session has logged in (its user bound): it leaves the strangers. False when the
+    // ceilings of logged-in sessions are reached (the session stays a stranger).
     bool promote(const Session *session);
+    // The session has logged out: it is a stranger again.
+    void demote(const Session *session);
     // The session ended.
     void remove(const Session *session);
 
     int anonymousCount() const;
     int loggedInCount() const;
+    // Logged-in sessions of one user.
+    int sessionsOfUser(int userId) const;
 
 private:
     struct Entry {
         const Session *session;
         QString address;
         std::function<void()> drop;
+        int user = 0;
     };
     const ServerOptions &m_options;
     mutable std::mutex m_mutex;
     std::list<Entry> m_anonymous; // oldest first
-    std::map<const Session *, QString> m_loggedIn;
+    std::list<Entry> m_loggedIn;  // oldest login first
 };
 
 } // namespace norvane::rpc

@@ -128,8 +128,14 @@ Currency Value::toCurrency() const
             throw Error(QStringLiteral("%1 is out of range").arg(v));
         return Currency::fromUnits(v);
     }
-    case Kind::Double:
-        return Currency::fromDouble(std::get<double>(m_data));
+    case Kind::Double: {
+        const double v = std::get<double>(m_data);
+        const auto c = Currency::tryFromDouble(v);
+        if (!c)
+            throw Error(
+                QStringLiteral("%1 is not an amount: it is not finite or out of range").arg(v));
+        return *c;
+    }
     case Kind::String: {
         const auto c = Currency::parse(std::get<QString>(m_data));
         if (!c)

@@ -112,7 +112,10 @@ QByteArrayView Reader::bytesView()
 }
 QString Reader::string()
 {
-    return QString::fromUtf8(bytes());
+    const QByteArrayView utf8 = bytesView();
+    if (!utf8.isValidUtf8())
+        throw ProtocolError(QStringLiteral("Malformed frame: a text is not valid UTF-8"));
+    return QString::fromUtf8(utf8);
 }
 QByteArray Reader::rest()
 {
@@ -237,9 +240,13 @@ QList<Value> readValues(Reader &r, IncomingStreams &streams,
         case Kind::Boolean:
             values.append(Value(r.u8() != 0));
             break;
-        case Kind::Currency:
-            values.append(Value(Currency::fromRaw(qint64(r.u64()))));
+        case Kind::Currency: {
+            const qint64 raw = qint64(r.u64());
+            if (raw < Currency::MinRaw)
+                throw ProtocolError(QStringLiteral("Malformed frame: Currency out of range"));
+            values.append(Value(Currency::fromRaw(raw)));
             break;
+        }
         case Kind::Double:
         case Kind::DateTime: {
             const quint64 bits = r.u64();
@@ -319,7 +326,11 @@ Value fromJson(const QJsonValue &json, Kind kind)
     case Kind::String:
         if (json.isNull())
             return Value(QString());
-        return json.isString() ? Value(json.toString()) : wrong();
+        if (!json.isString())
+            return wrong();
+        if (const QString text = json.toString(); text.isValidUtf16())
+            return Value(text);
+        throw Error(QStringLiteral("A text is not valid UTF-16 (a lone surrogate)"));
     case Kind::Int16: {
         const qint64 v = integer();
         if (v < -32768 || v > 32767)
@@ -339,7 +350,7 @@ Value fromJson(const QJsonValue &json, Kind kind)
     case Kind::Currency:
         if (json.isString())
             return Value(Value(json.toString()).toCurrency());
-        return json.isDouble() ? Value(Currency::fromDouble(json.toDouble())) : wrong();
+        return json.isDouble() ? Value(Value(json.toDouble()).toCurrency()) : wrong();
     case Kind::Double:
         return json.isDouble() ? Value(json.toDouble()) : wrong();
     case Kind::DateTime:

@@ -230,7 +230,8 @@ private slots:
         // The published methods the client calls, plus the language, transaction and password
         // calls, and the custody sums and maintenance no screen calls.
         QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8 + 15);
-        QCOMPARE(perClass.value("TUserSecurity"), 8 + 2); // and the password change, its error
+        // and the password change, its error and the logout
+        QCOMPARE(perClass.value("TUserSecurity"), 8 + 3);
         // and the receipts, issues, transfers and adjustments of many lines, the stock facts of
         // many items, the facts of a line's item and unit
         QCOMPARE(perClass.value("TTStock"), 29 + 4 + 1 + 2);

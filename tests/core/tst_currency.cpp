@@ -3,8 +3,48 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
 
 using norvane::Currency;
+
+namespace {
+
+using Operation = std::pair<const char *, std::function<Currency()>>;
+
+const std::vector<Operation> &refused()
+{
+    static const Currency max = Currency::fromRaw(Currency::MaxRaw);
+    static const Currency min = Currency::fromRaw(Currency::MinRaw);
+    static const Currency one = Currency::fromUnits(1);
+    static const std::vector<Operation> operations = {
+        {"max + 0.0001", [] { return max + Currency::fromRaw(1); }},
+        {"min - 0.0001", [] { return min - Currency::fromRaw(1); }},
+        {"max += 1",
+         [] {
+             Currency c = max;
+             return c += one;
+         }},
+        {"max x 2", [] { return max * Currency::fromUnits(2); }},
+        {"max x -2 (integer)", [] { return max * qint64(-2); }},
+        {"max / 0.5", [] { return max / Currency::parse(u"0.5").value(); }},
+        {"by a zero amount", [] { return one / Currency(); }},
+        {"by a zero integer", [] { return one / qint64(0); }},
+        {"INT64_MIN negated", [] { return -Currency::fromRaw(INT64_MIN); }},
+        {"units 922337203685478", [] { return Currency::fromUnits(922337203685478); }},
+        {"double 9.3e14", [] { return Currency::fromDouble(9.3e14); }},
+        {"double 1e19", [] { return Currency::fromDouble(1e19); }},
+        {"double -1e300", [] { return Currency::fromDouble(-1e300); }},
+        {"double NaN",
+         [] { return Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+        {"double -inf",
+         [] { return Currency::fromDouble(-std::numeric_limits<double>::infinity()); }},
+    };
+    return operations;
+}
+
+} // namespace
 
 class TestCurrency : public QObject
 {
@@ -90,10 +130,44 @@ private slots:
                  QStringLiteral("3.3333"));
         QCOMPARE((Currency::fromUnits(2) / Currency::fromUnits(3)).toString(),
                  QStringLiteral("0.6667"));
-        QCOMPARE(Currency::fromUnits(1) / Currency(), Currency());
         QCOMPARE(Currency::parse(u"1.005")->toString(2), QStringLiteral("1.01"));
         QCOMPARE(Currency::parse(u"-1.005")->toString(2), QStringLiteral("-1.01"));
         QCOMPARE(Currency::parse(u"2.5")->rounded(0).toString(), QStringLiteral("3"));
+    }
+    // Every operation whose result leaves the range, and every division by zero, is refused
+    // with CurrencyError instead of wrapping or answering zero.
+    void refusedOperations_data()
+    {
+        QTest::addColumn<int>("operation");
+        for (size_t i = 0; i < refused().size(); ++i)
+            QTest::newRow(refused()[i].first) << int(i);
+    }
+    void refusedOperations()
+    {
+        QFETCH(int, operation);
+        QVERIFY_THROWS_EXCEPTION(norvane::CurrencyError, refused()[size_t(operation)].second());
+    }
+    void outOfRangeTextAndDoubles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fraction past max") << "922337203685477.9999";
+        QTest::newRow("negative fraction past min") << "-922337203685477.5808";
+        QTest::newRow("one unit past") << "922337203685478";
+        QTest::newRow("twenty digits") << "99999999999999999999";
+    }
+    void outOfRangeTextAndDoubles()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!Currency::parse(text).has_value());
+        QVERIFY(!Currency::tryFromDouble(text.toDouble()).has_value());
+    }
+    void limitsStillWork()
+    {
+        const Currency max = Currency::fromRaw(Currency::MaxRaw);
+        QCOMPARE((max - max).raw(), 0);
+        QCOMPARE((-max).raw(), Currency::MinRaw);
+        QCOMPARE(Currency::tryFromDouble(9.2e14)->toString(), QStringLiteral("920000000000000"));
+        QCOMPARE(Currency::parse(u"-922337203685477.5807")->raw(), Currency::MinRaw);
     }
     void sumOfManyIsExact()
     {

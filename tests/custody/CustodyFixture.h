@@ -11,6 +11,7 @@ namespace norvane::test {
 
 inline void addCustodyItems(db::Connection &conn)
 {
+    addStores(conn);
     const QString item = QStringLiteral("INSERT INTO Custody_List (Custody_id, Unit_id, Name_a,"
                                         " Name_e) VALUES (?, 1, ?, ?)");
     conn.exec(item, {"C1", QStringLiteral("كرسي"), "Chair"});

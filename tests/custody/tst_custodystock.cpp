@@ -49,14 +49,13 @@ private slots:
         QCOMPARE(custody.error(),
                  QStringLiteral("[OuTfromCustodyStock]\r\nOut of stock for item."));
         QVERIFY(server.position(12, "C2").isEmpty());
-        // Its base-unit twin keeps the earlier text.
+        // Its base-unit twin says nothing, and the earlier text is gone with the new call.
         QVERIFY(
             !custody
                  .call("DoOuTfrxomStock_", {"3", "12", "1", "C2", qint32(0), qint32(0), units(1)})
                  .last()
                  .toBool());
-        QCOMPARE(custody.error(),
-                 QStringLiteral("[OuTfromCustodyStock]\r\nOut of stock for item."));
+        QCOMPARE(custody.error(), QString());
 
         // Reservations: 10 in, 6 out; 3 is booked, a further 2 is refused with balance 1.
         QVERIFY(custody.remove("12", "C1", units(6)));

@@ -195,7 +195,7 @@ private slots:
         QStringList lines = errorLogLines();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.at(0),
-                 c->ErrorMessage + QStringLiteral(":Select x From No_Table Where (1=1)"));
+                 c->ErrorMessage + QStringLiteral(":Select x From No_Table Where (?=?)"));
         QCOMPARE(QFileInfo(Tk47AdoConnection::ErrorLogFileName()).fileName(),
                  QStringLiteral("NorvaneSvr") + QDate::currentDate().toString(u"yyyyMMdd")
                      + QStringLiteral(".log"));
@@ -236,12 +236,36 @@ private slots:
         QCOMPARE(c->DLookup(QStringLiteral("B"), QStringLiteral("y"), QString()), QVariant(2));
         const QStringList lines = errorLogLines();
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines.at(0), c->ErrorMessage + QStringLiteral(":update No_Table set y=3"));
+        QCOMPARE(lines.at(0), c->ErrorMessage + QStringLiteral(":update No_Table set y=?"));
 
         // A failing first statement: the second is not run.
         QVERIFY(!c->Exec(QStringLiteral("update No_Table set y=3; update B set y=9")));
         QCOMPARE(c->DLookup(QStringLiteral("B"), QStringLiteral("y"), QString()), QVariant(2));
         QVERIFY(c->Exec(QStringLiteral(" ; ")));
+    }
+
+    // The error log keeps a failing statement's shape, never the values it carried.
+    void failuresLoggedWithoutValues_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("text") << "update No_Table set Pass = 'pass''word' where Id = 'x'"
+                              << "update No_Table set Pass = '?' where Id = '?'";
+        QTest::newRow("numbers") << "update No_Table set y = -12.5 where Id2 = 7"
+                                 << "update No_Table set y = -? where Id2 = ?";
+        QTest::newRow("quoted name, comment") << "update \"No_Table\" set y = 3e5 /* 4111 */"
+                                              << "update \"No_Table\" set y = ?  ";
+    }
+    void failuresLoggedWithoutValues()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, shape);
+        NV_TEST_DATABASE(db);
+        auto c = component(db);
+        QVERIFY(!c->Exec(sql));
+        const QStringList lines = errorLogLines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.at(0), c->ErrorMessage + u':' + shape);
     }
 
     void nextId_data()

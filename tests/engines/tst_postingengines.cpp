@@ -331,9 +331,12 @@ private slots:
         QVERIFY(box.post({}, 2024, 2, units(10), Currency()));
         QVERIFY(box.post({}, 2024, 3, Currency(), units(10)));
         QVERIFY(!box.post({}, 2024, 3, Currency(), units(1)));
+        // An earlier month is judged by the later months it shifts too.
+        QVERIFY(!box.post({}, 2024, 2, Currency(), units(4)));
+        QVERIFY(box.post({}, 2024, 3, units(4), Currency()));
         QVERIFY(box.post({}, 2024, 2, Currency(), units(4)));
         QCOMPARE(moneyRows(conn, QStringLiteral("Box_ledger")),
-                 (QStringList{"202402 0 0 10 4 6 0", "202403 6 0 0 10 0 4"}));
+                 (QStringList{"202402 0 0 10 4 6 0", "202403 6 0 4 10 0 0"}));
     }
 };
 

@@ -88,9 +88,9 @@ private slots:
         QCOMPARE(ledger.money("CashBalance", {true, qint16(0), qint16(5)}), Currency());
         QCOMPARE(ledger.error(), QStringLiteral("[CashBalance]\r\nيجب إهمال إدخال رقم العام"
                                                 " والشهر أو إدخالهما معاً."));
-        // The text stays after a success.
+        // A later success leaves no earlier refusal's text.
         QVERIFY(ledger.vendor(3, 20240320, units(1), {}));
-        QVERIFY(ledger.error().startsWith(QStringLiteral("[CashBalance]")));
+        QCOMPARE(ledger.error(), QString());
     }
 
     void cashBox_data() { addLedgerRows(); }
@@ -124,18 +124,87 @@ private slots:
         QVERIFY(ledger.customer(7, 20240510, units(50), {}));
         QVERIFY(ledger.validate({}, units(100), {}, {}, 20240520, false, 1));
 
-        // An earlier month may be drawn on though a later month goes negative.
+        // A draw in an earlier month is judged by every later month it shifts too.
         QVERIFY(ledger.cash(20240601, {}, units(250)));
         QVERIFY(ledger.cash(20240310, units(20), {}));
         QVERIFY(ledger.cash(20240311, {}, units(20)));
         QVERIFY(ledger.cash(20240312, {}, units(0)));
         QVERIFY(!ledger.cash(20240313, {}, units(1)));
-        QVERIFY(ledger.cash(20240405, {}, units(100)));
+        QVERIFY(!ledger.cash(20240405, {}, units(100))); // June would close at -50
+        QVERIFY(ledger.cash(20240405, {}, units(50)));
         QCOMPARE(server.rows("Cash_ledger"),
-                 (QStringList{"202403 s:0/0 t:20/20 e:0/0", "202404 s:0/0 t:300/100 e:200/0",
-                              "202406 s:200/0 t:0/250 e:0/50"}));
-        QCOMPARE(ledger.money("CashBalance", {false, qint16(0), qint16(0)}), units(-50));
+                 (QStringList{"202403 s:0/0 t:20/20 e:0/0", "202404 s:0/0 t:300/50 e:250/0",
+                              "202406 s:250/0 t:0/250 e:0/0"}));
+        QCOMPARE(ledger.money("CashBalance", {false, qint16(0), qint16(0)}), Currency());
         QCOMPARE(ledger.money("CashBalance", {false, qint16(2024), qint16(5)}), Currency());
+    }
+
+    // Deposit 100 in January, withdraw 100 in February, then withdraw 100 in January: the third
+    // is refused, January closes at 100 and February at 0. The stations' boxes likewise.
+    void backDatedWithdrawal_data() { addLedgerRows(); }
+    void backDatedWithdrawal()
+    {
+        QFETCH(bool, http);
+        NV_LEDGER_SERVER(server);
+        Ledger ledger = server.client(http);
+        QVERIFY(ledger.cash(20230110, units(100), {}));
+        QVERIFY(ledger.cash(20230210, {}, units(100)));
+        QVERIFY(!ledger.cash(20230120, {}, units(100)));
+        QCOMPARE(server.rows("Cash_ledger"),
+                 (QStringList{"202301 s:0/0 t:100/0 e:100/0", "202302 s:100/0 t:0/100 e:0/0"}));
+        // A take-back of the February withdrawal makes room for the January one.
+        QVERIFY(ledger.cash(20230210, {}, units(-100)));
+        QVERIFY(ledger.cash(20230120, {}, units(100)));
+
+        const QString station = QStringLiteral("POS_ID=4");
+        QVERIFY(ledger.station(2023, 1, units(100), {}, station, 4));
+        QVERIFY(ledger.station(2023, 2, {}, units(100), station, 4));
+        QVERIFY(!ledger.station(2023, 1, {}, units(100), station, 4));
+        QCOMPARE(server.rows("POS_Cash_ledger"),
+                 (QStringList{"202301 s:0/0 t:100/0 e:100/0", "202302 s:100/0 t:0/100 e:0/0"}));
+    }
+
+    // A date booked into is a real day of 1900-2099 or of the Hijri years 1300-1499, within its
+    // month's length; anything else fails the call and writes nothing.
+    void postingDates_data()
+    {
+        QTest::addColumn<int>("date");
+        QTest::addColumn<bool>("real");
+        QTest::newRow("month 13") << 20241399 << false;
+        QTest::newRow("year 18140") << 2147483647 << false;
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("year 1899") << 18991231 << false;
+        QTest::newRow("29 February 2023") << 20230229 << false;
+        QTest::newRow("29 February 2024") << 20240229 << true;
+        QTest::newRow("31 April") << 20240431 << false;
+        QTest::newRow("Hijri 30 Safar 1445") << 14450230 << false;
+        QTest::newRow("Hijri 29 Safar 1445") << 14450229 << true;
+        QTest::newRow("Hijri 30 Muharram 1445") << 14450130 << true;
+        QTest::newRow("Hijri year 1500") << 15000101 << false;
+    }
+    void postingDates()
+    {
+        QFETCH(int, date);
+        QFETCH(bool, real);
+        NV_LEDGER_SERVER(server);
+        for (const bool http : {false, true}) {
+            Ledger ledger = server.client(http);
+            const QStringList cash = server.rows("Cash_ledger");
+            const QStringList customers = server.rows("Cust_ledger");
+            const QString error = remoteError([&] {
+                ledger.cash(date, units(1), {});
+                ledger.customer(7, date, units(1), {});
+                ledger.validate(units(1), {}, {}, {}, date, false, 3);
+            });
+            if (real) {
+                QCOMPARE(error, QStringLiteral("(no error)"));
+                continue;
+            }
+            QVERIFY2(error.contains(QStringLiteral("The date %1 is not a valid date").arg(date)),
+                     qPrintable(error));
+            QCOMPARE(server.rows("Cash_ledger"), cash);
+            QCOMPARE(server.rows("Cust_ledger"), customers);
+        }
     }
 
     void cashAmount_data()

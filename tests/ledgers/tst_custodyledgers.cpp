@@ -7,6 +7,11 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 using namespace norvane;
 using namespace norvane::test;
 
@@ -139,6 +144,57 @@ private slots:
         QVERIFY(!c.validate(7, 20240310, 150, 20240302, 50, 1, true));
         QCOMPARE(c.error(), Future);
         QVERIFY(c.validate(7, 20240310, 100, 20240302, 50, 1, true));
+    }
+
+    // Eight clients save forty outlays of 10 against a box of 100, each as the screen does:
+    // the check, the voucher and the box posting in one transaction. Exactly ten pass and the
+    // box ends at 0: the check holds the box until the transaction ends.
+    void outlaysHoldUnderConcurrency()
+    {
+        NV_CUSTODY_SERVER(server);
+        server.insert({0, 1, 20240301, 0, 0, 100, 0, 7});
+        std::atomic<int> accepted = 0;
+        std::atomic<int> failures = 0;
+        std::vector<std::thread> clients;
+        for (int t = 0; t < 8; ++t) {
+            clients.emplace_back([&, t] {
+                // A failed step ends the client (QVERIFY is for the test's own thread).
+                const auto need = [](bool ok) {
+                    if (!ok)
+                        throw std::runtime_error("a step failed");
+                };
+                try {
+                    CustodyLedger c = server.custody(t % 2 == 1);
+                    for (int i = 0; i < 5; ++i) {
+                        need(c.call("BeginTrans").last().toBool());
+                        if (!c.validate(7, 20240305, 10, 0, 0, 1)) {
+                            need(c.call("RollbackTrans").last().toBool());
+                            continue;
+                        }
+                        const QString voucher =
+                            QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id,"
+                                           " Voucher_date, Cust_id, Bill_id, Debits, Credits,"
+                                           " Pay_method, User_id, Deleted) VALUES (1, %1,"
+                                           " 20240305, 0, 7, 10, 0, 0, 7, 0)")
+                                .arg(100 + t * 10 + i);
+                        need(c.call("Exec", {n47::FullEncode(voucher)}).last().toBool());
+                        need(c.cash(20240305, {}, units(10)));
+                        need(c.call("CommitTrans").last().toBool());
+                        ++accepted;
+                    }
+                } catch (const std::exception &) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread &c : clients)
+            c.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(accepted.load(), 10);
+        QCOMPARE(server.value(QStringLiteral("SELECT SUM(Credits) - SUM(Debits) FROM cVouchers"
+                                             " WHERE Deleted = 0")),
+                 Currency());
+        QCOMPARE(server.rows("cCash_ledger"), QStringList{"202403 s:0/0 t:0/100 e:0/100"});
     }
 
     void deletion_data() { addLedgerRows(); }

@@ -196,6 +196,7 @@ private slots:
         QFETCH(bool, http);
         NV_CUSTODY_SERVER(server);
         CustodyLedger c = server.custody(http);
+        c.error(); // logged in (and its login logged) before the log is written below
         server.insert({0, 7, 20240101, 13, 0, 10, 0, 7});
         server.insert({1, 9, 20240101, 13, 10, 0, 0, 7});
         const QString forged = QStringLiteral("DoUpdateCustLedger(12,05-03-2024,0,150)");

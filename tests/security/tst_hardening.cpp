@@ -4,6 +4,7 @@
 // at once, throttled logins, idle transactions rolled back, and strangers kept small.
 #include "tests/security/SecurityFixture.h"
 
+#include "common/shared/DocumentAccess.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/Log.h"
 #include "platform/remotedata/ProviderWire.h"
@@ -279,7 +280,7 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         QTemporaryDir outside;
-        QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+        QFile secret(outside.filePath(QStringLiteral("SECRET_0123456789ABCDEF0123456789ABCDEF")));
         QVERIFY(secret.open(QIODevice::WriteOnly));
         secret.write("not for clients");
         secret.close();
@@ -287,7 +288,8 @@ private slots:
         auto admin = server.asAdmin();
         auto preview = [&] {
             return admin
-                ->call("TMethodAdmin", "DocCopyOutForPreview_2", {2, QStringLiteral("secret.txt")})
+                ->call("TMethodAdmin", "DocCopyOutForPreview_2",
+                       {2, QStringLiteral("SECRET_0123456789ABCDEF0123456789ABCDEF")})
                 .value(1)
                 .toStream()
                 .data();
@@ -306,6 +308,121 @@ private slots:
         n47::SaveSetting(QStringLiteral("Documents"), QStringLiteral("Roots"), outside.path());
         QVERIFY(services::IsAllowedDocumentFolder(outside.path()));
         QCOMPARE(preview(), QByteArray("not for clients"));
+    }
+
+    // A document folder that is, holds or lies inside the server's own folders is refused by
+    // every document method, even for a name a row holds: nothing is served, nothing deleted.
+    void documentFolderKeptFromOwnFiles_data()
+    {
+        QTest::addColumn<QString>("folder"); // inside the home; "LINK" is a link to Data
+        QTest::addRow("the home") << QString();
+        QTest::addRow("data") << QStringLiteral("Data");
+        QTest::addRow("inside data") << QStringLiteral("Data/Docs");
+        QTest::addRow("temp") << QStringLiteral("Temp");
+        QTest::addRow("backup") << QStringLiteral("BackUp");
+        QTest::addRow("the home by a detour") << QStringLiteral("Files/..");
+        QTest::addRow("link to data") << QStringLiteral("LINK");
+        QTest::addRow("dotted data") << QStringLiteral("Files/../Data/");
+    }
+    void documentFolderKeptFromOwnFiles()
+    {
+        QFETCH(QString, folder);
+        NV_SECURITY_SERVER(server);
+        db::Connection &conn = serverDb.connection();
+        const QDir home(n47::ProgPath());
+        QVERIFY(home.mkpath(QStringLiteral("Data/Docs")) && home.mkpath(QStringLiteral("Temp"))
+                && home.mkpath(QStringLiteral("BackUp")) && home.mkpath(QStringLiteral("Files")));
+        QVERIFY(QFile::link(home.filePath(QStringLiteral("Data")),
+                            home.filePath(QStringLiteral("LINK"))));
+        const QString target = home.filePath(folder);
+        const QString stored = QStringLiteral("1234567890ABCDEF1234567890ABCDEF");
+        QFile file(QDir(target).filePath(stored));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the database");
+        file.close();
+        conn.exec(QStringLiteral("Create Table Pictures (Pic_id INTEGER, File_name VARCHAR(80))"));
+        conn.exec(QStringLiteral("Insert Into Pictures (Pic_id, File_name) Values (1, ?)"),
+                  {stored});
+        conn.exec(QStringLiteral("DELETE FROM Settings WHERE Setting_id = 2"));
+        conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value)"
+                                 " VALUES (2, 'Storage path', ?)"),
+                  {target});
+
+        // Stored documents in the folder: a refused upload adds none.
+        const auto documents = [&] {
+            return QDir(target).entryList({QStringLiteral("*????????????????????????????????")},
+                                          QDir::Files);
+        };
+        const QStringList documentsBefore = documents();
+        auto admin = server.asAdmin();
+        const auto error = [&] {
+            return admin->call("TMethodAdmin", "ErrorMessage", {}).value(0).toString();
+        };
+        QVERIFY(!services::IsAllowedDocumentFolder(target));
+        QVERIFY(admin->call("TMethodAdmin", "DocCopyOutForPreview_2", {2, stored})
+                    .value(1)
+                    .toStream()
+                    .isNull());
+        QVERIFY(error().contains(QLatin1String("holds its own files")));
+        QVERIFY(admin
+                    ->call("TMethodAdmin", "DocCopyOutForPreview",
+                           {2, enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), stored})
+                    .value(1)
+                    .toStream()
+                    .isNull());
+        QVERIFY(!admin
+                     ->call("TMethodAdmin", "DocDelete",
+                            {2, enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), Value(),
+                             Value(), enc("Pictures")})
+                     .value(0)
+                     .toBool());
+        QVERIFY(QFile::exists(file.fileName()));
+        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From Pictures")), 1);
+        QVERIFY(admin
+                    ->call("TMethodAdmin", "DocCheckIn_2",
+                           {2, n47::EncryptStr(shared::UploadAccessCode()), Value::stream("evil"),
+                            Value()})
+                    .value(0)
+                    .toString()
+                    .isEmpty());
+        QCOMPARE(documents(), documentsBefore);
+    }
+
+    // In an allowed folder only a file a record names is served: a row's field for a preview by
+    // row, a name of the store's own shape for a preview by name.
+    void documentsServedOnlyWhenARecordHoldsThem()
+    {
+        NV_SECURITY_SERVER(server);
+        db::Connection &conn = serverDb.connection();
+        const QString store = n47::ProgPath() + QStringLiteral("Files/");
+        QVERIFY(QDir().mkpath(store));
+        for (const char *name : {"Norvane.db", "AB_1234567890ABCDEF1234567890ABCDEF"}) {
+            QFile f(store + QString::fromLatin1(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name);
+        }
+        auto clerk = server.asClerk();
+        const auto preview = [&](const QList<Value> &args) {
+            return clerk
+                ->call("TMethodAdmin",
+                       args.size() == 2 ? "DocCopyOutForPreview_2" : "DocCopyOutForPreview", args)
+                .value(1)
+                .toStream()
+                .data();
+        };
+        QVERIFY(preview({5, QStringLiteral("Norvane.db")}).isEmpty());
+        QCOMPARE(clerk->call("TMethodAdmin", "ErrorMessage", {}).value(0).toString(),
+                 QStringLiteral("The file \"Norvane.db\" is not a document the server stored"));
+        QVERIFY(preview({5, enc("secUsers"), enc("User_name"), enc("User_id = 5"),
+                         QStringLiteral("Norvane.db")})
+                    .isEmpty());
+        QCOMPARE(preview({5, QStringLiteral("AB_1234567890ABCDEF1234567890ABCDEF")}),
+                 QByteArray("AB_1234567890ABCDEF1234567890ABCDEF"));
+        conn.exec(QStringLiteral("Create Table Pictures (Pic_id INTEGER, File_name VARCHAR(80))"));
+        conn.exec(QStringLiteral("Insert Into Pictures Values (1, 'Norvane.db')"));
+        QCOMPARE(preview({5, enc("Pictures"), enc("File_name"), enc("Pic_id = 1"),
+                          QStringLiteral("Norvane.db")}),
+                 QByteArray("Norvane.db"));
     }
 
     void rightsFollowTheTables()
@@ -371,8 +488,101 @@ private slots:
         QCOMPARE(text.count(QLatin1String("Failed login of user name \"Clerk\" from 127.0.0.1")),
                  30);
         QVERIFY(!text.contains(QLatin1String("Wrong-Guess")));
+        // A login that succeeds is logged with its user, address and transport.
+        QCOMPARE(
+            text.count(QLatin1String("Login of user name \"Clerk\" (5) from 127.0.0.1 over TCP")),
+            1);
         QCOMPARE(QFileInfo(log).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
+    }
+
+    // One user's logins beyond the user's ceiling drop that user's oldest sessions instead of
+    // filling the server's; a logout frees its place at once. Others still log in.
+    void sessionsCappedPerUser()
+    {
+        rpc::ServerOptions o;
+        o.maxSessionsPerUser = 5;
+        o.maxSessions = 12;
+        o.maxSessionsPerAddress = 12;
+        NV_SERVER_DATABASE(serverDb);
+        SecurityServer server(serverDb, o);
+        QVERIFY(server.started);
+        const rpc::Server &rpcServer = server.container.server();
+        std::vector<std::unique_ptr<rpc::Client>> clerks;
+        for (int i = 0; i < 30; ++i) {
+            clerks.push_back(
+                server.connect(i % 2 ? QStringLiteral("http") : QStringLiteral("tcp")));
+            QVERIFY(clerks.back()
+                        ->call("TUserSecurity", "Login_User",
+                               {enc(QStringLiteral("Clerk")), enc(ClerkPassword)})
+                        .value(0)
+                        .toBool());
+            QVERIFY(rpcServer.sessionsOfUser(5) <= 5);
+        }
+        QCOMPARE(rpcServer.sessionsOfUser(5), 5);
+        for (const QString &transport : {QStringLiteral("tcp"), QStringLiteral("http")}) {
+            auto admin = server.connect(transport);
+            QVERIFY(admin
+                        ->call("TUserSecurity", "Login_User",
+                               {enc(QStringLiteral("admin")), enc(AdminPassword)})
+                        .value(0)
+                        .toBool());
+        }
+
+        // The newest session logs out: one place fewer, and the session is a stranger again.
+        QVERIFY(clerks.back()->call("TUserSecurity", "Logout", {}).value(0).toBool());
+        QCOMPARE(rpcServer.sessionsOfUser(5), 4);
+        QVERIFY(remoteError([&] {
+                    clerks.back()->call("TMethodAdmin", "DCount",
+                                        {enc(QStringLiteral("secUsers")), enc(QString())});
+                })
+                != QLatin1String("(no error)"));
+    }
+
+    // Failures of a name from one address slow that name there and that address, never the
+    // name's logins from elsewhere.
+    void throttleKeepsOtherAddressesFree()
+    {
+        NV_SECURITY_SERVER(server);
+        auto &throttle = services::LoginThrottle::instance();
+        const QString stranger = QStringLiteral("203.0.113.9");
+        for (int i = 0; i < 40; ++i)
+            throttle.failed(QStringLiteral("Admin"), stranger);
+        QVERIFY(throttle.delayFor(QStringLiteral("admin"), stranger).count() > 0);
+        QVERIFY(throttle.delayFor(QStringLiteral("Clerk"), stranger).count() > 0);
+        QCOMPARE(throttle.delayFor(QStringLiteral("admin"), QStringLiteral("127.0.0.1")).count(),
+                 0);
+        for (const QString &transport : {QStringLiteral("tcp"), QStringLiteral("http")}) {
+            auto admin = server.connect(transport);
+            QVERIFY(admin
+                        ->call("TUserSecurity", "Login_User",
+                               {enc(QStringLiteral("admin")), enc(AdminPassword)})
+                        .value(0)
+                        .toBool());
+        }
+    }
+
+    // A refusal's text shows until the class's next call other than ErrorMessage and
+    // RollbackTrans: never after a later success, still after the rollback it caused.
+    void errorMessageFollowsTheLastCall()
+    {
+        NV_SECURITY_SERVER(server);
+        auto clerk = server.asClerk();
+        const auto error = [&] {
+            return clerk->call("TMethodAdmin", "ErrorMessage", {}).value(0).toString();
+        };
+        const QString refusal = QStringLiteral("The file name \"../x\" is not accepted: it must "
+                                               "be a name without a folder");
+        const QList<Value> refused{5, QStringLiteral("../x")};
+        clerk->call("TMethodAdmin", "DocCopyOutForPreview_2", refused);
+        QCOMPARE(error(), refusal);
+        QCOMPARE(error(), refusal);
+        QVERIFY(clerk->call("TMethodAdmin", "BeginTrans", {}).value(0).toBool());
+        clerk->call("TMethodAdmin", "DocCopyOutForPreview_2", refused);
+        QVERIFY(clerk->call("TMethodAdmin", "RollbackTrans", {}).value(0).toBool());
+        QCOMPARE(error(), refusal);
+        QCOMPARE(clerk->call("TMethodAdmin", "GetVersion", {}).size(), 1);
+        QCOMPARE(error(), QString());
     }
 
     void idleTransactionRolledBack()

@@ -192,6 +192,24 @@ private slots:
         QVERIFY(admin->call("TUserSecurity", "IsAccountValid", {"Clerk", ClerkPassword})
                     .at(0)
                     .toBool());
+        // A new id makes a user of the group named, who logs in once given a password.
+        QVERIFY(
+            admin
+                ->call("TUserSecurity", "UpdateAccountInfo",
+                       {qint32(9), enc("9|Newcomer|3|FALSE|FALSE|FALSE|FALSE|FALSE|FALSE"), ""})
+                .at(0)
+                .toBool());
+        QCOMPARE(conn.query(QStringLiteral("Select Parent_id From secUsers Where User_id = 9"))
+                     .value(0, 0)
+                     .toInt(),
+                 3);
+        QVERIFY(admin->call("TUserSecurity", "SetUserPassword", {qint32(9), enc("new-one")})
+                    .at(0)
+                    .toBool());
+        QVERIFY(server.connect()
+                    ->call("TUserSecurity", "Login_User", {enc("Newcomer"), enc("new-one")})
+                    .at(0)
+                    .toBool());
     }
 
     void failedUpdateKeepsOldRights()

@@ -10,8 +10,17 @@
 
 namespace norvane::test {
 
+// Stores 1 to 3, which the postings of the tests use.
+inline void addStores(db::Connection &conn)
+{
+    conn.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                             " (1, 'المخزن الرئيسي', 'Main store'), (2, 'الفرع', 'Branch'),"
+                             " (3, 'المعرض', 'Showroom')"));
+}
+
 inline void addStockItems(db::Connection &conn)
 {
+    addStores(conn);
     const QString item = QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id,"
                                         " Is_asm) VALUES (?, ?, ?, 1, ?)");
     conn.exec(item, {"A1", QStringLiteral("تفاح"), "Apples", 0});

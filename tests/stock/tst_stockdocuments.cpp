@@ -181,11 +181,10 @@ private slots:
             QVERIFY(!del(c, 1, type, 1));
             QCOMPARE(c.error(), "Not Supported Yet.");
         }
-        // A transfer deletion of another type leaves the last refusal as it was.
+        // A transfer deletion of another type says nothing (an earlier refusal's text is gone).
         QVERIFY(!c.remove("A", units(1)));
-        const QString last = c.error();
         QVERIFY(!del4(c, 1, 2, 3, 1));
-        QCOMPARE(c.error(), last);
+        QCOMPARE(c.error(), QString());
     }
 
     void deleteTransfer_data() { addTransportRows(); }

@@ -46,11 +46,12 @@ private slots:
         QVERIFY(!stock.remove("A", units(1)));
         QCOMPARE(stock.error(), QStringLiteral("[OuTfromStock]\r\nOut of stock for item."));
         QVERIFY(server.position("A").isEmpty());
-        // The base-unit twin says nothing about a missing position.
+        // The base-unit twin says nothing about a missing position (and the earlier refusal's
+        // text is gone with the new call).
         QVERIFY(!stock.call("DoOuTfrxomStock_", {"1", "A", qint32(0), qint32(0), units(1)})
                      .last()
                      .toBool());
-        QCOMPARE(stock.error(), QStringLiteral("[OuTfromStock]\r\nOut of stock for item."));
+        QCOMPARE(stock.error(), QString());
 
         // Zero posts nothing; a reversal larger than the balance is refused and makes no row.
         QVERIFY(stock.add("B", Currency()));
@@ -75,13 +76,16 @@ private slots:
         };
         QVERIFY(stock.add("A1", units(1), dec("2.5")));
         QCOMPARE(cost(), dec("2.5"));
-        QVERIFY(stock.add("A1", units(1), units(-3)));
+        // A negative cost is refused, with nothing posted.
+        QVERIFY(remoteError([&] {
+                    stock.add("A1", units(1), units(-3));
+                }).contains(QStringLiteral("The value Cost (-3) may not be negative")));
         QCOMPARE(cost(), dec("2.5"));
         QVERIFY(stock.call("DoAddToStock_", {"1", "A1", qint32(0), qint32(0), units(1), units(9)})
                     .last()
                     .toBool());
         QCOMPARE(cost(), dec("2.5"));
-        QCOMPARE(server.position("A1").value(0), units(3));
+        QCOMPARE(server.position("A1").value(0), units(2));
     }
 
     // Money is REAL on SQLite: tenths must still add up to exactly nothing.

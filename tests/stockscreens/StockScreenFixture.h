@@ -108,14 +108,15 @@ public:
                {userId, next, screenKey, features});
     }
 
-    // Stores 1 and 2, the units 1 "Piece" and 2 "Box" (12 pieces), and the item AB-12X
+    // Stores 1 to 3, the units 1 "Piece" and 2 "Box" (12 pieces), and the item AB-12X
     // "Widget" with both units (main unit 1), buyable and sellable.
     void seedStockSamples()
     {
         db::Connection &c = db.connection();
         c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (1, 'المخزن الرئيسي', 'Main store'),"
-                              " (2, 'مخزن الفرع', 'Branch store')"));
+                              " (2, 'مخزن الفرع', 'Branch store'),"
+                              " (3, 'المعرض', 'Showroom')"));
         c.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES"
                               " (1, 'حبة', 'Piece'), (2, 'كرتون', 'Box')"));
         c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"

@@ -64,6 +64,14 @@ void ServerConnection::userLoggedIn()
 
 void ServerConnection::retire()
 {
+    // A logged-in session is ended on the server at once (an HTTP session would otherwise wait
+    // for its idle time); a failure only means it is gone already.
+    if (m_loggedIn && !m_retired && isConnected()) {
+        try {
+            m_transport->call(QStringLiteral("TUserSecurity"), QStringLiteral("Logout"));
+        } catch (const std::exception &) {
+        }
+    }
     m_retired = true;
     close();
 }

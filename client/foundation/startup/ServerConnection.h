@@ -25,7 +25,8 @@ public:
     void open();
     // The user has logged in: tells the language again; a closed connection stays closed.
     void userLoggedIn();
-    // Closes for good: later calls fail with rpc::ConnectionError.
+    // Logs the session out when it has logged in, then closes for good: later calls fail with
+    // rpc::ConnectionError.
     void retire();
 
     const QStringList &params() const { return m_params; }

@@ -6,6 +6,7 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
+#include "server/foundation/datasource/DataSource.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <cstring>
@@ -22,6 +24,7 @@ namespace norvane::services {
 namespace {
 
 constexpr int StoragePathSetting = int(shared::TFixedSetting::StoragePath);
+constexpr int BackupPathSetting = int(shared::TFixedSetting::BackupPath);
 constexpr qint64 BlockSize = 16384;
 
 QString storageSettingName()
@@ -43,6 +46,14 @@ QString refusedNameText(const rpc::Session &session, const QString &name)
         .text(QStringLiteral("اسم الملف غير مقبول: \"%1\". يجب أن يكون اسماً بدون مجلد"),
               QStringLiteral("The file name \"%1\" is not accepted: it must be a name "
                              "without a folder"))
+        .arg(name);
+}
+
+QString notStoredText(const rpc::Session &session, const QString &name)
+{
+    return session
+        .text(QStringLiteral("الملف \"%1\" ليس من مستندات الخادم المحفوظة"),
+              QStringLiteral("The file \"%1\" is not a document the server stored"))
         .arg(name);
 }
 
@@ -154,12 +165,40 @@ bool isInside(const QString &path, const QString &root)
 
 } // namespace
 
-bool IsAllowedDocumentFolder(const QString &folder)
+bool IsStoredFileName(const QString &name)
+{
+    static const QRegularExpression shape(QStringLiteral("^(?:.+_)?[0-9A-F]{32}$"));
+    return IsBareFileName(name) && shape.match(name).hasMatch();
+}
+
+QStringList ProtectedFolders(const QString &backupFolder)
+{
+    const QString home = n47::ProgPath();
+    const server::TRvConnectionSettings source = server::ConnSettings();
+    QStringList folders = {home + QStringLiteral("Data"), home + QStringLiteral("Temp"),
+                           home + QStringLiteral("BackUp"),
+                           QFileInfo(source.databaseFile()).absolutePath(),
+                           QFileInfo(source.passwordFile()).absolutePath()};
+    if (!backupFolder.trimmed().isEmpty())
+        folders << backupFolder.trimmed();
+    return folders;
+}
+
+bool IsAllowedDocumentFolder(const QString &folder, const QString &backupFolder)
 {
     QString unix = folder;
     unix.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = resolvedPath(unix);
-    if (isInside(path, resolvedPath(n47::ProgPath())))
+    const QString home = resolvedPath(n47::ProgPath());
+    // The home holds the ini files and logs: the folder may lie inside it, never be or hold it.
+    if (isInside(home, path))
+        return false;
+    for (const QString &protectedFolder : ProtectedFolders(backupFolder)) {
+        const QString own = resolvedPath(protectedFolder);
+        if (isInside(own, path) || (own != home && isInside(path, own)))
+            return false;
+    }
+    if (isInside(path, home))
         return true;
     const QString roots = n47::IniFile(n47::ConfigFile())
                               .readString(QStringLiteral("Documents"), QStringLiteral("Roots"));
@@ -174,16 +213,18 @@ bool IsAllowedDocumentFolder(const QString &folder)
 QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault)
 {
     QString folder = conn.ReadSetting(StoragePathSetting, QString()).toString().trimmed();
-    if (!folder.isEmpty()) {
-        if (!IsAllowedDocumentFolder(folder))
-            throw rpc::Error(n47::BiStr(
-                QStringLiteral("مجلد المستندات خارج المجلدات المسموح بها للخادم: ") + folder,
-                QStringLiteral("The document folder is outside the folders the server may use: ")
-                    + folder));
-        return withSlash(folder);
-    }
-    folder = shared::FixedSettingDefault(shared::TFixedSetting::StoragePath);
-    if (saveDefault)
+    const bool isDefault = folder.isEmpty();
+    if (isDefault)
+        folder = shared::FixedSettingDefault(shared::TFixedSetting::StoragePath);
+    const QString backup = conn.ReadSetting(BackupPathSetting, QString()).toString();
+    if (!IsAllowedDocumentFolder(folder, backup))
+        throw rpc::Error(n47::BiStr(
+            QStringLiteral("مجلد المستندات خارج المجلدات المسموح بها للخادم أو يشمل ملفاته: ")
+                + folder,
+            QStringLiteral("The document folder is outside the folders the server may use or "
+                           "holds its own files: ")
+                + folder));
+    if (isDefault && saveDefault)
         conn.SaveSetting(StoragePathSetting, storageSettingName(), folder);
     return withSlash(folder);
 }
@@ -308,19 +349,33 @@ QString DocCheckIn_3(TMethodAdmin &self, qint32, const QString &FileName,
 }
 
 rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
-                                 const QString &, const QString &FCRI, const QString &CheckPath,
-                                 rpc::Out<qint32> &FIndex)
+                                 const QString &pFieldName, const QString &FCRI,
+                                 const QString &CheckPath, rpc::Out<qint32> &FIndex)
 {
     if (CheckPath.isEmpty())
         return rpc::Stream();
     if (!acceptName(self, CheckPath))
         return rpc::Stream();
     const QString criteria = n47::FullDecode(FCRI);
+    const QString field = n47::FullDecode(pFieldName);
     const QString sql = QStringLiteral("Select * From ") + n47::FullDecode(pTableName)
                         + QStringLiteral("  where ") + criteria;
     n47::Tk47AdoConnection &conn = sessionConnection(self.session());
-    const auto rows = conn.OpenRecordSet(sql);
-    if (!rows || rows->IsEmpty()) {
+    QString error;
+    bool held = false;
+    const bool ok = attempt(*conn.Connection(), error, sql, [&] {
+        // Only a file that one of the selected rows names in the field is served.
+        const db::Result rows = conn.Connection()->query(sql);
+        const int column = field.isEmpty() ? -1 : rows.indexOf(field);
+        for (qsizetype row = 0; column >= 0 && row < rows.rowCount() && !held; ++row)
+            held = rows.value(row, column).toString().trimmed() == CheckPath;
+    });
+    if (!ok) {
+        self.ErrorMsg = error;
+        server::WriteLogLine(QStringLiteral("DocCopyOutForPreview:") + error);
+        return rpc::Stream();
+    }
+    if (!held) {
         self.ErrorMsg =
             self.session()
                 .text(QStringLiteral("المستند المطلوب (@) غير موجود في قاعدة البيانات!."),
@@ -336,6 +391,10 @@ rpc::Stream DocCopyOutForPreview_2(TMethodAdmin &self, qint32 pUser_ID, const QS
 {
     if (CheckPath.isEmpty() || !acceptName(self, CheckPath))
         return rpc::Stream();
+    if (!IsStoredFileName(CheckPath)) {
+        self.ErrorMsg = notStoredText(self.session(), CheckPath);
+        return rpc::Stream();
+    }
     return openForPreview(self, sessionConnection(self.session()), pUser_ID, CheckPath, FIndex);
 }
 
@@ -363,6 +422,7 @@ bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QStr
         QStringLiteral("Delete from ") + table + QStringLiteral(" where ") + criteria;
     QString error;
     const bool ok = attempt(*conn.Connection(), error, select, [&] {
+        folder = DocumentStoreFolder(conn, false);
         // The stored files that the selected rows name in the file column.
         const db::Result rows = conn.Connection()->query(select);
         const int column = field.isEmpty() ? -1 : rows.indexOf(field);
@@ -372,7 +432,6 @@ bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QStr
                 files << name;
         }
         conn.Execute(remove);
-        folder = DocumentStoreFolder(conn, false);
     });
     if (!ok) {
         self.ErrorMsg = error;

@@ -5,11 +5,14 @@
 // rows.
 //
 // Client file names are bare names: a name with a folder part ("../x", "/etc/x", "a\b") is
-// refused with a message, so nothing outside the store is touched.
+// refused with a message, so nothing outside the store is touched. A file is served or deleted
+// only when a record holds its name: the named row's field, or, for a preview by name alone, a
+// name of the store's own shape. The store folder keeps clear of the server's own files.
 #include "platform/rpc/Registry.h"
 #include "server/foundation/container/MethodAdmin.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace n47 {
 class Tk47AdoConnection;
@@ -20,9 +23,20 @@ namespace norvane::services {
 // True when the name is a plain file name without any folder part.
 bool IsBareFileName(const QString &name);
 
+// True for a name the store itself gives a file (NewStoredFileName): an optional prefix and
+// "_", then 32 upper-case hex digits.
+bool IsStoredFileName(const QString &name);
+
+// The folders of the server's own files, which a document folder may not be, contain or lie
+// inside: the home's "Data", "Temp" and "BackUp" folders, the current SQLite file's and password
+// file's folders and `backupFolder` (the backup setting's, when not empty).
+QStringList ProtectedFolders(const QString &backupFolder = QString());
+
 // True when the folder resolves (links followed) inside the program's home or under one of the
-// roots the server's ini file lists (section "Documents", key "Roots", separated by ';').
-bool IsAllowedDocumentFolder(const QString &folder);
+// roots the server's ini file lists (section "Documents", key "Roots", separated by ';'), is not
+// the home itself (its ini files and logs) nor contains it, and keeps clear of every protected
+// folder.
+bool IsAllowedDocumentFolder(const QString &folder, const QString &backupFolder = QString());
 
 // The store folder with a trailing "/": setting 2 ("Storage path"), or ProgPath() + "Files"
 // when it is empty (written into the setting when `saveDefault`). Database errors propagate;

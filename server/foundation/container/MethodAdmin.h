@@ -14,8 +14,10 @@ class TMethodAdmin : public norvane::rpc::ServerObject
 public:
     explicit TMethodAdmin(norvane::rpc::Session &session) : ServerObject(session) {}
 
-    // Text of the last failure of this session, read by the client through ErrorMessage.
+    // Text of the last failure of this session, read by the client through ErrorMessage;
+    // cleared at the start of the class's other calls (RollbackTrans keeps it).
     QString ErrorMsg;
+    QString *lastError() override { return &ErrorMsg; }
     // Error code of the last update error.
     qint32 ErrorCode = 0;
     // The session's providers on the session connection (the predefined ones and those the

@@ -11,8 +11,10 @@ class TUserSecurity : public norvane::rpc::ServerObject
 public:
     explicit TUserSecurity(norvane::rpc::Session &session) : ServerObject(session) {}
 
-    // Text of the last failure of this class in the session (its own ErrorMessage).
+    // Text of the last failure of this class in the session (its own ErrorMessage); cleared
+    // at the start of the class's other calls.
     QString ErrorMsg;
+    QString *lastError() override { return &ErrorMsg; }
 };
 
 // Cash-ledger service (entry "CashAdmin").
@@ -21,8 +23,9 @@ class TCashLedger : public norvane::rpc::ServerObject
 public:
     explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
 
-    // Text of the session's last refusal: replaced by each refusal, kept by successes.
+    // Text of the session's last refusal: cleared at the start of the class's other calls.
     QString ErrorMsg;
+    QString *lastError() override { return &ErrorMsg; }
     // Answered by ErrorMessageCode; nothing sets it.
     qint32 ErrorCode = 0;
 };
@@ -33,8 +36,9 @@ class TTStock : public norvane::rpc::ServerObject
 public:
     explicit TTStock(norvane::rpc::Session &session) : ServerObject(session), CashAdm(session) {}
 
-    // Text of the session's last refusal: replaced by each refusal, kept by successes.
+    // Text of the session's last refusal: cleared at the start of the class's other calls.
     QString ErrorMsg;
+    QString *lastError() override { return &ErrorMsg; }
     // Answered by ErrorMessageCode; nothing sets it.
     qint32 ErrorCode = 0;
     // The stock service's own cash-ledger object for the party reversals of a document
@@ -48,8 +52,9 @@ class TTCustody : public norvane::rpc::ServerObject
 public:
     explicit TTCustody(norvane::rpc::Session &session) : ServerObject(session) {}
 
-    // Text of the session's last refusal: replaced by each refusal, kept by successes.
+    // Text of the session's last refusal: cleared at the start of the class's other calls.
     QString ErrorMsg;
+    QString *lastError() override { return &ErrorMsg; }
     // Answered by ErrorMessageCode; nothing sets it.
     qint32 ErrorCode = 0;
 };

@@ -185,6 +185,7 @@ void readServerLimits(rpc::ServerOptions &o)
     o.maxAnonymousPerAddress = int(number("MaxAnonymousPerAddress", o.maxAnonymousPerAddress));
     o.maxSessions = int(number("MaxSessions", o.maxSessions));
     o.maxSessionsPerAddress = int(number("MaxSessionsPerAddress", o.maxSessionsPerAddress));
+    o.maxSessionsPerUser = int(number("MaxSessionsPerUser", o.maxSessionsPerUser));
     o.transactionIdleTimeout = ms("TransactionIdleTimeout", o.transactionIdleTimeout);
     o.callbackTimeout = ms("CallbackTimeout", o.callbackTimeout);
 }

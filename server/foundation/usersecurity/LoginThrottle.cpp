@@ -20,11 +20,13 @@ constexpr int MaxKeys = 20000;
 
 std::mutex mutex;
 LoginThrottleSettings current;
-QHash<QString, Count> counts; // "n:" + lower-case name, "a:" + address
+QHash<QString, Count> counts; // "p:" + address + " " + lower-case name, "a:" + address
 
-QString nameKey(const QString &name)
+// A name is counted together with the address it is tried from, so that failures from one
+// address never slow the same name's logins from another.
+QString pairKey(const QString &name, const QString &address)
 {
-    return QStringLiteral("n:") + name.trimmed().toLower();
+    return QStringLiteral("p:") + address + u' ' + name.trimmed().toLower();
 }
 QString addressKey(const QString &address)
 {
@@ -74,7 +76,7 @@ std::chrono::milliseconds LoginThrottle::delayFor(const QString &name, const QSt
     std::lock_guard lock(mutex);
     const auto now = Clock::now();
     const int failures =
-        std::max(failuresOf(nameKey(name), now), failuresOf(addressKey(address), now));
+        std::max(failuresOf(pairKey(name, address), now), failuresOf(addressKey(address), now));
     const int over = failures - current.freeFailures + 1;
     if (over <= 0)
         return std::chrono::milliseconds(0);
@@ -86,7 +88,7 @@ void LoginThrottle::failed(const QString &name, const QString &address)
     std::lock_guard lock(mutex);
     const auto now = Clock::now();
     prune(now);
-    for (const QString &key : {nameKey(name), addressKey(address)}) {
+    for (const QString &key : {pairKey(name, address), addressKey(address)}) {
         Count &c = counts[key];
         c.failures = (now - c.last > current.forgetAfter ? 0 : c.failures) + 1;
         c.last = now;
@@ -96,7 +98,7 @@ void LoginThrottle::failed(const QString &name, const QString &address)
 void LoginThrottle::succeeded(const QString &name, const QString &address)
 {
     std::lock_guard lock(mutex);
-    counts.remove(nameKey(name));
+    counts.remove(pairKey(name, address));
     counts.remove(addressKey(address));
 }
 

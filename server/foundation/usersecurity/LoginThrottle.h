@@ -1,7 +1,8 @@
 #pragma once
-// Failed logins slow further attempts: per user name and per client address, each failure after
-// the first few adds a step to the wait before the next attempt is checked. A success clears the
-// name's and the address's count.
+// Failed logins slow further attempts: per user name and client address together, and per client
+// address; each failure after the first few adds a step to the wait before the next attempt is
+// checked. A name's failures from one address never slow its logins from another. A success
+// clears the pair's and the address's count.
 #include <QString>
 
 #include <chrono>

@@ -97,6 +97,19 @@ std::optional<Account> loginAttempt(db::Connection &conn, QString &error, const 
     return account;
 }
 
+// The log line of a login that succeeded: who, from where and over which transport (the log
+// adds the time).
+void logLogin(const rpc::Session &session, const QString &name, int userId)
+{
+    server::WriteLogLine(
+        QStringLiteral("Login of user name \"%1\" (%2) from %3 over %4")
+            .arg(name.left(100))
+            .arg(userId)
+            .arg(session.peerAddress(), session.transport() == rpc::Transport::Http
+                                            ? QStringLiteral("HTTP")
+                                            : QStringLiteral("TCP")));
+}
+
 std::vector<TzSecUsersFormPreviliges> readScreens(db::Connection &conn, int userId)
 {
     const db::Result r = conn.query(QStringLiteral("Select Sec_name, Features From secUsersList"
@@ -161,6 +174,13 @@ bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pP
     if (!account)
         return false;
     self.session().bindUser(account->id, account->features);
+    logLogin(self.session(), name, account->id);
+    return true;
+}
+
+bool Logout(TUserSecurity &self)
+{
+    self.session().logout();
     return true;
 }
 
@@ -236,9 +256,10 @@ bool UpdateAccountInfo(TUserSecurity &self, qint32 pUser_Id, const QString &pUse
                                       " Features = ? Where User_id = ?"),
                        {info.User_ID, info.User_name, features, pUser_Id});
         else
-            conn->exec(QStringLiteral("Insert Into secUsers (User_id, User_name, Features)"
-                                      " Values (?, ?, ?)"),
-                       {info.User_ID, info.User_name, features});
+            // A new user belongs to the group the client names.
+            conn->exec(QStringLiteral("Insert Into secUsers (User_id, Parent_id, User_name,"
+                                      " Features) Values (?, ?, ?, ?)"),
+                       {info.User_ID, info.Parent_ID, info.User_name, features});
         if (!withScreens)
             return;
         conn->exec(QStringLiteral("Delete From secUsersList Where User_id = ?"), {pUser_Id});
@@ -448,6 +469,7 @@ rpc::CredentialCheck UserCredentialCheck()
                                           password, session.peerAddress());
         if (!account)
             return std::nullopt;
+        logLogin(session, user, account->id);
         return rpc::UserBinding{account->id, account->features};
     };
 }
@@ -475,6 +497,7 @@ void registerUserSecurity(rpc::Registry &registry)
     using rpc::Out;
     registry.bind<TUserSecurity>(QStringLiteral("TUserSecurity"))
         .method("Login_User", Call<&Login_User>{})
+        .method("Logout", Call<&Logout>{})
         .method("IsAccountValid", Call<&IsAccountValid>{})
         .method("GetAccountInfo", Call<&GetAccountInfo>{})
         .method("GetUserInfo", Call<&GetUserInfo>{})

@@ -22,6 +22,8 @@
 namespace norvane::services {
 
 bool Login_User(TUserSecurity &self, const QString &pUserName, const QString &pPassword);
+// Ends the session's login; the session is a stranger again.
+bool Logout(TUserSecurity &self);
 bool IsAccountValid(TUserSecurity &self, const QString &pUserName, const QString &pPassword);
 void GetAccountInfo(TUserSecurity &self, const QString &pUserName, rpc::Out<QString> &UserGrPerm,
                     rpc::Out<QString> &UserScrPerm);

@@ -4,6 +4,7 @@
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/custody/CustodyStockWork.h"
 #include "server/services/engines/MonthlyLedger.h"
+#include "server/services/engines/PostingChecks.h"
 
 namespace norvane::services {
 
@@ -30,10 +31,16 @@ void ledgerCall(TTCustody &self, const QString &what, F &&work)
 void post(TTCustody &self, const QString &firm, const QString &emp, const QString &store,
           const QString &item, qint16 year, qint16 month, Currency in, Currency out)
 {
-    QVariantList key = holderOf(self, store, firm, emp).key();
+    const CustodyHolder holder = holderOf(self, store, firm, emp);
+    QVariantList key = holder.key();
     key << item;
-    ledgerCall(self, QStringLiteral("DoUpdateCustodyLedger"),
-               [&](engines::MonthlyLedger &l) { l.post(key, year, month, in, out); });
+    ledgerCall(self, QStringLiteral("DoUpdateCustodyLedger"), [&](engines::MonthlyLedger &l) {
+        const engines::PostingChecks check(l.connection(), self.session().clientIsArabic());
+        check.month(year, month);
+        check.store(holder.store);
+        check.custody(item);
+        l.post(key, year, month, in, out);
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "library/components/core/Exceptions.h"
 #include "server/foundation/utils/ServerUtils.h"
 #include "server/services/custody/CustodyStockSql.h"
+#include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockTexts.h"
 
 namespace norvane::services {
@@ -18,7 +19,12 @@ bool postAt(TTCustody &self, const QString &tagText, const QString &firm, const 
             const QString &store, const QString &item, qint32 batch, qint32 expiry, F &&work)
 {
     const Position at{holderOf(self, store, firm, emp), item, batch, expiry};
-    return custodyCall(self, tagText, [&](CustodyWork &w) { return work(w, at); });
+    return custodyCall(self, tagText, [&](CustodyWork &w) {
+        const engines::PostingChecks check(w.conn, w.arabic());
+        check.store(at.holder.store);
+        check.custody(item);
+        return work(w, at);
+    });
 }
 
 Currency balanceOf(TTCustody &self, const Position &at)
@@ -154,16 +160,20 @@ Currency GetCurrentCustodyAmount_(TTCustody &self, const QString &Firm_id, const
 
 bool DoAddToStock(TTCustody &self, const QString &Firm_id, const QString &Emp_id,
                   const QString &Store_id, const QString &Custody_ID, qint32 Batch_id,
-                  qint32 Exp_date, qint16, Currency, Currency Qty_in, Currency)
+                  qint32 Exp_date, qint16, Currency Unit_qty, Currency Qty_in, Currency Cost)
 {
+    const bool arabic = self.session().clientIsArabic();
+    engines::PostingChecks::notNegative(arabic, u"Unit_qty", Unit_qty);
+    engines::PostingChecks::notNegative(arabic, u"Cost", Cost);
     return postAt(self, tag::AddToStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id, Exp_date,
                   [&](CustodyWork &w, const Position &at) { return receiveAt(w, at, Qty_in); });
 }
 
 bool DoAddToStock_(TTCustody &self, const QString &Firm_id, const QString &Emp_id,
                    const QString &Store_id, const QString &Custody_ID, qint32 Batch_id,
-                   qint32 Exp_date, Currency Qty_in, Currency)
+                   qint32 Exp_date, Currency Qty_in, Currency Cost)
 {
+    engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Cost", Cost);
     return postAt(
         self, stock::tag::AddToStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id, Exp_date,
         [&](CustodyWork &w, const Position &at) { return receiveAt(w, at, Qty_in, Form::Base); });
@@ -171,8 +181,9 @@ bool DoAddToStock_(TTCustody &self, const QString &Firm_id, const QString &Emp_i
 
 bool DoOuTfrxomStock(TTCustody &self, const QString &Firm_id, const QString &Emp_id,
                      const QString &Store_id, const QString &Custody_ID, qint32 Batch_id,
-                     qint32 Exp_date, qint16, Currency, Currency Qty_out)
+                     qint32 Exp_date, qint16, Currency Unit_qty, Currency Qty_out)
 {
+    engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Unit_qty", Unit_qty);
     return postAt(self, tag::OutFrxomStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id,
                   Exp_date,
                   [&](CustodyWork &w, const Position &at) { return issueAt(w, at, Qty_out); });

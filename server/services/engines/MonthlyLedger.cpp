@@ -123,6 +123,23 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &para
            + QStringLiteral(" = ") + closing;
 }
 
+bool MonthlyLedger::laterMonthGoesNegative(const QVariantList &key, const QString &keyText,
+                                           Currency net) const
+{
+    const QString closing =
+        m_table.isNetted()
+            ? zeroed(debits(m_table.end)) + QStringLiteral(" - ") + zeroed(credits(m_table.end))
+            : zeroed(m_table.end);
+    return !m_conn
+                .query(QStringLiteral("SELECT 1 FROM ") + m_table.table + QStringLiteral(" WHERE ")
+                           + keyWhere() + QStringLiteral(" AND ") + monthKeyOf()
+                           + QStringLiteral(" > ") + keyText + QStringLiteral(" AND ")
+                           + m_sql.money(closing + QStringLiteral(" + ?")) + QStringLiteral(" < 0")
+                           + m_sql.limit(1),
+                       QVariantList(key) << value(net))
+                .isEmpty();
+}
+
 QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
 {
     const QVariant n = value(net);
@@ -146,18 +163,29 @@ QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
            + m_sql.money(zeroed(m_table.end) + QStringLiteral(" + ?"));
 }
 
+void MonthlyLedger::lock(const QVariantList &key)
+{
+    const QString statement = m_sql.keyLock();
+    if (!statement.isEmpty())
+        m_conn.exec(statement, {lockName(m_table.table, key)});
+}
+
 bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Currency in,
                          Currency out)
 {
-    const QString lock = m_sql.keyLock();
-    if (!lock.isEmpty())
-        m_conn.exec(lock, {lockName(m_table.table, key)});
+    lock(key);
 
     // Year and month are written as integer literals: bound values in the select list of an
     // INSERT ... SELECT would take no type on PostgreSQL.
     const QString y = m_sql.literal(int(year));
     const QString m = m_sql.literal(int(month));
     const QString keyText = number(monthKey(year, month));
+    // A posting that takes away must leave every later month's closing at or above zero too
+    // (a back-dated withdrawal shifts them all); the key lock keeps the answer true until the
+    // transaction ends.
+    if (m_table.refuseNegative && in - out < Currency()
+        && laterMonthGoesNegative(key, keyText, in - out))
+        return false;
     const QString thisMonth = keyWhere() + QStringLiteral(" AND ") + m_table.year
                               + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + m_table.month
                               + QStringLiteral(" = ") + m;

@@ -41,8 +41,8 @@ struct LedgerTable {
     QString out = QStringLiteral("Qty_out");
     QString end = QStringLiteral("Qty_end");
     Layout layout = Layout::Quantity;
-    // A posting that would leave the posted month's closing below zero (credits above debits in
-    // the money layout) is refused; later months are not checked.
+    // A posting that would leave the posted month's closing, or a later month's, below zero
+    // (credits above debits in the money layout) is refused.
     bool refuseNegative = false;
 
     // The money layout with the columns Start_debits ... End_credits.
@@ -73,8 +73,11 @@ public:
     // Adds in and out (debits and credits in the money layout) to the month of the key,
     // creating the month's row from the latest earlier closing when it has none, and moves every
     // later month by in - out. False, with nothing changed, when the table refuses negative
-    // months and the month's closing would go below zero.
+    // months and the month's closing or a later one would go below zero.
     bool post(const QVariantList &key, qint16 year, qint16 month, Currency in, Currency out);
+    // Takes the posting lock of a key without posting, so that a check of its balance and the
+    // posting that follows in the same transaction hold against other sessions.
+    void lock(const QVariantList &key);
     // Gives the month a row for every key that starts with `fixedKey` (the first key columns)
     // and has an earlier month: opening and closing the latest earlier closing, no movements.
     // Keys that have the month already keep their row.
@@ -93,6 +96,7 @@ public:
                  const QVariantList &params);
 
     const LedgerTable &table() const { return m_table; }
+    db::Connection &connection() const { return m_conn; }
 
 private:
     QString monthKeyOf(const QString &alias = {}) const;
@@ -113,6 +117,9 @@ private:
     QString monthUpdate(Currency in, Currency out, QVariantList &params, QString &guard,
                         QVariantList &guardParams) const;
     QString laterUpdate(Currency net, QVariantList &params) const;
+    // True when a later month of the key would close below zero after moving by `net`.
+    bool laterMonthGoesNegative(const QVariantList &key, const QString &keyText,
+                                Currency net) const;
 
     db::Connection &m_conn;
     db::Dialect m_sql;

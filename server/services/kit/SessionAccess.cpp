@@ -1,5 +1,6 @@
 #include "server/services/kit/SessionAccess.h"
 
+#include "platform/db/SqlScript.h"
 #include "platform/rpc/Value.h"
 
 namespace norvane::services {
@@ -26,7 +27,9 @@ bool isAdministrator(const rpc::Session &session)
 void logFailedStatement(const QString &message, const QString &statement)
 {
     try {
-        n47::Tk47AdoConnection::WriteErrorLog(message + QLatin1Char(':') + statement);
+        // The statement's shape only: its values may be anything a user typed.
+        n47::Tk47AdoConnection::WriteErrorLog(message + QLatin1Char(':')
+                                              + db::statementShape(statement));
     } catch (const std::exception &) {
         // The error log is a help, not a condition of the answer.
     }

@@ -64,6 +64,7 @@ qint32 ErrorMessageCode(TCashLedger &self)
 bool UpdateAccLedger(TCashLedger &self, qint16 Acc_type, Currency Acc_id, qint16 Year_id,
                      qint16 Month_id, Currency Debits, Currency Credits)
 {
+    engines::PostingChecks::month(self.session().clientIsArabic(), Year_id, Month_id);
     if (Acc_type == 0)
         return postParty(self, sql::vendorsLedger(), vendorKey(Acc_id), Year_id, Month_id, Debits,
                          Credits, {});
@@ -78,7 +79,7 @@ bool UpdateVendorLedger(TCashLedger &self, qint32 Vendor_id, qint32 Vendor_idOld
                         qint32 Trans_date, qint32 Trans_dateoldVale, Currency Debits,
                         Currency Credits, bool UseOldValues)
 {
-    const Month m = monthOf(UseOldValues ? Trans_dateoldVale : Trans_date);
+    const Month m = postedMonthOf(self, UseOldValues ? Trans_dateoldVale : Trans_date);
     return postParty(self, sql::vendorsLedger(), UseOldValues ? Vendor_idOldValue : Vendor_id,
                      m.year, m.month, Debits, Credits, QStringLiteral("Vendors"));
 }
@@ -87,7 +88,7 @@ bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldva
                       qint32 Trans_date, qint32 Trans_dateOldValue, Currency Debits,
                       Currency Credits, bool UseOldValues)
 {
-    const Month m = monthOf(UseOldValues ? Trans_dateOldValue : Trans_date);
+    const Month m = postedMonthOf(self, UseOldValues ? Trans_dateOldValue : Trans_date);
     return postParty(self, sql::custLedger(),
                      customerKey(UseOldValues ? Cust_idoldvalue : Cust_id), m.year, m.month,
                      Debits, Credits, QStringLiteral("Customers"));
@@ -96,7 +97,7 @@ bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldva
 bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOldValue,
                       Currency Debits, Currency Credits, bool IsRight, bool UseOldValues)
 {
-    const Month m = monthOf(UseOldValues ? Trans_dateOldValue : Trans_date);
+    const Month m = postedMonthOf(self, UseOldValues ? Trans_dateOldValue : Trans_date);
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
         if (engines::MonthlyLedger(conn, sql::cashLedger())
                 .post({}, m.year, m.month, Debits, Credits))

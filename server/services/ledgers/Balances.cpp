@@ -149,8 +149,10 @@ bool ValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits, Cu
     if (Transtype == 2 && Debits > Currency())
         Transtype = 1;
     const bool leaving = Transtype == 1 || Transtype == 4 || Transtype == 6 || Transtype == 8;
-    const Month m = monthOf(Trans_date);
+    const Month m = postedMonthOf(self, Trans_date);
     return ledgerCall(self, LookupFailure, false, [&](db::Connection &conn) {
+        // Held to the end of the caller's transaction: its posting follows this answer.
+        engines::MonthlyLedger(conn, sql::cashLedger()).lock({});
         const db::Result closing = conn.query(sql::CashUpTo, {qint32(m.year) * 100 + m.month});
         return cashHolds(closing, leaving, Credits, Debits, Cold, DOld, UseOld);
     });

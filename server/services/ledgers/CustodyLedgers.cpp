@@ -124,6 +124,7 @@ bool movesBox(qint32 type)
 bool UpdateCashLedger(TMethodAdmin &self, qint32, qint32 Trans_date, Currency Debits,
                       Currency Credits)
 {
+    postedMonthOf(self, Trans_date);
     return custodyCall(self, QStringLiteral("UpdateCashLedger"), false, [&](db::Connection &conn) {
         postCash(conn, Trans_date, Debits, Credits);
         return true;
@@ -133,6 +134,7 @@ bool UpdateCashLedger(TMethodAdmin &self, qint32, qint32 Trans_date, Currency De
 bool UpdateCustLedger(TMethodAdmin &self, qint32, Currency Cust_id, qint32 Trans_date,
                       Currency Debits, Currency Credits)
 {
+    postedMonthOf(self, Trans_date);
     return custodyCall(self, QStringLiteral("UpdateCustLedger"), false, [&](db::Connection &conn) {
         postEmployee(conn, Cust_id, Trans_date, Debits, Credits);
         return true;
@@ -145,8 +147,16 @@ bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate, 
 {
     if (!movesBox(Trans_Type))
         return false;
+    // 0 stands for no date (a new voucher has no old one, a deletion no new one).
+    for (const qint32 date : {NewTransDate, OldTransDate}) {
+        if (date != 0)
+            postedMonthOf(self, date);
+    }
     return custodyCall(
         self, QStringLiteral("ValidateCashLedger"), false, [&](db::Connection &conn) {
+            // Held to the end of the caller's transaction, so that the voucher and the posting
+            // this answer allows come before another session's check.
+            engines::MonthlyLedger(conn, sql::cashLedger()).lock({});
             const Box box =
                 checkBox(conn, UserID, NewTransDate, NewValue, OldTransDate, OldValue, Trans_Type);
             if (box == Box::Holds)

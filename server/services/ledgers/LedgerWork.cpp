@@ -12,6 +12,12 @@ Month monthOf(qint32 yyyymmdd)
     return {qint16(yyyymmdd / 10000), qint16(yyyymmdd % 10000 / 100)};
 }
 
+Month postedMonthOf(bool arabic, qint32 yyyymmdd)
+{
+    engines::PostingChecks::date(arabic, yyyymmdd);
+    return monthOf(yyyymmdd);
+}
+
 std::optional<qint16> stationOf(const TCashLedger &self, const QString &criteria)
 {
     if (criteria.trimmed().isEmpty())

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
+#include "server/services/engines/PostingChecks.h"
 
 #include <QString>
 
@@ -19,6 +20,14 @@ struct Month {
     qint16 month = 0;
 };
 Month monthOf(qint32 yyyymmdd);
+// The month of a date a caller posts into or asks about: rpc::Error in the caller's language
+// when the date is no real day (PostingChecks::date).
+Month postedMonthOf(bool arabic, qint32 yyyymmdd);
+template <class Service>
+Month postedMonthOf(const Service &self, qint32 yyyymmdd)
+{
+    return postedMonthOf(self.session().clientIsArabic(), yyyymmdd);
+}
 
 // The station of a criteria as the client builds it: empty (no station), "(POS_ID=<n>)" or
 // "POS_ID=<n>", case and blanks ignored. Anything else throws rpc::Error in the session's

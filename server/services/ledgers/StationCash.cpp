@@ -51,9 +51,12 @@ bool POSValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits,
     if (Transtype == Adjustment && Debits > Currency())
         Transtype = Refund;
     const bool leaving = Transtype == Refund || Transtype == Draw;
-    const Month m = monthOf(Trans_date);
+    const Month m = postedMonthOf(self, Trans_date);
     const qint32 key = qint32(m.year) * 100 + m.month;
     return ledgerCall(self, QString(), false, [&](db::Connection &conn) {
+        // Held to the end of the caller's transaction: its posting follows this answer.
+        if (station)
+            engines::MonthlyLedger(conn, sql::posCashLedger()).lock({int(*station)});
         const db::Result closing = station ? conn.query(sql::StationUpTo, {int(*station), key})
                                            : conn.query(sql::StationsUpTo, {key});
         return cashHolds(closing, leaving, Credits, Debits, Cold, DOld, UseOld);
@@ -63,6 +66,7 @@ bool POSValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits,
 bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, Currency Debits,
                            Currency Credits, bool Isright, const QString &POS_Cri, qint16 gPOS_id)
 {
+    engines::PostingChecks::month(self.session().clientIsArabic(), Year_id, Month_id);
     const qint16 station = stationFor(self, POS_Cri, gPOS_id);
     return ledgerCall(
         self, QStringLiteral("POS UpdateAccLedger: "), false, [&](db::Connection &conn) {
@@ -74,7 +78,8 @@ bool POSUpdateCashLedgerByDate(TCashLedger &self, const data::Field &DateField, 
                                Currency Debits, Currency Credits, qint16 gPOS_id,
                                const QString &POS_Cri, bool UseOldValues)
 {
-    const Month m = monthOf((UseOldValues ? DateField.oldValue() : DateField.value()).toInt());
+    const Month m =
+        postedMonthOf(self, (UseOldValues ? DateField.oldValue() : DateField.value()).toInt());
     return POSDoUpdateCashLedger(self, m.year, m.month, Debits, Credits, IsRight, POS_Cri,
                                  gPOS_id);
 }

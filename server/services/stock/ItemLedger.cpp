@@ -3,6 +3,7 @@
 #include "platform/rpc/Value.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/services/engines/MonthlyLedger.h"
+#include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockWork.h"
@@ -33,6 +34,10 @@ void post(TTStock &self, int store, const QString &item, qint16 year, qint16 mon
           Currency out)
 {
     ledgerCall(self, QStringLiteral("DoUpdateItemLedger"), [&](engines::MonthlyLedger &l) {
+        const engines::PostingChecks check(l.connection(), self.session().clientIsArabic());
+        check.month(year, month);
+        check.store(store);
+        check.item(item);
         l.post({store, item}, year, month, in, out);
     });
 }

@@ -1,5 +1,6 @@
 #include "server/services/stock/ItemPrices.h"
 
+#include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/PriceRows.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockWork.h"
@@ -35,6 +36,7 @@ void GetItemPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32
 void UpdateItemSalesPrice(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
                           qint32 Exp_date, Currency Price)
 {
+    engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Price", Price);
     savePrices(self, QStringLiteral("UpdateItemSalesPrice"), sql::savePrices({SalesPriceColumn}),
                {Item_id, int(Unit_id), Batch_id, Exp_date}, Currency(), Price);
 }
@@ -42,6 +44,7 @@ void UpdateItemSalesPrice(TTStock &self, const QString &Item_id, qint16 Unit_id,
 void UpdateItemCost(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
                     qint32 Exp_date, Currency Cost)
 {
+    engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Cost", Cost);
     savePrices(self, QStringLiteral("UpdateItemCost"), sql::savePrices({PurchPriceColumn}),
                {Item_id, int(Unit_id), Batch_id, Exp_date}, Cost, Currency());
 }
@@ -49,6 +52,9 @@ void UpdateItemCost(TTStock &self, const QString &Item_id, qint16 Unit_id, qint3
 void UpdateItemPrices(TTStock &self, const QString &Item_id, qint16 Unit_id, qint32 Batch_id,
                       qint32 Exp_date, Currency PurchPrice, Currency SalesPrice)
 {
+    const bool arabic = self.session().clientIsArabic();
+    engines::PostingChecks::notNegative(arabic, u"PurchPrice", PurchPrice);
+    engines::PostingChecks::notNegative(arabic, u"SalesPrice", SalesPrice);
     savePrices(self, QStringLiteral("UpdateItemPrices"),
                sql::savePrices({PurchPriceColumn, SalesPriceColumn}),
                {Item_id, int(Unit_id), Batch_id, Exp_date}, PurchPrice, SalesPrice);

@@ -15,6 +15,7 @@ bool DoReserveStock(TTStock &self, const QString &Store_id, const QString &Item_
                     qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
                     Currency Qty)
 {
+    engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Unit_qty", Unit_qty);
     return issueCall(self, tag::ReserveStock, Store_id, Item_id, Batch_id, Exp_date, Qty,
                      IssueKind::Reserve);
 }

@@ -3,6 +3,7 @@
 #include "library/components/core/Exceptions.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
+#include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockTexts.h"
 
@@ -118,6 +119,9 @@ bool receive(TTStock &self, const QString &Store_id, const QString &Item_id, qin
 {
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag::AddToStock, [&](StockWork &w) {
+        // A zero quantity posts nothing (a line's empty old values included): nothing to check.
+        if (!qty.isZero())
+            checkLine(w, store, Item_id).notNegative(u"Cost", r.cost);
         ItemPath path;
         return addToStock(w, {store, Item_id, Batch_id, Exp_date}, qty, r, path);
     });
@@ -162,6 +166,11 @@ Currency availableOf(TTStock &self, const QString &Item_id, qint32 Store_id, qin
     return result;
 }
 
+void checkUnitQty(TTStock &self, Currency unitQty)
+{
+    engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Unit_qty", unitQty);
+}
+
 QString storeText(const data::Field &store, bool useOldValues)
 {
     return fieldValue(store, useOldValues).toString();
@@ -171,11 +180,21 @@ QString storeText(const data::Field &store, bool useOldValues)
 
 namespace stock {
 
+engines::PostingChecks checkLine(StockWork &w, int store, const QString &item)
+{
+    const engines::PostingChecks check(w.conn, w.arabic());
+    check.store(store);
+    check.item(item);
+    return check;
+}
+
 bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const QString &Item_id,
                qint32 Batch_id, qint32 Exp_date, Currency qty, IssueKind kind)
 {
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag, [&](StockWork &w) {
+        if (!qty.isZero())
+            checkLine(w, store, Item_id);
         return issueAt(w, {store, Item_id, Batch_id, Exp_date}, qty, kind);
     });
 }
@@ -252,6 +271,7 @@ bool DoAddToStock(TTStock &self, const QString &Store_id, const QString &Item_id
                   qint32 Exp_date, qint16 Unit_id, Currency Unit_qty, Currency Qty_in,
                   Currency Cost)
 {
+    checkUnitQty(self, Unit_qty);
     return receive(self, Store_id, Item_id, Batch_id, Exp_date, Qty_in,
                    Receipt{true, Unit_id, Cost});
 }
@@ -266,6 +286,7 @@ bool DoOuTfrxomStock(TTStock &self, const QString &Store_id, const QString &Item
                      qint32 Batch_id, qint32 Exp_date, qint16 Unit_id, Currency Unit_qty,
                      Currency Qty_out)
 {
+    checkUnitQty(self, Unit_qty);
     return issueCall(self, tag::OutFrxomStock, Store_id, Item_id, Batch_id, Exp_date, Qty_out,
                      IssueKind::Remove);
 }

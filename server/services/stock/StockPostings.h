@@ -10,6 +10,7 @@
 #include "platform/core/Currency.h"
 #include "platform/data/Field.h"
 #include "server/services/engines/DocumentWalker.h"
+#include "server/services/engines/PostingChecks.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/stock/StockWork.h"
 
@@ -69,6 +70,10 @@ namespace stock {
 
 // How an issue-like posting takes stock and words its refusals.
 enum class IssueKind { Remove, RemoveBase, Reserve, ReserveBase };
+
+// Checks that the store and the item of a posting exist (rpc::Error when not); the checks for
+// the posting's other values.
+engines::PostingChecks checkLine(StockWork &w, int store, const QString &item);
 
 // A published issue or reservation of qty: the store checked, then the position's own row or,
 // for an assembled item, its components; a failed statement is reported under the tag.

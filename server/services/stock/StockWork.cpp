@@ -73,7 +73,8 @@ Currency StockWork::available(const Position &at, ItemPath &path)
     } else {
         bool first = true;
         for (const Component &c : components(at.item)) {
-            Currency units = available(at.of(c.item), path) / c.qty;
+            // A component without a quantity makes none of the assembly.
+            Currency units = c.qty.isZero() ? Currency() : available(at.of(c.item), path) / c.qty;
             if (units > Currency())
                 units = Currency::fromUnits(units.raw() / Currency::Scale);
             if (first || units < result)

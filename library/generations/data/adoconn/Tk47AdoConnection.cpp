@@ -173,7 +173,7 @@ void Tk47AdoConnection::RollbackTrans()
 void Tk47AdoConnection::failed(const std::exception &e, const QString &statement)
 {
     ErrorMessage = messageOf(e);
-    WriteErrorLog(ErrorMessage + u':' + statement);
+    WriteErrorLog(ErrorMessage + u':' + norvane::db::statementShape(statement));
 }
 
 QVariant Tk47AdoConnection::DLookup(const QString &table, const QString &field,
@@ -443,7 +443,7 @@ std::unique_ptr<Tk47RecordSet> Tk47AdoConnection::OpenRecordSet(const QString &s
     } catch (const std::exception &e) {
         const QString message = messageOf(e);
         ErrorMessage = message + QStringLiteral("\r\n") + sql;
-        WriteErrorLog(message + u':' + sql);
+        WriteErrorLog(message + u':' + norvane::db::statementShape(sql));
         return nullptr;
     }
 }

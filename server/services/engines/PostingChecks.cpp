@@ -1,0 +1,102 @@
+#include "server/services/engines/PostingChecks.h"
+
+#include "library/components/dates/IntDates.h"
+#include "platform/rpc/Value.h"
+
+namespace norvane::services::engines {
+
+namespace {
+
+QString chosen(bool arabic, const QString &arabicText, const QString &englishText)
+{
+    return arabic ? arabicText : englishText;
+}
+
+bool isRealDay(qint32 date)
+{
+    return n47::IsDate(date) && date % 100 <= n47::GetDaysInMonth(date);
+}
+
+// The longest text a code is looked up with: longer codes exist nowhere.
+constexpr qsizetype LongestCode = 255;
+
+} // namespace
+
+void PostingChecks::item(const QString &code) const
+{
+    exists(QStringLiteral("SELECT 1 FROM Items WHERE Item_id = ?"), code,
+           QStringLiteral("الصنف \"%1\" غير موجود"),
+           QStringLiteral("The item \"%1\" does not exist"));
+}
+
+void PostingChecks::custody(const QString &code) const
+{
+    exists(QStringLiteral("SELECT 1 FROM Custody_List WHERE Custody_id = ?"), code,
+           QStringLiteral("العهدة \"%1\" غير موجودة"),
+           QStringLiteral("The custody item \"%1\" does not exist"));
+}
+
+void PostingChecks::store(int store) const
+{
+    exists(QStringLiteral("SELECT 1 FROM Stores WHERE Store_id = ?"), store,
+           QStringLiteral("المخزن %1 غير موجود"), QStringLiteral("The store %1 does not exist"));
+}
+
+void PostingChecks::date(qint32 yyyymmdd) const
+{
+    date(m_arabic, yyyymmdd);
+}
+
+void PostingChecks::month(int year, int month) const
+{
+    PostingChecks::month(m_arabic, year, month);
+}
+
+void PostingChecks::notNegative(QStringView name, Currency value) const
+{
+    notNegative(m_arabic, name, value);
+}
+
+void PostingChecks::notNegative(bool arabic, QStringView name, Currency value)
+{
+    if (value < Currency())
+        throw rpc::Error(chosen(arabic, QStringLiteral("القيمة %1 (%2) لا يجوز أن تكون سالبة"),
+                                QStringLiteral("The value %1 (%2) may not be negative"))
+                             .arg(name.toString(), value.toString()));
+}
+
+void PostingChecks::date(bool arabic, qint32 yyyymmdd)
+{
+    if (!isRealDay(yyyymmdd))
+        throw rpc::Error(chosen(arabic, QStringLiteral("التاريخ %1 غير صحيح"),
+                                QStringLiteral("The date %1 is not a valid date"))
+                             .arg(yyyymmdd));
+}
+
+void PostingChecks::month(bool arabic, int year, int month)
+{
+    const bool yearOk = (year >= 1900 && year <= 2099) || (year >= 1300 && year <= 1499);
+    if (!yearOk || month < 1 || month > 12)
+        throw rpc::Error(chosen(arabic, QStringLiteral("الشهر %1/%2 غير صحيح"),
+                                QStringLiteral("The month %1/%2 is not a valid month"))
+                             .arg(month)
+                             .arg(year));
+}
+
+void PostingChecks::exists(const QString &sql, const QVariant &value, const QString &arabicText,
+                           const QString &englishText) const
+{
+    const QString shown = value.toString();
+    const bool tooLong = shown.size() > LongestCode;
+    if (!tooLong && !m_conn.query(sql, {value}).isEmpty())
+        return;
+    throw rpc::Error(
+        text(arabicText, englishText).arg(tooLong ? shown.left(40) + QStringLiteral("…") : shown));
+}
+
+QString PostingChecks::text(const QString &arabic, const QString &english) const
+{
+    return chosen(m_arabic, arabic, english);
+}
+
+} // namespace norvane::services::engines
