@@ -31,4 +31,10 @@ echo "Build: $((built - started)) s; tests: $((tested - built)) s (wall time)"
 echo "Slowest test programs:"
 sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' "$log" \
     | sort -rn | head -5 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
+# The run's count, last, in the plain form every reader of a test run knows.
+summary=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -1)
+if [ -n "$summary" ]; then
+    read -r failed total <<<"$summary"
+    echo "$((total - failed)) passed, $failed failed"
+fi
 exit "$status"
