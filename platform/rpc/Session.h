@@ -44,6 +44,9 @@ public:
     ServerObject &operator=(const ServerObject &) = delete;
 
     Session &session() const { return m_session; }
+    // The server refused a call of this object before it ran: a class that answers its
+    // failures through a text of its own keeps this one.
+    virtual void refused(const QString &text) { Q_UNUSED(text); }
 
 private:
     Session &m_session;

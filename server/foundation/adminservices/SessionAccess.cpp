@@ -25,8 +25,7 @@ bool isAdministrator(const rpc::Session &session)
 
 QString refusalText(const rpc::Session &session)
 {
-    return session.text(QStringLiteral("ليس لديك صلاحية لهذه العملية"),
-                        QStringLiteral("You do not have the right to do this"));
+    return rightRefusalText(session);
 }
 
 QString notLoggedInText(const rpc::Session &session)

@@ -10,6 +10,7 @@ class TUserSecurity : public norvane::rpc::ServerObject
 {
 public:
     explicit TUserSecurity(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the last failure of this class in the session (its own ErrorMessage).
     QString ErrorMsg;
@@ -20,6 +21,7 @@ class TCashLedger : public norvane::rpc::ServerObject
 {
 public:
     explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the session's last refusal: replaced by each refusal, kept by successes.
     QString ErrorMsg;
@@ -32,6 +34,7 @@ class TTStock : public norvane::rpc::ServerObject
 {
 public:
     explicit TTStock(norvane::rpc::Session &session) : ServerObject(session), CashAdm(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the session's last refusal: replaced by each refusal, kept by successes.
     QString ErrorMsg;
@@ -47,6 +50,7 @@ class TTCustody : public norvane::rpc::ServerObject
 {
 public:
     explicit TTCustody(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the session's last refusal: replaced by each refusal, kept by successes.
     QString ErrorMsg;
