@@ -20,6 +20,56 @@ bool isAnonymousMethod(QStringView method)
     return allowed.contains(method, Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The neutral value of a kind: what a refused call answers in its var and out places.
+Value neutralValue(Kind kind)
+{
+    switch (kind) {
+    case Kind::String:
+        return Value(QString());
+    case Kind::Int16:
+        return Value(qint16(0));
+    case Kind::Int32:
+        return Value(qint32(0));
+    case Kind::Int64:
+        return Value(qint64(0));
+    case Kind::Boolean:
+        return Value(false);
+    case Kind::Currency:
+        return Value(Currency());
+    case Kind::Double:
+        return Value(0.0);
+    default:
+        return Value();
+    }
+}
+
+// The answer of a call the server refused before it ran: a Boolean method answers false and a
+// procedure answers, with the var values as sent and neutral out values (the object keeps the
+// text); a function of any other result fails with the text.
+QList<Value> refusedAnswer(ServerObject &self, const MethodInfo &m, const QList<Value> &args,
+                           const QString &text)
+{
+    if (m.result && *m.result != Kind::Boolean)
+        throw Error(text);
+    self.refused(text);
+    QList<Value> answer;
+    qsizetype sent = 0;
+    for (const ParamInfo &p : m.params) {
+        if (p.direction == Direction::In) {
+            ++sent;
+            continue;
+        }
+        answer.append(p.direction == Direction::Var ? args.value(sent++) : neutralValue(p.kind));
+    }
+    if (m.result)
+        answer.append(Value(false));
+    return answer;
+}
+
+} // namespace
+
 QString ServerCore::newSessionId()
 {
     quint32 words[4];
@@ -95,8 +145,10 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
     if (QString *last = self.lastError(); last && !reportsLastError(m.name))
         last->clear();
     const bool wasLoggedIn = session.isLoggedIn();
-    if (wasLoggedIn && callCheck)
-        callCheck(session);
+    if (wasLoggedIn && callCheck) {
+        if (const std::optional<QString> refusal = callCheck(session, cls, m, args))
+            return refusedAnswer(self, m, args, *refusal);
+    }
     QList<Value> results;
     {
         Session::CallScope scope(session, cls);

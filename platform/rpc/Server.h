@@ -62,9 +62,13 @@ struct UserBinding {
 using CredentialCheck = std::function<std::optional<UserBinding>(Session &, const QString &user,
                                                                  const QString &password)>;
 
-// Runs before every call of a logged-in session; throws Error to refuse the call (a user
-// deleted or deactivated since login) and may rebind the user's current rights.
-using CallCheck = std::function<void(Session &)>;
+// Runs before every call of a logged-in session with the call's class, method and sent values.
+// Throws Error to refuse the call outright (a user deleted or deactivated since login) and may
+// rebind the user's current rights. Answers a refusal text when the user may not make this call:
+// the call then runs nothing; a method answering Boolean answers false and a procedure answers
+// (its object hears the text through ServerObject::refused); any other fails with the text.
+using CallCheck = std::function<std::optional<QString>(Session &, const ClassInfo &,
+                                                       const MethodInfo &, const QList<Value> &)>;
 
 class ServerCore;
 class TcpTransport;

@@ -48,6 +48,9 @@ public:
     // report it or end a transaction (ErrorMessage, ErrorMessageCode, RollbackTrans), so that
     // an earlier refusal never shows after a later success; null for a class without one.
     virtual QString *lastError() { return nullptr; }
+    // The server refused a call of this object before it ran: a class that answers its
+    // failures through a text of its own keeps this one.
+    virtual void refused(const QString &text) { Q_UNUSED(text); }
 
 private:
     Session &m_session;

@@ -13,6 +13,7 @@ class TMethodAdmin : public norvane::rpc::ServerObject
 {
 public:
     explicit TMethodAdmin(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the last failure of this session, read by the client through ErrorMessage;
     // cleared at the start of the class's other calls (RollbackTrans keeps it).

@@ -10,6 +10,7 @@ class TUserSecurity : public norvane::rpc::ServerObject
 {
 public:
     explicit TUserSecurity(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the last failure of this class in the session (its own ErrorMessage); cleared
     // at the start of the class's other calls.
@@ -22,6 +23,7 @@ class TCashLedger : public norvane::rpc::ServerObject
 {
 public:
     explicit TCashLedger(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the session's last refusal: cleared at the start of the class's other calls.
     QString ErrorMsg;
@@ -35,6 +37,7 @@ class TTStock : public norvane::rpc::ServerObject
 {
 public:
     explicit TTStock(norvane::rpc::Session &session) : ServerObject(session), CashAdm(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the session's last refusal: cleared at the start of the class's other calls.
     QString ErrorMsg;
@@ -51,6 +54,7 @@ class TTCustody : public norvane::rpc::ServerObject
 {
 public:
     explicit TTCustody(norvane::rpc::Session &session) : ServerObject(session) {}
+    void refused(const QString &text) override { ErrorMsg = text; }
 
     // Text of the session's last refusal: cleared at the start of the class's other calls.
     QString ErrorMsg;

@@ -1,7 +1,7 @@
 #include "server/foundation/container/ServerContainer.h"
 
 #include "common/settings/AppSettings.h"
-#include "server/foundation/container/UserRights.h"
+#include "server/foundation/container/CallRights.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/foundation/datasource/DataSource.h"
 
@@ -22,7 +22,7 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
 {
     registerServerClasses(m_registry);
     m_server = std::make_unique<rpc::Server>(m_registry, std::move(options));
-    m_server->setCallCheck(&services::checkLiveUser);
+    m_server->setCallCheck(&services::checkCallRights);
     setConnectionFactory([] {
         std::unique_ptr<n47::Tk47AdoConnection> conn;
         norvane::server::OpenDataSource(conn, false);

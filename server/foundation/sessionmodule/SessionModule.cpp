@@ -127,6 +127,7 @@ Tk47ProviderList &sessionProviders(TMethodAdmin &self)
             secUser->Provider()->setDeltaCheck(
                 [session, conn](const QString &table, data::Delta &d) {
                     checkSecUserDelta(*session, table, d);
+                    checkKeepsAdministrator(*session, *conn, d);
                     if (const db::ClientRules *rules = conn->clientRules())
                         rules->wroteProtected = true; // told to every session after the call
                 });

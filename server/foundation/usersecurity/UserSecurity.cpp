@@ -449,6 +449,8 @@ bool OverrideChildrenPremissions(TUserSecurity &self, qint32 pParent_Id, qint32 
     const QString sql = QStringLiteral("Update secUsers Set Features = ? Where Parent_id = ?");
     const bool ok = attempt(*conn, self.ErrorMsg, sql, [&] {
         conn->exec(sql, {features, pParent_Id});
+        if (administratorCount(*conn) == 0)
+            throw db::Error(lastAdministratorText(self.session()));
     });
     if (!ok)
         self.session().abortWrites();

@@ -1,11 +1,12 @@
 #include "server/services/kit/RefusalTexts.h"
 
+#include "server/foundation/container/UserRights.h"
+
 namespace norvane::services {
 
 QString refusalText(const rpc::Session &session)
 {
-    return session.text(QStringLiteral("ليس لديك صلاحية لهذه العملية"),
-                        QStringLiteral("You do not have the right to do this"));
+    return rightRefusalText(session);
 }
 
 QString notLoggedInText(const rpc::Session &session)

@@ -1,0 +1,335 @@
+#include "common/remote/ScreenRights.h"
+
+#include "platform/db/SqlText.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace norvane::remote {
+
+namespace {
+
+using ProviderRow = std::pair<QString, QString>; // name prefix, screen
+
+struct RightsTable {
+    QList<MethodRule> methods;
+    QHash<QString, qsizetype> methodIndex; // lower-case "class.method" -> row
+    QList<ProviderRow> providers;
+    QString settingsProvider;
+    QString settingsScreen;
+    QHash<QString, QStringList> textScreens; // texts "screen" -> screen keys
+    QList<std::pair<QString, QString>> textWrites;
+    QHash<QString, QStringList> tableScreens; // lower-case table -> screen keys
+};
+
+int rightBits(QStringView letters)
+{
+    int bits = 0;
+    for (QChar c : letters) {
+        switch (c.toUpper().unicode()) {
+        case u'O':
+            bits |= RightOpen;
+            break;
+        case u'A':
+            bits |= RightAdd;
+            break;
+        case u'E':
+            bits |= RightEdit;
+            break;
+        case u'D':
+            bits |= RightDelete;
+            break;
+        default:
+            qFatal("screen rights table: unknown right letter in %s",
+                   qPrintable(letters.toString()));
+        }
+    }
+    return bits;
+}
+
+MethodRule methodRule(const char *className, const char *method, const char *rule)
+{
+    MethodRule r{QString::fromLatin1(className), QString::fromLatin1(method)};
+    const QString text = QString::fromLatin1(rule).simplified();
+    if (text == u"*") {
+        r.kind = MethodRule::Anyone;
+    } else if (text == u"admin") {
+        r.kind = MethodRule::AdminOnly;
+    } else if (text.startsWith(u"sql:") || text.startsWith(u"table:")) {
+        r.kind = text.startsWith(u"sql:") ? MethodRule::Sql : MethodRule::Table;
+        r.argument = text.section(u':', 1, 1).toInt();
+        const QString encoding = text.section(u':', 2, 2);
+        r.encoding = encoding == u"E"    ? Encoding::E
+                     : encoding == u"UE" ? Encoding::UE
+                                         : Encoding::Plain;
+    } else {
+        r.kind = MethodRule::Screens;
+        for (const QString &grant : text.split(u' ', Qt::SkipEmptyParts)) {
+            const qsizetype colon = grant.indexOf(u':');
+            if (colon <= 0)
+                qFatal("screen rights table: %s.%s: a grant without rights: %s", className, method,
+                       qPrintable(grant));
+            r.grants.append({grant.left(colon), rightBits(QStringView(grant).mid(colon + 1))});
+        }
+    }
+    return r;
+}
+
+RightsTable buildRightsTable()
+{
+    RightsTable t;
+#define NV_RIGHTS(Class, Method, Rule) t.methods.append(methodRule(#Class, #Method, Rule));
+#define NV_PROVIDER(Prefix, Screen)                                                               \
+    t.providers.append({QStringLiteral(Prefix), QStringLiteral(Screen)});
+#define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
+    t.settingsProvider = QStringLiteral(Name);                                                    \
+    t.settingsScreen = QStringLiteral(Screen);
+#define NV_TEXT_SCREENS(Text, Keys)                                                               \
+    t.textScreens.insert(QStringLiteral(Text),                                                    \
+                         QStringLiteral(Keys).split(u' ', Qt::SkipEmptyParts));
+#include "common/remote/ScreenRights.def"
+#undef NV_RIGHTS
+#undef NV_PROVIDER
+#undef NV_SETTINGS_PROVIDER
+#undef NV_TEXT_SCREENS
+#define NV_TEXT_WRITES(Screen, Table)                                                             \
+    t.textWrites.append({QStringLiteral(Screen), QStringLiteral(Table)});
+#include "ScreenTables.inc"
+#undef NV_TEXT_WRITES
+    for (qsizetype i = 0; i < t.methods.size(); ++i)
+        t.methodIndex.insert(t.methods.at(i).fullName().toLower(), i);
+    for (const auto &[screen, table] : std::as_const(t.textWrites)) {
+        QStringList &keys = t.tableScreens[table];
+        for (const QString &key : t.textScreens.value(screen, {screen}))
+            if (!keys.contains(key))
+                keys.append(key);
+    }
+    return t;
+}
+
+const RightsTable &rightsTable()
+{
+    static const RightsTable t = buildRightsTable();
+    return t;
+}
+
+} // namespace
+
+bool ScreenRights::holds(const QString &screen, int rights) const
+{
+    if (m_rows.isEmpty())
+        return true;
+    const auto it = m_rows.constFind(screen.toLower());
+    return it == m_rows.constEnd() || (*it & rights) != 0;
+}
+
+bool MethodRule::allowedBy(const ScreenRights &rights) const
+{
+    for (const ScreenGrant &g : grants)
+        if (rights.holds(g.screen, g.rights))
+            return true;
+    return false;
+}
+
+QString MethodRule::grantsText() const
+{
+    QStringList parts;
+    for (const ScreenGrant &g : grants)
+        parts << g.screen + QStringLiteral(" (") + RightNames(g.rights, false) + u')';
+    return parts.join(QStringLiteral(", "));
+}
+
+const QList<MethodRule> &MethodRules()
+{
+    return rightsTable().methods;
+}
+
+const MethodRule *FindMethodRule(QStringView className, QStringView method)
+{
+    const RightsTable &t = rightsTable();
+    QString key;
+    key.reserve(className.size() + method.size() + 1);
+    key.append(className).append(u'.').append(method);
+    const auto it = t.methodIndex.constFind(key.toLower());
+    return it == t.methodIndex.constEnd() ? nullptr : &t.methods.at(*it);
+}
+
+bool HasRightsRows(QStringView className)
+{
+    for (const MethodRule &r : rightsTable().methods)
+        if (r.className.compare(className, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList MethodsWithoutRule(const QStringList &methods)
+{
+    QStringList missing;
+    for (const QString &name : methods) {
+        const qsizetype dot = name.indexOf(u'.');
+        if (!FindMethodRule(QStringView(name).left(dot), QStringView(name).mid(dot + 1)))
+            missing << name;
+    }
+    return missing;
+}
+
+QString ProviderScreen(const QString &providerName)
+{
+    const ProviderRow *best = nullptr;
+    for (const ProviderRow &p : rightsTable().providers)
+        if (providerName.startsWith(p.first, Qt::CaseInsensitive)
+            && (!best || p.first.size() > best->first.size()))
+            best = &p;
+    return best ? best->second : QString();
+}
+
+const QList<std::pair<QString, QString>> &ProviderRows()
+{
+    return rightsTable().providers;
+}
+
+QString SettingsProvider()
+{
+    return rightsTable().settingsProvider;
+}
+
+QString SettingsScreen()
+{
+    return rightsTable().settingsScreen;
+}
+
+QStringList ScreensWritingTable(const QString &tableName)
+{
+    return rightsTable().tableScreens.value(tableName.toLower());
+}
+
+const QList<std::pair<QString, QString>> &TextTableWrites()
+{
+    return rightsTable().textWrites;
+}
+
+namespace {
+
+// The words of a statement in lower case outside quoted texts and comments; a quoted name
+// ("Trans_a") is a word; a qualified name (main.trans_a) is its last part. ';' is a word.
+QStringList statementWords(const QString &sql)
+{
+    QStringList words;
+    const QChar *s = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    while (i < n) {
+        const QChar c = s[i];
+        const qsizetype next = db::skipQuotedOrComment(s, n, i);
+        if (next != i) {
+            if (c == u'"') {
+                QString name = sql.mid(i + 1, next - i - 2).toLower();
+                if (!words.isEmpty() && words.last() == u".")
+                    words.removeLast(), words.removeLast();
+                words.append(name);
+            }
+            i = next;
+            continue;
+        }
+        if (c == u'[') {
+            const qsizetype end = sql.indexOf(u']', i);
+            const qsizetype stop = end < 0 ? n : end;
+            if (!words.isEmpty() && words.last() == u".")
+                words.removeLast(), words.removeLast();
+            words.append(sql.mid(i + 1, stop - i - 1).toLower());
+            i = stop + 1;
+            continue;
+        }
+        if (isWordChar(c)) {
+            qsizetype k = i;
+            while (k < n && isWordChar(s[k]))
+                ++k;
+            const QString word = sql.mid(i, k - i).toLower();
+            if (!words.isEmpty() && words.last() == u"." && words.size() >= 2) {
+                words.removeLast();
+                words.last() = word; // schema.table: the table
+            } else {
+                words.append(word);
+            }
+            i = k;
+            continue;
+        }
+        if (c == u'.' || c == u';' || c == u'(' || c == u')' || c == u',')
+            words.append(QString(c));
+        ++i;
+    }
+    return words;
+}
+
+bool isName(const QString &word)
+{
+    static const QRegularExpression name(QStringLiteral("^[^\\W\\d]\\w*$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return name.match(word).hasMatch();
+}
+
+} // namespace
+
+QStringList WrittenTables(const QString &sql, bool *readable)
+{
+    const QStringList w = statementWords(sql);
+    QStringList tables;
+    bool ok = true;
+    const auto target = [&](qsizetype at) {
+        // Skips the words that may stand before the name.
+        static const QStringList noise = {QStringLiteral("only"),     QStringLiteral("or"),
+                                          QStringLiteral("ignore"),   QStringLiteral("replace"),
+                                          QStringLiteral("rollback"), QStringLiteral("abort"),
+                                          QStringLiteral("fail"),     QStringLiteral("from"),
+                                          QStringLiteral("into"),     QStringLiteral("top")};
+        while (at < w.size() && noise.contains(w.at(at)))
+            ++at;
+        const QString name = w.value(at);
+        if (!isName(name) || name == u"set" || name == u"select" || name == u"values") {
+            ok = false;
+            return;
+        }
+        if (!tables.contains(name))
+            tables.append(name);
+    };
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        const QString &word = w.at(i);
+        const QString before = i > 0 ? w.at(i - 1) : QString();
+        if (word == u"into") {
+            target(i + 1);
+        } else if (word == u"update") {
+            // "FOR UPDATE" locks and "DO UPDATE" of an upsert name no new table.
+            if (before != u"for" && before != u"do" && before != u"on")
+                target(i + 1);
+        } else if (word == u"delete") {
+            if (before != u"on")
+                target(i + 1);
+        } else if (word == u"insert" || (word == u"replace" && w.value(i + 1) != u"(")) {
+            // INSERT and REPLACE name their table after INTO.
+            const QString next = w.value(i + 1);
+            if (next != u"into" && next != u"or" && before != u"or")
+                ok = false;
+        }
+    }
+    if (readable)
+        *readable = ok;
+    return tables;
+}
+
+QString RightNames(int rights, bool arabic)
+{
+    QStringList names;
+    if (rights & RightOpen)
+        names << (arabic ? QStringLiteral("فتح") : QStringLiteral("Open"));
+    if (rights & RightAdd)
+        names << (arabic ? QStringLiteral("إضافة") : QStringLiteral("Add"));
+    if (rights & RightEdit)
+        names << (arabic ? QStringLiteral("تعديل") : QStringLiteral("Edit"));
+    if (rights & RightDelete)
+        names << (arabic ? QStringLiteral("حذف") : QStringLiteral("Delete"));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace norvane::remote

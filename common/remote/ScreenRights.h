@@ -1,0 +1,102 @@
+#pragma once
+// What each screen may do on the server, read from ScreenRights.def and from the tables the
+// screens' texts write (made at build time from the client's texts). The server checks every
+// call of a non-administrator against it; the client and its tests read the same facts.
+//
+//   const remote::MethodRule *rule = remote::FindMethodRule(u"TTStock", u"DoAddToStock");
+//   if (rule->kind == remote::MethodRule::Screens && !rule->allowedBy(rightsOfUser)) ...
+#include "common/remote/RemoteTable.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace norvane::remote {
+
+// Screen rights bits (secUsersList.Features).
+enum ScreenRightBit { RightOpen = 1, RightAdd = 2, RightEdit = 4, RightDelete = 8 };
+inline constexpr int WriteRights = RightAdd | RightEdit | RightDelete;
+
+// A user's rights per screen key as the client computes them from his rows: no rows at all
+// grant every screen everything, a key without a row is unrestricted, a key with a row has
+// its bits.
+class ScreenRights
+{
+public:
+    ScreenRights() = default;
+    explicit ScreenRights(QHash<QString, int> rows) : m_rows(std::move(rows)) {}
+
+    bool holds(const QString &screen, int rights) const;
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+private:
+    QHash<QString, int> m_rows; // lower-case key -> bits
+};
+
+// One screen and the rights of which any one allows a call.
+struct ScreenGrant {
+    QString screen;
+    int rights = 0;
+};
+
+struct MethodRule {
+    enum Kind {
+        Anyone,    // every logged-in user
+        AdminOnly, // administrators only
+        Sql,       // argument `argument` is client SQL: the tables it writes decide
+        Table,     // argument `argument` names the table the call writes
+        Screens,   // a right on one of `grants`
+    };
+    QString className;
+    QString method;
+    Kind kind = Anyone;
+    int argument = -1;
+    // How the argument travels when the method is not in RemoteMethods.def ("table:0:E").
+    Encoding encoding = Encoding::Plain;
+    QList<ScreenGrant> grants;
+
+    QString fullName() const { return className + u'.' + method; }
+    bool allowedBy(const ScreenRights &rights) const;
+    // "Stock_In (Add, Edit), Purchase_Invoice (Add, Edit)": the screens that would allow it.
+    QString grantsText() const;
+};
+
+// Every method row, in table order; the row of a method (names without regard to case), null
+// when it has none.
+const QList<MethodRule> &MethodRules();
+const MethodRule *FindMethodRule(QStringView className, QStringView method);
+// True for a class the table has rows of (the server classes); the methods of other classes
+// (a test's own) are not held to it.
+bool HasRightsRows(QStringView className);
+// The names ("Class.Method") among `methods` without a row.
+QStringList MethodsWithoutRule(const QStringList &methods);
+
+// The screen a provider saves for (longest prefix of its name, without regard to case);
+// "*" for a provider that checks its deltas itself; empty when it has no row.
+QString ProviderScreen(const QString &providerName);
+
+// Every provider row: (name prefix, screen key or "*").
+const QList<std::pair<QString, QString>> &ProviderRows();
+
+// The settings store: its provider name and the screen whose Edit right allows other users'
+// rows.
+QString SettingsProvider();
+QString SettingsScreen();
+
+// The screen keys whose texts write that table (any case).
+QStringList ScreensWritingTable(const QString &table);
+// Every (texts file screen, lower-case table) the build found, before the screen keys of
+// shared texts are applied.
+const QList<std::pair<QString, QString>> &TextTableWrites();
+// The tables (lower case) a statement or script may write: the targets of INSERT/REPLACE/
+// SELECT ... INTO, UPDATE and DELETE. The second answer is false when a writing statement's
+// target cannot be read (the caller then refuses it).
+QStringList WrittenTables(const QString &sql, bool *readable = nullptr);
+
+// "Open, Add": the names of right bits in the client's language.
+QString RightNames(int rights, bool arabic);
+
+} // namespace norvane::remote

@@ -1,0 +1,208 @@
+#include "server/foundation/container/CallRights.h"
+
+#include "common/remote/RemoteTable.h"
+#include "common/remote/ScreenRights.h"
+#include "platform/data/PackedDelta.h"
+#include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/container/UserRights.h"
+#include "server/foundation/schema/Schema.h"
+#include "server/foundation/utils/ServerUtils.h"
+
+namespace norvane::services {
+
+namespace {
+
+using remote::MethodRule;
+using remote::ScreenRights;
+
+// What was refused and the screens whose rights would allow it.
+struct Refusal {
+    QString subject;
+    QString allowedBy;
+};
+
+const QString Administrators = QStringLiteral("administrators only");
+
+// The screens (with the rights) of which one allows a write of that table; nothing when the
+// user may write it. Tables outside the application's schema (a session's temporary tables)
+// are the engine's to refuse.
+std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &table)
+{
+    if (!schema::Schema::instance().table(table))
+        return std::nullopt;
+    const QStringList screens = remote::ScreensWritingTable(table);
+    QStringList allowedBy;
+    for (const QString &screen : screens) {
+        if (rights.holds(screen, remote::WriteRights))
+            return std::nullopt;
+        allowedBy << screen + QStringLiteral(" (Add, Edit, Delete)");
+    }
+    return Refusal{table, allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
+}
+
+std::optional<Refusal> sqlRefusal(const ScreenRights &rights, const QString &sql)
+{
+    bool readable = true;
+    const QStringList tables = remote::WrittenTables(sql, &readable);
+    if (!readable)
+        return Refusal{sql.left(80), Administrators};
+    for (const QString &table : tables)
+        if (auto refusal = tableRefusal(rights, table))
+            return refusal;
+    return std::nullopt;
+}
+
+int rightOfRow(data::UpdateKind kind)
+{
+    switch (kind) {
+    case data::UpdateKind::Insert:
+        return remote::RightAdd;
+    case data::UpdateKind::Modify:
+        return remote::RightEdit;
+    case data::UpdateKind::Delete:
+        return remote::RightDelete;
+    }
+    return remote::WriteRights;
+}
+
+data::Delta deltaOf(const rpc::Value &value)
+{
+    if (value.kind() == rpc::Kind::Stream)
+        return data::Delta::fromBinary(value.toStream().data());
+    return remotedata::deltaFromValue(value);
+}
+
+// The settings store: rows whose User_ID is the caller's, or Edit on the settings screen.
+std::optional<Refusal> settingsRefusal(const rpc::Session &session, const ScreenRights &rights,
+                                       const data::Delta &delta)
+{
+    const QString screen = remote::SettingsScreen();
+    if (rights.holds(screen, remote::RightEdit))
+        return std::nullopt;
+    const int user = delta.indexOf(u"User_ID");
+    const auto own = [&](const data::Row &row) {
+        return user >= 0 && row.value(user).toLongLong() == session.userId();
+    };
+    for (const data::DeltaRow &row : delta.rows) {
+        const bool mine = (row.kind == data::UpdateKind::Insert || own(row.original))
+                          && (row.kind == data::UpdateKind::Delete
+                              || (row.kind == data::UpdateKind::Modify && !row.isChanged(user))
+                              || own(row.current));
+        if (!mine)
+            return Refusal{remote::SettingsProvider(), screen + QStringLiteral(" (Edit)")};
+    }
+    return std::nullopt;
+}
+
+// One delta of a provider: every row's kind needs its right on the provider's screen.
+std::optional<Refusal> deltaRefusal(const rpc::Session &session, const ScreenRights &rights,
+                                    const QString &provider, const rpc::Value &value)
+{
+    if (provider.compare(remote::SettingsProvider(), Qt::CaseInsensitive) == 0)
+        return settingsRefusal(session, rights, deltaOf(value));
+    const QString screen = remote::ProviderScreen(provider);
+    if (screen == u"*")
+        return std::nullopt;
+    if (screen.isEmpty())
+        return Refusal{provider, Administrators};
+    int needed = 0;
+    if (value.kind() == rpc::Kind::Stream) {
+        const data::PackedDelta delta = data::PackedDelta::fromBinary(value.toStream().data());
+        for (int row = 0; row < delta.rowCount(); ++row)
+            needed |= rightOfRow(delta.kind(row));
+    } else {
+        for (const data::DeltaRow &row : remotedata::deltaFromValue(value).rows)
+            needed |= rightOfRow(row.kind);
+    }
+    for (const int right : {remote::RightAdd, remote::RightEdit, remote::RightDelete})
+        if ((needed & right) && !rights.holds(screen, right))
+            return Refusal{provider, screen + QStringLiteral(" (")
+                                         + remote::RightNames(right, false) + u')'};
+    return std::nullopt;
+}
+
+std::optional<Refusal> applyListRefusal(const rpc::Session &session, const ScreenRights &rights,
+                                        const QString &names, const rpc::Value &deltas)
+{
+    const QStringList providers = names.split(u',');
+    const QList<data::Delta> list = remotedata::deltaListFromValue(deltas);
+    for (qsizetype i = 0; i < list.size() && i < providers.size(); ++i) {
+        const rpc::Value one = rpc::Value::stream(list.at(i).toBinary());
+        if (auto refusal = deltaRefusal(session, rights, providers.at(i).trimmed(), one))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+// The text of a sent argument as the service reads it.
+QString argumentText(const rpc::ClassInfo &cls, const rpc::MethodInfo &method,
+                     const MethodRule &rule, const QList<rpc::Value> &args)
+{
+    const QString sent = args.value(rule.argument).toString();
+    if (const remote::RemoteMethod *remote = remote::FindRemoteMethod(cls.name, method.name))
+        return remote::DecodeArgument(remote->params.value(rule.argument).encoding, sent);
+    return remote::DecodeArgument(rule.encoding, sent);
+}
+
+std::optional<Refusal> methodRefusal(const rpc::Session &session, const ScreenRights &rights,
+                                     const rpc::ClassInfo &cls, const rpc::MethodInfo &method,
+                                     const QList<rpc::Value> &args)
+{
+    const QString &name = method.name;
+    if (name.startsWith(QLatin1String("AS_"))) {
+        if (name == u"AS_ApplyUpdates")
+            return deltaRefusal(session, rights, args.value(0).toString(), args.value(1));
+        if (name == u"AS_ApplyUpdatesList")
+            return applyListRefusal(session, rights, args.value(0).toString(), args.value(1));
+        if (name == u"AS_GetCommandRecords")
+            return sqlRefusal(rights, args.value(1).toString());
+        return std::nullopt; // reads
+    }
+    const MethodRule *rule = remote::FindMethodRule(cls.name, name);
+    // Every method the server serves has its row (the rights table's test holds the table
+    // against the served methods), so a method without one was added by a test harness.
+    if (!rule)
+        return std::nullopt;
+    switch (rule->kind) {
+    case MethodRule::Anyone:
+        return std::nullopt;
+    case MethodRule::AdminOnly:
+        return Refusal{rule->fullName(), Administrators};
+    case MethodRule::Sql:
+        return sqlRefusal(rights, argumentText(cls, method, *rule, args));
+    case MethodRule::Table:
+        return tableRefusal(rights, argumentText(cls, method, *rule, args).trimmed());
+    case MethodRule::Screens:
+        if (rule->allowedBy(rights))
+            return std::nullopt;
+        return Refusal{rule->fullName(), rule->grantsText()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> checkCallRights(rpc::Session &session, const rpc::ClassInfo &cls,
+                                       const rpc::MethodInfo &method,
+                                       const QList<rpc::Value> &args)
+{
+    const ScreenRights rights = liveScreenRights(session);
+    if ((session.userRights() & AllUserRights) == AllUserRights)
+        return std::nullopt;
+    std::optional<Refusal> refusal;
+    try {
+        refusal = methodRefusal(session, rights, cls, method, args);
+    } catch (const std::exception &) {
+        // An argument the check cannot read (a corrupt delta) fails in the service with its
+        // own error, before anything is written.
+        return std::nullopt;
+    }
+    if (!refusal)
+        return std::nullopt;
+    server::WriteLogLine(QStringLiteral("Refused to user %1: %2.%3 on %4; allowed by %5")
+                             .arg(session.userId())
+                             .arg(cls.name, method.name, refusal->subject, refusal->allowedBy));
+    return rightRefusalText(session);
+}
+
+} // namespace norvane::services

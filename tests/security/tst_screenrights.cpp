@@ -1,0 +1,453 @@
+// Screen rights held on a real server, over TCP and HTTP: a clerk without screen rights is
+// refused every business write, every screen provider's apply and client SQL writing business
+// tables, with one operation-log line each and nothing written; his own settings still save; a
+// clerk with Add on "Stock_In" posts receipts only until the administrator grants more, which
+// holds at his next call; the last administrator keeps his flags.
+#include "tests/stock/StockFixture.h"
+
+#include "common/remote/RemoteTable.h"
+#include "common/remote/ScreenRights.h"
+#include "common/shared/StockLineReceipts.h"
+#include "library/components/core/Log.h"
+#include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/container/UserRights.h"
+#include "server/foundation/schema/Schema.h"
+#include "server/services/custody/CustodyStockServices.h"
+#include "server/services/exchange/BranchExchange.h"
+#include "server/services/ledgers/CustodyServices.h"
+#include "server/services/ledgers/LedgerServices.h"
+
+#include <QFile>
+
+using namespace norvane;
+using namespace norvane::test;
+using rpc::Value;
+
+namespace {
+
+const QString CounterPassword = QStringLiteral("counter-pw");
+const QString ReceiverPassword = QStringLiteral("receiver-pw");
+constexpr int Counter = 20;  // no screen rights at all
+constexpr int Receiver = 21; // Open and Add on "Stock_In" only
+
+// Every screen key the table names.
+QStringList tableScreens()
+{
+    QStringList keys{remote::SettingsScreen()};
+    const auto add = [&](const QString &key) {
+        if (key != u"*" && !keys.contains(key))
+            keys << key;
+    };
+    for (const remote::MethodRule &rule : remote::MethodRules())
+        for (const remote::ScreenGrant &grant : rule.grants)
+            add(grant.screen);
+    for (const auto &[prefix, screen] : remote::ProviderRows())
+        add(screen);
+    for (const auto &[text, table] : remote::TextTableWrites())
+        for (const QString &screen : remote::ScreensWritingTable(table))
+            add(screen);
+    return keys;
+}
+
+// Two clerks of the "Sellers" group with a row for every screen of the table.
+void addClerks(db::Connection &conn)
+{
+    const QString user = QStringLiteral("Insert Into secUsers (User_id, Parent_id, User_name,"
+                                        " User_pass, Features) Values (?, 3, ?, ?, 0)");
+    conn.exec(user, {Counter, QStringLiteral("Counter"), testHash(CounterPassword)});
+    conn.exec(user, {Receiver, QStringLiteral("Receiver"), testHash(ReceiverPassword)});
+    const QString screen = QStringLiteral("Insert Into secUsersList (User_id, Sec_ID, Sec_name,"
+                                          " Features) Values (?, ?, ?, ?)");
+    int secId = 0;
+    for (const QString &key : tableScreens()) {
+        ++secId;
+        conn.exec(screen, {Counter, secId, key, 0});
+        const int receiver = key == u"Stock_In" ? remote::RightOpen | remote::RightAdd : 0;
+        conn.exec(screen, {Receiver, secId, key, receiver});
+    }
+}
+
+class RightsServer : public StockServer
+{
+public:
+    explicit RightsServer(TestDatabase &database) : StockServer(database)
+    {
+        services::registerLedgerServices(container.registry());
+        services::registerCustodyLedgers(container.registry());
+        services::registerCustodyServices(container.registry());
+        exchange::registerBranchExchange(container.registry());
+        addClerks(db.connection());
+        db.connection().exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID,"
+                                            " Trans_date) Values (1, 1, 7, 20240105)"));
+        db.connection().exec(QStringLiteral("Insert Into Cust_ledger (Cust_id, Year_id,"
+                                            " Month_id) Values (4, 2024, 1)"));
+    }
+
+    // Row counts of every table and the stock sums: what a refused call must leave alone.
+    QStringList fingerprint() const
+    {
+        QStringList facts;
+        for (const schema::Table &t : schema::Schema::instance().tables())
+            facts << t.name + u'=' + QString::number(count(t.name));
+        const db::Result sums = db.connection().query(
+            QStringLiteral("SELECT SUM(Qty_in), SUM(Qty_out) FROM Items_stock"));
+        facts << sums.value(0, 0).toString() << sums.value(0, 1).toString();
+        return facts;
+    }
+};
+
+// The refusal lines of the operation log so far.
+int refusalLines()
+{
+    QFile log(n47::LogFilename());
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(QString::fromUtf8(log.readAll()).count(QLatin1String("Refused to user")));
+}
+
+// Sent values of a method's kinds: the call is refused before any of them is read.
+QList<Value> sampleArgs(const rpc::MethodInfo &m)
+{
+    QList<Value> args;
+    for (const rpc::ParamInfo &p : m.params) {
+        if (p.direction == rpc::Direction::Out)
+            continue;
+        switch (p.kind) {
+        case rpc::Kind::String:
+            args << Value(QStringLiteral("1"));
+            break;
+        case rpc::Kind::Int16:
+            args << Value(qint16(1));
+            break;
+        case rpc::Kind::Int32:
+            args << Value(qint32(1));
+            break;
+        case rpc::Kind::Int64:
+            args << Value(qint64(1));
+            break;
+        case rpc::Kind::Boolean:
+            args << Value(false);
+            break;
+        case rpc::Kind::Currency:
+            args << Value(Currency::fromUnits(1));
+            break;
+        case rpc::Kind::Double:
+            args << Value(1.0);
+            break;
+        default:
+            args << Value();
+        }
+    }
+    return args;
+}
+
+// The refusal text, or what came instead.
+QString refusalOf(rpc::Client &client, const QString &cls, const rpc::MethodInfo &m,
+                  const QList<Value> &args)
+{
+    try {
+        const QList<Value> answer = client.call(cls, m.name, args);
+        if (m.result && m.result != rpc::Kind::Boolean)
+            return QStringLiteral("answered");
+        if (m.result && answer.last().toBool())
+            return QStringLiteral("true");
+        return client.call(cls, QStringLiteral("ErrorMessage")).last().toString();
+    } catch (const rpc::Error &e) {
+        return e.message();
+    }
+}
+
+QString refusalOf(rpc::Client &client, const QString &cls, const QString &method,
+                  const QList<Value> &args, const rpc::Registry &registry)
+{
+    return refusalOf(client, cls, *registry.findClass(cls)->find(method), args);
+}
+
+const QString Refusal = QStringLiteral("You do not have the right to do this");
+
+QList<Value> pointProvider(rpc::Client &client, const QString &name, const QString &sql)
+{
+    return client.call("TMethodAdmin", "SetProviderSQLEncr",
+                       {n47::EncryptStr(name), n47::FullEncode(sql), n47::FullEncode({})});
+}
+
+// One row of `kind` on the fields of Trans_a's key.
+data::Delta transDelta(data::UpdateKind kind, int transId)
+{
+    data::Delta d;
+    for (const char *name : {"Store_id", "Trans_type", "Trans_ID"}) {
+        data::FieldDef f;
+        f.name = QString::fromLatin1(name);
+        f.type = data::FieldType::Int32;
+        f.key = true;
+        d.fields << f;
+    }
+    data::DeltaRow row;
+    row.kind = kind;
+    const data::Row values{1, 1, transId};
+    if (kind != data::UpdateKind::Insert)
+        row.original = values;
+    if (kind != data::UpdateKind::Delete)
+        row.current = values;
+    d.rows << row;
+    return d;
+}
+
+QList<Value> applyTo(rpc::Client &client, const QString &provider, const data::Delta &delta,
+                     rpc::Transport transport)
+{
+    return client.call("TMethodAdmin", "AS_ApplyUpdates",
+                       {provider, remotedata::deltaValue(delta, transport), qint32(-1)});
+}
+
+rpc::Transport transportOf(const QString &name)
+{
+    return name == u"http" ? rpc::Transport::Http : rpc::Transport::Tcp;
+}
+
+const QStringList Transports{QStringLiteral("tcp"), QStringLiteral("http")};
+
+} // namespace
+
+class TestScreenRights : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { norvane::test::addEngineRows(); }
+
+    void clerkWithoutRightsIsRefusedEverything()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        QVERIFY(server.client().add(QStringLiteral("A1"), units(5)));
+        const QStringList before = server.fingerprint();
+        const rpc::Registry &registry = server.container.registry();
+        QStringList wrong;
+        const auto expectRefused = [&](const QString &what, const QString &answer, int &lines) {
+            const int now = refusalLines();
+            if (answer != Refusal || now != lines + 1)
+                wrong
+                    << QStringLiteral("%1: %2 (%3 log lines)").arg(what, answer).arg(now - lines);
+            lines = now;
+        };
+        for (const QString &transport : Transports) {
+            auto clerk = server.loggedIn(QStringLiteral("Counter"), CounterPassword, transport);
+            int lines = refusalLines();
+            int methods = 0;
+            for (const remote::MethodRule &rule : remote::MethodRules()) {
+                if (rule.kind != remote::MethodRule::Screens
+                    && rule.kind != remote::MethodRule::AdminOnly)
+                    continue;
+                const rpc::ClassInfo *cls = registry.findClass(rule.className);
+                const rpc::MethodInfo *m = cls ? cls->find(rule.method) : nullptr;
+                if (!m)
+                    continue; // a row ahead of its service
+                ++methods;
+                expectRefused(transport + u' ' + rule.fullName(),
+                              refusalOf(*clerk, rule.className, *m, sampleArgs(*m)), lines);
+            }
+            QVERIFY2(methods > 60, qPrintable(QString::number(methods)));
+            for (const auto &[prefix, screen] : remote::ProviderRows()) {
+                if (screen == u"*")
+                    continue;
+                const QString provider = prefix + QStringLiteral("db1");
+                QVERIFY(pointProvider(*clerk, provider, QStringLiteral("Select * From Trans_a"))
+                            .last()
+                            .toBool());
+                for (const data::UpdateKind kind :
+                     {data::UpdateKind::Insert, data::UpdateKind::Modify,
+                      data::UpdateKind::Delete}) {
+                    QString answer;
+                    try {
+                        applyTo(*clerk, provider, transDelta(kind, 7), transportOf(transport));
+                        answer = QStringLiteral("applied");
+                    } catch (const rpc::Error &e) {
+                        answer = e.message();
+                    }
+                    expectRefused(transport + u' ' + provider, answer, lines);
+                }
+            }
+            for (const QString &sql :
+                 {QStringLiteral("Update Items_stock Set Qty_in = 0"),
+                  QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date)"
+                                 " Values (1, 1, 20240101)"),
+                  QStringLiteral("Delete From Cust_ledger")}) {
+                expectRefused(transport + u' ' + sql,
+                              refusalOf(*clerk, QStringLiteral("TMethodAdmin"),
+                                        QStringLiteral("Exec"), {n47::FullEncode(sql)}, registry),
+                              lines);
+            }
+            // Reads stay open.
+            QCOMPARE(clerk
+                         ->call("TMethodAdmin", "DCount",
+                                {n47::EncryptStr(QStringLiteral("Trans_a")), n47::FullEncode({})})
+                         .last()
+                         .toInt32(),
+                     1);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QCOMPARE(server.fingerprint(), before);
+    }
+
+    void settingsOfTheirOwn()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        for (const QString &transport : Transports) {
+            auto clerk = server.loggedIn(QStringLiteral("Counter"), CounterPassword, transport);
+            const QString store = remote::SettingsProvider();
+            QVERIFY(pointProvider(*clerk, store, QStringLiteral("Select * From Settings"))
+                        .last()
+                        .toBool());
+            const data::DataPacket packet = remotedata::packetFromValue(
+                clerk->call("TMethodAdmin", "AS_GetRecords", {store}).value(0));
+            const auto insert = [&](int settingId, int user) {
+                data::Delta d;
+                d.fields = packet.fields;
+                data::DeltaRow row;
+                row.kind = data::UpdateKind::Insert;
+                row.current.resize(packet.fields.size());
+                row.current[packet.indexOf(u"Setting_id")] = settingId;
+                row.current[packet.indexOf(u"Setting_name")] = QStringLiteral("Grid");
+                row.current[packet.indexOf(u"Dept_ID")] = 0;
+                row.current[packet.indexOf(u"User_ID")] = user;
+                d.rows << row;
+                return applyTo(*clerk, store, d, transportOf(transport));
+            };
+            const int id = transport == u"tcp" ? 100 : 200;
+            QCOMPARE(insert(id, Counter).value(0).toInt32(), 0);
+            QCOMPARE(server.count(QStringLiteral("Settings WHERE User_ID = 20 AND Setting_id = ")
+                                  + QString::number(id)),
+                     1);
+            const int lines = refusalLines();
+            QVERIFY_THROWS_EXCEPTION(rpc::Error, insert(id + 1, 2));
+            QCOMPARE(refusalLines(), lines + 1);
+            QCOMPARE(server.count(QStringLiteral("Settings WHERE User_ID = 2")), 0);
+        }
+    }
+
+    void receiverPostsReceiptsOnlyUntilGrantedMore()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        const rpc::Registry &registry = server.container.registry();
+        auto admin = server.asAdmin();
+        int transId = 7;
+        for (const QString &transport : Transports) {
+            auto clerk = server.loggedIn(QStringLiteral("Receiver"), ReceiverPassword, transport);
+            const shared::StockLineReceipt line{
+                QStringLiteral("A1"), 0, 0, 1, units(1), units(4), {}, 20240115};
+            const qint64 stockBefore = server.position(QStringLiteral("A1")).value(0).raw();
+            QVERIFY(clerk
+                        ->call("TTStock", "DoAddLinesToStock",
+                               {QStringLiteral("1"), shared::FormatStockLineReceipts({line})})
+                        .last()
+                        .toBool());
+            QCOMPARE(server.position(QStringLiteral("A1")).value(0).raw(),
+                     stockBefore + units(4).raw());
+            const QStringList before = server.fingerprint();
+            QCOMPARE(refusalOf(*clerk, "TTStock", "DoOuTfrxomStock",
+                               {"1", "A1", qint32(0), qint32(0), qint16(1), units(1), units(1)},
+                               registry),
+                     Refusal);
+            const rpc::MethodInfo &cash =
+                *registry.findClass(QStringLiteral("TCashLedger"))->find(u"UpdateCashLedger");
+            QCOMPARE(refusalOf(*clerk, QStringLiteral("TCashLedger"), cash, sampleArgs(cash)),
+                     Refusal);
+            const QString provider = QStringLiteral("Stock_Indb1");
+            QVERIFY(pointProvider(*clerk, provider, QStringLiteral("Select * From Trans_a"))
+                        .last()
+                        .toBool());
+            QVERIFY_THROWS_EXCEPTION(rpc::Error,
+                                     applyTo(*clerk, provider,
+                                             transDelta(data::UpdateKind::Delete, transId),
+                                             transportOf(transport)));
+            QCOMPARE(server.fingerprint(), before);
+
+            // The administrator grants Delete; the clerk's next call holds it.
+            QVERIFY(admin
+                        ->call("TMethodAdmin", "Exec",
+                               {n47::FullEncode(QStringLiteral(
+                                   "Update secUsersList Set Features = 11"
+                                   " Where User_id = 21 And Sec_name = 'Stock_In'"))})
+                        .last()
+                        .toBool());
+            const QList<Value> applied =
+                applyTo(*clerk, provider, transDelta(data::UpdateKind::Delete, transId),
+                        transportOf(transport));
+            QCOMPARE(applied.value(0).toInt32(), 0);
+            QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_ID = ")
+                                  + QString::number(transId)),
+                     0);
+            // Taken back for the next transport's round.
+            admin->call("TMethodAdmin", "Exec",
+                        {n47::FullEncode(
+                            QStringLiteral("Update secUsersList Set Features = 3"
+                                           " Where User_id = 21 And Sec_name = 'Stock_In'"))});
+            db.connection().exec(
+                QStringLiteral("Insert Into Trans_a (Store_id, Trans_type,"
+                               " Trans_ID, Trans_date) Values (1, 1, 8, 20240105)"));
+            transId = 8;
+        }
+    }
+
+    void lastAdministratorKeepsHisFlags()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        const QString refusal =
+            QStringLiteral("The change is refused: no user would keep the administrator rights");
+        for (const QString &transport : Transports) {
+            auto admin = server.loggedIn(QStringLiteral("admin"), AdminPassword, transport);
+            QVERIFY(!admin
+                         ->call("TUserSecurity", "OverrideChildrenPremissions",
+                                {qint32(1), qint32(services::CanAddUser)})
+                         .last()
+                         .toBool());
+            QCOMPARE(admin->call("TUserSecurity", "ErrorMessage").last().toString(), refusal);
+            QCOMPARE(
+                server.count(QStringLiteral("secUsers WHERE User_id = 2 AND Features = 4095")), 1);
+
+            // Through the users' provider: his own row without the flags.
+            const data::DataPacket users = remotedata::packetFromValue(
+                admin->call("TMethodAdmin", "AS_GetRecords", {QStringLiteral("SecUser")})
+                    .value(0));
+            data::Delta d;
+            d.fields = users.fields;
+            const int id = users.indexOf(u"User_id");
+            const int features = users.indexOf(u"Features");
+            for (const data::Row &row : users.rows) {
+                if (row.value(id).toInt() != 2)
+                    continue;
+                data::DeltaRow r;
+                r.kind = data::UpdateKind::Modify;
+                r.original = row;
+                r.current = row;
+                r.current[features] = 4095 & ~services::CanEditPerm;
+                r.changed = {features};
+                d.rows << r;
+            }
+            QCOMPARE(d.rows.size(), 1);
+            const QList<Value> answer =
+                applyTo(*admin, QStringLiteral("SecUser"), d, transportOf(transport));
+            QCOMPARE(answer.value(0).toInt32(), 1);
+            QCOMPARE(
+                server.count(QStringLiteral("secUsers WHERE User_id = 2 AND Features = 4095")), 1);
+
+            // A change that keeps an administrator goes through.
+            QVERIFY(admin
+                        ->call("TUserSecurity", "OverrideChildrenPremissions",
+                               {qint32(3), qint32(services::CanAddUser)})
+                        .last()
+                        .toBool());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreenRights)
+#include "tst_screenrights.moc"

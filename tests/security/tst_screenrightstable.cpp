@@ -1,0 +1,284 @@
+// The table of what each screen may do on the server: a row for every remote method and every
+// method the server serves, the tables the screens' texts write as the build found them, and
+// the reading of the tables a client statement writes.
+#include "common/remote/RemoteTable.h"
+#include "common/remote/ScreenRights.h"
+#include "platform/rpc/Registry.h"
+#include "server/ServerServices.h"
+#include "server/foundation/container/ServerContainer.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace norvane;
+
+namespace {
+
+// Every "Class.Method" the full server serves, but the provider methods (checked per row).
+QStringList servedMethods()
+{
+    rpc::Registry registry;
+    registerServerClasses(registry);
+    server::registerServerServices(registry);
+    QStringList names;
+    for (const QString &className : registry.classNames()) {
+        const rpc::ClassInfo *cls = registry.findClass(className);
+        for (const auto &[name, method] : cls->methods())
+            if (!name.startsWith(QLatin1String("AS_")))
+                names << cls->name + u'.' + name;
+    }
+    return names;
+}
+
+// The (screen, lower-case table) pairs of the client's texts, read here independently of the
+// build's script: every writing statement's target in every "sql" text.
+QSet<std::pair<QString, QString>> textWritesInSources()
+{
+    QSet<std::pair<QString, QString>> found;
+    const QString client = qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/client");
+    static const QRegularExpression target(
+        QStringLiteral("(?<![\\w])(?:insert\\s+into|update|delete\\s+from|delete)\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QDirIterator it(client, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("/texts/")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        const QString screen = root.value(u"screen").toString();
+        const QJsonObject sql = root.value(u"sql").toObject();
+        for (auto s = sql.begin(); !screen.isEmpty() && s != sql.end(); ++s) {
+            QJsonValue text = s->isObject() ? s->toObject().value(u"text") : *s;
+            QString joined;
+            if (text.isArray())
+                for (const QJsonValue &line : text.toArray())
+                    joined += line.toString() + u' ';
+            else
+                joined = text.toString();
+            auto m = target.globalMatch(joined);
+            while (m.hasNext()) {
+                const QString table = m.next().captured(1).toLower();
+                if (table != u"from")
+                    found.insert({screen, table});
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestScreenRightsTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyRemoteMethodHasARow()
+    {
+        QStringList methods;
+        for (const remote::RemoteMethod &m : remote::RemoteMethods())
+            methods << m.fullName();
+        const QStringList missing = remote::MethodsWithoutRule(methods);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    }
+
+    void everyServedMethodHasARow()
+    {
+        const QStringList served = servedMethods();
+        QVERIFY(served.size() > 150);
+        const QStringList missing = remote::MethodsWithoutRule(served);
+        for (const QString &name : missing)
+            qWarning("no row: %s", qPrintable(name));
+        QVERIFY(missing.isEmpty());
+    }
+
+    // A row names a method of the remote table or one the server serves.
+    void noRowWithoutItsMethod()
+    {
+        const QStringList served = servedMethods();
+        QStringList stale;
+        for (const remote::MethodRule &rule : remote::MethodRules())
+            if (!remote::FindRemoteMethod(rule.className, rule.method)
+                && !served.contains(rule.fullName(), Qt::CaseInsensitive))
+                stale << rule.fullName();
+        for (const QString &name : stale)
+            qWarning("stale row: %s", qPrintable(name));
+        QVERIFY(stale.isEmpty());
+    }
+
+    void aPlantedMethodWithoutARowIsFound()
+    {
+        QStringList methods = servedMethods();
+        methods << QStringLiteral("TTStock.DoPlantedPosting");
+        QCOMPARE(remote::MethodsWithoutRule(methods),
+                 QStringList{QStringLiteral("TTStock.DoPlantedPosting")});
+    }
+
+    // The build's reading of the texts holds every table a screen text writes, and each such
+    // table has a screen whose write rights allow it.
+    void everyTableAScreenTextWritesHasARow()
+    {
+        const auto expected = textWritesInSources();
+        QVERIFY(expected.size() > 20);
+        QSet<std::pair<QString, QString>> built;
+        for (const auto &pair : remote::TextTableWrites())
+            built.insert(pair);
+        for (const auto &[screen, table] : expected) {
+            QVERIFY2(built.contains({screen, table}), qPrintable(screen + u' ' + table));
+            QVERIFY2(!remote::ScreensWritingTable(table).isEmpty(), qPrintable(table));
+        }
+        QCOMPARE(built.size(), expected.size());
+    }
+
+    void sharedTextsCountForTheirScreens()
+    {
+        // The posting texts write Items_units for every document screen that posts.
+        const QStringList screens = remote::ScreensWritingTable(QStringLiteral("ITEMS_UNITS"));
+        QVERIFY(screens.contains(QStringLiteral("Stock_In")));
+        QVERIFY(screens.contains(QStringLiteral("Item_Edit")));
+        QVERIFY(!screens.contains(QStringLiteral("StockPosting")));
+        QVERIFY(remote::ScreensWritingTable(QStringLiteral("Vendors_ledger"))
+                    .contains(QStringLiteral("Vendor_Edit")));
+    }
+
+    void methodRules_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("rights"); // "key:bits,key:bits"
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("receipt with Add on Stock_In") << "TTStock"
+                                                      << "DoAddLinesToStock"
+                                                      << "Stock_In:2,Stock_Out:0" << true;
+        QTest::newRow("receipt with Open only") << "TTStock"
+                                                << "DoAddToStock"
+                                                << "Stock_In:1,Purchase_Invoice:1" << false;
+        QTest::newRow("issue with Add on Stock_In") << "ttstock"
+                                                    << "dooutfrxomstock"
+                                                    << "Stock_In:2,Stock_Out:0" << false;
+        QTest::newRow("reversal needs Edit or Delete") << "TTStock"
+                                                       << "DelTransaction"
+                                                       << "Stock_In:2,Stock_Out:0" << false;
+        QTest::newRow("reversal with Delete") << "TTStock"
+                                              << "DelTransaction"
+                                              << "Stock_In:8,Stock_Out:0" << true;
+        QTest::newRow("no rows at all: every screen, as the client") << "TCashLedger"
+                                                                     << "UpdateCashLedger"
+                                                                     << "" << true;
+        QTest::newRow("delete on the cash screen") << "TCashLedger"
+                                                   << "UpdateCashLedger"
+                                                   << "Vendor_Pay:8" << true;
+    }
+    void methodRules()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, method);
+        QFETCH(QString, rights);
+        QFETCH(bool, allowed);
+        QHash<QString, int> rows;
+        for (const QString &pair : rights.split(u',', Qt::SkipEmptyParts))
+            rows.insert(pair.section(u':', 0, 0).toLower(), pair.section(u':', 1).toInt());
+        const remote::MethodRule *rule = remote::FindMethodRule(cls, method);
+        QVERIFY(rule);
+        QCOMPARE(rule->kind, remote::MethodRule::Screens);
+        // The user has a row for every screen of the rule: the ones not given hold nothing.
+        for (const remote::ScreenGrant &grant : rule->grants)
+            if (!rows.isEmpty())
+                rows.insert(grant.screen.toLower(), rows.value(grant.screen.toLower(), 0));
+        QCOMPARE(rule->allowedBy(remote::ScreenRights(rows)), allowed);
+    }
+
+    void rightsAsTheClientComputesThem()
+    {
+        const remote::ScreenRights none;
+        QVERIFY(none.holds(QStringLiteral("Stock_In"), remote::RightDelete));
+        const remote::ScreenRights some({{QStringLiteral("stock_in"), remote::RightAdd}});
+        QVERIFY(some.holds(QStringLiteral("STOCK_IN"), remote::RightAdd));
+        QVERIFY(!some.holds(QStringLiteral("Stock_In"), remote::RightEdit));
+        QVERIFY(some.holds(QStringLiteral("Stock_In"), remote::WriteRights));
+        QVERIFY(some.holds(QStringLiteral("Unlisted_Screen"), remote::RightDelete));
+    }
+
+    void providersBelongToTheirScreens_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("document") << "Stock_Indb1"
+                                  << "Stock_In";
+        QTest::newRow("longest prefix") << "Stock_Takingdb2db5"
+                                        << "Stock_Taking";
+        QTest::newRow("prefix of its own") << "PRejectdb2"
+                                           << "Purchase_Reject";
+        QTest::newRow("card") << "Cust_Edit"
+                              << "Cust_Edit";
+        QTest::newRow("any case") << "stock_outDB2"
+                                  << "Stock_Out";
+        QTest::newRow("checked by itself") << "SecUser"
+                                           << "*";
+        QTest::newRow("no row") << "SomethingElsedb1"
+                                << "";
+    }
+    void providersBelongToTheirScreens()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, screen);
+        QCOMPARE(remote::ProviderScreen(provider), screen);
+    }
+
+    void writtenTables_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("read") << "Select * From Trans_a Where Trans_id = 1" << QStringList{}
+                              << true;
+        QTest::newRow("update") << "Update Items_stock Set Qty = 0" << QStringList{"items_stock"}
+                                << true;
+        QTest::newRow("insert") << "Insert Into Vouchers (Voucher_id) Values (1)"
+                                << QStringList{"vouchers"} << true;
+        QTest::newRow("delete") << "Delete From Cust_ledger" << QStringList{"cust_ledger"} << true;
+        QTest::newRow("delete without from")
+            << "DELETE cust_ledger WHERE 1=1" << QStringList{"cust_ledger"} << true;
+        QTest::newRow("quoted and qualified")
+            << "update public.\"Items_Stock\" set qty = 1" << QStringList{"items_stock"} << true;
+        QTest::newRow("script") << "Update A1 Set x = 1; Delete From B2; Select 1"
+                                << QStringList{"a1", "b2"} << true;
+        QTest::newRow("hidden in a common table expression")
+            << "With d As (Delete From Trans_b Returning *) Select Count(*) From d"
+            << QStringList{"trans_b"} << true;
+        QTest::newRow("select into")
+            << "Select * Into Copy_a From Trans_a" << QStringList{"copy_a"} << true;
+        QTest::newRow("sqlite or replace")
+            << "Insert Or Replace Into Settings Values (1)" << QStringList{"settings"} << true;
+        QTest::newRow("words inside texts")
+            << "Select 'update vouchers' From Trans_a -- delete x" << QStringList{} << true;
+        QTest::newRow("row lock") << "Select * From Trans_a For Update" << QStringList{} << true;
+        QTest::newRow("replace() is a function")
+            << "Select Replace(Name_a, 'a', 'b') From Items" << QStringList{} << true;
+        QTest::newRow("upsert")
+            << "Insert Into Settings (Setting_id) Values (1) On Conflict Do Update Set x = 1"
+            << QStringList{"settings"} << true;
+        QTest::newRow("target not readable")
+            << "Update (Select 1) Set x = 1" << QStringList{} << false;
+    }
+    void writtenTables()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, tables);
+        QFETCH(bool, readable);
+        bool ok = false;
+        QCOMPARE(remote::WrittenTables(sql, &ok), tables);
+        QCOMPARE(ok, readable);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreenRightsTable)
+#include "tst_screenrightstable.moc"
