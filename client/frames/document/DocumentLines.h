@@ -5,8 +5,8 @@
 // stock line rules; a document without such lines brings none and the frame keeps only its
 // rows, numbering and totals.
 //
-// A DocType holds the part as a prototype; each DocModel works on a copy of its own (clone),
-// so whatever the part keeps while a line is typed belongs to one screen.
+// A DocType holds its lines part as a prototype; each DocModel works on a copy of its own (clone),
+// so whatever that lines part keeps while a line is typed belongs to one screen.
 #include <QString>
 
 #include <memory>
@@ -24,7 +24,7 @@ public:
     virtual ~DocumentLines() = default;
     virtual std::unique_ptr<DocumentLines> clone() const = 0;
 
-    // The lines data set was (re)opened: the part's field handlers.
+    // The lines data set was (re)opened: its field handlers.
     virtual void linesOpened(DocModel &doc) { (void)doc; }
     // A new line's values, after the frame's master fields, store, date and type.
     virtual void newLine(DocModel &doc) { (void)doc; }
