@@ -5,8 +5,8 @@
 // stock line rules; a document without such lines brings none and the frame keeps only its
 // rows, numbering and totals.
 //
-// A DocType holds its lines part as a prototype; each DocModel works on a copy of its own (clone),
-// so whatever that lines part keeps while a line is typed belongs to one screen.
+// A DocType holds its lines part as a prototype; each DocModel works on a copy of its own
+// (clone), so whatever that lines part keeps while a line is typed belongs to one screen.
 #include <QString>
 
 #include <memory>
