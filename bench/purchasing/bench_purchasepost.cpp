@@ -5,6 +5,7 @@
 // transaction, on both engines. Prints the ratios; PostgreSQL runs when the NORVANE_PG_*
 // environment names a server.
 #include "bench/services/RawEngine.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PurchasePostModel.h"
 #include "tests/purchasing/PurchasingFixture.h"
@@ -99,7 +100,7 @@ void benchEngine(db::Engine engine)
     model.open();
     QString error;
     const double ours = bench::timed([&] {
-        error = purchasing::inTransaction(
+        error = dataaccess::inTransaction(
             [&] { model.postOrder(1, purchasing::PurchasePostModel::nextInvoiceNumber()); });
     });
     if (!error.isEmpty())

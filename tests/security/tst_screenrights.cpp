@@ -7,7 +7,7 @@
 
 #include "common/remote/RemoteTable.h"
 #include "common/remote/ScreenRights.h"
-#include "common/shared/StockLineReceipts.h"
+#include "common/remote/StockRecords.h"
 #include "library/components/core/Log.h"
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/container/UserRights.h"
@@ -339,12 +339,13 @@ private slots:
         int transId = 7;
         for (const QString &transport : Transports) {
             auto clerk = server.loggedIn(QStringLiteral("Receiver"), ReceiverPassword, transport);
-            const shared::StockLineReceipt line{
+            const remote::StockLine line{
                 QStringLiteral("A1"), 0, 0, 1, units(1), units(4), {}, 20240115};
             const qint64 stockBefore = server.position(QStringLiteral("A1")).value(0).raw();
             QVERIFY(clerk
                         ->call("TTStock", "DoAddLinesToStock",
-                               {QStringLiteral("1"), shared::FormatStockLineReceipts({line})})
+                               {QStringLiteral("1"),
+                                QJsonValue(remote::WriteRecords(QList<remote::StockLine>{line}))})
                         .last()
                         .toBool());
             QCOMPARE(server.position(QStringLiteral("A1")).value(0).raw(),
