@@ -2,7 +2,8 @@
 #   NV_TEXT_WRITES("Stock_In", "trans_a")
 # from every texts/*.json under the client (the "screen" and the "sql" texts of each file).
 # Run as: cmake -DSOURCE=<client folder> -DOUTPUT=<file> -P ScreenTables.cmake
-file(GLOB_RECURSE texts "${SOURCE}/*/texts/*.json")
+file(GLOB_RECURSE texts "${SOURCE}/*.json")
+list(FILTER texts INCLUDE REGEX "/texts/[^/]+\\.json$")
 list(SORT texts)
 set(lines "")
 foreach(path IN LISTS texts)

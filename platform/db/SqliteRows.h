@@ -12,9 +12,30 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace norvane::db {
+
+// A stored amount as an amount. SQLite keeps whatever was written: a value no amount can hold
+// reads as the nearest bound (NaN as 0), so one odd row never stops a whole read.
+inline Currency storedMoney(double value)
+{
+    if (const std::optional<Currency> c = Currency::tryFromDouble(value))
+        return *c;
+    if (std::isnan(value))
+        return Currency();
+    return Currency::fromRaw(value < 0 ? Currency::MinRaw : Currency::MaxRaw);
+}
+
+inline Currency storedMoney(qint64 units)
+{
+    constexpr qint64 limit = Currency::MaxRaw / Currency::Scale;
+    if (units > limit || units < -limit)
+        return Currency::fromRaw(units < 0 ? Currency::MinRaw : Currency::MaxRaw);
+    return Currency::fromUnits(units);
+}
 
 // Reads every row of a statement that has been stepped once (`row`: it stands on a row). For
 // each row: out.beginRow(); per column either out.addNull(column) or one of
@@ -59,9 +80,9 @@ void readSqliteRows(SqliteConnection &conn, SqliteConnection::Prepared &p, bool 
                 break;
             case Type::Money:
                 if (storage == SQLITE_INTEGER)
-                    out.addMoney(i, Currency::fromUnits(sqlite3_column_int64(st, i)));
+                    out.addMoney(i, storedMoney(sqlite3_column_int64(st, i)));
                 else
-                    out.addMoney(i, Currency::fromDouble(sqlite3_column_double(st, i)));
+                    out.addMoney(i, storedMoney(sqlite3_column_double(st, i)));
                 break;
             case Type::Real:
                 out.addReal(i, sqlite3_column_double(st, i));

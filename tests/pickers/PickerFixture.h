@@ -63,8 +63,8 @@ public:
                 QStringLiteral("Items"),        QStringLiteral("LUnit"),
                 QStringLiteral("IGroups"),      QStringLiteral("Vendors")};
     }
-    // `filled`: the tables the class's tests fill, children before parents; all of them are
-    // empty when a server is made and emptied before each test.
+    // `filled`: the tables the class's tests fill, children before parents; emptied before each
+    // test.
     explicit SharedPickerServers(QStringList filled = itemTables()) : m_filled(std::move(filled))
     {}
 
@@ -90,19 +90,11 @@ public:
                 return nullptr;
             }
             e.picker = std::make_unique<PickerServer>(*e.stock);
-            for (const QString &table : m_filled) {
-                const db::Result r =
-                    e.db->connection().query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-                if (r.integer(0, 0) != 0) {
-                    problem = table + QStringLiteral(" holds rows of its own");
-                    e = Entry();
-                    return nullptr;
-                }
-            }
-        } else {
-            for (const QString &table : m_filled)
-                e.picker->exec(QStringLiteral("DELETE FROM ") + table);
         }
+        // The tables the class fills start empty for every test (the stock server's own rows,
+        // its stores, go too).
+        for (const QString &table : m_filled)
+            e.picker->exec(QStringLiteral("DELETE FROM ") + table);
         n47::SetProgramHome(e.db->home().path());
         e.picker->session.use();
         return e.picker.get();

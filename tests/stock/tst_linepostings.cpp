@@ -257,6 +257,10 @@ private slots:
         QFETCH(bool, http);
         NV_STOCK_SERVER(server);
         Stock s = server.client(http);
+        // Stores 1 to 3 come with the fixture; the comparison needs a fourth.
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (4, 'الرابع', 'Fourth')"
+            " ON CONFLICT (Store_id) DO NOTHING"));
         for (int store = 1; store <= 4; ++store)
             seed(s, store);
         QList<StockLine> lines = mixedLines();

@@ -110,7 +110,8 @@ private slots:
         doc.db1.edit();
         doc.db1.fieldByName(u"TStore_id")->setAsInteger(3);
         server.db.connection().exec(QStringLiteral(
-            "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (3, 'ث', 'Third')"));
+            "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (3, 'ث', 'Third')"
+            " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
         QCOMPARE(headerRefusal(doc, prompts),
                  QStringLiteral("Can't change the source Store no. or the destination Store no."
                                 " after adding the items."));

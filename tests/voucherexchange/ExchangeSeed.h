@@ -31,7 +31,8 @@ inline void seedExchange(StockScreenServer &server)
     server.seedStockSamples();
     db::Connection &c = server.db.connection();
     c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
-                          " (3, 'مخزن ٣', 'Store 3')"));
+                          " (3, 'مخزن ٣', 'Store 3')"
+                          " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
     c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy, Can_sell)"
                           " VALUES (?, 'صنف', 'Quoted', 1, 1, 1)"),
            {QuoteItem});
