@@ -1,4 +1,5 @@
 #include "Currency.h"
+#include "CurrencyRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,9 @@ Currency checked(__int128 raw, const char *operation)
     return Currency::fromRaw(int64_t(raw));
 }
 
-// a / b rounded half away from zero, for b != 0, using 128-bit intermediates.
-__int128 divRound(__int128 a, __int128 b)
+// a / b rounded to the nearest integer, for b != 0, using 128-bit intermediates; a remainder of
+// exactly one half goes away from zero or to the even quotient as the mode says.
+__int128 divRound(__int128 a, __int128 b, Rounding mode = Rounding::HalfAwayFromZero)
 {
     if (b < 0) {
         a = -a;
@@ -33,7 +35,9 @@ __int128 divRound(__int128 a, __int128 b)
     __int128 r = a % b;
     if (r < 0)
         r = -r;
-    if (2 * r >= b)
+    const bool up =
+        mode == Rounding::HalfToEven ? 2 * r > b || (2 * r == b && q % 2 != 0) : 2 * r >= b;
+    if (up)
         q += (a < 0) ? -1 : 1;
     return q;
 }
@@ -160,9 +164,28 @@ QString Currency::toString(int decimals) const
 
 Currency Currency::rounded(int decimals) const
 {
+    return norvane::rounded(*this, decimals, Rounding::HalfAwayFromZero);
+}
+
+Currency rounded(Currency value, int decimals, Rounding mode)
+{
     decimals = std::clamp(decimals, 0, 4);
     const int64_t step = pow10(4 - decimals);
-    return checked(divRound(m_raw, step) * step, "rounding");
+    return checked(divRound(value.raw(), step, mode) * step, "rounding");
+}
+
+Currency quotient(Currency a, Currency b, Rounding mode)
+{
+    if (b.isZero())
+        divisionByZero();
+    return checked(divRound(__int128(a.raw()) * Currency::Scale, b.raw(), mode), "division");
+}
+
+Currency quotient(Currency a, int64_t n, Rounding mode)
+{
+    if (n == 0)
+        divisionByZero();
+    return checked(divRound(a.raw(), n, mode), "division");
 }
 
 Currency Currency::operator-() const
@@ -193,16 +216,12 @@ Currency Currency::operator*(int64_t n) const
 
 Currency Currency::operator/(Currency o) const
 {
-    if (o.m_raw == 0)
-        divisionByZero();
-    return checked(divRound(__int128(m_raw) * Scale, o.m_raw), "division");
+    return quotient(*this, o, Rounding::HalfAwayFromZero);
 }
 
 Currency Currency::operator/(int64_t n) const
 {
-    if (n == 0)
-        divisionByZero();
-    return checked(divRound(m_raw, n), "division");
+    return quotient(*this, n, Rounding::HalfAwayFromZero);
 }
 
 // True is 1 and false 0; Arabic-Indic digits read as invalid text (0); NaN and values beyond

@@ -1,4 +1,5 @@
 #include "platform/core/Currency.h"
+#include "platform/core/CurrencyRounding.h"
 
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using norvane::Currency;
+using norvane::Rounding;
 
 namespace {
 
@@ -31,6 +33,16 @@ const std::vector<Operation> &refused()
         {"max / 0.5", [] { return max / Currency::parse(u"0.5").value(); }},
         {"by a zero amount", [] { return one / Currency(); }},
         {"by a zero integer", [] { return one / qint64(0); }},
+        {"max rounded up to whole units (half to even)",
+         [] { return norvane::rounded(max, 0, Rounding::HalfToEven); }},
+        {"max / 0.5 (half to even)",
+         [] {
+             return norvane::quotient(max, Currency::parse(u"0.5").value(), Rounding::HalfToEven);
+         }},
+        {"by a zero amount (half to even)",
+         [] { return norvane::quotient(one, Currency(), Rounding::HalfToEven); }},
+        {"by a zero integer (half to even)",
+         [] { return norvane::quotient(one, qint64(0), Rounding::HalfToEven); }},
         {"INT64_MIN negated", [] { return -Currency::fromRaw(INT64_MIN); }},
         {"units 922337203685478", [] { return Currency::fromUnits(922337203685478); }},
         {"double 9.3e14", [] { return Currency::fromDouble(9.3e14); }},
@@ -133,6 +145,89 @@ private slots:
         QCOMPARE(Currency::parse(u"1.005")->toString(2), QStringLiteral("1.01"));
         QCOMPARE(Currency::parse(u"-1.005")->toString(2), QStringLiteral("-1.01"));
         QCOMPARE(Currency::parse(u"2.5")->rounded(0).toString(), QStringLiteral("3"));
+    }
+    // Rounding to decimals in both modes: they differ only on an exact half.
+    void roundingModes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("awayFromZero");
+        QTest::addColumn<QString>("toEven");
+        const auto row = [](const char *name, const char *value, int decimals, const char *away,
+                            const char *even) {
+            QTest::newRow(name) << QString::fromLatin1(value) << decimals
+                                << QString::fromLatin1(away) << QString::fromLatin1(even);
+        };
+        row("half, odd below", "2.345", 2, "2.35", "2.34");
+        row("half, even below", "2.355", 2, "2.36", "2.36");
+        row("negative half", "-2.345", 2, "-2.35", "-2.34");
+        row("negative half, odd", "-2.355", 2, "-2.36", "-2.36");
+        row("below half", "15.0725", 2, "15.07", "15.07");
+        row("above half", "15.0751", 2, "15.08", "15.08");
+        row("whole half to zero", "0.5", 0, "1", "0");
+        row("whole half odd", "1.5", 0, "2", "2");
+        row("whole half even", "2.5", 0, "3", "2");
+        row("negative whole half", "-2.5", 0, "-3", "-2");
+        row("three decimals", "0.0125", 3, "0.013", "0.012");
+        row("already short", "115.5", 2, "115.5", "115.5");
+        row("four decimals untouched", "1.2345", 4, "1.2345", "1.2345");
+        row("decimals above four clamp", "1.2345", 7, "1.2345", "1.2345");
+        row("max", "922337203685477.5807", 2, "922337203685477.58", "922337203685477.58");
+    }
+    void roundingModes()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, awayFromZero);
+        QFETCH(QString, toEven);
+        const Currency c = *Currency::parse(value);
+        QCOMPARE(norvane::rounded(c, decimals, Rounding::HalfAwayFromZero).toString(),
+                 awayFromZero);
+        QCOMPARE(c.rounded(decimals).toString(), awayFromZero);
+        QCOMPARE(norvane::rounded(c, decimals, Rounding::HalfToEven).toString(), toEven);
+    }
+    // Quotients to four decimals: an exact half of the last place goes to the even digit.
+    void quotientModes_data()
+    {
+        QTest::addColumn<QString>("dividend");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<QString>("awayFromZero");
+        QTest::addColumn<QString>("toEven");
+        const auto row = [](const char *dividend, const char *divisor, const char *away,
+                            const char *even) {
+            QTest::addRow("%s / %s", dividend, divisor)
+                << QString::fromLatin1(dividend) << QString::fromLatin1(divisor)
+                << QString::fromLatin1(away) << QString::fromLatin1(even);
+        };
+        row("0.0001", "2", "0.0001", "0");
+        row("0.0003", "2", "0.0002", "0.0002");
+        row("-0.0001", "2", "-0.0001", "0");
+        row("0.0001", "-2", "-0.0001", "0");
+        row("1000", "3", "333.3333", "333.3333");
+        row("2", "3", "0.6667", "0.6667");
+        row("0.0005", "0.2", "0.0025", "0.0025");
+        row("0.0001", "0.8", "0.0001", "0.0001");
+        row("0.0005", "4", "0.0001", "0.0001");
+        row("0.0006", "4", "0.0002", "0.0002");
+        row("0.001", "4", "0.0003", "0.0002");
+    }
+    void quotientModes()
+    {
+        QFETCH(QString, dividend);
+        QFETCH(QString, divisor);
+        QFETCH(QString, awayFromZero);
+        QFETCH(QString, toEven);
+        const Currency a = *Currency::parse(dividend);
+        const Currency b = *Currency::parse(divisor);
+        QCOMPARE(norvane::quotient(a, b, Rounding::HalfAwayFromZero).toString(), awayFromZero);
+        QCOMPARE((a / b).toString(), awayFromZero);
+        QCOMPARE(norvane::quotient(a, b, Rounding::HalfToEven).toString(), toEven);
+        // Dividing by a whole number gives the same as dividing by that amount.
+        const qint64 whole = b.raw() / Currency::Scale;
+        if (whole * Currency::Scale == b.raw()) {
+            QCOMPARE(norvane::quotient(a, whole, Rounding::HalfToEven).toString(), toEven);
+            QCOMPARE((a / whole).toString(), awayFromZero);
+        }
     }
     // Every operation whose result leaves the range, and every division by zero, is refused
     // with CurrencyError instead of wrapping or answering zero.
