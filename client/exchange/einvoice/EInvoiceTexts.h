@@ -10,6 +10,9 @@ enum : int {
     HashUnavailable = 1, // "SHA256 hashing is not available!"
     QrValueTooLong = 2,  // "The QR value of tag @1 is longer than 255 bytes."
     NotXml = 3,          // "The invoice document cannot be read as XML: @1"
+    FolderNotMade = 4,   // "The folder @1 cannot be created."
+    NotSaved = 5,        // "The invoice document cannot be saved: @1"
+    BadLabel = 6,        // "The invoice label \"@1\" may hold only letters and digits."
 };
 } // namespace TzatcaMsg
 
