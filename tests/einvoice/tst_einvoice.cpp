@@ -1,6 +1,7 @@
 // The e-invoice routines: the QR payload of printed invoices with its timestamp and amounts, and
 // the invoice hash of a UBL document, checked against xmllint's canonical form and openssl.
 #include "TlvRecords.h"
+#include "WithoutSha256.h"
 
 #include "client/exchange/einvoice/InvoiceAmount.h"
 #include "client/exchange/einvoice/InvoiceHash.h"
@@ -497,31 +498,17 @@ private slots:
         }
     }
 
-    // With libcrypto offering no SHA-256 (only the null provider loaded) the hash raises its
-    // message. libcrypto reads its configuration once per process, so a child process of this
-    // test does it.
+    // With libcrypto offering no SHA-256 the hash raises its message.
     void hashUnavailable()
     {
-        const QString config = m_dir.filePath(QStringLiteral("null-provider.cnf"));
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("openssl_conf = openssl_init\n[openssl_init]\nproviders = providers\n"
-                "[providers]\nnull = null_provider\n[null_provider]\nactivate = 1\n");
-        f.close();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("OPENSSL_CONF"), config);
-        env.insert(QStringLiteral("NV_EINVOICE_NO_SHA256"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"hashUnavailableInChild"});
-        QVERIFY(child.waitForFinished(60000));
-        const QByteArray out = child.readAllStandardOutput();
-        QVERIFY2(child.exitCode() == 0, out.constData());
-        QVERIFY2(out.contains("PASS   : tst_EInvoice::hashUnavailableInChild()"), out.constData());
+        const QString failure =
+            einvoicetest::failureWithoutSha256(m_dir.path(), QStringLiteral("tst_EInvoice"),
+                                               QStringLiteral("hashUnavailableInChild"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     void hashUnavailableInChild()
     {
-        if (qEnvironmentVariableIsEmpty("NV_EINVOICE_NO_SHA256"))
+        if (!einvoicetest::isChildWithoutSha256())
             QSKIP("runs in the child process of hashUnavailable");
         QCOMPARE(raised([] { HashInvoiceXml("<a/>"); }),
                  QStringLiteral("SHA256 hashing is not available!"));

@@ -2,6 +2,8 @@
 // standard sale against Bill_S15.xml, the QR document beside it, what each kind of document
 // declares, number forms, unit codes, and the files in the home with their refusals. Every
 // document written is also given to xmllint.
+#include "WithoutSha256.h"
+
 #include "client/exchange/einvoice/InvoiceHash.h"
 #include "client/exchange/einvoice/SampleSignature.h"
 #include "client/exchange/einvoice/Tzatca.h"
@@ -734,6 +736,33 @@ private slots:
             QVERIFY(raisedFileError([&] { z.Generate_ubl_XMl(true); }) != u"no error");
             QCOMPARE(z.Trans_a, shared::TTrans_a());
         }
+    }
+
+    // A hash that cannot be made fails after the hash document is saved, and sets no text.
+    void hashUnavailable()
+    {
+        const QString failure =
+            einvoicetest::failureWithoutSha256(m_home->path(), QStringLiteral("tst_UblInvoice"),
+                                               QStringLiteral("hashUnavailableInChild"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+    void hashUnavailableInChild()
+    {
+        if (!einvoicetest::isChildWithoutSha256())
+            QSKIP("runs in the child process of hashUnavailable");
+        const auto debug = debugMode(false);
+        Tzatca z;
+        z.billsa = recordR();
+        QString raised = QStringLiteral("no error");
+        try {
+            z.Generate_ubl_XMl(false);
+        } catch (const n47::Exception &e) {
+            raised = e.message();
+        }
+        QCOMPARE(raised, QStringLiteral("SHA256 hashing is not available!"));
+        QCOMPARE(z.DestPath, homeFile(QStringLiteral("Invoices/Sent/Hash/Bill_S15.xml")));
+        QCOMPARE(test::readFile(z.DestPath), sourceFile(QStringLiteral("einvoice/Bill_S15.xml")));
+        QCOMPARE(z.Trans_a, shared::TTrans_a());
     }
 
     void refusalInArabic()
