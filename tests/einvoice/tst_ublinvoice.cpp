@@ -294,7 +294,7 @@ private slots:
             << int(ivC_Simplified_Debit_Note) << "4.5" << ref << QStringList() << "70" << standard;
         QTest::newRow("standard sale without VAT")
             << int(ivC_Tax_Invoice) << "0"
-            << "-" << QStringList{"1"} << "46531" << QStringList{"S", "15"};
+            << "-" << QStringList{"1"} << "46531" << standard;
     }
     void kinds()
     {
