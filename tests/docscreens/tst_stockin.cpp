@@ -194,12 +194,7 @@ private slots:
         QFETCH(bool, screenUser);
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
-        if (screenUser)
-            server.grantScreen(7, QStringLiteral("Stock_In"), true, true, true, true);
-        auto session = screenUser ? std::make_unique<test::StockSession>(
-                           server.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"),
-                                           QStringLiteral("tcp")),
-                           QStringLiteral("Seller"))
+        auto session = screenUser ? server.screenUserSession(QStringLiteral("Stock_In"))
                                   : server.adminSession();
         QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
         test::PromptRecorder prompts;
