@@ -28,7 +28,8 @@ namespace {
 constexpr int Lines = 500;
 constexpr int Round = 100;
 constexpr int Window = 50;
-constexpr int RightsRounds = 6; // of each user
+constexpr int RightsRounds = 12; // of each user
+constexpr int RightsRound = 50;  // line saves
 
 // The invoice screen's rights for user 7 ("Seller", of a group without rights), no right on
 // every other screen the server's rights table names.
@@ -179,7 +180,7 @@ void benchEngine(db::Engine engine)
         (byUser ? user : session.session).use();
         double t = 0;
         try {
-            for (int i = 0; i < Round; ++i)
+            for (int i = 0; i < RightsRound; ++i)
                 t += bench::timed(saveLine);
         } catch (const std::exception &) {
             std::printf("  rights check: a line save as %s was refused: %s\n",
@@ -188,14 +189,14 @@ void benchEngine(db::Engine engine)
             session.session.use();
             return;
         }
-        (byUser ? asUser : asAdmin) << t / Round;
+        (byUser ? asUser : asAdmin) << t / RightsRound;
     }
     session.session.use();
     const int userSaved =
         int(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_id = 3"))) - saved;
     std::printf("  rights check: a line save as Admin %.3f ms, as the invoice screen's user %.3f"
                 " ms (median of %d rounds of %d; %d saved), user / Admin %.3f (target 1.05)\n",
-                median(asAdmin), median(asUser), RightsRounds, Round, userSaved,
+                median(asAdmin), median(asUser), RightsRounds, RightsRound, userSaved,
                 median(asUser) / median(asAdmin));
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
