@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QMap>
 
 #include <algorithm>
@@ -174,6 +175,38 @@ void benchEngine(db::Engine engine)
     // on the same invoice; the milliseconds of a line save, median of the rounds.
     grantInvoiceOnly(c);
     ProgramSession user(server.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller")));
+    // The check alone: a trivial call every user may make, and a posting of no lines that the
+    // invoice screen's rights allow, made by each user in alternating rounds.
+    const auto perCall = [&](ProgramSession &by, const char *cls, const char *method,
+                             const QList<rpc::Value> &args) {
+        constexpr int Calls = 300;
+        const double ms = bench::timed([&] {
+            for (int i = 0; i < Calls; ++i)
+                by.client->call(QString::fromLatin1(cls), QString::fromLatin1(method), args);
+        });
+        return ms * 1000 / Calls;
+    };
+    struct Trivial {
+        const char *cls;
+        const char *method;
+        QList<rpc::Value> args;
+    };
+    for (const Trivial &call :
+         {Trivial{"TTStock", "ErrorMessage", {}},
+          Trivial{"TTStock",
+                  "DoAddLinesToStock",
+                  {QStringLiteral("1"), rpc::Value(QJsonValue(QJsonArray()))}}}) {
+        QList<double> admin, screenUser;
+        for (int round = 0; round < 2 * RightsRounds; ++round) {
+            const bool byUser = round % 4 == 1 || round % 4 == 2;
+            (byUser ? screenUser : admin)
+                << perCall(byUser ? user : session.session, call.cls, call.method, call.args);
+        }
+        std::printf("  rights check: %s.%s as Admin %.1f us, as the invoice screen's user %.1f"
+                    " us, user / Admin %.3f\n",
+                    call.cls, call.method, median(admin), median(screenUser),
+                    median(screenUser) / median(admin));
+    }
     QList<double> asAdmin, asUser;
     for (int round = 0; round < 2 * RightsRounds; ++round) {
         const bool byUser = round % 4 == 1 || round % 4 == 2;
