@@ -4,14 +4,18 @@
 // the raw engine library running the same per-line statements in one transaction per line.
 // The two sides alternate in rounds of 100 lines; prints each round's ratio, their median and
 // best, the last 50 saves against the first 50 (the totals step must not grow with the
-// invoice), the server calls of one line save by method and the machine's load. PostgreSQL
-// runs when the NORVANE_PG_* environment names a server.
+// invoice), the server calls of one line save by method and the machine's load. Then the cost
+// of the server's rights check: the same line saves as Admin (not checked) and as a user
+// holding only the invoice screen's rights (every call checked), in alternating rounds.
+// PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/purchasing/PurchaseInvoiceModel.h"
 #include "tests/purchasing/PurchasingFixture.h"
+#include "tests/security/TableScreens.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QMap>
 
 #include <algorithm>
@@ -25,6 +29,25 @@ namespace {
 constexpr int Lines = 500;
 constexpr int Round = 100;
 constexpr int Window = 50;
+constexpr int RightsRounds = 12; // of each user
+constexpr int RightsRound = 50;  // line saves
+
+// The invoice screen's rights for user 7 ("Seller", of a group without rights), no right on
+// every other screen the server's rights table names.
+void grantInvoiceOnly(db::Connection &c)
+{
+    const QString row = QStringLiteral(
+        "INSERT INTO secUsersList (User_id, Sec_ID, Sec_name, Features) VALUES (7, ?, ?, ?)");
+    int id = 100;
+    for (const QString &key : tableScreens())
+        c.exec(row, {++id, key, key == u"Purchase_Invoice" ? 15 : 0});
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 // The raw statements of line i of invoice 2 (so they do not meet ours): the row, stock, ledger,
 // the header's totals and the vendor's credit moved from the old net cost to the new one.
@@ -98,6 +121,13 @@ void benchEngine(db::Engine engine)
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
     inv.rules.setVendorCode(QStringLiteral("V3"));
     doc.db1.post();
+    const auto saveLine = [&doc] {
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X"));
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
+        doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(5));
+        doc.db2.post();
+    };
     QList<double> times;
     QList<double> ratios;
     double ours = 0, raw = 0;
@@ -107,13 +137,7 @@ void benchEngine(db::Engine engine)
         double oursRound = 0;
         for (int i = round * Round; i < (round + 1) * Round; ++i) {
             const qsizetype first = session.session.client->methods.size();
-            const double t = bench::timed([&] {
-                doc.db2.append();
-                doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("AB-12X"));
-                doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
-                doc.db2.fieldByName(u"Cost")->setAsCurrency(Currency::fromUnits(5));
-                doc.db2.post();
-            });
+            const double t = bench::timed(saveLine);
             times << t;
             oursRound += t;
             if (i == Window)
@@ -146,6 +170,67 @@ void benchEngine(db::Engine engine)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     std::printf("  server calls per line save %.1f: %s\n", callsPerSave,
                 qPrintable(counts.join(QStringLiteral(", "))));
+
+    // The rights check: rounds of Admin and of the invoice screen's user alternate (A B B A),
+    // on the same invoice; the milliseconds of a line save, median of the rounds.
+    grantInvoiceOnly(c);
+    ProgramSession user(server.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller")));
+    // The check alone: a trivial call every user may make, and a posting of no lines that the
+    // invoice screen's rights allow, made by each user in alternating rounds.
+    const auto perCall = [&](ProgramSession &by, const char *cls, const char *method,
+                             const QList<rpc::Value> &args) {
+        constexpr int Calls = 300;
+        const double ms = bench::timed([&] {
+            for (int i = 0; i < Calls; ++i)
+                by.client->call(QString::fromLatin1(cls), QString::fromLatin1(method), args);
+        });
+        return ms * 1000 / Calls;
+    };
+    struct Trivial {
+        const char *cls;
+        const char *method;
+        QList<rpc::Value> args;
+    };
+    for (const Trivial &call :
+         {Trivial{"TTStock", "ErrorMessage", {}},
+          Trivial{"TTStock",
+                  "DoAddLinesToStock",
+                  {QStringLiteral("1"), rpc::Value(QJsonValue(QJsonArray()))}}}) {
+        QList<double> admin, screenUser;
+        for (int round = 0; round < 2 * RightsRounds; ++round) {
+            const bool byUser = round % 4 == 1 || round % 4 == 2;
+            (byUser ? screenUser : admin)
+                << perCall(byUser ? user : session.session, call.cls, call.method, call.args);
+        }
+        std::printf("  rights check: %s.%s as Admin %.1f us, as the invoice screen's user %.1f"
+                    " us, user / Admin %.3f\n",
+                    call.cls, call.method, median(admin), median(screenUser),
+                    median(screenUser) / median(admin));
+    }
+    QList<double> asAdmin, asUser;
+    for (int round = 0; round < 2 * RightsRounds; ++round) {
+        const bool byUser = round % 4 == 1 || round % 4 == 2;
+        (byUser ? user : session.session).use();
+        double t = 0;
+        try {
+            for (int i = 0; i < RightsRound; ++i)
+                t += bench::timed(saveLine);
+        } catch (const std::exception &) {
+            std::printf("  rights check: a line save as %s was refused: %s\n",
+                        byUser ? "the screen's user" : "Admin",
+                        qPrintable(session.prompts.texts().join(QStringLiteral(" | "))));
+            session.session.use();
+            return;
+        }
+        (byUser ? asUser : asAdmin) << t / RightsRound;
+    }
+    session.session.use();
+    const int userSaved =
+        int(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_id = 3"))) - saved;
+    std::printf("  rights check: a line save as Admin %.3f ms, as the invoice screen's user %.3f"
+                " ms (median of %d rounds of %d; %d saved), user / Admin %.3f (target 1.05)\n",
+                median(asAdmin), median(asUser), RightsRounds, RightsRound, userSaved,
+                median(asUser) / median(asAdmin));
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         std::printf("  load average: %s", load.readAll().constData());

@@ -364,14 +364,15 @@ bool CheckCanSellItem(const QString &ItemId, bool ShowMessage)
                  StockPostingMsg::NotToSell);
 }
 
-LineItemFacts ReadItemFacts(const QString &ItemId)
+LineItemFacts ReadItemFacts(const QString &ItemId, qint32 StoreId, qint32 BatchId, qint32 ExpDate)
 {
     LineItemFacts f;
     qint32 flags = 0;
     qint16 unit = 0;
     LineUnitFacts &u = f.defaultUnitFacts;
-    f.exists = access::StockClient().GetItemFacts(ItemId, flags, unit, f.barcodes, u.unitQty,
-                                                  u.cost, u.price, u.soldPrice);
+    f.exists = access::StockClient().GetItemFacts(ItemId, StoreId, BatchId, ExpDate, flags, unit,
+                                                  f.barcodes, u.unitQty, u.cost, u.price,
+                                                  u.soldPrice, f.storeQty);
     f.defaultUnit = unit;
     f.canBuy = flags & shared::ItemFactCanBuy;
     f.isAssembled = flags & shared::ItemFactAssembled;

@@ -158,9 +158,12 @@ struct LineItemFacts {
     qint32 defaultUnit = 0;         // as DefaultItemUnit
     qint32 barcodes = 0;            // rows of Items_Barcode whose BarCode is the text asked about
     LineUnitFacts defaultUnitFacts; // of defaultUnit, read in the same call
+    Currency storeQty; // the item's stock where it was asked for, as GetCurrentQuantity
 };
-// Of the text typed as an item number.
-LineItemFacts ReadItemFacts(const QString &ItemId);
+// Of the text typed as an item number; with a StoreId other than 0 its stock there as well
+// (of the batch and expiry when the item is kept by date).
+LineItemFacts ReadItemFacts(const QString &ItemId, qint32 StoreId = 0, qint32 BatchId = 0,
+                            qint32 ExpDate = 0);
 LineUnitFacts ReadUnitFacts(const QString &ItemId, qint32 UnitId);
 // The checks above on facts already read, with the same boxes.
 bool CheckItemExists(const LineItemFacts &Facts, bool ShowMessage);

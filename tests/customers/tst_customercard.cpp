@@ -43,6 +43,7 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void savingRules();
     void cashCustomerAndDeletion();
+    void openingBalance_data();
     void openingBalance();
 };
 
@@ -179,9 +180,23 @@ void tst_customercard::cashCustomerAndDeletion()
     QCOMPARE(s.server.count(u"Cust_ledger"_s, u"Cust_id = 6"_s), 0);
 }
 
+// As Admin, and as a user of the "Sellers" group holding exactly the rights of "Cust_Edit".
+void tst_customercard::openingBalance_data()
+{
+    QTest::addColumn<bool>("screenUser");
+    QTest::newRow("admin") << false;
+    QTest::newRow("screen user") << true;
+}
+
 void tst_customercard::openingBalance()
 {
+    QFETCH(bool, screenUser);
     NV_CUSTOMER_SESSION(server, s);
+    if (screenUser) {
+        s.session.reset();
+        s.session = server.screenUserSession(u"Cust_Edit"_s);
+    }
+    QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
     db::Connection &c = server.db.connection();
     auto card = s.card();
     QVERIFY(card);
@@ -232,6 +247,8 @@ void tst_customercard::openingBalance()
     QCOMPARE(s.server.count(u"Cust_ledger"_s, u"Cust_id = %1"_s.arg(id)), 1);
     QCOMPARE(s.stored(id, "Cust_Code"), QString::number(id));
     QCOMPARE(Currency::fromString(s.stored(id, "Acc_Debits")), Currency::fromUnits(100));
+    QVERIFY2(!s.prompts.boxTexts().join(u'\n').contains(u"right"_s),
+             qPrintable(s.prompts.boxTexts().join(u'\n')));
 }
 
 QTEST_MAIN(tst_customercard)

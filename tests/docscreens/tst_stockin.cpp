@@ -181,11 +181,22 @@ private slots:
     }
 
     // Numbers run per type over all stores and are never handed out twice.
+    // Numbering, as Admin and as a user of the "Sellers" group holding exactly the rights of
+    // "Stock_In" (the server's rights table must allow everything the screen does for him).
+    void numbering_data()
+    {
+        QTest::addColumn<bool>("screenUser");
+        QTest::newRow("admin") << false;
+        QTest::newRow("screen user") << true;
+    }
     void numbering()
     {
+        QFETCH(bool, screenUser);
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
-        auto session = server.adminSession();
+        auto session = screenUser ? server.screenUserSession(QStringLiteral("Stock_In"))
+                                  : server.adminSession();
+        QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
@@ -203,6 +214,7 @@ private slots:
         QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 3);
         const QList<Currency> stock = server.stockRow(1, Item);
         QCOMPARE(stock.value(0) - stock.value(1), test::money(2));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
     }
 
     // Closing leaves no empty header; deleting reverses the lines and marks the document.

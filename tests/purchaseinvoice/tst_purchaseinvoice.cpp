@@ -95,11 +95,21 @@ private slots:
 
     // The walk: a new invoice, a line with its proposals, stock, ledgers and totals;
     // then the payment voucher, the refused and the allowed deletion, and a rebuild that finds
-    // nothing to mend.
+    // nothing to mend. As Admin, and as a user holding the rights of "Purchase_Invoice" and no
+    // other screen's (the rebuild is the administrator's own and left out).
+    void invoiceLinePaymentAndDeletion_data()
+    {
+        QTest::addColumn<bool>("screenUser");
+        QTest::newRow("admin") << false;
+        QTest::newRow("screen user") << true;
+    }
     void invoiceLinePaymentAndDeletion()
     {
+        QFETCH(bool, screenUser);
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = screenUser ? server.screenUserSession(QStringLiteral("Purchase_Invoice"))
+                                  : server.adminSession();
+        QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
         // Payments leave the cash box alone here (the setting is on by default).
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -209,6 +219,8 @@ private slots:
         QCOMPARE(moneyOf(server, "SELECT Trans_credits - Trans_debits FROM Vendors_ledger"
                                  " WHERE Vendor_id = 1"),
                  Currency());
+        if (screenUser)
+            return;
         const QString before = test::postingsText(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
         QCOMPARE(test::postingsText(server), before);

@@ -16,6 +16,7 @@
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
+#include "tests/security/TableScreens.h"
 
 #include <QFile>
 
@@ -29,25 +30,6 @@ const QString CounterPassword = QStringLiteral("counter-pw");
 const QString ReceiverPassword = QStringLiteral("receiver-pw");
 constexpr int Counter = 20;  // no screen rights at all
 constexpr int Receiver = 21; // Open and Add on "Stock_In" only
-
-// Every screen key the table names.
-QStringList tableScreens()
-{
-    QStringList keys{remote::SettingsScreen()};
-    const auto add = [&](const QString &key) {
-        if (key != u"*" && !keys.contains(key))
-            keys << key;
-    };
-    for (const remote::MethodRule &rule : remote::MethodRules())
-        for (const remote::ScreenGrant &grant : rule.grants)
-            add(grant.screen);
-    for (const auto &[prefix, screen] : remote::ProviderRows())
-        add(screen);
-    for (const auto &[text, table] : remote::TextTableWrites())
-        for (const QString &screen : remote::ScreensWritingTable(table))
-            add(screen);
-    return keys;
-}
 
 // Two clerks of the "Sellers" group with a row for every screen of the table.
 void addClerks(db::Connection &conn)

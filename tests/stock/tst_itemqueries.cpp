@@ -133,6 +133,15 @@ private slots:
                      .last()
                      .toCurrency(),
                  expected);
+        // A line's facts bring the same stock, and none where no store is asked about.
+        const auto factsStock = [&](const char *item, int store) {
+            const QList<rpc::Value> r =
+                c.call("GetItemFacts", {item, qint32(store), qint32(batch), qint32(expiry)});
+            return std::pair{r.last().toBool(), r.at(r.size() - 2).toCurrency()};
+        };
+        QCOMPARE(factsStock("A", 1), std::pair(true, expected));
+        QCOMPARE(factsStock("A", 0), std::pair(true, Currency()));
+        QCOMPARE(factsStock("Z", 1), std::pair(false, Currency()));
         QCOMPARE(c.call("GetCurItemQty", {"A", qint32(1)}).last().toCurrency(), units(20));
         QCOMPARE(c.call("GetCurItemQty", {"A", qint32(2)}).last().toCurrency(), Currency());
         QCOMPARE(c.call("GetCurItemQty", {"Z", qint32(1)}).last().toCurrency(), Currency());

@@ -104,11 +104,15 @@ void seed(Stock &s, int store)
 }
 
 // The lines each comparison posts: a plain item in two months, a batch, an assembled item and a
-// take-back of an earlier line.
+// take-back of an earlier line; then a month after the latest one (made within the call), and
+// postings before it that must move it, the item's code in another case included.
 QList<StockLine> mixedLines()
 {
-    return {line("A1", units(3), 3), line("A1", dec("1.5"), 2, 3, 20251231),
-            line("K", units(2), 3), line("A1", units(2), 1), line("A1", units(-1), 3)};
+    return {line("A1", units(3), 3),  line("A1", dec("1.5"), 2, 3, 20251231),
+            line("K", units(2), 3),   line("A1", units(2), 1),
+            line("A1", units(-1), 3), line("a1", units(2), 3),
+            line("A1", units(1), 5),  line("A1", units(2), 3),
+            line("a1", units(1), 3)};
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "server/services/stock/StockServices.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/security/SecurityFixture.h"
+#include "tests/security/TableScreens.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -88,6 +89,20 @@ public:
     {
         return std::make_unique<StockSession>(
             loggedIn(QStringLiteral("Clerk"), ClerkPassword, transport), QStringLiteral("Clerk"));
+    }
+
+    // A session of "Seller" (user 7 of the "Sellers" group) holding Open, Add, Edit and Delete
+    // on one screen and no right on every other screen the server's rights table names:
+    // whatever that screen does must pass the table for him.
+    std::unique_ptr<StockSession>
+    screenUserSession(const QString &screenKey, const QString &transport = QStringLiteral("tcp"))
+    {
+        for (const QString &key : tableScreens())
+            grantScreen(7, key, false, false, false, false);
+        grantScreen(7, screenKey, true, true, true, true);
+        return std::make_unique<StockSession>(
+            loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"), transport),
+            QStringLiteral("Seller"));
     }
 
     // Gives a user one screen's rights (replacing what it had on that screen); a session reads

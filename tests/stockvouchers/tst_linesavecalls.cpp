@@ -1,6 +1,7 @@
 // The server calls of one line save on each stock voucher, on a real server on both engines: a
 // new line and an edited one post in one call, inside a save of begin, number (a new line),
-// posting, apply and commit. The calls of each typed and saved line are printed.
+// posting, apply and commit, and the whole save with its typing (the item's facts, its prices
+// and stock) costs at most six calls. The calls of each typed and saved line are printed.
 #include "client/stock/vouchers/StockAdjust.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockOut.h"
@@ -90,8 +91,57 @@ private slots:
             QVERIFY(begin >= 0 && commit > begin);
             QVERIFY2(commit - begin + 1 <= (edit ? 4 : 5),
                      qPrintable(calls.join(QStringLiteral(", "))));
+            QVERIFY2(calls.size() <= 6, qPrintable(calls.join(QStringLiteral(", "))));
+            // What the typing shows was read in the facts' call, not asked again.
+            for (const char *again :
+                 {"TTStock.GetCurrentQuantity", "TTStock.GetUnitPrices", "TTStock.ItemExists"})
+                QVERIFY2(!calls.contains(QLatin1String(again)), again);
         }
         QVERIFY(stockState(server) != before);
+    }
+
+    // What the lines take as already read: a typed item is read anew, so a line proposes the
+    // prices and shows the stock the server holds now (after the line before it); an unknown
+    // item is asked again, and taken once it exists.
+    void heldFacts()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        VoucherDay day(server);
+        PromptRecorder prompts;
+        QStringList &calls = day.session->client->methods;
+        DocModel issue(StockOutType(), 0);
+        QString shown;
+        connect(&issue, &DocModel::currentQuantityChanged, this,
+                [&shown](const QString &text) { shown = text; });
+        QVERIFY(issue.open());
+        saveHeader(issue, 1);
+        QVERIFY(saveLine(issue, VoucherItem, 1, 2));
+        QCOMPARE(issue.db2.fieldByName(u"Price")->asCurrency(), money(6));
+        server.db.connection().exec(QStringLiteral(
+            "UPDATE Items_units SET Price = 8 WHERE Item_id = 'AB-12X' AND Unit_id = 1"));
+        calls.clear();
+        issue.db2.append();
+        issue.db2.fieldByName(u"Item_id")->setAsString(VoucherItem);
+        QCOMPARE(issue.db2.fieldByName(u"Price")->asCurrency(), money(8));
+        QCOMPARE(shown, QStringLiteral("27"));
+        QCOMPARE(calls, QStringList{QStringLiteral("TTStock.GetItemFacts")});
+        issue.db2.cancel();
+
+        DocModel receipt(StockInType(), 0);
+        QVERIFY(receipt.open());
+        saveHeader(receipt, 1);
+        QVERIFY(!saveLine(receipt, QStringLiteral("NEW-1"), 1, 4));
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("Incorrect item number."));
+        receipt.db2.cancel();
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
+                           " Can_sell) VALUES ('NEW-1', 'جديد', 'New', 1, 1, 1)"));
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price) VALUES"
+                           " ('NEW-1', 1, 1, 0, 0)"));
+        QVERIFY2(saveLine(receipt, QStringLiteral("NEW-1"), 1, 4),
+                 qPrintable(prompts.boxTexts().join(u'\n')));
+        QCOMPARE(server.stockRow(1, QStringLiteral("NEW-1")), moneys({4, 0}));
     }
 };
 

@@ -63,6 +63,10 @@ StockLineRules &StockLineRules::of(const DocModel &doc)
 
 void StockLineRules::linesOpened(DocModel &doc)
 {
+    // Other lines, maybe another document: nothing read before is taken as read.
+    m_itemFacts.clear();
+    m_unitFacts.clear();
+    m_quantity.reset();
     data::DataSet &lines = doc.db2;
     lines.fieldByName(u"Item_id")->onChange = [this, &doc](Field &f) { itemChanged(doc, f); };
     Field *unit = lines.fieldByName(u"Unit_id");
@@ -160,8 +164,9 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
     doc.Bussy = true;
     try {
         // The text's facts tell whether it is a barcode at all: most typed texts are none.
+        // A typed item is read anew: what the line takes and shows of it is the server's now.
         QString item =
-            lineItemFacts(doc, text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
+            readItemFacts(doc, text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
         if (!item.isEmpty() && item != text)
             field.setAsString(item);
         else
@@ -224,9 +229,17 @@ Currency StockLineRules::currentQuantity(const DocModel &doc) const
     const QString item = lines.fieldByName(u"Item_id")->asString();
     if (item.trimmed().isEmpty())
         return Currency();
-    return access::StockClient().GetCurrentQuantity(
-        doc.db1.fieldByName(u"Store_id")->asInteger(), item,
-        lines.fieldByName(u"Batch_id")->asInteger(), lines.fieldByName(u"Exp_date")->asInteger());
+    const StockPlace place = stockPlace(doc, item);
+    // Out of an edit the stock may have moved with a saved line: it is asked anew.
+    if (!isEditing(lines))
+        m_quantity.reset();
+    if (m_quantity && m_quantity->first == place)
+        return m_quantity->second;
+    const Currency qty =
+        access::StockClient().GetCurrentQuantity(place.store, item, place.batch, place.expiry);
+    if (isEditing(lines))
+        m_quantity.emplace(place, qty);
+    return qty;
 }
 
 void StockLineRules::showCurrentQuantity(DocModel &doc)
@@ -284,33 +297,62 @@ bool StockLineRules::checkLineUnit(const DocModel &doc, const QString &item, int
     return CheckItemUnit(lineUnitFacts(doc, item, unit), true);
 }
 
+StockLineRules::StockPlace StockLineRules::stockPlace(const DocModel &doc,
+                                                      const QString &item) const
+{
+    const data::DataSet &lines = doc.db2;
+    const auto number = [](const data::DataSet &ds, const char16_t *name) {
+        const Field *f = ds.findField(QString::fromUtf16(name));
+        return f ? f->asInteger() : 0;
+    };
+    return {number(doc.db1, u"Store_id"), item, number(lines, u"Batch_id"),
+            number(lines, u"Exp_date")};
+}
+
+const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QString &item) const
+{
+    const bool withStock = (m_options.showCurrentQuantity || m_options.readsCurrentQuantity)
+                           && isEditing(doc.db2) && !item.trimmed().isEmpty();
+    const StockPlace place = withStock ? stockPlace(doc, item) : StockPlace{};
+    LineItemFacts &facts = m_itemFacts[item];
+    facts = ReadItemFacts(item, place.store, place.batch, place.expiry);
+    // The item's units are asked anew from here on; its default unit came along.
+    for (auto it = m_unitFacts.begin(); it != m_unitFacts.end();)
+        it = it->first.first == item ? m_unitFacts.erase(it) : std::next(it);
+    if (facts.exists)
+        m_unitFacts[{item, facts.defaultUnit}] = facts.defaultUnitFacts;
+    if (withStock && facts.exists && place.store != 0)
+        m_quantity.emplace(place, facts.storeQty);
+    return facts;
+}
+
 const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QString &item) const
 {
-    const bool editing = isEditing(doc.db2);
-    if (!m_itemFacts || m_itemFacts->first != item || !editing) {
-        m_itemFacts.emplace(item, ReadItemFacts(item));
-        // The item's default unit came along: the unit a typed item takes.
-        const LineItemFacts &facts = m_itemFacts->second;
-        if (facts.exists && editing)
-            m_unitFacts.insert({item, facts.defaultUnit}, facts.defaultUnitFacts);
-    }
-    return m_itemFacts->second;
+    const auto it = m_itemFacts.find(item);
+    if (it == m_itemFacts.end() || !isEditing(doc.db2))
+        return readItemFacts(doc, item);
+    return it->second;
 }
 
 const LineUnitFacts &StockLineRules::lineUnitFacts(const DocModel &doc, const QString &item,
                                                    int unit) const
 {
     const std::pair<QString, int> key{item, unit};
+    const bool editing = isEditing(doc.db2);
+    // An item not read yet comes with its default unit, the unit of most lines.
+    if (editing && !m_itemFacts.contains(item))
+        readItemFacts(doc, item);
     auto it = m_unitFacts.find(key);
-    if (it == m_unitFacts.end() || !isEditing(doc.db2))
-        it = m_unitFacts.insert(key, ReadUnitFacts(item, unit));
-    return it.value();
+    if (it == m_unitFacts.end() || !editing)
+        it = m_unitFacts.insert_or_assign(key, ReadUnitFacts(item, unit)).first;
+    return it->second;
 }
 
 void StockLineRules::forgetLineFacts()
 {
-    m_itemFacts.reset();
-    m_unitFacts.clear();
+    m_quantity.reset();
+    std::erase_if(m_itemFacts, [](const auto &f) { return !f.second.exists; });
+    std::erase_if(m_unitFacts, [](const auto &f) { return !f.second.inList || !f.second.ofItem; });
 }
 
 void StockLineRules::setUnitQty(DocModel &doc)

@@ -10,9 +10,8 @@
 #include "client/stock/StockPosting.h"
 #include "platform/core/Currency.h"
 
-#include <QHash>
-
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -27,6 +26,9 @@ struct StockLineOptions {
     bool zeroBatchWithoutDates = false;
     // The stock of the line's item in the header's store is shown while lines are typed.
     bool showCurrentQuantity = false;
+    // The document shows that stock itself (currentQuantity): it comes with a typed item's
+    // facts, as with showCurrentQuantity.
+    bool readsCurrentQuantity = false;
     // Cost and Price come from the item's stored prices: the unit's when an item is chosen,
     // the batch's when batch or expiry change (with expiry dates in use).
     bool proposePrices = false;
@@ -83,8 +85,11 @@ public:
     // the facts below.
     bool checkLineItem(const DocModel &doc, const QString &item);
     bool checkLineUnit(const DocModel &doc, const QString &item, int unit);
-    // The facts of an item and of its unit: read once in a line's edit (what the item master
-    // holds does not change while one line is typed); read anew when no line is in edit.
+    // The facts of an item and of its unit, as a line in edit uses them: a typed item is read
+    // anew (with its stock where the document shows it, and its default unit); an item and
+    // unit that this document's open lines already read, and found, are taken as read, so an
+    // edit that keeps them asks nothing. An unknown item or unit is asked again in the next
+    // line. With no line in edit they are read anew.
     const LineItemFacts &lineItemFacts(const DocModel &doc, const QString &item) const;
     const LineUnitFacts &lineUnitFacts(const DocModel &doc, const QString &item, int unit) const;
     // Items.Use_Date and Items.Is_Asm of an item.
@@ -92,7 +97,8 @@ public:
     bool itemIsAssembled(const DocModel &doc, const QString &itemId) const;
 
     // The stock of the line's item (and batch and expiry when the item uses dates) in the
-    // header's store, as the stock service answers it; 0 without an item.
+    // header's store, as the stock service answers it; 0 without an item. Within a line's edit
+    // an answer already read for the same place (the typed item's facts) is taken again.
     Currency currentQuantity(const DocModel &doc) const;
     // Space in the batch or expiry cell, or after a typed item: the line takes batch and
     // expiry from the store's stock rows (one row without a window); with usePrice a picked
@@ -110,12 +116,26 @@ private:
     void proposeUnitPrices(DocModel &doc);
     void showCurrentQuantity(DocModel &doc);
     void clearCurrentQuantity(DocModel &doc);
+    // Where the line's stock is: the header's store, the line's item, batch and expiry.
+    struct StockPlace {
+        int store = 0;
+        QString item;
+        int batch = 0;
+        int expiry = 0;
+        bool operator==(const StockPlace &) const = default;
+    };
+    StockPlace stockPlace(const DocModel &doc, const QString &item) const;
+    // Reads the item's facts anew and keeps them (see lineItemFacts).
+    const LineItemFacts &readItemFacts(const DocModel &doc, const QString &item) const;
+    // A new line or an edit: what only one line's edit may use goes.
     void forgetLineFacts();
 
     StockLineOptions m_options;
-    // The facts this line's edit read of its item and units.
-    mutable std::optional<std::pair<QString, LineItemFacts>> m_itemFacts;
-    mutable QHash<std::pair<QString, int>, LineUnitFacts> m_unitFacts;
+    // The facts read of items and units (nodes: a reference handed out stays valid).
+    mutable std::map<QString, LineItemFacts> m_itemFacts;
+    mutable std::map<std::pair<QString, int>, LineUnitFacts> m_unitFacts;
+    // The stock read within this line's edit.
+    mutable std::optional<std::pair<StockPlace, Currency>> m_quantity;
 };
 
 } // namespace norvane::stock

@@ -78,11 +78,11 @@ void lineChecks(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
-    if (!CheckItemExists(item, true)) {
+    StockLineRules &rules = StockLineRules::of(doc);
+    if (!rules.checkLineItem(doc, item)) {
         emit doc.selectColumn(DocColumn::Item);
         n47::Abort();
     }
-    const StockLineRules &rules = StockLineRules::of(doc);
     if (rules.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(AdjustMsg::Assembled));
     const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
@@ -105,21 +105,18 @@ void lineChecks(DocModel &doc)
 
 void showCurrentStock(DocModel &doc)
 {
-    const data::DataSet &l = doc.db2;
-    const Currency qty = access::StockClient().GetCurrentQuantity(
-        l.fieldByName(u"Store_id")->asInteger(), l.fieldByName(u"Item_id")->asString(),
-        l.fieldByName(u"Batch_id")->asInteger(), l.fieldByName(u"Exp_date")->asInteger());
-    StockAdjustState::of(doc).setCurrentStock(qty.toString());
+    StockAdjustState::of(doc).setCurrentStock(
+        StockLineRules::of(doc).currentQuantity(doc).toString());
 }
 
 void itemChosen(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    Currency cost, price;
-    GetUnitPrices(l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger(),
-                  cost, price);
-    l.fieldByName(u"Cost")->setAsCurrency(cost);
-    l.fieldByName(u"Price")->setAsCurrency(price);
+    // The unit's prices came with the item's facts.
+    const LineUnitFacts &unit = StockLineRules::of(doc).lineUnitFacts(
+        doc, l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger());
+    l.fieldByName(u"Cost")->setAsCurrency(unit.cost);
+    l.fieldByName(u"Price")->setAsCurrency(unit.price);
     l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
     showCurrentStock(doc);
 }
@@ -164,6 +161,7 @@ DocType StockAdjustType()
     lines.serials = false;
     lines.unitSetsUnitQty = false;
     lines.spaceListsStockRows = true;
+    lines.readsCurrentQuantity = true;
     lines.itemChosen = itemChosen;
     t.lines = std::make_shared<StockLineRules>(lines);
     t.lineDefaults = lineDefaults;

@@ -10,6 +10,15 @@ namespace norvane::services::engines {
 
 namespace {
 
+// A key as its exact values: the memory of one transaction tells keys apart by it.
+QString exactKey(const QVariantList &key)
+{
+    QString text;
+    for (const QVariant &v : key)
+        text += v.toString() + u'\x1f';
+    return text;
+}
+
 // A month key, an integer of ours.
 QString number(qint32 n)
 {
@@ -166,8 +175,14 @@ QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
 void MonthlyLedger::lock(const QVariantList &key)
 {
     const QString statement = m_sql.keyLock();
-    if (!statement.isEmpty())
-        m_conn.exec(statement, {lockName(m_table.table, key)});
+    if (statement.isEmpty())
+        return;
+    // A transaction's key lock lasts until it ends.
+    if (m_memory && m_memory->locked.contains(exactKey(key)))
+        return;
+    m_conn.exec(statement, {lockName(m_table.table, key)});
+    if (m_memory)
+        m_memory->locked.insert(exactKey(key));
 }
 
 bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Currency in,
@@ -201,12 +216,22 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     } else {
         values << QStringLiteral("c.v, 0, 0, c.v");
     }
-    const qint64 made = m_conn.exec(
-        QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (") + columnsOfRow()
-            + QStringLiteral(") SELECT ") + values.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM (SELECT ") + carryIn(keyText)
-            + QStringLiteral(" AS v) c WHERE 1 = 1 ON CONFLICT DO NOTHING"),
-        QVariantList(key) << key);
+    const QString exact = exactKey(key);
+    const QString monthOfKey = exact + u'|' + keyText;
+    const bool rowHeld = m_memory && m_memory->months.contains(monthOfKey);
+    const qint64 made =
+        rowHeld ? 0
+                : m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
+                                  + columnsOfRow() + QStringLiteral(") SELECT ")
+                                  + values.join(QStringLiteral(", "))
+                                  + QStringLiteral(" FROM (SELECT ") + carryIn(keyText)
+                                  + QStringLiteral(" AS v) c WHERE 1 = 1 ON CONFLICT DO NOTHING"),
+                              QVariantList(key) << key);
+    if (m_memory) {
+        m_memory->months.insert(monthOfKey);
+        if (made > 0)
+            m_memory->noRowAfter.clear();
+    }
 
     // The month's own movements, refused by the guard when the closing would go negative.
     QVariantList params;
@@ -224,6 +249,8 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
                     params)
         == 0) {
         // Refused: the row made for this posting goes again.
+        if (m_memory)
+            m_memory->months.remove(monthOfKey);
         if (made > 0) {
             m_conn.exec(QStringLiteral("DELETE FROM ") + m_table.table + QStringLiteral(" WHERE ")
                             + thisMonth,
@@ -236,12 +263,21 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     const Currency net = in - out;
     if (net.isZero())
         return true;
+    const qint32 thisKey = monthKey(year, month);
+    if (m_memory) {
+        const auto none = m_memory->noRowAfter.constFind(exact);
+        if (none != m_memory->noRowAfter.cend() && thisKey >= *none)
+            return true;
+    }
     QVariantList later;
     const QString shift = laterUpdate(net, later);
-    m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + shift
-                    + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
-                    + monthKeyOf() + QStringLiteral(" > ") + keyText,
-                later << key);
+    const qint64 moved =
+        m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + shift
+                        + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
+                        + monthKeyOf() + QStringLiteral(" > ") + keyText,
+                    later << key);
+    if (m_memory && moved == 0)
+        m_memory->noRowAfter.insert(exact, thisKey);
     return true;
 }
 

@@ -22,9 +22,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 namespace norvane::services::engines {
 
@@ -78,6 +82,10 @@ public:
     // Takes the posting lock of a key without posting, so that a check of its balance and the
     // posting that follows in the same transaction hold against other sessions.
     void lock(const QVariantList &key);
+    // The caller posts through this ledger inside one transaction only (a bulk posting): what
+    // the transaction already holds is not asked for again: a key's lock, a month's row, and
+    // later months where the key was found to have none.
+    void keepWithinTransaction() { m_memory.emplace(); }
     // Gives the month a row for every key that starts with `fixedKey` (the first key columns)
     // and has an earlier month: opening and closing the latest earlier closing, no movements.
     // Keys that have the month already keep their row.
@@ -124,6 +132,16 @@ private:
     db::Connection &m_conn;
     db::Dialect m_sql;
     LedgerTable m_table;
+    // What this transaction holds, by the key's exact text (see keepWithinTransaction): keys
+    // locked, month rows present ("key|month"), and per key the month after which it has no
+    // row. The last is dropped whenever a posting makes a row: a key written in another case
+    // may be the same row.
+    struct Memory {
+        QSet<QString> locked;
+        QSet<QString> months;
+        QHash<QString, qint32> noRowAfter;
+    };
+    std::optional<Memory> m_memory;
 };
 
 } // namespace norvane::services::engines

@@ -66,7 +66,12 @@ QString PositionBook::increase(const QString &name) const
 PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty)
 {
     // Only a receipt makes a row: a reversal into a missing position is refused anyway.
-    if (qty > Currency()) {
+    QString exact;
+    if (m_rows) {
+        for (const QVariant &v : key)
+            exact += v.toString() + u'\x1f';
+    }
+    if (qty > Currency() && !(m_rows && m_rows->contains(exact))) {
         QStringList columns = m_table.keys;
         columns << m_table.received << m_table.issued;
         m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
@@ -74,6 +79,8 @@ PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty)
                         + placeholders(m_table.keys.size()) + QStringLiteral(", 0, 0)")
                         + QStringLiteral(" ON CONFLICT DO NOTHING"),
                     key);
+        if (m_rows)
+            m_rows->insert(exact);
     }
     const QString balanceAfter =
         column(m_table.received) + QStringLiteral(" + ? - ") + column(m_table.issued);

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -57,6 +58,10 @@ public:
     // remove is.
     Answer reserve(const QVariantList &key, Currency qty);
 
+    // The caller books through this inside one transaction only (a bulk posting): a position
+    // whose row this transaction made or found is not made again.
+    void keepWithinTransaction() { m_rows.emplace(); }
+
     const PositionTable &table() const { return m_table; }
 
 private:
@@ -74,6 +79,8 @@ private:
     db::Connection &m_conn;
     db::Dialect m_sql;
     PositionTable m_table;
+    // The positions known to have a row in this transaction, by their exact key values.
+    std::optional<QSet<QString>> m_rows;
 };
 
 } // namespace norvane::services::engines

@@ -33,6 +33,22 @@ bool itemFlag(TTStock &self, const QString &item, int column, const QString &wha
     });
 }
 
+// The balance of a known item in the store: with UseExpireDate on and the item kept by date,
+// of its batch and expiry where they are above 0; else over every row of the item.
+Currency storeBalance(db::Connection &conn, qint32 store, const QString &item, bool usesDate,
+                      qint32 batchId, qint32 expDate)
+{
+    const bool byDate = shared::SetupData().UseExpireDate && usesDate;
+    const bool batch = byDate && batchId > 0;
+    const bool expiry = byDate && expDate > 0;
+    QVariantList params{store, item};
+    if (batch)
+        params << batchId;
+    if (expiry)
+        params << expDate;
+    return conn.guardedQuery(sql::storeItemBalance(batch, expiry), params).money(0, 0);
+}
+
 } // namespace
 
 QString SubGroups(TTStock &self, qint16 Parent_id)
@@ -98,10 +114,11 @@ db::Result unitFacts(db::Connection &conn, const QString &item, int unit)
 
 } // namespace
 
-bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<qint32> &Flags,
-                  rpc::Out<qint16> &DefaultUnit, rpc::Out<qint32> &Barcodes,
-                  rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &UnitCost,
-                  rpc::Out<Currency> &UnitPrice, rpc::Out<Currency> &UnitSoldPrice)
+bool GetItemFacts(TTStock &self, const QString &Item_id, qint32 Store_id, qint32 Batch_id,
+                  qint32 Exp_date, rpc::Out<qint32> &Flags, rpc::Out<qint16> &DefaultUnit,
+                  rpc::Out<qint32> &Barcodes, rpc::Out<Currency> &UnitQty,
+                  rpc::Out<Currency> &UnitCost, rpc::Out<Currency> &UnitPrice,
+                  rpc::Out<Currency> &UnitSoldPrice, rpc::Out<Currency> &StoreQty)
 {
     return stockLookup(self, QStringLiteral("GetItemFacts"), false, [&](db::Connection &conn) {
         Barcodes = qint32(conn.guardedQuery(sql::BarcodeCount, {Item_id}).integer(0, 0));
@@ -130,6 +147,9 @@ bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<qint32> &Flags
             UnitPrice = u.money(0, 4);
             UnitSoldPrice = u.money(0, 5);
         }
+        if (Store_id != 0)
+            StoreQty = storeBalance(conn, Store_id, Item_id, flags & shared::ItemFactUsesDate,
+                                    Batch_id, Exp_date);
         Flags = flags;
         return true;
     });
@@ -167,23 +187,14 @@ Currency GetCurItemQty(TTStock &self, const QString &Item_id, qint32 Store_id)
 Currency GetCurrentQuantity(TTStock &self, qint32 Store_id, const QString &Item_id,
                             qint32 Batch_id, qint32 Exp_date)
 {
-    return stockLookup(
-        self, QStringLiteral("GetCurrentQuantity"), Currency(), [&](db::Connection &conn) {
-            if (!itemKnown(conn, Item_id))
-                return Currency();
-            const db::Result flags = conn.guardedQuery(sql::ItemFlags, {Item_id});
-            const bool byDate = shared::SetupData().UseExpireDate && flags.integer(0, 2) == 1;
-            // Without date tracking, and for a tracked item without batch and expiry, the balance
-            // is the sum over every row of the item in the store.
-            const bool batch = byDate && Batch_id > 0;
-            const bool expiry = byDate && Exp_date > 0;
-            QVariantList params{Store_id, Item_id};
-            if (batch)
-                params << Batch_id;
-            if (expiry)
-                params << Exp_date;
-            return conn.guardedQuery(sql::storeItemBalance(batch, expiry), params).money(0, 0);
-        });
+    return stockLookup(self, QStringLiteral("GetCurrentQuantity"), Currency(),
+                       [&](db::Connection &conn) {
+                           if (!itemKnown(conn, Item_id))
+                               return Currency();
+                           const db::Result flags = conn.guardedQuery(sql::ItemFlags, {Item_id});
+                           return storeBalance(conn, Store_id, Item_id, flags.integer(0, 2) == 1,
+                                               Batch_id, Exp_date);
+                       });
 }
 
 Currency GetLastMonthItemConsumedQty(TTStock &self, const QString &Item_id, qint32 Store_id)

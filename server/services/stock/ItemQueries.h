@@ -23,11 +23,14 @@ bool CanSellItem(TTStock &self, const QString &Item_id);
 // assembled, carries VAT, is kept by date, and of its default unit (Default_Unit_id, else
 // Unit_id) whether it is in the unit list and defined for the item; the default unit with its
 // size, cost, price and highest sold price as GetUnitFacts answers them (a typed item takes its
-// default unit); and how many barcodes the text is. An unknown item answers false, flags 0.
-bool GetItemFacts(TTStock &self, const QString &Item_id, rpc::Out<qint32> &Flags,
-                  rpc::Out<qint16> &DefaultUnit, rpc::Out<qint32> &Barcodes,
-                  rpc::Out<Currency> &UnitQty, rpc::Out<Currency> &UnitCost,
-                  rpc::Out<Currency> &UnitPrice, rpc::Out<Currency> &UnitSoldPrice);
+// default unit); how many barcodes the text is; and with a Store_id other than 0 the item's
+// stock there as GetCurrentQuantity answers it for Batch_id and Exp_date (a line that shows
+// its stock needs no second call). An unknown item answers false, flags 0.
+bool GetItemFacts(TTStock &self, const QString &Item_id, qint32 Store_id, qint32 Batch_id,
+                  qint32 Exp_date, rpc::Out<qint32> &Flags, rpc::Out<qint16> &DefaultUnit,
+                  rpc::Out<qint32> &Barcodes, rpc::Out<Currency> &UnitQty,
+                  rpc::Out<Currency> &UnitCost, rpc::Out<Currency> &UnitPrice,
+                  rpc::Out<Currency> &UnitSoldPrice, rpc::Out<Currency> &StoreQty);
 // What a document line needs of its unit in one call: whether the unit is in the unit list
 // and defined for the item, its size, cost and price (0 without a row), and the highest price
 // of a sales invoice line of the item in that unit (0 without one).

@@ -16,7 +16,13 @@ namespace {
 
 // What the lines of one call share: the stock work and the item ledger.
 struct LineWork {
-    explicit LineWork(StockWork &w) : stock(w), ledger(w.conn, sql::itemsLedger()) {}
+    // One call is one transaction: positions, ledger months and locks it already holds are
+    // not asked for again line after line.
+    explicit LineWork(StockWork &w) : stock(w), ledger(w.conn, sql::itemsLedger())
+    {
+        stock.book.keepWithinTransaction();
+        ledger.keepWithinTransaction();
+    }
 
     StockWork &stock;
     engines::MonthlyLedger ledger;

@@ -31,8 +31,12 @@ StockWork::StockWork(TTStock &s)
 
 bool StockWork::isAssembled(const QString &item)
 {
+    if (const auto held = m_assembled.constFind(item); held != m_assembled.cend())
+        return *held;
     const db::Result r = conn.query(sql::ItemIsAssembled, {item});
-    return !r.isEmpty() && r.integer(0, 0) != 0;
+    const bool assembled = !r.isEmpty() && r.integer(0, 0) != 0;
+    m_assembled.insert(item, assembled);
+    return assembled;
 }
 
 QList<Component> StockWork::components(const QString &item)

@@ -7,6 +7,7 @@
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PositionBook.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -65,6 +66,9 @@ public:
 
 private:
     Currency available(const Position &at, ItemPath &path);
+
+    // Items.Is_Asm of the items this call asked about: it does not change within a call.
+    QHash<QString, bool> m_assembled;
 };
 
 // The connection of a stock call: null when the session's database is closed, with the reason
