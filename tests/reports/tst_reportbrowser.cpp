@@ -301,6 +301,18 @@ void tst_reportbrowser::screenshots()
                              + (arabic ? QStringLiteral("ar") : QStringLiteral("en"))
                              + QStringLiteral(".png");
         QVERIFY(browser.grab().save(file));
+        // On a real display (Xvfb) the screen itself, as a user sees it.
+        if (QGuiApplication::platformName() == u"xcb") {
+            browser.move(0, 0);
+            browser.activateWindow();
+            QTest::qWait(800);
+            QProcess shot;
+            shot.start(
+                QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"),
+                 QString(file).replace(QStringLiteral(".png"), QStringLiteral("_screen.png"))});
+            QVERIFY(shot.waitForFinished(60000));
+        }
     }
     n47::SetRightToLeft(false);
 }
