@@ -3,6 +3,7 @@
 // reused, a refused right leaves the tab empty), keys without an opener, and the screen keys
 // every report registers at start-up.
 #include "client/customers/CustomerScreens.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
@@ -89,6 +90,7 @@ private slots:
     void refusedRightLeavesTabEmpty();
     void keyWithoutOpener();
     void printedAtOnceEmptiesItsTab();
+    void printCommandsRunByName();
     void screenshots();
 
 private:
@@ -283,6 +285,27 @@ void tst_reportbrowser::printedAtOnceEmptiesItsTab()
     browser.runNode(browser.findNode(QStringLiteral("PrintRep427")));
     QCOMPARE(drivers.runs, 1);
     QCOMPARE(browser.pages()->count(), 1);
+}
+
+// Without an opener of their own the lists run their print commands.
+void tst_reportbrowser::printCommandsRunByName()
+{
+    int commissaries = 0, areas = 0;
+    access::registerPrintRep405([&] { ++commissaries; });
+    access::registerPrintRep400_([&] { ++areas; });
+    const auto restore = qScopeGuard([] {
+        access::registerPrintRep405({});
+        access::registerPrintRep400_({});
+    });
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep405")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep400")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep400")));
+    QCOMPARE(commissaries, 1);
+    QCOMPARE(areas, 2);
+    QVERIFY(prompts.texts().isEmpty());
+    QCOMPARE(screensIn(browser), 0);
 }
 
 void tst_reportbrowser::screenshots()

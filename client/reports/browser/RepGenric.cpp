@@ -1,6 +1,7 @@
 #include "client/reports/browser/RepGenric.h"
 
 #include "client/foundation/access/Hooks.h"
+#include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "library/components/core/BiDi.h"
@@ -32,6 +33,17 @@ QString shown(const QString &title)
 {
     // A doubled ampersand stands for one.
     return QString(title).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+// The registered print command of a key: the key itself, or with the trailing "_" some
+// commands carry ("PrintRep400_"); empty when there is none.
+QString printCommand(const QString &key)
+{
+    for (const QString &name : QStringList{key, key + u'_'})
+        for (const access::ProcListItemRec &p : access::ProcList())
+            if (p.Proc_Name.compare(name, Qt::CaseInsensitive) == 0)
+                return p.Proc_Name;
+    return QString();
 }
 
 BiText bi(const char *ar, const char *en)
@@ -297,14 +309,19 @@ void TRepGenric::runNode(QTreeWidgetItem *node)
             row = &d;
     if (!row)
         return;
-    const ReportOpener *opener = findReportOpener(key);
+    // A report's own opener, else the print command of that name (the lists printed at once).
+    ReportOpener opener;
+    if (const ReportOpener *own = findReportOpener(key))
+        opener = *own;
+    else if (const QString command = printCommand(key); !command.isEmpty())
+        opener = [command](QWidget *) { access::RunProc(command); };
     if (!opener) {
         access::ShowNotAvailableYet();
         m_selectedKey.clear();
         return;
     }
     QWidget *tab = row->tab ? tabForReport() : nullptr;
-    n47::ShowingErrors([&] { (*opener)(tab); });
+    n47::ShowingErrors([&] { opener(tab); });
     if (tab) {
         const int index = m_pages->indexOf(tab);
         QWidget *screen = nullptr;
