@@ -1,6 +1,7 @@
 // The current stock report on a real server, both engines: the criteria frame (defaults,
 // pickers, echoes, refusals), the rows each choice prints, the layout it chooses, the output
 // step (design, preview, print) and the templates it ships.
+#include "client/foundation/pictures/ListImage.h"
 #include "client/frames/picker/Picker.h"
 #include "client/reports/frame/CriteriaScreen.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
@@ -56,6 +57,7 @@ private slots:
     void missingTemplate();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
+    void firmLogo();
     void screenshots();
 
 private:
@@ -437,6 +439,46 @@ void tst_rep406::everyTemplatePrepares()
     QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
     QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
     QVERIFY(rep.prepared().pageCount() > 0);
+}
+
+// The firm's logo prints in the header's picture, in its own proportions.
+void tst_rep406::firmLogo()
+{
+    NV_REPORT_SERVER(server);
+    SettingsGuard guard;
+    QTemporaryDir dir;
+    QImage square(40, 40, QImage::Format_RGB32);
+    square.fill(Qt::blue);
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    QVERIFY(square.save(file));
+    access::TList_Image uploads;
+    const QString stored = uploads.Upload_Non_Table_Image(
+        nullptr, nullptr, file, QStringLiteral("File"), QStringLiteral("Logo"), false);
+    QVERIFY(!stored.isEmpty());
+    test::ReportSink sink;
+    const auto logoWidth = [&] {
+        TRep406Model m;
+        forStore1(m);
+        m.ok();
+        const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+        for (const QJsonValue &v : jobs.last()
+                                       .value(QStringLiteral("pages"))
+                                       .toArray()
+                                       .at(0)
+                                       .toObject()
+                                       .value(QStringLiteral("items"))
+                                       .toArray())
+            if (v.toObject().value(QStringLiteral("name")).toString() == u"Logo")
+                return v.toObject().value(QStringLiteral("width")).toDouble();
+        return -1.0;
+    };
+    shared::SetupData().LogoPath.clear();
+    const double box = logoWidth();
+    QVERIFY(box > 0);
+    shared::SetupData().LogoPath = stored;
+    const double square40 = logoWidth();
+    // The 30 by 20 mm box shows the square logo 20 mm wide.
+    QVERIFY2(qAbs(square40 - box * 2 / 3) < 1, qPrintable(QString::number(square40)));
 }
 
 void tst_rep406::screenshots()
