@@ -52,6 +52,8 @@ private slots:
     void currentStock_data();
     void currentStock();
     void unitOfTheItem();
+    void criteriaConditions_data();
+    void criteriaConditions();
     void outputStep_data();
     void outputStep();
     void missingTemplate();
@@ -271,6 +273,47 @@ void tst_rep406::currentStock()
         const QStringList groups = test::jobNamed(jobs.first(), QStringLiteral("GroupName"));
         QCOMPARE(groups, (QStringList{QStringLiteral("1 - Food"), QStringLiteral("2 - Tools")}));
     }
+}
+
+void tst_rep406::criteriaConditions_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("items"); // empty: refused
+    QTest::newRow("one group") << "F3"
+                               << "2" << QStringList{"B200"};
+    QTest::newRow("groups and a range") << "F3"
+                                        << "1,3-9" << QStringList{"A100"};
+    QTest::newRow("item range") << "F2"
+                                << "A100-B200" << QStringList{"A100", "B200"};
+    QTest::newRow("item with a quote") << "F2"
+                                       << "A1'00" << QStringList{};
+    QTest::newRow("no vendor") << "F4"
+                               << "7" << QStringList{};
+}
+
+// Ticked criteria narrow the rows; what matches nothing prints nothing.
+void tst_rep406::criteriaConditions()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QStringList, items);
+    NV_REPORT_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep406Model m;
+    forStore1(m);
+    m.setTicked(edit, true);
+    m.setText(edit, text);
+    reports::Criterion &c = m.criterion(edit);
+    if (c.kind == reports::CriterionKind::Vendors)
+        c.numbers = text;
+    QVERIFY(m.ok());
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
+    QStringList printed;
+    for (const auto &row : test::jobRows(sink.jobs(QStringLiteral("preview")).value(0)))
+        printed << row.value(QStringLiteral("Cell1"));
+    QCOMPARE(printed, items);
 }
 
 // A unit of the chosen item: quantities in whole units and the rest, at that unit's cost.

@@ -28,7 +28,7 @@ QString nameOrEmpty(const QString &found)
 } // namespace
 
 Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind kind,
-                        const BiText &caption, int message)
+                        const BiText &caption, int message, const QString &field)
 {
     Criterion c;
     c.edit = edit;
@@ -36,6 +36,7 @@ Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind
     c.kind = kind;
     c.caption = caption;
     c.message = message;
+    c.field = field;
     return c;
 }
 
@@ -279,6 +280,20 @@ bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
     if (key.isDigit() || key == u'\b')
         return true;
     return c.takesList() && (key == u',' || key == u'-');
+}
+
+QString CriteriaScreenModel::conditions(const QString &start) const
+{
+    QString where = start;
+    for (const Criterion &c : m_criteria) {
+        if (c.field.isEmpty() || !(c.ticked || !c.checkShown))
+            continue;
+        shared::AddCriteria(c.kind == CriterionKind::Items
+                                ? shared::TextListCriteria(c.value(), c.field)
+                                : shared::NumberListCriteria(c.value(), c.field),
+                            where);
+    }
+    return where;
 }
 
 void CriteriaScreenModel::refuse(int id, const QString &edit)

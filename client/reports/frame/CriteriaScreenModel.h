@@ -37,6 +37,7 @@ struct Criterion {
     QString text;           // what the edit shows
     QString numbers;        // vendors: the numbers behind the codes shown
     QString echo;           // the name beside the edit
+    QString field;          // the condition's field ("Items.Item_id"); empty: none
 
     bool takesList() const { return kind != CriterionKind::Store; }
     // The numbers or codes the criterion stands for (vendors: the hidden numbers).
@@ -54,7 +55,7 @@ struct Option {
 
 // A criterion of a check box and an edit; an option (a radio button when it has a group).
 Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind kind,
-                        const BiText &caption, int message);
+                        const BiText &caption, int message, const QString &field = QString());
 Option makeOption(const QString &name, const BiText &caption, const QString &group = QString());
 
 class CriteriaScreenModel
@@ -104,6 +105,11 @@ public:
     // OK: validation (the message of the first ticked criterion left empty, the focus on its
     // edit), then run(). False when refused or when run() ended silently.
     bool ok();
+    // The conditions of the criteria in force (ticked, or required) that name a field, each
+    // appended to start with " And ": numbers and ranges for stores, groups and vendors, codes
+    // and ranges for items. A malformed list ends the action with the builders' message.
+    QString conditions(const QString &start = QString()) const;
+
     // The edit that a refusal focused; empty when none.
     const QString &focusEdit() const { return m_focus; }
 

@@ -15,22 +15,23 @@ using dataaccess::RemoteDLookup;
 
 QList<Criterion> rep406Criteria()
 {
-    Criterion store = makeCriterion(
-        QStringLiteral("F1"), QStringLiteral("C1"), CriterionKind::Store,
-        {QStringLiteral("رقم المستودع"), QStringLiteral("Store number")}, Rep406Msg::NoStore);
+    Criterion store =
+        makeCriterion(QStringLiteral("F1"), QStringLiteral("C1"), CriterionKind::Store,
+                      {QStringLiteral("رقم المستودع"), QStringLiteral("Store number")},
+                      Rep406Msg::NoStore, QStringLiteral("Items_stock.Store_id"));
     // The store is always required: its box is ticked and hidden.
     store.ticked = true;
     store.checkShown = false;
     return {store,
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
                           {QStringLiteral("رقم الصنف"), QStringLiteral("Item number")},
-                          Rep406Msg::BadItems),
+                          Rep406Msg::BadItems, QStringLiteral("Items.Item_id")),
             makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Groups,
                           {QStringLiteral("مجموعات الأصناف"), QStringLiteral("Specific group")},
-                          Rep406Msg::BadGroups),
+                          Rep406Msg::BadGroups, QStringLiteral("Items.Group_id")),
             makeCriterion(QStringLiteral("F4"), QStringLiteral("C4"), CriterionKind::Vendors,
                           {QStringLiteral("مورد / موردين"), QStringLiteral("Specific vendor(s)")},
-                          Rep406Msg::BadVendors)};
+                          Rep406Msg::BadVendors, QStringLiteral("Items.Vendor_id"))};
 }
 
 QList<Option> rep406Options()
@@ -67,19 +68,9 @@ TRep406Model::TRep406Model()
 
 QString TRep406Model::criteriaText() const
 {
-    QString where = isChecked(QStringLiteral("C6")) ? QStringLiteral("Items.Item_id<> ''")
-                                                    : QStringLiteral("(Qty_in <> Qty_out)");
-    shared::AddCriteria(shared::NumberListCriteria(criterion(QStringLiteral("F1")).text,
-                                                   QStringLiteral("Items_stock.Store_id")),
-                        where);
-    const auto add = [&](const QString &edit, auto builder, const QString &field) {
-        const Criterion &c = criterion(edit);
-        if (c.ticked)
-            shared::AddCriteria(builder(c.value(), field), where);
-    };
-    add(QStringLiteral("F2"), shared::TextListCriteria, QStringLiteral("Items.Item_id"));
-    add(QStringLiteral("F3"), shared::NumberListCriteria, QStringLiteral("Items.Group_id"));
-    add(QStringLiteral("F4"), shared::NumberListCriteria, QStringLiteral("Items.Vendor_id"));
+    QString where =
+        conditions(isChecked(QStringLiteral("C6")) ? QStringLiteral("Items.Item_id<> ''")
+                                                   : QStringLiteral("(Qty_in <> Qty_out)"));
     if (isChecked(QStringLiteral("C8")) && isChecked(QStringLiteral("R1")))
         shared::AddCriteria(
             QStringLiteral("((( Items_stock.Qty_in - Items_stock.Qty_out) <= Qty_order )) "),
