@@ -5,6 +5,8 @@
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/management/Management.h"
 #include "client/purchasing/PurchasingScreens.h"
+#include "client/reports/ReportRegistrations.h"
+#include "client/reports/templates/TemplateInstall.h"
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
@@ -35,6 +37,8 @@ int main(int argc, char *argv[])
     // Ini files, logs and data live in the program home (--home, NORVANE_HOME or beside the
     // program).
     n47::InitProgramPaths(app.arguments());
+    // The shipped report templates the home lacks; a file there is never replaced.
+    norvane::reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
     QApplication::setApplicationDisplayName(QStringLiteral("Norvane  System"));
     norvane::ui::installDialogPresenter();
     n47::InstallWidgetPrompts();
@@ -44,6 +48,7 @@ int main(int argc, char *argv[])
     norvane::stock::registerStockScreens();
     norvane::customers::registerCustomerScreens();
     norvane::purchasing::registerPurchasingScreens();
+    norvane::reports::registerReports();
 
     // The connection data module, the skin module, then the main window, whose timer starts
     // the connection and the login. A failure while making them is shown and ends the program.

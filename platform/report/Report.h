@@ -46,6 +46,9 @@ public:
     bool save(const QString &fileName);
     const QString &errorString() const { return m_error; }
     const QString &fileName() const { return m_fileName; }
+    // The file the report belongs to without reading it: the designer saves there, so a
+    // missing template can be created from an empty report.
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
     // Empties layout and variables.
     void clear();
 

@@ -121,6 +121,7 @@ QString writeToSink(const Report &report, const QString &action, QString *error,
     QJsonObject json = report.prepared().toJson();
     json.insert(QStringLiteral("action"), action);
     json.insert(QStringLiteral("template"), id);
+    json.insert(QStringLiteral("file"), report.fileName());
     if (action == u"print")
         json.insert(QStringLiteral("printer"), printer);
     QSaveFile file(base + QStringLiteral(".json"));

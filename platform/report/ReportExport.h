@@ -36,8 +36,9 @@ void setSinkOfflinePrinters(const QStringList &names);
 QString templateId(const Report &report);
 
 // Writes <template id>-<n>.pdf and .json of the report's prepared pages into the sink, n the
-// first free number from 1; the JSON also names the action ("preview", "print", "design") and,
-// for a print, the printer asked for. Answers the PDF's path, or empty with the reason.
+// first free number from 1; the JSON also names the action ("preview", "print", "design"), the
+// template's file and, for a print, the printer asked for. Answers the PDF's path, or empty
+// with the reason.
 QString writeToSink(const Report &report, const QString &action, QString *error = nullptr,
                     const QString &printer = QString());
 

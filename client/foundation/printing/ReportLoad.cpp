@@ -50,6 +50,11 @@ bool loadTemplate(report::Report &report, const QString &name, const QStringList
                   bool *plainUsed)
 {
     const QString folder = reportsFolder();
+    // A failed load leaves an empty report that belongs to the first file tried, so an output
+    // that goes on regardless shows nothing of an earlier layout and the designer creates
+    // that file.
+    report.clear();
+    report.setFileName(folder + files.value(0));
     QString file;
     int chosen = -1;
     for (int i = 0; i < files.size(); ++i) {
@@ -62,6 +67,8 @@ bool loadTemplate(report::Report &report, const QString &name, const QStringList
     if (plainUsed && files.size() > 1 && chosen == files.size() - 1)
         *plainUsed = true;
     if (file.isEmpty() || !report.load(file)) {
+        report.clear();
+        report.setFileName(folder + files.value(0));
         n47::PromptError(n47::BiStr(QStringLiteral("لم يمكن تحميل ملف التقرير."),
                                     QStringLiteral("Can't load report file."))
                          + u'\n' + folder + name);

@@ -1,0 +1,55 @@
+#pragma once
+// The thin view of a criteria screen: one row per criterion (check box, edit, "..." button,
+// echoed name), the unit edit, the options, and the toolbar with OK (F12) and Cancel (Esc).
+// Everything it does goes to its CriteriaScreenModel; the view only copies texts both ways.
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace norvane::reports {
+
+class CriteriaScreenModel;
+
+class CriteriaScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    // Takes the model; applies its defaults and shows them.
+    explicit CriteriaScreen(std::unique_ptr<CriteriaScreenModel> model, QWidget *parent = nullptr);
+    ~CriteriaScreen() override;
+
+    CriteriaScreenModel &model() { return *m_model; }
+    QLineEdit *edit(const QString &name) const;
+    QCheckBox *check(const QString &name) const;
+    QToolButton *okButton() const { return m_ok; }
+
+    // OK as the button runs it: false when refused (the refused edit has the focus).
+    bool ok();
+    // Cancel: the screen closes and frees itself.
+    void cancel();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void refresh();
+    void pick(const QString &edit);
+
+    std::unique_ptr<CriteriaScreenModel> m_model;
+    struct Row;
+    std::vector<std::unique_ptr<Row>> m_rows;
+    QLineEdit *m_unit = nullptr;
+    QList<std::pair<QString, QCheckBox *>> m_checks;
+    QList<std::pair<QString, QRadioButton *>> m_radios;
+    QToolButton *m_ok = nullptr;
+    QToolButton *m_cancel = nullptr;
+    bool m_refreshing = false;
+};
+
+} // namespace norvane::reports

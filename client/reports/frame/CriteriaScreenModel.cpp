@@ -1,0 +1,321 @@
+#include "client/reports/frame/CriteriaScreenModel.h"
+
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Criteria.h"
+#include "common/shared/SharedText.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Prompt.h"
+
+#include <stdexcept>
+
+namespace norvane::reports {
+
+namespace {
+
+using dataaccess::RemoteDLookup;
+
+// A lookup's answer as a name: "0" (nothing found) shows nothing.
+QString nameOrEmpty(const QString &found)
+{
+    return found == u"0" ? QString() : found;
+}
+
+} // namespace
+
+Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind kind,
+                        const BiText &caption, int message, const QString &field)
+{
+    Criterion c;
+    c.edit = edit;
+    c.check = check;
+    c.kind = kind;
+    c.caption = caption;
+    c.message = message;
+    c.field = field;
+    return c;
+}
+
+Option makeOption(const QString &name, const BiText &caption, const QString &group)
+{
+    Option o;
+    o.name = name;
+    o.caption = caption;
+    o.group = group;
+    return o;
+}
+
+CriteriaScreenModel::CriteriaScreenModel(const QString &unitName, QList<Criterion> criteria,
+                                         QList<Option> options)
+    : m_unit(unitName), m_criteria(std::move(criteria)), m_options(std::move(options))
+{}
+
+CriteriaScreenModel::~CriteriaScreenModel() = default;
+
+const clientui::ScreenTexts &CriteriaScreenModel::texts() const
+{
+    return clientui::ScreenTexts::of(m_unit);
+}
+
+QString CriteriaScreenModel::caption(bool inArabic) const
+{
+    return inArabic ? texts().captionA() : texts().captionE();
+}
+
+QString CriteriaScreenModel::message(int id) const
+{
+    return texts().message(id, arabic());
+}
+
+bool CriteriaScreenModel::arabic()
+{
+    return n47::IsRightToLeft();
+}
+
+Criterion &CriteriaScreenModel::criterion(const QString &edit)
+{
+    for (Criterion &c : m_criteria)
+        if (c.edit.compare(edit, Qt::CaseInsensitive) == 0)
+            return c;
+    throw std::logic_error("no criterion " + edit.toStdString());
+}
+
+const Criterion &CriteriaScreenModel::criterion(const QString &edit) const
+{
+    return const_cast<CriteriaScreenModel *>(this)->criterion(edit);
+}
+
+bool CriteriaScreenModel::isChecked(const QString &option) const
+{
+    for (const Option &o : m_options)
+        if (o.name.compare(option, Qt::CaseInsensitive) == 0)
+            return o.checked;
+    return false;
+}
+
+void CriteriaScreenModel::setChecked(const QString &option, bool checked)
+{
+    for (Option &o : m_options) {
+        if (o.name.compare(option, Qt::CaseInsensitive) != 0)
+            continue;
+        o.checked = checked;
+        if (checked && !o.group.isEmpty())
+            for (Option &other : m_options)
+                if (&other != &o && other.group == o.group)
+                    other.checked = false;
+    }
+}
+
+void CriteriaScreenModel::setTicked(const QString &edit, bool ticked)
+{
+    criterion(edit).ticked = ticked;
+}
+
+void CriteriaScreenModel::applyDefaults()
+{
+    const shared::TAppSetupDataRec &s = shared::SetupData();
+    for (Criterion &c : m_criteria) {
+        if (c.kind == CriterionKind::Store && s.UseDefaultStore) {
+            c.ticked = true;
+            c.text = s.DStoreNo;
+            c.echo = s.DStoreName;
+        }
+    }
+    // A radio group without a choice takes its first button.
+    for (Option &o : m_options) {
+        if (o.group.isEmpty())
+            continue;
+        bool chosen = false;
+        for (const Option &other : m_options)
+            chosen = chosen || (other.group == o.group && other.checked);
+        if (!chosen)
+            o.checked = true;
+    }
+    for (Option &o : m_options)
+        if (o.name == u"CbDesign")
+            o.shown = m_designAlways || s.ShowDesign;
+    m_busy = false;
+}
+
+void CriteriaScreenModel::appendToList(QString &list, const QString &value)
+{
+    if (!list.isEmpty() && !list.endsWith(u'-'))
+        list += u',';
+    list += value;
+}
+
+bool CriteriaScreenModel::pick(const QString &edit)
+{
+    Criterion &c = criterion(edit);
+    if (!c.ticked && c.checkShown)
+        return false;
+    switch (c.kind) {
+    case CriterionKind::Store: {
+        const qint16 store = stock::PickStore();
+        if (store <= 0)
+            return false;
+        setText(c.edit, QString::number(store));
+        return true;
+    }
+    case CriterionKind::Items: {
+        const QString item = stock::PickItem(0);
+        if (item.isEmpty())
+            return false;
+        QString list = c.text;
+        appendToList(list, item);
+        setText(c.edit, list);
+        return true;
+    }
+    case CriterionKind::Groups: {
+        const int group = stock::PickItemGroup(0);
+        if (group <= 0)
+            return false;
+        QString list = c.text;
+        if (dataaccess::RemoteDCount(QStringLiteral("IGroups"),
+                                     QStringLiteral("Parent_id=") + QString::number(group))
+            < 1)
+            appendToList(list, QString::number(group));
+        else
+            appendToList(list, access::StockClient().SubGroups(qint16(group)));
+        setText(c.edit, list);
+        return true;
+    }
+    case CriterionKind::Vendors: {
+        const qint16 vendor = stock::PickVendor(false);
+        if (vendor <= 0)
+            return false;
+        appendToList(c.numbers, QString::number(vendor));
+        QString codes = c.text;
+        appendToList(codes, nameOrEmpty(RemoteDLookup(
+                                QStringLiteral("Vendors"), QStringLiteral("Vendor_Code"),
+                                QStringLiteral("Vendor_id=") + QString::number(vendor))));
+        setText(c.edit, codes);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool CriteriaScreenModel::pickUnit()
+{
+    for (const Criterion &c : m_criteria) {
+        if (c.kind != CriterionKind::Items)
+            continue;
+        if (!c.ticked || c.echo.isEmpty())
+            return false;
+        const qint16 unit = stock::PickItemUnit(c.text);
+        if (unit <= 0)
+            return false;
+        m_unitText = nameOrEmpty(
+            RemoteDLookup(QStringLiteral("LUnit"),
+                          arabic() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
+                          QStringLiteral("Item_id=") + QString::number(unit)));
+        return true;
+    }
+    return false;
+}
+
+void CriteriaScreenModel::setText(const QString &edit, const QString &text)
+{
+    Criterion &c = criterion(edit);
+    c.text = text;
+    // Emptying the vendor codes empties the numbers behind them.
+    if (c.kind == CriterionKind::Vendors && text.isEmpty())
+        c.numbers.clear();
+    echo(c);
+}
+
+void CriteriaScreenModel::echo(Criterion &c)
+{
+    // The name of one whole number in the table (a list names nothing).
+    const auto nameOf = [](const QString &number, const char *table, const char *arabicColumn,
+                           const char *englishColumn, const char *key) {
+        if (!shared::IsIntegerText(number))
+            return QString();
+        return nameOrEmpty(
+            RemoteDLookup(QString::fromLatin1(table),
+                          QString::fromLatin1(arabic() ? arabicColumn : englishColumn),
+                          QString::fromLatin1(key) + u'=' + number));
+    };
+    switch (c.kind) {
+    case CriterionKind::Store:
+        c.echo = nameOf(c.text, "Stores", "Store_name", "Store_nameE", "Store_id");
+        break;
+    case CriterionKind::Groups:
+        c.echo = nameOf(c.text, "IGroups", "Group_name", "Group_name_e", "Group_id");
+        break;
+    case CriterionKind::Vendors:
+        c.echo = nameOf(c.numbers, "Vendors", "Vendor_name", "Vendor_nameE", "Vendor_id");
+        break;
+    case CriterionKind::Items: {
+        // Rewriting the text below must not echo again.
+        if (m_busy)
+            return;
+        m_busy = true;
+        c.echo.clear();
+        m_unitText.clear();
+        const QString code = stock::ItemFromBarcode(c.text, true);
+        if (!code.isEmpty())
+            c.text = code;
+        if (!c.text.isEmpty())
+            c.echo = nameOrEmpty(
+                RemoteDLookup(QStringLiteral("Items"),
+                              arabic() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
+                              shared::ItemCriteria(c.text)));
+        m_busy = false;
+        break;
+    }
+    }
+}
+
+bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
+{
+    const Criterion &c = criterion(edit);
+    if (c.kind == CriterionKind::Items)
+        return true;
+    if (key.isDigit() || key == u'\b')
+        return true;
+    return c.takesList() && (key == u',' || key == u'-');
+}
+
+QString CriteriaScreenModel::conditions(const QString &start) const
+{
+    QString where = start;
+    for (const Criterion &c : m_criteria) {
+        if (c.field.isEmpty() || !(c.ticked || !c.checkShown))
+            continue;
+        shared::AddCriteria(c.kind == CriterionKind::Items
+                                ? shared::TextListCriteria(c.value(), c.field)
+                                : shared::NumberListCriteria(c.value(), c.field),
+                            where);
+    }
+    return where;
+}
+
+void CriteriaScreenModel::refuse(int id, const QString &edit)
+{
+    m_focus = edit;
+    n47::RaiseError(message(id));
+}
+
+bool CriteriaScreenModel::ok()
+{
+    m_focus.clear();
+    try {
+        for (const Criterion &c : m_criteria)
+            if ((c.ticked || !c.checkShown) && c.value().trimmed().isEmpty())
+                refuse(c.message, c.edit);
+        run();
+        return true;
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace norvane::reports

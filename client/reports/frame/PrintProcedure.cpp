@@ -1,0 +1,86 @@
+#include "client/reports/frame/PrintProcedure.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/reports/frame/ReportOutput.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Prompt.h"
+
+namespace norvane::reports {
+
+PrintProcedure::PrintProcedure(const QString &unitName, PrintRights rights,
+                               const QString &screenKey)
+    : ds1(&db1), m_unit(unitName), m_screen(screenKey.isEmpty() ? unitName : screenKey),
+      m_rights(rights)
+{
+    rep.bindDataSet(QStringLiteral("db1"), &db1);
+    rep.bindDataSet(QStringLiteral("db2"), &db2);
+}
+
+PrintProcedure::~PrintProcedure()
+{
+    rep.unbind(QStringLiteral("db1"));
+    rep.unbind(QStringLiteral("db2"));
+}
+
+bool PrintProcedure::allowed() const
+{
+    if (access::HasRight(m_screen, QStringLiteral("Open")))
+        return true;
+    try {
+        switch (m_rights) {
+        case PrintRights::Silent:
+            break;
+        case PrintRights::Refusal:
+            clientui::RequireOpenRight(m_screen);
+            break;
+        case PrintRights::Raise:
+            n47::RaiseError(
+                n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
+                           QStringLiteral("You do not have permission to do this task")));
+        }
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            throw;
+    }
+    return false;
+}
+
+void PrintProcedure::addLineField(const QString &name, data::FieldType type, LineValue value)
+{
+    db2.addField(type, name, 0, data::FieldKind::Calculated);
+    m_lineFields.append({name, std::move(value)});
+    db2.onCalcFields = [this](data::DataSet &lines) {
+        for (const auto &[field, compute] : m_lineFields)
+            lines.fieldByName(field)->setValue(compute(lines));
+    };
+}
+
+bool PrintProcedure::open(const QString &headerSql, const QString &linesSql,
+                          const QString &linkFields)
+{
+    if (!dataaccess::OpenQuery(db1, m_unit + QStringLiteral("db1"), headerSql))
+        return false;
+    if (linesSql.isEmpty())
+        return true;
+    db2.setMasterSource(nullptr);
+    if (!dataaccess::OpenQuery(db2, m_unit + QStringLiteral("db2"), linesSql))
+        return true;
+    // The lines follow the header row the report is on.
+    db2.setMasterFields(linkFields);
+    db2.setMasterSource(&ds1);
+    return true;
+}
+
+void PrintProcedure::print(const QString &templateId,
+                           const std::function<void(access::TfrxReport &)> &variables, bool design)
+{
+    if (access::LoadReport(rep, templateId, QString(), -1) && variables)
+        variables(rep);
+    OutputReport(rep, design);
+}
+
+} // namespace norvane::reports

@@ -1,0 +1,54 @@
+#include "client/reports/frame/ReportOutput.h"
+
+#include "client/foundation/pictures/ListImage.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/Prompt.h"
+#include "platform/report/ui/ReportUi.h"
+
+#include <QApplication>
+
+namespace norvane::reports {
+
+namespace {
+
+// The firm's logo into the pictures described "Logo", read once per output; the downloaded
+// copy is kept for the next print.
+void fillLogo(report::Report &report)
+{
+    if (shared::SetupData().LogoPath.isEmpty())
+        return;
+    static access::TList_Image *pictures = new access::TList_Image(qApp);
+    for (report::Band *band : report.layout().allBands())
+        for (const auto &o : band->objects)
+            if (o->kind == report::ObjectKind::Picture
+                && o->description.compare(QStringLiteral("Logo"), Qt::CaseInsensitive) == 0)
+                pictures->LaodRepImages_(*o);
+}
+
+} // namespace
+
+void OutputReport(access::TfrxReport &report, bool design, QWidget *parent)
+{
+    if (design) {
+        report::design(report, parent);
+        return;
+    }
+    fillLogo(report);
+    if (!report::prepareReport(report, parent)) {
+        // An empty report (its template missing, which the loader said) has nothing to show.
+        if (report.pageCount() > 0)
+            n47::PromptError(report.errorString());
+        return;
+    }
+    const shared::TAppSetupDataRec &s = shared::SetupData();
+    if (s.PreviewReceipt) {
+        report::showPreview(report, parent);
+        return;
+    }
+    const QString printer = report.PrinterName.isEmpty() ? s.DefaultPrinter : report.PrinterName;
+    QString error;
+    if (!report::print(report, printer, &error))
+        n47::PromptError(error);
+}
+
+} // namespace norvane::reports

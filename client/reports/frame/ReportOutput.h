@@ -1,0 +1,15 @@
+#pragma once
+// The one output step of every report and print: the designer when the Design box is ticked;
+// otherwise the report is prepared and, when it prepared, previewed (PreviewReceipt) or sent at
+// once to the default printer of the settings. A report whose template did not load still
+// goes through here: it is empty and belongs to the file the loader tried first, so the
+// designer creates that file.
+#include "client/foundation/printing/ReportLoad.h"
+
+class QWidget;
+
+namespace norvane::reports {
+
+void OutputReport(access::TfrxReport &report, bool design, QWidget *parent = nullptr);
+
+} // namespace norvane::reports

@@ -1,0 +1,72 @@
+#pragma once
+// List and card report templates made from a manifest: which data set, which columns with both
+// captions, how they are grouped and summed. Every such template has the same look: the firm's
+// header (logo, name, address, telephone, VAT number), the title, the criteria line, the
+// column headings on every page, group and report totals, "Page n of m" and the print date.
+// The Arabic template runs right to left (first column on the right).
+//
+//   ListManifest m = ListManifest::fromJson(json, &error);
+//   report::Template arabic = buildListTemplate(m, true);    // <id>.fr3
+//   report::Template english = buildListTemplate(m, false);  // <id>_e.fr3
+#include "platform/report/Template.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace norvane::reports {
+
+// A text in both languages.
+struct BiText {
+    QString ar;
+    QString en;
+    const QString &in(bool arabic) const { return arabic ? ar : en; }
+};
+
+struct ListColumn {
+    BiText caption;
+    // The value: an expression over the data set and the report variables
+    // ("dbx.Item_id", "dbx.Total_in - dbx.Total_out"); in both languages unless expressionEn
+    // is given (a name column reads Name_a in Arabic and Name_e in English).
+    QString expression;
+    QString expressionEn;
+    double widthMm = 20;
+    QString format; // "#,##0.00", "####-##-##", empty: as the value shows itself
+    bool sum = false;
+    const QString &expressionIn(bool arabic) const
+    {
+        return arabic || expressionEn.isEmpty() ? expression : expressionEn;
+    }
+};
+
+struct ListGroup {
+    QString condition; // the expression whose change starts a group
+    BiText caption;    // the group header's text, expressions in [ ]
+};
+
+struct ListManifest {
+    QString id;          // "406-1_1": the Arabic file is <id>.fr3
+    QString englishFile; // the English file's name without ".fr3"; default <id>_e
+    BiText title;
+    QString dataSet = QStringLiteral("dbx");
+    QList<BiText> criteria; // lines under the title, expressions in [ ]
+    QList<ListColumn> columns;
+    QList<ListGroup> groups;
+    // A field that is not 0 on a deleted row: the row is marked "ملغي" / "Deleted".
+    QString deletedField;
+    bool landscape = false;
+    // The report's own variables with the values they have until the program sets them
+    // (expressions: "1", "''").
+    QList<std::pair<QString, QString>> variables;
+
+    QString englishName() const
+    {
+        return englishFile.isEmpty() ? id + QStringLiteral("_e") : englishFile;
+    }
+    // Reads the manifest's JSON; false with the reason in error.
+    static bool fromJson(const QByteArray &json, ListManifest &out, QString *error);
+};
+
+report::Template buildListTemplate(const ListManifest &manifest, bool arabic);
+
+} // namespace norvane::reports

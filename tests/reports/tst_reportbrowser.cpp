@@ -1,0 +1,344 @@
+// The report browser and the report registrations: the tree, the dispatch of keys to openers
+// and tabs (a marked tab comes forward, an unmarked one opens again, an emptied tab is
+// reused, a refused right leaves the tab empty), keys without an opener, and the screen keys
+// every report registers at start-up.
+#include "client/customers/CustomerScreens.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/purchasing/PurchasingScreens.h"
+#include "client/reports/ReportRegistrations.h"
+#include "client/reports/browser/RepGenric.h"
+#include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/templates/TemplateInstall.h"
+#include "client/stock/StockScreens.h"
+#include "tests/reports/ReportSeed.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace norvane;
+using reports::TRepGenric;
+
+namespace {
+
+// Registers everything the client registers, once.
+void registerAll()
+{
+    stock::registerStockScreens();
+    customers::registerCustomerScreens();
+    purchasing::registerPurchasingScreens();
+    reports::registerReports();
+}
+
+int entries(const QString &key)
+{
+    int n = 0;
+    for (const access::TScreen_List &s : access::ScreenList())
+        n += s.Key == key;
+    return n;
+}
+
+// A test opener that fills its tab with a label; removed at the end of the scope.
+struct LabelOpener {
+    explicit LabelOpener(const QString &k) : key(k)
+    {
+        reports::registerReportOpener(key, [this](QWidget *tab) {
+            ++runs;
+            if (!tab)
+                return;
+            auto *label = new QLabel(QStringLiteral("report"), tab);
+            label->setWindowTitle(QStringLiteral("Label report"));
+            label->show();
+        });
+    }
+    ~LabelOpener() { reports::registerReportOpener(key, {}); }
+    QString key;
+    int runs = 0;
+};
+
+int screensIn(const TRepGenric &b)
+{
+    int n = 0;
+    for (int i = 0; i < b.pages()->count(); ++i)
+        n += TRepGenric::holdsScreen(b.pages()->widget(i));
+    return n;
+}
+
+} // namespace
+
+class tst_reportbrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void initTestCase()
+    {
+        test::initUiTest(m_home);
+        registerAll();
+    }
+    void cleanupTestCase() { test::reportServers().clear(); }
+
+    void registrations();
+    void tree();
+    void groupNodeRunsNothing();
+    void markedTabComesForward();
+    void unmarkedTabOpensAgain();
+    void cancelEmptiesTheTab();
+    void refusedRightLeavesTabEmpty();
+    void keyWithoutOpener();
+    void printedAtOnceEmptiesItsTab();
+    void printCommandsRunByName();
+    void screenshots();
+
+private:
+    test::TestHome m_home;
+};
+
+void tst_reportbrowser::registrations()
+{
+    // Twice is once: the registries would list everything twice otherwise.
+    reports::registerReports();
+    QStringList keys;
+    const auto &list = access::ScreenList();
+    for (const access::TScreen_List &s : list)
+        keys << s.Key;
+    const qsizetype first = keys.indexOf(QStringLiteral("Rep400_AreaTree"));
+    QVERIFY(first >= 0);
+    QCOMPARE(reports::registeredReportScreens(), 68);
+    QVERIFY(first + 68 <= keys.size());
+    QCOMPARE(keys.at(first + 67), QStringLiteral("Rep_506"));
+    QCOMPARE(keys.at(first + 5), QStringLiteral("Rep406_ItemsStock"));
+    // The customer statement and the debt ages share their neighbours' keys; the first title
+    // is the key's.
+    QCOMPARE(entries(QStringLiteral("Rep429_SalesOffers")), 2);
+    QCOMPARE(entries(QStringLiteral("Rep434_CustomersVouchers")), 2);
+    QCOMPARE(access::ScreenTitleE(QStringLiteral("Rep429_SalesOffers")),
+             QStringLiteral("Sales offers"));
+    QCOMPARE(list.at(size_t(keys.indexOf(QStringLiteral("Rep429_SalesOffers")) + 1)).ScreenNameE,
+             QStringLiteral("Customer transactions"));
+    QCOMPARE(access::ScreenTitleE(QStringLiteral("Rep434_CustomersVouchers")),
+             QStringLiteral("Customers' vouchers"));
+    // Blanks kept as registered.
+    QCOMPARE(access::ScreenTitleA(QStringLiteral("Rep456_Purchase_postponed")),
+             QStringLiteral(" تقرير الفواتير المعلقة"));
+    QCOMPARE(access::ScreenTitleE(QStringLiteral("Rep457_Comm_Sales")),
+             QStringLiteral("Commissary  Sales"));
+    QCOMPARE(access::ScreenTitleA(QStringLiteral("Rep_506")),
+             QStringLiteral(" معلومات عامة عن الشركات"));
+    // Registered here only, whatever else the client registers.
+    for (const char *key : {"Rep404_Additions_Outlay", "Rep407_ItemsLedger", "Rep408_ItemTrans",
+                            "Rep406_ItemsStock", "Rep_506"})
+        QCOMPARE(entries(QString::fromLatin1(key)), 1);
+    // The print commands: the point-of-sale cash book here, the three lists once elsewhere.
+    QStringList procs;
+    for (const access::ProcListItemRec &p : access::ProcList())
+        procs << p.Proc_Name.toUpper();
+    for (const char *name : {"PRINTREP470", "PRINTREP400_", "PRINTREP405", "PRINTREP427"})
+        QCOMPARE(procs.count(QString::fromLatin1(name)), 1);
+}
+
+void tst_reportbrowser::tree()
+{
+    for (const bool arabic : {false, true}) {
+        n47::SetRightToLeft(arabic);
+        TRepGenric browser(reports::reportsBrowserData());
+        n47::SetRightToLeft(false);
+        QTreeWidget *tree = browser.tree();
+        QCOMPARE(tree->topLevelItemCount(), 6);
+        int reportsShown = 0;
+        for (int g = 0; g < tree->topLevelItemCount(); ++g)
+            reportsShown += tree->topLevelItem(g)->childCount();
+        QCOMPARE(reportsShown, 39);
+        QTreeWidgetItem *additions = browser.findNode(QStringLiteral("PrintRep404"));
+        QVERIFY(additions);
+        QCOMPARE(additions->text(0),
+                 arabic ? QStringLiteral("تقرير السندات") : QStringLiteral("Additions & Outlays"));
+        QCOMPARE(tree->topLevelItem(5)->text(0),
+                 arabic ? QStringLiteral("تقارير المستخدم ") : QStringLiteral("User Reports"));
+        // The shift report stands under two groups.
+        QCOMPARE(tree->topLevelItem(3)->child(1)->text(0),
+                 arabic ? QStringLiteral("تقرير نهاية اليوم نقاط بيع")
+                        : QStringLiteral("P.O.S End day report"));
+        QCOMPARE(tree->topLevelItem(5)->child(1)->text(0),
+                 arabic ? QStringLiteral("تقرير نهاية اليوم") : QStringLiteral("Shift report"));
+    }
+}
+
+void tst_reportbrowser::groupNodeRunsNothing()
+{
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.tree()->topLevelItem(0));
+    QCOMPARE(browser.pages()->count(), 0);
+    QVERIFY(prompts.texts().isEmpty());
+    QCOMPARE(browser.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QString());
+}
+
+void tst_reportbrowser::markedTabComesForward()
+{
+    NV_REPORT_SERVER(server);
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    LabelOpener items(QStringLiteral("PrintRep403"));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
+    // A key that ran is emptied.
+    QVERIFY(browser.selectedKey().isEmpty());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
+    QCOMPARE(browser.pages()->currentIndex(), 1);
+    browser.runNode(browser.findNode(QStringLiteral("printrep406")));
+    QCOMPARE(browser.pages()->count(), 2);
+    QCOMPARE(browser.pages()->currentIndex(), 0);
+    QCOMPARE(TRepGenric::tabHint(browser.pages()->widget(0)), QStringLiteral("PRINTREP406"));
+    QCOMPARE(browser.pages()->tabText(0), QStringLiteral("  Current items' stock"));
+    QVERIFY(browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>());
+    QCOMPARE(browser.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(),
+             QStringLiteral("PRINTREP406"));
+    // Bringing a tab forward runs nothing, so the key stays selected.
+    QCOMPARE(browser.selectedKey(), QStringLiteral("PRINTREP406"));
+    QVERIFY(prompts.texts().isEmpty());
+}
+
+void tst_reportbrowser::unmarkedTabOpensAgain()
+{
+    TRepGenric browser(reports::reportsBrowserData());
+    LabelOpener items(QStringLiteral("PrintRep403"));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
+    QCOMPARE(items.runs, 2);
+    QCOMPARE(browser.pages()->count(), 2);
+    QCOMPARE(screensIn(browser), 2);
+    QCOMPARE(browser.pages()->tabText(1), QStringLiteral("Label report"));
+    QVERIFY(TRepGenric::tabHint(browser.pages()->widget(1)).isEmpty());
+}
+
+// Cancel closes the screen; the next report takes the emptied tab, and the closed report
+// opens anew.
+void tst_reportbrowser::cancelEmptiesTheTab()
+{
+    NV_REPORT_SERVER(server);
+    TRepGenric browser(reports::reportsBrowserData());
+    LabelOpener items(QStringLiteral("PrintRep403"));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
+    auto *screen = browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>();
+    QVERIFY(screen);
+    QPointer<reports::CriteriaScreen> watched(screen);
+    screen->cancel();
+    QVERIFY(!TRepGenric::holdsScreen(browser.pages()->widget(0)));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
+    QCOMPARE(browser.pages()->count(), 2);
+    QCOMPARE(screensIn(browser), 2);
+    QVERIFY(browser.pages()->widget(0)->findChild<QLabel *>());
+    QTRY_VERIFY(watched.isNull());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
+    QCOMPARE(browser.pages()->count(), 3);
+    QCOMPARE(browser.pages()->currentIndex(), 2);
+}
+
+void tst_reportbrowser::refusedRightLeavesTabEmpty()
+{
+    NV_REPORT_SERVER(server);
+    server.server->grantScreen(2, QStringLiteral("Rep406_ItemsStock"), false, true, true, true);
+    server.session().reloadRights();
+    const auto restore = qScopeGuard([&] {
+        server.database->connection().exec(
+            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = 'Rep406_ItemsStock'"));
+        server.session().reloadRights();
+    });
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
+    QCOMPARE(browser.pages()->count(), 1);
+    QVERIFY(!TRepGenric::holdsScreen(browser.pages()->widget(0)));
+    QVERIFY(prompts.texts().isEmpty());
+    // The empty tab serves the next report.
+    LabelOpener items(QStringLiteral("PrintRep403"));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
+    QCOMPARE(browser.pages()->count(), 1);
+    QVERIFY(TRepGenric::holdsScreen(browser.pages()->widget(0)));
+}
+
+void tst_reportbrowser::keyWithoutOpener()
+{
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep419")));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("This function is not available yet.")});
+    QCOMPARE(screensIn(browser), 0);
+}
+
+// The areas report prints from a tab that it leaves empty: every request prints again.
+void tst_reportbrowser::printedAtOnceEmptiesItsTab()
+{
+    TRepGenric browser(reports::reportsBrowserData());
+    LabelOpener areas(QStringLiteral("PrintRep400"));
+    LabelOpener drivers(QStringLiteral("PrintRep427"));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep400")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep400")));
+    QCOMPARE(areas.runs, 2);
+    QCOMPARE(browser.pages()->count(), 1);
+    QCOMPARE(screensIn(browser), 0);
+    // A list printed at once takes no tab.
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep427")));
+    QCOMPARE(drivers.runs, 1);
+    QCOMPARE(browser.pages()->count(), 1);
+}
+
+// Without an opener of their own the lists run their print commands.
+void tst_reportbrowser::printCommandsRunByName()
+{
+    int commissaries = 0, areas = 0;
+    access::registerPrintRep405([&] { ++commissaries; });
+    access::registerPrintRep400_([&] { ++areas; });
+    const auto restore = qScopeGuard([] {
+        access::registerPrintRep405({});
+        access::registerPrintRep400_({});
+    });
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep405")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep400")));
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep400")));
+    QCOMPARE(commissaries, 1);
+    QCOMPARE(areas, 2);
+    QVERIFY(prompts.texts().isEmpty());
+    QCOMPARE(screensIn(browser), 0);
+}
+
+void tst_reportbrowser::screenshots()
+{
+    NV_REPORT_SERVER(server);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    for (const bool arabic : {false, true}) {
+        n47::SetRightToLeft(arabic);
+        TRepGenric browser(reports::reportsBrowserData());
+        browser.resize(1366, 768);
+        browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
+        browser.show();
+        QCoreApplication::processEvents();
+        const QString file = test::screenshotDir() + QStringLiteral("/RepGenric_")
+                             + (arabic ? QStringLiteral("ar") : QStringLiteral("en"))
+                             + QStringLiteral(".png");
+        QVERIFY(browser.grab().save(file));
+        // On a real display (Xvfb) the screen itself, as a user sees it.
+        if (QGuiApplication::platformName() == u"xcb") {
+            browser.move(0, 0);
+            browser.activateWindow();
+            QTest::qWait(800);
+            QProcess shot;
+            shot.start(
+                QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"),
+                 QString(file).replace(QStringLiteral(".png"), QStringLiteral("_screen.png"))});
+            QVERIFY(shot.waitForFinished(60000));
+        }
+    }
+    n47::SetRightToLeft(false);
+}
+
+QTEST_MAIN(tst_reportbrowser)
+#include "tst_reportbrowser.moc"

@@ -1,0 +1,200 @@
+// The shipped templates: a fresh home gets every one, a file already there is never touched,
+// the screens built earlier find theirs, the list layouts run right to left in Arabic, and the
+// loader never leaves an earlier layout behind when a template is missing.
+#include "client/foundation/printing/ReportLoad.h"
+#include "client/reports/templates/ListLayout.h"
+#include "client/reports/templates/TemplateInstall.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/ProgramPaths.h"
+#include "platform/report/ReportFiles.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace norvane;
+
+namespace {
+
+QStringList ids406()
+{
+    QStringList ids;
+    for (const char *id :
+         {"406-1", "406-1_1", "406-2", "406-2_1", "406-3", "406-3_1", "406-4", "406-4_1"})
+        ids << QString::fromLatin1(id) + QStringLiteral(".fr3")
+            << QString::fromLatin1(id) + QStringLiteral("_e.fr3");
+    return ids;
+}
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_reporttemplates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<test::TestHome>();
+        n47::SetProgramHome(m_home->path());
+        n47::SetRightToLeft(false);
+    }
+    void cleanup()
+    {
+        n47::SetProgramHome(QString());
+        m_home.reset();
+    }
+
+    void freshHomeGetsEveryTemplate()
+    {
+        const QStringList written = reports::installTemplates(n47::ReportPath());
+        QStringList expected = ids406();
+        expected << QStringLiteral("Stock_Excel.fr3") << QStringLiteral("UserLog.fr3")
+                 << QStringLiteral("eUserLog.fr3") << QStringLiteral("460.fr3");
+        for (const QString &name : expected) {
+            QVERIFY2(written.contains(name), qPrintable(name));
+            QVERIFY2(QFile::exists(n47::ReportPath() + name), qPrintable(name));
+            QCOMPARE(bytes(n47::ReportPath() + name), reports::shippedTemplate(name));
+        }
+        QCOMPARE(written, reports::shippedTemplates());
+        // A second start writes nothing.
+        QVERIFY(reports::installTemplates(n47::ReportPath()).isEmpty());
+    }
+
+    void existingFilesSurvive_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("shipped");
+        QTest::newRow("same name") << "406-1_1.fr3"
+                                   << "406-1_1.fr3";
+        QTest::newRow("other case") << "406-1_1_E.FR3"
+                                    << "406-1_1_e.fr3";
+        QTest::newRow("label") << "460.fr3"
+                               << "460.fr3";
+    }
+    void existingFilesSurvive()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, shipped);
+        QDir().mkpath(n47::ReportPath());
+        const QByteArray redesigned = "<report><!-- redesigned by a user --></report>\n";
+        {
+            QFile f(n47::ReportPath() + onDisk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(redesigned);
+        }
+        const QStringList written = reports::installTemplates(n47::ReportPath());
+        QVERIFY(!written.contains(shipped));
+        QCOMPARE(bytes(n47::ReportPath() + onDisk), redesigned);
+        QVERIFY(onDisk == shipped || !QFile::exists(n47::ReportPath() + shipped));
+    }
+
+    void builtScreensFindTheirs()
+    {
+        reports::installTemplates(n47::ReportPath());
+        test::PromptRecorder prompts;
+        for (const char *id : {"Stock_Excel", "460"}) {
+            access::TfrxReport rep;
+            QVERIFY2(access::LoadReport(rep, QString::fromLatin1(id), QString(), 0), id);
+            QVERIFY(rep.pageCount() > 0);
+        }
+        // The user log reads "UserLog.fr3" in Arabic and "eUserLog.fr3" in English.
+        for (const char *name : {"UserLog.fr3", "eUserLog.fr3"}) {
+            report::Report rep;
+            const QString file =
+                report::ReportFiles::resolve(n47::ReportPath(), QString::fromLatin1(name));
+            QVERIFY2(!file.isEmpty() && rep.load(file), name);
+            QVERIFY(rep.findBand(QStringLiteral("MasterData1")));
+            QCOMPARE(rep.findBand(QStringLiteral("MasterData1"))->dataSet,
+                     QStringLiteral("frxDBDataset1"));
+        }
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
+    // The Arabic layout mirrors the English one: the first column sits on the right.
+    void arabicRunsRightToLeft()
+    {
+        report::Template arabic, english;
+        QString error;
+        QVERIFY(arabic.read(reports::shippedTemplate(QStringLiteral("406-1_1.fr3")), &error));
+        QVERIFY(english.read(reports::shippedTemplate(QStringLiteral("406-1_1_e.fr3")), &error));
+        const report::ReportObject *arItem = arabic.findObject(QStringLiteral("Cell1"));
+        const report::ReportObject *enItem = english.findObject(QStringLiteral("Cell1"));
+        const report::ReportObject *arLast = arabic.findObject(QStringLiteral("Heading2"));
+        QVERIFY(arItem && enItem && arLast);
+        QVERIFY(arItem->rightToLeft);
+        QVERIFY(!enItem->rightToLeft);
+        QVERIFY(arItem->bounds.left() > arLast->bounds.left());
+        QVERIFY(enItem->bounds.left()
+                < english.findObject(QStringLiteral("Cell2"))->bounds.left());
+        QCOMPARE(arabic.findObject(QStringLiteral("Heading2"))->text, QStringLiteral("اسم الصنف"));
+        QCOMPARE(english.findObject(QStringLiteral("Heading2"))->text,
+                 QStringLiteral("Item name"));
+        // The English name column reads the English name.
+        QCOMPARE(english.findObject(QStringLiteral("Cell2"))->text,
+                 QStringLiteral("[dbx.Name_e]"));
+        QCOMPARE(arabic.findObject(QStringLiteral("Cell2"))->text, QStringLiteral("[dbx.Name_a]"));
+    }
+
+    void manifestRefusesWhatItCannotLay_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not json") << QByteArray("{");
+        QTest::newRow("no id") << QByteArray(R"({"columns":[{"expression":"dbx.A"}]})");
+        QTest::newRow("no columns") << QByteArray(R"({"id":"x"})");
+        QTest::newRow("column without value")
+            << QByteArray(R"({"id":"x","columns":[{"caption":{"en":"A"}}]})");
+    }
+    void manifestRefusesWhatItCannotLay()
+    {
+        QFETCH(QByteArray, json);
+        reports::ListManifest m;
+        QString error;
+        QVERIFY(!reports::ListManifest::fromJson(json, m, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // A template that cannot be found empties the report: nothing of the layout loaded before
+    // stays, and the report belongs to the first file the loader tried.
+    void missingTemplateEmptiesTheReport_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("firstFile");
+        QTest::newRow("english") << false << "406-1_1_e.fr3";
+        QTest::newRow("arabic") << true << "406-1_1.fr3";
+    }
+    void missingTemplateEmptiesTheReport()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, firstFile);
+        reports::installTemplates(n47::ReportPath());
+        n47::SetRightToLeft(arabic);
+        access::TfrxReport rep;
+        QVERIFY(access::LoadReport(rep, QStringLiteral("460"), QString(), 0));
+        QVERIFY(rep.pageCount() > 0);
+        for (const QString &f : QDir(n47::ReportPath()).entryList({QStringLiteral("406-1_1*")}))
+            QVERIFY(QFile::remove(n47::ReportPath() + f));
+        test::PromptRecorder prompts;
+        QVERIFY(!access::LoadReport(rep, QStringLiteral("406-1_1"), QString(), -1));
+        n47::SetRightToLeft(false);
+        QCOMPARE(rep.pageCount(), 0);
+        QVERIFY(!rep.hasVariable(QStringLiteral("_FirmName")));
+        QCOMPARE(rep.fileName(), n47::ReportPath() + firstFile);
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY(prompts.texts().first().endsWith(n47::ReportPath() + QStringLiteral("406-1_1")));
+    }
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+};
+
+QTEST_MAIN(tst_reporttemplates)
+#include "tst_reporttemplates.moc"
