@@ -58,6 +58,15 @@ bool HttpStream::fill(const QDeadlineTimer &deadline, bool idle) const
     }
 }
 
+void HttpStream::addInput(const char *data, size_t size)
+{
+    if (m_inPos == m_in.size()) {
+        m_in.resize(0);
+        m_inPos = 0;
+    }
+    m_in.append(data, qsizetype(size));
+}
+
 bool HttpStream::waitForInput(const QDeadlineTimer &deadline)
 {
     return m_inPos < m_in.size() || (flush() && fill(deadline, true));

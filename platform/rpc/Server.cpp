@@ -237,4 +237,14 @@ int Server::instanceCount() const
     return m_core->instances;
 }
 
+int Server::httpWaitingConnections() const
+{
+    return m_http ? m_http->waitingConnections() : 0;
+}
+
+int Server::httpBusyWorkers() const
+{
+    return m_http ? m_http->busyWorkers() : 0;
+}
+
 } // namespace norvane::rpc

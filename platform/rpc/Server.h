@@ -31,6 +31,11 @@ struct ServerOptions {
     std::chrono::milliseconds frameTimeout{60000};
     // An HTTP connection kept alive waits this long for its next request.
     std::chrono::milliseconds httpKeepAlive{5000};
+    // An HTTP request's head (and a small body) comes whole within this time of its start, or of
+    // the connection's: until then it waits apart from the workers, then its connection ends.
+    std::chrono::milliseconds httpHeadTimeout{10000};
+    // HTTP connections waiting for a request at most; the longest waiting goes for a newcomer.
+    int maxWaitingHttpConnections = 2048;
     // Threads serving HTTP connections; a slow client holds one only until its deadline.
     int httpWorkers = 64;
     // A session that has not logged in ends after this long without a call.
@@ -102,6 +107,9 @@ public:
     // Logged-in sessions of one user.
     int sessionsOfUser(int userId) const;
     int instanceCount() const;
+    // HTTP connections waiting for a whole request, and HTTP workers serving one.
+    int httpWaitingConnections() const;
+    int httpBusyWorkers() const;
 
 private:
     std::unique_ptr<ServerCore> m_core;

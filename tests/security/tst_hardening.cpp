@@ -21,6 +21,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace norvane;
 using namespace norvane::test;
 using rpc::Value;
@@ -125,11 +132,65 @@ rpc::ServerOptions shortenedDefaults(int divisor)
     rpc::ServerOptions o;
     o.host = QStringLiteral("127.0.0.1");
     for (std::chrono::milliseconds *t :
-         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.anonymousIdleTimeout,
-          &o.transactionIdleTimeout, &o.callbackTimeout}) {
+         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.httpHeadTimeout,
+          &o.anonymousIdleTimeout, &o.transactionIdleTimeout, &o.callbackTimeout}) {
         *t /= divisor;
     }
     return o;
+}
+
+// Open file descriptors of this process.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System
+                                                             | QDir::Files | QDir::Dirs)
+                   .size());
+}
+
+// The soft limit of open files raised to the hard one; answers the limit now in force.
+rlim_t raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur;
+}
+
+// A raw connection to the loopback port that has sent `bytes`; -1 when it failed.
+int sendRaw(quint16 port, const QByteArray &bytes)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (s < 0 || ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+        || ::send(s, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size()) {
+        if (s >= 0)
+            ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// True once the server has closed the connection (within `ms`).
+bool closedByServer(int socket, int ms)
+{
+    pollfd p{socket, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0)
+        return false;
+    char c;
+    return ::recv(socket, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// True once the server has answered on the connection or closed it (within `ms`).
+bool answeredOrClosed(int socket, int ms)
+{
+    pollfd p{socket, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
 }
 
 // Logs admin in over a session opened earlier; false when refused or the session is gone.
@@ -685,6 +746,111 @@ private slots:
                            + QStringLiteral("', 'MEMBER')"))
                     .value(0, 0)
                     .toBool());
+    }
+
+    // Requests whose heads (or small bodies) never come whole wait apart from the workers: with
+    // a thousand of them open Admin logs in over both transports at once, no worker is held,
+    // and at their deadline the server closes them and gives their descriptors back.
+    void halfSentRequestsHoldNoWorker()
+    {
+        rpc::ServerOptions options;
+        options.httpWorkers = 8; // far fewer workers than half-sent requests
+        options.httpHeadTimeout = std::chrono::seconds(8);
+        NV_SERVER_DATABASE(serverDb);
+        SecurityServer server(serverDb, options);
+        QVERIFY(server.started);
+        const rpc::Server &rpcServer = server.container.server();
+        const quint16 httpPort = rpcServer.httpPort();
+        // Both ends of every connection live in this process.
+        const int count = int(std::min<rlim_t>(1000, (raiseDescriptorLimit() - 200) / 2));
+        if (count < 1000)
+            qWarning("only %d half-sent requests: the open-file limit is low", count);
+        const int before = openDescriptors();
+
+        std::vector<int> half;
+        auto closeAll = qScopeGuard([&] {
+            for (int s : half)
+                ::close(s);
+        });
+        const QByteArray head = "POST /datasnap/rest/TUserSecurity/Login_User HTTP/1.1\r\n"
+                                "Host: x\r\n";
+        for (int i = 0; i < count; ++i) {
+            // Most stop inside the head; some send the head and only part of a small body.
+            const QByteArray sent = i % 4 == 3 ? head + "Content-Length: 100\r\n\r\n{\"_par"
+                                               : head;
+            half.push_back(sendRaw(httpPort, sent));
+            QVERIFY(half.back() >= 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rpcServer.httpWaitingConnections(), count, 10000);
+        QCOMPARE(rpcServer.httpBusyWorkers(), 0);
+
+        for (const QString &transport : {QStringLiteral("http"), QStringLiteral("tcp")}) {
+            auto admin = server.connect(transport);
+            QVERIFY2(logsIn(*admin), qPrintable(transport));
+        }
+        // Still all waiting, none of them on a worker.
+        QCOMPARE(rpcServer.httpWaitingConnections(), count);
+        QCOMPARE(rpcServer.httpBusyWorkers(), 0);
+        for (int s : half)
+            QVERIFY(!closedByServer(s, 0));
+
+        // At the deadline every one is closed by the server.
+        QTRY_COMPARE_WITH_TIMEOUT(rpcServer.httpWaitingConnections(), 0, 30000);
+        for (int s : half)
+            QVERIFY(closedByServer(s, 5000));
+        for (int s : half)
+            ::close(s);
+        half.clear();
+        QVERIFY2(openDescriptors() <= before + 8,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors())));
+        QCOMPARE(rpcServer.httpBusyWorkers(), 0);
+        auto late = server.connect(QStringLiteral("http"));
+        QVERIFY(logsIn(*late));
+    }
+
+    // Requests refused before a call runs leave nothing behind: the server's memory stays put
+    // over thousands of them once the first have been served.
+    void refusedRequestsLeaveNoMemory()
+    {
+        NV_SECURITY_SERVER(server);
+        const rpc::Server &rpcServer = server.container.server();
+        const quint16 httpPort = rpcServer.httpPort();
+        const quint16 tcpPort = rpcServer.tcpPort();
+        const QByteArray post =
+            "POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n";
+        const QList<QByteArray> refused = {
+            post + "Content-Length: 83886080\r\n\r\n" + QByteArray(32 * 1024, 'x'), // too large
+            post + "Content-Length: 1 2\r\n\r\n",                                 // bad length
+            post + "Transfer-Encoding: chunked\r\n\r\n",                           // no length
+            post + QByteArray(20 * 1024, 'h'),                                      // endless head
+            QByteArray("POST /datasnap/rest/TNoSuchClass/Nothing HTTP/1.1\r\nHost: x\r\n"
+                       "Content-Length: 17\r\n\r\n{\"_parameters\":[]}"),
+            QByteArray("POST /datasnap/rest/TMethodAdmin/Exec HTTP/1.1\r\nHost: x\r\n"
+                       "Content-Length: 21\r\n\r\n{\"_parameters\":[\"x\"]}"),
+        };
+        const QByteArray bigFrame = QByteArray::fromHex("00100000") + QByteArray(1024, 'x');
+        const auto round = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                for (const QByteArray &request : refused) {
+                    const int s = sendRaw(httpPort, request);
+                    QVERIFY(s >= 0);
+                    QVERIFY(answeredOrClosed(s, 10000));
+                    ::close(s);
+                }
+                const int t = sendRaw(tcpPort, bigFrame);
+                QVERIFY(t >= 0);
+                QVERIFY(answeredOrClosed(t, 10000));
+                ::close(t);
+            }
+        };
+        round(100);
+        const qint64 settled = residentKilobytes();
+        round(600);
+        const qint64 grown = residentKilobytes() - settled;
+        qInfo("resident memory %lld kB, %lld kB more after the rounds", settled, grown);
+        QVERIFY2(grown < 8 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+        QCOMPARE(rpcServer.httpWaitingConnections(), 0);
+        QVERIFY(logsIn(*server.connect(QStringLiteral("http"))));
     }
 
     void strangersKeptSmall()

@@ -179,6 +179,9 @@ void readServerLimits(rpc::ServerOptions &o)
     o.maxHttpBodyBytes = number("MaxHttpBodyBytes", o.maxHttpBodyBytes);
     o.frameTimeout = ms("RequestTimeout", o.frameTimeout);
     o.httpKeepAlive = ms("KeepAliveTimeout", o.httpKeepAlive);
+    o.httpHeadTimeout = ms("HeadTimeout", o.httpHeadTimeout);
+    o.maxWaitingHttpConnections =
+        int(number("MaxWaitingConnections", o.maxWaitingHttpConnections));
     o.httpWorkers = int(number("HttpWorkers", o.httpWorkers));
     o.anonymousIdleTimeout = ms("LoginIdleTimeout", o.anonymousIdleTimeout);
     o.maxAnonymousSessions = int(number("MaxAnonymousSessions", o.maxAnonymousSessions));
