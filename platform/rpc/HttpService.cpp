@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <httplib.h>
 
@@ -82,6 +83,7 @@ public:
             if (!s.isLoggedIn())
                 s.releaseResources();
             c.self->loggedIn = s.isLoggedIn();
+            c.self->userId = s.isLoggedIn() ? s.userId() : 0;
             c.self->inTransaction = s.inTransaction();
         };
         if (t_worker == this) {
@@ -129,6 +131,7 @@ public:
     std::chrono::steady_clock::time_point lastUsed = std::chrono::steady_clock::now();
     // As after the last call.
     std::atomic<bool> loggedIn{false};
+    std::atomic<int> userId{0};
     std::atomic<bool> inTransaction{false};
 
 private:
@@ -654,6 +657,23 @@ bool HttpService::route(const httplib::Request &req, httplib::Response &res)
     const bool post = req.method == "POST";
     if (!target || !(post || req.method == "GET" || req.method == "HEAD"))
         return false;
+    // A large body (a logged-in user's) counts against the user's ceiling until it is answered.
+    int user = 0;
+    qint64 held = 0;
+    if (head.bodyBytes > m_core.options.anonymousMaxBytes) {
+        user = userOf(head);
+        if (!m_core.limits.reserveBytes(user, head.bodyBytes)) {
+            // The body is read and let go, so the client hears why.
+            if (!t_connection->stream.skip(size_t(head.bodyBytes))) {
+                res.set_header("Connection", "close");
+                t_connection->closing = true;
+            }
+            answerError(res, QStringLiteral("Request bodies too large for this user"), 413);
+            return true;
+        }
+        held = head.bodyBytes;
+    }
+    const auto release = qScopeGuard([&] { m_core.limits.releaseBytes(user, held); });
     std::string body;
     if (!t_connection->stream.readExactly(body, size_t(head.bodyBytes))) {
         answerError(res, QStringLiteral("Request body incomplete"), 400);
@@ -860,6 +880,14 @@ void answerResult(httplib::Response &res, const CallOutcome &outcome)
 }
 
 } // namespace
+
+int HttpService::userOf(const HttpRequestHead &head)
+{
+    const std::string_view id = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(id);
+    return it != m_sessions.end() && it->second->loggedIn ? it->second->userId.load() : 0;
+}
 
 std::shared_ptr<HttpSession> HttpService::sessionOf(const HttpRequestHead &head,
                                                     const QString &peer, QString &error)

@@ -58,6 +58,8 @@ private:
     // compressed one; the connection then ends after the answer. Otherwise notes the body's
     // length in `head`.
     bool refuseEarly(HttpRequestHead &head, httplib::Response &res);
+    // The user of the logged-in session a request names; 0 when it names none.
+    int userOf(const HttpRequestHead &head);
     // The session a request names, or a new one when it names none; null with the error text
     // when there is none to be had.
     std::shared_ptr<HttpSession> sessionOf(const HttpRequestHead &head, const QString &peer,

@@ -114,6 +114,18 @@ bool HttpStream::readExactly(std::string &out, size_t size)
     return true;
 }
 
+bool HttpStream::skip(size_t size)
+{
+    char buffer[16 * 1024];
+    while (size > 0) {
+        const ssize_t n = read(buffer, std::min(size, sizeof buffer));
+        if (n <= 0)
+            return false;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 ssize_t HttpStream::write(const char *ptr, size_t size)
 {
     if (m_failed)

@@ -45,6 +45,8 @@ public:
     // Reads exactly `size` bytes into `out` (a message body of known length); false when the
     // connection fails or the read deadline passes first.
     bool readExactly(std::string &out, size_t size);
+    // Reads `size` bytes and keeps none of them; false as readExactly.
+    bool skip(size_t size);
 
     bool is_readable() const override;
     bool is_writable() const override;

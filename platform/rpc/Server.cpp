@@ -232,6 +232,11 @@ int Server::sessionsOfUser(int userId) const
 {
     return m_core->limits.sessionsOfUser(userId);
 }
+qint64 Server::bytesHeldByUser(int userId) const
+{
+    return m_core->limits.bytesOfUser(userId);
+}
+
 int Server::instanceCount() const
 {
     return m_core->instances;

@@ -22,6 +22,9 @@ struct ServerOptions {
     qint64 maxFrameBytes = 64 * 1024 * 1024;
     // Largest total of the streams of one call, either way.
     qint64 maxStreamBytes = 512 * 1024 * 1024;
+    // Largest total of the streams and request bodies that the calls of one user hold at once,
+    // over all the user's sessions (an exchange package carries up to 64 MB).
+    qint64 maxUserStreamBytes = 128 * 1024 * 1024;
     // Largest HTTP request body of a logged-in session.
     qint64 maxHttpBodyBytes = 64 * 1024 * 1024;
     // Before login: the largest TCP frame (no stream chunks at all) and HTTP body.
@@ -106,6 +109,8 @@ public:
     int anonymousSessionCount() const;
     // Logged-in sessions of one user.
     int sessionsOfUser(int userId) const;
+    // Bytes of streams and request bodies that the calls of one user hold now.
+    qint64 bytesHeldByUser(int userId) const;
     int instanceCount() const;
     // HTTP connections waiting for a whole request, and HTTP workers serving one.
     int httpWaitingConnections() const;

@@ -139,6 +139,23 @@ rpc::ServerOptions shortenedDefaults(int divisor)
     return o;
 }
 
+// A class whose method holds a stream while it reports its size back: the stream's bytes are
+// held by the server while the client answers.
+class TStreamHolder : public rpc::ServerObject
+{
+public:
+    using rpc::ServerObject::ServerObject;
+};
+
+void registerStreamHolder(rpc::Registry &registry)
+{
+    registry.addClass<TStreamHolder>(QStringLiteral("TStreamHolder"))
+        .method("Hold", [](TStreamHolder &, const rpc::Stream &data, const rpc::Callback &report) {
+            report(QJsonValue(double(data.size())));
+            return qint32(data.size() / 1024);
+        });
+}
+
 // Open file descriptors of this process.
 int openDescriptors()
 {
@@ -806,6 +823,90 @@ private slots:
         QCOMPARE(rpcServer.httpBusyWorkers(), 0);
         auto late = server.connect(QStringLiteral("http"));
         QVERIFY(logsIn(*late));
+    }
+
+    // The streams and bodies that one user's calls hold are capped over all the user's
+    // sessions; a refused call's bytes are freed at once and other users go on.
+    void streamsCappedPerUser()
+    {
+        rpc::ServerOptions options;
+        options.maxUserStreamBytes = 8 * 1024 * 1024;
+        NV_SERVER_DATABASE(serverDb);
+        SecurityServer server(serverDb, options, registerStreamHolder);
+        QVERIFY(server.started);
+        const rpc::Server &rpcServer = server.container.server();
+        const QByteArray six(6 * 1024 * 1024, 'x');
+        const QByteArray two(2 * 1024 * 1024, 'z'); // a body of about 2.7 MB over HTTP
+        const auto hold = [](rpc::Client &client, const QByteArray &data,
+                             const std::function<void()> &meanwhile = {}) {
+            return client
+                .call("TStreamHolder", "Hold",
+                      {Value::stream(data), Value::callback([&](const QJsonValue &) {
+                           if (meanwhile)
+                               meanwhile();
+                           return QJsonValue();
+                       })})
+                .last()
+                .toInt32();
+        };
+        auto clerk = server.asClerk();
+        auto clerkAgain = server.asClerk();
+        auto clerkHttp = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword,
+                                         QStringLiteral("http"));
+        auto legend = asLegend(server);
+        QString refusedTcp, refusedHttp;
+        int legendGot = 0;
+        // While the clerk's first call holds 6 MB, the clerk's other sessions cannot add 6 MB
+        // more; another user can.
+        QCOMPARE(hold(*clerk, six,
+                      [&] {
+                          const qint64 held = rpcServer.bytesHeldByUser(5);
+                          QVERIFY(held >= six.size() && held < six.size() + 64 * 1024);
+                          refusedTcp = remoteError([&] { hold(*clerkAgain, six); });
+                          refusedHttp = remoteError([&] { hold(*clerkHttp, two); });
+                          legendGot = hold(*legend, six);
+                      }),
+                 6 * 1024);
+        QVERIFY2(refusedTcp.contains(QLatin1String("too large")), qPrintable(refusedTcp));
+        QVERIFY2(refusedHttp.contains(QLatin1String("too large")), qPrintable(refusedHttp));
+        QCOMPARE(legendGot, 6 * 1024);
+        QCOMPARE(rpcServer.bytesHeldByUser(5), 0);
+        QCOMPARE(rpcServer.bytesHeldByUser(6), 0);
+        // Once the call has ended the user streams again.
+        auto clerkLater = server.asClerk();
+        QCOMPARE(hold(*clerkLater, six), 6 * 1024);
+        auto clerkHttpLater = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword,
+                                              QStringLiteral("http"));
+        QCOMPARE(hold(*clerkHttpLater, two), 2 * 1024);
+
+        // Three users each sending 96 MB: every one refused at the cap, and the server's memory
+        // grows by no more than their caps together.
+        // The first round leaves the threads and heaps a round needs; the second is measured.
+        const QByteArray large(96 * 1024 * 1024, 'y');
+        std::vector<std::unique_ptr<rpc::Client>> users;
+        users.push_back(server.asAdmin());
+        users.push_back(server.asClerk());
+        users.push_back(asLegend(server));
+        const auto sendAll = [&] {
+            std::atomic<int> refused{0};
+            std::vector<std::thread> senders;
+            for (auto &user : users)
+                senders.emplace_back([&, client = user.get()] {
+                    if (remoteError([&] { hold(*client, large); }).contains(u"too large"))
+                        ++refused;
+                });
+            for (auto &t : senders)
+                t.join();
+            return refused.load();
+        };
+        QCOMPARE(sendAll(), 3);
+        const qint64 before = residentKilobytes();
+        QCOMPARE(sendAll(), 3);
+        const qint64 grown = residentKilobytes() - before;
+        QVERIFY2(grown < 3 * 8 * 1024 + 16 * 1024,
+                 qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+        for (int user : {2, 5, 6})
+            QCOMPARE(rpcServer.bytesHeldByUser(user), 0);
     }
 
     // Requests refused before a call runs leave nothing behind: the server's memory stays put

@@ -186,6 +186,7 @@ void readServerLimits(rpc::ServerOptions &o)
     };
     o.maxFrameBytes = number("MaxFrameBytes", o.maxFrameBytes);
     o.maxHttpBodyBytes = number("MaxHttpBodyBytes", o.maxHttpBodyBytes);
+    o.maxUserStreamBytes = number("MaxUserStreamBytes", o.maxUserStreamBytes);
     o.frameTimeout = ms("RequestTimeout", o.frameTimeout);
     o.httpKeepAlive = ms("KeepAliveTimeout", o.httpKeepAlive);
     o.httpHeadTimeout = ms("HeadTimeout", o.httpHeadTimeout);
