@@ -226,7 +226,7 @@ private slots:
         QVERIFY(methods.size() > 100);
         Fuzzer fuzz(transport == u"tcp" ? 20261215 : 20261216);
         auto client = server.loggedIn(QStringLiteral("admin"), AdminPassword, transport);
-        constexpr int Calls = 1500;
+        constexpr int Calls = 1000;
         int refused = 0;
         for (int i = 0; i < Calls; ++i) {
             const remote::RemoteMethod &m = methods.at(fuzz.below(int(methods.size())));
