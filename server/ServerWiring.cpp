@@ -54,6 +54,31 @@ std::optional<TRvConnectionSettings> createDefaultDatabase()
     return target.toSettings();
 }
 
+// A database named as the data source but without any table (an empty PostgreSQL database
+// made by its administrator) gets the whole schema and the first administrator, as the
+// embedded database of a first start does. A database with tables is left to the upgrade.
+bool buildEmptyDatabase(n47::Tk47AdoConnection &ado, QString &reason)
+{
+    db::Connection *conn = ado.Connection();
+    if (!conn) {
+        reason = QStringLiteral("no connection");
+        return false;
+    }
+    try {
+        if (!dbcreate::GetTableList(*conn).isEmpty())
+            return true;
+        dbcreate::buildSchema(*conn);
+        const dbcreate::AdminAccount admin = dbcreate::firstAdminAccount();
+        dbcreate::InsertInitialRows(*conn, admin.group, admin.user, admin.password);
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
+        return false;
+    }
+    WriteLogLine(QStringLiteral("Empty database: created the schema with administrator ")
+                 + dbcreate::firstAdminAccount().user);
+    return true;
+}
+
 void runUpgrade(n47::Tk47AdoConnection &conn)
 {
     const upgrade::UpgradeReport report = upgrade::RunDBUpgrade(conn);
@@ -97,6 +122,7 @@ void WireServerParts()
     StartupHooks &hooks = Hooks();
     hooks.setUpContainer = setUpContainer;
     hooks.createDefaultDatabase = createDefaultDatabase;
+    hooks.buildEmptyDatabase = buildEmptyDatabase;
     hooks.upgrade = runUpgrade;
     hooks.startupBackup = [](n47::Tk47AdoConnection &conn) { return StartupBackup(conn); };
     hooks.scheduledBackup = [] { return BackupDatabase(); };

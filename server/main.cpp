@@ -18,6 +18,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Headless when asked, or when no display is there and no Qt platform was chosen.
@@ -31,12 +33,24 @@ bool runsHeadless(int argc, char *argv[])
            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// Every connection holds a descriptor, and those waiting for their requests are many: the
+// process may open as many files as the system lets it.
+void allowManyConnections()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     using namespace norvane::server;
     norvane::core::keepFreedHeap();
+    allowManyConnections();
     const bool headless = runsHeadless(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (headless)

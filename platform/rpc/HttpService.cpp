@@ -1,16 +1,20 @@
 #include "platform/rpc/HttpService.h"
 
 #include "platform/rpc/CallHandoff.h"
+#include "platform/rpc/HttpConnection.h"
+#include "platform/rpc/HttpGate.h"
 #include "platform/rpc/HttpStream.h"
 #include "platform/rpc/Wire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <httplib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <optional>
 
@@ -23,23 +27,6 @@
 #include <unistd.h>
 
 namespace norvane::rpc {
-
-// A kept-alive connection between requests: its stream (with any bytes already come) and when
-// its next request must begin and be whole.
-struct HttpConnection {
-    HttpConnection(int socket, std::chrono::milliseconds sendTimeout,
-                   const std::atomic<bool> *stop, std::chrono::milliseconds frameTimeout)
-        : socket(socket), stream(socket, sendTimeout, stop), begin(frameTimeout), whole(begin)
-    {}
-    int socket;
-    wire::HttpStream stream;
-    QDeadlineTimer begin;
-    QDeadlineTimer whole;
-    // The client's address, as sessions are told it (taken from the first request).
-    QString peer;
-    // Set when the answer being written is the connection's last.
-    bool closing = false;
-};
 
 namespace {
 // The session whose worker runs on this thread, if any.
@@ -96,6 +83,7 @@ public:
             if (!s.isLoggedIn())
                 s.releaseResources();
             c.self->loggedIn = s.isLoggedIn();
+            c.self->userId = s.isLoggedIn() ? s.userId() : 0;
             c.self->inTransaction = s.inTransaction();
         };
         if (t_worker == this) {
@@ -143,6 +131,7 @@ public:
     std::chrono::steady_clock::time_point lastUsed = std::chrono::steady_clock::now();
     // As after the last call.
     std::atomic<bool> loggedIn{false};
+    std::atomic<int> userId{0};
     std::atomic<bool> inTransaction{false};
 
 private:
@@ -438,6 +427,23 @@ bool HttpService::start(quint16 port, QString *error)
     // The service accepts by itself, with a backlog that a burst of clients does not overflow.
     ::listen(m_listener, 1024);
     m_stopping = false;
+    HttpGate::Limits gate;
+    gate.headTimeout = o.httpHeadTimeout;
+    gate.maxWaiting = o.maxWaitingHttpConnections;
+    gate.smallBody = o.anonymousMaxBytes;
+    m_gate = std::make_unique<HttpGate>(
+        gate, [this](std::unique_ptr<HttpConnection> c) { enqueue(std::move(c)); },
+        [this](std::unique_ptr<HttpConnection> c) { closeConnection(std::move(c)); });
+    if (!m_gate->start()) {
+        if (error)
+            *error = QStringLiteral("The HTTP service could not start");
+        ::close(m_listener);
+        m_listener = -1;
+        m_gate.reset();
+        m_server.reset();
+        m_port = 0;
+        return false;
+    }
     m_acceptThread = std::thread([this] { acceptLoop(); });
     for (int i = 0; i < std::max(2, o.httpWorkers); ++i)
         m_workers.emplace_back([this] { work(); });
@@ -465,6 +471,7 @@ void HttpService::stop()
         if (t->joinable())
             t->join();
     }
+    m_gate->stop(); // the connections waiting there are closed
     for (std::thread &t : m_workers)
         t.join();
     m_workers.clear();
@@ -498,21 +505,22 @@ void HttpService::acceptLoop()
         if (p.revents & (POLLERR | POLLNVAL))
             return;
         const int sock = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (sock < 0)
-            continue;
-        wire::FrameSocket::prepare(sock); // no send delay, waits that see the stop flag
-        std::lock_guard lock(m_connMutex);
-        // Connections beyond what the workers can take soon are turned away at once.
-        if (m_queue.size() >= size_t(std::max(64, m_core.options.httpWorkers * 16))) {
-            ::close(sock);
+        if (sock < 0) {
+            // Out of descriptors: the waiting connections give some back at their deadlines.
+            if (errno == EMFILE || errno == ENFILE)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        wire::FrameSocket::prepare(sock); // no send delay, waits that see the stop flag
         const ServerOptions &o = m_core.options;
         // The first request arrives whole within the frame time of the connection's start.
-        m_queue.push_back(std::make_unique<HttpConnection>(sock, o.httpKeepAlive + o.frameTimeout,
-                                                           &m_stopping, o.frameTimeout));
-        m_connections.insert(sock);
-        m_connWake.notify_one();
+        auto c = std::make_unique<HttpConnection>(sock, o.httpKeepAlive + o.frameTimeout,
+                                                  &m_stopping, o.frameTimeout);
+        {
+            std::lock_guard lock(m_connMutex);
+            m_connections.insert(sock);
+        }
+        m_gate->admit(std::move(c));
     }
 }
 
@@ -528,8 +536,11 @@ void HttpService::work()
             c = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        while (c)
-            c = serveOne(std::move(c));
+        ++m_busyWorkers;
+        c = serveOne(std::move(c));
+        --m_busyWorkers;
+        if (c)
+            requeue(std::move(c));
     }
 }
 
@@ -569,7 +580,7 @@ void HttpService::closeConnection(std::unique_ptr<HttpConnection> c)
     ::close(c->socket);
 }
 
-void HttpService::requeue(std::unique_ptr<HttpConnection> c)
+void HttpService::enqueue(std::unique_ptr<HttpConnection> c)
 {
     {
         std::lock_guard lock(m_connMutex);
@@ -580,6 +591,17 @@ void HttpService::requeue(std::unique_ptr<HttpConnection> c)
         }
     }
     closeConnection(std::move(c));
+}
+
+void HttpService::requeue(std::unique_ptr<HttpConnection> c)
+{
+    // The gate closes it when the service is stopping.
+    m_gate->keep(std::move(c), m_core.options.httpKeepAlive);
+}
+
+int HttpService::waitingConnections() const
+{
+    return m_gate ? m_gate->waiting() : 0;
 }
 
 bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
@@ -608,7 +630,8 @@ bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
         return refuse(413, QStringLiteral("Request body too large"));
     if (length > m_core.options.anonymousMaxBytes) {
         bool loggedIn = false;
-        const std::string_view id = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
+        const std::string_view id =
+            wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
         if (!id.empty()) {
             std::lock_guard lock(m_mutex);
             const auto it = m_sessions.find(id);
@@ -618,7 +641,8 @@ bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
             return refuse(413, QStringLiteral("Request body too large before login"));
     }
     // Bodies the service reads are taken as they are; the library would decode compressed ones.
-    if (!head.contentEncoding.empty() && !wire::sameText(wire::trimmed(head.contentEncoding), "identity"))
+    if (!head.contentEncoding.empty()
+        && !wire::sameText(wire::trimmed(head.contentEncoding), "identity"))
         return refuse(415, QStringLiteral("Unsupported Content-Encoding"));
     head.bodyBytes = length;
     return false;
@@ -633,6 +657,23 @@ bool HttpService::route(const httplib::Request &req, httplib::Response &res)
     const bool post = req.method == "POST";
     if (!target || !(post || req.method == "GET" || req.method == "HEAD"))
         return false;
+    // A large body (a logged-in user's) counts against the user's ceiling until it is answered.
+    int user = 0;
+    qint64 held = 0;
+    if (head.bodyBytes > m_core.options.anonymousMaxBytes) {
+        user = userOf(head);
+        if (!m_core.limits.reserveBytes(user, head.bodyBytes)) {
+            // The body is read and let go, so the client hears why.
+            if (!t_connection->stream.skip(size_t(head.bodyBytes))) {
+                res.set_header("Connection", "close");
+                t_connection->closing = true;
+            }
+            answerError(res, QStringLiteral("Request bodies too large for this user"), 413);
+            return true;
+        }
+        held = head.bodyBytes;
+    }
+    const auto release = qScopeGuard([&] { m_core.limits.releaseBytes(user, held); });
     std::string body;
     if (!t_connection->stream.readExactly(body, size_t(head.bodyBytes))) {
         answerError(res, QStringLiteral("Request body incomplete"), 400);
@@ -731,121 +772,87 @@ void HttpService::release(const std::shared_ptr<HttpSession> &session)
     session->lastUsed = Clock::now();
 }
 
-void HttpService::handle(const httplib::Request &req, const HttpRequestHead &head,
-                         const std::string &body, httplib::Response &res, const QString &className,
-                         const QString &method)
+namespace {
+
+// What a call answers over HTTP.
+struct CallOutcome {
+    QList<Value> results;
+    QJsonArray callbacks;
+    QString error;
+};
+
+// The values of "_parameters" and the kinds of "_kinds" of a request's body; an error text
+// when the body is no such object. A plain body is read straight from its text, any other
+// through QJsonDocument.
+QString readParameters(const std::string &body, QList<QJsonValue> &params, QList<Kind> &kinds)
 {
-    // The request is checked before a session is made for it.
-    QList<QJsonValue> params;
-    QList<Kind> sentKinds; // our client names the kinds of its values; others leave them out
-    // A plain body is read straight from its text, any other through QJsonDocument.
-    if (!body.empty() && !wire::readPlainValues(body, "_parameters", params, sentKinds)) {
-        params.clear();
-        sentKinds.clear();
-        QJsonParseError err;
-        const QJsonDocument doc = QJsonDocument::fromJson(
-            QByteArray::fromRawData(body.data(), qsizetype(body.size())), &err);
-        if (err.error != QJsonParseError::NoError || !doc.isObject())
-            return answerError(
-                res, QStringLiteral("Malformed request: the body must be a JSON object"));
-        const QJsonObject object = doc.object();
-        const QJsonValue p = object.value(QLatin1String("_parameters"));
-        if (!p.isUndefined() && !p.isArray())
-            return answerError(res,
-                               QStringLiteral("Malformed request: _parameters must be an array"));
-        for (const QJsonValue &v : p.toArray())
-            params.append(v);
-        for (const QJsonValue &k : object.value(QLatin1String("_kinds")).toArray())
-            sentKinds.append(kindFromName(k.toString()).value_or(Kind::Variant));
-    }
-    const ClassInfo *cls = m_core.registry.findClass(className);
-    if (!cls)
-        return answerError(res, QStringLiteral("Unknown class: %1").arg(className));
+    if (body.empty() || wire::readPlainValues(body, "_parameters", params, kinds))
+        return QString();
+    params.clear();
+    kinds.clear();
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(body.data(), qsizetype(body.size())), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return QStringLiteral("Malformed request: the body must be a JSON object");
+    const QJsonObject object = doc.object();
+    const QJsonValue p = object.value(QLatin1String("_parameters"));
+    if (!p.isUndefined() && !p.isArray())
+        return QStringLiteral("Malformed request: _parameters must be an array");
+    for (const QJsonValue &v : p.toArray())
+        params.append(v);
+    for (const QJsonValue &k : object.value(QLatin1String("_kinds")).toArray())
+        kinds.append(kindFromName(k.toString()).value_or(Kind::Variant));
+    return QString();
+}
 
-    HttpConnection &connection = *t_connection;
-    if (connection.peer.isNull())
-        connection.peer = QString::fromStdString(req.remote_addr);
-    const QString &peer = connection.peer;
-    const std::string_view requestedId = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
-    std::shared_ptr<HttpSession> session =
-        requestedId.empty() ? create(peer) : acquire(requestedId);
-    if (!session) {
-        return answerError(res, requestedId.empty()
-                                    ? QStringLiteral("Too many sessions")
-                                    : QStringLiteral("Session expired or unknown"));
+// The arguments of a call from its JSON values: each of the kind its parameter has, or for a
+// variant the kind the client named; callback values are answered with the result.
+QList<Value> decodeArguments(const ClassInfo &cls, const MethodInfo &m,
+                             const QList<QJsonValue> &params, const QList<Kind> &kinds,
+                             CallOutcome &outcome)
+{
+    QList<Value> args;
+    if (params.size() != m.sentCount()) {
+        for (qsizetype i = 0; i < params.size(); ++i)
+            args.append(Value()); // the dispatcher reports the count
+        return args;
     }
-    res.set_header("Pragma", session->pragma());
-    const auto credentials = basicCredentials(head.authorization);
-
-    struct Outcome {
-        QList<Value> results;
-        QJsonArray callbacks;
-        QString error;
-    };
-    const Outcome outcome = session->run([&](Session &s) {
-        Outcome o;
-        s.setPeerAddress(peer);
-        try {
-            if (credentials && !s.isLoggedIn() && m_core.credentialCheck) {
-                if (const auto user =
-                        m_core.credentialCheck(s, credentials->first, credentials->second)) {
-                    s.bindUser(user->userId, user->rightsBits);
-                    if (!m_core.limits.promote(&s))
-                        s.unbindUser();
-                }
+    int i = 0;
+    for (const ParamInfo &p : m.params) {
+        if (p.direction == Direction::Out)
+            continue;
+        const QJsonValue json = params.at(i++);
+        if (p.kind == Kind::Callback) {
+            if (json.isNull()) {
+                args.append(Value());
+                continue;
             }
-            const MethodInfo &m = m_core.resolve(s, *cls, method);
-            QList<Value> args;
-            if (params.size() == m.sentCount()) {
-                int i = 0;
-                for (const ParamInfo &p : m.params) {
-                    if (p.direction == Direction::Out)
-                        continue;
-                    const QJsonValue json = params.at(i++);
-                    if (p.kind == Kind::Callback) {
-                        // Callback values are collected and answered with the result.
-                        if (!json.isNull()) {
-                            args.append(Value::callback([&o, json](const QJsonValue &v) {
-                                o.callbacks.append(QJsonArray{json, v});
-                                return QJsonValue();
-                            }));
-                        } else {
-                            args.append(Value());
-                        }
-                        continue;
-                    }
-                    Kind kind = p.kind;
-                    if (kind == Kind::Variant) {
-                        const Kind named = sentKinds.value(i - 1, Kind::Variant);
-                        if (named != Kind::Callback && named != Kind::Variant)
-                            kind = named;
-                    }
-                    try {
-                        args.append(wire::fromJson(json, kind));
-                    } catch (const Error &e) {
-                        detail::badArgument(cls->name + u'.' + m.name, i, e);
-                    }
-                }
-            } else {
-                for (qsizetype i = 0; i < params.size(); ++i)
-                    args.append(Value()); // the dispatcher reports the count
-            }
-            o.results = m_core.dispatch(s, *cls, m, args);
-        } catch (const std::exception &e) {
-            o.error = QString::fromUtf8(e.what());
-        } catch (...) {
-            o.error = s.text(QStringLiteral("خطأ داخلي في الخادم"),
-                             QStringLiteral("Internal server error"));
+            args.append(Value::callback([&outcome, json](const QJsonValue &v) {
+                outcome.callbacks.append(QJsonArray{json, v});
+                return QJsonValue();
+            }));
+            continue;
         }
-        return o;
-    });
-    release(session);
-    if (session->loggedIn)
-        t_served = session;
-    if (!outcome.error.isNull())
-        return answerError(res, outcome.error);
-    // {"_callbacks":[...],"_kinds":[...],"result":[...]}, the keys in the order a JSON object
-    // of them is written; made straight into the answer's body.
+        Kind kind = p.kind;
+        if (kind == Kind::Variant) {
+            const Kind named = kinds.value(i - 1, Kind::Variant);
+            if (named != Kind::Callback && named != Kind::Variant)
+                kind = named;
+        }
+        try {
+            args.append(wire::fromJson(json, kind));
+        } catch (const Error &e) {
+            detail::badArgument(cls.name + u'.' + m.name, i, e);
+        }
+    }
+    return args;
+}
+
+// {"_callbacks":[...],"_kinds":[...],"result":[...]}, the keys in the order a JSON object of
+// them is written; made straight into the answer's body.
+void answerResult(httplib::Response &res, const CallOutcome &outcome)
+{
     std::string out = "{";
     if (!outcome.callbacks.isEmpty()) {
         const QByteArray callbacks =
@@ -870,6 +877,89 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
     res.status = 200;
     res.body = std::move(out);
     res.set_header("Content-Type", "application/json");
+}
+
+} // namespace
+
+int HttpService::userOf(const HttpRequestHead &head)
+{
+    const std::string_view id = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(id);
+    return it != m_sessions.end() && it->second->loggedIn ? it->second->userId.load() : 0;
+}
+
+std::shared_ptr<HttpSession> HttpService::sessionOf(const HttpRequestHead &head,
+                                                    const QString &peer, QString &error)
+{
+    const std::string_view id = wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
+    std::shared_ptr<HttpSession> session = id.empty() ? create(peer) : acquire(id);
+    if (!session) {
+        error = id.empty() ? QStringLiteral("Too many sessions")
+                           : QStringLiteral("Session expired or unknown");
+    }
+    return session;
+}
+
+void HttpService::logInByCredentials(Session &s, const HttpRequestHead &head)
+{
+    if (s.isLoggedIn() || !m_core.credentialCheck)
+        return;
+    const auto credentials = basicCredentials(head.authorization);
+    if (!credentials)
+        return;
+    if (const auto user = m_core.credentialCheck(s, credentials->first, credentials->second)) {
+        s.bindUser(user->userId, user->rightsBits);
+        if (!m_core.limits.promote(&s))
+            s.unbindUser();
+    }
+}
+
+void HttpService::handle(const httplib::Request &req, const HttpRequestHead &head,
+                         const std::string &body, httplib::Response &res, const QString &className,
+                         const QString &method)
+{
+    // The request is checked before a session is made for it.
+    QList<QJsonValue> params;
+    QList<Kind> sentKinds; // our client names the kinds of its values; others leave them out
+    if (const QString malformed = readParameters(body, params, sentKinds); !malformed.isNull())
+        return answerError(res, malformed);
+    const ClassInfo *cls = m_core.registry.findClass(className);
+    if (!cls)
+        return answerError(res, QStringLiteral("Unknown class: %1").arg(className));
+
+    HttpConnection &connection = *t_connection;
+    if (connection.peer.isNull())
+        connection.peer = QString::fromStdString(req.remote_addr);
+    const QString &peer = connection.peer;
+    QString refused;
+    const std::shared_ptr<HttpSession> session = sessionOf(head, peer, refused);
+    if (!session)
+        return answerError(res, refused);
+    res.set_header("Pragma", session->pragma());
+
+    const CallOutcome outcome = session->run([&](Session &s) {
+        CallOutcome o;
+        s.setPeerAddress(peer);
+        try {
+            logInByCredentials(s, head);
+            const MethodInfo &m = m_core.resolve(s, *cls, method);
+            const QList<Value> args = decodeArguments(*cls, m, params, sentKinds, o);
+            o.results = m_core.dispatch(s, *cls, m, args);
+        } catch (const std::exception &e) {
+            o.error = QString::fromUtf8(e.what());
+        } catch (...) {
+            o.error = s.text(QStringLiteral("خطأ داخلي في الخادم"),
+                             QStringLiteral("Internal server error"));
+        }
+        return o;
+    });
+    release(session);
+    if (session->loggedIn)
+        t_served = session;
+    if (!outcome.error.isNull())
+        return answerError(res, outcome.error);
+    answerResult(res, outcome);
 }
 
 } // namespace norvane::rpc

@@ -3,9 +3,10 @@
 // {"result":[...]}; the session travels in "Pragma: dssession=<id>" (internal to the layer).
 //
 // The library parses requests and writes answers; the service routes the methods' requests
-// itself, ahead of the library's routes. It accepts connections itself, serves them on a fixed
-// pool of workers and waits for each request on its own stream, with a deadline for each whole
-// request (headers and body), so slow clients cannot hold the workers.
+// itself, ahead of the library's routes. It accepts connections itself; they wait for their
+// requests in a gate apart from the workers (a slow or half-sent request holds none until its
+// head has come) and are served on a fixed pool of workers, with a deadline for each whole
+// request.
 // A session that has not logged in holds no thread and no database connection between its
 // calls.
 #include "platform/rpc/ServerCore.h"
@@ -31,6 +32,7 @@ namespace norvane::rpc {
 
 class HttpSession;
 class GuardedHttpServer;
+class HttpGate;
 struct HttpConnection;
 struct HttpRequestHead;
 
@@ -43,6 +45,8 @@ public:
     bool start(quint16 port, QString *error);
     void stop();
     quint16 port() const { return m_port; }
+    int waitingConnections() const;
+    int busyWorkers() const { return m_busyWorkers; }
 
 private:
     // Answers the requests for /datasnap/rest/<Class>/<Method> before the library's routes see
@@ -54,6 +58,14 @@ private:
     // compressed one; the connection then ends after the answer. Otherwise notes the body's
     // length in `head`.
     bool refuseEarly(HttpRequestHead &head, httplib::Response &res);
+    // The user of the logged-in session a request names; 0 when it names none.
+    int userOf(const HttpRequestHead &head);
+    // The session a request names, or a new one when it names none; null with the error text
+    // when there is none to be had.
+    std::shared_ptr<HttpSession> sessionOf(const HttpRequestHead &head, const QString &peer,
+                                           QString &error);
+    // Logs the session in by the request's Basic credentials, when it is not yet and they hold.
+    void logInByCredentials(Session &session, const HttpRequestHead &head);
     std::shared_ptr<HttpSession> acquire(std::string_view id);
     std::shared_ptr<HttpSession> create(const QString &address);
     void release(const std::shared_ptr<HttpSession> &session);
@@ -65,13 +77,17 @@ private:
     // the request was for.
     std::unique_ptr<HttpConnection> serveOne(std::unique_ptr<HttpConnection> connection);
     void closeConnection(std::unique_ptr<HttpConnection> connection);
-    // Back to the pool of workers (closed when the service stops).
+    // To the workers, its request having come (closed when the service stops).
+    void enqueue(std::unique_ptr<HttpConnection> connection);
+    // Back to the gate to wait for its next request (closed when the service stops).
     void requeue(std::unique_ptr<HttpConnection> connection);
 
     friend class HttpSession;
 
     ServerCore &m_core;
     std::unique_ptr<GuardedHttpServer> m_server;
+    std::unique_ptr<HttpGate> m_gate;
+    std::atomic<int> m_busyWorkers{0};
     int m_listener = -1;
     std::thread m_acceptThread;
     std::vector<std::thread> m_workers;
@@ -88,7 +104,7 @@ private:
     using Sessions =
         std::unordered_map<std::string, std::shared_ptr<HttpSession>, IdHash, std::equal_to<>>;
     Sessions m_sessions;
-    // Accepted sockets waiting for a worker, and those being served.
+    // Connections with a request waiting for a worker, and every open one.
     std::mutex m_connMutex;
     std::condition_variable m_connWake;
     std::deque<std::unique_ptr<HttpConnection>> m_queue;

@@ -58,6 +58,15 @@ bool HttpStream::fill(const QDeadlineTimer &deadline, bool idle) const
     }
 }
 
+void HttpStream::addInput(const char *data, size_t size)
+{
+    if (m_inPos == m_in.size()) {
+        m_in.resize(0);
+        m_inPos = 0;
+    }
+    m_in.append(data, qsizetype(size));
+}
+
 bool HttpStream::waitForInput(const QDeadlineTimer &deadline)
 {
     return m_inPos < m_in.size() || (flush() && fill(deadline, true));
@@ -101,6 +110,18 @@ bool HttpStream::readExactly(std::string &out, size_t size)
         out.resize(done + size_t(std::max<ssize_t>(n, 0)));
         if (n <= 0)
             return false;
+    }
+    return true;
+}
+
+bool HttpStream::skip(size_t size)
+{
+    char buffer[16 * 1024];
+    while (size > 0) {
+        const ssize_t n = read(buffer, std::min(size, sizeof buffer));
+        if (n <= 0)
+            return false;
+        size -= size_t(n);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norvane::rpc::wire {
@@ -32,11 +33,20 @@ public:
     bool waitForInput(const QDeadlineTimer &deadline);
     // True when bytes beyond the messages read so far have come.
     bool hasInput() const { return m_inPos < m_in.size(); }
+    // The bytes come beyond the messages read so far.
+    std::string_view input() const
+    {
+        return std::string_view(m_in.constData() + m_inPos, size_t(m_in.size() - m_inPos));
+    }
+    // Adds bytes received on the socket by someone else to those to be read.
+    void addInput(const char *data, size_t size);
     // Sends what was written since the last flush; false when the connection failed.
     bool flush();
     // Reads exactly `size` bytes into `out` (a message body of known length); false when the
     // connection fails or the read deadline passes first.
     bool readExactly(std::string &out, size_t size);
+    // Reads `size` bytes and keeps none of them; false as readExactly.
+    bool skip(size_t size);
 
     bool is_readable() const override;
     bool is_writable() const override;

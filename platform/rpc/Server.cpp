@@ -232,9 +232,24 @@ int Server::sessionsOfUser(int userId) const
 {
     return m_core->limits.sessionsOfUser(userId);
 }
+qint64 Server::bytesHeldByUser(int userId) const
+{
+    return m_core->limits.bytesOfUser(userId);
+}
+
 int Server::instanceCount() const
 {
     return m_core->instances;
+}
+
+int Server::httpWaitingConnections() const
+{
+    return m_http ? m_http->waitingConnections() : 0;
+}
+
+int Server::httpBusyWorkers() const
+{
+    return m_http ? m_http->busyWorkers() : 0;
 }
 
 } // namespace norvane::rpc

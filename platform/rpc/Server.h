@@ -22,6 +22,9 @@ struct ServerOptions {
     qint64 maxFrameBytes = 64 * 1024 * 1024;
     // Largest total of the streams of one call, either way.
     qint64 maxStreamBytes = 512 * 1024 * 1024;
+    // Largest total of the streams and request bodies that the calls of one user hold at once,
+    // over all the user's sessions (an exchange package carries up to 64 MB).
+    qint64 maxUserStreamBytes = 128 * 1024 * 1024;
     // Largest HTTP request body of a logged-in session.
     qint64 maxHttpBodyBytes = 64 * 1024 * 1024;
     // Before login: the largest TCP frame (no stream chunks at all) and HTTP body.
@@ -31,6 +34,11 @@ struct ServerOptions {
     std::chrono::milliseconds frameTimeout{60000};
     // An HTTP connection kept alive waits this long for its next request.
     std::chrono::milliseconds httpKeepAlive{5000};
+    // An HTTP request's head (and a small body) comes whole within this time of its start, or of
+    // the connection's: until then it waits apart from the workers, then its connection ends.
+    std::chrono::milliseconds httpHeadTimeout{10000};
+    // HTTP connections waiting for a request at most; the longest waiting goes for a newcomer.
+    int maxWaitingHttpConnections = 2048;
     // Threads serving HTTP connections; a slow client holds one only until its deadline.
     int httpWorkers = 64;
     // A session that has not logged in ends after this long without a call.
@@ -101,7 +109,12 @@ public:
     int anonymousSessionCount() const;
     // Logged-in sessions of one user.
     int sessionsOfUser(int userId) const;
+    // Bytes of streams and request bodies that the calls of one user hold now.
+    qint64 bytesHeldByUser(int userId) const;
     int instanceCount() const;
+    // HTTP connections waiting for a whole request, and HTTP workers serving one.
+    int httpWaitingConnections() const;
+    int httpBusyWorkers() const;
 
 private:
     std::unique_ptr<ServerCore> m_core;

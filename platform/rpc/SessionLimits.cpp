@@ -108,6 +108,39 @@ int SessionLimits::loggedInCount() const
     return int(m_loggedIn.size());
 }
 
+bool SessionLimits::reserveBytes(int userId, qint64 bytes)
+{
+    std::lock_guard lock(m_mutex);
+    qint64 &held = m_bytes[userId];
+    if (held + bytes > m_options.maxUserStreamBytes) {
+        if (held == 0)
+            m_bytes.erase(userId);
+        return false;
+    }
+    held += bytes;
+    return true;
+}
+
+void SessionLimits::releaseBytes(int userId, qint64 bytes)
+{
+    if (bytes <= 0)
+        return;
+    std::lock_guard lock(m_mutex);
+    const auto it = m_bytes.find(userId);
+    if (it == m_bytes.end())
+        return;
+    it->second -= bytes;
+    if (it->second <= 0)
+        m_bytes.erase(it);
+}
+
+qint64 SessionLimits::bytesOfUser(int userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_bytes.find(userId);
+    return it == m_bytes.end() ? 0 : it->second;
+}
+
 int SessionLimits::sessionsOfUser(int userId) const
 {
     std::lock_guard lock(m_mutex);

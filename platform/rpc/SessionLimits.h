@@ -3,12 +3,14 @@
 // client address (internal to the remote-call layer). A new stranger always gets in: the oldest
 // strangers (of its address first) are dropped to make room, so a flood cannot shut out a real
 // login. A user's login beyond that user's ceiling drops the user's oldest session; a login
-// beyond the other ceilings of logged-in sessions is refused.
+// beyond the other ceilings of logged-in sessions is refused. The bytes that the calls of one user
+// hold (streams and request bodies) are counted against that user's ceiling.
 #include <QString>
 
 #include <functional>
 #include <list>
 #include <mutex>
+#include <unordered_map>
 
 namespace norvane::rpc {
 
@@ -31,6 +33,13 @@ public:
     // The session ended.
     void remove(const Session *session);
 
+    // Counts `bytes` more held by the calls of `userId`; false (nothing counted) beyond the
+    // user's ceiling.
+    bool reserveBytes(int userId, qint64 bytes);
+    void releaseBytes(int userId, qint64 bytes);
+    // Bytes held by the calls of one user.
+    qint64 bytesOfUser(int userId) const;
+
     int anonymousCount() const;
     int loggedInCount() const;
     // Logged-in sessions of one user.
@@ -47,6 +56,7 @@ private:
     mutable std::mutex m_mutex;
     std::list<Entry> m_anonymous; // oldest first
     std::list<Entry> m_loggedIn;  // oldest login first
+    std::unordered_map<int, qint64> m_bytes; // by user, while held
 };
 
 } // namespace norvane::rpc

@@ -3,9 +3,11 @@
 #include "platform/rpc/FrameSocket.h"
 
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 #include <thread>
+#include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -58,6 +60,8 @@ public:
         m_core.limits.addAnonymous(&m_session, m_session.peerAddress(),
                                    [drop = m_drop] { *drop = true; });
     }
+
+    ~Connection() { releaseStreams(); }
 
     void run()
     {
@@ -115,15 +119,35 @@ private:
                 m_broken = true;
                 return;
             }
+            // The rest of a call whose streams were refused is read and let go.
+            if (!m_refusedStreams.isEmpty())
+                return;
+            if (!holdStreamBytes(payload.size())) {
+                // What came of the call's streams is freed now; the call is answered with the
+                // refusal when it comes.
+                releaseStreams();
+                m_refusedStreams =
+                    m_session.text(QStringLiteral("تجاوزت بيانات المستخدم الحد المسموح به"),
+                                   QStringLiteral("Streams too large for this user"));
+                return;
+            }
             try {
                 m_streams.add(r, payload, m_core.options.maxStreamBytes);
             } catch (const ProtocolError &e) {
-                // Half a stream is useless and the rest is still coming: end the connection.
+                // Half a stream is useless and the rest is still coming: end the connection,
+                // and what came of the call's streams is freed now.
+                releaseStreams();
                 sendQuietly(errorFrame(e.message()));
                 m_broken = true;
             }
             return;
         }
+        if (!m_refusedStreams.isEmpty()) {
+            m_io.write(errorFrame(std::exchange(m_refusedStreams, QString())));
+            return;
+        }
+        // The streams count against the user's ceiling until the call has been answered.
+        const auto release = qScopeGuard([this] { releaseStreams(); });
         if (type != FrameType::Call) {
             m_streams = {};
             m_io.write(errorFrame(
@@ -147,6 +171,11 @@ private:
         m_streams = {};
         QList<Value> results;
         try {
+            // The streams are let go before the answer leaves.
+            const auto done = qScopeGuard([&] {
+                args.clear();
+                releaseStreams();
+            });
             results = m_core.dispatch(m_session, className, method, args);
         } catch (const Disconnected &) {
             throw;
@@ -196,6 +225,25 @@ private:
         }
     }
 
+    // Counts a stream chunk's bytes against the ceiling of the session's user; false when the
+    // user's calls hold too much already.
+    bool holdStreamBytes(qint64 bytes)
+    {
+        if (m_heldBytes == 0)
+            m_heldUser = m_session.userId();
+        if (!m_core.limits.reserveBytes(m_heldUser, bytes))
+            return false;
+        m_heldBytes += bytes;
+        return true;
+    }
+
+    void releaseStreams()
+    {
+        m_streams = {};
+        m_core.limits.releaseBytes(m_heldUser, m_heldBytes);
+        m_heldBytes = 0;
+    }
+
     void sendQuietly(const QByteArray &frame)
     {
         try {
@@ -210,6 +258,11 @@ private:
     FrameSocket m_io;
     Session m_session;
     IncomingStreams m_streams;
+    // Bytes of m_streams counted against the ceiling of this user.
+    qint64 m_heldBytes = 0;
+    int m_heldUser = 0;
+    // Set when the streams of the call being sent were refused: the call's answer.
+    QString m_refusedStreams;
     bool m_broken = false;
 };
 

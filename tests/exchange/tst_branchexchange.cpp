@@ -109,6 +109,12 @@ QStringList logRows(db::Connection &conn)
     return rows;
 }
 
+// What the home's Temp folder holds.
+QStringList tempEntries(const QString &home)
+{
+    return QDir(home + QStringLiteral("/Temp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
 void registerExchange(rpc::Registry &registry)
 {
     registerBranchExchange(registry);
@@ -222,11 +228,8 @@ private slots:
         QCOMPARE(logRows(server.db.connection()),
                  (QStringList{"5:6:1:admin", "5:6:0:admin", "5:6:1:admin", "5:6:1:admin",
                               "5:6:1:admin"}));
-        // The packages lie in the home's Temp folder.
-        QCOMPARE(QDir(server.db.home().path() + QStringLiteral("/Temp"))
-                     .entryList({QStringLiteral("*.zip")})
-                     .size(),
-                 3);
+        // No package stays in the home's Temp folder once its bytes are sent.
+        QCOMPARE(tempEntries(server.db.home().path()), QStringList());
     }
 
     void uploads_data()
@@ -268,6 +271,8 @@ private slots:
             {QStringLiteral("branch"), qint16(9), callBack, 2, Value::stream(package)});
         QCOMPARE(r.last().toBool(), answer);
         QCOMPARE(logRows(server.db.connection()), QStringList{row});
+        // The package sent is gone from Temp when the call ends, whatever its outcome.
+        QCOMPARE(tempEntries(server.db.home().path()), QStringList());
         QMutexLocker lock(&state.mutex);
         if (answer)
             QVERIFY(state.imported.last().endsWith(xml));

@@ -21,6 +21,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace norvane;
 using namespace norvane::test;
 using rpc::Value;
@@ -125,11 +132,82 @@ rpc::ServerOptions shortenedDefaults(int divisor)
     rpc::ServerOptions o;
     o.host = QStringLiteral("127.0.0.1");
     for (std::chrono::milliseconds *t :
-         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.anonymousIdleTimeout,
-          &o.transactionIdleTimeout, &o.callbackTimeout}) {
+         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.httpHeadTimeout,
+          &o.anonymousIdleTimeout, &o.transactionIdleTimeout, &o.callbackTimeout}) {
         *t /= divisor;
     }
     return o;
+}
+
+// A class whose method holds a stream while it reports its size back: the stream's bytes are
+// held by the server while the client answers.
+class TStreamHolder : public rpc::ServerObject
+{
+public:
+    using rpc::ServerObject::ServerObject;
+};
+
+void registerStreamHolder(rpc::Registry &registry)
+{
+    registry.addClass<TStreamHolder>(QStringLiteral("TStreamHolder"))
+        .method("Hold", [](TStreamHolder &, const rpc::Stream &data, const rpc::Callback &report) {
+            report(QJsonValue(double(data.size())));
+            return qint32(data.size() / 1024);
+        });
+}
+
+// Open file descriptors of this process.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System
+                                                             | QDir::Files | QDir::Dirs)
+                   .size());
+}
+
+// The soft limit of open files raised to the hard one; answers the limit now in force.
+rlim_t raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur;
+}
+
+// A raw connection to the loopback port that has sent `bytes`; -1 when it failed.
+int sendRaw(quint16 port, const QByteArray &bytes)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (s < 0 || ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+        || ::send(s, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size()) {
+        if (s >= 0)
+            ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// True once the server has closed the connection (within `ms`).
+bool closedByServer(int socket, int ms)
+{
+    pollfd p{socket, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0)
+        return false;
+    char c;
+    return ::recv(socket, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// True once the server has answered on the connection or closed it (within `ms`).
+bool answeredOrClosed(int socket, int ms)
+{
+    pollfd p{socket, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
 }
 
 // Logs admin in over a session opened earlier; false when refused or the session is gone.
@@ -685,6 +763,195 @@ private slots:
                            + QStringLiteral("', 'MEMBER')"))
                     .value(0, 0)
                     .toBool());
+    }
+
+    // Requests whose heads (or small bodies) never come whole wait apart from the workers: with
+    // a thousand of them open Admin logs in over both transports at once, no worker is held,
+    // and at their deadline the server closes them and gives their descriptors back.
+    void halfSentRequestsHoldNoWorker()
+    {
+        rpc::ServerOptions options;
+        options.httpWorkers = 8; // far fewer workers than half-sent requests
+        options.httpHeadTimeout = std::chrono::seconds(8);
+        NV_SERVER_DATABASE(serverDb);
+        SecurityServer server(serverDb, options);
+        QVERIFY(server.started);
+        const rpc::Server &rpcServer = server.container.server();
+        const quint16 httpPort = rpcServer.httpPort();
+        // Both ends of every connection live in this process.
+        const int count = int(std::min<rlim_t>(1000, (raiseDescriptorLimit() - 200) / 2));
+        if (count < 1000)
+            qWarning("only %d half-sent requests: the open-file limit is low", count);
+        const int before = openDescriptors();
+
+        std::vector<int> half;
+        auto closeAll = qScopeGuard([&] {
+            for (int s : half)
+                ::close(s);
+        });
+        const QByteArray head = "POST /datasnap/rest/TUserSecurity/Login_User HTTP/1.1\r\n"
+                                "Host: x\r\n";
+        for (int i = 0; i < count; ++i) {
+            // Most stop inside the head; some send the head and only part of a small body.
+            const QByteArray sent = i % 4 == 3 ? head + "Content-Length: 100\r\n\r\n{\"_par"
+                                               : head;
+            half.push_back(sendRaw(httpPort, sent));
+            QVERIFY(half.back() >= 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rpcServer.httpWaitingConnections(), count, 10000);
+        QCOMPARE(rpcServer.httpBusyWorkers(), 0);
+
+        for (const QString &transport : {QStringLiteral("http"), QStringLiteral("tcp")}) {
+            auto admin = server.connect(transport);
+            QVERIFY2(logsIn(*admin), qPrintable(transport));
+        }
+        // Still all waiting, none of them on a worker.
+        QCOMPARE(rpcServer.httpWaitingConnections(), count);
+        QCOMPARE(rpcServer.httpBusyWorkers(), 0);
+        for (int s : half)
+            QVERIFY(!closedByServer(s, 0));
+
+        // At the deadline every one is closed by the server.
+        QTRY_COMPARE_WITH_TIMEOUT(rpcServer.httpWaitingConnections(), 0, 30000);
+        for (int s : half)
+            QVERIFY(closedByServer(s, 5000));
+        for (int s : half)
+            ::close(s);
+        half.clear();
+        QVERIFY2(openDescriptors() <= before + 8,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(openDescriptors())));
+        QCOMPARE(rpcServer.httpBusyWorkers(), 0);
+        auto late = server.connect(QStringLiteral("http"));
+        QVERIFY(logsIn(*late));
+    }
+
+    // The streams and bodies that one user's calls hold are capped over all the user's
+    // sessions; a refused call's bytes are freed at once and other users go on.
+    void streamsCappedPerUser()
+    {
+        rpc::ServerOptions options;
+        options.maxUserStreamBytes = 8 * 1024 * 1024;
+        NV_SERVER_DATABASE(serverDb);
+        SecurityServer server(serverDb, options, registerStreamHolder);
+        QVERIFY(server.started);
+        const rpc::Server &rpcServer = server.container.server();
+        const QByteArray six(6 * 1024 * 1024, 'x');
+        const QByteArray two(2 * 1024 * 1024, 'z'); // a body of about 2.7 MB over HTTP
+        const auto hold = [](rpc::Client &client, const QByteArray &data,
+                             const std::function<void()> &meanwhile = {}) {
+            return client
+                .call("TStreamHolder", "Hold",
+                      {Value::stream(data), Value::callback([&](const QJsonValue &) {
+                           if (meanwhile)
+                               meanwhile();
+                           return QJsonValue();
+                       })})
+                .last()
+                .toInt32();
+        };
+        auto clerk = server.asClerk();
+        auto clerkAgain = server.asClerk();
+        auto clerkHttp = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword,
+                                         QStringLiteral("http"));
+        auto legend = asLegend(server);
+        QString refusedTcp, refusedHttp;
+        int legendGot = 0;
+        // While the clerk's first call holds 6 MB, the clerk's other sessions cannot add 6 MB
+        // more; another user can.
+        QCOMPARE(hold(*clerk, six,
+                      [&] {
+                          const qint64 held = rpcServer.bytesHeldByUser(5);
+                          QVERIFY(held >= six.size() && held < six.size() + 64 * 1024);
+                          refusedTcp = remoteError([&] { hold(*clerkAgain, six); });
+                          refusedHttp = remoteError([&] { hold(*clerkHttp, two); });
+                          legendGot = hold(*legend, six);
+                      }),
+                 6 * 1024);
+        QVERIFY2(refusedTcp.contains(QLatin1String("too large")), qPrintable(refusedTcp));
+        QVERIFY2(refusedHttp.contains(QLatin1String("too large")), qPrintable(refusedHttp));
+        QCOMPARE(legendGot, 6 * 1024);
+        QCOMPARE(rpcServer.bytesHeldByUser(5), 0);
+        QCOMPARE(rpcServer.bytesHeldByUser(6), 0);
+        // Once the call has ended the user streams again.
+        auto clerkLater = server.asClerk();
+        QCOMPARE(hold(*clerkLater, six), 6 * 1024);
+        auto clerkHttpLater = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword,
+                                              QStringLiteral("http"));
+        QCOMPARE(hold(*clerkHttpLater, two), 2 * 1024);
+
+        // Three users each sending 96 MB: every one refused at the cap, and the server's memory
+        // grows by no more than their caps together.
+        // The first round leaves the threads and heaps a round needs; the second is measured.
+        const QByteArray large(96 * 1024 * 1024, 'y');
+        std::vector<std::unique_ptr<rpc::Client>> users;
+        users.push_back(server.asAdmin());
+        users.push_back(server.asClerk());
+        users.push_back(asLegend(server));
+        const auto sendAll = [&] {
+            std::atomic<int> refused{0};
+            std::vector<std::thread> senders;
+            for (auto &user : users)
+                senders.emplace_back([&, client = user.get()] {
+                    if (remoteError([&] { hold(*client, large); }).contains(u"too large"))
+                        ++refused;
+                });
+            for (auto &t : senders)
+                t.join();
+            return refused.load();
+        };
+        QCOMPARE(sendAll(), 3);
+        const qint64 before = residentKilobytes();
+        QCOMPARE(sendAll(), 3);
+        const qint64 grown = residentKilobytes() - before;
+        QVERIFY2(grown < 3 * 8 * 1024 + 16 * 1024,
+                 qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+        for (int user : {2, 5, 6})
+            QCOMPARE(rpcServer.bytesHeldByUser(user), 0);
+    }
+
+    // Requests refused before a call runs leave nothing behind: the server's memory stays put
+    // over thousands of them once the first have been served.
+    void refusedRequestsLeaveNoMemory()
+    {
+        NV_SECURITY_SERVER(server);
+        const rpc::Server &rpcServer = server.container.server();
+        const quint16 httpPort = rpcServer.httpPort();
+        const quint16 tcpPort = rpcServer.tcpPort();
+        const QByteArray post =
+            "POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n";
+        const QList<QByteArray> refused = {
+            post + "Content-Length: 83886080\r\n\r\n" + QByteArray(32 * 1024, 'x'), // too large
+            post + "Content-Length: 1 2\r\n\r\n",                                 // bad length
+            post + "Transfer-Encoding: chunked\r\n\r\n",                           // no length
+            post + QByteArray(20 * 1024, 'h'),                                      // endless head
+            QByteArray("POST /datasnap/rest/TNoSuchClass/Nothing HTTP/1.1\r\nHost: x\r\n"
+                       "Content-Length: 17\r\n\r\n{\"_parameters\":[]}"),
+            QByteArray("POST /datasnap/rest/TMethodAdmin/Exec HTTP/1.1\r\nHost: x\r\n"
+                       "Content-Length: 21\r\n\r\n{\"_parameters\":[\"x\"]}"),
+        };
+        const QByteArray bigFrame = QByteArray::fromHex("00100000") + QByteArray(1024, 'x');
+        const auto round = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                for (const QByteArray &request : refused) {
+                    const int s = sendRaw(httpPort, request);
+                    QVERIFY(s >= 0);
+                    QVERIFY(answeredOrClosed(s, 10000));
+                    ::close(s);
+                }
+                const int t = sendRaw(tcpPort, bigFrame);
+                QVERIFY(t >= 0);
+                QVERIFY(answeredOrClosed(t, 10000));
+                ::close(t);
+            }
+        };
+        round(100);
+        const qint64 settled = residentKilobytes();
+        round(600);
+        const qint64 grown = residentKilobytes() - settled;
+        qInfo("resident memory %lld kB, %lld kB more after the rounds", settled, grown);
+        QVERIFY2(grown < 8 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+        QCOMPARE(rpcServer.httpWaitingConnections(), 0);
+        QVERIFY(logsIn(*server.connect(QStringLiteral("http"))));
     }
 
     void strangersKeptSmall()

@@ -33,6 +33,33 @@ QString portsIni(quint16 tcp, quint16 http)
 }
 
 const QString Ready = QStringLiteral("Schema upgrade");
+
+// The home's ini files name the test's PostgreSQL database as the data source.
+void namePostgresDataSource(const test::TestDatabase &database, quint16 http)
+{
+    const test::TestHome &home = database.home();
+    const db::ConnectParams &pg = database.params();
+    const QString name = database.databaseName();
+    writeFile(home.file(QStringLiteral("norvane-server.ini")),
+              portsIni(freePort(), http)
+                  + QStringLiteral("[Connection]\nDataSource=%1\n").arg(name));
+    writeFile(home.file(QStringLiteral("Database.ini")),
+              QStringLiteral(
+                  "[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\nConnectionType=1\n"
+                  "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
+                  .arg(name, n47::EncryptStr(pg.host), QString::number(pg.port),
+                       n47::EncryptStr(pg.user), qEnvironmentVariable("PGPASSFILE")));
+}
+
+// Table names in lower case, sorted.
+QStringList tableNames(db::Connection &conn)
+{
+    QStringList names;
+    for (const QString &t : conn.tables())
+        names << t.toLower();
+    names.sort();
+    return names;
+}
 const QString March5 = QStringLiteral("2024-03-05T14:30:00");
 
 // The server's date and time by its clock, which the test fixed at March5.
@@ -55,6 +82,7 @@ private slots:
     void portInUseEndsAfterDatabaseStartup();
     void everyStartUpgrades();
     void servesPostgresDataSource();
+    void buildsEmptyPostgresDatabase();
 };
 
 void tst_serverprogram::firstStartServesAndStopsCleanly()
@@ -63,9 +91,15 @@ void tst_serverprogram::firstStartServesAndStopsCleanly()
     const quint16 tcp = freePort();
     const quint16 http = freePort();
     writeFile(home.file(QStringLiteral("norvane-server.ini")), portsIni(tcp, http));
+    // What an earlier run left in Temp is gone once the server listens.
+    QVERIFY(QDir().mkpath(home.file(QStringLiteral("Temp/sub"))));
+    writeFile(home.file(QStringLiteral("Temp/left-over.zip")), QStringLiteral("old package"));
+    writeFile(home.file(QStringLiteral("Temp/sub/older.tmp")), QStringLiteral("older"));
     ServerRun server(home.path(), March5);
     QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
     QVERIFY(server.log().contains(QStringLiteral("listening on TCP 127.0.0.1:%1").arg(tcp)));
+    const QDir temp(home.file(QStringLiteral("Temp")));
+    QCOMPARE(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // Creating the database of a first start is normal: nothing of it is logged as an error.
     QVERIFY2(!server.log().contains(QStringLiteral("Error")), qPrintable(server.log()));
     QVERIFY(server.log().contains(QStringLiteral("First start: created")));
@@ -184,21 +218,11 @@ void tst_serverprogram::servesPostgresDataSource()
         QSKIP(qPrintable(database.problem()));
     QVERIFY2(database.isOpen(), qPrintable(database.problem()));
     const test::TestHome &home = database.home();
-    const db::ConnectParams &pg = database.params();
-    const QString name = database.databaseName();
     // A database of the system that lost a column: the start-up upgrade puts it back.
     schema::createSchema(database.connection());
     database.connection().exec(QStringLiteral("ALTER TABLE Customers DROP COLUMN Approved"));
     const quint16 http = freePort();
-    writeFile(home.file(QStringLiteral("norvane-server.ini")),
-              portsIni(freePort(), http)
-                  + QStringLiteral("[Connection]\nDataSource=%1\n").arg(name));
-    writeFile(home.file(QStringLiteral("Database.ini")),
-              QStringLiteral(
-                  "[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\nConnectionType=1\n"
-                  "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
-                  .arg(name, n47::EncryptStr(pg.host), QString::number(pg.port),
-                       n47::EncryptStr(pg.user), qEnvironmentVariable("PGPASSFILE")));
+    namePostgresDataSource(database, http);
     ServerRun server(home.path(), March5);
     QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
     QVERIFY2(server.log().contains(QStringLiteral("Engine=PostgreSQL")), qPrintable(server.log()));
@@ -213,6 +237,37 @@ void tst_serverprogram::servesPostgresDataSource()
     QVERIFY2(conn->columnNames(QStringLiteral("Customers"))
                  .contains(QStringLiteral("Approved"), Qt::CaseInsensitive),
              qPrintable(server.log()));
+}
+
+// An empty PostgreSQL database named as the data source is built whole at the first start: the
+// tables of the embedded database, and the first administrator, who logs in.
+void tst_serverprogram::buildsEmptyPostgresDatabase()
+{
+    test::TestDatabase database(db::Engine::PostgreSQL);
+    if (database.shouldSkip())
+        QSKIP(qPrintable(database.problem()));
+    QVERIFY2(database.isOpen(), qPrintable(database.problem()));
+    QCOMPARE(database.connection().tables(), QStringList());
+    const quint16 http = freePort();
+    namePostgresDataSource(database, http);
+    ServerRun server(database.home().path(), March5);
+    QVERIFY2(server.waitForLog(Ready), qPrintable(server.log()));
+    QVERIFY2(server.log().contains(QStringLiteral("Empty database: created the schema")),
+             qPrintable(server.log()));
+    auto viaHttp = rpc::Client::connectHttp(QStringLiteral("127.0.0.1"), http);
+    QVERIFY(viaHttp
+                ->call(QStringLiteral("TUserSecurity"), QStringLiteral("Login_User"),
+                       {n47::FullEncode(QStringLiteral("Admin")),
+                        n47::FullEncode(QStringLiteral("807"))})
+                .last()
+                .toBool());
+    QCOMPARE(server.stop(), 0);
+
+    // The same tables as the schema of the embedded engine.
+    test::TestDatabase embedded(db::Engine::SQLite);
+    schema::createSchema(embedded.connection());
+    auto conn = database.openConnection();
+    QCOMPARE(tableNames(*conn), tableNames(embedded.connection()));
 }
 
 QTEST_GUILESS_MAIN(tst_serverprogram)

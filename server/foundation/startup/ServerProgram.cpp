@@ -1,5 +1,7 @@
 #include "ServerProgram.h"
 
+#include "server/foundation/startup/AppRoutines.h"
+
 #include "common/settings/AppSettings.h"
 #include "common/shared/AppTermination.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
@@ -67,12 +69,19 @@ bool StartDatabase(TDM &dm)
     }
     n47::Tk47AdoConnection &conn = *dm.StartConn;
     report(QStringLiteral("Database: ") + BuildConnectionString(ConnSettings()));
+    const StartupHooks &hooks = Hooks();
+    if (hooks.buildEmptyDatabase) {
+        QString reason;
+        if (!hooks.buildEmptyDatabase(conn, reason)) {
+            report(QStringLiteral("The empty database could not be built: ") + reason);
+            return false;
+        }
+    }
     try {
         LoadSettings(conn, shared::SetupData());
     } catch (const std::exception &e) {
         report(QStringLiteral("LoadSettings: ") + QString::fromUtf8(e.what()));
     }
-    const StartupHooks &hooks = Hooks();
     if (shared::SetupData().DoBackup) {
         if (hooks.startupBackup) {
             if (!hooks.startupBackup(conn))
@@ -177,8 +186,12 @@ void readServerLimits(rpc::ServerOptions &o)
     };
     o.maxFrameBytes = number("MaxFrameBytes", o.maxFrameBytes);
     o.maxHttpBodyBytes = number("MaxHttpBodyBytes", o.maxHttpBodyBytes);
+    o.maxUserStreamBytes = number("MaxUserStreamBytes", o.maxUserStreamBytes);
     o.frameTimeout = ms("RequestTimeout", o.frameTimeout);
     o.httpKeepAlive = ms("KeepAliveTimeout", o.httpKeepAlive);
+    o.httpHeadTimeout = ms("HeadTimeout", o.httpHeadTimeout);
+    o.maxWaitingHttpConnections =
+        int(number("MaxWaitingConnections", o.maxWaitingHttpConnections));
     o.httpWorkers = int(number("HttpWorkers", o.httpWorkers));
     o.anonymousIdleTimeout = ms("LoginIdleTimeout", o.anonymousIdleTimeout);
     o.maxAnonymousSessions = int(number("MaxAnonymousSessions", o.maxAnonymousSessions));
@@ -206,6 +219,8 @@ void ServerProgram::createContainer()
 
 int ServerProgram::start(const std::function<bool(ServerPorts &)> &askPorts)
 {
+    // What calls of an earlier run left in Temp goes before any call of this one.
+    ClearTempFolder();
     if (!m_container)
         createContainer();
     if (!ReadServerPorts(m_ports, askPorts)) {

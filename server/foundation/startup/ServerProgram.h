@@ -41,6 +41,10 @@ struct StartupHooks {
     std::function<bool(n47::Tk47AdoConnection &)> startupBackup;
     // The scheduled backup of the 10-minute timer. True: the day's backup exists.
     std::function<bool()> scheduledBackup;
+    // Makes the whole schema and the first administrator in a database that has no tables
+    // (an empty PostgreSQL database named as the data source); false with the reason when it
+    // could not, and the server then ends.
+    std::function<bool(n47::Tk47AdoConnection &, QString &reason)> buildEmptyDatabase;
     // The schema upgrade on the start-up connection.
     std::function<void(n47::Tk47AdoConnection &)> upgrade;
     // Creates the embedded database of a first start (no wizard, or headless) and answers it as
@@ -64,8 +68,9 @@ void SaveServerPorts(const ServerPorts &ports);
 QString PortInUseText();
 
 // Opens the current data source on dm.StartConn (a first start asks for the language and creates
-// the database), loads the settings record, takes the start-up backup when it is due and runs
-// the schema upgrade, at every start. False when no data source could be opened.
+// the database; a database without tables is built whole), loads the settings record, takes the start-up backup when it is due and runs
+// the schema upgrade, at every start. False when no data source could be opened or an empty one
+// could not be built.
 bool StartDatabase(TDM &dm);
 
 // The tray menu's repair on the current data source: the space given back (VACUUM; ANALYZE on

@@ -8,6 +8,7 @@
 #include "server/services/exchange/ExchangeRoutines.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 namespace norvane::exchange {
@@ -86,7 +87,9 @@ rpc::Stream download(TMethodAdmin &self, DownloadLines lines, qint16 store, qint
         writeOperationLog(self, *conn, store, code, nothing);
         return rpc::Stream();
     }
+    // The package lives in Temp only while its bytes are read.
     const QString package = newPackageName();
+    const auto removePackage = qScopeGuard([&package] { QFile::remove(package); });
     QFile file(package);
     const bool written = exp.ConvertXmlStrToCompressedFile(package, xml);
     if (!written || !file.open(QIODevice::ReadOnly)) {
@@ -111,7 +114,9 @@ bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
             const rpc::Callback &callBack, const rpc::Stream &data, Import &&importXml)
 {
     server::WriteLogLine(QLatin1String(lines.first));
+    // The package sent lives in Temp only while the call runs, whatever its outcome.
     const QString package = newPackageName();
+    const auto removePackage = qScopeGuard([&package] { QFile::remove(package); });
     db::Connection *conn = openConnectionOf(self);
     if (!conn)
         return false;
