@@ -531,6 +531,27 @@ private slots:
         QCOMPARE(row["Inv_Hash"].toString(), einvoice::HashInvoiceFile(hashFile("S15")));
     }
 
+    // Storing the results is a print's right: a user without one (no print grants it yet) is
+    // refused by the server, and nothing is stored.
+    void storingNeedsAPrintRight()
+    {
+        const clock::FixedClock fixed(kNow);
+        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
+                                                  [](const auto &v) { shared::SetupData() = v; });
+        setFirm(true);
+        NV_SECURITY_SERVER(server);
+        auto &c = server.db.connection();
+        seed(c);
+        const QVariantMap before = stored(c, QStringLiteral("Trans_a"), 1, 7, 15);
+        test::ProgramSession s(server.asClerk());
+        test::PromptRecorder prompts;
+        QVERIFY_THROWS_EXCEPTION(n47::EAbort, BuildQrRequest(1, 15, 7, false, false));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QCOMPARE(prompts.boxTexts().value(0),
+                 QStringLiteral("You do not have the right to do this"));
+        QCOMPARE(stored(c, QStringLiteral("Trans_a"), 1, 7, 15), before);
+    }
+
     // Client B reads the empty hash and generates; client A stores its own documents meanwhile,
     // while B loads the record or just before B's update. B's update does not land: B prints A's
     // stored code and its files hold A's stored texts.
