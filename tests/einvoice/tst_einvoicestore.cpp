@@ -12,7 +12,6 @@
 #include "library/components/core/ProgramPaths.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/einvoice/TlvRecords.h"
-#include "tests/support/GlobalGuard.h"
 #include "tests/support/ScopedGlobal.h"
 
 #include <QXmlStreamReader>
@@ -26,18 +25,27 @@ namespace {
 
 const QDateTime kNow(QDate(2024, 3, 14), QTime(14, 35));
 
-// The firm of every case, the e-invoice option on.
-void setFirm(bool option)
-{
-    auto &s = shared::SetupData();
-    s.FirmInfo.firmName = QStringLiteral("Norvane Trading Co");
-    s.VatNumber = QStringLiteral("300000000000003");
-    s.UseNewQRXML = option;
-    s.UseNewQRXMLDebugMode = false;
-    s.Cryptographic_stamp = QStringLiteral("STAMP");
-    s.public_key = QStringLiteral("KEY");
-    s.TimeAM_PM = false;
-}
+// The firm of every case with the e-invoice option on, and the clock at kNow, while it lives;
+// the settings come back afterwards.
+struct FirmToday {
+    FirmToday()
+    {
+        auto &s = shared::SetupData();
+        s.FirmInfo.firmName = QStringLiteral("Norvane Trading Co");
+        s.VatNumber = QStringLiteral("300000000000003");
+        s.UseNewQRXML = true;
+        s.UseNewQRXMLDebugMode = false;
+        s.Cryptographic_stamp = QStringLiteral("STAMP");
+        s.public_key = QStringLiteral("KEY");
+        s.TimeAM_PM = false;
+    }
+    ~FirmToday() { shared::SetupData() = saved; }
+    FirmToday(const FirmToday &) = delete;
+    FirmToday &operator=(const FirmToday &) = delete;
+
+    const shared::TAppSetupDataRec saved = shared::SetupData();
+    const clock::FixedClock fixed{kNow};
+};
 
 struct Header {
     int store = 1;
@@ -188,10 +196,7 @@ private slots:
 
     void firstPrintStoresThenReuses()
     {
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
@@ -283,10 +288,7 @@ private slots:
         QFETCH(int, payMode);
         QFETCH(QString, code);
         QFETCH(int, ordinal);
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
@@ -321,10 +323,7 @@ private slots:
 
     void roundedTotal()
     {
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         shared::SetupData().UseTotalsAproxNearstInt = true;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
@@ -380,10 +379,7 @@ private slots:
         QFETCH(QString, subtype);
         QFETCH(QString, note);
         QFETCH(QString, means);
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
@@ -427,10 +423,7 @@ private slots:
 
     void noCustomerAndOptionOff()
     {
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
@@ -472,10 +465,7 @@ private slots:
     {
         QFETCH(bool, arabic);
         QFETCH(QString, message);
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         NV_SECURITY_SERVER(server);
         seed(server.db.connection());
@@ -492,10 +482,7 @@ private slots:
 
     void refusedUpdate()
     {
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
@@ -535,10 +522,7 @@ private slots:
     // refused by the server, and nothing is stored.
     void storingNeedsAPrintRight()
     {
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
@@ -566,10 +550,7 @@ private slots:
     {
         QFETCH(QString, method);
         QFETCH(int, nth);
-        const clock::FixedClock fixed(kNow);
-        const auto settings = test::restoreOnExit([] { return shared::SetupData(); },
-                                                  [](const auto &v) { shared::SetupData() = v; });
-        setFirm(true);
+        const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
