@@ -16,6 +16,7 @@ struct RightsTable {
     QList<MethodRule> methods;
     QHash<QString, qsizetype> methodIndex; // lower-case "class.method" -> row
     QList<ProviderRow> providers;
+    QList<MethodRule> grantedProviders; // method: the provider's name
     QString settingsProvider;
     QString settingsScreen;
     QHash<QString, QStringList> textScreens; // texts "screen" -> screen keys
@@ -82,6 +83,8 @@ RightsTable buildRightsTable()
 #define NV_RIGHTS(Class, Method, Rule) t.methods.append(methodRule(#Class, #Method, Rule));
 #define NV_PROVIDER(Prefix, Screen)                                                               \
     t.providers.append({QStringLiteral(Prefix), QStringLiteral(Screen)});
+#define NV_GRANTED_PROVIDER(Name, Grants)                                                         \
+    t.grantedProviders.append(methodRule("provider", Name, Grants));
 #define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
@@ -91,6 +94,7 @@ RightsTable buildRightsTable()
 #include "common/remote/ScreenRights.def"
 #undef NV_RIGHTS
 #undef NV_PROVIDER
+#undef NV_GRANTED_PROVIDER
 #undef NV_SETTINGS_PROVIDER
 #undef NV_TEXT_SCREENS
 #define NV_TEXT_WRITES(Screen, Table)                                                             \
@@ -182,6 +186,14 @@ QString ProviderScreen(const QString &providerName)
             && (!best || p.first.size() > best->first.size()))
             best = &p;
     return best ? best->second : QString();
+}
+
+const MethodRule *ProviderGrants(const QString &providerName)
+{
+    for (const MethodRule &r : rightsTable().grantedProviders)
+        if (r.method.compare(providerName, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
 }
 
 const QList<std::pair<QString, QString>> &ProviderRows()

@@ -78,6 +78,11 @@ QStringList MethodsWithoutRule(const QStringList &methods);
 // "*" for a provider that checks its deltas itself; empty when it has no row.
 QString ProviderScreen(const QString &providerName);
 
+// The row of a provider whose applies a grant allows (a print's right), whatever kinds of rows
+// they hold: any one of its grants; no grant leaves them to administrators. Null for a provider
+// without such a row (its name compared whole, without regard to case).
+const MethodRule *ProviderGrants(const QString &providerName);
+
 // Every provider row: (name prefix, screen key or "*").
 const QList<std::pair<QString, QString>> &ProviderRows();
 

@@ -22,12 +22,14 @@ struct Step {
 };
 
 template <class R>
-void run(const data::DataSet &ds, R &rec, std::initializer_list<Step<R>> steps)
+void run(const data::DataSet &ds, R &rec, std::initializer_list<Step<R>> steps,
+         bool everyOptional = false)
 {
     for (const Step<R> &step : steps) {
         const QString name = QString::fromLatin1(step.column);
-        const data::Field *f =
-            step.kind == Column::Optional ? ds.findField(name) : ds.fieldByName(name);
+        const data::Field *f = everyOptional || step.kind == Column::Optional
+                                   ? ds.findField(name)
+                                   : ds.fieldByName(name);
         if (!f)
             continue;
         std::visit(
@@ -59,7 +61,9 @@ bool DataSetHasField(const data::DataSet &dataSet, const QString &name)
     }
 }
 
-void ReadTransA(const data::DataSet &ds, TTrans_a &r)
+namespace {
+
+void readTransA(const data::DataSet &ds, TTrans_a &r, bool everyOptional)
 {
     using R = TTrans_a;
     run<R>(ds, r,
@@ -122,7 +126,20 @@ void ReadTransA(const data::DataSet &ds, TTrans_a &r)
             {"Inv_PaymentMeansCode", &R::Inv_PaymentMeansCode, Opt},
             {"Inv_InvoiceTypeCode", &R::Inv_InvoiceTypeCode, Opt},
             {"Inv_InvoiceTypeCodeSubtype", &R::Inv_InvoiceTypeCodeSubtype, Opt},
-            {"Inv_InstructionNote", &R::Inv_InstructionNote, Opt}});
+            {"Inv_InstructionNote", &R::Inv_InstructionNote, Opt}},
+           everyOptional);
+}
+
+} // namespace
+
+void ReadTransA(const data::DataSet &ds, TTrans_a &r)
+{
+    readTransA(ds, r, false);
+}
+
+void ReadTransAPresent(const data::DataSet &ds, TTrans_a &r)
+{
+    readTransA(ds, r, true);
 }
 
 void ReadTransB(const data::DataSet &ds, TTrans_b &r)

@@ -17,6 +17,9 @@ bool DataSetHasField(const data::DataSet &dataSet, const QString &name);
 // web-site columns are optional, each on its own; a missing other column throws
 // data::DataError (the record is then partly filled).
 void ReadTransA(const data::DataSet &dataSet, TTrans_a &rec);
+// The same for a header of another shape (a point-of-sale ticket): each field whose column is
+// present; the others keep their values.
+void ReadTransAPresent(const data::DataSet &dataSet, TTrans_a &rec);
 // Fills each of 32 fields whose column is present; the others, ItemName and ItemNamee keep
 // their values.
 void ReadTransB(const data::DataSet &dataSet, TTrans_b &rec);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <functional>
 
 namespace norvane::test {
 
@@ -25,6 +26,8 @@ public:
     {
         ++calls;
         methods << className + u'.' + method;
+        if (beforeCall)
+            beforeCall(methods.constLast());
         return m_inner->call(className, method, args);
     }
     bool isConnected() const override { return m_inner->isConnected(); }
@@ -32,6 +35,8 @@ public:
 
     int calls = 0;
     QStringList methods;
+    // Runs before each call is passed on, with its "Class.Method".
+    std::function<void(const QString &)> beforeCall;
 
 private:
     std::unique_ptr<rpc::Client> m_inner;

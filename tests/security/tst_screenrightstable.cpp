@@ -233,6 +233,18 @@ private slots:
         QCOMPARE(remote::ProviderScreen(provider), screen);
     }
 
+    // A provider saved for the prints: its whole name only, and no print grants it yet.
+    void providersGrantedToPrints()
+    {
+        const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
+        QVERIFY(rule);
+        QVERIFY(rule->grants.isEmpty());
+        QVERIFY(!rule->allowedBy(remote::ScreenRights()));
+        QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1")));
+        QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1ghghx")));
+        QCOMPARE(remote::ProviderScreen(QStringLiteral("Tzatcadb1ghgh")), QString());
+    }
+
     void writtenTables_data()
     {
         QTest::addColumn<QString>("sql");

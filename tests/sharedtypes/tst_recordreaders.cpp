@@ -94,6 +94,7 @@ private slots:
     void transAWithoutOptionalColumns();
     void transAWithEveryColumn();
     void transAMissingMandatoryColumn();
+    void transAPresentKeepsWhatIsMissing();
     void transBKeepsWhatIsMissing();
     void custodyRecords();
     void clVoucherFillsWhatIsPresent();
@@ -176,6 +177,24 @@ void tst_recordreaders::transAMissingMandatoryColumn()
     QVERIFY_THROWS_EXCEPTION(data::DataError, ReadTransA(ds, rec));
     // Partly filled: the columns before the missing one.
     QCOMPARE(rec.Store_id, 3);
+}
+
+// A ticket header lacks mandatory columns of a sales header: they keep their values.
+void tst_recordreaders::transAPresentKeepsWhatIsMissing()
+{
+    auto columns = headerColumns();
+    columns.removeIf(
+        [](const auto &c) { return c.first == u"Amount" || c.first == u"Voucher_id"; });
+    DataSet ds;
+    fill(ds, columns);
+    TTrans_a rec;
+    rec.Voucher_id = 5;
+    ReadTransAPresent(ds, rec);
+    QCOMPARE(rec.Store_id, 3);
+    QCOMPARE(rec.Voucher_id, 5);
+    QCOMPARE(rec.Amount, Currency());
+    // Columns after the missing ones are read as well.
+    QCOMPARE(rec.Sales_Trans_ID, 3);
 }
 
 void tst_recordreaders::transBKeepsWhatIsMissing()

@@ -13,6 +13,7 @@ enum : int {
     FolderNotMade = 4,   // "The folder @1 cannot be created."
     NotSaved = 5,        // "The invoice document cannot be saved: @1"
     BadLabel = 6,        // "The invoice label \"@1\" may hold only letters and digits."
+    BillNotFound = 7,    // "Bill Not found"
 };
 } // namespace TzatcaMsg
 

@@ -67,6 +67,18 @@ void Tzatca::Generate_ubl_XMl(bool withbarcode)
     Trans_a.Inv_Hash = hash;
 }
 
+void Tzatca::SaveStoredDocuments()
+{
+    if (!IsValidBillLabel(billsa.Bill_ID))
+        raiseFileError(TzatcaMsg::BadLabel, billsa.Bill_ID);
+    const QString name = QStringLiteral("Bill_") + billsa.Bill_ID + QStringLiteral(".xml");
+    const QString hashPath = invoiceFolder(QStringLiteral("Invoices/Sent/Hash/")) + name;
+    const QString qrPath = invoiceFolder(QStringLiteral("Invoices/Sent/QR/")) + name;
+    saveWhole(hashPath, Trans_a.Inv_Xml.toUtf8());
+    saveWhole(qrPath, Trans_a.Inv_QRXml.toUtf8());
+    DestPath = qrPath;
+}
+
 QString Tzatca::InvoicePaymentMeansCodeToStr(TInvPaymentMeansCode code)
 {
     switch (code) {

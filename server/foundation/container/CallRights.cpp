@@ -100,6 +100,12 @@ std::optional<Refusal> deltaRefusal(const rpc::Session &session, const ScreenRig
 {
     if (provider.compare(remote::SettingsProvider(), Qt::CaseInsensitive) == 0)
         return settingsRefusal(session, rights, deltaOf(value));
+    if (const MethodRule *granted = remote::ProviderGrants(provider)) {
+        if (granted->allowedBy(rights))
+            return std::nullopt;
+        return Refusal{provider,
+                       granted->grants.isEmpty() ? Administrators : granted->grantsText()};
+    }
     const QString screen = remote::ProviderScreen(provider);
     if (screen == u"*")
         return std::nullopt;
