@@ -61,7 +61,7 @@ TOfferPurchaseCollect::TOfferPurchaseCollect(int transId) : DocScreen(OfferColle
     lbVendor = new n47::Tk47Label(Toolbar2);
     lbVendor->setObjectName(QStringLiteral("lbVendor"));
     qobject_cast<QBoxLayout *>(Toolbar2->layout())->insertWidget(2, lbVendor);
-    doc.db2.afterScroll = [this](data::DataSet &) { showLineVendor(); };
+    connect(&doc, &stock::DocModel::lineShown, this, &TOfferPurchaseCollect::showLineVendor);
     connect(&doc, &stock::DocModel::totalsChanged, this, &TOfferPurchaseCollect::showLineVendor);
 }
 

@@ -39,7 +39,12 @@ QLineEdit *shownBox(QWidget *parent, const char *name)
 } // namespace
 
 TPurchaseReject::TPurchaseReject(int pTrans_id)
-    : DocScreen(PurchaseRejectType(), pTrans_id), m_rules(model())
+    : TPurchaseReject(
+        new stock::RuledDocModel<PurchaseRejectRules>(PurchaseRejectType(), pTrans_id))
+{}
+
+TPurchaseReject::TPurchaseReject(stock::RuledDocModel<PurchaseRejectRules> *doc)
+    : DocScreen(std::unique_ptr<stock::DocModel>(doc)), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseReject"));
     buildHeaderBoxes();

@@ -137,7 +137,11 @@ void showAsDate(data::Field *f)
 }
 
 DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
-    : QWidget(parent), m_model(std::make_unique<DocModel>(std::move(type), transId))
+    : DocScreen(std::make_unique<DocModel>(std::move(type), transId), parent)
+{}
+
+DocScreen::DocScreen(std::unique_ptr<DocModel> model, QWidget *parent)
+    : QWidget(parent), m_model(std::move(model))
 {
     const DocType &t = m_model->type();
     setObjectName(t.commandName);

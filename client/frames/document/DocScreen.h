@@ -47,6 +47,8 @@ class DocScreen : public QWidget
 public:
     // A child of the main window's document area when there is one; frees itself when closed.
     DocScreen(DocType type, int transId, QWidget *parent = nullptr);
+    // The window over a model made by the screen (one with rules it calls by their class).
+    explicit DocScreen(std::unique_ptr<DocModel> model, QWidget *parent = nullptr);
     ~DocScreen() override;
 
     DocModel &model() { return *m_model; }
