@@ -161,7 +161,6 @@ stock::DocType OfferCollectType()
                     {stock::DocMsg::FindById, CollectMsg::FindById},
                     {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
     t.hasStore = false;
-    t.linesTyped = false;
     t.frameHeaderChecks = false;
     t.rules = [](DocModel &) { return std::make_unique<CollectRules>(); };
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {
@@ -179,8 +178,6 @@ stock::DocType OfferCollectType()
                  col("Disc_b", "Disc_b", "Disc.%", "الخصم %"),
                  col("TotalPurch", "TotalPurch", "Gross", "القيمة"),
                  col("Item_Cost", "Item_Cost", "Cost", "التكلفة")};
-    t.totalCaptionE = QStringLiteral("Total Gross");
-    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
     return t;
 }
 

@@ -287,7 +287,6 @@ stock::DocType OfferType()
                     {stock::DocMsg::FindById, OfferMsg::FindById},
                     {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
     t.hasStore = false;
-    t.headerDates = {QStringLiteral("Valid_end")};
     t.frameHeaderChecks = false;
     t.rules = [link = posting->link](DocModel &) { return std::make_unique<OfferRules>(link); };
     t.lines = purchaseDocLines([](DocModel &doc) {
@@ -307,8 +306,6 @@ stock::DocType OfferType()
                  col("Disc_a", "Disc_a", "Disc.A", "الخصم.م"),
                  col("Disc_b", "Disc_b", "Disc.%", "الخصم %"),
                  col("TotalPurch", "TotalPurch", "Gross", "القيمة", true)};
-    t.totalCaptionE = QStringLiteral("Items cost");
-    t.totalCaptionA = QStringLiteral("قيمة الأصناف");
     return t;
 }
 

@@ -146,8 +146,6 @@ stock::DocType PriceRequestType()
                  col("CurrentItemQty", "CurrentItemQty", "Current ledger", "الرصيد الحالى", true),
                  col("LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
                      "المستهلك الشهر الماضى ", true)};
-    t.totalCaptionE = QStringLiteral("Total Qty");
-    t.totalCaptionA = QStringLiteral("إجمالي الكمية");
     return t;
 }
 

@@ -31,10 +31,16 @@ stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTa
     t.usesBatches = false;
     t.lines = purchaseDocLines();
     t.numberOverTable = true;
-    t.addNeedsLines = true;
-    t.postedLocksLines = true;
-    t.refreshListsDeleted = true;
     return t;
+}
+
+stock::DocView purchaseDocView()
+{
+    stock::DocView v;
+    v.addNeedsLines = true;
+    v.postedLocksLines = true;
+    v.refreshListsDeleted = true;
+    return v;
 }
 
 stock::StockLineOptions

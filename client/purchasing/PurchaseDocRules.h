@@ -3,6 +3,7 @@
 // the vendor checks of a header save, the store's stock figures of a line, the header total
 // kept from the lines, the soft deletion and the finds by vendor.
 #include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocView.h"
 #include "client/stock/lines/StockLineRules.h"
 
 #include <QString>
@@ -10,9 +11,11 @@
 namespace norvane::purchasing {
 
 // A purchase document on its own header and line tables: the Require rights, the header
-// fixed once lines exist, no batches or serial numbers, numbers over the whole table, Add only
-// after lines, Refresh listing deleted documents too, no picks in the lines of a posted one.
+// fixed once lines exist, no batches or serial numbers, numbers over the whole table.
 stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
+// Its window: Add only after lines, Refresh listing deleted documents too, no picks in the
+// lines of a posted one.
+stock::DocView purchaseDocView();
 
 // The lines of a purchase document: items without serial numbers; with itemChosen, Space
 // offers the items that may be bought and are not assembled, and itemChosen runs once one is

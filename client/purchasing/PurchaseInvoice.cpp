@@ -52,6 +52,15 @@ stock::DocType screenType()
     return t;
 }
 
+// Add only after lines; Refresh lists deleted invoices too.
+stock::DocView invoiceView()
+{
+    stock::DocView v;
+    v.addNeedsLines = true;
+    v.refreshListsDeleted = true;
+    return v;
+}
+
 // Space in the item cell offers the items that may be bought.
 stock::StockLineOptions screenLines()
 {
@@ -68,7 +77,7 @@ TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
 {}
 
 TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc)), m_rules(doc->rules)
+    : DocScreen(std::unique_ptr<stock::DocModel>(doc), invoiceView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseInvoice"));
     buildHeaderBoxes();

@@ -74,8 +74,6 @@ stock::DocType PurchaseInvoiceType()
     t.keepRefusedLines = true;
     // The line's row and the header its totals step saves go to the server in one call.
     t.lineAppliesWithHeader = true;
-    t.addNeedsLines = true;
-    t.refreshListsDeleted = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     // Each line receives its goods as a receiving voucher's does; the rules add the rest.
     t.posting = std::make_shared<stock::InPosting>();

@@ -128,8 +128,6 @@ stock::DocType PurchaseOrderType()
         {"LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
          "المستهلك الشهر الماضى", true},
     };
-    t.totalCaptionE = QStringLiteral("Total Gross");
-    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
     return t;
 }
 

@@ -55,17 +55,12 @@ stock::DocType PurchaseRejectType()
     lines.unitSetsUnitQty = false;
     lines.serials = false;
     t.lines = std::make_shared<stock::StockLineRules>(lines);
-    // Space in the grid picks an invoice line (the screen's key), never an item.
-    t.linesTyped = false;
     t.purchTotalField = QStringLiteral("Gross");
     // The return's lists: "PRejectdb1", "PRejectdb2", stores Q1, vendors Q2, items Q3, units Q4.
     t.providerPrefix = QStringLiteral("PReject");
-    t.storeNamesSet = QStringLiteral("Q1");
-    t.itemNamesSet = QStringLiteral("Q3");
-    t.unitNamesSet = QStringLiteral("Q4");
-    // Refresh lists deleted returns too; a posted return takes no line from the toolbar.
-    t.refreshListsDeleted = true;
-    t.postedDisablesLineToolbar = true;
+    t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q21"), QStringLiteral("Q3")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q4")}};
     t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
                     {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
                     {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},

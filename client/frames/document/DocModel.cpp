@@ -174,12 +174,12 @@ void DocModel::openData(bool listDeleted)
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
-    dataaccess::OpenQuery(Q21_, m_type.provider(m_type.itemNamesSet),
+    dataaccess::OpenQuery(Q21_, m_type.provider(m_type.lookupSet(QStringLiteral("Q21"))),
                           sqlText(QStringLiteral("ItemNames")));
     indexItemNames();
-    dataaccess::OpenQuery(Q22_, m_type.provider(m_type.unitNamesSet),
+    dataaccess::OpenQuery(Q22_, m_type.provider(m_type.lookupSet(QStringLiteral("Q22"))),
                           sqlText(QStringLiteral("UnitNames")));
-    dataaccess::OpenQuery(Q23_, m_type.provider(m_type.storeNamesSet),
+    dataaccess::OpenQuery(Q23_, m_type.provider(m_type.lookupSet(QStringLiteral("Q23"))),
                           sqlText(QStringLiteral("StoreNames")));
     const QString headers = listDeleted || shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
@@ -260,17 +260,17 @@ void DocModel::refresh(bool listDeleted)
 
 bool DocModel::linesReadOnly() const
 {
-    if (isDeleted())
-        return true;
-    const Field *posted =
-        m_type.postedLocksLines && hasHeader() ? db1.findField(u"Posted") : nullptr;
+    return isDeleted();
+}
+
+bool DocModel::isPosted() const
+{
+    const Field *posted = hasHeader() ? db1.findField(u"Posted") : nullptr;
     return posted && posted->asBoolean();
 }
 
 void DocModel::addDocument()
 {
-    if (m_type.addNeedsLines && hasHeader() && !hasLines())
-        return;
     db1.append();
 }
 
@@ -396,9 +396,8 @@ void DocModel::checkHeaderStoreAndDate()
         n47::RaiseError(frameMsg(DocMsg::InvalidStore));
     }
     const Field *date = db1.fieldByName(u"Trans_date");
-    if (m_type.strictDate ? date->isNull() || !n47::IsDate(date->asInteger())
-                          : date->asInteger() < 1)
-        n47::RaiseError(frameMsg(m_type.invalidDateMsg));
+    if (date->asInteger() < 1)
+        n47::RaiseError(frameMsg(DocMsg::InvalidDate));
 }
 
 void DocModel::headerBeforePost()

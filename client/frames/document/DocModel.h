@@ -113,12 +113,14 @@ public:
     bool findByDate(int date);
     // Reopens the data and shows the same document again.
     void refresh(bool listDeleted = false);
-    // Add: appends a new header, unless addNeedsLines holds and the shown one has no lines.
+    // Add: appends a new header.
     void addDocument();
 
     // ---- the header
     bool hasHeader() const { return db1.isActive() && !db1.isEmpty(); }
     bool isDeleted() const;
+    // The header has a Posted field and it is set.
+    bool isPosted() const;
     int currentTransId() const;
     bool hasLines() const;
     // The date button may change the date: a header created here or the Edit right, and the

@@ -78,16 +78,12 @@ struct DocType {
     std::shared_ptr<const DocumentLines> lines;
 
     // ---- options; each default keeps the receiving voucher's behaviour
-    // Provider suffixes of the item, unit and store name lookups.
-    QString itemNamesSet = QStringLiteral("Q21");
-    QString unitNamesSet = QStringLiteral("Q22");
-    QString storeNamesSet = QStringLiteral("Q23");
+    // Provider suffixes of the item, unit and store name lookups where they are not the
+    // frame's own (Q21, Q22, Q23): {"Q21", "Q3"}.
+    QHash<QString, QString> lookupSets;
     // Calculated line totals: Cost x Qty and Price x Qty.
     QString purchTotalField = QStringLiteral("TotalPurch");
     QString salesTotalField = QStringLiteral("TotalSales");
-    // The header date must be a calendar date (IsDate) rather than any positive number.
-    bool strictDate = false;
-    int invalidDateMsg = 41;
     // Lines also need the Edit right (unless the header was created here) to be added and the
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
@@ -132,27 +128,15 @@ struct DocType {
     // The frame checks a saved header's store and date before the rules' checkHeader; off,
     // the rules' are the only header checks.
     bool frameHeaderChecks = true;
-    // The lines are never typed on the screen (a view of other rows): Space in the grid opens
-    // no picker.
-    bool linesTyped = true;
-    // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
-    bool postedLocksLines = false;
-    // Add (F4) starts a new document only when the shown one has lines; on a document without
-    // lines it does nothing.
-    bool addNeedsLines = false;
-    // The Refresh button lists deleted documents too, whatever Show_Del_Document says.
-    bool refreshListsDeleted = false;
-    // A header whose Posted is set has the line toolbar disabled, as a deleted one has (the
-    // document's refusals still guard the lines).
-    bool postedDisablesLineToolbar = false;
-    // Header fields besides Trans_date that hold integer dates and show as dates.
-    QStringList headerDates;
-    // The total's caption; empty: purchase and sales totals.
-    QString totalCaptionE;
-    QString totalCaptionA;
 
     // The first part of the screen's provider names; empty: the screen key.
     QString providerPrefix;
+
+    // The provider suffix of the frame's lookup Q21, Q22 or Q23.
+    QString lookupSet(const QString &frameSet) const
+    {
+        return lookupSets.value(frameSet, frameSet);
+    }
 
     // "Stock_In" + "db1", the provider names of the screen's data sets (and, with the suffixes
     // above, of its name lookups).

@@ -10,6 +10,7 @@
 #include "client/stock/TransferPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Choices.h"
@@ -42,6 +43,9 @@ TransferRules::TransferRules(DocModel &)
 
 void TransferRules::checkHeader(DocModel &doc)
 {
+    // The date must be a calendar date, not only a positive number.
+    if (!n47::IsDate(doc.db1.fieldByName(u"Trans_date")->asInteger()))
+        n47::RaiseError(doc.frameMsg(DocMsg::InvalidDate));
     const data::Field *sending = doc.db1.fieldByName(u"Store_id");
     const data::Field *receiving = doc.db1.fieldByName(u"TStore_id");
     if (!storeExists(doc, receiving))
@@ -99,13 +103,12 @@ DocType StockTransferType()
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = false;
     t.posting = std::make_shared<TransferPosting>();
-    t.itemNamesSet = QStringLiteral("Q2");
-    t.unitNamesSet = QStringLiteral("Q1");
-    t.storeNamesSet = QStringLiteral("Q3");
+    t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q2")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q23"), QStringLiteral("Q3")}};
     t.purchTotalField = QStringLiteral("Total_Purchase_price");
     t.salesTotalField = QStringLiteral("Total_Sales_Price");
-    t.strictDate = true;
-    t.invalidDateMsg = TransferMsg::InvalidDate;
+    t.messageIds = {{DocMsg::InvalidDate, TransferMsg::InvalidDate}};
     StockLineOptions lines;
     lines.keepPricesOnNewLine = true;
     lines.showCurrentQuantity = true;
