@@ -125,9 +125,9 @@ void benchEngine(db::Engine engine)
     for (int round = 0; round < rounds; ++round) {
         db.connection().exec(QStringLiteral("DELETE FROM Stock_b"));
         QFile::remove(stock::CountRejectFile(1, 1));
-        stock::DocModel doc(stock::StockTakingType(), 1);
+        stock::StockTakingDoc doc(stock::StockTakingType(), 1);
         doc.open();
-        stock::CountFileImport run(doc);
+        stock::CountFileImport run(doc.rules);
         const int before = session->client->calls;
         bool done = false;
         const double ours = bench::timed([&] { done = run.run(path); });

@@ -62,8 +62,8 @@ void benchEngine(db::Engine engine)
         return r.kind == ui::PromptKind::Question ? ui::PromptAnswer::Yes : r.defaultAnswer;
     });
 
-    stock::DocModel doc(stock::StockTakingType(), 0);
-    stock::StockTakingModel &sheet = stock::StockTakingModel::of(doc);
+    stock::StockTakingDoc doc(stock::StockTakingType(), 0);
+    stock::StockTakingModel &sheet = doc.rules;
     doc.open();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
     doc.db1.post();

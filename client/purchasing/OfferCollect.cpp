@@ -6,6 +6,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/OfferCollectOrders.h"
 #include "client/purchasing/OfferCollectType.h"
+#include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/OfferSelect.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -35,9 +36,20 @@ n47::TsDBSpeedButtonMod *barButton(QWidget *bar, data::DataSource *source, const
     return b;
 }
 
+// The collection's lines are the offers' rows, never typed; its one total is their gross.
+stock::DocView collectView()
+{
+    stock::DocView v = purchaseDocView();
+    v.linesTyped = false;
+    v.totalCaptionE = QStringLiteral("Total Gross");
+    v.totalCaptionA = QStringLiteral("الإجمالي الكلي");
+    return v;
+}
+
 } // namespace
 
-TOfferPurchaseCollect::TOfferPurchaseCollect(int transId) : DocScreen(OfferCollectType(), transId)
+TOfferPurchaseCollect::TOfferPurchaseCollect(int transId)
+    : DocScreen(OfferCollectType(), transId, collectView())
 {
     // Lines are never typed here: the frame's line buttons give way to the collection's own.
     for (QWidget *w : {static_cast<QWidget *>(btnAdd2), static_cast<QWidget *>(btnSave2),
@@ -61,7 +73,7 @@ TOfferPurchaseCollect::TOfferPurchaseCollect(int transId) : DocScreen(OfferColle
     lbVendor = new n47::Tk47Label(Toolbar2);
     lbVendor->setObjectName(QStringLiteral("lbVendor"));
     qobject_cast<QBoxLayout *>(Toolbar2->layout())->insertWidget(2, lbVendor);
-    doc.db2.afterScroll = [this](data::DataSet &) { showLineVendor(); };
+    connect(&doc, &stock::DocModel::lineShown, this, &TOfferPurchaseCollect::showLineVendor);
     connect(&doc, &stock::DocModel::totalsChanged, this, &TOfferPurchaseCollect::showLineVendor);
 }
 

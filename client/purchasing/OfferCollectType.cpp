@@ -131,6 +131,18 @@ bool removeLine(DocModel &doc)
     return removed;
 }
 
+namespace {
+
+// A collection's own rules: a converted collection locked, soft deletion.
+class CollectRules : public stock::DocumentRules
+{
+public:
+    void refuse(DocModel &doc, stock::DocAction action) override { guardCollection(doc, action); }
+    bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
+};
+
+} // namespace
+
 stock::DocType OfferCollectType()
 {
     stock::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
@@ -149,10 +161,8 @@ stock::DocType OfferCollectType()
                     {stock::DocMsg::FindById, CollectMsg::FindById},
                     {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
     t.hasStore = false;
-    t.linesTyped = false;
     t.frameHeaderChecks = false;
-    t.refuse = guardCollection;
-    t.deleteOnServer = markDeleted;
+    t.rules = [](DocModel &) { return std::make_unique<CollectRules>(); };
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {
         return stock::DocGridColumn{a, e, en, ar, true};
     };
@@ -168,8 +178,6 @@ stock::DocType OfferCollectType()
                  col("Disc_b", "Disc_b", "Disc.%", "الخصم %"),
                  col("TotalPurch", "TotalPurch", "Gross", "القيمة"),
                  col("Item_Cost", "Item_Cost", "Cost", "التكلفة")};
-    t.totalCaptionE = QStringLiteral("Total Gross");
-    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
     return t;
 }
 

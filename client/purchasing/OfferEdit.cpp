@@ -43,9 +43,19 @@ n47::Tk47Label *captionLabel(stock::DocScreen &screen, const char *english, cons
     return l;
 }
 
+// The offer's end of validity shows as a date; its one total is the items' cost.
+stock::DocView offerView()
+{
+    stock::DocView v = purchaseDocView();
+    v.headerDates = {QStringLiteral("Valid_end")};
+    v.totalCaptionE = QStringLiteral("Items cost");
+    v.totalCaptionA = QStringLiteral("قيمة الأصناف");
+    return v;
+}
+
 } // namespace
 
-TOfferPurchaseEdit::TOfferPurchaseEdit(int transId) : DocScreen(OfferType(), transId)
+TOfferPurchaseEdit::TOfferPurchaseEdit(int transId) : DocScreen(OfferType(), transId, offerView())
 {
     vendor = new VendorHeaderBoxes(*this, QStringLiteral("Vendor_ID"), 4, [this] {
         DocModel &doc = model();

@@ -183,6 +183,57 @@ void linkLineDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
     l.fieldByName(u"Disc_b")->onChange = fromPercent;
 }
 
+// An offer's own rules: vendor, discount and cost checks, a converted offer locked, the
+// header's discount pair and validity kept in step, lines numbered per offer.
+class OfferRules : public stock::DocumentRules
+{
+public:
+    explicit OfferRules(std::shared_ptr<DiscountLink> link) : m_link(std::move(link)) {}
+
+    void refuse(DocModel &doc, DocAction action) override { guardOffer(doc, action); }
+    void checkHeader(DocModel &doc) override { checkOfferHeader(doc); }
+    void checkLine(DocModel &doc) override { checkOfferLine(doc); }
+    QString lineCriteria(const DocModel &doc) const override
+    {
+        return shared::TransIdCriteria(doc.currentTransId());
+    }
+    void newHeader(DocModel &doc) override
+    {
+        data::DataSet &h = doc.db1;
+        h.fieldByName(u"Vendor_ID")->setAsInteger(-1);
+        h.fieldByName(u"Valid_end")
+            ->setAsInteger(validEnd(h.fieldByName(u"Trans_date")->asInteger()));
+        for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
+            h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    }
+    void lineDefaults(DocModel &doc) override
+    {
+        data::DataSet &l = doc.db2;
+        for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "Item_Cost"})
+            l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+        l.fieldByName(u"Posted")->setAsBoolean(false);
+    }
+    bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
+    void dataOpened(DocModel &doc) override
+    {
+        if (doc.db1.isActive())
+            linkHeaderDiscounts(doc, m_link);
+    }
+    // Gross takes the discount per unit.
+    void calcLine(DocModel &doc) override
+    {
+        if (!doc.lineHasUnit())
+            return;
+        data::DataSet &l = doc.db2;
+        l.fieldByName(u"TotalPurch")
+            ->setAsCurrency((offerMoney(l, u"Cost") - offerMoney(l, u"Disc_a"))
+                            * offerMoney(l, u"Qty"));
+    }
+
+private:
+    std::shared_ptr<DiscountLink> m_link;
+};
+
 } // namespace
 
 void OfferPosting::afterLinePost(DocModel &doc)
@@ -236,44 +287,12 @@ stock::DocType OfferType()
                     {stock::DocMsg::FindById, OfferMsg::FindById},
                     {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
     t.hasStore = false;
-    t.headerDates = {QStringLiteral("Valid_end")};
     t.frameHeaderChecks = false;
-    t.headerChecks = checkOfferHeader;
-    t.lineChecks = checkOfferLine;
-    t.refuse = guardOffer;
-    t.lineCriteria = [](const DocModel &doc) {
-        return shared::TransIdCriteria(doc.currentTransId());
-    };
-    t.newHeader = [](DocModel &doc) {
-        data::DataSet &h = doc.db1;
-        h.fieldByName(u"Vendor_ID")->setAsInteger(-1);
-        h.fieldByName(u"Valid_end")
-            ->setAsInteger(validEnd(h.fieldByName(u"Trans_date")->asInteger()));
-        for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
-            h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    };
-    t.lineDefaults = [](DocModel &doc) {
-        data::DataSet &l = doc.db2;
-        for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "Item_Cost"})
-            l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-        l.fieldByName(u"Posted")->setAsBoolean(false);
-    };
+    t.rules = [link = posting->link](DocModel &) { return std::make_unique<OfferRules>(link); };
     t.lines = purchaseDocLines([](DocModel &doc) {
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
         doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
     });
-    t.deleteOnServer = markDeleted;
-    t.dataOpened = [link = posting->link](DocModel &doc) {
-        if (doc.db1.isActive())
-            linkHeaderDiscounts(doc, link);
-    };
-    // Gross takes the discount per unit.
-    t.calcLine = [](DocModel &doc) {
-        data::DataSet &l = doc.db2;
-        l.fieldByName(u"TotalPurch")
-            ->setAsCurrency((offerMoney(l, u"Cost") - offerMoney(l, u"Disc_a"))
-                            * offerMoney(l, u"Qty"));
-    };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
         return stock::DocGridColumn{a, e, en, ar, ro};
     };
@@ -287,8 +306,6 @@ stock::DocType OfferType()
                  col("Disc_a", "Disc_a", "Disc.A", "الخصم.م"),
                  col("Disc_b", "Disc_b", "Disc.%", "الخصم %"),
                  col("TotalPurch", "TotalPurch", "Gross", "القيمة", true)};
-    t.totalCaptionE = QStringLiteral("Items cost");
-    t.totalCaptionA = QStringLiteral("قيمة الأصناف");
     return t;
 }
 

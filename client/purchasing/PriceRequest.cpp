@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/purchasing/PriceRequestType.h"
+#include "client/purchasing/PurchaseDocRules.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -36,10 +37,20 @@ n47::TsDBSpeedButtonMod *rowButton(QWidget *bar, const char *name, const char *e
     return b;
 }
 
+// The request's one total is the quantity asked.
+stock::DocView requestView()
+{
+    stock::DocView v = purchaseDocView();
+    v.totalCaptionE = QStringLiteral("Total Qty");
+    v.totalCaptionA = QStringLiteral("إجمالي الكمية");
+    return v;
+}
+
 } // namespace
 
 TPurchaseOrderPriceRequest::TPurchaseOrderPriceRequest(int transId)
-    : DocScreen(PriceRequestType(), transId), m_vendors(new PriceRequestVendors(model(), this))
+    : DocScreen(PriceRequestType(), transId, requestView()),
+      m_vendors(new PriceRequestVendors(model(), this))
 {
     Toolbar3 = new n47::Tk47Panel(this);
     Toolbar3->setObjectName(QStringLiteral("Toolbar3"));

@@ -17,6 +17,7 @@ namespace norvane::purchasing {
 
 using stock::DocAction;
 using stock::DocModel;
+using stock::DocumentLines;
 
 namespace {
 
@@ -53,12 +54,6 @@ void checkRequestHeader(DocModel &doc)
         n47::RaiseError(doc.msg(RequestMsg::InvalidDate));
 }
 
-void checkRequestLine(DocModel &doc)
-{
-    checkWantedLine(doc, RequestMsg::AssembledItem, RequestMsg::InvalidQty,
-                    RequestMsg::DuplicateItem);
-}
-
 void guardRequest(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
@@ -73,6 +68,43 @@ void guardRequest(DocModel &doc, DocAction change)
                > 0)
         n47::RaiseError(doc.msg(RequestMsg::HasOffers));
 }
+
+// A price request's own rules: store and date checks in place of the frame's, a closed request
+// locked, one line per item, lines numbered per request, the asked vendors kept on deletion.
+class RequestRules : public stock::DocumentRules
+{
+    stock::StockLineRules m_lines{wantedLineOptions()};
+
+public:
+    void refuse(DocModel &doc, DocAction action) override { guardRequest(doc, action); }
+    void checkHeader(DocModel &doc) override { checkRequestHeader(doc); }
+    DocumentLines *lines() override { return &m_lines; }
+    void checkLine(DocModel &doc) override
+    {
+        checkWantedLine(doc, m_lines, RequestMsg::AssembledItem, RequestMsg::InvalidQty,
+                        RequestMsg::DuplicateItem);
+    }
+    QString lineCriteria(const DocModel &doc) const override
+    {
+        return shared::TransIdCriteria(doc.currentTransId());
+    }
+    void lineDefaults(DocModel &doc) override
+    {
+        doc.db2.fieldByName(u"Posted")->setAsBoolean(false);
+    }
+    bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
+    bool hasOtherRows(const DocModel &doc) const override
+    {
+        return askedVendors(doc.currentTransId()) > 0;
+    }
+    // The total shown is the quantity asked.
+    void calcLine(DocModel &doc) override
+    {
+        if (doc.lineHasUnit())
+            doc.db2.fieldByName(u"TotalPurch")
+                ->setAsCurrency(doc.db2.fieldByName(u"Qty")->asCurrency());
+    }
+};
 
 } // namespace
 
@@ -102,20 +134,7 @@ stock::DocType PriceRequestType()
                     {stock::DocMsg::FindById, RequestMsg::FindById},
                     {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
     t.frameHeaderChecks = false;
-    t.headerChecks = checkRequestHeader;
-    t.lineChecks = checkRequestLine;
-    t.refuse = guardRequest;
-    t.lineCriteria = [](const DocModel &doc) {
-        return shared::TransIdCriteria(doc.currentTransId());
-    };
-    t.lineDefaults = [](DocModel &doc) { doc.db2.fieldByName(u"Posted")->setAsBoolean(false); };
-    t.lines = purchaseDocLines([](DocModel &doc) {
-        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
-                         doc.db1.fieldByName(u"Store_id")->asInteger());
-    });
-    t.deleteOnServer = markDeleted;
-    t.hasOtherRows = [](const DocModel &doc) { return askedVendors(doc.currentTransId()) > 0; };
+    t.rules = [](DocModel &) { return std::make_unique<RequestRules>(); };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
         return stock::DocGridColumn{a, e, en, ar, ro};
     };
@@ -127,13 +146,6 @@ stock::DocType PriceRequestType()
                  col("CurrentItemQty", "CurrentItemQty", "Current ledger", "الرصيد الحالى", true),
                  col("LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
                      "المستهلك الشهر الماضى ", true)};
-    // The total shown is the quantity asked.
-    t.calcLine = [](DocModel &doc) {
-        doc.db2.fieldByName(u"TotalPurch")
-            ->setAsCurrency(doc.db2.fieldByName(u"Qty")->asCurrency());
-    };
-    t.totalCaptionE = QStringLiteral("Total Qty");
-    t.totalCaptionA = QStringLiteral("إجمالي الكمية");
     return t;
 }
 

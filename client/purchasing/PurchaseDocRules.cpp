@@ -5,7 +5,6 @@
 #include "client/stock/StockPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/lines/StockLineRules.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -32,14 +31,20 @@ stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTa
     t.usesBatches = false;
     t.lines = purchaseDocLines();
     t.numberOverTable = true;
-    t.addNeedsLines = true;
-    t.postedLocksLines = true;
-    t.refreshListsDeleted = true;
     return t;
 }
 
-std::shared_ptr<const stock::DocumentLines>
-purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen)
+stock::DocView purchaseDocView()
+{
+    stock::DocView v;
+    v.addNeedsLines = true;
+    v.postedLocksLines = true;
+    v.refreshListsDeleted = true;
+    return v;
+}
+
+stock::StockLineOptions
+purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen)
 {
     stock::StockLineOptions lines;
     lines.serials = false;
@@ -47,7 +52,13 @@ purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen)
         lines.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
         lines.itemChosen = itemChosen;
     }
-    return std::make_shared<stock::StockLineRules>(lines);
+    return lines;
+}
+
+std::shared_ptr<const stock::DocumentLines>
+purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen)
+{
+    return std::make_shared<stock::StockLineRules>(purchaseLineOptions(itemChosen));
 }
 
 bool vendorExists(int vendorId)
@@ -72,7 +83,17 @@ void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
         ->setAsCurrency(access::StockClient().GetLastMonthItemConsumedQty(item, storeId));
 }
 
-void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int duplicateMsg)
+stock::StockLineOptions wantedLineOptions()
+{
+    return purchaseLineOptions([](stock::DocModel &doc) {
+        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
+                         doc.db1.fieldByName(u"Store_id")->asInteger());
+    });
+}
+
+void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
+                     int qtyMsg, int duplicateMsg)
 {
     const data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
@@ -82,7 +103,7 @@ void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int dup
     }
     if (!stock::CheckCanBuyItem(item, true))
         n47::Abort();
-    if (stock::StockLineRules::of(doc).itemIsAssembled(doc, item))
+    if (lines.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(assembledMsg));
     if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
         n47::RaiseError(doc.msg(qtyMsg));

@@ -3,19 +3,25 @@
 // the vendor checks of a header save, the store's stock figures of a line, the header total
 // kept from the lines, the soft deletion and the finds by vendor.
 #include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocView.h"
+#include "client/stock/lines/StockLineRules.h"
 
 #include <QString>
 
 namespace norvane::purchasing {
 
 // A purchase document on its own header and line tables: the Require rights, the header
-// fixed once lines exist, no batches or serial numbers, numbers over the whole table, Add only
-// after lines, Refresh listing deleted documents too, no picks in the lines of a posted one.
+// fixed once lines exist, no batches or serial numbers, numbers over the whole table.
 stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
+// Its window: Add only after lines, Refresh listing deleted documents too, no picks in the
+// lines of a posted one.
+stock::DocView purchaseDocView();
 
 // The lines of a purchase document: items without serial numbers; with itemChosen, Space
 // offers the items that may be bought and are not assembled, and itemChosen runs once one is
 // typed or picked.
+stock::StockLineOptions
+purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen = {});
 std::shared_ptr<const stock::DocumentLines>
 purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen = {});
 
@@ -27,11 +33,15 @@ bool vendorActive(int vendorId);
 // CurrentItemQty and LastMonthSoldItemQty.
 void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId);
 
+// The lines of an order or a request: a chosen item's unit size 1 and its stock figures.
+stock::StockLineOptions wantedLineOptions();
+
 // The line checks of an order or a request: the item exists and may be bought (their own
 // boxes), it is not assembled (assembledMsg), a quantity above 0 (qtyMsg), and no other line of
 // the document holds the item (the screen's "DuplicateItem" text over its line table;
 // duplicateMsg). The line being saved is left out, so an edited line keeps its item.
-void checkWantedLine(stock::DocModel &doc, int assembledMsg, int qtyMsg, int duplicateMsg);
+void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
+                     int qtyMsg, int duplicateMsg);
 
 // The header's Items_cost := the lines' total of the given calculated column, and the header
 // saved (its own save rules apply). after runs with the header in edit, before the save.

@@ -33,9 +33,6 @@ namespace {
 stock::DocType screenType()
 {
     stock::DocType t = PurchaseInvoiceType();
-    stock::StockLineOptions lines = PurchaseInvoiceLines();
-    lines.itemPickFlags = stock::pCanBuy;
-    t.lines = std::make_shared<stock::StockLineRules>(lines);
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -55,10 +52,32 @@ stock::DocType screenType()
     return t;
 }
 
+// Add only after lines; Refresh lists deleted invoices too.
+stock::DocView invoiceView()
+{
+    stock::DocView v;
+    v.addNeedsLines = true;
+    v.refreshListsDeleted = true;
+    return v;
+}
+
+// Space in the item cell offers the items that may be bought.
+stock::StockLineOptions screenLines()
+{
+    stock::StockLineOptions lines = PurchaseInvoiceLines();
+    lines.itemPickFlags = stock::pCanBuy;
+    return lines;
+}
+
 } // namespace
 
 TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
-    : DocScreen(screenType(), pTrans_id), m_rules(model())
+    : TPurchaseInvoice(
+        new stock::RuledDocModel<PurchaseInvoiceRules>(screenType(), pTrans_id, screenLines()))
+{}
+
+TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *doc)
+    : DocScreen(std::unique_ptr<stock::DocModel>(doc), invoiceView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseInvoice"));
     buildHeaderBoxes();

@@ -43,6 +43,7 @@ protected:
 
 private:
     explicit TPurchaseInvoice(int pTrans_id);
+    explicit TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *doc);
     void buildHeaderBoxes();
     void buildFinanceBox();
     void buildGridKeys();
@@ -52,7 +53,7 @@ private:
     void find(QAction *action);
     void leaveVendorCode();
 
-    PurchaseInvoiceRules m_rules;
+    PurchaseInvoiceRules &m_rules;
 };
 
 // The command "PurchaseInvoice" and the screen key "Purchase_Invoice".

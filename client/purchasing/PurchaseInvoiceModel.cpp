@@ -8,7 +8,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/purchasing/PurchaseInvoicePosting.h"
+#include "client/stock/InPosting.h"
 #include "client/purchasing/VendorPayPosting.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/lines/StockLineRules.h"
@@ -36,11 +36,6 @@ const QString ScreenKey = QStringLiteral("Purchase_Invoice");
 Currency percentOf(Currency amount, Currency percent)
 {
     return amount * percent / Currency::fromUnits(100);
-}
-
-PurchaseInvoiceRules &rulesOf(stock::DocModel &doc)
-{
-    return *static_cast<PurchasePosting &>(doc.posting()).rules;
 }
 
 // Runs a server statement of an open save; a refusal ends the save with the server's text.
@@ -75,39 +70,30 @@ stock::DocType PurchaseInvoiceType()
     t.headerChangesWithLines = false;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
-    // A new invoice: no vendor (or the general one), amounts 0, the setting's VAT percentage.
-    t.newHeader = [](stock::DocModel &doc) { rulesOf(doc).newHeader(); };
-    // A new line takes the invoice's own type and starts without bonus, discount or VAT.
-    t.lineDefaults = [](stock::DocModel &doc) { rulesOf(doc).lineDefaults(); };
-    // The invoice checks its lines with its own messages.
-    t.lineChecks = [](stock::DocModel &doc) { rulesOf(doc).validateLine(); };
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
     // The line's row and the header its totals step saves go to the server in one call.
     t.lineAppliesWithHeader = true;
-    t.addNeedsLines = true;
-    t.lines = std::make_shared<stock::StockLineRules>(PurchaseInvoiceLines());
-    t.refreshListsDeleted = true;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
-    t.posting = std::make_shared<PurchasePosting>();
+    // Each line receives its goods as a receiving voucher's does; the rules add the rest.
+    t.posting = std::make_shared<stock::InPosting>();
+    t.rules = [](stock::DocModel &doc) { return std::make_unique<PurchaseInvoiceRules>(doc); };
     return t;
 }
 
 PurchaseInvoiceModel::PurchaseInvoiceModel(int transId)
-    : doc(PurchaseInvoiceType(), transId), rules(doc)
+    : doc(PurchaseInvoiceType(), transId), rules(doc.rules)
 {}
 
-PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, QObject *parent)
-    : QObject(parent), doc(model)
+PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
+    : doc(model), m_lines(std::move(lines))
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
-    static_cast<PurchasePosting &>(doc.posting()).rules = this;
     doc.db1.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
                      data::FieldKind::Calculated);
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
                      data::FieldKind::Calculated);
     wireHeader();
-    wireLines();
     // The lookups and the header fields come anew with every opening of the list.
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
@@ -145,38 +131,7 @@ int PurchaseInvoiceRules::headerType() const
 
 void PurchaseInvoiceRules::wireHeader()
 {
-    data::DataSet &h = doc.db1;
-    m_frameHeaderEdit = h.beforeEdit;
-    h.beforeEdit = [this](data::DataSet &ds) {
-        // The totals step edits a header whose line save already passed these checks.
-        if (!Busy2) {
-            if (isEditing(doc.db2))
-                doc.db2.post();
-            headerEditGuards();
-        }
-        m_frameHeaderEdit(ds);
-    };
-    m_frameHeaderPost = h.beforePost;
-    h.beforePost = [this](data::DataSet &ds) {
-        validateHeader();
-        m_frameHeaderPost(ds);
-    };
-    m_frameHeaderAfterPost = h.afterPost;
-    h.afterPost = [this](data::DataSet &ds) {
-        m_frameHeaderAfterPost(ds);
-        emit headerStateChanged();
-    };
-    m_frameHeaderDelete = h.beforeDelete;
-    h.beforeDelete = [this](data::DataSet &ds) {
-        // Only a live header without payment goes; a posted one is refused.
-        if (ds.fieldByName(u"Deleted")->asBoolean()
-            || ds.fieldByName(u"Amount")->asCurrency() > Currency())
-            n47::Abort();
-        if (ds.fieldByName(u"Posted")->asBoolean())
-            n47::RaiseError(msg(PInvMsg::PostedToAccounts));
-        m_frameHeaderDelete(ds);
-    };
-    h.onCalcFields = [this](data::DataSet &ds) {
+    doc.db1.onCalcFields = [this](data::DataSet &ds) {
         if (db1CalcBusy)
             return;
         db1CalcBusy = true;
@@ -185,6 +140,32 @@ void PurchaseInvoiceRules::wireHeader()
                             - ds.fieldByName(u"Amount")->asCurrency());
         db1CalcBusy = false;
     };
+}
+
+void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
+{
+    // The totals step edits a header whose line save already passed these checks.
+    if (Busy2)
+        return;
+    if (isEditing(doc.db2))
+        doc.db2.post();
+    headerEditGuards();
+}
+
+void PurchaseInvoiceRules::afterHeaderPost(stock::DocModel &)
+{
+    emit headerStateChanged();
+}
+
+void PurchaseInvoiceRules::headerDeleting(stock::DocModel &)
+{
+    // Only a live header without payment goes; a posted one is refused.
+    const data::DataSet &h = doc.db1;
+    if (h.fieldByName(u"Deleted")->asBoolean()
+        || h.fieldByName(u"Amount")->asCurrency() > Currency())
+        n47::Abort();
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(PInvMsg::PostedToAccounts));
 }
 
 void PurchaseInvoiceRules::wireHeaderFields()
@@ -198,7 +179,7 @@ void PurchaseInvoiceRules::wireHeaderFields()
     h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNetCost(); };
 }
 
-void PurchaseInvoiceRules::newHeader()
+void PurchaseInvoiceRules::newHeader(stock::DocModel &)
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
@@ -345,7 +326,7 @@ void PurchaseInvoiceRules::validateHeaderKeys()
         n47::RaiseError(msg(PInvMsg::VendorSuspended));
 }
 
-void PurchaseInvoiceRules::validateHeader()
+void PurchaseInvoiceRules::beforeHeaderPost(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
     Field *amount = h.fieldByName(u"Amount");
@@ -372,7 +353,7 @@ void PurchaseInvoiceRules::validateHeader()
         n47::RaiseError(msg(PInvMsg::AmountAboveNet));
 }
 
-void PurchaseInvoiceRules::headerSave()
+void PurchaseInvoiceRules::postHeader(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
@@ -694,37 +675,20 @@ bool PurchaseInvoiceRules::findByDate(int date)
 
 // ---- the lines
 
-void PurchaseInvoiceRules::wireLines()
+void PurchaseInvoiceRules::lineEditChecks(stock::DocModel &)
 {
-    data::DataSet &l = doc.db2;
-    m_frameLineInsert = l.beforeInsert;
-    l.beforeInsert = [this](data::DataSet &ds) {
-        lineBeforeInsert();
-        m_frameLineInsert(ds);
-    };
-    m_frameLineEdit = l.beforeEdit;
-    l.beforeEdit = [this](data::DataSet &ds) {
-        lineBeforeEdit();
-        m_frameLineEdit(ds);
-        if (!checkNoOtherVouchers())
-            n47::RaiseError(msg(PInvMsg::PaidOrReturned));
-        if (ds.fieldByName(u"Qty_out")->asCurrency() > Currency())
-            n47::RaiseError(msg(PInvMsg::Returned));
-    };
-    m_frameLineDelete = l.beforeDelete;
-    l.beforeDelete = [this](data::DataSet &ds) {
-        lineBeforeDelete();
-        m_frameLineDelete(ds);
-    };
-    m_frameLineCalc = l.onCalcFields;
-    l.onCalcFields = [this](data::DataSet &ds) {
-        m_frameLineCalc(ds);
-        lineCalcFields();
-    };
-    l.afterScroll = [this](data::DataSet &) { emit stockLabelChanged(); };
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(PInvMsg::PaidOrReturned));
+    if (doc.db2.fieldByName(u"Qty_out")->asCurrency() > Currency())
+        n47::RaiseError(msg(PInvMsg::Returned));
 }
 
-void PurchaseInvoiceRules::linesOpened()
+void PurchaseInvoiceRules::lineShown(stock::DocModel &)
+{
+    emit stockLabelChanged();
+}
+
+void PurchaseInvoiceRules::linesOpened(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // After the frame's item and unit handlers: cost, price and VAT of the line.
@@ -748,7 +712,7 @@ void PurchaseInvoiceRules::linesOpened()
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineBeforeInsert()
+void PurchaseInvoiceRules::lineInserting(stock::DocModel &)
 {
     if (isEditing(doc.db1))
         doc.db1.post();
@@ -767,7 +731,7 @@ void PurchaseInvoiceRules::lineBeforeInsert()
         n47::RaiseError(msg(PInvMsg::Returned));
 }
 
-void PurchaseInvoiceRules::lineDefaults()
+void PurchaseInvoiceRules::lineDefaults(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // The line takes the invoice's own type: 10 for a postponed invoice.
@@ -777,7 +741,7 @@ void PurchaseInvoiceRules::lineDefaults()
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineBeforeEdit()
+void PurchaseInvoiceRules::lineEditing(stock::DocModel &)
 {
     if (isEditing(doc.db1))
         doc.db1.post();
@@ -792,8 +756,7 @@ void PurchaseInvoiceRules::unitChanged()
     const int unit = l.fieldByName(u"Unit_id")->asInteger();
     if (item.trimmed().isEmpty() || unit == 0)
         return;
-    const stock::LineUnitFacts facts =
-        stock::StockLineRules::of(doc).lineUnitFacts(doc, item, unit);
+    const stock::LineUnitFacts facts = m_lines.lineUnitFacts(doc, item, unit);
     Busy = true;
     l.fieldByName(u"Cost")->setAsCurrency(facts.cost);
     Busy = false;
@@ -824,15 +787,14 @@ void PurchaseInvoiceRules::vatStep()
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
-    const bool hasVat = !item.trimmed().isEmpty()
-                        && stock::StockLineRules::of(doc).lineItemFacts(doc, item).hasVat;
+    const bool hasVat = !item.trimmed().isEmpty() && m_lines.lineItemFacts(doc, item).hasVat;
     const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
     l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
     l.fieldByName(u"TaxAmount")
         ->setAsCurrency(percentOf(l.fieldByName(u"Cost")->asCurrency(), percent));
 }
 
-void PurchaseInvoiceRules::lineCalcFields()
+void PurchaseInvoiceRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
@@ -840,14 +802,14 @@ void PurchaseInvoiceRules::lineCalcFields()
         * l.fieldByName(u"Qty")->asCurrency());
 }
 
-void PurchaseInvoiceRules::validateLine()
+void PurchaseInvoiceRules::checkLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
     const QString item = l.fieldByName(u"Item_id")->asString();
     const int unit = l.fieldByName(u"Unit_id")->asInteger();
-    stock::StockLineRules &lines = stock::StockLineRules::of(doc);
+    stock::StockLineRules &lines = m_lines;
     if (!lines.checkLineItem(doc, item)) {
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
@@ -860,7 +822,7 @@ void PurchaseInvoiceRules::validateLine()
     }
     if (lines.itemIsAssembled(doc, item))
         n47::RaiseError(msg(PInvMsg::Assembled));
-    if (doc.useExpireDate() && stock::StockLineRules::of(doc).itemUsesDate(doc, item)
+    if (doc.useExpireDate() && lines.itemUsesDate(doc, item)
         && (l.fieldByName(u"Batch_id")->asInteger() <= 0
             || l.fieldByName(u"Exp_date")->asInteger() <= 0))
         n47::RaiseError(msg(PInvMsg::BadBatch));
@@ -877,7 +839,7 @@ void PurchaseInvoiceRules::validateLine()
         n47::RaiseError(msg(PInvMsg::BadDiscount));
 }
 
-void PurchaseInvoiceRules::beforeLinePost()
+void PurchaseInvoiceRules::postLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     Field *qtyIn = l.fieldByName(u"Qty_in");
@@ -887,8 +849,7 @@ void PurchaseInvoiceRules::beforeLinePost()
     // A postponed invoice reaches stock when it is released.
     if (headerType() == 10)
         return;
-    auto &posting = static_cast<PurchasePosting &>(doc.posting());
-    posting.receiveLine(doc);
+    DocumentRules::postLine(doc);
     if (l.fieldByName(u"Serial_id")->asInteger() <= 0)
         return;
     // The order the invoice was posted from hears of the received quantity.
@@ -914,7 +875,7 @@ void PurchaseInvoiceRules::beforeLinePost()
     }
 }
 
-void PurchaseInvoiceRules::lineBeforeDelete()
+void PurchaseInvoiceRules::lineDeleting(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     if (doc.isDeleted())
@@ -931,11 +892,11 @@ void PurchaseInvoiceRules::lineBeforeDelete()
         n47::Abort();
 }
 
-void PurchaseInvoiceRules::lineDelete()
+void PurchaseInvoiceRules::unpostLine(stock::DocModel &)
 {
     if (headerType() == 10)
         return;
-    static_cast<PurchasePosting &>(doc.posting()).unreceiveLine(doc);
+    DocumentRules::unpostLine(doc);
     data::DataSet &l = doc.db2;
     if (l.fieldByName(u"Serial_id")->asInteger() > 0)
         stock::UpdateLinePurchaseOrder(
@@ -980,6 +941,16 @@ void PurchaseInvoiceRules::totalsStep()
     emit stockLabelChanged();
 }
 
+void PurchaseInvoiceRules::lineSaved(stock::DocModel &)
+{
+    totalsStep();
+}
+
+void PurchaseInvoiceRules::lineRemoved(stock::DocModel &)
+{
+    totalsStep();
+}
+
 QString PurchaseInvoiceRules::currentQtyText() const
 {
     const data::DataSet &l = doc.db2;
@@ -990,7 +961,7 @@ QString PurchaseInvoiceRules::currentQtyText() const
         || dataaccess::RemoteDCount(QStringLiteral("Items"), shared::ItemCriteria(item)) == 0)
         return QString();
     QString dated;
-    if (doc.useExpireDate() && stock::StockLineRules::of(doc).itemUsesDate(doc, item)) {
+    if (doc.useExpireDate() && m_lines.itemUsesDate(doc, item)) {
         if (const int batch = l.fieldByName(u"Batch_id")->asInteger(); batch > 0)
             dated += QStringLiteral(" And Batch_id = ") + QString::number(batch);
         if (const int expiry = l.fieldByName(u"Exp_date")->asInteger(); expiry > 0)

@@ -12,10 +12,10 @@
 //   m.doc.db2.append();                             // saves the header, numbered
 //   ...                                             // each saved line posts stock and totals
 //
-// The defaults of a new header and a new line and the line checks are the frame's options; the
-// guards hook into the frame's data-set events (their own checks run first, the frame's after)
-// and the postings into the frame's posting steps through PurchasePosting.
+// The rules object is the invoice's DocumentRules: its guards, defaults and checks run at the
+// frame's fixed points, and its postings wrap the receiving steps of the stock posting policy.
 #include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentRules.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
@@ -58,17 +58,19 @@ enum : int {
 };
 }
 
-// Type 5 (10 kept), "PurchaseInvoice", "Purchase_Invoice", with the purchase posting policy.
+// Type 5 (10 kept), "PurchaseInvoice", "Purchase_Invoice", receiving its lines into stock, with
+// PurchaseInvoiceRules.
 stock::DocType PurchaseInvoiceType();
 // The rules of the invoice's lines.
 stock::StockLineOptions PurchaseInvoiceLines();
 
-class PurchaseInvoiceRules : public QObject
+class PurchaseInvoiceRules : public QObject, public stock::DocumentRules
 {
     Q_OBJECT
 public:
-    // Attaches to a model made with PurchaseInvoiceType(), before it opens.
-    explicit PurchaseInvoiceRules(stock::DocModel &doc, QObject *parent = nullptr);
+    // The rules of a model made with PurchaseInvoiceType().
+    explicit PurchaseInvoiceRules(stock::DocModel &doc,
+                                  stock::StockLineOptions lines = PurchaseInvoiceLines());
 
     stock::DocModel &doc;
     data::DataSet Q2_; // the vendors, for the code and name boxes
@@ -118,23 +120,41 @@ public:
     bool findByDate(int date);
 
     // ---- lines
-    // The line's checks before its save (messages 15, 7 to 11 and 5, the item checks).
-    void validateLine();
     // "GetCurrentQty": the stock of the current line's item in the invoice's store.
     QString currentQtyText() const;
-
-    // ---- steps of the frame's saves (PurchasePosting)
-    void headerSave();
-    void beforeLinePost();
-    void lineDelete();
+    // Items_cost, VAT and net cost from the lines, and the header saved, inside a line's save.
     void totalsStep();
     // The VAT of the invoice's stored lines, a line stored with this save included.
     Currency storedVat() const;
-    void linesOpened();
 
-    // ---- the frame's defaults of a new header and a new line (after the frame's own)
-    void newHeader();
-    void lineDefaults();
+    // ---- the frame's fixed points
+    stock::DocumentLines *lines() override { return &m_lines; }
+    // A new invoice: no vendor (or the general one), amounts 0, the setting's VAT percentage.
+    void newHeader(stock::DocModel &doc) override;
+    // Header edit guards first; a save checks vendor, store, book number and amounts first.
+    void headerEditing(stock::DocModel &doc) override;
+    void beforeHeaderPost(stock::DocModel &doc) override;
+    // Numbering past the postponed invoices, the vendor's credit and the payment voucher.
+    void postHeader(stock::DocModel &doc) override;
+    void afterHeaderPost(stock::DocModel &doc) override;
+    void headerDeleting(stock::DocModel &doc) override;
+    void linesOpened(stock::DocModel &doc) override;
+    void lineInserting(stock::DocModel &doc) override;
+    // A new line takes the invoice's own type and starts without bonus, discount or VAT.
+    void lineDefaults(stock::DocModel &doc) override;
+    void lineEditing(stock::DocModel &doc) override;
+    void lineEditChecks(stock::DocModel &doc) override;
+    // The line's checks before its save (messages 15, 7 to 11 and 5, the item checks).
+    void checkLine(stock::DocModel &doc) override;
+    // The line's goods received (not for a postponed invoice) and reported to its order.
+    void postLine(stock::DocModel &doc) override;
+    void lineSaved(stock::DocModel &doc) override;
+    void lineDeleting(stock::DocModel &doc) override;
+    void unpostLine(stock::DocModel &doc) override;
+    void lineRemoved(stock::DocModel &doc) override;
+    void lineShown(stock::DocModel &doc) override;
+    // Gross: (Cost + TaxAmount) x Qty.
+    void calcLine(stock::DocModel &doc) override;
 
 signals:
     // The voucher buttons and the VAT box may have changed.
@@ -145,19 +165,13 @@ signals:
 
 private:
     void wireHeader();
-    void wireLines();
     void wireHeaderFields();
-    void validateHeader();
     void validateHeaderKeys();
     void headerDiscountChanged(bool amountChanged);
     void computeNetCost();
-    void lineBeforeInsert();
-    void lineBeforeEdit();
-    void lineBeforeDelete();
     void unitChanged();
     void lineDiscountChanged(bool percentChanged);
     void vatStep();
-    void lineCalcFields();
     void payment(bool wasInsert);
     void repostVendor(bool wasInsert);
     bool locateInvoice(int transId);
@@ -166,17 +180,15 @@ private:
     QString codeOfVendor(int vendorId) const;
     bool isEditing(const data::DataSet &ds) const;
 
+    stock::StockLineRules m_lines;
     QString m_vendorCode;
-    data::DataSet::Event m_frameHeaderPost, m_frameHeaderAfterPost, m_frameHeaderEdit,
-        m_frameHeaderDelete, m_frameLineInsert, m_frameLineEdit, m_frameLineDelete,
-        m_frameLineCalc;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.
 struct PurchaseInvoiceModel {
     explicit PurchaseInvoiceModel(int transId);
-    stock::DocModel doc;
-    PurchaseInvoiceRules rules;
+    stock::RuledDocModel<PurchaseInvoiceRules> doc;
+    PurchaseInvoiceRules &rules;
 };
 
 } // namespace norvane::purchasing

@@ -154,7 +154,20 @@ void VendorFinds::find(QAction *action)
                  text, m_texts.notFound);
 }
 
-TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), transId)
+namespace {
+
+// The order's one total is its gross.
+stock::DocView orderView()
+{
+    stock::DocView v = purchaseDocView();
+    v.totalCaptionE = QStringLiteral("Total Gross");
+    v.totalCaptionA = QStringLiteral("الإجمالي الكلي");
+    return v;
+}
+
+} // namespace
+
+TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), transId, orderView())
 {
     vendor = new VendorHeaderBoxes(*this, QStringLiteral("Vendor_id"), 4, [this] {
         DocModel &doc = model();

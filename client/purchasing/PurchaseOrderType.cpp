@@ -13,6 +13,7 @@ namespace norvane::purchasing {
 
 using stock::DocAction;
 using stock::DocModel;
+using stock::DocumentLines;
 
 namespace {
 
@@ -40,11 +41,6 @@ void checkOrderHeader(DocModel &doc)
         n47::RaiseError(doc.msg(OrderMsg::VendorSuspended));
 }
 
-void checkOrderLine(DocModel &doc)
-{
-    checkWantedLine(doc, OrderMsg::AssembledItem, OrderMsg::InvalidQty, OrderMsg::DuplicateItem);
-}
-
 void guardOrder(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
@@ -56,6 +52,35 @@ void guardOrder(DocModel &doc, DocAction change)
         && doc.db2.fieldByName(u"Delivered")->asCurrency() > Currency())
         n47::Abort();
 }
+
+// A purchase order's own rules: vendor checks, one line per item, a posted or delivered order
+// locked, soft deletion.
+class OrderRules : public stock::DocumentRules
+{
+    stock::StockLineRules m_lines{wantedLineOptions()};
+
+public:
+    void refuse(DocModel &doc, DocAction action) override { guardOrder(doc, action); }
+    void checkHeader(DocModel &doc) override { checkOrderHeader(doc); }
+    DocumentLines *lines() override { return &m_lines; }
+    void checkLine(DocModel &doc) override
+    {
+        checkWantedLine(doc, m_lines, OrderMsg::AssembledItem, OrderMsg::InvalidQty,
+                        OrderMsg::DuplicateItem);
+    }
+    // Stored with the table's default otherwise, and then not found again by its old value.
+    void newHeader(DocModel &doc) override
+    {
+        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
+    }
+    void lineDefaults(DocModel &doc) override
+    {
+        data::DataSet &l = doc.db2;
+        l.fieldByName(u"Delivered")->setAsCurrency(Currency());
+        l.fieldByName(u"Posted")->setAsBoolean(false);
+    }
+    bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
+};
 
 } // namespace
 
@@ -90,24 +115,7 @@ stock::DocType PurchaseOrderType()
                     {stock::DocMsg::FindById, OrderMsg::FindById},
                     {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
     t.frameHeaderChecks = false;
-    t.headerChecks = checkOrderHeader;
-    t.lineChecks = checkOrderLine;
-    t.refuse = guardOrder;
-    // Stored with the table's default otherwise, and then not found again by its old value.
-    t.newHeader = [](DocModel &doc) {
-        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
-    };
-    t.lineDefaults = [](DocModel &doc) {
-        data::DataSet &l = doc.db2;
-        l.fieldByName(u"Delivered")->setAsCurrency(Currency());
-        l.fieldByName(u"Posted")->setAsBoolean(false);
-    };
-    t.lines = purchaseDocLines([](DocModel &doc) {
-        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
-                         doc.db1.fieldByName(u"Store_id")->asInteger());
-    });
-    t.deleteOnServer = markDeleted;
+    t.rules = [](DocModel &) { return std::make_unique<OrderRules>(); };
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -120,8 +128,6 @@ stock::DocType PurchaseOrderType()
         {"LastMonthSoldItemQty", "LastMonthSoldItemQty", "Last month consumed",
          "المستهلك الشهر الماضى", true},
     };
-    t.totalCaptionE = QStringLiteral("Total Gross");
-    t.totalCaptionA = QStringLiteral("الإجمالي الكلي");
     return t;
 }
 

@@ -38,8 +38,28 @@ QLineEdit *shownBox(QWidget *parent, const char *name)
 
 } // namespace
 
+namespace {
+
+// Space in the grid picks an invoice line (the screen's key), never an item; Refresh lists
+// deleted returns too; a posted return takes no line from the toolbar.
+stock::DocView returnView()
+{
+    stock::DocView v;
+    v.linesTyped = false;
+    v.refreshListsDeleted = true;
+    v.postedDisablesLineToolbar = true;
+    return v;
+}
+
+} // namespace
+
 TPurchaseReject::TPurchaseReject(int pTrans_id)
-    : DocScreen(PurchaseRejectType(), pTrans_id), m_rules(model())
+    : TPurchaseReject(
+        new stock::RuledDocModel<PurchaseRejectRules>(PurchaseRejectType(), pTrans_id))
+{}
+
+TPurchaseReject::TPurchaseReject(stock::RuledDocModel<PurchaseRejectRules> *doc)
+    : DocScreen(std::unique_ptr<stock::DocModel>(doc), returnView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseReject"));
     buildHeaderBoxes();

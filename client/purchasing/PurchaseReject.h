@@ -40,13 +40,14 @@ protected:
 
 private:
     explicit TPurchaseReject(int pTrans_id);
+    explicit TPurchaseReject(stock::RuledDocModel<PurchaseRejectRules> *doc);
     void buildHeaderBoxes();
     void buildGridKeys();
     void buildFindMenu();
     void showHeaderBoxes();
     void find(QAction *action);
 
-    PurchaseRejectRules m_rules;
+    PurchaseRejectRules &m_rules;
 };
 
 // The command "PurchaseReject" and the screen key "Purchase_Reject".

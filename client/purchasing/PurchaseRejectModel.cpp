@@ -27,9 +27,11 @@ namespace {
 
 const QString ScreenKey = QStringLiteral("Purchase_Reject");
 
-PurchaseRejectRules &rulesOf(stock::DocModel &doc)
+Currency returnedQty(const stock::DocModel &doc)
 {
-    return *static_cast<PurchaseRejectPosting &>(doc.posting()).rules;
+    const data::DataSet &l = doc.db2;
+    return (l.fieldByName(u"Qty")->asCurrency() + l.fieldByName(u"Bonus_Qty")->asCurrency())
+           * l.fieldByName(u"Unit_qty")->asCurrency();
 }
 
 } // namespace
@@ -53,17 +55,12 @@ stock::DocType PurchaseRejectType()
     lines.unitSetsUnitQty = false;
     lines.serials = false;
     t.lines = std::make_shared<stock::StockLineRules>(lines);
-    // Space in the grid picks an invoice line (the screen's key), never an item.
-    t.linesTyped = false;
     t.purchTotalField = QStringLiteral("Gross");
     // The return's lists: "PRejectdb1", "PRejectdb2", stores Q1, vendors Q2, items Q3, units Q4.
     t.providerPrefix = QStringLiteral("PReject");
-    t.storeNamesSet = QStringLiteral("Q1");
-    t.itemNamesSet = QStringLiteral("Q3");
-    t.unitNamesSet = QStringLiteral("Q4");
-    // Refresh lists deleted returns too; a posted return takes no line from the toolbar.
-    t.refreshListsDeleted = true;
-    t.postedDisablesLineToolbar = true;
+    t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q21"), QStringLiteral("Q3")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q4")}};
     t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
                     {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
                     {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
@@ -79,46 +76,18 @@ stock::DocType PurchaseRejectType()
         {"Gross", "Gross", "Gross", "القيمة", true},
         {"Cost", "Cost", "Cost", "التكلفة", true},
     };
-    t.refuse = [](stock::DocModel &doc, stock::DocAction action) { rulesOf(doc).refuse(action); };
-    // A new return: no invoice, vendor or amounts yet.
-    t.newHeader = [](stock::DocModel &doc) {
-        data::DataSet &h = doc.db1;
-        h.fieldByName(u"Cust_id")->setAsInteger(-1);
-        for (const char16_t *zero : {u"Serial_id", u"Vendor_id"})
-            h.fieldByName(zero)->setAsInteger(0);
-        for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
-            h.fieldByName(zero)->setAsCurrency(Currency());
-    };
-    t.headerChecks = [](stock::DocModel &doc) { rulesOf(doc).checkHeader(); };
-    t.headerSaving = [](stock::DocModel &doc) { rulesOf(doc).headerSaving(); };
-    t.lineDefaults = [](stock::DocModel &doc) { rulesOf(doc).lineDefaults(); };
-    t.lineChecks = [](stock::DocModel &doc) { rulesOf(doc).checkLine(); };
-    t.deleteDocument = [](stock::DocModel &doc) { rulesOf(doc).deleteReturn(); };
-    t.closingEmpty = [](stock::DocModel &doc) { rulesOf(doc).closingEmpty(); };
     t.posting = std::make_shared<PurchaseRejectPosting>();
+    t.rules = [](stock::DocModel &doc) { return std::make_unique<PurchaseRejectRules>(doc); };
     return t;
 }
 
 PurchaseRejectModel::PurchaseRejectModel(int transId)
-    : doc(PurchaseRejectType(), transId), rules(doc)
+    : doc(PurchaseRejectType(), transId), rules(doc.rules)
 {}
 
-PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model, QObject *parent)
-    : QObject(parent), doc(model)
+PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model) : doc(model)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
-    static_cast<PurchaseRejectPosting &>(doc.posting()).rules = this;
-    doc.db2.afterInsert = [this](data::DataSet &) { pickLine(); };
-    // A new date reached the stored lines: the shown lines read it again, so that an edit
-    // reverses a line in the month it is booked in.
-    auto frameAfterPost = doc.db1.afterPost;
-    doc.db1.afterPost = [this, frameAfterPost](data::DataSet &ds) {
-        frameAfterPost(ds);
-        if (!Busy2 && doc.hasLines()
-            && doc.db2.fieldByName(u"Trans_date")->asInteger()
-                   != ds.fieldByName(u"Trans_date")->asInteger())
-            doc.openLines();
-    };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
             dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
@@ -216,7 +185,7 @@ QString PurchaseRejectRules::vendorName() const
 
 // ---- the header
 
-void PurchaseRejectRules::refuse(stock::DocAction action)
+void PurchaseRejectRules::refuse(stock::DocModel &, stock::DocAction action)
 {
     if (!doc.hasHeader())
         return;
@@ -240,7 +209,7 @@ void PurchaseRejectRules::refuse(stock::DocAction action)
         n47::RaiseError(msg(PRejMsg::Posted));
 }
 
-void PurchaseRejectRules::checkHeader()
+void PurchaseRejectRules::checkHeader(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const Currency extra = h.fieldByName(u"Extra_cost")->asCurrency();
@@ -261,7 +230,28 @@ void PurchaseRejectRules::settleInvoice(int invoiceId, Currency amount)
                              {QStringLiteral("invoiceId"), invoiceId}}));
 }
 
-void PurchaseRejectRules::headerSaving()
+void PurchaseRejectRules::newHeader(stock::DocModel &)
+{
+    // A new return: no invoice, vendor or amounts yet.
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Cust_id")->setAsInteger(-1);
+    for (const char16_t *zero : {u"Serial_id", u"Vendor_id"})
+        h.fieldByName(zero)->setAsInteger(0);
+    for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
+        h.fieldByName(zero)->setAsCurrency(Currency());
+}
+
+void PurchaseRejectRules::afterHeaderPost(stock::DocModel &)
+{
+    // A new date reached the stored lines: the shown lines read it again, so that an edit
+    // reverses a line in the month it is booked in.
+    if (!Busy2 && doc.hasLines()
+        && doc.db2.fieldByName(u"Trans_date")->asInteger()
+               != doc.db1.fieldByName(u"Trans_date")->asInteger())
+        doc.openLines();
+}
+
+void PurchaseRejectRules::postHeader(stock::DocModel &)
 {
     // The stored net cost is taken back from the old vendor, month and invoice, then the new
     // one posted: the vendor's debit and the invoice's Amount always hold the latest Net_cost.
@@ -337,7 +327,13 @@ void PurchaseRejectRules::deleteReturn()
     emit headerStateChanged();
 }
 
-void PurchaseRejectRules::closingEmpty()
+bool PurchaseRejectRules::deleteDocument(stock::DocModel &)
+{
+    deleteReturn();
+    return true;
+}
+
+void PurchaseRejectRules::closingEmpty(stock::DocModel &)
 {
     // A header saved with an extra cost has posted it: that goes with the header.
     const data::DataSet &h = doc.db1;
@@ -367,7 +363,7 @@ bool PurchaseRejectRules::findByVendorName(const QString &text)
 
 // ---- the lines
 
-void PurchaseRejectRules::lineDefaults()
+void PurchaseRejectRules::lineDefaults(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Trans_type")->setAsInteger(6);
@@ -390,7 +386,7 @@ QString PurchaseRejectRules::invoiceLineSql(int rowId) const
          {QStringLiteral("rowId"), rowId}});
 }
 
-void PurchaseRejectRules::pickLine()
+void PurchaseRejectRules::lineInserted(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     Row = PickInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
@@ -416,7 +412,7 @@ void PurchaseRejectRules::pickLine()
     l.fieldByName(u"Cost")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
 }
 
-void PurchaseRejectRules::checkLine()
+void PurchaseRejectRules::checkLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const Currency qty = l.fieldByName(u"Qty")->asCurrency();
@@ -469,6 +465,36 @@ void PurchaseRejectRules::returnToInvoiceLine(int rowId, Currency qty)
                      {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
                      {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
                      {QStringLiteral("rowId"), rowId}}));
+}
+
+// ---- the save steps: each line takes its goods out as an issue does, and moves the returned
+// quantity of its invoice line by the same amount; the totals step saves the header.
+
+void PurchaseRejectRules::postLine(stock::DocModel &)
+{
+    data::Field *qtyOut = doc.db2.fieldByName(u"Qty_out");
+    qtyOut->setAsCurrency(returnedQty(doc));
+    // The snapshot is empty for a new line: its old quantity is 0.
+    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
+                        qtyOut->asCurrency() - doc.Trans_b.Qty_out);
+    DocumentRules::postLine(doc);
+}
+
+void PurchaseRejectRules::unpostLine(stock::DocModel &)
+{
+    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
+                        -doc.db2.fieldByName(u"Qty_out")->asCurrency());
+    DocumentRules::unpostLine(doc);
+}
+
+void PurchaseRejectRules::lineSaved(stock::DocModel &)
+{
+    totalsStep();
+}
+
+void PurchaseRejectRules::lineRemoved(stock::DocModel &)
+{
+    totalsStep();
 }
 
 } // namespace norvane::purchasing

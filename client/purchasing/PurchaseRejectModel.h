@@ -12,6 +12,7 @@
 //   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock out, invoice line, header totals
 #include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -43,15 +44,15 @@ enum : int {
 };
 }
 
-// Type 6, "PurchaseReject", "Purchase_Reject", with the return's posting policy.
+// Type 6, "PurchaseReject", "Purchase_Reject", issuing its lines, with PurchaseRejectRules.
 stock::DocType PurchaseRejectType();
 
-class PurchaseRejectRules : public QObject
+class PurchaseRejectRules : public QObject, public stock::DocumentRules
 {
     Q_OBJECT
 public:
-    // Attaches to a model made with PurchaseRejectType(), before it opens.
-    explicit PurchaseRejectRules(stock::DocModel &doc, QObject *parent = nullptr);
+    // The rules of a model made with PurchaseRejectType().
+    explicit PurchaseRejectRules(stock::DocModel &doc);
 
     stock::DocModel &doc;
     data::DataSet Q2_; // the vendors, for the vendor boxes
@@ -74,26 +75,34 @@ public:
 
     // ---- header
     void deleteReturn();
-    void closingEmpty();
     bool findByVendorCode(const QString &text);
     bool findByVendorName(const QString &text);
 
     // ---- lines
-    // Right after a line is inserted: PickInvoiceLine and the chosen invoice line's values; no
-    // choice or no such line cancels the new line.
-    void pickLine();
-    // The line's checks before its save: messages 8, 118, 119, 9 and the stock of the item.
-    void checkLine();
-
-    // ---- the frame's fixed points (PurchaseRejectType) and save steps (PurchaseRejectPosting)
-    void refuse(stock::DocAction action);
-    void checkHeader();
-    void lineDefaults();
-    void headerSaving();
     // Qty_out of the invoice line of the current return line moves by qty.
     void returnToInvoiceLine(int rowId, Currency qty);
     // Items_cost from the lines and the header saved, inside the line's save.
     void totalsStep();
+
+    // ---- the frame's fixed points
+    void refuse(stock::DocModel &doc, stock::DocAction action) override;
+    void newHeader(stock::DocModel &doc) override;
+    void checkHeader(stock::DocModel &doc) override;
+    // The vendor's debit and the invoice's Amount follow the return's Net_cost.
+    void postHeader(stock::DocModel &doc) override;
+    void afterHeaderPost(stock::DocModel &doc) override;
+    bool deleteDocument(stock::DocModel &doc) override;
+    void closingEmpty(stock::DocModel &doc) override;
+    void lineDefaults(stock::DocModel &doc) override;
+    // Right after a line is inserted: PickInvoiceLine and the chosen invoice line's values; no
+    // choice or no such line cancels the new line.
+    void lineInserted(stock::DocModel &doc) override;
+    // The line's checks before its save: messages 8, 118, 119, 9 and the stock of the item.
+    void checkLine(stock::DocModel &doc) override;
+    void postLine(stock::DocModel &doc) override;
+    void lineSaved(stock::DocModel &doc) override;
+    void unpostLine(stock::DocModel &doc) override;
+    void lineRemoved(stock::DocModel &doc) override;
 
 signals:
     // Vendor boxes and the invoice box's state may have changed.
@@ -112,8 +121,8 @@ private:
 // The rules with their frame model, for the screen's tests and benchmark.
 struct PurchaseRejectModel {
     explicit PurchaseRejectModel(int transId);
-    stock::DocModel doc;
-    PurchaseRejectRules rules;
+    stock::RuledDocModel<PurchaseRejectRules> doc;
+    PurchaseRejectRules &rules;
 };
 
 } // namespace norvane::purchasing

@@ -197,27 +197,11 @@ void TestLayers::plantedSideChannel()
 
 void TestLayers::screensUseNoSideChannel()
 {
-    // The screens that still reach the document frame so; each moves to its rules object.
-    // Remove a file here when it no longer offends; the check runs in full once none is left.
-    static const QStringList knownOffenders = {
-        QStringLiteral("client/purchasing/PurchaseInvoiceModel.cpp"),
-        QStringLiteral("client/purchasing/PurchaseRejectModel.cpp"),
-        QStringLiteral("client/stock/stocktaking/StockTakingModel.cpp"),
-        QStringLiteral("client/stock/vouchers/StockAdjust.cpp"),
-        QStringLiteral("client/stock/vouchers/StockTransfer.cpp"),
-    };
     const QString source = qEnvironmentVariable("NORVANE_SOURCE_DIR");
     QVERIFY(QFileInfo::exists(source + QStringLiteral("/client/main.cpp")));
     const QStringList found =
         checkPatterns(source, QStringLiteral("client"), screenSideChannels());
-    QStringList unknown;
-    for (const QString &offence : found) {
-        if (!knownOffenders.contains(offence.section(u':', 0, 0)))
-            unknown << offence;
-    }
-    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
-    if (!found.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("known offenders left:\n") + found.join(u'\n')));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

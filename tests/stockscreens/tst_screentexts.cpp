@@ -76,7 +76,8 @@ QStringList documentTables()
     static const QRegularExpression table(
         QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
     QStringList tables;
-    for (const char *area : {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
+    for (const char *area :
+         {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -99,7 +100,8 @@ QHash<QString, int> messageEnums()
         QStringLiteral(R"(namespace\s+(\w+Msg)\s*\{\s*enum\s*:\s*int\s*\{([^}]*)\})"));
     static const QRegularExpression enumValue(QStringLiteral(R"((\w+)\s*=\s*(\d+))"));
     QHash<QString, int> values;
-    for (const char *area : {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
+    for (const char *area :
+         {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -126,7 +128,8 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
         QStringLiteral(R"(\{\s*stock::(DocMsg::\w+)\s*,\s*(\w+Msg::\w+)\s*\})"));
     const QHash<QString, int> enums = messageEnums();
     QHash<QString, QHash<int, int>> maps;
-    for (const char *area : {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
+    for (const char *area :
+         {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -140,12 +143,14 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
             QHash<int, int> &map = maps[named.captured(1)];
             // A type with checks of its own never reaches the frame's checks and their
             // messages (marked -1).
+            const QStringList lineChecks{
+                QStringLiteral("InvalidUnit"), QStringLiteral("AssembledItem"),
+                QStringLiteral("InvalidQty"), QStringLiteral("InvalidBatch")};
             const QList<std::pair<const char *, QStringList>> replaced{
                 {"t.frameHeaderChecks = false",
                  {QStringLiteral("InvalidStore"), QStringLiteral("InvalidDate")}},
-                {"t.lineChecks =",
-                 {QStringLiteral("InvalidUnit"), QStringLiteral("AssembledItem"),
-                  QStringLiteral("InvalidQty"), QStringLiteral("InvalidBatch")}}};
+                {"::checkLine(", lineChecks},
+                {"void checkLine(DocModel &doc) override", lineChecks}};
             for (const auto &[hook, names] : replaced)
                 if (text.contains(QLatin1String(hook)))
                     for (const QString &name : names)
@@ -275,7 +280,8 @@ void tst_screentexts::resourcesMatchTheSourceFiles()
 {
     // Every texts file of the source tree is linked in and reads without error.
     QStringList files;
-    for (const char *area : {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
+    for (const char *area :
+         {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.json")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -310,7 +316,8 @@ void tst_screentexts::everyIdAskedForExists()
         QStringLiteral(R"(namespace\s+\w+Msg\s*\{\s*enum\s*:\s*int\s*\{([^}]*)\})"));
     static const QRegularExpression enumValue(QStringLiteral(R"(\w+\s*=\s*(\d+))"));
     int asked = 0;
-    for (const char *area : {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
+    for (const char *area :
+         {"client/frames", "client/stock", "client/customers", "client/purchasing"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

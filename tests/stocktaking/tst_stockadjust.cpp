@@ -222,10 +222,10 @@ private slots:
         FillProgress window;
         access::ProgressCounter bar;
 
-        DocModel doc(StockAdjustType(), 0);
+        StockAdjustDoc doc(StockAdjustType(), 0);
         QVERIFY(doc.open());
         saveHeader(doc, 1);
-        StockAdjustState &state = StockAdjustState::of(doc);
+        StockAdjustState &state = doc.rules;
         state.fillFromNegativeStock([](int &n) { return n = 0, true; }, window, &bar);
         QCOMPARE(doc.db2.recordCount(), 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_id, Row_id, Item_id, Unit_id, Qty,"

@@ -127,13 +127,13 @@ private slots:
         seedSheets(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        DocModel doc(StockTakingType(), 1);
+        StockTakingDoc doc(StockTakingType(), 1);
         QVERIFY(doc.open());
-        StockTakingModel &sheet = StockTakingModel::of(doc);
+        StockTakingModel &sheet = doc.rules;
         const QStringList all = {"AB-1", "AB-12X", "ABX", "AB_2", "XY-9"};
 
         auto shown = [&](const TakingFilter &f, bool rtl) {
-            if (!applyTakingFilter(doc, TakingFilterWhere(f, rtl)))
+            if (!applyTakingFilter(doc.rules, TakingFilterWhere(f, rtl)))
                 return QStringList{QStringLiteral("refused")};
             QStringList items = lineItems(doc);
             items.sort();
@@ -183,23 +183,23 @@ private slots:
         QCOMPARE(shown(quote, false), QStringList{});
         QCOMPARE(prompts.boxTexts(), QStringList{});
 
-        QVERIFY(applyTakingFilter(doc, QString()));
-        QVERIFY(applyTakingSort(doc, TakingSort::ItemNameZA, false));
+        QVERIFY(applyTakingFilter(doc.rules, QString()));
+        QVERIFY(applyTakingSort(doc.rules, TakingSort::ItemNameZA, false));
         QCOMPARE(sheet.SQLOrder,
                  QStringLiteral("Items.Name_E Desc, Stock_B.Item_Id Desc,Stock_B.Batch_id ASC,"
                                 " Stock_B.Exp_date ASC"));
         QCOMPARE(lineItems(doc), (QStringList{"AB-12X", "AB_2", "AB-1", "ABX", "XY-9"}));
-        QVERIFY(applyTakingSort(doc, TakingSort::ItemNameAZ, true));
+        QVERIFY(applyTakingSort(doc.rules, TakingSort::ItemNameAZ, true));
         QVERIFY(sheet.SQLOrder.startsWith(QStringLiteral("Items.Name_A ASC,")));
         QCOMPARE(lineItems(doc).first(), QStringLiteral("AB_2")); // مسمار
-        QVERIFY(applyTakingSort(doc, TakingSort::ItemCodeZA, false));
+        QVERIFY(applyTakingSort(doc.rules, TakingSort::ItemCodeZA, false));
         QCOMPARE(lineItems(doc).first(), QStringLiteral("XY-9"));
         QCOMPARE(lineItems(doc).last(), QStringLiteral("AB-1"));
 
         // A line in edit keeps filter and order as they are.
         doc.db2.edit();
-        QVERIFY(!applyTakingSort(doc, TakingSort::ItemCodeAZ, false));
-        QVERIFY(!applyTakingFilter(doc, QStringLiteral("(1=0)")));
+        QVERIFY(!applyTakingSort(doc.rules, TakingSort::ItemCodeAZ, false));
+        QVERIFY(!applyTakingFilter(doc.rules, QStringLiteral("(1=0)")));
         doc.db2.cancel();
     }
 
@@ -211,7 +211,7 @@ private slots:
         seedSheets(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        DocModel doc(StockTakingType(), 1);
+        StockTakingDoc doc(StockTakingType(), 1);
         QVERIFY(doc.open());
 
         findTakingItemByCode(doc, QStringLiteral("ABX"));

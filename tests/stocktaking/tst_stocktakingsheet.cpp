@@ -98,8 +98,8 @@ private slots:
         seedReceived(server);
         test::PromptRecorder prompts;
 
-        DocModel doc(StockTakingType(), 0);
-        StockTakingModel &sheet = StockTakingModel::of(doc);
+        StockTakingDoc doc(StockTakingType(), 0);
+        StockTakingModel &sheet = doc.rules;
         QVERIFY(doc.open());
         saveHeader(doc, 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_id, Trans_date, Posted, User_id FROM"
@@ -149,9 +149,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, sheet.adapt(&bar));
         QCOMPARE(prompts.boxTexts(), (QStringList{Locked, Locked, Locked, Locked}));
         {
-            DocModel adjustment(StockAdjustType(), 1);
+            StockAdjustDoc adjustment(StockAdjustType(), 1);
             QVERIFY(adjustment.open());
-            QCOMPARE(StockAdjustState::of(adjustment).serialId(), 1);
+            QCOMPARE(adjustment.rules.serialId(), 1);
             prompts.clear();
             QVERIFY_THROWS_EXCEPTION(std::exception, adjustment.db1.edit());
             QVERIFY_THROWS_EXCEPTION(std::exception, adjustment.db2.append());
@@ -232,9 +232,9 @@ private slots:
         QCOMPARE(sheet.adapt(&bar), 2);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 3")), 1);
         {
-            DocModel adjustment(StockAdjustType(), 2);
+            StockAdjustDoc adjustment(StockAdjustType(), 2);
             QVERIFY(adjustment.open());
-            QCOMPARE(StockAdjustState::of(adjustment).serialId(), 3);
+            QCOMPARE(adjustment.rules.serialId(), 3);
             adjustment.closing();
         }
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 3")), 1);

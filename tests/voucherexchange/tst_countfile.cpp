@@ -91,10 +91,10 @@ private slots:
                                 "AB-12X,,7\r\n\r\n"
                                 + arabicLine + "\r\nZZ9,1\r\n";
         const QString path = writeFile(server.db.home().path(), file);
-        DocModel doc(StockTakingType(), 1);
+        StockTakingDoc doc(StockTakingType(), 1);
         QVERIFY(doc.open());
         PromptRecorder prompts;
-        CountFileImport run(doc);
+        CountFileImport run(doc.rules);
         QList<int> steps;
         run.progress = [&](int position, int rejected) { steps << position * 10 + rejected; };
         QVERIFY(run.run(path));
@@ -144,10 +144,10 @@ private slots:
         auto session = server.adminSession();
         seedSheet(server);
         const QString before = rowsText(server, QString::fromLatin1(SheetLines));
-        DocModel doc(StockTakingType(), 1);
+        StockTakingDoc doc(StockTakingType(), 1);
         QVERIFY(doc.open());
         PromptRecorder prompts;
-        CountFileImport run(doc);
+        CountFileImport run(doc.rules);
         QCOMPARE(run.run(writeFile(server.db.home().path(), file)), box.isEmpty());
         QCOMPARE(prompts.boxTexts(), box.isEmpty() ? QStringList() : QStringList{box});
         QCOMPARE(rowsText(server, QString::fromLatin1(SheetLines)),
@@ -184,10 +184,10 @@ private slots:
             server.grantScreen(2, setup, true, true, false, true);
         auto session = server.adminSession();
         const QString before = rowsText(server, QString::fromLatin1(SheetLines));
-        DocModel doc(StockTakingType(), 1);
+        StockTakingDoc doc(StockTakingType(), 1);
         QVERIFY(doc.open());
         PromptRecorder prompts;
-        CountFileImport run(doc);
+        CountFileImport run(doc.rules);
         QVERIFY(!run.run(writeFile(server.db.home().path(), "CD-9,5,7,20240615\r\n")));
         QCOMPARE(prompts.boxTexts().size(), 1);
         QVERIFY2(prompts.boxTexts().value(0).startsWith(box),

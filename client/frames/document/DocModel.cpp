@@ -73,9 +73,26 @@ DocModel::DocModel(DocType type, int transId, QObject *parent)
     addLineFields();
     wireHeaderEvents();
     wireLineEvents();
+    if (m_type.rules)
+        m_rules = m_type.rules(*this);
 }
 
 DocModel::~DocModel() = default;
+
+DocumentRules &DocModel::rules() const
+{
+    // A document without rules of its own has the frame's alone, which keep no state.
+    static DocumentRules frameOnly;
+    return m_rules ? *m_rules : frameOnly;
+}
+
+DocumentLines *DocModel::lines() const
+{
+    // Rules that keep their own line part are set before the window is built.
+    if (DocumentLines *own = m_rules ? m_rules->lines() : nullptr)
+        return own;
+    return m_lines.get();
+}
 
 QString DocModel::msg(int id) const
 {
@@ -157,12 +174,12 @@ void DocModel::openData(bool listDeleted)
     m_reopening = true;
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
-    dataaccess::OpenQuery(Q21_, m_type.provider(m_type.itemNamesSet),
+    dataaccess::OpenQuery(Q21_, m_type.provider(m_type.lookupSet(QStringLiteral("Q21"))),
                           sqlText(QStringLiteral("ItemNames")));
     indexItemNames();
-    dataaccess::OpenQuery(Q22_, m_type.provider(m_type.unitNamesSet),
+    dataaccess::OpenQuery(Q22_, m_type.provider(m_type.lookupSet(QStringLiteral("Q22"))),
                           sqlText(QStringLiteral("UnitNames")));
-    dataaccess::OpenQuery(Q23_, m_type.provider(m_type.storeNamesSet),
+    dataaccess::OpenQuery(Q23_, m_type.provider(m_type.lookupSet(QStringLiteral("Q23"))),
                           sqlText(QStringLiteral("StoreNames")));
     const QString headers = listDeleted || shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"))
@@ -171,8 +188,7 @@ void DocModel::openData(bool listDeleted)
     if (db1.isActive() && !db1.isEmpty())
         db1.last();
     m_reopening = false;
-    if (m_type.dataOpened)
-        m_type.dataOpened(*this);
+    rules().dataOpened(*this);
     openLines();
     emit headerShown();
     // After a deletion or a refresh an empty list has nothing to show.
@@ -202,8 +218,7 @@ QString DocModel::linesText() const
     clientui::SqlValues values;
     for (const QString &master : m_type.lineMasterFields)
         values.append({master, shown ? db1.fieldByName(master)->asInteger() : 0});
-    if (m_type.lineTextValues)
-        values.append(m_type.lineTextValues(*this));
+    values.append(rules().lineTextValues(*this));
     return sqlText(QStringLiteral("Lines"), values);
 }
 
@@ -245,17 +260,17 @@ void DocModel::refresh(bool listDeleted)
 
 bool DocModel::linesReadOnly() const
 {
-    if (isDeleted())
-        return true;
-    const Field *posted =
-        m_type.postedLocksLines && hasHeader() ? db1.findField(u"Posted") : nullptr;
+    return isDeleted();
+}
+
+bool DocModel::isPosted() const
+{
+    const Field *posted = hasHeader() ? db1.findField(u"Posted") : nullptr;
     return posted && posted->asBoolean();
 }
 
 void DocModel::addDocument()
 {
-    if (m_type.addNeedsLines && hasHeader() && !hasLines())
-        return;
     db1.append();
 }
 
@@ -278,10 +293,7 @@ bool DocModel::hasLines() const
 
 QString DocModel::documentCriteria() const
 {
-    if (m_type.lineCriteria)
-        return m_type.lineCriteria(*this);
-    return shared::DocFieldsCriteria(db1.fieldByName(u"Store_id"), db1.fieldByName(u"Trans_type"),
-                                     db1.fieldByName(u"Trans_id"));
+    return rules().lineCriteria(*this);
 }
 
 void DocModel::wireHeaderEvents()
@@ -292,6 +304,7 @@ void DocModel::wireHeaderEvents()
     };
     db1.onNewRecord = [this](data::DataSet &) { headerNewRecord(); };
     db1.beforeEdit = [this](data::DataSet &ds) {
+        rules().headerEditing(*this);
         guard(DocAction::HeaderEdit);
         if (!pNewRecord)
             requireRight("Edit");
@@ -306,7 +319,10 @@ void DocModel::wireHeaderEvents()
         else
             openLines();
     };
-    db1.beforeDelete = [this](data::DataSet &) { requireRight("Delete"); };
+    db1.beforeDelete = [this](data::DataSet &) {
+        rules().headerDeleting(*this);
+        requireRight("Delete");
+    };
     db1.afterDelete = [this](data::DataSet &ds) {
         dataaccess::PostDataSet(ds, m_type.provider("db1"), true);
         openData();
@@ -350,8 +366,7 @@ void DocModel::headerNewRecord()
     db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
     pNewRecord = true;
     Trans_a = {};
-    if (m_type.newHeader)
-        m_type.newHeader(*this);
+    rules().newHeader(*this);
 }
 
 void DocModel::numberHeader()
@@ -381,28 +396,25 @@ void DocModel::checkHeaderStoreAndDate()
         n47::RaiseError(frameMsg(DocMsg::InvalidStore));
     }
     const Field *date = db1.fieldByName(u"Trans_date");
-    if (m_type.strictDate ? date->isNull() || !n47::IsDate(date->asInteger())
-                          : date->asInteger() < 1)
-        n47::RaiseError(frameMsg(m_type.invalidDateMsg));
+    if (date->asInteger() < 1)
+        n47::RaiseError(frameMsg(DocMsg::InvalidDate));
 }
 
 void DocModel::headerBeforePost()
 {
+    rules().beforeHeaderPost(*this);
     m_headerWasInsert = db1.state() == DataSetState::Insert;
     guard(DocAction::HeaderSave);
     // A header saved by a step of a line's save keeps the store and date it was saved with.
     if (m_type.frameHeaderChecks && !(m_joinSave && m_save))
         checkHeaderStoreAndDate();
-    if (m_type.headerChecks)
-        m_type.headerChecks(*this);
+    rules().checkHeader(*this);
 
     beginSave();
     inSave([this] {
         numberHeader();
         db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
-        if (m_type.headerSaving)
-            m_type.headerSaving(*this);
-        posting().headerSave(*this);
+        rules().postHeader(*this);
         if (m_headerWasInsert || !hasLines() || !m_type.headerChangesWithLines)
             return;
         // The lines follow the header, so that each line's store, date and ledger month stay
@@ -434,12 +446,13 @@ void DocModel::headerBeforePost()
 void DocModel::headerAfterPost()
 {
     const bool wasInsert = m_headerWasInsert;
-    if (!applyAndCommit(db1))
-        return;
-    if (wasInsert)
-        pNewRecord = true;
-    if (m_type.reopenLinesAfterHeaderSave || wasInsert)
-        openLines();
+    if (applyAndCommit(db1)) {
+        if (wasInsert)
+            pNewRecord = true;
+        if (m_type.reopenLinesAfterHeaderSave || wasInsert)
+            openLines();
+    }
+    rules().afterHeaderPost(*this);
 }
 
 void DocModel::headerScrolled()
@@ -476,16 +489,13 @@ void DocModel::setDocumentDate(int date)
 
 void DocModel::guard(DocAction action)
 {
-    if (m_type.refuse)
-        m_type.refuse(*this, action);
+    rules().refuse(*this, action);
 }
 
 void DocModel::deleteDocument()
 {
-    if (m_type.deleteDocument) {
-        m_type.deleteDocument(*this);
+    if (rules().deleteDocument(*this))
         return;
-    }
     if (!hasHeader())
         return;
     if (m_type.strictRights) {
@@ -498,18 +508,13 @@ void DocModel::deleteDocument()
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::DocumentDelete);
     const int transId = currentTransId();
-    if (!hasLines() && !(m_type.hasOtherRows && m_type.hasOtherRows(*this))) {
+    if (!hasLines() && !rules().hasOtherRows(*this)) {
         db1.deleteRecord();
         return;
     }
     if (!n47::Sure(frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    const bool deleted = m_type.deleteOnServer
-                             ? m_type.deleteOnServer(*this)
-                             : dataaccess::DeleteStockTrans(db1.fieldByName(u"Store_id"),
-                                                            db1.fieldByName(u"Trans_type"),
-                                                            db1.fieldByName(u"Trans_id"));
-    if (!deleted)
+    if (!rules().deleteOnServer(*this))
         return;
     openData();
     if (shared::SetupData().Show_Del_Document)
@@ -526,8 +531,7 @@ void DocModel::closing()
         db1.cancel();
     if (!m_type.deleteEmptyOnClose || db1.isEmpty() || hasLines() || currentTransId() == 0)
         return;
-    if (m_type.closingEmpty)
-        m_type.closingEmpty(*this);
+    rules().closingEmpty(*this);
     dataaccess::RemoteExec(
         sqlText(QStringLiteral("DeleteEmpty"), {{QStringLiteral("transId"), currentTransId()}}));
 }
@@ -554,26 +558,45 @@ void DocModel::addLineFields()
 
 void DocModel::wireLineEvents()
 {
-    db2.beforeInsert = [this](data::DataSet &) { lineBeforeInsert(); };
+    db2.beforeInsert = [this](data::DataSet &) {
+        rules().lineInserting(*this);
+        lineBeforeInsert();
+    };
+    db2.afterInsert = [this](data::DataSet &) { rules().lineInserted(*this); };
     db2.onNewRecord = [this](data::DataSet &) { lineNewRecord(); };
-    db2.beforeEdit = [this](data::DataSet &) { lineBeforeEdit(); };
+    db2.beforeEdit = [this](data::DataSet &) {
+        rules().lineEditing(*this);
+        lineBeforeEdit();
+        rules().lineEditChecks(*this);
+    };
     db2.beforePost = [this](data::DataSet &) { lineBeforePost(); };
     db2.afterPost = [this](data::DataSet &) { lineAfterPost(); };
     db2.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
-    db2.beforeDelete = [this](data::DataSet &) { lineBeforeDelete(); };
+    db2.beforeDelete = [this](data::DataSet &) {
+        rules().lineDeleting(*this);
+        lineBeforeDelete();
+    };
     db2.afterDelete = [this](data::DataSet &) { lineAfterDelete(); };
-    if (m_lines) {
-        db2.afterScroll = [this](data::DataSet &) { m_lines->lineShown(*this); };
-        db2.afterCancel = [this](data::DataSet &) { m_lines->lineGone(*this); };
-    }
+    db2.afterScroll = [this](data::DataSet &) {
+        if (DocumentLines *part = lines())
+            part->lineShown(*this);
+        rules().lineShown(*this);
+        emit lineShown();
+    };
+    db2.afterCancel = [this](data::DataSet &) {
+        if (DocumentLines *part = lines())
+            part->lineGone(*this);
+        rules().lineGone(*this);
+    };
     db2.onCalcFields = [this](data::DataSet &) { lineCalcFields(); };
 }
 
 void DocModel::wireLineFields()
 {
-    if (m_lines)
-        m_lines->linesOpened(*this);
+    if (DocumentLines *part = lines())
+        part->linesOpened(*this);
     posting().linesOpened(*this);
+    rules().linesOpened(*this);
 }
 
 void DocModel::lineBeforeInsert()
@@ -602,18 +625,17 @@ void DocModel::lineNewRecord()
         date->setValue(db1.fieldByName(u"Trans_date")->value());
     setIfPresent(db2, "Trans_type", m_type.transType);
     setIfPresent(db2, "Row_id", 0);
-    if (m_lines)
-        m_lines->newLine(*this);
+    if (DocumentLines *part = lines())
+        part->newLine(*this);
     setIfPresent(db2, "Deleted", false);
-    if (m_type.lineDefaults)
-        m_type.lineDefaults(*this);
+    rules().lineDefaults(*this);
     emit selectColumn(DocColumn::Item);
 }
 
 void DocModel::lineBeforeEdit()
 {
-    if (m_lines)
-        m_lines->lineEditing(*this);
+    if (DocumentLines *part = lines())
+        part->lineEditing(*this);
     if (isDeleted())
         n47::RaiseError(frameMsg(DocMsg::AlreadyDeleted));
     guard(DocAction::LineEdit);
@@ -657,12 +679,6 @@ void DocModel::rereadCurrentLine()
     db2.refreshRecord(stored);
 }
 
-void DocModel::validateLine()
-{
-    if (m_lines)
-        m_lines->checkLine(*this);
-}
-
 QVariantList DocModel::lineValues() const
 {
     QVariantList values;
@@ -700,10 +716,7 @@ void DocModel::restoreLine(const QVariantList &typed)
 void DocModel::lineBeforePost()
 {
     m_lineWasInsert = db2.state() == DataSetState::Insert;
-    if (m_type.lineChecks)
-        m_type.lineChecks(*this);
-    else
-        validateLine();
+    rules().checkLine(*this);
     const QString qtyField = posting().mainQtyField();
     if (!qtyField.isEmpty())
         db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()
@@ -714,7 +727,7 @@ void DocModel::lineBeforePost()
         if (row && row->asInteger() == 0)
             row->setAsInteger(dataaccess::RemoteNextID(m_type.lineTable, QStringLiteral("Row_id"),
                                                        documentCriteria()));
-        posting().beforeLinePost(*this);
+        rules().postLine(*this);
     });
 }
 
@@ -723,7 +736,7 @@ void DocModel::lineAfterPost()
     const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
     const bool saved = m_type.lineAppliesWithHeader
                            ? applyLineWithHeader()
-                           : applyAndCommit(db2, [this] { posting().lineSaved(*this); });
+                           : applyAndCommit(db2, [this] { rules().lineSaved(*this); });
     if (!saved) {
         if (!typed.isEmpty())
             restoreLine(typed);
@@ -742,16 +755,17 @@ void DocModel::lineBeforeDelete()
     if (m_type.strictRights)
         requireRight("Edit");
     beginSave();
-    inSave([this] { posting().lineDelete(*this); });
+    inSave([this] { rules().unpostLine(*this); });
 }
 
 void DocModel::lineAfterDelete()
 {
-    if (applyAndCommit(db2, [this] { posting().lineRemoved(*this); }))
+    if (applyAndCommit(db2, [this] { rules().lineRemoved(*this); }))
         posting().afterLineDelete(*this);
-    if (m_lines)
-        m_lines->lineGone(*this);
+    if (DocumentLines *part = lines())
+        part->lineGone(*this);
     emit totalsChanged();
+    rules().afterLineDelete(*this);
 }
 
 void DocModel::lineCalcFields()
@@ -773,15 +787,21 @@ void DocModel::lineCalcFields()
             ->setValue(Q23_.lookup(QStringLiteral("Store_id"),
                                    {db2.fieldByName(u"Store_id")->value()},
                                    QStringLiteral("Store_Name")));
-    if (item.trimmed().isEmpty() || !unit.isValid() || unit.toInt() == 0)
-        return;
-    const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
-    if (const Field *cost = db2.findField(u"Cost"))
-        db2.fieldByName(m_type.purchTotalField)->setAsCurrency(cost->asCurrency() * qty);
-    if (const Field *price = db2.findField(u"Price"))
-        db2.fieldByName(m_type.salesTotalField)->setAsCurrency(price->asCurrency() * qty);
-    if (m_type.calcLine)
-        m_type.calcLine(*this);
+    if (lineHasUnit()) {
+        const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
+        if (const Field *cost = db2.findField(u"Cost"))
+            db2.fieldByName(m_type.purchTotalField)->setAsCurrency(cost->asCurrency() * qty);
+        if (const Field *price = db2.findField(u"Price"))
+            db2.fieldByName(m_type.salesTotalField)->setAsCurrency(price->asCurrency() * qty);
+    }
+    rules().calcLine(*this);
+}
+
+bool DocModel::lineHasUnit() const
+{
+    const QVariant unit = db2.fieldByName(u"Unit_id")->value();
+    return !db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty() && unit.isValid()
+           && unit.toInt() != 0;
 }
 
 void DocModel::refuseHeader(int msgId, const QString &focusField)
@@ -792,7 +812,8 @@ void DocModel::refuseHeader(int msgId, const QString &focusField)
 
 bool DocModel::fillFromBarcode(const QString &text)
 {
-    return m_lines && m_lines->fillFromScan(*this, text);
+    DocumentLines *part = lines();
+    return part && part->fillFromScan(*this, text);
 }
 
 Currency DocModel::totalPurch() const
@@ -887,7 +908,7 @@ bool DocModel::applyLineWithHeader()
 {
     m_pendingLine = true;
     const auto done = qScopeGuard([this] { m_pendingLine = false; });
-    if (!runBeforeCommit([this] { posting().lineSaved(*this); }))
+    if (!runBeforeCommit([this] { rules().lineSaved(*this); }))
         return false;
     // The step saved no header: the row goes alone.
     if (m_pendingLine) {

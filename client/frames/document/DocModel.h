@@ -19,6 +19,7 @@
 // set stays in its edit state so the user can mend the value or cancel.
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocType.h"
+#include "client/frames/document/DocumentRules.h"
 #include "common/shared/DocumentRecords.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
@@ -70,7 +71,9 @@ public:
     const DocType &type() const { return m_type; }
     PostingPolicy &posting() const { return *m_type.posting; }
     // The rules of the lines' fields; null for a document of plain rows.
-    DocumentLines *lines() const { return m_lines.get(); }
+    DocumentLines *lines() const;
+    // The document's own rules: made from the type, or set by the model's owner.
+    DocumentRules &rules() const;
 
     // The screen's data sets, under the names its texts and providers use.
     data::DataSet db1;  // headers of this type
@@ -110,12 +113,14 @@ public:
     bool findByDate(int date);
     // Reopens the data and shows the same document again.
     void refresh(bool listDeleted = false);
-    // Add: appends a new header, unless addNeedsLines holds and the shown one has no lines.
+    // Add: appends a new header.
     void addDocument();
 
     // ---- the header
     bool hasHeader() const { return db1.isActive() && !db1.isEmpty(); }
     bool isDeleted() const;
+    // The header has a Posted field and it is set.
+    bool isPosted() const;
     int currentTransId() const;
     bool hasLines() const;
     // The date button may change the date: a header created here or the Edit right, and the
@@ -123,7 +128,7 @@ public:
     bool canChangeDate() const;
     // Writes the date picked by the date button.
     void setDocumentDate(int date);
-    // The document's own refusal of an operation (DocType::refuse), raised as its box.
+    // The document's own refusal of an operation (DocumentRules::refuse), raised as its box.
     void guard(DocAction action);
     // The Delete button: rights, message 1, question 2, then the server's soft delete.
     void deleteDocument();
@@ -135,6 +140,8 @@ public:
     // The saved line's row is not stored yet: it goes with the header being saved
     // (DocType::lineAppliesWithHeader).
     bool lineApplyPending() const { return m_pendingLine; }
+    // The current line has an item and a unit: its totals are calculated.
+    bool lineHasUnit() const;
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
     // refusal, whose text is then shown before the silent abort.
     void runSaved(const std::function<void()> &step);
@@ -162,8 +169,23 @@ signals:
     void focusStore();
     // The control of that header field should take the focus (a further header check).
     void focusHeaderField(const QString &field);
+    // Another line is current.
+    void lineShown();
     // The current quantity label's text ("" clears it), from the lines' rules that show one.
     void currentQuantityChanged(const QString &text);
+
+protected:
+    // Gives the model rules of class R, made with the model and args, before it opens
+    // (RuledDocModel); the model owns them.
+    template <class R, class... Args>
+    R &setRules(Args &&...args)
+    {
+        Q_ASSERT(!m_rules);
+        auto rules = std::make_unique<R>(*this, std::forward<Args>(args)...);
+        R &made = *rules;
+        m_rules = std::move(rules);
+        return made;
+    }
 
 private:
     // Names of every item by its code in capitals, read from Q21_ at each opening.
@@ -188,7 +210,6 @@ private:
     void rereadCurrentLine();
     // The "Lines" text for the current header.
     QString linesText() const;
-    void validateLine();
     void numberHeader();
     void lineBeforePost();
     void lineAfterPost();
@@ -218,6 +239,7 @@ private:
 
     DocType m_type;
     std::unique_ptr<DocumentLines> m_lines;
+    std::unique_ptr<DocumentRules> m_rules;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
     bool m_headerWasInsert = false;
     bool m_opening = false;
@@ -228,6 +250,30 @@ private:
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
     bool m_pendingLine = false; // the saved line's row waits for the header's apply
+};
+
+// A document model with rules of class R (in place of those the type makes), which its users
+// call by their class:
+//
+//   RuledDocModel<StockTakingModel> doc(StockTakingType(), 0);
+//   doc.rules.adapt(&bar);
+template <class R>
+class RuledDocModel : public DocModel
+{
+public:
+    template <class... Args>
+    explicit RuledDocModel(DocType type, int transId, Args &&...args)
+        : DocModel(withoutRules(std::move(type)), transId),
+          rules(setRules<R>(std::forward<Args>(args)...))
+    {}
+    R &rules;
+
+private:
+    static DocType withoutRules(DocType type)
+    {
+        type.rules = nullptr;
+        return type;
+    }
 };
 
 } // namespace norvane::stock

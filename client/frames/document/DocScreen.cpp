@@ -136,8 +136,12 @@ void showAsDate(data::Field *f)
     };
 }
 
-DocScreen::DocScreen(DocType type, int transId, QWidget *parent)
-    : QWidget(parent), m_model(std::make_unique<DocModel>(std::move(type), transId))
+DocScreen::DocScreen(DocType type, int transId, DocView view)
+    : DocScreen(std::make_unique<DocModel>(std::move(type), transId), std::move(view))
+{}
+
+DocScreen::DocScreen(std::unique_ptr<DocModel> model, DocView view)
+    : m_model(std::move(model)), m_view(std::move(view))
 {
     const DocType &t = m_model->type();
     setObjectName(t.commandName);
@@ -242,7 +246,10 @@ void DocScreen::buildHeaderToolbar()
     data::DataSource *ds1 = &m_model->ds1;
     btnAdd = toolButton(Toolbar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"),
                         QKeySequence(Qt::Key_F4), ds1, n47::atUserOnClick, n47::txBrowsing);
-    btnAdd->SetOnClick([this] { m_model->addDocument(); });
+    btnAdd->SetOnClick([this] {
+        if (!m_view.addNeedsLines || !m_model->hasHeader() || m_model->hasLines())
+            m_model->addDocument();
+    });
     btnSave = toolButton(Toolbar, "btnSave", QStringLiteral("Save"), QStringLiteral("حفظ"),
                          QKeySequence(Qt::Key_F12), ds1, n47::atSave, n47::txEditing);
     btnCancel = toolButton(Toolbar, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("إهمال"),
@@ -284,7 +291,7 @@ void DocScreen::buildHeaderToolbar()
     btnRefresh =
         toolButton(Toolbar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تحديث"),
                    QKeySequence(Qt::CTRL | Qt::Key_F5), ds1, n47::atUserOnClick, n47::txBrowsing);
-    btnRefresh->SetOnClick([this] { m_model->refresh(m_model->type().refreshListsDeleted); });
+    btnRefresh->SetOnClick([this] { m_model->refresh(m_view.refreshListsDeleted); });
     btnFirst =
         toolButton(Toolbar, "btnFirst", QStringLiteral("First"), QStringLiteral("الأول"),
                    QKeySequence(Qt::CTRL | Qt::Key_PageUp), ds1, n47::atFirst, n47::txBrowsing);
@@ -381,10 +388,10 @@ void DocScreen::buildHeader()
     auto *salesLabel = label("Total Sales price", "اجمالى سعر البيع");
     grid->addWidget(salesLabel, TotalsRow, 3);
     grid->addWidget(lbTotalSalesPrice, TotalsRow, 4, 1, 2);
-    if (!t.totalCaptionE.isEmpty()) {
+    if (!m_view.totalCaptionE.isEmpty()) {
         // One total of its own: the purchase total's place under the document's caption.
-        purchLabel->setCaptionE(t.totalCaptionE);
-        purchLabel->setCaptionA(t.totalCaptionA);
+        purchLabel->setCaptionE(m_view.totalCaptionE);
+        purchLabel->setCaptionA(m_view.totalCaptionA);
         salesLabel->hide();
         lbTotalSalesPrice->hide();
     }
@@ -516,13 +523,13 @@ bool DocScreen::eventFilter(QObject *watched, QEvent *event)
 bool DocScreen::gridSpace()
 {
     DocModel &doc = *m_model;
-    if (!doc.type().linesTyped)
+    if (!m_view.linesTyped)
         return false;
     const bool editRight = doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     if (!editRight)
         return false;
     // On a deleted or locked document Space does nothing.
-    if (doc.linesReadOnly())
+    if (doc.linesReadOnly() || (m_view.postedLocksLines && doc.isPosted()))
         return true;
     try {
         return doc.lines() && doc.lines()->gridSpace(*this);
@@ -555,18 +562,14 @@ void DocScreen::showHeaderState()
 {
     // Reopened data sets have new fields: dates show as dates again, and their boxes, which
     // showed the new field before it had its format, show it once more.
-    const QStringList dates =
-        QStringList{QStringLiteral("Trans_date")} + m_model->type().headerDates;
+    const QStringList dates = QStringList{QStringLiteral("Trans_date")} + m_view.headerDates;
     for (const QString &date : dates)
         showAsDate(m_model->db1.findField(date));
     for (n47::Tk47dbEdit *edit : PA->findChildren<n47::Tk47dbEdit *>())
         if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
             edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
-    const data::Field *posted = m_model->type().postedDisablesLineToolbar && m_model->hasHeader()
-                                    ? m_model->db1.findField(u"Posted")
-                                    : nullptr;
-    Toolbar2->setEnabled(!deleted && !(posted && posted->asBoolean()));
+    Toolbar2->setEnabled(!deleted && !(m_view.postedDisablesLineToolbar && m_model->isPosted()));
     Status->setFixedHeight(deleted ? 32 : 0);
     G->SetReadonly(deleted);
     showTotals();

@@ -10,6 +10,7 @@
 // screen, and F4, F12 and Ctrl+Del act on the header while its buttons are enabled and on the
 // lines otherwise.
 #include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocView.h"
 #include "library/components/core/ActionType.h"
 #include "library/components/dataaware/DbButtons.h"
 
@@ -46,7 +47,9 @@ class DocScreen : public QWidget
     Q_OBJECT
 public:
     // A child of the main window's document area when there is one; frees itself when closed.
-    DocScreen(DocType type, int transId, QWidget *parent = nullptr);
+    DocScreen(DocType type, int transId, DocView view = {});
+    // The window over a model made by the screen (one with rules it calls by their class).
+    explicit DocScreen(std::unique_ptr<DocModel> model, DocView view = {});
     ~DocScreen() override;
 
     DocModel &model() { return *m_model; }
@@ -119,6 +122,7 @@ private:
     void pickDocumentDate();
 
     std::unique_ptr<DocModel> m_model;
+    DocView m_view;
 };
 
 } // namespace norvane::stock

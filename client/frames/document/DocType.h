@@ -22,9 +22,10 @@ namespace norvane::stock {
 
 class DocModel;
 class DocumentLines;
+class DocumentRules;
 class PostingPolicy;
 
-// The frame's operations a document may refuse on its own terms (the `refuse` option).
+// The frame's operations a document may refuse on its own terms (DocumentRules::refuse).
 enum class DocAction {
     HeaderEdit,
     HeaderSave,
@@ -77,16 +78,12 @@ struct DocType {
     std::shared_ptr<const DocumentLines> lines;
 
     // ---- options; each default keeps the receiving voucher's behaviour
-    // Provider suffixes of the item, unit and store name lookups.
-    QString itemNamesSet = QStringLiteral("Q21");
-    QString unitNamesSet = QStringLiteral("Q22");
-    QString storeNamesSet = QStringLiteral("Q23");
+    // Provider suffixes of the item, unit and store name lookups where they are not the
+    // frame's own (Q21, Q22, Q23): {"Q21", "Q3"}.
+    QHash<QString, QString> lookupSets;
     // Calculated line totals: Cost x Qty and Price x Qty.
     QString purchTotalField = QStringLiteral("TotalPurch");
     QString salesTotalField = QStringLiteral("TotalSales");
-    // The header date must be a calendar date (IsDate) rather than any positive number.
-    bool strictDate = false;
-    int invalidDateMsg = 41;
     // Lines also need the Edit right (unless the header was created here) to be added and the
     // Delete and Edit rights to be deleted, a header being typed is saved before a line goes
     // into edit, and the Delete button checks Delete and Edit in the document's rights style.
@@ -95,9 +92,6 @@ struct DocType {
     // snapshot is the stored line and not what the grid showed (another user may have changed
     // or deleted it since).
     bool rereadLineBeforeEdit = false;
-    // Soft deletion of a document with lines on the server, after the question; answers
-    // whether the document was deleted. Empty: the stock service's DelTransaction.
-    std::function<bool(DocModel &doc)> deleteOnServer;
     // ---- the table shape; the defaults are Trans_a/Trans_b's
     // Headers and lines carry Trans_type; without it a new header's number is the highest of
     // the whole header table plus 1.
@@ -117,33 +111,9 @@ struct DocType {
     // UseExpireDate); empty: the frame's.
     std::vector<DocGridColumn> columns;
 
-    // ---- the document's own rules at the frame's fixed points; each may be empty
-    // Raises its refusal before the operation (message 10 of an adapted sheet, a delivered
-    // order line ...), after the frame's deleted-document check.
-    std::function<void(DocModel &, DocAction)> refuse;
-    // Before a header save's transaction, after the frame's store and date checks (or in their
-    // place when frameHeaderChecks is off); may ask questions. It refuses by throwing.
-    std::function<void(DocModel &)> headerChecks;
-    // Inside a header save's transaction, after the header got its number.
-    std::function<void(DocModel &)> headerSaving;
-    // A new header's values, after the frame's (type, store, today, flags and user).
-    std::function<void(DocModel &)> newHeader;
-    // A new line's values, after the frame's (the master fields, store, date and type copied,
-    // numbers and prices zeroed, Qty 1) and before the item cell is selected.
-    std::function<void(DocModel &)> lineDefaults;
-    // A line's checks instead of the frame's (item, unit, batch and quantity), before the
-    // save's transaction. They refuse by throwing.
-    std::function<void(DocModel &)> lineChecks;
-    // The Delete button instead of the frame's.
-    std::function<void(DocModel &)> deleteDocument;
-    // The screen closes on a saved header without lines, before the header is removed.
-    std::function<void(DocModel &)> closingEmpty;
-    // The lookups and the header list were (re)opened and the list stands on its last
-    // document, before the lines are opened: the header's field handlers go here.
-    // (The lines' field handlers go into the posting policy's linesOpened.)
-    std::function<void(DocModel &)> dataOpened;
-    // More values of the "Lines" text than the master fields.
-    std::function<clientui::SqlValues(const DocModel &)> lineTextValues;
+    // The document's own rules (DocumentRules), made for each model; empty: the frame's alone,
+    // or rules of a known class given to a RuledDocModel.
+    std::function<std::unique_ptr<DocumentRules>(DocModel &)> rules;
 
     // ---- documents on their own tables (orders, requests, offers, collections). Every option
     // below defaults to the stock documents' behaviour on Trans_a/Trans_b.
@@ -155,37 +125,18 @@ struct DocType {
     bool usesBatches = true;
     // New headers are numbered over the whole header table instead of per type.
     bool numberOverTable = false;
-    // The frame checks a saved header's store and date before headerChecks; off, the
-    // document's headerChecks are the only header checks.
+    // The frame checks a saved header's store and date before the rules' checkHeader; off,
+    // the rules' are the only header checks.
     bool frameHeaderChecks = true;
-    // The line numbering criteria; empty: store, type and number of the header.
-    std::function<QString(const DocModel &)> lineCriteria;
-    // A line's calculated fields, after the frame's.
-    std::function<void(DocModel &)> calcLine;
-    // The document holds rows besides its lines (a deletion then keeps it as deleted rather
-    // than removing it); empty: only the lines count.
-    std::function<bool(const DocModel &)> hasOtherRows;
-    // The lines are never typed on the screen (a view of other rows): Space in the grid opens
-    // no picker.
-    bool linesTyped = true;
-    // A header whose Posted is set takes no picks in the lines: Space in the grid does nothing.
-    bool postedLocksLines = false;
-    // Add (F4) starts a new document only when the shown one has lines; on a document without
-    // lines it does nothing.
-    bool addNeedsLines = false;
-    // The Refresh button lists deleted documents too, whatever Show_Del_Document says.
-    bool refreshListsDeleted = false;
-    // A header whose Posted is set has the line toolbar disabled, as a deleted one has (the
-    // document's refusals still guard the lines).
-    bool postedDisablesLineToolbar = false;
-    // Header fields besides Trans_date that hold integer dates and show as dates.
-    QStringList headerDates;
-    // The total's caption; empty: purchase and sales totals.
-    QString totalCaptionE;
-    QString totalCaptionA;
 
     // The first part of the screen's provider names; empty: the screen key.
     QString providerPrefix;
+
+    // The provider suffix of the frame's lookup Q21, Q22 or Q23.
+    QString lookupSet(const QString &frameSet) const
+    {
+        return lookupSets.value(frameSet, frameSet);
+    }
 
     // "Stock_In" + "db1", the provider names of the screen's data sets (and, with the suffixes
     // above, of its name lookups).

@@ -45,18 +45,12 @@ void setIfPresent(data::DataSet &ds, const char *name, Currency value)
 
 } // namespace
 
-StockLineRules::StockLineRules(StockLineOptions options) : m_options(std::move(options)) {}
+StockLineRules::StockLineRules(StockLineOptions options) : m_options(std::move(options))
+{}
 
 std::unique_ptr<DocumentLines> StockLineRules::clone() const
 {
     return std::make_unique<StockLineRules>(m_options);
-}
-
-StockLineRules &StockLineRules::of(const DocModel &doc)
-{
-    auto *rules = dynamic_cast<StockLineRules *>(doc.lines());
-    Q_ASSERT(rules);
-    return *rules;
 }
 
 // ---- the model's side

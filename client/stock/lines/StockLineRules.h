@@ -61,9 +61,6 @@ public:
     explicit StockLineRules(StockLineOptions options = {});
     std::unique_ptr<DocumentLines> clone() const override;
 
-    // The stock line rules of a model whose type has them.
-    static StockLineRules &of(const DocModel &doc);
-
     const StockLineOptions &options() const { return m_options; }
 
     void linesOpened(DocModel &doc) override;

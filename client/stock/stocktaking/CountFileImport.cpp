@@ -194,7 +194,7 @@ QString CountRejectFile(int store, int sheet)
            + QStringLiteral(".Tk47t");
 }
 
-CountFileImport::CountFileImport(DocModel &doc) : m_doc(doc)
+CountFileImport::CountFileImport(StockTakingModel &sheet) : m_sheet(sheet), m_doc(sheet.doc())
 {}
 
 bool CountFileImport::run(const QString &fileName)
@@ -208,7 +208,7 @@ bool CountFileImport::run(const QString &fileName)
             return false;
         clientui::RequireAddRight(SheetRightsKey);
         clientui::RequireEditRight(SheetRightsKey);
-        if (StockTakingModel::of(doc).isPosted())
+        if (m_sheet.isPosted())
             n47::RaiseError(doc.msg(TakingMsg::Adapted_Locked));
 
         QFile file(fileName);

@@ -21,6 +21,7 @@
 namespace norvane::stock {
 
 class DocModel;
+class StockTakingModel;
 
 // The code page of count files: the client setting "CountFileCodePage" (1256 or 1252), 1256
 // when it is not set.
@@ -31,7 +32,7 @@ QString CountRejectFile(int store, int sheet);
 class CountFileImport
 {
 public:
-    explicit CountFileImport(DocModel &doc);
+    explicit CountFileImport(StockTakingModel &sheet);
 
     // Called once with the number of lines of the file, then after every counted line.
     std::function<void(int lines)> started;
@@ -48,6 +49,7 @@ public:
     int rejected = 0; // lines rejected (no quantity, or a code without item)
 
 private:
+    StockTakingModel &m_sheet;
     DocModel &m_doc;
 };
 

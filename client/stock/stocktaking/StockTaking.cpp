@@ -24,7 +24,12 @@ namespace norvane::stock {
 
 using data::DataSetState;
 
-TStockTaking::TStockTaking(int transId) : DocScreen(StockTakingType(), transId)
+TStockTaking::TStockTaking(int transId)
+    : TStockTaking(new StockTakingDoc(StockTakingType(), transId))
+{}
+
+TStockTaking::TStockTaking(StockTakingDoc *made)
+    : DocScreen(std::unique_ptr<DocModel>(made)), m_sheet(made->rules)
 {
     DocModel &doc = model();
     data::DataSource *ds1 = &doc.ds1;
@@ -186,7 +191,7 @@ void TStockTaking::readCountFile()
     show(Label1, QStringLiteral("0"));
     show(Label3, QStringLiteral("0"));
     G->setUpdatesEnabled(false);
-    CountFileImport run(model());
+    CountFileImport run(sheet());
     run.started = [this](int lines) {
         ProgressBar1->setRange(0, lines);
         ProgressBar1->setValue(0);

@@ -24,7 +24,7 @@ public:
     // The sheet transId (0 starts a new one), a child of the main window; not shown yet.
     static TStockTaking *CreateForm(int transId);
 
-    StockTakingModel &sheet() { return StockTakingModel::of(model()); }
+    StockTakingModel &sheet() { return m_sheet; }
 
     n47::Tk47dbEdit *xV_Serial_id = nullptr;
     n47::Tk47Panel *xPanel1 = nullptr;
@@ -53,6 +53,7 @@ public:
 
 private:
     explicit TStockTaking(int transId);
+    explicit TStockTaking(StockTakingDoc *doc);
     void showSheetState();
     void adapt();
     void fill();
@@ -62,6 +63,8 @@ private:
     void groupLeft();
     void vendorsChanged();
     void findItem(bool byName);
+
+    StockTakingModel &m_sheet;
 };
 
 // The command "StockTaking" and the screen key "Stock_Taking".

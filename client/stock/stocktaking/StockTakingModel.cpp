@@ -28,14 +28,6 @@ namespace {
 // The rights key and the text table of the screen.
 const QString ScreenKey = QStringLiteral("Stock_Taking");
 
-// Lines of a sheet move no stock; deleting one rewrites the difference of its item's other
-// lines in the deletion's transaction.
-class SheetLines : public NonePosting
-{
-public:
-    void lineDelete(DocModel &doc) override { StockTakingModel::of(doc).rewriteDifferences(); }
-};
-
 // The whole number nearest to the amount, a half going to the even neighbour.
 Currency wholeHalfEven(Currency c)
 {
@@ -89,7 +81,9 @@ DocType StockTakingType()
     t.rights = RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
-    t.posting = std::make_shared<SheetLines>();
+    // Lines of a sheet move no stock.
+    t.posting = std::make_shared<NonePosting>();
+    t.rules = [](DocModel &doc) { return std::make_unique<StockTakingModel>(doc); };
     t.typeColumn = false;
     t.softDelete = false;
     t.lineNumbers = false;
@@ -112,46 +106,52 @@ DocType StockTakingType()
         {"Price", "Price", "Price", "سعر "},
         {"TotalPurch", "TotalPurch", "Total cost", "اجمالى التكلفة", true},
         {"TotalSales", "TotalSales", "Total Price", "إجمالى البيع", true}};
-    t.refuse = [](DocModel &doc, DocAction a) { StockTakingModel::of(doc).refuse(a); };
-    t.headerChecks = [](DocModel &doc) { StockTakingModel::of(doc).checkHeader(); };
-    t.headerSaving = [](DocModel &doc) { StockTakingModel::of(doc).savingHeader(); };
-    t.lineDefaults = [](DocModel &doc) { StockTakingModel::of(doc).lineDefaults(); };
-    t.lineChecks = [](DocModel &doc) { StockTakingModel::of(doc).checkLine(); };
-    StockLineOptions lines;
-    lines.serials = false;
-    lines.spaceListsStockRows = true;
-    lines.itemChosen = [](DocModel &doc) { StockTakingModel::of(doc).itemChosen(); };
-    lines.unitChosen = [](DocModel &doc) { StockTakingModel::of(doc).unitChosen(); };
-    t.lines = std::make_shared<StockLineRules>(lines);
-    t.deleteDocument = [](DocModel &doc) { StockTakingModel::of(doc).deleteSheet(); };
-    t.lineTextValues = [](const DocModel &doc) {
-        return StockTakingModel::of(const_cast<DocModel &>(doc)).linesTextValues();
-    };
     return t;
 }
 
-StockTakingModel::StockTakingModel(DocModel &doc) : QObject(&doc), m_doc(doc)
+namespace {
+
+StockLineOptions sheetLines(StockTakingModel &sheet)
 {
-    setObjectName(QStringLiteral("StockTakingModel"));
-    doc.db2.afterScroll = [this](data::DataSet &lines) {
-        QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
-    };
-    // Saving or deleting a line rewrites the differences of other lines of its item: the lines
-    // left after a deletion are read again (a line about to be edited is, by the frame).
-    auto frameDeleted = doc.db2.afterDelete;
-    doc.db2.afterDelete = [frameDeleted](data::DataSet &lines) {
-        if (frameDeleted)
-            frameDeleted(lines);
-        if (lines.isActive() && lines.changeCount() == 0)
-            lines.refresh();
-    };
+    StockLineOptions lines;
+    lines.serials = false;
+    lines.spaceListsStockRows = true;
+    lines.itemChosen = [&sheet](DocModel &) { sheet.itemChosen(); };
+    lines.unitChosen = [&sheet](DocModel &) { sheet.unitChosen(); };
+    return lines;
 }
 
-StockTakingModel &StockTakingModel::of(DocModel &doc)
+} // namespace
+
+StockTakingModel::StockTakingModel(DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
+{}
+
+void StockTakingModel::lineShown(DocModel &)
 {
-    if (auto *sheet = doc.findChild<StockTakingModel *>(QString(), Qt::FindDirectChildrenOnly))
-        return *sheet;
-    return *new StockTakingModel(doc);
+    const data::DataSet &lines = m_doc.db2;
+    QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
+}
+
+void StockTakingModel::afterLineDelete(DocModel &)
+{
+    // Saving or deleting a line rewrites the differences of other lines of its item: the lines
+    // left after a deletion are read again (a line about to be edited is, by the frame).
+    data::DataSet &lines = m_doc.db2;
+    if (lines.isActive() && lines.changeCount() == 0)
+        lines.refresh();
+}
+
+bool StockTakingModel::deleteDocument(DocModel &)
+{
+    deleteSheet();
+    return true;
+}
+
+void StockTakingModel::unpostLine(DocModel &)
+{
+    // The other lines of the item get the difference without the deleted one, in the
+    // deletion's transaction.
+    rewriteDifferences();
 }
 
 bool StockTakingModel::isPosted() const
@@ -159,7 +159,7 @@ bool StockTakingModel::isPosted() const
     return m_doc.hasHeader() && m_doc.db1.fieldByName(u"Posted")->asBoolean();
 }
 
-clientui::SqlValues StockTakingModel::linesTextValues() const
+clientui::SqlValues StockTakingModel::lineTextValues(const DocModel &) const
 {
     const QString where =
         SQLWhere.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" and ") + SQLWhere;
@@ -173,7 +173,7 @@ clientui::SqlValues StockTakingModel::linesTextValues() const
 
 // ---- the sheet
 
-void StockTakingModel::refuse(DocAction action)
+void StockTakingModel::refuse(DocModel &, DocAction action)
 {
     // Line edits and the sheet's deletion are checked where they happen.
     if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
@@ -190,7 +190,7 @@ void StockTakingModel::refuse(DocAction action)
         n47::RaiseError(m_doc.msg(TakingMsg::Adapted_Locked));
 }
 
-void StockTakingModel::checkHeader()
+void StockTakingModel::checkHeader(DocModel &)
 {
     m_oldStore = 0;
     const data::DataSet &h = m_doc.db1;
@@ -204,7 +204,7 @@ void StockTakingModel::checkHeader()
     m_oldStore = stored;
 }
 
-void StockTakingModel::savingHeader()
+void StockTakingModel::postHeader(DocModel &)
 {
     if (m_oldStore == 0)
         return;
@@ -245,7 +245,7 @@ void StockTakingModel::reopenSheet(int store, int sheet)
 
 // ---- lines
 
-void StockTakingModel::lineDefaults()
+void StockTakingModel::lineDefaults(DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     for (const char16_t *zero : {u"Batch_id", u"Exp_date"})
@@ -283,7 +283,7 @@ Currency StockTakingModel::bookQuantity() const
            - wholeHalfEven(fieldMoney(rows, u"Qty_out"));
 }
 
-void StockTakingModel::checkLine()
+void StockTakingModel::checkLine(DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
@@ -298,7 +298,7 @@ void StockTakingModel::checkLine()
         n47::RaiseError(m_doc.msg(TakingMsg::SelectUnit));
     data::Field *batch = l.fieldByName(u"Batch_id");
     data::Field *expiry = l.fieldByName(u"Exp_date");
-    if (m_doc.useExpireDate() && StockLineRules::of(m_doc).itemUsesDate(m_doc, item)) {
+    if (m_doc.useExpireDate() && m_lines.itemUsesDate(m_doc, item)) {
         if (batch->asInteger() < 0 || expiry->asInteger() < 0)
             n47::RaiseError(m_doc.msg(TakingMsg::InvalidBatch));
     } else {

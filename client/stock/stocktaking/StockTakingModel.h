@@ -5,16 +5,17 @@
 // moves stock until the sheet is adapted: the server then writes one adjustment document of
 // the differences and locks the sheet (message 10 on every change).
 //
-// The sheet is the document frame on its own tables, shaped by DocType options; this object
-// lives beside the frame's DocModel (a child of it) with what the sheet adds:
+// The sheet is the document frame on its own tables, shaped by DocType options; this object is
+// the sheet's rules, owned by the frame's DocModel, with what the sheet adds:
 //
-//   DocModel doc(StockTakingType(), 0);
-//   StockTakingModel &sheet = StockTakingModel::of(doc);
+//   StockTakingDoc doc(StockTakingType(), 0);
+//   StockTakingModel &sheet = doc.rules;
 //   doc.open();
 //   ... lines ...
 //   sheet.adapt(&bar);
 #include "client/foundation/access/ProgressCallbacks.h"
 #include "client/frames/document/DocModel.h"
+#include "client/stock/lines/StockLineRules.h"
 
 namespace norvane::stock {
 
@@ -35,14 +36,15 @@ enum : int {
 }
 
 // "StockTaking", "Stock_Taking": the frame on Stock_a/Stock_b without type, soft deletion,
-// line numbers or snapshot, lines on "Trans_id;Store_id".
+// line numbers or snapshot, lines on "Trans_id;Store_id", with StockTakingModel.
 DocType StockTakingType();
 
-class StockTakingModel : public QObject
+class StockTakingModel : public DocumentRules
 {
-    Q_OBJECT
 public:
-    static StockTakingModel &of(DocModel &doc);
+    explicit StockTakingModel(DocModel &doc);
+
+    DocModel &doc() const { return m_doc; }
 
     // The lines' filter and order (the search panel's); empty: all lines by item, batch and
     // expiry. The filter is a condition made by the criteria builders.
@@ -64,20 +66,29 @@ public:
     // The sheet with its lines, at once (no question).
     void deleteSheet();
 
-    // Steps the frame calls through the DocType options.
-    void refuse(DocAction action);
-    void checkHeader();
-    void savingHeader();
-    void lineDefaults();
-    void checkLine();
+    // The lines' rules: the sheet's handlers of a chosen item and unit.
+    DocumentLines *lines() override { return &m_lines; }
     void itemChosen();
     void unitChosen();
     // The other lines of the deleted line's item get the difference without it.
     void rewriteDifferences();
-    clientui::SqlValues linesTextValues() const;
+
+    // ---- the frame's fixed points
+    void refuse(DocModel &doc, DocAction action) override;
+    // A store change of a sheet with lines asks first (message 116); its lines go with it.
+    void checkHeader(DocModel &doc) override;
+    void postHeader(DocModel &doc) override;
+    bool deleteDocument(DocModel &doc) override;
+    // The search panel's filter and order.
+    clientui::SqlValues lineTextValues(const DocModel &doc) const override;
+    void lineDefaults(DocModel &doc) override;
+    // Item, unit, batch, duplicate and quantity checks; the book quantity and difference set.
+    void checkLine(DocModel &doc) override;
+    void unpostLine(DocModel &doc) override;
+    void afterLineDelete(DocModel &doc) override;
+    void lineShown(DocModel &doc) override;
 
 private:
-    explicit StockTakingModel(DocModel &doc);
     // " and (batch_id=b) and (Exp_date=e)" of the line with UseExpireDate, else "".
     QString datesCriteria(const QString &prefix) const;
     Currency bookQuantity() const;
@@ -85,7 +96,11 @@ private:
     void reopenSheet(int store, int sheet);
 
     DocModel &m_doc;
+    StockLineRules m_lines;
     int m_oldStore = 0; // the store whose lines a header save removes; 0: none
 };
+
+// The sheet's model with its rules.
+using StockTakingDoc = RuledDocModel<StockTakingModel>;
 
 } // namespace norvane::stock

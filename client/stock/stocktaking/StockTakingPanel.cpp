@@ -168,7 +168,7 @@ void TStockTaking::buildSearchPanel()
     auto sortBy = [this](TakingSort sort) {
         return [this, sort] {
             G->setUpdatesEnabled(false);
-            applyTakingSort(model(), sort, n47::IsRightToLeft());
+            applyTakingSort(sheet(), sort, n47::IsRightToLeft());
             G->setUpdatesEnabled(true);
         };
     };
@@ -204,7 +204,7 @@ TakingFilter TStockTaking::searchFilter() const
 void TStockTaking::search()
 {
     G->setUpdatesEnabled(false);
-    applyTakingFilter(model(), TakingFilterWhere(searchFilter(), n47::IsRightToLeft()));
+    applyTakingFilter(sheet(), TakingFilterWhere(searchFilter(), n47::IsRightToLeft()));
     G->setUpdatesEnabled(true);
     G->update();
 }

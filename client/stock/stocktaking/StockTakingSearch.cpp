@@ -112,21 +112,21 @@ QString TakingSortOrder(TakingSort sort, bool arabic)
     return QString();
 }
 
-bool applyTakingFilter(DocModel &doc, const QString &where)
+bool applyTakingFilter(StockTakingModel &sheet, const QString &where)
 {
-    if (isBusy(doc))
+    if (isBusy(sheet.doc()))
         return false;
-    StockTakingModel::of(doc).SQLWhere = where;
-    reopenLines(doc);
+    sheet.SQLWhere = where;
+    reopenLines(sheet.doc());
     return true;
 }
 
-bool applyTakingSort(DocModel &doc, TakingSort sort, bool arabic)
+bool applyTakingSort(StockTakingModel &sheet, TakingSort sort, bool arabic)
 {
-    if (isBusy(doc))
+    if (isBusy(sheet.doc()))
         return false;
-    StockTakingModel::of(doc).SQLOrder = TakingSortOrder(sort, arabic);
-    reopenLines(doc);
+    sheet.SQLOrder = TakingSortOrder(sort, arabic);
+    reopenLines(sheet.doc());
     return true;
 }
 

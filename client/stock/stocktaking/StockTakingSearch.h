@@ -6,10 +6,11 @@
 //   TakingFilter f;
 //   f.code = "AB";
 //   f.group = 3;
-//   applyTakingFilter(doc, TakingFilterWhere(f, n47::IsRightToLeft()));
-//   applyTakingSort(doc, TakingSort::ItemNameZA, false);
+//   applyTakingFilter(sheet, TakingFilterWhere(f, n47::IsRightToLeft()));
+//   applyTakingSort(sheet, TakingSort::ItemNameZA, false);
 //   exportStockTaking(doc, "/tmp/sheet.xlsx", &error);
 #include "client/frames/document/DocModel.h"
+#include "client/stock/stocktaking/StockTakingModel.h"
 
 #include <QList>
 #include <QString>
@@ -53,8 +54,8 @@ QString TakingSortOrder(TakingSort sort, bool arabic);
 
 // Sets the sheet's SQLWhere (or SQLOrder) and reads the lines again; a sheet being edited or
 // inserted is left as it is (false).
-bool applyTakingFilter(DocModel &doc, const QString &where);
-bool applyTakingSort(DocModel &doc, TakingSort sort, bool arabic);
+bool applyTakingFilter(StockTakingModel &sheet, const QString &where);
+bool applyTakingSort(StockTakingModel &sheet, TakingSort sort, bool arabic);
 
 // Makes the line of that item current; messages 121 and 122 (error box, silent abort) when
 // there is none. By name the beginning of the Arabic name is matched, whatever the language.

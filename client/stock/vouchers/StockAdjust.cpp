@@ -40,95 +40,6 @@ namespace {
 // The rights key and the text table of the screen.
 const QString ScreenKey = QStringLiteral("Stock_Adjust");
 
-void refuse(DocModel &doc, DocAction action)
-{
-    // A stocktaking adjustment's lines stay editable; deletion has its own checks.
-    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
-        return;
-    if (action == DocAction::HeaderSave) {
-        // A header can change only while its document has no lines.
-        if (doc.db1.state() != DataSetState::Insert
-            && !dataaccess::RemoteDLookup(
-                    QStringLiteral("Trans_b"), QStringLiteral("Store_id"),
-                    doc.sqlText(QStringLiteral("HasLines"),
-                                {{QStringLiteral("transId"), doc.currentTransId()}}))
-                    .isEmpty())
-            n47::RaiseError(doc.msg(AdjustMsg::LinkedLines));
-        return;
-    }
-    if (StockAdjustState::of(doc).serialId() > 0)
-        n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
-}
-
-void lineDefaults(DocModel &doc)
-{
-    data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
-    l.fieldByName(u"Trans_type")->setAsInteger(3);
-    for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
-        l.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
-    for (const char *zero : {"Qty", "Qty_in", "Qty_out", "Cost", "Price"})
-        l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-    l.fieldByName(u"Deleted")->setAsBoolean(false);
-    StockAdjustState::of(doc).setCurrentStock(QString());
-}
-
-void lineChecks(DocModel &doc)
-{
-    data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    StockLineRules &rules = StockLineRules::of(doc);
-    if (!rules.checkLineItem(doc, item)) {
-        emit doc.selectColumn(DocColumn::Item);
-        n47::Abort();
-    }
-    if (rules.itemIsAssembled(doc, item))
-        n47::RaiseError(doc.msg(AdjustMsg::Assembled));
-    const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
-    const Currency out = l.fieldByName(u"Qty_out")->asCurrency();
-    if ((in == Currency()) == (out == Currency()))
-        n47::RaiseError(doc.msg(AdjustMsg::NoQuantity));
-    if (in < Currency() || out < Currency())
-        n47::RaiseError(doc.msg(DocMsg::InvalidQty));
-    if (!doc.useExpireDate())
-        return;
-    data::Field *batch = l.fieldByName(u"Batch_id");
-    data::Field *expiry = l.fieldByName(u"Exp_date");
-    if (!rules.itemUsesDate(doc, item)) {
-        batch->setAsInteger(0);
-        expiry->setAsInteger(0);
-    } else if (batch->asInteger() < 0 || expiry->asInteger() < 0) {
-        n47::RaiseError(doc.msg(DocMsg::InvalidBatch));
-    }
-}
-
-void showCurrentStock(DocModel &doc)
-{
-    StockAdjustState::of(doc).setCurrentStock(
-        StockLineRules::of(doc).currentQuantity(doc).toString());
-}
-
-void itemChosen(DocModel &doc)
-{
-    data::DataSet &l = doc.db2;
-    // The unit's prices came with the item's facts.
-    const LineUnitFacts &unit = StockLineRules::of(doc).lineUnitFacts(
-        doc, l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger());
-    l.fieldByName(u"Cost")->setAsCurrency(unit.cost);
-    l.fieldByName(u"Price")->setAsCurrency(unit.price);
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-    showCurrentStock(doc);
-}
-
-void closingEmpty(DocModel &doc)
-{
-    const int sheet = StockAdjustState::of(doc).serialId();
-    if (sheet > 0)
-        dataaccess::RemoteExec(
-            doc.sqlText(QStringLiteral("UnlinkSheet"), {{QStringLiteral("sheetId"), sheet}}));
-}
-
 } // namespace
 
 DocType StockAdjustType()
@@ -145,6 +56,7 @@ DocType StockAdjustType()
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
+    t.rules = [](DocModel &doc) { return std::make_unique<StockAdjustState>(doc); };
     t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
@@ -156,39 +68,127 @@ DocType StockAdjustType()
                  {"Price", "Price", "Price", "سعر البيع"},
                  {"TotalPurch", "TotalPurch", "Total Purch.", "اجمالى التكلفة", true},
                  {"TotalSales", "TotalSales", "Total Sales", "إجمالى البيع", true}};
-    t.refuse = refuse;
+    return t;
+}
+
+// ---- the adjustment's rules
+
+namespace {
+
+StockLineOptions adjustLines(StockAdjustState &state)
+{
     StockLineOptions lines;
     lines.serials = false;
     lines.unitSetsUnitQty = false;
     lines.spaceListsStockRows = true;
     lines.readsCurrentQuantity = true;
-    lines.itemChosen = itemChosen;
-    t.lines = std::make_shared<StockLineRules>(lines);
-    t.lineDefaults = lineDefaults;
-    t.lineChecks = lineChecks;
-    t.closingEmpty = closingEmpty;
-    t.dataOpened = [](DocModel &doc) { StockAdjustState::of(doc).readLinks(); };
-    return t;
+    lines.itemChosen = [&state](DocModel &) { state.itemChosen(); };
+    return lines;
 }
 
-// ---- the state beside the model
+} // namespace
 
-StockAdjustState::StockAdjustState(DocModel &doc) : QObject(&doc), m_doc(doc)
-{
-    setObjectName(QStringLiteral("StockAdjustState"));
-}
+StockAdjustState::StockAdjustState(DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
+{}
 
-StockAdjustState &StockAdjustState::of(DocModel &doc)
+void StockAdjustState::dataOpened(DocModel &)
 {
-    if (auto *state = doc.findChild<StockAdjustState *>(QString(), Qt::FindDirectChildrenOnly))
-        return *state;
-    return *new StockAdjustState(doc);
-}
-
-void StockAdjustState::readLinks()
-{
+    // The sheets' links are read again with the header list.
     dataaccess::OpenQuery(m_sheets, QStringLiteral("Stock_AdjustSheets"),
                           m_doc.sqlText(QStringLiteral("SheetLinks")));
+}
+
+void StockAdjustState::refuse(DocModel &doc, DocAction action)
+{
+    // A stocktaking adjustment's lines stay editable; deletion has its own checks.
+    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+        return;
+    if (action == DocAction::HeaderSave) {
+        // A header can change only while its document has no lines.
+        if (doc.db1.state() != DataSetState::Insert
+            && !dataaccess::RemoteDLookup(
+                    QStringLiteral("Trans_b"), QStringLiteral("Store_id"),
+                    doc.sqlText(QStringLiteral("HasLines"),
+                                {{QStringLiteral("transId"), doc.currentTransId()}}))
+                    .isEmpty())
+            n47::RaiseError(doc.msg(AdjustMsg::LinkedLines));
+        return;
+    }
+    if (serialId() > 0)
+        n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
+}
+
+void StockAdjustState::lineDefaults(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
+    l.fieldByName(u"Trans_type")->setAsInteger(3);
+    for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
+    for (const char *zero : {"Qty", "Qty_in", "Qty_out", "Cost", "Price"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    setCurrentStock(QString());
+}
+
+void StockAdjustState::checkLine(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (!m_lines.checkLineItem(doc, item)) {
+        emit doc.selectColumn(DocColumn::Item);
+        n47::Abort();
+    }
+    if (m_lines.itemIsAssembled(doc, item))
+        n47::RaiseError(doc.msg(AdjustMsg::Assembled));
+    const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
+    const Currency out = l.fieldByName(u"Qty_out")->asCurrency();
+    if ((in == Currency()) == (out == Currency()))
+        n47::RaiseError(doc.msg(AdjustMsg::NoQuantity));
+    if (in < Currency() || out < Currency())
+        n47::RaiseError(doc.msg(DocMsg::InvalidQty));
+    if (!doc.useExpireDate())
+        return;
+    data::Field *batch = l.fieldByName(u"Batch_id");
+    data::Field *expiry = l.fieldByName(u"Exp_date");
+    if (!m_lines.itemUsesDate(doc, item)) {
+        batch->setAsInteger(0);
+        expiry->setAsInteger(0);
+    } else if (batch->asInteger() < 0 || expiry->asInteger() < 0) {
+        n47::RaiseError(doc.msg(DocMsg::InvalidBatch));
+    }
+}
+
+void StockAdjustState::itemChosen()
+{
+    data::DataSet &l = m_doc.db2;
+    // The unit's prices came with the item's facts.
+    const LineUnitFacts &unit = m_lines.lineUnitFacts(
+        m_doc, l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger());
+    l.fieldByName(u"Cost")->setAsCurrency(unit.cost);
+    l.fieldByName(u"Price")->setAsCurrency(unit.price);
+    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    setCurrentStock(m_lines.currentQuantity(m_doc).toString());
+}
+
+void StockAdjustState::lineShown(DocModel &)
+{
+    // Another line, or a cancelled edit: the label no longer describes the line.
+    setCurrentStock(QString());
+}
+
+void StockAdjustState::lineGone(DocModel &)
+{
+    setCurrentStock(QString());
+}
+
+void StockAdjustState::closingEmpty(DocModel &doc)
+{
+    const int sheet = serialId();
+    if (sheet > 0)
+        dataaccess::RemoteExec(
+            doc.sqlText(QStringLiteral("UnlinkSheet"), {{QStringLiteral("sheetId"), sheet}}));
 }
 
 int StockAdjustState::serialId() const
@@ -333,7 +333,12 @@ private:
 
 } // namespace
 
-TStockAdjust::TStockAdjust(int transId) : DocScreen(StockAdjustType(), transId)
+TStockAdjust::TStockAdjust(int transId)
+    : TStockAdjust(new StockAdjustDoc(StockAdjustType(), transId))
+{}
+
+TStockAdjust::TStockAdjust(StockAdjustDoc *made)
+    : DocScreen(std::unique_ptr<DocModel>(made)), m_state(made->rules)
 {
     DocModel &doc = model();
     btnfill =
@@ -371,12 +376,8 @@ TStockAdjust::TStockAdjust(int transId) : DocScreen(StockAdjustType(), transId)
     Bar->setTextVisible(false);
     layout()->addWidget(Bar);
 
-    StockAdjustState &state = StockAdjustState::of(doc);
-    connect(&state, &StockAdjustState::currentStockChanged, lblCurItemLedger, &QLabel::setText);
+    connect(&m_state, &StockAdjustState::currentStockChanged, lblCurItemLedger, &QLabel::setText);
     connect(&doc, &DocModel::headerShown, this, &TStockAdjust::showSerial);
-    // Another line, or a cancelled edit: the label no longer describes the line.
-    doc.db2.afterScroll = [&state](data::DataSet &) { state.setCurrentStock(QString()); };
-    doc.db2.afterCancel = [&state](data::DataSet &) { state.setCurrentStock(QString()); };
     showSerial();
 }
 
@@ -387,7 +388,7 @@ TStockAdjust *TStockAdjust::CreateForm(int transId)
 
 void TStockAdjust::showSerial()
 {
-    const int serial = StockAdjustState::of(model()).serialId();
+    const int serial = m_state.serialId();
     xSerial_id->setText(QString::number(serial));
 }
 
@@ -398,7 +399,7 @@ void TStockAdjust::fillGrid()
     FillWindow window(this);
     G->setUpdatesEnabled(false);
     try {
-        StockAdjustState::of(doc).fillFromNegativeStock(
+        m_state.fillFromNegativeStock(
             [&doc](int &n) {
                 return dialogs::AskForInteger(doc.msg(AdjustMsg::InitialQty),
                                               doc.msg(AdjustMsg::InitialQty), n, -2147483647,

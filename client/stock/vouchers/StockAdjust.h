@@ -6,6 +6,7 @@
 #include "client/foundation/access/ProgressCallbacks.h"
 #include "client/stock/AdjustPosting.h"
 #include "client/frames/document/DocScreen.h"
+#include "client/stock/lines/StockLineRules.h"
 
 #include <functional>
 
@@ -27,7 +28,7 @@ enum : int {
 };
 }
 
-// Type 3, "StockAdjust", "Stock_Adjust".
+// Type 3, "StockAdjust", "Stock_Adjust", with StockAdjustState.
 DocType StockAdjustType();
 
 // Progress of a long fill: the window the screen shows while the lines are written.
@@ -40,14 +41,14 @@ public:
     virtual void finish() {}
 };
 
-// What an adjustment screen keeps beside its DocModel (a child of the model): the stocktaking
-// sheets adapted into adjustments, read once per opening, and the current-stock label.
-class StockAdjustState : public QObject
+// The adjustment's rules and what it keeps: the stocktaking sheets adapted into adjustments,
+// read once per opening, and the current-stock label. A sheet's adjustment refuses header
+// edits, new lines and line deletion (message 10).
+class StockAdjustState : public QObject, public DocumentRules
 {
     Q_OBJECT
 public:
-    // The state of an adjustment model; made on first use.
-    static StockAdjustState &of(DocModel &doc);
+    explicit StockAdjustState(DocModel &doc);
 
     // Number of the stocktaking sheet adapted into the current adjustment; 0: none.
     int serialId() const;
@@ -62,18 +63,33 @@ public:
     void fillFromNegativeStock(const std::function<bool(int &)> &askQty, FillProgress &window,
                                access::ProgressTarget *bar);
 
+    // ---- the frame's fixed points
+    DocumentLines *lines() override { return &m_lines; }
     // Reads the sheets' links again (with the header list).
-    void readLinks();
+    void dataOpened(DocModel &doc) override;
+    void refuse(DocModel &doc, DocAction action) override;
+    void lineDefaults(DocModel &doc) override;
+    // An existing item, not assembled; one of IN and OUT, not below 0; batch and expiry.
+    void checkLine(DocModel &doc) override;
+    // The unit's prices and the current stock of a chosen item.
+    void itemChosen();
+    void lineShown(DocModel &doc) override;
+    void lineGone(DocModel &doc) override;
+    // An empty adjustment made from a sheet frees the sheet when the screen closes.
+    void closingEmpty(DocModel &doc) override;
 
 signals:
     void currentStockChanged(const QString &text);
 
 private:
-    explicit StockAdjustState(DocModel &doc);
     DocModel &m_doc;
+    StockLineRules m_lines;
     data::DataSet m_sheets;
     QString m_currentStock;
 };
+
+// The adjustment's model with its rules.
+using StockAdjustDoc = RuledDocModel<StockAdjustState>;
 
 class TStockAdjust : public DocScreen
 {
@@ -88,8 +104,11 @@ public:
 
 private:
     explicit TStockAdjust(int transId);
+    explicit TStockAdjust(StockAdjustDoc *doc);
     void fillGrid();
     void showSerial();
+
+    StockAdjustState &m_state;
 };
 
 // The command "StockAdjust" and the screen key "Stock_Adjust".

@@ -10,6 +10,7 @@
 #include "client/stock/TransferPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Choices.h"
@@ -33,10 +34,18 @@ bool storeExists(const DocModel &doc, const data::Field *store)
                   > 0;
 }
 
-// After the frame's sending store and date checks: the receiving store, and, once the voucher
-// has lines, neither store nor date may change (the header edit is given up first).
-void checkTransferHeader(DocModel &doc)
+} // namespace
+
+TransferRules::TransferRules(DocModel &)
 {
+    sendingStores.setObjectName(QStringLiteral("Q4_"));
+}
+
+void TransferRules::checkHeader(DocModel &doc)
+{
+    // The date must be a calendar date, not only a positive number.
+    if (!n47::IsDate(doc.db1.fieldByName(u"Trans_date")->asInteger()))
+        n47::RaiseError(doc.frameMsg(DocMsg::InvalidDate));
     const data::Field *sending = doc.db1.fieldByName(u"Store_id");
     const data::Field *receiving = doc.db1.fieldByName(u"TStore_id");
     if (!storeExists(doc, receiving))
@@ -60,16 +69,23 @@ void checkTransferHeader(DocModel &doc)
     n47::RaiseError(text);
 }
 
-} // namespace
-
-data::DataSet &SendingStores(DocModel &doc)
+void TransferRules::dataOpened(DocModel &doc)
 {
-    const QString name = QStringLiteral("Q4_");
-    if (auto *q4 = doc.findChild<data::DataSet *>(name, Qt::FindDirectChildrenOnly))
-        return *q4;
-    auto *q4 = new data::DataSet(&doc);
-    q4->setObjectName(name);
-    return *q4;
+    dataaccess::OpenQuery(sendingStores, doc.type().provider("Q4"),
+                          doc.sqlText(QStringLiteral("SendingStores")));
+}
+
+void TransferRules::newHeader(DocModel &)
+{
+    emit newVoucher();
+}
+
+bool TransferRules::deleteOnServer(DocModel &doc)
+{
+    const data::DataSet &h = doc.db1;
+    return dataaccess::DeleteTransferTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"TStore_id"),
+                                           h.fieldByName(u"Trans_type"),
+                                           h.fieldByName(u"Trans_id"));
 }
 
 DocType StockTransferType()
@@ -87,13 +103,12 @@ DocType StockTransferType()
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = false;
     t.posting = std::make_shared<TransferPosting>();
-    t.itemNamesSet = QStringLiteral("Q2");
-    t.unitNamesSet = QStringLiteral("Q1");
-    t.storeNamesSet = QStringLiteral("Q3");
+    t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q2")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q23"), QStringLiteral("Q3")}};
     t.purchTotalField = QStringLiteral("Total_Purchase_price");
     t.salesTotalField = QStringLiteral("Total_Sales_Price");
-    t.strictDate = true;
-    t.invalidDateMsg = TransferMsg::InvalidDate;
+    t.messageIds = {{DocMsg::InvalidDate, TransferMsg::InvalidDate}};
     StockLineOptions lines;
     lines.keepPricesOnNewLine = true;
     lines.showCurrentQuantity = true;
@@ -102,24 +117,19 @@ DocType StockTransferType()
     lines.pickStockRows = true;
     lines.stockPickNeedsBatch = true;
     t.lines = std::make_shared<StockLineRules>(lines);
-    t.headerChecks = checkTransferHeader;
-    t.dataOpened = [](DocModel &doc) {
-        dataaccess::OpenQuery(SendingStores(doc), doc.type().provider("Q4"),
-                              doc.sqlText(QStringLiteral("SendingStores")));
-    };
-    t.deleteOnServer = [](DocModel &doc) {
-        const data::DataSet &h = doc.db1;
-        return dataaccess::DeleteTransferTrans(
-            h.fieldByName(u"Store_id"), h.fieldByName(u"TStore_id"), h.fieldByName(u"Trans_type"),
-            h.fieldByName(u"Trans_id"));
-    };
+    t.rules = [](DocModel &doc) { return std::make_unique<TransferRules>(doc); };
     return t;
 }
 
-TStockTransfer::TStockTransfer(int transId) : DocScreen(StockTransferType(), transId)
+TStockTransfer::TStockTransfer(int transId)
+    : TStockTransfer(new RuledDocModel<TransferRules>(StockTransferType(), transId))
+{}
+
+TStockTransfer::TStockTransfer(RuledDocModel<TransferRules> *doc)
+    : DocScreen(std::unique_ptr<DocModel>(doc))
 {
     buildReceivingStore();
-    Q4_ = &SendingStores(model());
+    Q4_ = &doc->rules.sendingStores;
     // Transfer lines carry no serial numbers.
     k47dbSpeedButton1->hide();
     const struct {
@@ -149,11 +159,7 @@ TStockTransfer::TStockTransfer(int transId) : DocScreen(StockTransferType(), tra
                                      doc.currentTransId(), C1->Checked());
     });
     // A new voucher starts without purchase prices on its printout.
-    data::DataSet &headers = model().db1;
-    headers.onNewRecord = [frame = headers.onNewRecord, this](data::DataSet &ds) {
-        frame(ds);
-        C1->SetChecked(false);
-    };
+    connect(&doc->rules, &TransferRules::newVoucher, this, [this] { C1->SetChecked(false); });
 }
 
 void TStockTransfer::buildReceivingStore()

@@ -1,0 +1,117 @@
+#include "client/frames/document/DocumentRules.h"
+
+#include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentLines.h"
+#include "client/frames/document/PostingPolicy.h"
+#include "common/shared/Criteria.h"
+
+namespace norvane::stock {
+
+void DocumentRules::refuse(DocModel &, DocAction)
+{}
+void DocumentRules::dataOpened(DocModel &)
+{}
+void DocumentRules::linesOpened(DocModel &)
+{}
+
+clientui::SqlValues DocumentRules::lineTextValues(const DocModel &) const
+{
+    return {};
+}
+
+QString DocumentRules::lineCriteria(const DocModel &doc) const
+{
+    return shared::DocFieldsCriteria(doc.db1.fieldByName(u"Store_id"),
+                                     doc.db1.fieldByName(u"Trans_type"),
+                                     doc.db1.fieldByName(u"Trans_id"));
+}
+
+void DocumentRules::newHeader(DocModel &)
+{}
+void DocumentRules::headerEditing(DocModel &)
+{}
+void DocumentRules::beforeHeaderPost(DocModel &)
+{}
+void DocumentRules::checkHeader(DocModel &)
+{}
+
+void DocumentRules::postHeader(DocModel &doc)
+{
+    doc.posting().headerSave(doc);
+}
+
+void DocumentRules::afterHeaderPost(DocModel &)
+{}
+void DocumentRules::headerDeleting(DocModel &)
+{}
+void DocumentRules::lineInserting(DocModel &)
+{}
+void DocumentRules::lineDefaults(DocModel &)
+{}
+void DocumentRules::lineInserted(DocModel &)
+{}
+void DocumentRules::lineEditing(DocModel &)
+{}
+void DocumentRules::lineEditChecks(DocModel &)
+{}
+
+void DocumentRules::checkLine(DocModel &doc)
+{
+    if (DocumentLines *lines = doc.lines())
+        lines->checkLine(doc);
+}
+
+void DocumentRules::postLine(DocModel &doc)
+{
+    doc.posting().beforeLinePost(doc);
+}
+
+void DocumentRules::lineSaved(DocModel &doc)
+{
+    doc.posting().lineSaved(doc);
+}
+
+void DocumentRules::lineDeleting(DocModel &)
+{}
+
+void DocumentRules::unpostLine(DocModel &doc)
+{
+    doc.posting().lineDelete(doc);
+}
+
+void DocumentRules::lineRemoved(DocModel &doc)
+{
+    doc.posting().lineRemoved(doc);
+}
+
+void DocumentRules::afterLineDelete(DocModel &)
+{}
+void DocumentRules::lineShown(DocModel &)
+{}
+void DocumentRules::lineGone(DocModel &)
+{}
+void DocumentRules::calcLine(DocModel &)
+{}
+
+bool DocumentRules::deleteDocument(DocModel &)
+{
+    return false;
+}
+
+bool DocumentRules::deleteOnServer(DocModel &doc)
+{
+    return dataaccess::DeleteStockTrans(doc.db1.fieldByName(u"Store_id"),
+                                        doc.db1.fieldByName(u"Trans_type"),
+                                        doc.db1.fieldByName(u"Trans_id"));
+}
+
+bool DocumentRules::hasOtherRows(const DocModel &) const
+{
+    return false;
+}
+
+void DocumentRules::closingEmpty(DocModel &)
+{}
+
+} // namespace norvane::stock

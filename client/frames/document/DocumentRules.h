@@ -1,0 +1,116 @@
+#pragma once
+// The rules one kind of document adds to the document frame: its refusals, the checks and
+// defaults of its header and lines, its own steps before and after a header or a line is saved
+// or deleted, its totals and its closing. The frame calls them at fixed points with the model;
+// a screen's own state (what it remembers between two steps, its lookups) lives in its rules
+// object, which the model owns.
+//
+// The posting steps run inside the save's transaction; by default they are the posting
+// policy's, and a document whose saves post more calls the policy's step itself around its own:
+//
+//   void postLine(DocModel &doc) override
+//   {
+//       setQtyIn(doc);
+//       DocumentRules::postLine(doc); // the stock effects
+//       reportToOrder(doc);
+//   }
+#include "client/foundation/ui/ScreenTexts.h"
+
+#include <QString>
+
+namespace norvane::stock {
+
+class DocModel;
+class DocumentLines;
+enum class DocAction;
+
+class DocumentRules
+{
+public:
+    virtual ~DocumentRules() = default;
+
+    // The rules of the lines' fields when the rules keep their own (null: the type's).
+    virtual DocumentLines *lines() { return nullptr; }
+
+    // ---- refusals and opening
+    // Raises the document's refusal of an operation (a locked sheet, a delivered order line),
+    // after the frame's deleted-document check.
+    virtual void refuse(DocModel &doc, DocAction action);
+    // The lookups and the header list were (re)opened and the list stands on its last
+    // document, before the lines are opened: the header's field handlers go here.
+    virtual void dataOpened(DocModel &doc);
+    // The lines data set was (re)opened and given the frame's field handlers.
+    virtual void linesOpened(DocModel &doc);
+    // More values of the "Lines" text than the master fields.
+    virtual clientui::SqlValues lineTextValues(const DocModel &doc) const;
+    // The line numbering criteria; empty: store, type and number of the header.
+    virtual QString lineCriteria(const DocModel &doc) const;
+
+    // ---- the header
+    // A new header's values, after the frame's (type, store, today, flags and user).
+    virtual void newHeader(DocModel &doc);
+    // The header goes into edit: before the frame's refusals and rights.
+    virtual void headerEditing(DocModel &doc);
+    // The header is posted: before the frame's checks.
+    virtual void beforeHeaderPost(DocModel &doc);
+    // After the frame's store and date checks (or in their place when frameHeaderChecks is
+    // off), before the save's transaction; may ask questions. It refuses by throwing.
+    virtual void checkHeader(DocModel &doc);
+    // Inside the header save's transaction, after the header got its number: the header's
+    // own postings; by default the posting policy's.
+    virtual void postHeader(DocModel &doc);
+    // The header's save ended (committed, or refused and shown).
+    virtual void afterHeaderPost(DocModel &doc);
+    // A header row is deleted: before the frame's Delete right.
+    virtual void headerDeleting(DocModel &doc);
+
+    // ---- lines
+    // A line is appended: before the frame's refusals and rights.
+    virtual void lineInserting(DocModel &doc);
+    // A new line's values, after the frame's (the master fields, store, date and type copied,
+    // numbers and prices zeroed, Qty 1) and before the item cell is selected.
+    virtual void lineDefaults(DocModel &doc);
+    // The new line is in the grid, its defaults set.
+    virtual void lineInserted(DocModel &doc);
+    // A line goes into edit: before the frame's refusals and rights, and after them.
+    virtual void lineEditing(DocModel &doc);
+    virtual void lineEditChecks(DocModel &doc);
+    // The line's checks before the save's transaction; by default those of the lines' rules.
+    // They refuse by throwing.
+    virtual void checkLine(DocModel &doc);
+    // Inside the line save's transaction, after numbering: the line's postings; by default
+    // the posting policy's.
+    virtual void postLine(DocModel &doc);
+    // Inside the line save, after the row was applied and before the commit: a header that
+    // follows its lines is saved here and joins the save. By default the posting policy's.
+    virtual void lineSaved(DocModel &doc);
+    // A line is deleted: before the frame's refusals and rights.
+    virtual void lineDeleting(DocModel &doc);
+    // Inside the deletion's transaction, before and after the row's removal is applied; by
+    // default the posting policy's.
+    virtual void unpostLine(DocModel &doc);
+    virtual void lineRemoved(DocModel &doc);
+    // The deletion ended (committed, or refused and shown).
+    virtual void afterLineDelete(DocModel &doc);
+    // Another line is shown, or the one typed was cancelled.
+    virtual void lineShown(DocModel &doc);
+    virtual void lineGone(DocModel &doc);
+
+    // ---- totals
+    // A line's calculated fields, after the frame's.
+    virtual void calcLine(DocModel &doc);
+
+    // ---- deletion and closing
+    // The Delete button; false: the frame's deletion runs.
+    virtual bool deleteDocument(DocModel &doc);
+    // Soft deletion of a document with lines on the server, after the question; answers
+    // whether the document was deleted. By default the stock service's DelTransaction.
+    virtual bool deleteOnServer(DocModel &doc);
+    // The document holds rows besides its lines (a deletion then keeps it as deleted rather
+    // than removing it).
+    virtual bool hasOtherRows(const DocModel &doc) const;
+    // The screen closes on a saved header without lines, before the header is removed.
+    virtual void closingEmpty(DocModel &doc);
+};
+
+} // namespace norvane::stock

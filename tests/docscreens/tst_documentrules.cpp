@@ -1,0 +1,173 @@
+// A document's rules object on the receiving voucher, on a real server on both engines: the
+// frame calls its steps in the order of a save, each model has rules of its own, and a refusal
+// from a rules step inside a save leaves nothing of that save behind.
+#include "client/frames/document/DocModel.h"
+#include "client/stock/vouchers/StockIn.h"
+#include "library/components/core/Exceptions.h"
+#include "tests/stock-common/StockSeed.h"
+
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::stock;
+
+namespace {
+
+const QString Item = QStringLiteral("AB-12X");
+
+// Rules that write down each step the frame calls and refuse the step named in refuseAt; the
+// frame's own steps (line checks, postings) still run through the defaults.
+class RecordingRules : public DocumentRules
+{
+public:
+    explicit RecordingRules(DocModel &) {}
+
+    QStringList steps;
+    QString refuseAt;
+
+    void newHeader(DocModel &) override { note("newHeader"); }
+    void beforeHeaderPost(DocModel &) override { note("beforeHeaderPost"); }
+    void checkHeader(DocModel &) override { note("checkHeader"); }
+    void postHeader(DocModel &doc) override
+    {
+        note("postHeader");
+        DocumentRules::postHeader(doc);
+    }
+    void afterHeaderPost(DocModel &) override { note("afterHeaderPost"); }
+    void lineInserting(DocModel &) override { note("lineInserting"); }
+    void lineDefaults(DocModel &) override { note("lineDefaults"); }
+    void lineInserted(DocModel &) override { note("lineInserted"); }
+    void checkLine(DocModel &doc) override
+    {
+        note("checkLine");
+        DocumentRules::checkLine(doc);
+    }
+    void postLine(DocModel &doc) override
+    {
+        DocumentRules::postLine(doc);
+        note("postLine");
+    }
+    void lineSaved(DocModel &doc) override
+    {
+        DocumentRules::lineSaved(doc);
+        note("lineSaved");
+    }
+    void lineDeleting(DocModel &) override { note("lineDeleting"); }
+    void unpostLine(DocModel &doc) override
+    {
+        DocumentRules::unpostLine(doc);
+        note("unpostLine");
+    }
+    void lineRemoved(DocModel &doc) override
+    {
+        DocumentRules::lineRemoved(doc);
+        note("lineRemoved");
+    }
+    void afterLineDelete(DocModel &) override { note("afterLineDelete"); }
+
+private:
+    void note(const char *step)
+    {
+        steps << QLatin1String(step);
+        if (refuseAt == QLatin1String(step))
+            throw n47::Exception(QStringLiteral("refused at ") + refuseAt);
+    }
+};
+
+using RecordedDoc = RuledDocModel<RecordingRules>;
+
+// A saved voucher of store 1 and the steps its header save took.
+QStringList openWithHeader(RecordedDoc &doc)
+{
+    if (!doc.open())
+        return {QStringLiteral("not opened")};
+    doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+    doc.db1.post();
+    return std::exchange(doc.rules.steps, {});
+}
+
+} // namespace
+
+class tst_documentrules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    // Header save, line save and line deletion call the rules' steps in the frame's order.
+    void stepsInOrder()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        RecordedDoc doc(StockInType(), 0);
+        QCOMPARE(openWithHeader(doc), (QStringList{"newHeader", "beforeHeaderPost", "checkHeader",
+                                                   "postHeader", "afterHeaderPost"}));
+
+        QVERIFY(test::saveLine(doc, Item, 1, 3));
+        QCOMPARE(doc.rules.steps, (QStringList{"lineInserting", "lineDefaults", "lineInserted",
+                                               "checkLine", "postLine", "lineSaved"}));
+        QCOMPARE(server.stockRow(1, Item), test::moneys({3, 0}));
+
+        doc.rules.steps.clear();
+        doc.db2.deleteRecord();
+        QCOMPARE(doc.rules.steps,
+                 (QStringList{"lineDeleting", "unpostLine", "lineRemoved", "afterLineDelete"}));
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 0);
+        QCOMPARE(server.stockRow(1, Item), test::moneys({0, 0}));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    }
+
+    // A model made from a type has its own rules object, which keeps its own state.
+    void rulesPerModel()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        RecordedDoc first(StockInType(), 0);
+        RecordedDoc second(StockInType(), 0);
+        QVERIFY(&first.rules != &second.rules);
+        QVERIFY(first.open());
+        QCOMPARE(first.rules.steps, QStringList{"newHeader"});
+        QVERIFY(second.rules.steps.isEmpty());
+    }
+
+    // A refusal of a rules step inside the save's transaction rolls back the whole save: the
+    // line's row, its stock and the steps before it; the refusal's text is shown.
+    void refusalRollsBack_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("before the row is applied") << QStringLiteral("postLine");
+        QTest::newRow("after the row is applied") << QStringLiteral("lineSaved");
+    }
+    void refusalRollsBack()
+    {
+        QFETCH(QString, step);
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        RecordedDoc doc(StockInType(), 0);
+        openWithHeader(doc);
+        QVERIFY(test::saveLine(doc, Item, 1, 2));
+
+        doc.rules.refuseAt = step;
+        // Refused before the apply the line stays in edit; after it the lines are read again.
+        test::saveLine(doc, Item, 1, 5);
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("refused at ") + step);
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
+        QCOMPARE(server.stockRow(1, Item), test::moneys({2, 0}));
+
+        // Nothing is held open: the next save goes through whole.
+        doc.rules.refuseAt.clear();
+        doc.db2.cancel();
+        QVERIFY(test::saveLine(doc, Item, 1, 4));
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 2);
+        QCOMPARE(server.stockRow(1, Item), test::moneys({6, 0}));
+    }
+};
+
+QTEST_MAIN(tst_documentrules)
+#include "tst_documentrules.moc"
