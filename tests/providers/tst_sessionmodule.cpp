@@ -82,6 +82,8 @@ private slots:
     void failedDelta();
     void twoClientsSameRow_data() { test::addTransportRows(); }
     void twoClientsSameRow();
+    void savesInSessionInUse_data() { test::addTransportRows(); }
+    void savesInSessionInUse();
     void paramsAndSessionState();
 };
 
@@ -268,14 +270,53 @@ void TestSessionModule::twoClientsSameRow()
     ClientSide second(server,
                       transport == u"tcp" ? QStringLiteral("http") : QStringLiteral("tcp"));
     QVERIFY(dataaccess::OpenQuery(second.ds, provider, QStringLiteral("Select * from secUsers")));
+    first.use();
     first.edit(7, QStringLiteral("111"));
     QCOMPARE(first.ds.applyUpdates(0), 0);
+    second.use();
     second.edit(7, QStringLiteral("222"));
     QCOMPARE(second.ds.applyUpdates(0), 1);
     QCOMPARE(second.ds.lastApplyErrors().value(0).code, providers::RecordChangedCode);
     QCOMPARE(callOne(*second.client, "ErrorMessage").toString(),
              QStringLiteral("Record not found or changed by another user"));
     QVERIFY(users(conn).contains(u"7|Seller|111"));
+}
+
+// A data set opened while one connection was in use saves through the connection in use now,
+// inside that session's transaction: the transaction holds its change and its rollback undoes
+// it. Saved through the session it opened on, the change would wait for the write lock the
+// other session's transaction holds (SQLite), or be committed on its own (PostgreSQL).
+void TestSessionModule::savesInSessionInUse()
+{
+    NV_SECURITY_SERVER(server);
+    QFETCH(QString, transport);
+    db::Connection &conn = server.db.connection();
+    ClientSide first(server, transport);
+    QVERIFY(dataaccess::OpenQuery(first.ds, provider, QStringLiteral("Select * from secUsers")));
+    ClientSide second(server, transport);
+    rpc::Client &inUse = *second.client;
+    const auto save = [&](const QString &phone, const char *end) {
+        QVERIFY(callOne(inUse, "BeginTrans").toBool());
+        first.edit(7, phone);
+        QCOMPARE(first.ds.applyUpdates(0), 0);
+        // The change is the open transaction's: only its session sees it before the end.
+        QCOMPARE(dataaccess::RemoteDLookup(QStringLiteral("secUsers"), QStringLiteral("Phone"),
+                                           QStringLiteral("User_id = 7")),
+                 phone);
+        QVERIFY(!users(conn).contains(QStringLiteral("7|Seller|") + phone));
+        QVERIFY(callOne(inUse, end).toBool());
+    };
+    save(QStringLiteral("444"), "CommitTrans");
+    QVERIFY(users(conn).contains(u"7|Seller|444"));
+    save(QStringLiteral("555"), "RollbackTrans");
+    QVERIFY(users(conn).contains(u"7|Seller|444"));
+    // Back on the first connection, the data set saves there again.
+    first.use();
+    first.ds.refresh();
+    first.edit(7, QStringLiteral("666"));
+    QCOMPARE(first.ds.applyUpdates(0), 0);
+    QVERIFY(users(conn).contains(u"7|Seller|666"));
+    QVERIFY(first.shown().isEmpty() && second.shown().isEmpty());
 }
 
 void TestSessionModule::paramsAndSessionState()

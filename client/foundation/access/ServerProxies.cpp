@@ -20,6 +20,12 @@ Proxies &proxies()
     return p;
 }
 
+quint64 &generation()
+{
+    static quint64 g = 0;
+    return g;
+}
+
 template <class T>
 T &existing(const std::unique_ptr<T> &proxy)
 {
@@ -39,11 +45,18 @@ void CreateProxies(rpc::Client &client)
     fresh.custody = std::make_unique<TTCustodyClient>(client);
     fresh.cashLedger = std::make_unique<TCashLedgerClient>(client);
     proxies() = std::move(fresh);
+    ++generation();
 }
 
 void ReleaseProxies()
 {
     proxies() = Proxies();
+    ++generation();
+}
+
+quint64 ProxiesGeneration()
+{
+    return generation();
 }
 
 bool HasProxies()

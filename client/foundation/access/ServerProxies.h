@@ -12,6 +12,9 @@ void CreateProxies(rpc::Client &client);
 // Frees the proxies.
 void ReleaseProxies();
 bool HasProxies();
+// Counts the makings and releases of the proxies: a change tells that the connection in use may
+// be another one.
+quint64 ProxiesGeneration();
 
 TUserSecurityClient &UserSecurityClient();
 TMethodAdminClient &MethodAdminClient();

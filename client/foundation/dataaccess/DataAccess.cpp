@@ -7,10 +7,10 @@
 #include "platform/remotedata/RemoteDataProvider.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace norvane::dataaccess {
 
@@ -18,13 +18,85 @@ namespace {
 
 using access::MethodAdminClient;
 
+// Points a provider of the session: its letter-encoded name and fully encoded SQL.
+using PointFn = void (*)(access::TMethodAdminClient &, const QString &, const QString &);
+
+// The provider of the connection in use when it is asked: made for each call, it holds nothing
+// that a change of connection could leave behind.
+remotedata::RemoteDataProvider providerInUse()
+{
+    access::TMethodAdminClient &admin = MethodAdminClient();
+    return remotedata::RemoteDataProvider(admin.client(), admin.className());
+}
+
+// The provider every data set opened here stands on. Each call goes to the connection in use
+// when it is made, so a data set saves in the same session as the proxies that bracket its save
+// (one transaction, one user's rights), whichever connection was in use when it opened. The
+// server's providers belong to a session: one pointed on an earlier connection is pointed again,
+// with the same text, before its first call on the connection in use.
+class ConnectionInUse final : public data::DataProvider
+{
+public:
+    // Called when a data set's provider was pointed on the connection in use.
+    void pointed(const QString &providerName, PointFn point, const QString &name,
+                 const QString &sql)
+    {
+        m_pointings.insert(providerName.toLower(),
+                           {point, name, sql, access::ProxiesGeneration()});
+    }
+
+    data::DataPacket getRecords(const QString &providerName) override
+    {
+        pointHere(providerName);
+        return providerInUse().getRecords(providerName);
+    }
+    data::ApplyResult applyUpdates(const QString &providerName, const data::Delta &delta,
+                                   int maxErrors) override
+    {
+        pointHere(providerName);
+        return providerInUse().applyUpdates(providerName, delta, maxErrors);
+    }
+    bool takesBinaryDelta() const override
+    {
+        return access::HasProxies() && providerInUse().takesBinaryDelta();
+    }
+    data::ApplyResult applyBinaryUpdates(const QString &providerName, const QByteArray &delta,
+                                         int maxErrors) override
+    {
+        pointHere(providerName);
+        return providerInUse().applyBinaryUpdates(providerName, delta, maxErrors);
+    }
+    QList<data::ApplyResult> applyUpdates(const QStringList &providerNames,
+                                          const QList<data::Delta> &deltas, int maxErrors)
+    {
+        for (const QString &name : providerNames)
+            pointHere(name);
+        return providerInUse().applyUpdates(providerNames, deltas, maxErrors);
+    }
+
+private:
+    struct Pointing {
+        PointFn point;
+        QString name;
+        QString sql;
+        quint64 generation; // of the proxies it was pointed through
+    };
+
+    void pointHere(const QString &providerName)
+    {
+        const auto it = m_pointings.find(providerName.toLower());
+        const quint64 now = access::ProxiesGeneration();
+        if (it == m_pointings.end() || it->generation == now)
+            return;
+        it->point(MethodAdminClient(), it->name, it->sql);
+        it->generation = now;
+    }
+
+    QHash<QString, Pointing> m_pointings; // by provider name, lower case
+};
+
 struct ProviderState {
-    // The provider of the connection in use, made on its first data set.
-    rpc::Client *client = nullptr;
-    std::unique_ptr<remotedata::RemoteDataProvider> provider;
-    // Providers of earlier connections: data sets opened on them keep working while their
-    // client lives.
-    std::vector<std::unique_ptr<remotedata::RemoteDataProvider>> retired;
+    ConnectionInUse provider;
     // Owner of the data sets made for empty variables when there is no application object.
     std::unique_ptr<QObject> owner;
 };
@@ -36,19 +108,6 @@ ProviderState &state()
     return s;
 }
 
-remotedata::RemoteDataProvider &providerOf(rpc::Client &client)
-{
-    ProviderState &s = state();
-    if (s.provider && s.client != &client)
-        s.retired.push_back(std::move(s.provider));
-    if (!s.provider) {
-        s.provider = std::make_unique<remotedata::RemoteDataProvider>(
-            client, MethodAdminClient().className());
-        s.client = &client;
-    }
-    return *s.provider;
-}
-
 QString messageOf(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
@@ -56,17 +115,19 @@ QString messageOf(const std::exception &e)
 
 // Opens the data set on the provider; on failure the data set is closed and error holds the
 // message.
-template <class Point>
 bool openOnGetError(data::DataSet &dataSet, const QString &providerName, const QString &sql,
-                    Point point, QString &error)
+                    PointFn point, QString &error)
 {
     try {
         dataSet.close();
         access::TMethodAdminClient &admin = MethodAdminClient();
-        dataSet.setProvider(&providerOf(admin.client()));
+        dataSet.setProvider(&state().provider);
         dataSet.setProviderName(providerName);
         // The answer is not needed: a provider that could not be pointed fails to open.
-        point(admin, n47::EncryptStr(providerName), n47::FullEncode(sql));
+        const QString name = n47::EncryptStr(providerName);
+        const QString text = n47::FullEncode(sql);
+        point(admin, name, text);
+        state().provider.pointed(providerName, point, name, text);
         dataSet.open();
         return true;
     } catch (const std::exception &e) {
@@ -79,8 +140,7 @@ bool openOnGetError(data::DataSet &dataSet, const QString &providerName, const Q
     }
 }
 
-template <class Point>
-bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql, Point point)
+bool openOn(data::DataSet &dataSet, const QString &providerName, const QString &sql, PointFn point)
 {
     QString error;
     if (openOnGetError(dataSet, providerName, sql, point, error))
@@ -219,16 +279,13 @@ int ApplyTogether(const QList<data::DataSet *> &sets, int maxErrors)
     QList<data::DataSet *> changed;
     QStringList names;
     QList<data::Delta> deltas;
-    remotedata::RemoteDataProvider *provider = nullptr;
     bool shared = true;
     for (data::DataSet *ds : sets) {
         ds->checkBrowseMode();
         data::Delta d = ds->delta();
         if (d.isEmpty())
             continue;
-        auto *own = dynamic_cast<remotedata::RemoteDataProvider *>(ds->provider());
-        shared = shared && own && (!provider || own == provider);
-        provider = own;
+        shared = shared && ds->provider() == &state().provider;
         changed << ds;
         names << ds->providerName();
         deltas << std::move(d);
@@ -239,7 +296,8 @@ int ApplyTogether(const QList<data::DataSet *> &sets, int maxErrors)
                 return errors;
         return 0;
     }
-    const QList<data::ApplyResult> results = provider->applyUpdates(names, deltas, maxErrors);
+    const QList<data::ApplyResult> results =
+        state().provider.applyUpdates(names, deltas, maxErrors);
     int errors = 0;
     bool applied = true;
     for (const data::ApplyResult &r : results) {

@@ -16,7 +16,7 @@ namespace norvane::dataaccess {
 
 // Makes the proxies of the five server classes on the client, so that the data path uses it;
 // null releases them (the same as access::CreateProxies / access::ReleaseProxies). Data sets
-// opened on an earlier client stay on it.
+// opened earlier read and save through it from then on.
 void SetProviderConnection(rpc::Client *client);
 // The client of the open connection's proxies; null when there is none.
 rpc::Client *ProviderConnection();
