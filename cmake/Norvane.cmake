@@ -86,6 +86,11 @@ function(norvane_add_test name)
     endif()
     if(TARGET nv_testpch)
         target_precompile_headers(${target} REUSE_FROM nv_testpch)
+        # The moc source of a test is empty (its classes' code is included by the test source);
+        # loading the 300 MB header for it would cost seconds per program.
+        set_source_files_properties(
+            ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     add_test(NAME ${name} COMMAND ${target})
     if(NOT A_TIMEOUT)

@@ -13,6 +13,31 @@ if [ "$(id -u)" -eq 0 ]; then
     run_as=(runuser -u postgres --)
 fi
 data="$dir/data"
+
+# A free port from 20000-31999, below the kernel's range for outgoing connections' local ports,
+# reserved as the test programs reserve theirs: a file named for the port in their lock folder,
+# created only where none is (a program's own lock, live or stale, keeps the port from us), and
+# held with flock until the server listens. Sets port and port_lock.
+port_lock=
+take_port() {
+    local folder=${TMPDIR:-/tmp}/norvane-test-ports attempt
+    mkdir -p "$folder"
+    for attempt in $(seq 1000); do
+        port=$((20000 + RANDOM % 12000))
+        if (set -o noclobber; echo "$$" >"$folder/$port") 2>/dev/null; then
+            exec 9<"$folder/$port"
+            if flock -n 9 && python3 -c 'import socket,sys
+socket.socket().bind(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null; then
+                port_lock=$folder/$port
+                return
+            fi
+            exec 9<&-
+            rm -f "$folder/$port"
+        fi
+    done
+    echo "no free port for PostgreSQL" >&2
+    exit 1
+}
 case "$cmd" in
 start)
     mkdir -p "$dir"
@@ -26,8 +51,7 @@ start)
         "${run_as[@]}" "$bin/initdb" -D "$data" -U postgres --pwfile="$pwfile" -E UTF8 \
             --locale=C.UTF-8 --auth-local=trust --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1
         rm -f "$pwfile"
-        # A free port above 20000.
-        port=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])' 2>/dev/null || echo 55432)
+        take_port
         echo "$port" >"$port_file"
         umask 077
         printf '*:*:*:postgres:%s\n' "$password" >"$dir/pgpass"
@@ -46,7 +70,13 @@ CONF
     fi
     port=$(cat "$port_file")
     if ! "${run_as[@]}" "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
-        "${run_as[@]}" "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 start >/dev/null
+        "${run_as[@]}" "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 start \
+            >/dev/null 9<&-
+    fi
+    # The server listens now: the port no longer needs its lock.
+    if [ -n "$port_lock" ]; then
+        rm -f "$port_lock"
+        exec 9<&-
     fi
     echo "export NORVANE_PG_HOST=127.0.0.1 NORVANE_PG_PORT=$port NORVANE_PG_USER=postgres"
     echo "export NORVANE_PG_SOCKET_DIR=$dir PGPASSFILE=$dir/pgpass"

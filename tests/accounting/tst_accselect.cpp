@@ -238,7 +238,7 @@ private slots:
 
     void accountProvidersReadTheSameRows()
     {
-        NV_TEST_DATABASE(serverDb);
+        NV_SERVER_DATABASE(serverDb);
         test::SecurityServer server(serverDb);
         QVERIFY(server.started);
         addAccounts(serverDb.connection());

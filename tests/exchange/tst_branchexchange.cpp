@@ -7,6 +7,7 @@
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/exchange/ExchangeRoutines.h"
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/SharedServers.h"
 
 #include <httplib.h>
 
@@ -122,16 +123,30 @@ void registerExchange(rpc::Registry &registry)
 
 } // namespace
 
+// The security server with the branch exchange.
+struct ExchangeServer : test::SecurityServer {
+    explicit ExchangeServer(test::TestDatabase &database)
+        : SecurityServer(database, {}, registerExchange)
+    {}
+};
+
 #define NV_EXCHANGE_SERVER(var)                                                                   \
-    NV_TEST_DATABASE(var##Db);                                                                    \
-    norvane::test::SecurityServer var(var##Db, {}, registerExchange);                             \
+    NV_SERVER_DATABASE(var##Db);                                                                  \
+    ExchangeServer var(var##Db);                                                                  \
     QVERIFY(var.started)
 
 class tst_branchexchange : public QObject
 {
     Q_OBJECT
+    // One server per engine for the cases that post and log; the others about the home's
+    // folders or the stubs keep their own.
+    test::SharedServers<ExchangeServer> m_servers{
+        test::securityDatabase(),
+        {QStringLiteral("Operation_Log"), QStringLiteral("Trans_a"), QStringLiteral("LUnit")}};
+
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void onlyLoggedInSessionsAndTheStubs()
     {
@@ -255,7 +270,7 @@ private slots:
         QFETCH(bool, readable);
         QFETCH(bool, answer);
         QFETCH(QString, row);
-        NV_EXCHANGE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         RoutinesGuard routines(testRoutines());
         auto client = server.asAdmin();
         const QString xml = QStringLiteral("<Stock Store_Id=\"9\"/>");
@@ -398,7 +413,7 @@ private slots:
         QFETCH(QString, criteria);
         QFETCH(bool, answer);
         QFETCH(QString, posted);
-        NV_EXCHANGE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         for (const auto &[store, id] : {std::pair{1, 7}, {2, 7}, {1, 8}})
             conn.exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID, "

@@ -22,6 +22,7 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/management/ManagementFixture.h"
+#include "tests/support/SharedServers.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QAction>
@@ -81,8 +82,13 @@ class tst_groupsuserssec : public QObject
 {
     Q_OBJECT
 
+    // One server per engine; the cases change users, groups and their rights.
+    test::SharedServers<test::SecurityServer> m_servers{
+        test::securityDatabase(), {QStringLiteral("secUsersList"), QStringLiteral("secUsers")}};
+
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void initTestCase()
     {
         access::registerClientFoundation();
@@ -95,7 +101,7 @@ private slots:
 
     void newGroupAndItsUsers()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         db::Connection &c = server.db.connection();
@@ -133,7 +139,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         test::PromptRecorder prompts;
@@ -149,7 +155,7 @@ private slots:
 
     void newUserStartsFromItsGroup()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("UPDATE secUsers SET Features = 33 WHERE User_id = 3"));
         c.exec(QStringLiteral("INSERT INTO secUsersList (User_id, Sec_ID, Sec_name, Features)"
@@ -191,7 +197,7 @@ private slots:
 
     void gridEditing()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         // Clerk holds S1 and S2, which no screen registers: they leave the grid and the rights.
         c.exec(QStringLiteral("INSERT INTO secUsersList (User_id, Sec_ID, Sec_name, Features)"
@@ -283,7 +289,7 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QString, target);
         QFETCH(QString, enabled);
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         test::PromptRecorder prompts;
@@ -345,7 +351,7 @@ private slots:
     // Cancel closes without writing, whatever the buttons point at.
     void editorCancel()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         db::Connection &c = server.db.connection();
@@ -368,7 +374,7 @@ private slots:
     void groupDirectStatement()
     {
         const QString name = QStringLiteral("O'Brien's ''buyers'' \\ --");
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("UPDATE secUsers SET User_pass = 'kept-value' WHERE User_id = 3"));
         test::ProgramSession s(server.asAdmin());
@@ -393,7 +399,7 @@ private slots:
 
     void passwords()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         {
@@ -444,7 +450,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, confirm);
         QFETCH(QString, message);
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         test::PromptRecorder prompts;
@@ -461,7 +467,7 @@ private slots:
 
     void expiry()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         const clock::FixedClock fixed(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
@@ -490,7 +496,7 @@ private slots:
 
     void taskMenu()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         test::PromptRecorder prompts;
@@ -519,7 +525,7 @@ private slots:
 
     void deleteRows()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         test::PromptRecorder prompts;
@@ -553,7 +559,7 @@ private slots:
 
     void copyRights()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         test::PromptRecorder prompts;
@@ -610,7 +616,7 @@ private slots:
 
     void copiesRefusedByServer()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         // Clerk lacks CanEditPerm; the client is made to believe otherwise.
         test::ProgramSession s(server.asClerk());
@@ -641,7 +647,7 @@ private slots:
 
     void editPermWithoutAdministration()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         // An editor of rights who holds only CanEditPerm and CanViewUserLog.
         c.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass,"
@@ -681,7 +687,7 @@ private slots:
 
     void withoutEditPermTheEditorsRefuse()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asClerk());
         ClientUserGuard user(12, 5);
         test::PromptRecorder prompts;
@@ -697,7 +703,7 @@ private slots:
 
     void openedByCommand()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         access::RunProc(QStringLiteral("GroupsUsersSec"));
@@ -720,7 +726,7 @@ private slots:
     {
         if (test::currentEngine() != db::Engine::SQLite)
             QSKIP("one engine is enough for the pictures");
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
         for (const bool arabic : {false, true}) {

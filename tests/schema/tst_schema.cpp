@@ -245,6 +245,17 @@ void addStageRows()
     QTest::addRow("current") << Stage::Current;
 }
 
+// The schema of a stage, built once per process and engine; a case gets a copy of it.
+const test::DatabaseTemplate *stageSchema(Stage stage)
+{
+    static const test::DatabaseTemplate script{
+        u"schemascript"_s, [](db::Connection &conn) { schema::createSchema(conn, Stage::Script); }};
+    static const test::DatabaseTemplate current{
+        u"schemacurrent"_s,
+        [](db::Connection &conn) { schema::createSchema(conn, Stage::Current); }};
+    return stage == Stage::Script ? &script : &current;
+}
+
 QString today(int offset)
 {
     return QDate::currentDate().addDays(offset).toString(u"yyyyMMdd"_s);
@@ -277,8 +288,7 @@ private slots:
 void tst_schema::tablesAndColumns()
 {
     QFETCH(Stage, stage);
-    NV_TEST_DATABASE(db);
-    schema::createSchema(db.connection(), stage);
+    NV_TEST_DATABASE_FROM(db, stageSchema(stage));
     const ActualColumns actual = readColumns(db.connection());
     const bool pg = db.engine() == db::Engine::PostgreSQL;
 
@@ -338,8 +348,7 @@ void tst_schema::tablesAndColumns()
 void tst_schema::keysAndIndexes()
 {
     QFETCH(Stage, stage);
-    NV_TEST_DATABASE(db);
-    schema::createSchema(db.connection(), stage);
+    NV_TEST_DATABASE_FROM(db, stageSchema(stage));
     ActualIndexes actual = readIndexes(db.connection());
     const bool pg = db.engine() == db::Engine::PostgreSQL;
 
@@ -399,9 +408,8 @@ void tst_schema::keysAndIndexes()
 void tst_schema::seedRows()
 {
     QFETCH(Stage, stage);
-    NV_TEST_DATABASE(db);
+    NV_TEST_DATABASE_FROM(db, stageSchema(stage));
     db::Connection &conn = db.connection();
-    schema::createSchema(conn, stage);
 
     const QList<std::pair<const char *, int>> counts = {
         {"LTType", 12},
@@ -518,9 +526,8 @@ void tst_schema::seedRows()
 void tst_schema::namesIgnoreCase()
 {
     QFETCH(Stage, stage);
-    NV_TEST_DATABASE(db);
+    NV_TEST_DATABASE_FROM(db, stageSchema(stage));
     db::Connection &conn = db.connection();
-    schema::createSchema(conn, stage);
     const QString insert =
         u"INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id) VALUES (?, ?, ?, 1)"_s;
     conn.exec(insert, {u"Ab-1"_s, u"صنف"_s, u"Green Tea"_s});
@@ -566,9 +573,8 @@ void tst_schema::creationIsAllOrNothing()
 // new database, give the same items there.
 void tst_schema::changeLogsReplay()
 {
-    NV_TEST_DATABASE(db);
+    NV_TEST_DATABASE_FROM(db, stageSchema(Stage::Current));
     db::Connection &conn = db.connection();
-    schema::createSchema(conn);
     const QString insert =
         u"INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date,"
         " Country_Of_Origin_id, User_id) VALUES (?, ?, ?, ?, 1, ?, ?, 7)"_s;
@@ -617,9 +623,8 @@ void tst_schema::changeLogsReplay()
     QVERIFY(stock.value(1, 1).toString().endsWith(
         u" where Item_id = 'B1' and Store_id = 2 and Batch_id = 0 and Exp_date = 0"_s));
 
-    test::TestDatabase branch(db.engine());
+    test::TestDatabase branch(db.engine(), stageSchema(Stage::Current));
     QVERIFY2(branch.isOpen(), qPrintable(branch.problem()));
-    schema::createSchema(branch.connection());
     for (qsizetype i = 0; i < log.rowCount(); ++i)
         branch.connection().exec(batch(int(i)));
     for (qsizetype i = 0; i < stock.rowCount(); ++i)
@@ -685,8 +690,7 @@ void tst_schema::functions()
     // The functions of the PostgreSQL schema.
     if (test::currentEngine() != db::Engine::PostgreSQL)
         QSKIP("PostgreSQL functions");
-    NV_TEST_DATABASE(db);
-    schema::createSchema(db.connection());
+    NV_TEST_DATABASE_FROM(db, stageSchema(Stage::Current));
     const QVariant v = db.connection().query(u"SELECT "_s + expression).value(0, 0);
     QCOMPARE(v.toString(), expected);
 }
@@ -746,10 +750,9 @@ void tst_schema::descriptionForUpgrade()
 void tst_schema::upgradeBuildingBlocks()
 {
     using namespace schema;
-    NV_TEST_DATABASE(db);
+    NV_TEST_DATABASE_FROM(db, stageSchema(Stage::Script));
     db::Connection &conn = db.connection();
     const bool pg = engine == db::Engine::PostgreSQL;
-    createSchema(conn, Stage::Script);
     for (const Table &t : Schema::instance().tables()) {
         if (t.origin == Origin::Startup) {
             conn.exec(createTableSql(engine, t, Stage::Current));
@@ -771,9 +774,8 @@ void tst_schema::upgradeBuildingBlocks()
     }
     ActualColumns upgraded = readColumns(conn);
 
-    test::TestDatabase fresh(db.engine());
+    test::TestDatabase fresh(db.engine(), stageSchema(Stage::Current));
     QVERIFY2(fresh.isOpen(), qPrintable(fresh.problem()));
-    createSchema(fresh.connection(), Stage::Current);
     const ActualColumns current = readColumns(fresh.connection());
     QCOMPARE(upgraded.keys(), current.keys());
     for (const QString &table : current.keys()) {

@@ -704,7 +704,7 @@ private slots:
         QFETCH(int, waitSeconds);
         QFETCH(bool, loggedIn);
         constexpr int divisor = 200;
-        NV_TEST_DATABASE(db);
+        NV_SERVER_DATABASE(db);
         SecurityServer server(db, shortenedDefaults(divisor));
         QVERIFY(server.started);
         // The 90 s wait outlasts the whole-frame deadline and the keep-alive; only the
@@ -956,7 +956,7 @@ private slots:
 
     void strangersKeptSmall()
     {
-        NV_TEST_DATABASE(db);
+        NV_SERVER_DATABASE(db);
         rpc::ServerOptions options;
         options.host = QStringLiteral("127.0.0.1");
         options.httpWorkers = 8; // fewer workers than half-sent requests

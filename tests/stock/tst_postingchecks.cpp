@@ -4,6 +4,7 @@
 // not valid UTF-16. Every refusal writes nothing: the touched tables keep their row counts and
 // sums. Signed quantities stay allowed: a negative issue takes an earlier issue back.
 #include "tests/stock/StockFixture.h"
+#include "tests/support/SharedServers.h"
 
 #include <httplib.h>
 
@@ -45,8 +46,15 @@ const double Inf = std::numeric_limits<double>::infinity();
 class TestPostingChecks : public QObject
 {
     Q_OBJECT
+    // One server per engine; the cases post to the stock tables.
+    SharedServers<StockServer> m_servers{
+        securityDatabase(),
+        {QStringLiteral("Items_ledger"), QStringLiteral("Items_stock"),
+         QStringLiteral("Items_prices"), QStringLiteral("Items_units")}};
+
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // A call that must fail with the text (any text when empty) over both transports.
     void refused_data()
@@ -123,7 +131,7 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QList<Value>, args);
         QFETCH(QString, refusal);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         for (const bool http : {false, true}) {
             Stock stock = server.client(http);
@@ -141,7 +149,7 @@ private slots:
     // The refusals in Arabic name the value too.
     void refusedInArabic()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         stock.admin("SetBidimode", {true});
         QCOMPARE(remoteError([&] { stock.add("Z9", units(1)); }).right(23),
@@ -168,7 +176,7 @@ private slots:
     {
         QFETCH(QByteArray, qty);
         QFETCH(QByteArray, item);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         QVERIFY(server.client().add("A1", units(5)));
         const QStringList before = snapshot(conn);
@@ -188,7 +196,7 @@ private slots:
     // receipt, as the screens do when a stored line is edited or deleted.
     void signedQuantitiesTakeLinesBack()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         QVERIFY(stock.add("A1", units(10)));
         QVERIFY(stock.remove("A1", units(4)));

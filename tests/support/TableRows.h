@@ -1,0 +1,65 @@
+#pragma once
+// The rows some tables hold, kept to put them back: what a server shared by a test class's cases
+// held when it started, restored before each case.
+#include "platform/db/Connection.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace norvane::test {
+
+class TableRows
+{
+public:
+    // `tables`: children before parents, so that deleting in that order and inserting in the
+    // reverse order never breaks a reference between them.
+    TableRows(db::Connection &conn, QStringList tables) : m_tables(std::move(tables))
+    {
+        for (const QString &table : m_tables)
+            m_rows.push_back(conn.query(QStringLiteral("SELECT * FROM ") + table));
+    }
+
+    // Every table back at its kept rows, in one transaction.
+    void restore(db::Connection &conn) const
+    {
+        conn.begin();
+        try {
+            refill(conn);
+        } catch (...) {
+            conn.rollback();
+            throw;
+        }
+        conn.commit();
+    }
+
+private:
+    void refill(db::Connection &conn) const
+    {
+        for (const QString &table : m_tables)
+            conn.exec(QStringLiteral("DELETE FROM ") + table);
+        for (qsizetype t = m_tables.size() - 1; t >= 0; --t) {
+            const db::Result &rows = m_rows[size_t(t)];
+            QStringList names;
+            QStringList marks;
+            for (const db::Column &column : rows.columns()) {
+                names << column.name;
+                marks << QStringLiteral("?");
+            }
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(m_tables.at(t), names.join(u','), marks.join(u','));
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                QVariantList values;
+                for (int column = 0; column < rows.columnCount(); ++column)
+                    values << rows.value(row, column);
+                conn.exec(insert, values);
+            }
+        }
+    }
+
+    QStringList m_tables;
+    std::vector<db::Result> m_rows;
+};
+
+} // namespace norvane::test
