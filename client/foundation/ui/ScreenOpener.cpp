@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QWidget>
 
 namespace norvane::clientui {
@@ -92,6 +93,11 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
         sub->show();
         MainMdiArea()->setActiveSubWindow(sub);
     } else {
+        // A screen in a window of its own closes with the platform's close key (Ctrl+W), as
+        // the screens of the main window's area do.
+        auto *closeKey = new QShortcut(QKeySequence::Close, form);
+        closeKey->setContext(Qt::WindowShortcut);
+        QObject::connect(closeKey, &QShortcut::activated, form, &QWidget::close);
         form->raise();
         form->activateWindow();
     }
