@@ -90,11 +90,11 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
         form->setObjectName(formName);
     form->show();
     if (QMdiSubWindow *sub = subWindowOf(form)) {
+        // The sub-window's own close key (Ctrl+W) closes it.
         sub->show();
         MainMdiArea()->setActiveSubWindow(sub);
     } else {
-        // A screen in a window of its own closes with the platform's close key (Ctrl+W), as
-        // the screens of the main window's area do.
+        // A screen in a window of its own closes with the same key while it is active.
         auto *closeKey = new QShortcut(QKeySequence::Close, form);
         closeKey->setContext(Qt::WindowShortcut);
         QObject::connect(closeKey, &QShortcut::activated, form, &QWidget::close);
