@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +12,28 @@
 namespace norvane::ui {
 
 namespace {
+
+// Where a key is looked for: the sub-window of a main window's area a widget lies in, or its
+// window. Screens side by side in one main window each answer only their own keys.
+QWidget *keyScope(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// A key sent to a main window itself goes to its active screen as well.
+QWidget *activeSubWindow(QWidget *window)
+{
+    if (!window->isWindow())
+        return nullptr;
+    for (QMdiArea *area : window->findChildren<QMdiArea *>())
+        if (area->window() == window && area->activeSubWindow())
+            return area->activeSubWindow();
+    return nullptr;
+}
 
 struct Entry {
     QPointer<QWidget> owner;
@@ -31,12 +55,16 @@ public:
         auto *widget = static_cast<QWidget *>(receiver);
         if (widget != QApplication::focusWidget() && !widget->isWindow())
             return false;
-        QWidget *window = widget->window();
+        QWidget *scope = keyScope(widget);
+        QWidget *active = activeSubWindow(scope);
         auto *key = static_cast<QKeyEvent *>(event);
         // Copy: a handler may close the form and remove entries.
         std::vector<Entry> chain;
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            if (it->owner && it->owner->window() == window)
+            if (!it->owner)
+                continue;
+            QWidget *owner = keyScope(it->owner);
+            if (owner == scope || (active && owner == active))
                 chain.push_back(*it);
         }
         for (const Entry &e : chain) {

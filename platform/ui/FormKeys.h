@@ -1,6 +1,8 @@
 #pragma once
 // Form-wide keys: a handler registered for a widget sees every key pressed anywhere in the
-// widget's window before the focused control does (the forms' key preview). Handlers registered
+// widget's window before the focused control does (the forms' key preview). A widget inside a
+// sub-window of a main window's area answers keys pressed in that sub-window only (and keys sent
+// to the main window while its sub-window is the active one). Handlers registered
 // later are asked first; a handler that returns true consumes the key. A handler goes away with
 // its owner, so owners may be destroyed in any order.
 #include <QKeySequence>

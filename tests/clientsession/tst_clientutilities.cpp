@@ -1,6 +1,7 @@
 // The screens' small routines: true values, locking controls, file reading, the Temp folder
 // and closing the main window's child windows.
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Edits.h"
@@ -216,6 +217,24 @@ private slots:
         QCOMPARE(area.subWindowList().size(), 1);
         QVERIFY(kept->isVisible());
         SetMainMdiArea(nullptr);
+    }
+
+    // A screen opened in a window of its own closes with Ctrl+W, as sub-windows do.
+    void closeKeyClosesAScreenOfItsOwn()
+    {
+        SetMainMdiArea(nullptr);
+        QPointer<QWidget> card =
+            OpenScreen(QStringLiteral("CardOfItsOwn"), QString(), OpenRight::None, [] {
+                auto *w = new QWidget;
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                return w;
+            });
+        QVERIFY(card);
+        QVERIFY(card->isWindow());
+        QApplication::setActiveWindow(card);
+        QVERIFY(QTest::qWaitForWindowActive(card));
+        QTest::keyClick(card, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!card);
     }
 };
 

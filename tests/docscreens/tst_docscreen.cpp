@@ -8,6 +8,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -69,10 +70,112 @@ private slots:
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         QCOMPARE(doc.db2.state(), DataSetState::Browse);
 
-        QTest::keyClick(screen, Qt::Key_Escape); // Exit was made after Cancel
+        QTest::keyClick(screen, Qt::Key_Escape); // Cancel before Exit
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QVERIFY(!screen.isNull());
+        QTest::keyClick(screen, Qt::Key_Escape);
         QTRY_VERIFY(screen.isNull());
         QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
         QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // In the grid the four keys act on the line, in the header on the header; an open cell
+    // editor is written before a key acts, and a refused value shows the stored one again.
+    void keysActWhereTheFocusIs()
+    {
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TStockIn> screen = TStockIn::CreateForm(0);
+        screen->resize(960, 520);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        DocModel &doc = screen->model();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db1.post();
+        doc.db1.checkBrowseMode();
+        const auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+        };
+        const auto typeInto = [&](const QString &field, const QString &text) {
+            screen->G->setFocus();
+            const QModelIndex cell = screen->G->GridModel()->index(
+                screen->G->CurrentModelRow(),
+                screen->G->ModelColumn(screen->lineColumn(field)->Index()));
+            screen->G->setCurrentIndex(cell);
+            screen->G->edit(cell);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+        };
+
+        // F4 in the grid adds a line, not a voucher.
+        screen->G->setFocus();
+        QVERIFY(screen->G->hasFocus());
+        press(Qt::Key_F4);
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+
+        // F12 with the item still in the cell editor saves the line with it.
+        typeInto(QStringLiteral("Item_id"), Item);
+        QVERIFY(screen->G->OpenEditor());
+        press(Qt::Key_F12);
+        QVERIFY(!screen->G->OpenEditor());
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Item_id = 'AB-12X'")), 1);
+
+        // F12 on a saved line being typed over: the typed quantity is saved.
+        typeInto(QStringLiteral("Qty"), QStringLiteral("7"));
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        press(Qt::Key_F12);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Qty = 7")), 1);
+
+        // A unit the item does not have is refused: the editor shows the stored unit again and
+        // the key does nothing more.
+        const QString unit = doc.db2.fieldByName(u"Unit_id")->asString();
+        typeInto(QStringLiteral("Unit_id"), QStringLiteral("99"));
+        press(Qt::Key_F12);
+        auto *editor = qobject_cast<QLineEdit *>(screen->G->OpenEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), unit);
+        QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asString(), unit);
+
+        // Esc closes the editor, Esc cancels a new line, and only then Esc leaves.
+        press(Qt::Key_Escape);
+        QVERIFY(!screen->G->OpenEditor());
+        QVERIFY(!screen.isNull());
+        press(Qt::Key_F4);
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        typeInto(QStringLiteral("Item_id"), Item);
+        press(Qt::Key_Escape);
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(doc.db2.recordCount(), 1);
+        QVERIFY(!screen.isNull());
+
+        // Ctrl+Del in the grid deletes the line, not the voucher.
+        prompts.answerYes = true;
+        screen->G->setFocus();
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 0);
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
+        QVERIFY(!doc.isDeleted());
+
+        // In the header F4 starts a voucher and Esc cancels it.
+        screen->xTrans_date->setFocus();
+        press(Qt::Key_F4);
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        press(Qt::Key_Escape);
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QVERIFY(!screen.isNull());
+
+        // From the grid, with no line in edit, Esc leaves (and drops the voucher left empty).
+        screen->G->setFocus();
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(screen.isNull());
+        QCOMPARE(server.count(QStringLiteral("Trans_a")), 0);
     }
 
     // A deleted voucher shown read-only under its strip; screenshots of a voucher with lines.

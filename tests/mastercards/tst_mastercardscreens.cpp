@@ -9,7 +9,11 @@
 #include "library/generations/data/msgholder/Tk52MsgHolder.h"
 #include "tests/mastercards/CardFixture.h"
 
+#include "client/foundation/ui/ClientUtilities.h"
+
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QtTest>
 
@@ -57,6 +61,7 @@ private slots:
     void escapeFollowsTheToolbar();
     void unitsGridEscape();
     void openerRights();
+    void cardsOpenInsideTheMainArea();
     void keyFilters_data();
     void keyFilters();
     void classGroupsFollowTheirChecks();
@@ -128,6 +133,40 @@ void tst_mastercardscreens::openerRights()
     QVERIFY(first);
     QCOMPARE(frames::card::openMasterCard(agents), first.data());
     delete first;
+}
+
+// With a main window the card is one of its sub-windows, inside its area, beside the side
+// menu rather than over it; Ctrl+W and Exit close it with its frame.
+void tst_mastercardscreens::cardsOpenInsideTheMainArea()
+{
+    NV_CARD_SESSION(server, s);
+    QMdiArea area;
+    area.resize(1100, 640);
+    clientui::SetMainMdiArea(&area);
+    const auto restore = qScopeGuard([] { clientui::SetMainMdiArea(nullptr); });
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QApplication::setActiveWindow(&area);
+    const auto &agents = *findMasterScreen(QStringLiteral("CommEdit"));
+    for (const bool byKey : {false, true}) {
+        QPointer<MasterCard> card = frames::card::openMasterCard(agents);
+        QVERIFY(card);
+        auto *sub = qobject_cast<QMdiSubWindow *>(card->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(area.subWindowList(), QList<QMdiSubWindow *>{sub});
+        QTRY_VERIFY(sub->isVisible() && card->isVisible());
+        QVERIFY(area.viewport()->rect().contains(sub->geometry()));
+        if (byKey) {
+            auto *box = card->findChild<QLineEdit *>();
+            QVERIFY(box);
+            box->setFocus();
+            press(box, Qt::Key_W, Qt::ControlModifier);
+        } else {
+            card->findChild<QAbstractButton *>(QStringLiteral("btnClose"))->click();
+        }
+        QTRY_VERIFY(!card);
+        QTRY_COMPARE(area.subWindowList().size(), 0);
+    }
 }
 
 void tst_mastercardscreens::keyFilters_data()

@@ -351,6 +351,7 @@ private slots:
                               QStringLiteral("Item_id = 'DT-1' AND Batch_id = 7 AND Qty_out = 2")),
                  1);
         QCOMPARE(screen->lbTotalSalesPrice->text(), QStringLiteral("16"));
+        QCOMPARE(screen->lblCurItemLedger->text(), QStringLiteral("4"));
         prompts.clear();
         const QStringList shots = saveScreenshots(screen, QStringLiteral("StockOut"));
         QVERIFY(!shots.contains(QString()));

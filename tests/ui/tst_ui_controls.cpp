@@ -11,6 +11,9 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
@@ -361,6 +364,45 @@ private slots:
         QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(clicked.count(), 1);
         QVERIFY(form.keys.contains(Qt::Key_F3));
+    }
+
+    // Two screens side by side in one main window: a key answers the screen it is pressed in
+    // (and, sent to the main window itself, the active screen), never the one opened last.
+    void hotKeysAnswerTheirOwnSubWindow()
+    {
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(800, 600);
+        QList<n47::BiButton *> buttons;
+        QList<n47::Tk47Edit *> edits;
+        QList<QMdiSubWindow *> subs;
+        for (int i = 0; i < 2; ++i) {
+            auto *screen = new QWidget;
+            edits << new n47::Tk47Edit(screen);
+            buttons << new n47::Tk47SpeedButton(screen);
+            buttons.last()->move(0, 40);
+            buttons.last()->setHotKey(QKeySequence(Qt::Key_F4));
+            subs << area->addSubWindow(screen);
+            screen->show();
+        }
+        activate(&main);
+        QSignalSpy first(buttons[0], &QAbstractButton::clicked);
+        QSignalSpy second(buttons[1], &QAbstractButton::clicked);
+        area->setActiveSubWindow(subs[0]);
+        edits[0]->setFocus();
+        QCOMPARE(QApplication::focusWidget(), edits[0]);
+        QTest::keyClick(edits[0], Qt::Key_F4);
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(second.count(), 0);
+        area->setActiveSubWindow(subs[1]);
+        edits[1]->setFocus();
+        QTest::keyClick(edits[1], Qt::Key_F4);
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(second.count(), 1);
+        QTest::keyClick(&main, Qt::Key_F4);
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(second.count(), 2);
     }
 
     void bitmapHotKeyClosesAModalDialog()

@@ -1,5 +1,7 @@
 #include "client/foundation/ui/MainArea.h"
 
+#include "client/foundation/ui/ClientUtilities.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -59,6 +61,12 @@ public:
                 });
             }
             break;
+        case QEvent::ShowToParent:
+            // A screen shown by its own show() brings its sub-window along.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched->parent());
+                sub && sub->parent() == m_area->viewport() && sub->isHidden())
+                sub->show();
+            break;
         case QEvent::Close:
             if (watched->isWidgetType() && watched->parent() != m_area->viewport())
                 closeAfter(static_cast<QWidget *>(watched));
@@ -106,6 +114,16 @@ void KeepSubWindowsInside(QMdiArea *area)
 {
     if (area && !area->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly))
         new AreaKeeper(area);
+}
+
+QMdiSubWindow *AddToMainArea(QWidget *screen)
+{
+    QMdiArea *area = MainMdiArea();
+    if (!area)
+        return nullptr;
+    QMdiSubWindow *sub = area->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
 }
 
 void FitIntoArea(QMdiSubWindow *sub)

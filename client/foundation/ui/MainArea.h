@@ -4,11 +4,16 @@
 // closes itself (Exit, Esc, OK), so no empty frame stays behind.
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 namespace norvane::clientui {
 
 // Watches the area from now on (the main window calls it once, through SetMainMdiArea).
 void KeepSubWindowsInside(QMdiArea *area);
+
+// Puts a screen into the main window's area when there is one: its sub-window shows when the
+// screen is shown and goes when it closes. Null without an area (the screen stays a window).
+QMdiSubWindow *AddToMainArea(QWidget *screen);
 
 // Places a shown sub-window inside its area: shrunk to the area where it is larger, moved back
 // in where it stands out.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QWidget>
 
 namespace norvane::clientui {
@@ -89,9 +90,14 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
         form->setObjectName(formName);
     form->show();
     if (QMdiSubWindow *sub = subWindowOf(form)) {
+        // The sub-window's own close key (Ctrl+W) closes it.
         sub->show();
         MainMdiArea()->setActiveSubWindow(sub);
     } else {
+        // A screen in a window of its own closes with the same key while it is active.
+        auto *closeKey = new QShortcut(QKeySequence::Close, form);
+        closeKey->setContext(Qt::WindowShortcut);
+        QObject::connect(closeKey, &QShortcut::activated, form, &QWidget::close);
         form->raise();
         form->activateWindow();
     }

@@ -26,7 +26,8 @@ QWidget *FindOpenForm(const QString &formName);
 
 // Brings the open form to the front and answers it; or, when the right allows, makes the form
 // with create (which must not show it; it may put it into MainMdiArea()), names it formName when
-// it has no name, shows and activates it and answers it. Null when the silent check refused.
+// it has no name, shows and activates it and answers it (Ctrl+W closes it, in a window of its
+// own too). Null when the silent check refused.
 QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight right,
                     const std::function<QWidget *()> &create);
 

@@ -3,6 +3,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
@@ -96,6 +97,8 @@ MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *par
     connect(&m_model.source(), &data::DataSource::recordChanged, this,
             &MasterCard::showDetailTitle);
     resize(minimumSizeHint().expandedTo(QSize(560, 420)));
+    if (!parent)
+        clientui::AddToMainArea(this);
 }
 
 MasterCard::~MasterCard() = default;

@@ -7,6 +7,7 @@
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/document/DocKeys.h"
 #include "client/frames/document/DocumentLines.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -162,7 +163,6 @@ DocScreen::DocScreen(std::unique_ptr<DocModel> model, DocView view)
     FormCap->setMinimumHeight(28);
     layout->addWidget(FormCap);
 
-    // The line toolbar is made before the header toolbar: the header's keys answer first.
     Toolbar2 = new n47::Tk47Panel(this);
     Toolbar = new n47::Tk47Panel(this);
     for (n47::Tk47Panel *bar : {Toolbar2, Toolbar}) {
@@ -183,9 +183,15 @@ DocScreen::DocScreen(std::unique_ptr<DocModel> model, DocView view)
     layout->addWidget(Toolbar2);
     buildGrid();
     layout->addWidget(G, 1);
+    installDocKeys(*this);
 
     connect(m_model.get(), &DocModel::headerShown, this, &DocScreen::showHeaderState);
     connect(m_model.get(), &DocModel::totalsChanged, this, &DocScreen::showTotals);
+    // The line's stock figure follows each save and deletion of a line, as it follows a move.
+    connect(m_model.get(), &DocModel::totalsChanged, this, [this] {
+        if (lblCurItemLedger && m_model->lines())
+            m_model->lines()->lineShown(*m_model);
+    });
     connect(m_model.get(), &DocModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(m_model.get(), &DocModel::selectColumn, this, &DocScreen::selectLineColumn);
     connect(m_model.get(), &DocModel::focusStore, this, [this] { xStoreName_->setFocus(); });

@@ -4,11 +4,7 @@
 // over a DocModel (the rules of its lines add their cells' keys and toolbar controls); the window
 // only lays out, binds controls to the model's data sets and turns keys and clicks into the
 // model's operations.
-//
-// Keys come from the toolbars' buttons in creation order (the last created answers first):
-// the line toolbar is built before the header toolbar and Exit after Cancel, so Esc closes the
-// screen, and F4, F12 and Ctrl+Del act on the header while its buttons are enabled and on the
-// lines otherwise.
+// The keys both toolbars carry act where the focus is (DocKeys.h).
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocView.h"
 #include "library/components/core/ActionType.h"

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/card/CardBoxes.h"
 #include "client/frames/card/CardLabels.h"
@@ -118,6 +119,8 @@ TItemEdit::TItemEdit(const QString &itemId, QWidget *parent)
     Fx->Loaded();
     showCaptions();
     resize(1100, 600);
+    if (!parent)
+        clientui::AddToMainArea(this);
 }
 
 // Hidden while the model lives: the grids read its data sets as they hide.

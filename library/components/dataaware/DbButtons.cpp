@@ -5,6 +5,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QMdiSubWindow>
+
 namespace n47 {
 
 using norvane::data::DataError;
@@ -107,9 +109,11 @@ void DbActionCore::Click()
             apply = true;
             break;
         case atCloseForm:
-            // The form that owns the data source, which need not be the button's.
+            // The form that owns the data source, which need not be the button's: a window,
+            // or the screen a main window's sub-window holds (never the main window itself).
             for (QObject *o = m_link.DataSource(); o; o = o->parent()) {
-                if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow()) {
+                if (auto *w = qobject_cast<QWidget *>(o);
+                    w && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))) {
                     w->close();
                     break;
                 }

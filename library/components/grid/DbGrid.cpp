@@ -56,12 +56,66 @@ bool isAllDigits(const QString &s)
     return true;
 }
 
+} // namespace
+
 // Draws the data cells: the cell colours of the grid, text pieces on separate lines, check
 // boxes for Boolean columns, the record number centred in the grid's title font.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     explicit GridDelegate(Tk47CustomDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    // The cell editor now open and its cell (one at a time: the grid edits its current cell).
+    QWidget *editor() const { return m_editor; }
+    QModelIndex editorIndex() const { return m_editorIndex; }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        m_editorIndex = index;
+        return editor;
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor == m_editor)
+            m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    // The editor's value written to its cell; false when the record refused it.
+    bool commit(QWidget *editor) const
+    {
+        if (!editor || editor != m_editor || !m_editorIndex.isValid())
+            return false;
+        // A line editor's validator gets its fix-up first; input it still refuses stays.
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && !line->hasAcceptableInput()) {
+            QString text = line->text();
+            if (line->validator())
+                line->validator()->fixup(text);
+            line->setText(text);
+            if (!line->hasAcceptableInput())
+                return false;
+        }
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QVariant value = editor->property(property.constData());
+        const int row = m_editorIndex.row();
+        const int column = m_editorIndex.column();
+        if (m_grid->GridModel()->setData(m_editorIndex, value, Qt::EditRole))
+            return true;
+        // The editor shows again what the record holds; where the refused edit rebuilt the
+        // rows and let the editor go, a new one opens on the cell.
+        if (m_editor == editor) {
+            setEditorData(editor, m_editorIndex);
+        } else if (const QModelIndex cell = m_grid->GridModel()->index(row, column);
+                   cell.isValid()) {
+            m_grid->setCurrentIndex(cell);
+            m_grid->edit(cell);
+        }
+        return false;
+    }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -143,17 +197,12 @@ protected:
         if (editor && event->type() == QEvent::KeyPress
             && m_grid->MovesOnEnter(static_cast<QKeyEvent *>(event))) {
             // A line editor's validator gets its fix-up first; input it still refuses stays.
-            if (auto *line = qobject_cast<QLineEdit *>(editor);
-                line && !line->hasAcceptableInput()) {
-                QString text = line->text();
-                if (line->validator())
-                    line->validator()->fixup(text);
-                line->setText(text);
-                if (!line->hasAcceptableInput())
-                    return true;
-            }
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            // A refused value keeps the editor open, showing what the record holds.
+            if (!commit(editor))
+                return true;
+            // Writing the value may have rebuilt the rows and let the editor go already.
+            if (editor == m_editor)
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             m_grid->MoveOnEnter();
             return true;
         }
@@ -162,9 +211,9 @@ protected:
 
 private:
     Tk47CustomDBGrid *m_grid;
+    mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_editorIndex;
 };
-
-} // namespace
 
 // ---- model
 
@@ -338,6 +387,10 @@ bool Tk47GridModel::setData(const QModelIndex &index, const QVariant &value, int
         if (!e.message().isEmpty())
             PromptError(e.message(), m_grid);
         return false;
+    } catch (const std::exception &e) {
+        // A rule's refusal (the silent abort shows nothing): the cell keeps the stored value.
+        PromptError(QString::fromUtf8(e.what()), m_grid);
+        return false;
     }
     return true;
 }
@@ -369,7 +422,8 @@ Tk47CustomDBGrid::Tk47CustomDBGrid(QWidget *parent)
     pal.setColor(QPalette::Base, ToQColor(14739692));
     setPalette(pal);
     setModel(m_model);
-    setItemDelegate(new GridDelegate(this));
+    m_delegate = new GridDelegate(this);
+    setItemDelegate(m_delegate);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -578,6 +632,29 @@ void Tk47CustomDBGrid::scrollContentsBy(int dx, int dy)
     QTableView::scrollContentsBy(dx, dy);
     if (dx && m_footer)
         m_footer->DoPaint();
+}
+
+QWidget *Tk47CustomDBGrid::OpenEditor() const
+{
+    return m_delegate->editor();
+}
+
+bool Tk47CustomDBGrid::CommitEditor()
+{
+    QWidget *editor = m_delegate->editor();
+    if (!editor)
+        return true;
+    if (!m_delegate->commit(editor))
+        return false;
+    if (editor == m_delegate->editor())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void Tk47CustomDBGrid::CancelEditor()
+{
+    if (QWidget *editor = m_delegate->editor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 bool Tk47CustomDBGrid::MovesOnEnter(const QKeyEvent *e) const

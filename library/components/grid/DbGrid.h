@@ -24,6 +24,7 @@ class DataSource;
 namespace n47 {
 
 class Tk47CustomDBGrid;
+class GridDelegate;
 
 enum TDBGridOption {
     dgEditing = 0x1,
@@ -154,6 +155,14 @@ public:
 
     Tk47GridModel *GridModel() const { return m_model; }
 
+    // The cell editor now open, or null.
+    QWidget *OpenEditor() const;
+    // Writes the open cell editor's value to its record and closes the editor; a value the
+    // record refuses leaves the editor open showing the stored value, and answers false.
+    bool CommitEditor();
+    // Closes the open cell editor without writing its value.
+    void CancelEditor();
+
     // Enter with no shift key moves to the next column unless whole rows are selected, in a
     // cell editor too (which commits its value first).
     bool MovesOnEnter(const QKeyEvent *e) const;
@@ -189,6 +198,7 @@ private:
     void sectionResized(int logical, int oldSize, int newSize);
 
     Tk47GridModel *m_model;
+    GridDelegate *m_delegate = nullptr;
     QPointer<norvane::data::DataSource> m_source;
     QList<QMetaObject::Connection> m_sourceConnections;
     Tk47DBGridColumns m_columns;
