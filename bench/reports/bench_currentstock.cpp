@@ -15,6 +15,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ui/OutputBackend.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
 #include <QApplication>
@@ -169,7 +170,8 @@ void benchEngine(db::Engine engine)
     auto session = server.adminSession();
     reports::installTemplates(n47::ReportPath());
     QTemporaryDir out;
-    report::setOutputSink(out.filePath(QStringLiteral("sink")));
+    report::FolderBackend sink(out.filePath(QStringLiteral("sink")));
+    const report::ScopedOutputBackend useSink(sink);
     shared::SetupData().PreviewReceipt = true;
 
     // The model once, through the sink (its PDF and the JSON of every page), for the SQL it
@@ -188,13 +190,13 @@ void benchEngine(db::Engine engine)
     int pages = 0;
     for (int round = 0; round < rounds(); ++round) {
         data::DataSet rows;
-        access::TfrxReport rep;
+        report::Report rep;
         ours.push_back(bench::timed([&] {
             read.push_back(bench::timed([&] {
                 dataaccess::OpenQuery(rows, QStringLiteral("Rep406_ItemsStockdbx"), sql);
             }));
             rep.bindDataSet(QStringLiteral("dbx"), &rows);
-            access::LoadReport(rep, id, QString(), -1);
+            access::LoadReport(rep, id, -1);
             layout.push_back(bench::timed([&] { rep.prepare(); }));
             write.push_back(bench::timed([&] {
                 report::PdfOutput::write(rep.prepared(), out.filePath(QStringLiteral("ours.pdf")));
@@ -215,7 +217,6 @@ void benchEngine(db::Engine engine)
     std::printf("    of which (medians): rows over TCP %.1f ms, report layout %.1f ms, PDF %.1f"
                 " ms; the model's OK through the report sink %.1f ms\n",
                 median(read), median(layout), median(write), throughSink);
-    report::setOutputSink(QString());
 }
 
 } // namespace

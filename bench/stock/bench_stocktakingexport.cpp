@@ -172,8 +172,8 @@ void benchEngine(db::Engine engine)
         read.push_back(bench::timed([&] {
             dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql);
         }));
-        access::TfrxReport rep;
-        access::LoadReport(rep, QStringLiteral("Stock_Excel"), QString(), 0);
+        report::Report rep;
+        access::LoadReport(rep, QStringLiteral("Stock_Excel"), 0);
         rep.bindDataSet(QStringLiteral("db"), &rows);
         layout.push_back(bench::timed([&] { rep.prepare(); }));
         write.push_back(bench::timed([&] {

@@ -12,16 +12,6 @@
 
 namespace norvane::report {
 
-namespace {
-
-QString &sinkFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-} // namespace
-
 bool exportFormatOf(const QString &fileName, ExportFormat *format)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -65,44 +55,15 @@ bool exportPrepared(const PreparedReport &prepared, const QString &fileName, Exp
     return CsvOutput::write(SheetGrid::build(prepared, rightToLeft, pages), fileName, error);
 }
 
-QString outputSink()
-{
-    if (!sinkFolder().isEmpty())
-        return sinkFolder();
-    return qEnvironmentVariable("NORVANE_REPORT_SINK");
-}
-
-static QStringList &offlinePrinters()
-{
-    static QStringList names;
-    return names;
-}
-
-QStringList sinkOfflinePrinters()
-{
-    return offlinePrinters();
-}
-
-void setSinkOfflinePrinters(const QStringList &names)
-{
-    offlinePrinters() = names;
-}
-
-void setOutputSink(const QString &folder)
-{
-    sinkFolder() = folder;
-}
-
 QString templateId(const Report &report)
 {
     const QString base = QFileInfo(report.fileName()).completeBaseName();
     return base.isEmpty() ? QStringLiteral("report") : base;
 }
 
-QString writeToSink(const Report &report, const QString &action, QString *error,
-                    const QString &printer)
+QString writeToSink(const Report &report, const QString &folder, const QString &action,
+                    QString *error, const QString &printer)
 {
-    const QString folder = outputSink();
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("Cannot make the folder %1").arg(folder);

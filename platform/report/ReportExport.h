@@ -1,9 +1,7 @@
 #pragma once
-// Exporting a prepared report to a file, and the output sink: a folder where preview, print and
-// design write the prepared pages as PDF and JSON instead of showing anything (tests, runs
-// without a display).
+// Exporting a prepared report to a file, and writing its pages into a sink folder as PDF and
+// JSON (the folder output backend, ui/OutputBackend.h).
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 namespace norvane::report {
@@ -23,23 +21,15 @@ bool exportPrepared(const PreparedReport &prepared, const QString &fileName, Exp
                     QString *error = nullptr, const QString &title = QString(),
                     const std::function<void(int done, int total)> &progress = {});
 
-// The sink folder: the one set by code, else NORVANE_REPORT_SINK; empty when outputs are real.
-QString outputSink();
-void setOutputSink(const QString &folder);
-// Printer names that refuse jobs while the sink is set, as a printer that cannot be reached
-// does; every other name takes the job into the sink.
-QStringList sinkOfflinePrinters();
-void setSinkOfflinePrinters(const QStringList &names);
-
 // The template id of a report: its file's name without the suffix ("460" for .../460.fr3),
 // "report" when it came from no file.
 QString templateId(const Report &report);
 
-// Writes <template id>-<n>.pdf and .json of the report's prepared pages into the sink, n the
+// Writes <template id>-<n>.pdf and .json of the report's prepared pages into the folder, n the
 // first free number from 1; the JSON also names the action ("preview", "print", "design"), the
 // template's file and, for a print, the printer asked for. Answers the PDF's path, or empty
 // with the reason.
-QString writeToSink(const Report &report, const QString &action, QString *error = nullptr,
-                    const QString &printer = QString());
+QString writeToSink(const Report &report, const QString &folder, const QString &action,
+                    QString *error = nullptr, const QString &printer = QString());
 
 } // namespace norvane::report

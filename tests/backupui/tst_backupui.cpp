@@ -67,11 +67,13 @@ void writeMonthFile(const QString &file, const QString &database)
 class TestBackupUi : public QObject
 {
     Q_OBJECT
+    const ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
     void init()
     {
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
         norvane::clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         m_prompts.emplace();
         m_prompts->answerYes = false;
@@ -81,7 +83,7 @@ private slots:
     {
         norvane::clock::setFixed({});
         m_prompts.reset();
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
 
     // OK writes DoBackup, BackupPath and BackupCount by name and clears the last backup date.

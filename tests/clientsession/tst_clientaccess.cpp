@@ -8,6 +8,7 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QJsonValue>
@@ -39,12 +40,6 @@ void registerOnce()
                    QStringLiteral("العروض مجددا"));
 }
 
-struct RightToLeft {
-    explicit RightToLeft(bool on) : was(n47::IsRightToLeft()) { n47::SetRightToLeft(on); }
-    ~RightToLeft() { n47::SetRightToLeft(was); }
-    bool was;
-};
-
 } // namespace
 
 class tst_clientaccess : public QObject
@@ -56,7 +51,7 @@ private slots:
 
     void commandsRunByName()
     {
-        RightToLeft english(false);
+        const test::ScopedGlobal english(n47::IsRightToLeft, n47::SetRightToLeft, false);
         ui::ScopedAnswerer boxes;
         posEditRuns = 0;
         RunProc(QStringLiteral("poSEDIT"));
@@ -77,10 +72,10 @@ private slots:
         QCOMPARE(ScreenTitleE("Rep429_SalesOffers"), QStringLiteral("Sales offers"));
         QCOMPARE(ScreenTitleE("stock_in"), QString());
         {
-            RightToLeft arabic(true);
+            const test::ScopedGlobal arabic(n47::IsRightToLeft, n47::SetRightToLeft, true);
             QCOMPARE(ScreenTitle("Stock_In"), QStringLiteral("سند استلام"));
         }
-        RightToLeft english(false);
+        const test::ScopedGlobal english(n47::IsRightToLeft, n47::SetRightToLeft, false);
         QCOMPARE(ScreenTitle("Stock_In"), QStringLiteral("Stock in"));
     }
 
@@ -306,7 +301,7 @@ private slots:
         n47::SaveSetting("Connection", "TCP", port);
         n47::SaveSetting("Connection", "Type", startup::coNetwork);
         n47::SaveSetting("Connection", "Host", "127.0.0.1");
-        RightToLeft english(false);
+        const test::ScopedGlobal english(n47::IsRightToLeft, n47::SetRightToLeft, false);
         ui::ScopedAnswerer boxes;
         TDM dm;
         QVERIFY(!dm.ServerConnect());
@@ -321,7 +316,7 @@ private slots:
             log.contains(QStringLiteral("TDM.ServerConnect\r\n    TDM.BuildConnectionParams")));
         startup::TCPPort() = 2013;
         {
-            RightToLeft arabic(true);
+            const test::ScopedGlobal arabic(n47::IsRightToLeft, n47::SetRightToLeft, true);
             QVERIFY(!dm.ServerConnect());
             QVERIFY(boxes.last().text.startsWith(
                 QStringLiteral("لم يمكن الإتصال بخادم Norvane نتيجة للخطأ التالي:\r\n")));

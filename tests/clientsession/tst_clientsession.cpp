@@ -11,6 +11,7 @@
 #include "library/components/core/IniFile.h"
 #include "platform/ui/Prompt.h"
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -21,12 +22,6 @@ using access::UserSecurityClient;
 using remote::Encoding;
 
 namespace {
-
-struct RightToLeft {
-    explicit RightToLeft(bool on) : was(n47::IsRightToLeft()) { n47::SetRightToLeft(on); }
-    ~RightToLeft() { n47::SetRightToLeft(was); }
-    bool was;
-};
 
 // Points the client's [Connection] settings at the test server: a network server over TCP, or a
 // web server over HTTP.
@@ -119,7 +114,7 @@ private slots:
         QFETCH(QString, refusal);
         NV_SECURITY_SERVER(server);
         pointAt(server, http);
-        RightToLeft direction(rightToLeft);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, rightToLeft);
         startup::TDM dm;
         QVERIFY(connectAs(dm, QStringLiteral("Clerk"), ClerkPassword));
         QVERIFY(!MethodAdminClient().FixArabicInDB());
@@ -133,7 +128,7 @@ private slots:
         QFETCH(bool, http);
         NV_SECURITY_SERVER(server);
         pointAt(server, http);
-        RightToLeft arabic(true);
+        const test::ScopedGlobal arabic(n47::IsRightToLeft, n47::SetRightToLeft, true);
         ui::ScopedAnswerer boxes;
         startup::TDM dm;
         QVERIFY(dm.ServerConnect());
@@ -189,11 +184,11 @@ private slots:
         const QStringList params = startup::TDM::ReadConnectionParams();
         startup::ServerConnection arabicClerk(params), englishAdmin(params);
         {
-            RightToLeft arabic(true);
+            const test::ScopedGlobal arabic(n47::IsRightToLeft, n47::SetRightToLeft, true);
             arabicClerk.open();
         }
         {
-            RightToLeft english(false);
+            const test::ScopedGlobal english(n47::IsRightToLeft, n47::SetRightToLeft, false);
             englishAdmin.open();
         }
         access::TUserSecurityClient clerkSecurity(arabicClerk), adminSecurity(englishAdmin);

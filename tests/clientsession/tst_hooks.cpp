@@ -3,6 +3,7 @@
 #include "client/foundation/access/Hooks.h"
 #include "library/components/core/BiDi.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -135,11 +136,11 @@ private slots:
         const Entry entry = entryNamed(name);
         test::PromptRecorder prompts;
 
-        n47::SetRightToLeft(false);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         QCOMPARE(entry.call(), neutral);
-        n47::SetRightToLeft(true);
+        direction.set(true);
         QCOMPARE(entry.call(), neutral);
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(prompts.boxTexts(), QStringList({"This function is not available yet.",
                                                   QStringLiteral("هذه الوظيفة غير متوفرة بعد.")}));
 

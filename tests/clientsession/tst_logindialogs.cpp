@@ -19,6 +19,7 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestHome.h"
 
@@ -106,6 +107,7 @@ bool loginWith(const QStringList &passwords)
 class tst_logindialogs : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
     test::TestHome serverHome;
     test::TestHome clientHome;
@@ -137,11 +139,11 @@ private slots:
         QVERIFY2(server->waitForLog(QStringLiteral("Schema upgrade")), qPrintable(server->log()));
         n47::SetProgramHome(clientHome.path());
     }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
     void cleanupTestCase()
     {
         startup::DM().CloseConnection();
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
 
     // The saved name is offered with the focus in the password box, whose characters show as
@@ -151,8 +153,9 @@ private slots:
         connectClient();
         n47::SaveSetting(QStringLiteral("Login"), QStringLiteral("User name"),
                          QStringLiteral("Admin"));
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             TSecLogin dialog;
             dialog.show();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -248,8 +251,9 @@ private slots:
     void aboutBox()
     {
         connectClient();
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             QString version;
             QTimer::singleShot(0, [&] {
                 auto *about = qobject_cast<n47::TAppAbout *>(QApplication::activeModalWidget());
@@ -350,8 +354,9 @@ private slots:
     void setupScreenshots()
     {
         writeLocalConnection();
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             TSetupConnection dialog;
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -5,6 +5,7 @@
 #include "client/frames/card/MasterCardModel.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/customers/CustomerFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QtTest>
 
@@ -116,17 +117,17 @@ void tst_customercard::savingRules()
              QStringList{u"Customer name already exists in another record."_s});
 
     // Find by name in English searches Cust_nameE; a code pattern finds by code.
-    n47::SetRightToLeft(false);
+    const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
     QVERIFY(card->findByName(u"Sev"_s));
     QCOMPARE(card->currentId(), 1);
     QVERIFY(card->findByCode(u"4"_s));
     QCOMPARE(card->currentId(), 40);
     QVERIFY(!card->findByName(u"Nobody"_s));
     QCOMPARE(s.prompts.boxTexts().last(), u"The specified record number not found."_s);
-    n47::SetRightToLeft(true);
+    direction.set(true);
     QVERIFY(card->findByName(u"عميل سبعة"_s));
     QCOMPARE(card->currentId(), 1);
-    n47::SetRightToLeft(false);
+    direction.set(false);
 
     // Printing prints the current customer's details.
     Currency printed = Currency::fromUnits(-1);

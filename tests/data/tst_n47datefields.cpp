@@ -13,6 +13,8 @@ using namespace norvane::data;
 class TestN47DateFields : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
 
 private slots:
     void initTestCase();
@@ -36,7 +38,7 @@ void TestN47DateFields::initTestCase()
 void TestN47DateFields::init()
 {
     m_prompts.clear();
-    n47::SetRightToLeft(false);
+    m_direction.set(false);
 }
 
 void TestN47DateFields::typedDates_data()

@@ -1,5 +1,6 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/DateTimeText.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -10,8 +11,10 @@ Q_DECLARE_METATYPE(n47::TextValueError)
 class TestDateTimeText : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
 private slots:
-    void cleanup() { SetRightToLeft(false); }
+    void cleanup() { m_direction.set(false); }
 
     void stringToDate_data()
     {
@@ -63,13 +66,13 @@ private slots:
 
     void arabicMessages()
     {
-        SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(StringToDate("29/2/2023").message, QStringLiteral("قيمة التاريخ غير صحيحة."));
         QCOMPARE(StringToDate("31/1/1445").message,
                  QStringLiteral("قيمة التاريخ الهجري غير صحيحة."));
         QCOMPARE(ParseTimeText("24:00", true).message, QStringLiteral("قيمة الوقت غير صحيحة."));
         QCOMPARE(IncorrectNumberMessage(), QStringLiteral("الرقم غير صحيح."));
-        SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(InvalidTimeMessage(), QStringLiteral("Invalid Time value."));
         QCOMPARE(IncorrectNumberMessage(), QStringLiteral("Incorrect number."));
     }
@@ -122,7 +125,8 @@ private slots:
         QFETCH(bool, format24);
         QFETCH(bool, arabic);
         QFETCH(QString, text);
-        SetRightToLeft(arabic);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    arabic);
         QCOMPARE(TimeFieldText(time, format24), text);
         // What is shown reads back as the same time.
         const TextValue parsed = ParseTimeText(text, format24);
@@ -200,7 +204,8 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(QString, accepted);
         QFETCH(QString, refused);
-        SetRightToLeft(arabic);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    arabic);
         for (QChar ch : accepted)
             QVERIFY2(IsValidTimeChar(ch, format24), qPrintable(QString(ch)));
         for (QChar ch : refused)

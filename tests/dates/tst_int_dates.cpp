@@ -1,6 +1,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/DateNames.h"
 #include "library/components/dates/IntDates.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -9,8 +10,10 @@ using namespace n47;
 class TestIntDates : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
 private slots:
-    void cleanup() { SetRightToLeft(false); }
+    void cleanup() { m_direction.set(false); }
 
     void isDateAndIsHijri_data()
     {
@@ -305,7 +308,8 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(int, date);
         QFETCH(QString, words);
-        SetRightToLeft(arabic);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    arabic);
         QCOMPARE(DateToWords(date), words);
     }
 
@@ -316,7 +320,7 @@ private slots:
         QCOMPARE(TxMonthName[TxArabic][11], u"ديسمبر");
         QCOMPARE(TxHijriMonthName[TxEnglish][10], u"Dul-Quida");
         QCOMPARE(CurrentLanguage(), TxEnglish);
-        SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(CurrentLanguage(), TxArabic);
     }
 };

@@ -44,10 +44,12 @@ QStringList errorLogLines()
 class tst_AdoConnection : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
 
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
 
     void closedConnectionAnswersNeutral()
     {

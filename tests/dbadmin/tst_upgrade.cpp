@@ -9,6 +9,7 @@
 #include "server/foundation/upgrade/Catalog.h"
 #include "server/foundation/upgrade/DbUpgrade.h"
 #include "server/foundation/upgrade/UpgradeLog.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QScopeGuard>
@@ -330,8 +331,7 @@ void tst_Upgrade::citextTheLoginCannotAdd()
     QString error;
     {
         auto plain = db::Connection::open(params);
-        n47::SetRightToLeft(arabic);
-        const auto english = qScopeGuard([] { n47::SetRightToLeft(false); });
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         if (byUpgrade) {
             error = RunDBUpgrade(*plain, db.home().path()).error;
         } else {

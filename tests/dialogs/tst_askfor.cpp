@@ -4,6 +4,7 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QtTest>
@@ -171,14 +172,14 @@ private slots:
 
     void arabicMessages()
     {
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         test::PromptRecorder prompts;
         test::DialogDriver<TFormAskFor> driver;
         driver.then([](TFormAskFor *d) { typeAndOk(d, QStringLiteral("0")); });
         driver.then([](TFormAskFor *d) { d->btnCancel->click(); });
         int value = 3;
         QVERIFY(!dialogs::AskForInteger("عدد", "العدد:", value, 1, 10));
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(value, 3);
         QCOMPARE(prompts.texts(),
                  QStringList{"القيمة المدخلة غير صحيحة. من فضلك أدخل رقم بين 1 و 10."});
@@ -186,8 +187,9 @@ private slots:
 
     void screenshots()
     {
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             TFormAskFor form;
             form.Setup(arabic ? QStringLiteral("كلمة المرور") : QStringLiteral("Password"),
                        arabic ? QStringLiteral("أدخل اسم المستخدم:")
@@ -201,7 +203,6 @@ private slots:
             QVERIFY(form.grab().save(file));
             QCOMPARE(form.layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
         }
-        n47::SetRightToLeft(false);
     }
 };
 

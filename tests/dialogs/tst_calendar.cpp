@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QImageReader>
@@ -245,9 +246,10 @@ private slots:
 
     void screenshots()
     {
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
             for (const bool hijri : {false, true}) {
-                n47::SetRightToLeft(arabic);
+                direction.set(arabic);
                 TTFormCalendar cal;
                 cal.CurDate = hijri ? 14450902 : 20240311;
                 cal.CalendarHijri = hijri;
@@ -261,7 +263,6 @@ private slots:
                 QVERIFY(cal.grab().save(file));
             }
         }
-        n47::SetRightToLeft(false);
     }
 };
 

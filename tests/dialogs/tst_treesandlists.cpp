@@ -10,6 +10,7 @@
 #include "library/generations/controls/outline/TxOutline.h"
 #include "platform/data/Field.h"
 #include "tests/dataaccess/DataPathFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QtTest>
 
@@ -136,7 +137,7 @@ private slots:
         c.exec(sql, {1, QStringLiteral("الرياض"), QStringLiteral("Riyadh")});
         c.exec(sql, {2, QStringLiteral("جدة"), QStringLiteral("Jeddah")});
         auto s = session(server);
-        n47::SetRightToLeft(arabic);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         n47::Tk47dbFixedDropList list;
         list.setItems({QStringLiteral("old")});
         dialogs::FillDbDropListEx(list,
@@ -144,7 +145,7 @@ private slots:
                                                  "Stores Order By Store_id"),
                                   QStringLiteral("Store_id"), QStringLiteral("Store_name"),
                                   QStringLiteral("Store_nameE"), showCode, addEmpty);
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QStringList shown;
         for (int i = 0; i < list.count(); ++i)
             shown << list.itemText(i);

@@ -201,14 +201,15 @@ private slots:
         QVERIFY(!shots.contains(QString()));
         // In Arabic the store number box shows its number where it is drawn: no control of the
         // header lies over a box, and the window shows the box as the box draws itself.
-        test::showInLanguage(screen, true);
+        const test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        test::showInLanguage(language, screen, true);
         QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
         QCOMPARE(test::coveredBoxes(screen), QStringList());
         const QRect storeBox(screen->xStore_id->mapTo(screen, QPoint()),
                              screen->xStore_id->size());
         QCOMPARE(screen->grab(storeBox).toImage().convertToFormat(QImage::Format_RGB32),
                  screen->xStore_id->grab().toImage().convertToFormat(QImage::Format_RGB32));
-        test::showInLanguage(screen, false);
+        test::showInLanguage(language, screen, false);
         // The store list refilled in the other language puts the header into edit unchanged.
         doc.db1.checkBrowseMode();
 

@@ -203,6 +203,7 @@ QString firstName(TClientBrowserForm &form)
 class TestClientBrowsers : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     TestHome m_home;
     QStringList m_prompts;
 
@@ -212,7 +213,7 @@ private slots:
     void init()
     {
         m_prompts.clear();
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
 
     // The provider answers logged-in sessions only; "ShutDown" closes its data set; ordinary

@@ -1,7 +1,7 @@
 #pragma once
 // What the label tests share: items with digit codes and unit prices on the stock screen server,
-// the report sink where print jobs land as PDF and JSON, and reading those jobs back.
-#include "platform/report/ReportExport.h"
+// and reading back the print jobs the report sink (tests/support/ReportSink.h) holds.
+#include "tests/support/ReportSink.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
 #include <QDir>
@@ -27,40 +27,6 @@ inline void seedLabelItems(StockScreenServer &server)
                           " ('1001', 1, 1, 5, 12.5), ('1002', 1, 1, 2, 7),"
                           " ('1002', 2, 12, 20, 3)"));
 }
-
-// Print, preview and design write their pages into a fresh folder instead of a device.
-class ReportSink
-{
-public:
-    ReportSink() { report::setOutputSink(m_dir.path()); }
-    ~ReportSink() { report::setOutputSink(QString()); }
-
-    // The JSON of every job of an action, in the order written.
-    QList<QJsonObject> jobs(const QString &action = QStringLiteral("print")) const
-    {
-        QList<QJsonObject> found;
-        QDir dir(m_dir.path());
-        QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
-            auto n = [](const QString &f) {
-                return f.section(u'-', -1).section(u'.', 0, 0).toInt();
-            };
-            return n(a) < n(b);
-        });
-        for (const QString &f : files) {
-            QFile file(dir.filePath(f));
-            file.open(QIODevice::ReadOnly);
-            const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-            if (json.value(QStringLiteral("action")).toString() == action)
-                found << json;
-        }
-        return found;
-    }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // The texts of one page of a job.
 inline QStringList jobTexts(const QJsonObject &job, int page = 0)

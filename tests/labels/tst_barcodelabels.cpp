@@ -13,6 +13,7 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/labels/LabelFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -83,11 +84,12 @@ void typeKey(QWidget *fallback, Qt::Key key)
 class tst_barcodelabels : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void init() { QVERIFY(QDir(n47::ProgPath() + QStringLiteral("Reports")).removeRecursively()); }
-    void cleanup() { n47::SetRightToLeft(false); }
+    void cleanup() { m_direction.set(false); }
 
     void typingRules_data()
     {
@@ -133,10 +135,10 @@ private slots:
         // The default unit (the box) gives the price.
         QCOMPARE(m.rows().first(), (LabelRow{"1002", "O'Neil clip", "", "3"}));
         m.setCell(0, ColCopies, QStringLiteral("2"));
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         m.setCell(0, ColCode, QStringLiteral("1001"));
         QCOMPARE(m.rows().first(), (LabelRow{"1001", "مسمار", "2", "12.5"}));
-        n47::SetRightToLeft(false);
+        direction.set(false);
 
         // An unknown code keeps edit mode without a message; Print then shows message 5.
         m.add();

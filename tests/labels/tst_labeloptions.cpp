@@ -13,6 +13,7 @@
 #include "platform/report/ui/DesignerModel.h"
 #include "platform/report/ui/PreviewWidget.h"
 #include "tests/labels/LabelFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -89,11 +90,12 @@ QString writeTemplate(const QString &name, bool withItemNo)
 class tst_labeloptions : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void init() { QVERIFY(QDir(reports()).removeRecursively()); }
-    void cleanup() { n47::SetRightToLeft(false); }
+    void cleanup() { m_direction.set(false); }
 
     // Default, then OK: the template and the shared settings; Read back after the designer's
     // model moved the barcode and saved.
@@ -239,15 +241,15 @@ private slots:
         for (const QString &name : existing)
             writeTemplate(name, true);
         const QByteArray arabic = fileBytes(reports() + QStringLiteral("460.fr3"));
-        n47::SetRightToLeft(!english);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, !english);
         BarcodeOptionsModel options;
         QVERIFY(options.setDefaults());
         QCOMPARE(objectMm(reports() + written, QStringLiteral("Bar1")),
                  (QList<int>{23, 12, 72, 6}));
         if (english && !arabic.isEmpty())
             QCOMPARE(fileBytes(reports() + QStringLiteral("460.fr3")), arabic);
-        access::TfrxReport printed;
-        QVERIFY(access::LoadReport(printed, QStringLiteral("460"), QString(), 0));
+        report::Report printed;
+        QVERIFY(access::LoadReport(printed, QStringLiteral("460"), 0));
         QCOMPARE(QFileInfo(printed.fileName()).fileName(), written);
     }
 

@@ -10,6 +10,7 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QCloseEvent>
@@ -53,7 +54,6 @@ struct Window {
     ~Window()
     {
         form.reset();
-        n47::SetRightToLeft(false);
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
     QAbstractButton *group(int g) const { return form->GroupButtons().at(g); }
@@ -65,6 +65,8 @@ struct Window {
         return nullptr;
     }
 
+    // The window sets the language of its settings; the one before comes back at the end.
+    const test::ScopedGlobal<bool> direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     test::TestHome home;
     theme::TFormData formData;
     std::unique_ptr<TClientMainForm> form;

@@ -18,6 +18,7 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/management/ManagementFixture.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QDir>
@@ -362,8 +363,9 @@ private slots:
         NV_SECURITY_SERVER(server);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
             TExcuterForm f;
             f.RefreshTables();
@@ -376,7 +378,6 @@ private slots:
             QCOMPARE(f.layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
             QVERIFY(f.grab().save(test::screenshotDir() + "/management_excuter_" + lang + ".png"));
         }
-        n47::SetRightToLeft(false);
     }
 };
 

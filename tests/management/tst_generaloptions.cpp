@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QColorDialog>
@@ -525,8 +526,9 @@ private slots:
             w->AddLogo(file);
             QVERIFY(w->Ok());
         }
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
             Screen w;
             w->resize(980, 620);
@@ -541,7 +543,6 @@ private slots:
                                              .arg(w->Pages->Pages(i)->objectName(), lang)));
             }
         }
-        n47::SetRightToLeft(false);
     }
 };
 

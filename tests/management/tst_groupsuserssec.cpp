@@ -22,6 +22,7 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/management/ManagementFixture.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -729,8 +730,9 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         test::ProgramSession s(server.asAdmin());
         ClientUserGuard user(4095);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
             const QString dir = test::screenshotDir() + QStringLiteral("/management_");
             TGroupsUsersSec w;
@@ -757,7 +759,6 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&p));
             QVERIFY(p.grab().save(dir + "selectuser_" + lang + ".png"));
         }
-        n47::SetRightToLeft(false);
     }
 };
 

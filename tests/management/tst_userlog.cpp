@@ -12,9 +12,10 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/report/ReportExport.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/support/ReportSink.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QDir>
@@ -176,19 +177,18 @@ private slots:
                 "   <text name=\"R\" left=\"0\" top=\"0\" width=\"300\" height=\"18\" "
                 "text=\"[frxDBDataset1.OP_Remarks]\"/>\n  </band>\n </page>\n</report>\n");
         f.close();
-        const QString sink = n47::ProgPath() + QStringLiteral("sink");
-        report::setOutputSink(sink);
+        test::ReportSink sink;
         TUserLog w;
         w.Open(7);
         w.Print();
-        // The Arabic window looks for "UserLog", which is missing: nothing shows.
-        n47::SetRightToLeft(true);
-        w.Print();
-        n47::SetRightToLeft(false);
-        report::setOutputSink(QString());
-        const QStringList files = QDir(sink).entryList({QStringLiteral("*.json")});
+        {
+            // The Arabic window looks for "UserLog", which is missing: nothing shows.
+            const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, true);
+            w.Print();
+        }
+        const QStringList files = QDir(sink.path()).entryList({QStringLiteral("*.json")});
         QCOMPARE(files, QStringList{"eUserLog-1.json"});
-        QFile json(sink + QStringLiteral("/eUserLog-1.json"));
+        QFile json(sink.filePath(QStringLiteral("eUserLog-1.json")));
         QVERIFY(json.open(QIODevice::ReadOnly));
         const QByteArray text = json.readAll();
         QVERIFY(text.contains("Mar last"));
@@ -221,8 +221,9 @@ private slots:
         addRows(server.db.connection());
         test::ProgramSession s(server.asAdmin());
         const clock::FixedClock fixed(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            rtl.set(arabic);
             const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
             TUserLog w;
             w.Open(7);
@@ -235,7 +236,6 @@ private slots:
             QVERIFY(d.grab().save(test::screenshotDir() + "/management_range_" + lang + ".png"));
             QCOMPARE(w.layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
         }
-        n47::SetRightToLeft(false);
     }
 };
 

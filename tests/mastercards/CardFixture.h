@@ -5,14 +5,12 @@
 #include "client/stock/cards/MasterLists.h"
 #include "library/components/core/Exceptions.h"
 #include "tests/stockscreens/StockScreenFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 namespace norvane::test {
 
 struct CardSession {
-    explicit CardSession(StockScreenServer &s) : server(s), session(s.adminSession())
-    {
-        n47::SetRightToLeft(false);
-    }
+    explicit CardSession(StockScreenServer &s) : server(s), session(s.adminSession()) {}
 
     // A model of the screen with that command name.
     std::unique_ptr<frames::card::MasterCardModel> model(const char *command)
@@ -28,6 +26,8 @@ struct CardSession {
         session->reloadRights();
     }
 
+    // English texts while the session lasts.
+    const ScopedGlobal<bool> english{n47::IsRightToLeft, n47::SetRightToLeft, false};
     StockScreenServer &server;
     std::unique_ptr<StockSession> session;
     PromptRecorder prompts;

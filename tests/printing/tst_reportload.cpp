@@ -7,9 +7,10 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
 #include "platform/core/Clock.h"
-#include "platform/report/ReportExport.h"
 #include "platform/report/Template.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ReportSink.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@
 #include <QtTest>
 
 using namespace norvane;
-using access::TfrxReport;
+using report::Report;
 
 namespace {
 
@@ -34,19 +35,6 @@ QByteArray templateXml(const QString &text)
         .toUtf8();
 }
 
-// The sink's JSON files in the order they were written.
-QList<QJsonObject> sinkJobs(const QString &sink)
-{
-    QList<QJsonObject> jobs;
-    const QDir dir(sink);
-    for (const QString &f : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(f));
-        file.open(QIODevice::ReadOnly);
-        jobs << QJsonDocument::fromJson(file.readAll()).object();
-    }
-    return jobs;
-}
-
 // Puts the settings record back at the end of a test.
 struct SettingsGuard {
     shared::TAppSetupDataRec saved = shared::SetupData();
@@ -58,6 +46,7 @@ struct SettingsGuard {
 class tst_reportload : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     test::TestHome home;
     QString reports;
 
@@ -78,12 +67,7 @@ private slots:
         n47::SetProgramHome(home.path());
         reports = n47::ProgPath() + QStringLiteral("Reports/");
     }
-    void cleanup()
-    {
-        n47::SetRightToLeft(false);
-        report::setOutputSink(QString());
-        report::setSinkOfflinePrinters({});
-    }
+    void cleanup() { m_direction.set(false); }
 
     void templateChoice_data()
     {
@@ -115,12 +99,12 @@ private slots:
         QFETCH(QString, loaded);
         QFETCH(bool, languageFound);
         writeTemplates(present);
-        n47::SetRightToLeft(arabic);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         test::PromptRecorder prompts;
-        TfrxReport a;
-        QVERIFY(access::LoadReport(a, QStringLiteral("422"), QString(), mode));
+        Report a;
+        QVERIFY(access::LoadReport(a, QStringLiteral("422"), mode));
         QCOMPARE(QFileInfo(a.fileName()).fileName(), loaded);
-        TfrxReport b;
+        Report b;
         bool found = true;
         QVERIFY(access::LoadReportEx(b, QStringLiteral("422"), {}, mode, found));
         QCOMPARE(QFileInfo(b.fileName()).fileName(), loaded);
@@ -133,20 +117,18 @@ private slots:
     void withSetupAndPage()
     {
         writeTemplates({"422.fr3", "422e.fr3"});
-        TfrxReport a;
+        Report a;
         bool found = true;
         QVERIFY(access::LoadReportWithSetup(shared::SetupData(), a, QStringLiteral("422"), 0,
                                             found, {}));
         QCOMPARE(QFileInfo(a.fileName()).fileName(), QStringLiteral("422.fr3"));
         QVERIFY(!found);
-        TfrxReport p;
-        QVERIFY(access::LoadReportPage(p, QStringLiteral("422"), true, 85, 120,
-                                       QStringLiteral("POS"), 0));
+        Report p;
+        QVERIFY(access::LoadReportPage(p, QStringLiteral("422"), true, 85, 120, 0));
         QCOMPARE(QFileInfo(p.fileName()).fileName(), QStringLiteral("422e.fr3"));
         QCOMPARE(p.page(0)->paperWidth, 85.0);
         QCOMPARE(p.page(0)->paperHeight, 120.0);
         QVERIFY(p.page(0)->landscape);
-        QCOMPARE(p.PrinterName, QStringLiteral("POS"));
         QCOMPARE(p.variable(QStringLiteral("_AppName")), QStringLiteral("'Norvane  System'"));
     }
 
@@ -154,10 +136,10 @@ private slots:
     {
         writeTemplates({});
         test::PromptRecorder prompts;
-        TfrxReport r;
-        QVERIFY(!access::LoadReport(r, QStringLiteral("999"), QString(), 0));
+        Report r;
+        QVERIFY(!access::LoadReport(r, QStringLiteral("999"), 0));
         QCOMPARE(prompts.texts(), QStringList{"Can't load report file.\n" + reports + "999"});
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         bool found = true;
         QVERIFY(!access::LoadReportEx(r, QStringLiteral("999"), {}, 0, found));
         QCOMPARE(prompts.texts().last(), "لم يمكن تحميل ملف التقرير.\n" + reports + "999");
@@ -202,14 +184,14 @@ private slots:
         shared::SetupData().TimeAM_PM = false;
         writeTemplates({"422.fr3"},
                        QStringLiteral("[FirmName]|[VatNo]|[Phone]|[CRFooter2]|[PrintDate]"));
-        TfrxReport r;
-        QVERIFY(access::LoadReport(r, QStringLiteral("422"), QString(), 1));
+        Report r;
+        QVERIFY(access::LoadReport(r, QStringLiteral("422"), 1));
         QVERIFY(r.prepare());
         const QString printed = QString::fromUtf8(QJsonDocument(r.prepared().toJson()).toJson());
         QVERIFY2(printed.contains(u"Ali's Store|0030001|Fax: 0114|Thank you|2024-03-11 14:05"),
                  qPrintable(printed));
 
-        TfrxReport e;
+        Report e;
         bool found = true;
         QVERIFY(access::LoadReportEx(e, QStringLiteral("422"),
                                      {{QStringLiteral("Title")}, {QStringLiteral("Q'1")}}, 1,
@@ -250,18 +232,17 @@ private slots:
         shared::SetupData().ReceiptPrinter = QStringLiteral("Receipt-1");
         shared::SetupData().ReceiptPrinter2 = QStringLiteral("Receipt-2");
         shared::SetupData().UsetwoReceiptsprinters = two;
-        const QString sink = home.path() + QStringLiteral("/sink-") + QTest::currentDataTag();
-        report::setOutputSink(sink);
-        report::setSinkOfflinePrinters(offline);
+        test::ReportSink sink;
+        sink.setOfflinePrinters(offline);
         writeTemplates({"422.fr3"});
         test::PromptRecorder prompts;
-        TfrxReport r;
-        QVERIFY(access::LoadReport(r, QStringLiteral("422"), QString(), 1));
+        Report r;
+        QVERIFY(access::LoadReport(r, QStringLiteral("422"), 1));
         QVERIFY(r.prepare());
         access::PrintReceiptReport(r, true, false, false);
         QCOMPARE(prompts.texts(), messages);
         QStringList printers;
-        for (const QJsonObject &job : sinkJobs(sink)) {
+        for (const QJsonObject &job : sink.jobs(QString())) {
             QCOMPARE(job.value(u"action").toString(), QStringLiteral("print"));
             printers << job.value(u"printer").toString();
         }
@@ -274,21 +255,20 @@ private slots:
     void defaultPrinter()
     {
         SettingsGuard guard;
-        const QString sink = home.path() + QStringLiteral("/sink-default");
-        report::setOutputSink(sink);
+        test::ReportSink sink;
         writeTemplates({"422.fr3"});
-        TfrxReport r;
-        QVERIFY(access::LoadReport(r, QStringLiteral("422"), QString(), 1));
+        Report r;
+        QVERIFY(access::LoadReport(r, QStringLiteral("422"), 1));
         shared::SetupData().PreviewReceipt = true;
         access::PrintReceiptReport(r, false, false, false);
         shared::SetupData().PreviewReceipt = false;
         shared::SetupData().DefaultPrinter = QStringLiteral("Office");
         access::PrintReceiptReport(r, false, true, false);
-        const auto jobs = sinkJobs(sink);
+        const auto jobs = sink.jobs(QString());
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs[0].value(u"action").toString(), QStringLiteral("preview"));
         QCOMPARE(jobs[1].value(u"printer").toString(), QStringLiteral("Office"));
-        report::setSinkOfflinePrinters({QStringLiteral("Office")});
+        sink.setOfflinePrinters({QStringLiteral("Office")});
         QVERIFY_THROWS_EXCEPTION(n47::Exception,
                                  access::PrintReceiptReport(r, false, false, false));
     }

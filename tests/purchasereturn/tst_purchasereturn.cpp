@@ -586,9 +586,10 @@ private slots:
         const QStringList files = test::saveScreenshots(screen, QStringLiteral("PurchaseReject"));
         QCOMPARE(files.size(), 2);
         QVERIFY(!files.contains(QString()));
-        test::showInLanguage(screen, true);
+        const test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        test::showInLanguage(language, screen, true);
         QCOMPARE(test::coveredBoxes(screen), QStringList());
-        test::showInLanguage(screen, false);
+        test::showInLanguage(language, screen, false);
 
         // A second return without lines; the first deleted. The list leaves deleted returns
         // out (Show_Del_Document is off) until Refresh, which lists them too.

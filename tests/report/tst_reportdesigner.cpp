@@ -5,12 +5,12 @@
 // order, the fill and font pickers. Screenshots in both languages.
 #include "ReportFixture.h"
 
-#include "platform/report/ReportExport.h"
 #include "platform/report/Units.h"
 #include "platform/report/ui/DesignCanvas.h"
 #include "platform/report/ui/DesignerModel.h"
 #include "platform/report/ui/ReportDesigner.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/ReportSink.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -202,11 +202,9 @@ private slots:
         QVERIFY(model.insertVariable(QStringLiteral("_ItemName"), nullptr));
 
         // Preview with the data bound now: one label per row, the field printed.
-        QTemporaryDir sink;
-        setOutputSink(sink.path());
+        test::ReportSink sink;
         ReportDesigner designer(r);
         designer.preview();
-        setOutputSink(QString());
         QFile json(sink.filePath(QStringLiteral("withdata-1.json")));
         QVERIFY(json.open(QIODevice::ReadOnly));
         const QByteArray text = json.readAll();

@@ -288,16 +288,16 @@ print("rows", ws.max_row, "cols", ws.max_column)
     void sinkNumbersItsFiles()
     {
         QTemporaryDir dir;
-        setOutputSink(dir.path());
         Report r;
         QVERIFY(r.load(sourceDir() + QStringLiteral("/460.fr3")));
         r.setVariableText(QStringLiteral("_ItemName"), QStringLiteral("Item Name"));
         r.setVariable(QStringLiteral("_CopiesNo"), QStringLiteral("2"));
         QVERIFY(r.prepare());
         QString error;
-        QCOMPARE(writeToSink(r, QStringLiteral("print"), &error), dir.filePath("460-1.pdf"));
-        QCOMPARE(writeToSink(r, QStringLiteral("preview"), &error), dir.filePath("460-2.pdf"));
-        setOutputSink(QString());
+        QCOMPARE(writeToSink(r, dir.path(), QStringLiteral("print"), &error),
+                 dir.filePath("460-1.pdf"));
+        QCOMPARE(writeToSink(r, dir.path(), QStringLiteral("preview"), &error),
+                 dir.filePath("460-2.pdf"));
         QFile json(dir.filePath(QStringLiteral("460-2.json")));
         QVERIFY(json.open(QIODevice::ReadOnly));
         const QJsonObject o = QJsonDocument::fromJson(json.readAll()).object();

@@ -9,6 +9,7 @@
 #include "platform/report/ui/PreviewWindow.h"
 #include "platform/report/ui/ReportPrinting.h"
 #include "platform/report/ui/ReportUi.h"
+#include "tests/support/ReportSink.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -253,15 +254,14 @@ private slots:
         QVERIFY(r.load(sourceDir() + QStringLiteral("/460.fr3")));
         r.setVariable(QStringLiteral("_CopiesNo"), QStringLiteral("1"));
         QString error;
-        QVERIFY(!print(r, QStringLiteral("Labels"), &error));
+        QVERIFY(!print(r, {QStringLiteral("Labels")}, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!printToPrinter(r.prepared(), QString(), &error));
     }
 
     void sinkWritesAndShowsNothing()
     {
-        QTemporaryDir dir;
-        setOutputSink(dir.path());
+        test::ReportSink sink;
         Report r;
         QVERIFY(r.load(sourceDir() + QStringLiteral("/460.fr3")));
         r.setVariableText(QStringLiteral("_ItemName"), QStringLiteral("Item Name"));
@@ -269,10 +269,9 @@ private slots:
         QVERIFY(showPreview(r));
         QVERIFY(print(r));
         QVERIFY(!design(r));
-        setOutputSink(QString());
         for (int n = 1; n <= 3; ++n) {
-            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("460-%1.pdf").arg(n))));
-            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("460-%1.json").arg(n))));
+            QVERIFY(QFile::exists(sink.filePath(QStringLiteral("460-%1.pdf").arg(n))));
+            QVERIFY(QFile::exists(sink.filePath(QStringLiteral("460-%1.json").arg(n))));
         }
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!w->isVisible());

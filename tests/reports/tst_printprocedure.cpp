@@ -119,7 +119,7 @@ void tst_printprocedure::linesUnderTheirHeader()
                               " In (1, 8) Order By Trans_type, Row_id"),
                QStringLiteral("Trans_type;Trans_id")));
     QString seen;
-    p.print(QStringLiteral("9409"), [&](access::TfrxReport &r) {
+    p.print(QStringLiteral("9409"), [&](report::Report &r) {
         seen = r.variable(QStringLiteral("_FirmName"));
         r.setVariableText(QStringLiteral("Extra"), QStringLiteral("x"));
     });

@@ -472,7 +472,7 @@ void tst_rep406::everyTemplatePrepares()
     m.setChecked(detailed ? QStringLiteral("R2") : QStringLiteral("R1"), true);
     test::ReportSink sink;
     QVERIFY(m.ok());
-    access::TfrxReport rep;
+    report::Report rep;
     rep.bindDataSet(QStringLiteral("dbx"), &m.rows());
     QVERIFY(m.rows().recordCount() > 0);
     QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));

@@ -102,8 +102,8 @@ private slots:
         reports::installTemplates(n47::ReportPath());
         test::PromptRecorder prompts;
         for (const char *id : {"Stock_Excel", "460"}) {
-            access::TfrxReport rep;
-            QVERIFY2(access::LoadReport(rep, QString::fromLatin1(id), QString(), 0), id);
+            report::Report rep;
+            QVERIFY2(access::LoadReport(rep, QString::fromLatin1(id), 0), id);
             QVERIFY(rep.pageCount() > 0);
         }
         // The user log reads "UserLog.fr3" in Arabic and "eUserLog.fr3" in English.
@@ -177,13 +177,13 @@ private slots:
         QFETCH(QString, firstFile);
         reports::installTemplates(n47::ReportPath());
         n47::SetRightToLeft(arabic);
-        access::TfrxReport rep;
-        QVERIFY(access::LoadReport(rep, QStringLiteral("460"), QString(), 0));
+        report::Report rep;
+        QVERIFY(access::LoadReport(rep, QStringLiteral("460"), 0));
         QVERIFY(rep.pageCount() > 0);
         for (const QString &f : QDir(n47::ReportPath()).entryList({QStringLiteral("406-1_1*")}))
             QVERIFY(QFile::remove(n47::ReportPath() + f));
         test::PromptRecorder prompts;
-        QVERIFY(!access::LoadReport(rep, QStringLiteral("406-1_1"), QString(), -1));
+        QVERIFY(!access::LoadReport(rep, QStringLiteral("406-1_1"), -1));
         n47::SetRightToLeft(false);
         QCOMPARE(rep.pageCount(), 0);
         QVERIFY(!rep.hasVariable(QStringLiteral("_FirmName")));

@@ -16,6 +16,7 @@
 #include "server/foundation/startup/AppRoutines.h"
 #include "server/foundation/tray/ServerDialogs.h"
 #include "server/foundation/tray/ServerMainForm.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ using namespace norvane::server;
 class tst_servertray : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 private slots:
     void init();
     void cleanup();
@@ -55,12 +57,12 @@ void tst_servertray::init()
     m_home = std::make_unique<test::TestHome>();
     n47::SetProgramHome(m_home->path());
     n47::SetAppName(QStringLiteral("norvane-server"));
-    n47::SetRightToLeft(false);
+    m_direction.set(false);
 }
 
 void tst_servertray::cleanup()
 {
-    n47::SetRightToLeft(false);
+    m_direction.set(false);
     n47::SetProgramHome(QString());
     m_home.reset();
 }
@@ -89,7 +91,7 @@ void tst_servertray::trayMenu()
 {
     QFETCH(bool, arabic);
     QFETCH(QStringList, captions);
-    n47::SetRightToLeft(arabic);
+    const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
     ServerProgram program(false);
     TServerMainForm form(program);
     // The tray icon is in place with the menu; the window itself stays hidden.
@@ -178,8 +180,9 @@ void tst_servertray::portDialogScreenshots()
     const QString folder =
         qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
+    const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
     for (const bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
+        direction.set(arabic);
         TSettingPort dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -223,7 +226,7 @@ void tst_servertray::aboutBox()
 {
     QFETCH(bool, arabic);
     QFETCH(QString, text);
-    n47::SetRightToLeft(arabic);
+    const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
     n47::TAppAbout about(TServerContainer::Version);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));

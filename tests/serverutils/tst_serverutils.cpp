@@ -4,7 +4,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "platform/core/TextLanguage.h"
 #include "server/foundation/utils/ServerUtils.h"
-#include "tests/support/GlobalGuard.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>
@@ -21,7 +21,6 @@
 
 using namespace norvane::server;
 using norvane::Currency;
-using norvane::test::restoreOnExit;
 using norvane::test::TestHome;
 
 class TestServerUtils : public QObject
@@ -96,10 +95,9 @@ private slots:
     // on a session's thread; two threads at once keep their own languages.
     void biTextsFollowTheThreadsLanguage()
     {
-        const auto direction = restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
         const QString arabicYes = QStringLiteral(u"نعم");
         const QString yes = QStringLiteral("Yes");
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(n47::BiStr(arabicYes, yes), arabicYes);
         bool arabic = false;
         {
@@ -114,7 +112,7 @@ private slots:
             }
             QCOMPARE(n47::BiStr(arabicYes, yes), arabicYes);
         }
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(n47::BiStr(arabicYes, yes), yes);
         QVERIFY(!norvane::core::threadLanguageIsArabic());
 

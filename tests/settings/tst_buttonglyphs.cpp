@@ -2,6 +2,7 @@
 #include "common/theme/ButtonGlyphs.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QtTest/QtTest>
@@ -87,11 +88,12 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const bool wasRightToLeft = n47::IsRightToLeft();
-        n47::SetRightToLeft(rightToLeft);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    rightToLeft);
         TarrButtonImgs rules;
         BuildButtonImageRules(rules);
         const QString found = FindButtonGlyph(rules, name, TxActionType(action), actionFirst);
-        n47::SetRightToLeft(wasRightToLeft);
+        direction.set(wasRightToLeft);
         QCOMPARE(found, glyph.isEmpty() ? QString() : folder + glyph);
     }
 };

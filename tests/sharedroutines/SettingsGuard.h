@@ -5,6 +5,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QStringList>
 
@@ -15,7 +16,7 @@ namespace norvane::test {
 class SettingsGuard
 {
 public:
-    SettingsGuard() : m_saved(shared::SetupData()), m_rightToLeft(n47::IsRightToLeft())
+    SettingsGuard() : m_saved(shared::SetupData())
     {
         m_answerer = ui::setAnswerer([this](const ui::PromptRequest &r) {
             shown << r.text;
@@ -25,7 +26,6 @@ public:
     ~SettingsGuard()
     {
         shared::SetupData() = m_saved;
-        n47::SetRightToLeft(m_rightToLeft);
         ui::setAnswerer(std::move(m_answerer));
     }
     SettingsGuard(const SettingsGuard &) = delete;
@@ -46,7 +46,8 @@ public:
 
 private:
     shared::TAppSetupDataRec m_saved;
-    bool m_rightToLeft;
+    const ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                         n47::IsRightToLeft()};
     ui::PromptHandler m_answerer;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "tests/sharedroutines/SettingsGuard.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -195,7 +196,7 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(QString, shown);
         SettingsGuard guard;
-        n47::SetRightToLeft(arabic);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         QVERIFY(SettingsGuard::aborts([&] { RaiseBiError(message); }));
         QCOMPARE(guard.shown, QStringList{shown});
     }
@@ -206,16 +207,16 @@ private slots:
         TAppSetupDataRec &s = SetupData();
         const QString sql = QStringLiteral("Select @8 As T, @9 As A, @0 As B, @9");
         s.TimeAM_PM = true;
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(ReplaceSQLFlags(sql), "Select 1 As T, 1 As A, 1 As B, 1");
         s.TimeAM_PM = false;
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(ReplaceSQLFlags(sql), "Select 0 As T, 0 As A, 0 As B, 0");
 
         const QString menu = QStringLiteral("Select * From Items");
         s.Menusortbyname = true;
         QCOMPARE(AddItemMenuOrderBy(menu), menu + " order by Name_e");
-        n47::SetRightToLeft(true);
+        direction.set(true);
         QCOMPARE(AddItemMenuOrderBy(menu), menu + " order by Name_a");
         s.Menusortbyprice = true;
         QCOMPARE(AddItemMenuOrderBy(menu), menu + " order by Price");

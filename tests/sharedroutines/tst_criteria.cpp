@@ -4,6 +4,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "tests/sharedroutines/SettingsGuard.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -112,7 +113,7 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(QString, message);
         SettingsGuard guard;
-        n47::SetRightToLeft(arabic);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         QString result = QStringLiteral("untouched");
         QVERIFY(SettingsGuard::aborts([&] {
             const QString f = QStringLiteral("f");

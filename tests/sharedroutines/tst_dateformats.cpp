@@ -4,6 +4,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "platform/core/Clock.h"
 #include "tests/sharedroutines/SettingsGuard.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QFileInfo>
@@ -65,9 +66,9 @@ private slots:
         QCOMPARE(DateIntToDMY(20240305), "05/03/2024");
         QCOMPARE(DateIntToStrDMY(20240305), "05-03-2024");
         QCOMPARE(DateIntToStrYMD(20240305), "2024-03-05");
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(DateIntToStrByLang(20240305), "2024-03-05");
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(DateIntToStrByLang(20240305), "05-03-2024");
         QCOMPARE(DateIntYear(20240305), 2024);
         QCOMPARE(DateIntMonth(20240305), 3);
@@ -123,7 +124,7 @@ private slots:
         QFETCH(QString, minutes12);
         SettingsGuard guard;
         SetupData().TimeAM_PM = amPm;
-        n47::SetRightToLeft(arabic);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         QCOMPARE(TimeIntToText(value, true), time12);
         QCOMPARE(MinutesToText(value, false), minutes24);
         QCOMPARE(MinutesToText(value, true), minutes12);
@@ -132,7 +133,7 @@ private slots:
     void timesBySettings()
     {
         SettingsGuard guard;
-        n47::SetRightToLeft(false);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         SetupData().TimeAM_PM = false;
         QCOMPARE(TimeIntToStr(0), "");
         QCOMPARE(TimeIntToStr(1430), "14:30");
@@ -150,7 +151,7 @@ private slots:
     void longDates()
     {
         SettingsGuard guard;
-        n47::SetRightToLeft(false);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         QCOMPARE(LongDateText(20240315, true), "Fri. 15 March, 2024");
         QCOMPARE(LongDateText(20240315, false), " 15 March, 2024");
         QCOMPARE(LongDateText(14450902, true), "Mon. 2 Ramadan, 1445");
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(DateIntToLongText(20240311, 1), "Sun 11 March 2024");
         QCOMPARE(DateIntToLongText(14450902), "Mon 2 Ramadan 1445");
         QCOMPARE(DateIntToLongText(20240230), "");
-        n47::SetRightToLeft(true);
+        direction.set(true);
         QCOMPARE(DateIntToLongText(20240311), QStringLiteral(u"الإثنين 11 مارس 2024"));
         QCOMPARE(DateIntToLongText(20240316), QStringLiteral(u"السبت 16 مارس 2024"));
         SetupData().UseHijri = false;

@@ -2,14 +2,13 @@
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
-#include "tests/support/GlobalGuard.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QDate>
 #include <QTest>
 
 using namespace norvane::shared;
-using norvane::test::restoreOnExit;
 using norvane::test::TestHome;
 
 class TestSharedTypes : public QObject
@@ -170,11 +169,10 @@ private slots:
 
     void biTextAndDailyLog()
     {
-        const auto direction = restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")),
                  QStringLiteral(u"خطأ"));
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(n47::BiStr(QStringLiteral(u"خطأ"), QStringLiteral("Error")),
                  QStringLiteral("Error"));
 

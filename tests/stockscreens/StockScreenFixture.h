@@ -30,6 +30,7 @@
 #include "tests/security/SecurityFixture.h"
 #include "tests/security/TableScreens.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -201,10 +202,11 @@ private:
     }
 };
 
-// Shows the window in Arabic (right to left) or in English, as a language switch does.
-inline void showInLanguage(QWidget *window, bool arabic)
+// Shows the window in Arabic (right to left) or in English, as a language switch does; the
+// caller's guard puts the program's language back.
+inline void showInLanguage(const ScopedGlobal<bool> &language, QWidget *window, bool arabic)
 {
-    n47::SetRightToLeft(arabic);
+    language.set(arabic);
     const Qt::LayoutDirection dir = arabic ? Qt::RightToLeft : Qt::LeftToRight;
     if (n47::Tk47Form *fx = n47::Tk47Form::Find(window))
         fx->SetLang(dir);
@@ -221,13 +223,16 @@ inline QStringList saveScreenshots(QWidget *window, const QString &name)
 {
     QStringList files;
     const bool wasRtl = n47::IsRightToLeft();
-    for (const bool arabic : {false, true}) {
-        showInLanguage(window, arabic);
-        const QString file = screenshotDir() + u'/' + name
-                             + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"));
-        files << (window->grab().save(file) ? file : QString());
+    {
+        const ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, wasRtl);
+        for (const bool arabic : {false, true}) {
+            showInLanguage(language, window, arabic);
+            const QString file =
+                screenshotDir() + u'/' + name
+                + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"));
+            files << (window->grab().save(file) ? file : QString());
+        }
     }
-    n47::SetRightToLeft(wasRtl);
     if (n47::Tk47Form *fx = n47::Tk47Form::Find(window))
         fx->SetLang(wasRtl ? Qt::RightToLeft : Qt::LeftToRight);
     else

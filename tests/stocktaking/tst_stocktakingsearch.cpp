@@ -11,6 +11,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,10 +116,11 @@ const QStringList Fields = {
 class tst_stocktakingsearch : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void cleanup() { n47::SetRightToLeft(false); }
+    void cleanup() { m_direction.set(false); }
 
     // Conditions as text and the lines they leave; orders; a text with a quote.
     void filterAndSort()

@@ -11,6 +11,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -359,8 +360,9 @@ private slots:
         QVERIFY(screen->model().findById(1));
         QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-10"));
 
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             if (n47::Tk47Form *fx = n47::Tk47Form::Find(screen))
                 fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);
             const QFontMetrics titles(screen->G->horizontalHeader()->font());
@@ -373,7 +375,7 @@ private slots:
                 QVERIFY2(column->Width() >= titles.horizontalAdvance(title), qPrintable(title));
             }
         }
-        n47::SetRightToLeft(false);
+        direction.set(false);
         if (n47::Tk47Form *fx = n47::Tk47Form::Find(screen))
             fx->SetLang(Qt::LeftToRight);
 

@@ -229,11 +229,12 @@ private slots:
         const QStringList shots = saveScreenshots(screen, QStringLiteral("StockTransfer"));
         QVERIFY(!shots.contains(QString()));
         // In Arabic both store numbers show: no control of the header lies over a box.
-        showInLanguage(screen, true);
+        const test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        showInLanguage(language, screen, true);
         QCOMPARE(coveredBoxes(screen), QStringList());
         QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
         QCOMPARE(screen->xTStore_id->text(), QStringLiteral("2"));
-        showInLanguage(screen, false);
+        showInLanguage(language, screen, false);
         doc.db1.checkBrowseMode();
         screen->C1->SetChecked(true);
         screen->btnAdd->click();

@@ -6,6 +6,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QSignalSpy>
 
@@ -81,6 +82,8 @@ void setGlass(bool on)
 class TestRestyle : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
     TestHome m_home;
 
 private slots:
@@ -93,7 +96,7 @@ private slots:
 
     void init()
     {
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
         norvane::shared::SetupData().OptmizememoryTheme = false;
         setGlass(false);
     }
@@ -183,7 +186,7 @@ private slots:
         QFETCH(QString, component);
         QFETCH(QString, what);
         QFETCH(QVariant, expected);
-        n47::SetRightToLeft(rtl);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, rtl);
         SampleThemeForm f;
         norvane::shared::SetupData().UseCurvey = true;
         theme::RestyleForm(&f.form, false);
@@ -266,7 +269,7 @@ private slots:
 
     void replacementFollowsLanguageSwitches()
     {
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         SampleThemeForm f;
         f.fx->SetLang(Qt::RightToLeft);
         f.btnSave->setHotKey(QKeySequence(Qt::Key_F2));
@@ -277,7 +280,7 @@ private slots:
         QCOMPARE(fresh->text(), QStringLiteral(u"حفظ"));
         QCOMPARE(fresh->hotKey(), QKeySequence(Qt::Key_F2));
         QVERIFY(f.btnSave->hotKey().isEmpty());
-        n47::SetRightToLeft(false);
+        direction.set(false);
         f.fx->SetLang(Qt::LeftToRight);
         QCOMPARE(fresh->x(), 120);
         QCOMPARE(fresh->text(), QStringLiteral("Save"));
@@ -349,7 +352,7 @@ private slots:
         QFETCH(bool, rtl);
         QFETCH(int, stage);
         setGlass(stage == 2);
-        n47::SetRightToLeft(rtl);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, rtl);
         SampleThemeForm f;
         f.fx->SetLang(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         if (stage > 0)

@@ -4,6 +4,7 @@
 #include "library/components/appforms/ProgressForms.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QPointer>
@@ -15,11 +16,12 @@ using namespace norvane;
 class tst_ui_appforms : public QObject
 {
     Q_OBJECT
+    const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     test::TestHome home;
 
 private slots:
     void initTestCase() { test::initUiTest(home); }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
 
     void percent_data()
     {
@@ -86,7 +88,7 @@ private slots:
     void aboutBox()
     {
         QFETCH(bool, arabic);
-        n47::SetRightToLeft(arabic);
+        const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         n47::TAppAbout about(QStringLiteral("3.0.51"));
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));

@@ -43,6 +43,8 @@ public:
 class TestUiBoxes : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
     TestHome m_home;
 
     // Presses a key in the modal box as soon as it shows.
@@ -57,7 +59,7 @@ class TestUiBoxes : public QObject
 
 private slots:
     void initTestCase() { norvane::test::initUiTest(m_home); }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
 
     void abortTextShowsNothing()
     {

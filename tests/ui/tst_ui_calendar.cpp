@@ -4,6 +4,7 @@
 #include "library/components/widgets/N47Calendar.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Form.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QTest>
 
@@ -103,8 +104,10 @@ private slots:
 
     void screenshots()
     {
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    false);
         for (const bool rtl : {false, true}) {
-            n47::SetRightToLeft(rtl);
+            direction.set(rtl);
             auto *cal = new n47::TN47FormCalendar;
             cal->CurDate = 14450902;
             cal->CalendarHijri = true;
@@ -117,7 +120,6 @@ private slots:
                                             : QStringLiteral("/ui_calendar_en.png"))));
             delete cal;
         }
-        n47::SetRightToLeft(false);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/components/widgets/Tk47Pages.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -57,13 +58,15 @@ QIcon PictureIcon(const QColor &color)
 class TestUiControls : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
     TestHome m_home;
 
     static void activate(QWidget *w) { QVERIFY(norvane::test::activate(w)); }
 
 private slots:
     void initTestCase() { norvane::test::initUiTest(m_home); }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
 
     void fixedSizes_data()
     {
@@ -620,8 +623,10 @@ private slots:
             {n47::GlyphRight, "Save", QStringLiteral("حفظ"), QColor(0x1E, 0x6F, 0xC8)},
             {n47::GlyphTop, "Print", QStringLiteral("طباعة"), QColor(0x8A, 0x4F, 0xC0)},
             {n47::GlyphBottom, "Close", QStringLiteral("إغلاق"), QColor(0xC8, 0x3C, 0x2E)}};
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             QWidget form;
             form.resize(420, 150);
             form.setAutoFillBackground(true);
@@ -659,7 +664,6 @@ private slots:
             QVERIFY(form.grab().save(file));
             qInfo() << "screenshot" << file;
         }
-        n47::SetRightToLeft(false);
     }
 
     void movableLabelsAndPanelsDragTheForm_data()
@@ -881,12 +885,12 @@ private slots:
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Norvane Server"));
         n47::Tk47SystemTray tray;
         QCOMPARE(tray.tip(), QStringLiteral("Norvane Server"));
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         tray.setHintA(QStringLiteral("خادم نورفين"));
         QCOMPARE(tray.tip(), QStringLiteral("خادم نورفين"));
         tray.setHintA(QString(200, QLatin1Char('x')));
         QCOMPARE(tray.tip().size(), 127);
-        n47::SetRightToLeft(false);
+        direction.set(false);
         tray.updateTip();
         QCOMPARE(tray.tip(), QStringLiteral("Norvane Server"));
 

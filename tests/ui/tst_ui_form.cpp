@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QScreen>
 #include <QTest>
@@ -30,11 +31,13 @@ static norvane::data::DataSet *MakeDataSet(const QString &name, QObject *form, i
 class TestUiForm : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
     TestHome m_home;
 
 private slots:
     void initTestCase() { norvane::test::initUiTest(m_home); }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
 
     void switchingToArabicMirrorsAndBack()
     {
@@ -87,13 +90,13 @@ private slots:
 
     void loadedFollowsTheApplicationLanguage()
     {
-        n47::SetRightToLeft(true);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         SampleForm f;
         f.show();
         QCOMPARE(f.layoutDirection(), Qt::RightToLeft);
         QCOMPARE(f.windowTitle(), QStringLiteral("بطاقة عميل"));
         QCOMPARE(f.fx->GetBiMsg(1), QStringLiteral("تم الحفظ"));
-        n47::SetRightToLeft(false);
+        direction.set(false);
         QCOMPARE(f.fx->GetBiMsg(1), QStringLiteral("Saved"));
     }
 
@@ -132,8 +135,10 @@ private slots:
 
     void screenshotsInBothLanguages()
     {
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             SampleForm f;
             f.show();
             QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -154,7 +159,6 @@ private slots:
             else
                 QVERIFY2(ink.left() - area.left() < 8, "English text is left-aligned");
         }
-        n47::SetRightToLeft(false);
     }
 
     void arabicTextIsShaped()
@@ -295,7 +299,8 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(bool, throughSource);
         QFETCH(QString, message);
-        n47::SetRightToLeft(arabic);
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    arabic);
         SampleForm f(n47::FoAutoCenter | n47::FoCheckModified);
         norvane::data::DataSet *ds = MakeDataSet(QStringLiteral("dsCustomers"), &f, nullptr);
         if (throughSource) {
@@ -325,7 +330,6 @@ private slots:
         QCOMPARE(ownHandler, 1);
         if (throughSource)
             delete ds;
-        n47::SetRightToLeft(false);
     }
 
     void firstActivationRefreshesUnmodifiedDataOnce()

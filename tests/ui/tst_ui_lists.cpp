@@ -4,6 +4,7 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/components/widgets/Tk47ListView.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -124,11 +125,13 @@ struct StockForm {
 class TestUiLists : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
     TestHome m_home;
 
 private slots:
     void initTestCase() { norvane::test::initUiTest(m_home); }
-    void init() { n47::SetRightToLeft(false); }
+    void init() { m_direction.set(false); }
 
     void typingOpensTheListAndCompletesTheItem_data()
     {
@@ -286,8 +289,10 @@ private slots:
 
     void screenshotsOfTheLists()
     {
+        const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    false);
         for (const bool arabic : {false, true}) {
-            n47::SetRightToLeft(arabic);
+            direction.set(arabic);
             StockForm f;
             f.fill(arabic);
             f.pay->SetData(QStringLiteral("1"));
@@ -310,7 +315,6 @@ private slots:
             qInfo() << "screenshot" << file;
             press(Qt::Key_Escape);
         }
-        n47::SetRightToLeft(false);
     }
 };
 

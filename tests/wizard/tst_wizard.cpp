@@ -12,6 +12,7 @@
 #include "server/foundation/wizard/ConnectionWizard.h"
 #include "server/foundation/wizard/DatabaseNameEdit.h"
 #include "server/foundation/wizard/ServerDiscovery.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -65,6 +66,8 @@ QString testServerText()
 class tst_wizard : public QObject
 {
     Q_OBJECT
+    const norvane::test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                        false};
 
 private slots:
     void init();
@@ -108,7 +111,7 @@ void tst_wizard::init()
 
 void tst_wizard::cleanup()
 {
-    n47::SetRightToLeft(false);
+    m_direction.set(false);
     m_home.reset();
 }
 
@@ -504,7 +507,7 @@ void tst_wizard::postgresWrongPassword()
     QCOMPARE(w->currentPage(), 2);
 
     // Arabic: the same refusal in Arabic.
-    n47::SetRightToLeft(true);
+    const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
     answers.clear();
     w->btnNext->click();
     QCOMPARE(answers.last().text, QStringLiteral("اسم المستخدم او كلمة السر غير صحيحة "));
@@ -696,8 +699,9 @@ void tst_wizard::postgresCreateAndMigrate()
 
 void tst_wizard::screenshots()
 {
+    const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
     for (const bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
+        direction.set(arabic);
         TSelectNewConnectionForm w;
         w.show();
         QCOMPARE(w.layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);

@@ -11,20 +11,19 @@ namespace norvane::access {
 namespace {
 
 // One output of the report on the printer; false with the reason when it could not be done.
-bool output(TfrxReport &report, const QString &printer, bool preview, bool design, QString &error)
+bool output(report::Report &report, const QString &printer, bool preview, bool design,
+            QString &error)
 {
-    if (!printer.isEmpty())
-        report.PrinterName = printer;
     if (design) {
         report::design(report, QApplication::activeWindow());
         return true;
     }
     if (preview)
         return report::showPreview(report, QApplication::activeWindow());
-    return report::print(report, report.PrinterName, &error);
+    return report::print(report, {printer}, &error);
 }
 
-void toReceiptPrinter(TfrxReport &report, const QString &printer, bool preview, bool design,
+void toReceiptPrinter(report::Report &report, const QString &printer, bool preview, bool design,
                       const QString &failure)
 {
     QString error;
@@ -40,7 +39,7 @@ void toReceiptPrinter(TfrxReport &report, const QString &printer, bool preview, 
 
 } // namespace
 
-void PrintReceiptReport(TfrxReport &report, bool toReceiptPrinters, bool preview, bool design)
+void PrintReceiptReport(report::Report &report, bool toReceiptPrinters, bool preview, bool design)
 {
     const shared::TAppSetupDataRec &s = shared::SetupData();
     if (toReceiptPrinters) {
@@ -52,7 +51,6 @@ void PrintReceiptReport(TfrxReport &report, bool toReceiptPrinters, bool preview
         return;
     }
     // An empty name prints on the system's default printer.
-    report.PrinterName = s.DefaultPrinter;
     QString error;
     if (!output(report, s.DefaultPrinter, s.PreviewReceipt, design, error))
         throw n47::Exception(error);

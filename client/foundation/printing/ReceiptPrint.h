@@ -10,6 +10,6 @@ namespace norvane::access {
 // design opens the designer, else preview shows the preview, else the receipt prints.
 // Otherwise: the default printer of the settings; the designer, the preview when
 // PreviewReceipt, else printing; a failure raises n47::Exception with the reason.
-void PrintReceiptReport(TfrxReport &report, bool toReceiptPrinters, bool preview, bool design);
+void PrintReceiptReport(report::Report &report, bool toReceiptPrinters, bool preview, bool design);
 
 } // namespace norvane::access

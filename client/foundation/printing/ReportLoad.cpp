@@ -159,12 +159,10 @@ QString PhoneText(const QString &phone, const QString &fax, const QString &phone
     return text;
 }
 
-bool LoadReport(TfrxReport &report, const QString &name, const QString &printerName, int mode)
+bool LoadReport(report::Report &report, const QString &name, int mode)
 {
     if (!loadTemplate(report, name, candidates(name, mode, QStringLiteral("_e"), true), nullptr))
         return false;
-    if (!printerName.isEmpty())
-        report.PrinterName = printerName;
     const TAppSetupDataRec &s = shared::SetupData();
     const shared::TFirmInfo &firm = s.FirmInfo;
     setVariables(report,
@@ -187,8 +185,8 @@ bool LoadReport(TfrxReport &report, const QString &name, const QString &printerN
     return true;
 }
 
-bool LoadReportEx(TfrxReport &report, const QString &name, const shared::TVarRec &vars, int mode,
-                  bool &languageFileFound)
+bool LoadReportEx(report::Report &report, const QString &name, const shared::TVarRec &vars,
+                  int mode, bool &languageFileFound)
 {
     bool plainUsed = false;
     if (!loadTemplate(report, name, candidates(name, mode, QStringLiteral("_e"), true),
@@ -208,8 +206,9 @@ bool LoadReportEx(TfrxReport &report, const QString &name, const shared::TVarRec
     return true;
 }
 
-bool LoadReportWithSetup(const TAppSetupDataRec &settings, TfrxReport &report, const QString &name,
-                         int mode, bool &languageFileFound, const shared::TVarRec &vars)
+bool LoadReportWithSetup(const TAppSetupDataRec &settings, report::Report &report,
+                         const QString &name, int mode, bool &languageFileFound,
+                         const shared::TVarRec &vars)
 {
     bool plainUsed = false;
     if (!loadTemplate(report, name, candidates(name, mode, QStringLiteral("_e"), false),
@@ -236,8 +235,8 @@ bool LoadReportWithSetup(const TAppSetupDataRec &settings, TfrxReport &report, c
     return true;
 }
 
-bool LoadReportPage(TfrxReport &report, const QString &name, bool landscape, int width, int height,
-                    const QString &printerName, int mode)
+bool LoadReportPage(report::Report &report, const QString &name, bool landscape, int width,
+                    int height, int mode)
 {
     if (!loadTemplate(report, name, candidates(name, mode, QStringLiteral("e"), false), nullptr))
         return false;
@@ -247,8 +246,6 @@ bool LoadReportPage(TfrxReport &report, const QString &name, bool landscape, int
         page->paperWidth = width;
         page->paperHeight = height;
     }
-    if (!printerName.isEmpty())
-        report.PrinterName = printerName;
     const shared::TFirmInfo &firm = shared::SetupData().FirmInfo;
     const QString phone = localPhoneText(firm);
     // A template's own Phone stays when the firm has neither telephone nor fax.

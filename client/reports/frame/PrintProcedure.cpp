@@ -76,9 +76,9 @@ bool PrintProcedure::open(const QString &headerSql, const QString &linesSql,
 }
 
 void PrintProcedure::print(const QString &templateId,
-                           const std::function<void(access::TfrxReport &)> &variables, bool design)
+                           const std::function<void(report::Report &)> &variables, bool design)
 {
-    if (access::LoadReport(rep, templateId, QString(), -1) && variables)
+    if (access::LoadReport(rep, templateId, -1) && variables)
         variables(rep);
     OutputReport(rep, design);
 }

@@ -9,7 +9,7 @@
 //   if (!p.allowed()) return;
 //   p.addLineField("Amount", data::FieldType::Currency,
 //                  [](data::DataSet &l) { return l["Qty"] * l["Cost"]; });
-//   if (p.open(headerSql, linesSql)) p.print("409", [](access::TfrxReport &r) { ... });
+//   if (p.open(headerSql, linesSql)) p.print("409", [](report::Report &r) { ... });
 #include "client/foundation/printing/ReportLoad.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
@@ -51,13 +51,13 @@ public:
     // Loads the template (-1: the interface language), sets the report's own variables when it
     // loaded, and outputs the report; design opens the designer instead.
     void print(const QString &templateId,
-               const std::function<void(access::TfrxReport &)> &variables = {},
+               const std::function<void(report::Report &)> &variables = {},
                bool design = false);
 
     data::DataSet db1;
     data::DataSet db2;
     data::DataSource ds1;
-    access::TfrxReport rep;
+    report::Report rep;
 
 private:
     QString m_unit;

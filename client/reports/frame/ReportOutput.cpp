@@ -27,7 +27,7 @@ void fillLogo(report::Report &report)
 
 } // namespace
 
-void OutputReport(access::TfrxReport &report, bool design, QWidget *parent)
+void OutputReport(report::Report &report, bool design, QWidget *parent)
 {
     if (design) {
         report::design(report, parent);
@@ -45,9 +45,8 @@ void OutputReport(access::TfrxReport &report, bool design, QWidget *parent)
         report::showPreview(report, parent);
         return;
     }
-    const QString printer = report.PrinterName.isEmpty() ? s.DefaultPrinter : report.PrinterName;
     QString error;
-    if (!report::print(report, printer, &error))
+    if (!report::print(report, {s.DefaultPrinter}, &error))
         n47::PromptError(error);
 }
 

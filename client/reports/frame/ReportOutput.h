@@ -10,6 +10,6 @@ class QWidget;
 
 namespace norvane::reports {
 
-void OutputReport(access::TfrxReport &report, bool design, QWidget *parent = nullptr);
+void OutputReport(report::Report &report, bool design, QWidget *parent = nullptr);
 
 } // namespace norvane::reports

@@ -152,7 +152,7 @@ void TRep406Model::run()
 
     dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), sql);
     m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(m_report, id, QString(), -1)) {
+    if (access::LoadReport(m_report, id, -1)) {
         m_report.setVariable(QStringLiteral("QtyUnit"), m_choice.unitQty.toString());
         m_report.setVariable(QStringLiteral("Item_Cost"), m_choice.unitCost.toString());
         m_report.setVariable(QStringLiteral("Item_Price"), m_choice.unitPrice.toString());

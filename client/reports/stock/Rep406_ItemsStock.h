@@ -30,7 +30,7 @@ public:
     };
     const Choice &lastChoice() const { return m_choice; }
     data::DataSet &rows() { return m_rows; }
-    access::TfrxReport &report() { return m_report; }
+    report::Report &report() { return m_report; }
 
     // The criteria text of step 2 from the current criteria and options (no validation).
     QString criteriaText() const;
@@ -44,7 +44,7 @@ private:
     void chooseUnit();
 
     data::DataSet m_rows;
-    access::TfrxReport m_report;
+    report::Report m_report;
     Choice m_choice;
 };
 

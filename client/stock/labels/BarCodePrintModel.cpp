@@ -282,9 +282,10 @@ int BarCodePrintModel::print()
         n47::ShowError(labelTexts().message(LabelMsg::SaveFirst));
         return 0;
     }
-    access::TfrxReport rep;
-    if (!access::LoadReport(rep, QStringLiteral("460"), shared::SetupData().BarCodePrinter, 0))
+    report::Report rep;
+    if (!access::LoadReport(rep, QStringLiteral("460"), 0))
         return 0;
+    const report::PrintJob job{shared::SetupData().BarCodePrinter};
     int jobs = 0;
     for (const LabelRow &r : std::as_const(m_rows)) {
         bool priceOk = false;
@@ -300,7 +301,7 @@ int BarCodePrintModel::print()
             n47::ShowError(rep.errorString());
             break;
         }
-        if (!report::print(rep, rep.PrinterName, &why)) {
+        if (!report::print(rep, job, &why)) {
             n47::ShowError(why);
             break;
         }

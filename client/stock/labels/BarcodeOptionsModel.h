@@ -43,7 +43,7 @@ public:
     // The Default values, then Apply.
     bool setDefaults();
 
-    access::TfrxReport &report() { return m_report; }
+    report::Report &report() { return m_report; }
     const QString &error() const { return m_error; }
     bool english() const { return m_english; }
 
@@ -53,7 +53,7 @@ private:
     void storeSettings();
 
     bool m_english = true;
-    access::TfrxReport m_report;
+    report::Report m_report;
     QString m_error;
 };
 

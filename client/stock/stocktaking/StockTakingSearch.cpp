@@ -175,8 +175,8 @@ bool exportStockTaking(DocModel &doc, const QString &fileName, QString *error)
     data::DataSet rows;
     if (!dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql))
         return fail(QStringLiteral("the export data did not open"));
-    access::TfrxReport rep;
-    if (!access::LoadReport(rep, QStringLiteral("Stock_Excel"), QString(), 0))
+    report::Report rep;
+    if (!access::LoadReport(rep, QStringLiteral("Stock_Excel"), 0))
         return fail(QStringLiteral("no template Stock_Excel"));
     rep.bindDataSet(QStringLiteral("db"), &rows);
     if (!rep.prepare())

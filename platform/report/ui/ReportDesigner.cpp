@@ -3,7 +3,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ui/DesignCanvas.h"
-#include "platform/report/ui/PreviewWindow.h"
 #include "platform/report/ui/ReportUi.h"
 #include "platform/report/ui/UiText.h"
 #include "platform/ui/Prompt.h"
@@ -503,14 +502,7 @@ void ReportDesigner::preview()
         complain(report.errorString());
         return;
     }
-    if (!outputSink().isEmpty()) {
-        writeToSink(report, QStringLiteral("preview"));
-        return;
-    }
-    PreviewWindow window(this);
-    window.setLayoutDirection(layoutDirection());
-    window.setReport(&report.prepared(), templateId(report));
-    window.exec();
+    outputBackend().preview(report, this);
 }
 
 bool ReportDesigner::pageSetup()

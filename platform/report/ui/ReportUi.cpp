@@ -1,10 +1,7 @@
 #include "platform/report/ui/ReportUi.h"
 
 #include "platform/report/Report.h"
-#include "platform/report/ui/PreviewWindow.h"
 #include "platform/report/ui/ProgressBox.h"
-#include "platform/report/ui/ReportDesigner.h"
-#include "platform/report/ui/ReportPrinting.h"
 
 namespace norvane::report {
 
@@ -34,42 +31,22 @@ bool prepareReport(Report &report, QWidget *parent)
 bool showPreview(Report &report, QWidget *parent)
 {
     ensurePrepared(report, parent);
-    if (!outputSink().isEmpty())
-        return !writeToSink(report, QStringLiteral("preview")).isEmpty();
-    PreviewWindow window(parent);
-    window.setReport(&report.prepared(), templateId(report));
-    window.exec();
-    return true;
+    return outputBackend().preview(report, parent);
 }
 
-bool print(Report &report, const QString &printerName, QString *error)
+bool print(Report &report, const PrintJob &job, QString *error)
 {
     if (!ensurePrepared(report, nullptr)) {
         if (error)
             *error = report.errorString();
         return false;
     }
-    if (!outputSink().isEmpty()) {
-        if (sinkOfflinePrinters().contains(printerName, Qt::CaseInsensitive)) {
-            if (error)
-                *error = QStringLiteral("Printer %1 is not available").arg(printerName);
-            return false;
-        }
-        return !writeToSink(report, QStringLiteral("print"), error, printerName).isEmpty();
-    }
-    return printToPrinter(report.prepared(), printerName, error, templateId(report));
+    return outputBackend().print(report, job, error);
 }
 
 bool design(Report &report, QWidget *parent)
 {
-    if (!outputSink().isEmpty()) {
-        report.prepare();
-        writeToSink(report, QStringLiteral("design"));
-        return false;
-    }
-    ReportDesigner designer(report, parent);
-    designer.exec();
-    return designer.saved();
+    return outputBackend().design(report, parent);
 }
 
 bool exportTo(Report &report, const QString &fileName, ExportFormat format, QString *error,

@@ -1,8 +1,9 @@
 #pragma once
 // The output calls of a report: preview (modal), print (at once, no dialog, one job per call),
-// design (modal) and export. Long prepares and exports show progress. With an output sink set
-// (ReportExport.h) preview, print and design write PDF and JSON there and show nothing.
+// design (modal) and export. Long prepares and exports show progress. Preview, print and design
+// go through the output backend in use (OutputBackend.h).
 #include "platform/report/ReportExport.h"
+#include "platform/report/ui/OutputBackend.h"
 
 #include <QString>
 
@@ -16,12 +17,12 @@ class Report;
 bool prepareReport(Report &report, QWidget *parent = nullptr);
 
 // Shows the prepared pages (prepared first when there are none) in a modal preview window.
-// False only when the sink could not be written.
+// False only when the output could not be written.
 bool showPreview(Report &report, QWidget *parent = nullptr);
 
-// Prints on the printer of that name (empty: the default). False with the reason when there is
-// no printer or the job fails; the caller shows its own message.
-bool print(Report &report, const QString &printerName = QString(), QString *error = nullptr);
+// Prints (prepared first when there are no pages) on the job's printer. False with the reason
+// when there is no printer or the job fails; the caller shows its own message.
+bool print(Report &report, const PrintJob &job = {}, QString *error = nullptr);
 
 // Opens the designer on the report's template; true when the template was saved to its file,
 // so the caller reads it back.
