@@ -10,7 +10,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/core/Clock.h"
-#include "tests/support/GlobalGuard.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,12 +45,10 @@ TQrReq exampleRequest()
 }
 
 // The option that adds tags 6 to 8, put back as it was at the end of the scope.
-[[nodiscard]] auto useNewQrXml(bool on)
+[[nodiscard]] test::ScopedGlobal<bool> useNewQrXml(bool on)
 {
-    auto guard = test::restoreOnExit([] { return shared::SetupData().UseNewQRXML; },
-                                     [](bool v) { shared::SetupData().UseNewQRXML = v; });
-    shared::SetupData().UseNewQRXML = on;
-    return guard;
+    return test::ScopedGlobal<bool>(+[] { return shared::SetupData().UseNewQRXML; },
+                                    +[](bool v) { shared::SetupData().UseNewQRXML = v; }, on);
 }
 
 // The message of the error the call raises, or "no error".
@@ -291,8 +289,7 @@ private slots:
 
     void messagesInArabic()
     {
-        const auto rtl = test::restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, true);
         QCOMPARE(raised([] {
                      TlvPayload({QString(), QString(256, u'x')});
                  }),
@@ -318,9 +315,9 @@ private slots:
         QFETCH(int, time);
         QFETCH(QString, expected);
         // The settings' 12-hour times do not reach the payload.
-        const auto ampm = test::restoreOnExit([] { return shared::SetupData().TimeAM_PM; },
-                                              [](bool v) { shared::SetupData().TimeAM_PM = v; });
-        shared::SetupData().TimeAM_PM = true;
+        const test::ScopedGlobal<bool> ampm(+[] { return shared::SetupData().TimeAM_PM; },
+                                            +[](bool v) { shared::SetupData().TimeAM_PM = v; },
+                                            true);
         TQrReq req;
         req.BillDate = date;
         req.TransTime = time;

@@ -6,7 +6,7 @@
 #include "common/settings/SetupRecord.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
-#include "tests/support/GlobalGuard.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -34,10 +34,9 @@ private slots:
 
     void eightTagPayloadReadsBack()
     {
-        const auto option =
-            test::restoreOnExit([] { return shared::SetupData().UseNewQRXML; },
-                                [](bool v) { shared::SetupData().UseNewQRXML = v; });
-        shared::SetupData().UseNewQRXML = true;
+        const test::ScopedGlobal<bool> option(
+            +[] { return shared::SetupData().UseNewQRXML; },
+            +[](bool v) { shared::SetupData().UseNewQRXML = v; }, true);
         shared::TQrReq req;
         req.firmName = QStringLiteral("شركة نورفان للتجارة Norvane Trading");
         req.VatNo = QStringLiteral("300000000000003");

@@ -11,7 +11,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
-#include "tests/support/GlobalGuard.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -85,12 +85,11 @@ TBillMaster recordR()
 }
 
 // The debug option, put back as it was at the end of the scope.
-[[nodiscard]] auto debugMode(bool on)
+[[nodiscard]] test::ScopedGlobal<bool> debugMode(bool on)
 {
-    auto guard = test::restoreOnExit([] { return shared::SetupData().UseNewQRXMLDebugMode; },
-                                     [](bool v) { shared::SetupData().UseNewQRXMLDebugMode = v; });
-    shared::SetupData().UseNewQRXMLDebugMode = on;
-    return guard;
+    return test::ScopedGlobal<bool>(+[] { return shared::SetupData().UseNewQRXMLDebugMode; },
+                                    +[](bool v) { shared::SetupData().UseNewQRXMLDebugMode = v; },
+                                    on);
 }
 
 QByteArray sourceFile(const QString &name)
@@ -767,8 +766,7 @@ private slots:
 
     void refusalInArabic()
     {
-        const auto rtl = test::restoreOnExit(n47::IsRightToLeft, n47::SetRightToLeft);
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, true);
         Tzatca z;
         z.billsa = recordR();
         z.billsa.Bill_ID = QStringLiteral("../x");

@@ -4,6 +4,7 @@
 #include "platform/rpc/Wire.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <string_view>
 
