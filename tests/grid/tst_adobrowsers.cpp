@@ -77,6 +77,7 @@ struct Fixture {
 class TestAdoBrowsers : public QObject
 {
     Q_OBJECT
+    const ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     TestHome m_home;
     QStringList m_prompts;
 
@@ -86,7 +87,7 @@ private slots:
     void init()
     {
         m_prompts.clear();
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
 
     void dropLists()

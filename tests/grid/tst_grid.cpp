@@ -9,6 +9,7 @@
 #include "platform/core/NumberFormat.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/grid/GridFixture.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QHeaderView>
@@ -94,6 +95,7 @@ struct GridForm {
 class TestGrid : public QObject
 {
     Q_OBJECT
+    const ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     TestHome m_home;
 
 private slots:
@@ -105,7 +107,7 @@ private slots:
     void init()
     {
         m_prompts.clear();
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
 
     void languageSwitchBindsArabicFieldsAndCaptions()

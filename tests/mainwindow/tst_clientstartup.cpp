@@ -16,6 +16,7 @@
 #include "platform/rpc/Server.h"
 #include "platform/rpc/Session.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -96,7 +97,6 @@ struct Client {
     {
         form.reset();
         startup::DM().CloseConnection();
-        n47::SetRightToLeft(false);
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
     void pointAt(int type, const QString &host, int tcp, int http)
@@ -107,6 +107,8 @@ struct Client {
         n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("HTTP"), http);
     }
 
+    // The window sets the language of its settings; the one before comes back at the end.
+    const test::ScopedGlobal<bool> direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
     test::TestHome home;
     theme::TFormData formData;
     std::unique_ptr<TClientMainForm> form;

@@ -18,7 +18,6 @@ inline void initUiTest(const TestHome &home)
 {
     n47::SetProgramHome(home.path());
     n47::SetAppName(QStringLiteral("NorvaneUiTest"));
-    n47::SetRightToLeft(false);
     norvane::ui::applyTheme(*qApp);
 }
 
