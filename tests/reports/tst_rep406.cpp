@@ -7,6 +7,7 @@
 #include "client/reports/stock/Rep406_ItemsStock.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QCheckBox>
 #include <QtTest>
@@ -42,7 +43,7 @@ private slots:
     void init()
     {
         shared::SetupData().PreviewReceipt = true;
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
 
     void defaultStore_data();
@@ -64,6 +65,7 @@ private slots:
 
 private:
     test::TestHome m_home;
+    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 };
 
 void tst_rep406::defaultStore_data()
@@ -237,14 +239,14 @@ void tst_rep406::currentStock()
     NV_REPORT_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    n47::SetRightToLeft(arabic);
+    m_direction.set(arabic);
     TRep406Model m;
     forStore1(m);
     m.setChecked(detailed ? QStringLiteral("R2") : QStringLiteral("R1"), true);
     for (const QString &option : ticked)
         m.setChecked(option, true);
     const bool done = m.ok();
-    n47::SetRightToLeft(false);
+    m_direction.set(false);
     QVERIFY2(done, qPrintable(prompts.texts().join(u'\n') + u'\n' + m.lastChoice().sql));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     QCOMPARE(m.lastChoice().templateId, layout);
@@ -531,7 +533,7 @@ void tst_rep406::screenshots()
         QSKIP("one set of pictures");
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
+        m_direction.set(arabic);
         TRep406Model m;
         forStore1(m);
         m.setChecked(QStringLiteral("C5"), true);
@@ -548,7 +550,7 @@ void tst_rep406::screenshots()
                           + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))});
         QVERIFY(render.waitForFinished(60000));
     }
-    n47::SetRightToLeft(false);
+    m_direction.set(false);
 }
 
 QTEST_MAIN(tst_rep406)

@@ -12,11 +12,14 @@
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/stock/StockScreens.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <optional>
 
 using namespace norvane;
 using reports::TRepGenric;
@@ -143,9 +146,10 @@ void tst_reportbrowser::registrations()
 void tst_reportbrowser::tree()
 {
     for (const bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
+        std::optional<test::ScopedGlobal<bool>> direction;
+        direction.emplace(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         TRepGenric browser(reports::reportsBrowserData());
-        n47::SetRightToLeft(false);
+        direction.reset();
         QTreeWidget *tree = browser.tree();
         QCOMPARE(tree->topLevelItemCount(), 6);
         int reportsShown = 0;
@@ -313,8 +317,9 @@ void tst_reportbrowser::screenshots()
     NV_REPORT_SERVER(server);
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("one set of pictures");
+    const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
     for (const bool arabic : {false, true}) {
-        n47::SetRightToLeft(arabic);
+        direction.set(arabic);
         TRepGenric browser(reports::reportsBrowserData());
         browser.resize(1366, 768);
         browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
@@ -337,7 +342,6 @@ void tst_reportbrowser::screenshots()
             QVERIFY(shot.waitForFinished(60000));
         }
     }
-    n47::SetRightToLeft(false);
 }
 
 QTEST_MAIN(tst_reportbrowser)

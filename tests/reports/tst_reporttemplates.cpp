@@ -8,6 +8,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "platform/report/ReportFiles.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ private slots:
     {
         m_home = std::make_unique<test::TestHome>();
         n47::SetProgramHome(m_home->path());
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
     }
     void cleanup()
     {
@@ -176,7 +177,7 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(QString, firstFile);
         reports::installTemplates(n47::ReportPath());
-        n47::SetRightToLeft(arabic);
+        m_direction.set(arabic);
         report::Report rep;
         QVERIFY(access::LoadReport(rep, QStringLiteral("460"), 0));
         QVERIFY(rep.pageCount() > 0);
@@ -184,7 +185,7 @@ private slots:
             QVERIFY(QFile::remove(n47::ReportPath() + f));
         test::PromptRecorder prompts;
         QVERIFY(!access::LoadReport(rep, QStringLiteral("406-1_1"), -1));
-        n47::SetRightToLeft(false);
+        m_direction.set(false);
         QCOMPARE(rep.pageCount(), 0);
         QVERIFY(!rep.hasVariable(QStringLiteral("_FirmName")));
         QCOMPARE(rep.fileName(), n47::ReportPath() + firstFile);
@@ -194,6 +195,7 @@ private slots:
 
 private:
     std::unique_ptr<test::TestHome> m_home;
+    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 };
 
 QTEST_MAIN(tst_reporttemplates)
