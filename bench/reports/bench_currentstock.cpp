@@ -36,25 +36,6 @@ namespace {
 constexpr int Items = 25000;
 constexpr int Batches = 4;
 
-int rounds()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("NORVANE_BENCH_ROUNDS", &ok);
-    return ok && n > 0 ? n : 3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double best(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-
 void addStock(db::Connection &conn)
 {
     conn.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
@@ -188,7 +169,7 @@ void benchEngine(db::Engine engine)
     // A print as a user's costs: the rows over TCP, the template, the layout, the PDF.
     std::vector<double> ours, raw, read, layout, write;
     int pages = 0;
-    for (int round = 0; round < rounds(); ++round) {
+    for (int round = 0; round < bench::rounds(3); ++round) {
         data::DataSet rows;
         report::Report rep;
         ours.push_back(bench::timed([&] {
@@ -210,13 +191,14 @@ void benchEngine(db::Engine engine)
                 " %.1f ms (%lld bytes), ratio of medians %.2f, of bests %.2f (target at most"
                 " 2)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items * Batches,
-                done ? "" : " FAILED", int(ours.size()), median(ours), best(ours), pages,
-                QFileInfo(out.filePath(QStringLiteral("ours.pdf"))).size(), median(raw), best(raw),
+                done ? "" : " FAILED", int(ours.size()), bench::median(ours), bench::best(ours),
+                pages, QFileInfo(out.filePath(QStringLiteral("ours.pdf"))).size(),
+                bench::median(raw), bench::best(raw),
                 QFileInfo(out.filePath(QStringLiteral("raw.pdf"))).size(),
-                median(ours) / median(raw), best(ours) / best(raw));
+                bench::median(ours) / bench::median(raw), bench::best(ours) / bench::best(raw));
     std::printf("    of which (medians): rows over TCP %.1f ms, report layout %.1f ms, PDF %.1f"
                 " ms; the model's OK through the report sink %.1f ms\n",
-                median(read), median(layout), median(write), throughSink);
+                bench::median(read), bench::median(layout), bench::median(write), throughSink);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -24,6 +26,26 @@ inline double timed(const std::function<void()> &work)
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The rounds a benchmark runs: NORVANE_BENCH_ROUNDS when set to a positive number, else its own.
+inline int rounds(int byDefault)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("NORVANE_BENCH_ROUNDS", &ok);
+    return ok && n > 0 ? n : byDefault;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline double best(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
 }
 
 // A libpq connection to the test database.

@@ -33,31 +33,12 @@ namespace {
 
 constexpr int Rows = 20000;
 
-int rounds()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("NORVANE_BENCH_ROUNDS", &ok);
-    return ok && n > 0 ? n : 5;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Milliseconds of CPU time used by every thread of this process so far.
 double cpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double best(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
 }
 
 const char *const Fields[] = {
@@ -154,7 +135,7 @@ void benchEngine(db::Engine engine)
     QString why;
     bool done = true;
     std::vector<double> ours, raw, oursCpu, rawCpu;
-    for (int round = 0; round < rounds(); ++round) {
+    for (int round = 0; round < bench::rounds(5); ++round) {
         double cpu = cpuMs();
         ours.push_back(bench::timed([&] {
             done = stock::exportStockTaking(doc, out.filePath(QStringLiteral("ours.xlsx")), &why)
@@ -167,7 +148,7 @@ void benchEngine(db::Engine engine)
     }
     // Where the time goes: the data over TCP, the report's layout, the spreadsheet.
     std::vector<double> read, layout, write;
-    for (int round = 0; round < rounds(); ++round) {
+    for (int round = 0; round < bench::rounds(5); ++round) {
         data::DataSet rows;
         read.push_back(bench::timed([&] {
             dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql);
@@ -186,15 +167,16 @@ void benchEngine(db::Engine engine)
                 " bytes), ratio of medians %.2f, of bests %.2f (target at most 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Rows,
                 done ? "" : qPrintable(QStringLiteral(" FAILED: ") + why), int(ours.size()),
-                median(ours), best(ours),
-                QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), median(raw),
-                best(raw), QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(),
-                median(ours) / median(raw), best(ours) / best(raw));
+                bench::median(ours), bench::best(ours),
+                QFileInfo(out.filePath(QStringLiteral("ours.xlsx"))).size(), bench::median(raw),
+                bench::best(raw), QFileInfo(out.filePath(QStringLiteral("raw.xlsx"))).size(),
+                bench::median(ours) / bench::median(raw), bench::best(ours) / bench::best(raw));
     std::printf("    CPU time of the process (medians): export %.1f ms, raw %.1f ms, ratio %.2f\n",
-                median(oursCpu), median(rawCpu), median(oursCpu) / median(rawCpu));
+                bench::median(oursCpu), bench::median(rawCpu),
+                bench::median(oursCpu) / bench::median(rawCpu));
     std::printf("    of which (medians): data over TCP %.1f ms, report layout %.1f ms, XLSX"
                 " %.1f ms\n",
-                median(read), median(layout), median(write));
+                bench::median(read), bench::median(layout), bench::median(write));
 }
 
 } // namespace
