@@ -99,6 +99,14 @@ private slots:
                                   " FROM Trans_a WHERE Trans_type = 3"),
                  (QVariantList{1, 3, 1, 20240115, 2}));
 
+        // A saved header without lines may still change.
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Remarks")->setAsString(QStringLiteral("first"));
+        doc.db1.post();
+        QVERIFY(prompts.boxTexts().isEmpty());
+        QCOMPARE(firstRow(server, "SELECT Remarks FROM Trans_a WHERE Trans_type = 3"),
+                 (QVariantList{QStringLiteral("first")}));
+
         QVERIFY(saveInOut(doc, Item, 5, 0));
         QCOMPARE(screen->lblCurItemLedger->text(), QStringLiteral("103"));
         QCOMPARE(doc.db2.fieldByName(u"Cost")->asCurrency(), money(4.5));

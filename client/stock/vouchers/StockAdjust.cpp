@@ -106,11 +106,11 @@ void StockAdjustState::refuse(DocModel &doc, DocAction action)
     if (action == DocAction::HeaderSave) {
         // A header can change only while its document has no lines.
         if (doc.db1.state() != DataSetState::Insert
-            && !dataaccess::RemoteDLookup(
-                    QStringLiteral("Trans_b"), QStringLiteral("Store_id"),
-                    doc.sqlText(QStringLiteral("HasLines"),
-                                {{QStringLiteral("transId"), doc.currentTransId()}}))
-                    .isEmpty())
+            && dataaccess::RemoteDCount(
+                   QStringLiteral("Trans_b"),
+                   doc.sqlText(QStringLiteral("HasLines"),
+                               {{QStringLiteral("transId"), doc.currentTransId()}}))
+                   > 0)
             n47::RaiseError(doc.msg(AdjustMsg::LinkedLines));
         return;
     }
