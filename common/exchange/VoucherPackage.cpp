@@ -1,4 +1,4 @@
-#include "client/exchange/VoucherPackage.h"
+#include "common/exchange/VoucherPackage.h"
 
 #include <QDate>
 #include <QRegularExpression>
