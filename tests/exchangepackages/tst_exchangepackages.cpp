@@ -192,6 +192,27 @@ private slots:
         QCOMPARE(back, p);
     }
 
+    // Attributes are found by name in any order; a missing text reads as empty.
+    void attributesByName()
+    {
+        StoresPackage p;
+        QString error;
+        QVERIFY2(ParseStoresPackage(
+                     QStringLiteral("<Stores><R Is_Expiry_store=\"0\" Is_Main_store=\"1\""
+                                    " Phone=\"0112345678\" Address=\"1 Main St &amp; Co\""
+                                    " Store_namee=\"Main\" Store_name=\"الرئيسي\" Store_Id=\"1\""
+                                    " Contact=\"Front desk\" Other=\"passed over\"/></Stores>"),
+                     p, error),
+                 qPrintable(error));
+        QCOMPARE(p.stores, QList<PackageStore>{mainStore()});
+        QVERIFY2(ParseStoresPackage(QStringLiteral("<Stores><R Store_Id=\"1\" Is_Main_store=\"0\""
+                                                   " Is_Expiry_store=\"0\"/></Stores>"),
+                                    p, error),
+                 qPrintable(error));
+        QCOMPARE(p.stores.value(0).Store_name, QString());
+        QCOMPARE(p.stores.value(0).Contact, QString());
+    }
+
     // The item master's tables: their order, "TN" and "RN", and the "Null" forms.
     void itemsText()
     {
