@@ -261,6 +261,8 @@ private slots:
             VoucherPackage back;
             xml = VoucherPackageXml(sampleVoucher());
             read = ParseVoucherPackage(xml, back, error);
+            QVERIFY(xml.contains(QStringLiteral("Remarks=\"a &amp; b &lt; c\"")));
+            QVERIFY(xml.contains(QStringLiteral("Batch_ID=\"0\" Exp_Date=\"0\" Qty=\"2\"")));
             QCOMPARE(back.vouchers.value(0).Remarks, QStringLiteral("a & b < c"));
             again = VoucherPackageXml(back);
         } else if (kind == u"items") {
