@@ -1,7 +1,7 @@
 #include "client/exchange/ExportVoucher.h"
 
 #include "client/exchange/ExchangeTexts.h"
-#include "client/exchange/VoucherPackage.h"
+#include "common/exchange/VoucherPackage.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "platform/zip/XmlPackage.h"
 

@@ -1,7 +1,7 @@
 #include "client/exchange/ImportVoucher.h"
 
 #include "client/exchange/ExchangeTexts.h"
-#include "client/exchange/VoucherPackage.h"
+#include "common/exchange/VoucherPackage.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"

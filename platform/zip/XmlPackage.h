@@ -1,6 +1,7 @@
 #pragma once
-// Exchange packages: one XML document as the single entry of a zip file. Both programs pack and
-// unpack them here, in memory, with no temporary file beside the program.
+// Exchange packages: one XML document as the single entry of a zip archive, held in a file or in
+// memory (the blob form). Both programs pack and unpack them here, with no temporary file beside
+// the program.
 //
 //   if (!archive::WriteXmlPackage(file, "norvane-client.Xml", xml.toUtf8(), &error)) ...
 //   QByteArray xml;
@@ -24,5 +25,13 @@ bool WriteXmlPackage(const QString &zipFile, const QString &entryName, const QBy
 // maxSize. The file itself is never changed.
 bool ReadXmlPackage(const QString &zipFile, QByteArray &xml, qint64 maxSize,
                     QString *error = nullptr);
+
+// The archive WriteXmlPackage would write, as bytes.
+bool WriteXmlPackageBytes(const QString &entryName, const QByteArray &xml, QByteArray &archive,
+                          QString *error = nullptr);
+
+// ReadXmlPackage of an archive held in memory.
+bool ReadXmlPackageBytes(const QByteArray &archive, QByteArray &xml, qint64 maxSize,
+                         QString *error = nullptr);
 
 } // namespace norvane::archive

@@ -254,6 +254,33 @@ bool ZipReader::open(const QString &file)
         m_error = zipErrorText(code);
         return false;
     }
+    return readEntries();
+}
+
+bool ZipReader::openData(const QByteArray &archive)
+{
+    close();
+    m_error.clear();
+    m_data = archive;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source =
+        zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &error);
+    if (source) {
+        m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!m_zip)
+            zip_source_free(source);
+    }
+    if (!m_zip) {
+        m_error = QString::fromUtf8(zip_error_strerror(&error));
+        m_data.clear();
+    }
+    zip_error_fini(&error);
+    return m_zip && readEntries();
+}
+
+bool ZipReader::readEntries()
+{
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -274,6 +301,7 @@ void ZipReader::close()
         zip_discard(m_zip);
     m_zip = nullptr;
     m_entries.clear();
+    m_data.clear();
 }
 
 qint64 ZipReader::indexOf(const QString &name) const

@@ -3,6 +3,7 @@
 // is checked (no "..", no absolute path, no drive, no backslash), and an archive is always written
 // under a temporary name beside its final one, flushed to disk and renamed only when complete. The
 // archive is written through our own buffered output, in large blocks.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ public:
     // Opens an archive for reading; false (see error()) when it cannot be read or holds an
     // entry with an unsafe name.
     bool open(const QString &file);
+    // The same for an archive held in memory.
+    bool openData(const QByteArray &archive);
     void close();
     bool isOpen() const { return m_zip != nullptr; }
 
@@ -52,8 +55,10 @@ public:
 
 private:
     qint64 indexOf(const QString &name) const;
+    bool readEntries();
 
     struct zip *m_zip = nullptr;
+    QByteArray m_data; // the archive openData() reads, kept until close()
     QStringList m_entries;
     QString m_error;
 };

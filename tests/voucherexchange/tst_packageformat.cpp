@@ -1,7 +1,7 @@
 // The voucher package's document and container without a database: the XML written and read
 // back, malformed and hostile documents refused whole, the zip's first entry and its checked
 // names; and the count file's line rules and code pages.
-#include "client/exchange/VoucherPackage.h"
+#include "common/exchange/VoucherPackage.h"
 #include "client/stock/stocktaking/CountFileLine.h"
 #include "platform/core/CodePage.h"
 #include "platform/zip/XmlPackage.h"

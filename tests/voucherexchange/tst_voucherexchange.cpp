@@ -4,11 +4,11 @@
 // the buttons in both languages.
 #include "client/exchange/ExportVoucher.h"
 #include "client/exchange/ImportVoucher.h"
-#include "client/exchange/VoucherPackage.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/VoucherExchange.h"
+#include "common/exchange/VoucherPackage.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "platform/zip/XmlPackage.h"

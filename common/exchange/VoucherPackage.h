@@ -44,13 +44,8 @@ struct VoucherPackage {
 // An empty package gives the empty text.
 QString VoucherPackageXml(const VoucherPackage &package);
 
-// Reads a voucher package. False with error when the text is not one: not well-formed, a DTD,
-// another root, an unknown element, a number that does not parse, an invalid date, an item code
-// that is empty or longer than 254 characters, a unit quantity of 0 or less.
+// Reads a voucher package. False with error on any fault (PackageReader.h) and on a unit
+// quantity of 0 or less or a source store that is not positive.
 bool ParseVoucherPackage(const QString &xml, VoucherPackage &package, QString &error);
-
-// A date yyyymmdd of the calendar (a year from 1300 to 1499 is a Hijri date: months of at most
-// 30 days).
-bool IsPackageDate(qint64 value);
 
 } // namespace norvane::exchange

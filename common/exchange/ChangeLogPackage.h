@@ -1,0 +1,35 @@
+#pragma once
+// The change-log packages: the item change log ("Item_Log_Changes_Export") and one store's stock
+// change log ("Item_Stock_Log_Changes_Export", naming the store in "Store_Id"), one "R" per log
+// row with its position and the statement that repeats the change, carried unchanged.
+#include <QList>
+#include <QString>
+
+namespace norvane::exchange {
+
+struct PackageLogRow {
+    qint32 P_Id = 0;
+    QString SQL_Batch;
+    bool operator==(const PackageLogRow &) const = default;
+};
+
+struct ItemLogPackage {
+    QList<PackageLogRow> rows;
+    bool operator==(const ItemLogPackage &) const = default;
+};
+
+struct StockLogPackage {
+    qint32 Store_Id = 0;
+    QList<PackageLogRow> rows;
+    bool operator==(const StockLogPackage &) const = default;
+};
+
+// The XML texts; empty without rows.
+QString ItemLogPackageXml(const ItemLogPackage &package);
+QString StockLogPackageXml(const StockLogPackage &package);
+
+// Read a change-log package. False with error on any fault (PackageReader.h).
+bool ParseItemLogPackage(const QString &xml, ItemLogPackage &package, QString &error);
+bool ParseStockLogPackage(const QString &xml, StockLogPackage &package, QString &error);
+
+} // namespace norvane::exchange
