@@ -86,24 +86,17 @@ inline void seedCashBook(db::Connection &c)
                          i.postponed, i.deleted});
 }
 
-// The report server of the row's engine with the money reports' rows, seeded once.
-inline ReportSeedServer &cashBookServer()
+// Seeds the money reports' rows into the server of the row's engine, once.
+inline void seedCashBookOnce(ReportSeedServer &server)
 {
-    ReportSeedServer &server = reportServer();
     static std::set<db::Engine> seeded;
-    if (server.ready() && seeded.insert(currentEngine()).second)
+    if (seeded.insert(currentEngine()).second)
         seedCashBook(server.database->connection());
-    return server;
 }
 
 } // namespace norvane::test
 
 // NV_REPORT_SERVER with the money reports' rows.
 #define NV_CASHBOOK_SERVER(var)                                                                   \
-    norvane::test::ReportSeedServer &var = norvane::test::cashBookServer();                       \
-    do {                                                                                          \
-        if (var.skipped())                                                                        \
-            QSKIP(qPrintable(var.problem()));                                                     \
-        QVERIFY2(var.ready(), qPrintable(var.problem()));                                         \
-        var.session();                                                                            \
-    } while (false)
+    NV_REPORT_SERVER(var);                                                                        \
+    norvane::test::seedCashBookOnce(var)

@@ -97,6 +97,8 @@ private slots:
     void financialRefusals();
     void financialPickers();
     void financialScreen();
+    void openers_data();
+    void openers();
     void debtsByAge();
     void debtsByAgeFromTheBrowser();
     void debtsByAgeWithoutRight();
@@ -401,6 +403,61 @@ void tst_moneyreports::financialScreen()
         QCOMPARE(panel->edit(QStringLiteral("VendorName"))->text(),
                  QStringLiteral("الخليج للأغذية"));
     }
+}
+
+void tst_moneyreports::openers_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("screenKey");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("cash book") << "PrintRep435"
+                               << "Rep435_CashBook"
+                               << "Cash book";
+    QTest::newRow("financial transactions") << "PrintRep436"
+                                            << "Rep436_FinancialTrans"
+                                            << "Financial transaction";
+    QTest::newRow("postponed sales") << "PrintRep455"
+                                     << "Rep455_Sales_postponed"
+                                     << "Postponed Sales Bills";
+    QTest::newRow("postponed purchases") << "PrintRep456"
+                                         << "Rep456_Purchase_postponed"
+                                         << "Postponed Purchase Bills";
+}
+
+// Each criteria screen opens in a tab that keeps its key, so a second request brings it
+// forward; without the Open right of its screen key the refusal, and the tab stays empty.
+void tst_moneyreports::openers()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, screenKey);
+    QFETCH(QString, caption);
+    NV_CASHBOOK_SERVER(server);
+    {
+        TRepGenric browser(reports::reportsBrowserData());
+        browser.runNode(browser.findNode(key));
+        browser.runNode(browser.findNode(key));
+        QCOMPARE(browser.pages()->count(), 1);
+        QWidget *tab = browser.pages()->widget(0);
+        QCOMPARE(TRepGenric::tabHint(tab), key.toUpper());
+        auto *screen = tab->findChild<reports::CriteriaScreen *>();
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), screenKey);
+        QCOMPARE(browser.pages()->tabText(0), caption);
+        QVERIFY(screen->findChild<QCheckBox *>(QStringLiteral("cDateRange")));
+    }
+    server.server->grantScreen(2, screenKey, false, true, true, true);
+    server.session().reloadRights();
+    const auto restore = qScopeGuard([&] {
+        server.database->connection().exec(
+            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
+        server.session().reloadRights();
+    });
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(key));
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("You do not have permission to do this task")});
+    QVERIFY(!TRepGenric::holdsScreen(browser.pages()->widget(0)));
 }
 
 // Customer 6 in the six windows (30 days in the first, 31 in the second, 150 in the fifth, 151

@@ -1,8 +1,6 @@
 #include "client/reports/money/PostponedBills.h"
 
 #include "client/foundation/access/Registries.h"
-#include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"
@@ -25,11 +23,9 @@ QList<Criterion> postponedCriteria()
 } // namespace
 
 TRepPostponedModel::TRepPostponedModel(Side side)
-    : CriteriaScreenModel(side == Side::Sales ? QStringLiteral("Rep455_Sales_postponed")
-                                              : QStringLiteral("Rep456_Purchase_postponed"),
-                          postponedCriteria(),
-                          {makeOption(QStringLiteral("CbDesign"),
-                                      {QStringLiteral("تصميم"), QStringLiteral("Design")})}),
+    : MoneyReportModel(side == Side::Sales ? QStringLiteral("Rep455_Sales_postponed")
+                                           : QStringLiteral("Rep456_Purchase_postponed"),
+                       postponedCriteria()),
       m_side(side)
 {}
 
@@ -67,18 +63,14 @@ void TRepPostponedModel::run()
     if (m_numbers.ticked && m_numbers.text.trimmed().isEmpty())
         refuse(PostponedMsg::NoNumbers, QStringLiteral("F2"));
     const Criterion &store = criterion(QStringLiteral("F1"));
-    m_sql = texts().sql(QStringLiteral("Bills"),
-                        {{QStringLiteral("criteria"),
-                          QVariant::fromValue(clientui::SqlFragment{criteriaText()})}});
-    dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
-    m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(
-            m_report, m_side == Side::Sales ? QStringLiteral("455") : QStringLiteral("456"), -1)) {
-        m_report.setVariableText(QStringLiteral("StoreID"), store.text);
-        m_report.setVariableText(QStringLiteral("StoreName"), store.echo);
-    }
-    OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
-    m_report.clear();
+    const QString sql = texts().sql(
+        QStringLiteral("Bills"), {{QStringLiteral("criteria"),
+                                   QVariant::fromValue(clientui::SqlFragment{criteriaText()})}});
+    openAndOutput(sql, m_side == Side::Sales ? QStringLiteral("455") : QStringLiteral("456"),
+                  [&store](report::Report &r) {
+                      r.setVariableText(QStringLiteral("StoreID"), store.text);
+                      r.setVariableText(QStringLiteral("StoreName"), store.echo);
+                  });
 }
 
 } // namespace norvane::reports

@@ -3,11 +3,8 @@
 // (payment method 1) whose paid amount is below their net. Sales bills (types 7 and 11, with
 // the customer) are "PrintRep455", purchase bills (types 5 and 10, with the vendor and what is
 // due) "PrintRep456". The store is required; voucher numbers and a date range narrow the list.
-#include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
-#include "client/reports/money/DateRange.h"
-#include "client/reports/money/Rep436_FinancialTrans.h"
-#include "platform/data/DataSet.h"
+#include "client/reports/money/MoneyCriteria.h"
+#include "client/reports/money/MoneyReportModel.h"
 
 namespace norvane::reports {
 
@@ -15,7 +12,7 @@ namespace PostponedMsg {
 enum : int { NoNumbers = 4, NoStore = 7 };
 }
 
-class TRepPostponedModel : public CriteriaScreenModel
+class TRepPostponedModel : public MoneyReportModel
 {
 public:
     enum class Side { Sales, Purchases };
@@ -28,8 +25,6 @@ public:
     DateRange &dates() { return m_dates; }
 
     QString criteriaText() const;
-    const QString &lastSql() const { return m_sql; }
-    data::DataSet &rows() { return m_rows; }
 
 protected:
     void run() override;
@@ -38,9 +33,6 @@ private:
     Side m_side;
     NumberListChoice m_numbers;
     DateRange m_dates;
-    data::DataSet m_rows;
-    report::Report m_report;
-    QString m_sql;
 };
 
 class TRep455Model : public TRepPostponedModel

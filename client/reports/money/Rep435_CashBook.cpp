@@ -1,7 +1,5 @@
 #include "client/reports/money/Rep435_CashBook.h"
 
-#include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/SharedTypes.h"
 
@@ -15,10 +13,7 @@ QString VouchersSql(const QString &criteria)
              {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{where})}});
 }
 
-TRep435Model::TRep435Model()
-    : CriteriaScreenModel(QStringLiteral("Rep435_CashBook"), {},
-                          {makeOption(QStringLiteral("CbDesign"),
-                                      {QStringLiteral("تصميم"), QStringLiteral("Design")})})
+TRep435Model::TRep435Model() : MoneyReportModel(QStringLiteral("Rep435_CashBook"), {})
 {}
 
 void TRep435Model::applyDefaults()
@@ -41,12 +36,7 @@ QString TRep435Model::criteriaText() const
 
 void TRep435Model::run()
 {
-    m_sql = VouchersSql(criteriaText());
-    dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
-    m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    access::LoadReport(m_report, QStringLiteral("435"), -1);
-    OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
-    m_report.clear();
+    openAndOutput(VouchersSql(criteriaText()), QStringLiteral("435"));
 }
 
 } // namespace norvane::reports

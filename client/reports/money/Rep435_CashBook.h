@@ -2,14 +2,12 @@
 // The cash book: the cash vouchers of the cash box that are not deleted, within a date range,
 // each with its debit and credit; adjustments never, vendor receipts and outlays only while
 // purchases move the cash box (PurchaseAffectCashBox). Opened by the browser as "PrintRep435".
-#include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
-#include "client/reports/money/DateRange.h"
-#include "platform/data/DataSet.h"
+#include "client/reports/money/MoneyCriteria.h"
+#include "client/reports/money/MoneyReportModel.h"
 
 namespace norvane::reports {
 
-class TRep435Model : public CriteriaScreenModel
+class TRep435Model : public MoneyReportModel
 {
 public:
     TRep435Model();
@@ -17,19 +15,14 @@ public:
     void applyDefaults() override;
 
     DateRange &dates() { return m_dates; }
-    // The criteria of the last OK, and the statement it ran.
+    // The criteria from the current choices.
     QString criteriaText() const;
-    const QString &lastSql() const { return m_sql; }
-    data::DataSet &rows() { return m_rows; }
 
 protected:
     void run() override;
 
 private:
     DateRange m_dates;
-    data::DataSet m_rows;
-    report::Report m_report;
-    QString m_sql;
 };
 
 // The statement of the voucher reports: the vouchers with their type names and parties under

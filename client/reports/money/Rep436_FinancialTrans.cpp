@@ -1,7 +1,6 @@
 #include "client/reports/money/Rep436_FinancialTrans.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "client/reports/money/Rep435_CashBook.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
@@ -42,10 +41,7 @@ bool partyExists(const QString &id, const char *table, const char *key)
 
 } // namespace
 
-TRep436Model::TRep436Model()
-    : CriteriaScreenModel(QStringLiteral("Rep436_FinancialTrans"), {},
-                          {makeOption(QStringLiteral("CbDesign"),
-                                      {QStringLiteral("تصميم"), QStringLiteral("Design")})})
+TRep436Model::TRep436Model() : MoneyReportModel(QStringLiteral("Rep436_FinancialTrans"), {})
 {}
 
 QList<ListEntry> TRep436Model::readList(const QString &sqlName)
@@ -217,12 +213,7 @@ QString TRep436Model::criteriaText() const
 void TRep436Model::run()
 {
     check();
-    m_sql = VouchersSql(criteriaText());
-    dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
-    m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    access::LoadReport(m_report, QStringLiteral("436"), -1);
-    OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
-    m_report.clear();
+    openAndOutput(VouchersSql(criteriaText()), QStringLiteral("436"));
 }
 
 } // namespace norvane::reports

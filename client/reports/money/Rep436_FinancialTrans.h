@@ -10,10 +10,8 @@
 //   m.customer().ticked = true;
 //   m.pickCustomer();                // the hidden id, the code and the name
 //   m.ok();                          // checks 7, 9, 10, 5, 6, then the report
-#include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
-#include "client/reports/money/DateRange.h"
-#include "platform/data/DataSet.h"
+#include "client/reports/money/MoneyCriteria.h"
+#include "client/reports/money/MoneyReportModel.h"
 
 namespace norvane::reports {
 
@@ -30,27 +28,7 @@ enum : int {
 };
 }
 
-// A party box: its check box, the code shown, the id kept hidden behind it and the name.
-struct PartyChoice {
-    bool ticked = false;
-    QString code;
-    QString id;
-    QString name;
-};
-
-// A check box with its list of numbers ("20, 21").
-struct NumberListChoice {
-    bool ticked = false;
-    QString text;
-};
-
-// An entry of a drop list: its key and its names.
-struct ListEntry {
-    int key = 0;
-    BiText name;
-};
-
-class TRep436Model : public CriteriaScreenModel
+class TRep436Model : public MoneyReportModel
 {
 public:
     TRep436Model();
@@ -88,8 +66,6 @@ public:
     static bool acceptsListKey(QChar key);
 
     QString criteriaText() const;
-    const QString &lastSql() const { return m_sql; }
-    data::DataSet &rows() { return m_rows; }
 
 protected:
     void run() override;
@@ -103,9 +79,6 @@ private:
     DateRange m_dates;
     QList<ListEntry> m_types, m_payModes;
     bool m_vendorPanel = true;
-    data::DataSet m_rows;
-    report::Report m_report;
-    QString m_sql;
 };
 
 } // namespace norvane::reports

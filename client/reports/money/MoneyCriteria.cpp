@@ -1,4 +1,4 @@
-#include "client/reports/money/DateRange.h"
+#include "client/reports/money/MoneyCriteria.h"
 
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
