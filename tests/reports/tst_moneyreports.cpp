@@ -1,6 +1,7 @@
 // The cash book, the financial transactions, debts by age and the postponed bills on a real
 // server, both engines: the vouchers and invoices each choice lists, the refusals, the pickers,
 // the statement debts by age makes, the browser's tabs and the templates they ship.
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
@@ -505,6 +506,23 @@ void tst_moneyreports::debtsByAge()
     for (const auto &row : printed)
         if (row.value(QStringLiteral("Cell2")) == u"C6")
             QCOMPARE(row.value(QStringLiteral("Cell6")), QStringLiteral("-20.00"));
+
+    // The same as a sum per customer and window of its live sales invoices.
+    for (auto it = debts.cbegin(); it != debts.cend(); ++it) {
+        for (int k = 1; k <= 6; ++k) {
+            const auto [from, to] = reports::TRep445::window(QDate(2024, 3, 15), k);
+            QString where = QStringLiteral("Cust_id=%1 And (Trans_Type=7) And Deleted=0 And"
+                                           " Trans_date<=%2")
+                                .arg(it.key())
+                                .arg(to);
+            if (from > 0)
+                where += QStringLiteral(" And Trans_date>=%1").arg(from);
+            QCOMPARE(dataaccess::RemoteDSum(QStringLiteral("Trans_a"),
+                                            QStringLiteral("(Net_Cost - Amount)"), where)
+                         .toString(),
+                     it.value().at(k - 1));
+        }
+    }
 
     // The windows meet without gap or overlap.
     const QDate today(2024, 3, 15);
