@@ -52,12 +52,20 @@ Currency sum(data::DataSet &rows, const QString &field)
     return total;
 }
 
-// 5 to 7 January in the settings' format.
+// "yyyymmdd-yyyymmdd" typed in the settings' format and ticked; empty: not ticked.
+void setDates(reports::DateRange &range, const QString &dates)
+{
+    range.ticked = !dates.isEmpty();
+    if (range.ticked) {
+        range.from = reports::DateText(dates.section(u'-', 0, 0).toInt());
+        range.to = reports::DateText(dates.section(u'-', 1, 1).toInt());
+    }
+}
+
+// 5 to 7 January.
 void firstWeek(reports::DateRange &dates)
 {
-    dates.ticked = true;
-    dates.from = reports::DateText(20240105);
-    dates.to = reports::DateText(20240107);
+    setDates(dates, QStringLiteral("20240105-20240107"));
 }
 
 int dataCalls(const test::StockSession &session, int from)
@@ -117,14 +125,20 @@ private:
 void tst_moneyreports::cashBook_data()
 {
     QTest::addColumn<bool>("purchasesMoveCash");
+    QTest::addColumn<QString>("dates"); // "yyyymmdd-yyyymmdd"; empty: the range not ticked
     QTest::addColumn<QStringList>("vouchers");
     QTest::addColumn<QString>("credits");
     QTest::addColumn<QString>("debits");
-    QTest::newRow("customers only") << false << QStringList{"0/40", "1/40", "4/40"} << "100"
-                                    << "60";
-    QTest::newRow("vendors too") << true << QStringList{"0/40", "5/40", "6/40", "1/40", "4/40"}
-                                 << "130"
+    QTest::newRow("customers only")
+        << false << "20240105-20240107" << QStringList{"0/40", "1/40", "4/40"} << "100"
+        << "60";
+    QTest::newRow("vendors too") << true << "20240105-20240107"
+                                 << QStringList{"0/40", "5/40", "6/40", "1/40", "4/40"} << "130"
                                  << "110";
+    QTest::newRow("every date") << false << "" << QStringList{"0/40", "1/40", "4/40"} << "100"
+                                << "60";
+    QTest::newRow("one day") << true << "20240106-20240106" << QStringList{"1/40"} << "0"
+                             << "20";
 }
 
 // Cash, live, no adjustments; vendor vouchers only while purchases move the cash box; never
@@ -132,6 +146,7 @@ void tst_moneyreports::cashBook_data()
 void tst_moneyreports::cashBook()
 {
     QFETCH(bool, purchasesMoveCash);
+    QFETCH(QString, dates);
     QFETCH(QStringList, vouchers);
     QFETCH(QString, credits);
     QFETCH(QString, debits);
@@ -142,7 +157,7 @@ void tst_moneyreports::cashBook()
     test::PromptRecorder prompts;
     TRep435Model m;
     m.applyDefaults();
-    firstWeek(m.dates());
+    setDates(m.dates(), dates);
     QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n')));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     QCOMPARE(documents(m.rows()), vouchers);
@@ -153,7 +168,8 @@ void tst_moneyreports::cashBook()
     QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), QStringLiteral("435_e"));
     QCOMPARE(test::jobRows(jobs.first()).size(), vouchers.size());
     const QStringList totals = test::jobNamed(jobs.first(), QStringLiteral("Total"));
-    QVERIFY2(totals.contains(credits + QStringLiteral(".00")), qPrintable(totals.join(u',')));
+    if (credits != u"0")
+        QVERIFY2(totals.contains(credits + QStringLiteral(".00")), qPrintable(totals.join(u',')));
     QVERIFY2(totals.contains(debits + QStringLiteral(".00")), qPrintable(totals.join(u',')));
 }
 
@@ -573,27 +589,43 @@ void tst_moneyreports::postponedBills_data()
     QTest::addColumn<bool>("sales");
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("numbers"); // "-": not ticked
+    QTest::addColumn<QString>("dates");   // "yyyymmdd-yyyymmdd"; empty: not ticked
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("bills");
     QTest::newRow("sales") << true << "1"
                            << "-"
+                           << ""
                            << "" << QStringList{"11/60"};
     QTest::newRow("purchases") << false << "1"
                                << "-"
+                               << ""
                                << "" << QStringList{"10/64"};
     QTest::newRow("sales by number") << true << "1"
                                      << "60,61"
+                                     << ""
                                      << "" << QStringList{"11/60"};
     QTest::newRow("another number") << true << "1"
                                     << "61"
+                                    << ""
                                     << "" << QStringList{};
+    QTest::newRow("within the dates") << true << "1"
+                                      << "-"
+                                      << "20240201-20240220"
+                                      << "" << QStringList{"11/60"};
+    QTest::newRow("outside the dates") << false << "1"
+                                       << "-"
+                                       << "20240221-20240315"
+                                       << "" << QStringList{};
     QTest::newRow("another store") << true << "2"
                                    << "-"
+                                   << ""
                                    << "" << QStringList{};
     QTest::newRow("no store") << true << ""
                               << "60"
+                              << ""
                               << "Please,Enter the store number." << QStringList{};
     QTest::newRow("no numbers") << false << "1"
+                                << ""
                                 << ""
                                 << "Please enter transaction(s) number(s)." << QStringList{};
 }
@@ -604,6 +636,7 @@ void tst_moneyreports::postponedBills()
     QFETCH(bool, sales);
     QFETCH(QString, store);
     QFETCH(QString, numbers);
+    QFETCH(QString, dates);
     QFETCH(QString, message);
     QFETCH(QStringList, bills);
     NV_CASHBOOK_SERVER(server);
@@ -618,6 +651,7 @@ void tst_moneyreports::postponedBills()
     m->setText(QStringLiteral("F1"), store);
     if (numbers != u"-")
         m->numbers() = {true, numbers};
+    setDates(m->dates(), dates);
     if (!message.isEmpty()) {
         QVERIFY(!m->ok());
         QCOMPARE(prompts.texts(), QStringList{message});
