@@ -121,11 +121,17 @@ void MoneyCriteriaPanel::addNumberList(const QString &checkName, const QString &
                                        const QString &ar, const QString &en,
                                        NumberListChoice &choice)
 {
+    addNumberList(m_rows, m_next++, checkName, name, ar, en, choice);
+}
+
+void MoneyCriteriaPanel::addNumberList(QGridLayout *grid, int row, const QString &checkName,
+                                       const QString &name, const QString &ar, const QString &en,
+                                       NumberListChoice &choice)
+{
     auto *check = new QCheckBox(bi(ar, en), this);
     check->setObjectName(checkName);
-    const int row = m_next++;
-    m_rows->addWidget(check, row, 0);
-    QLineEdit *e = addEdit(m_rows, row, 1, name);
+    grid->addWidget(check, row, 0);
+    QLineEdit *e = addEdit(grid, row, 1, name);
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this, [&choice](const QString &t) { choice.text = t; });
     connect(check, &QCheckBox::toggled, this, [this, &choice](bool on) {
@@ -211,31 +217,18 @@ void MoneyCriteriaPanel::addFinancialCriteria(TRep436Model &m)
         group(QStringLiteral("pGen"), QStringLiteral("عام"), QStringLiteral("General"));
     findChild<QGroupBox *>(QStringLiteral("pVendor"))->setVisible(m.vendorPanelShown());
 
-    // The invoice lists sit in their party's panel, the rest in the general one.
-    const auto moveLast = [this](QGridLayout *to, int row) {
-        for (int column = 0; column < 2; ++column) {
-            QLayoutItem *item = m_rows->itemAtPosition(m_next - 1, column);
-            QWidget *w = item ? item->widget() : nullptr;
-            if (w) {
-                m_rows->removeWidget(w);
-                to->addWidget(w, row, column);
-            }
-        }
-    };
-    addNumberList(QStringLiteral("cPurchases"), QStringLiteral("Purchases"),
+    // The invoice lists sit in their party's panel, the voucher numbers in the general one.
+    addNumberList(vendors, 1, QStringLiteral("cPurchases"), QStringLiteral("Purchases"),
                   QStringLiteral("أرقام فواتير الشراء"), QStringLiteral("Purchase invoice(s)"),
                   m.purchases());
-    moveLast(vendors, 1);
-    addNumberList(QStringLiteral("cSales"), QStringLiteral("Sales"),
+    addNumberList(customers, 1, QStringLiteral("cSales"), QStringLiteral("Sales"),
                   QStringLiteral("أرقام فواتير البيع"), QStringLiteral("Sales invoice(s)"),
                   m.sales());
-    moveLast(customers, 1);
-    addNumberList(QStringLiteral("cTrans_id"), QStringLiteral("Trans_id"),
+    addNumberList(general, 0, QStringLiteral("cTrans_id"), QStringLiteral("Trans_id"),
                   QStringLiteral("أرقام السندات"), QStringLiteral("Transaction number(s)"),
                   m.voucherNumbers());
-    moveLast(general, 0);
+    // The date range takes the panel's own rows, over the three panels.
     addDateRange(m.dates());
-    // The date range stays in the panel's own rows, under the general panel.
 
     const auto addList = [this, general](int row, const QString &name, const QString &ar,
                                          const QString &en) {

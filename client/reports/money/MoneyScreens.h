@@ -44,6 +44,8 @@ protected:
 private:
     QGridLayout *group(const QString &name, const QString &arabic, const QString &english);
     QLineEdit *addEdit(QGridLayout *grid, int row, int column, const QString &name);
+    void addNumberList(QGridLayout *grid, int row, const QString &check, const QString &name,
+                       const QString &arabic, const QString &english, NumberListChoice &choice);
     void addParty(QGridLayout *grid, int row, bool customer, TRep436Model &model);
 
     CriteriaScreen &m_screen;
