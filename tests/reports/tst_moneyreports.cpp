@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace norvane;
@@ -410,6 +411,16 @@ void tst_moneyreports::financialScreen()
         QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QStringLiteral("1"));
         QTest::keyClick(code, Qt::Key_X);
         QCOMPARE(code->text(), QStringLiteral("V1"));
+        // A refused OK focuses the box it names.
+        test::PromptRecorder prompts;
+        screen->findChild<QCheckBox *>(QStringLiteral("cSales"))->setChecked(true);
+        browser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        screen->okButton()->click();
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("Please enter sales invoice number(s).")});
+        QVERIFY(panel->edit(QStringLiteral("Sales"))->hasFocus());
+
         // A switch of language shows the lists in it, the status kept.
         panel->combo(QStringLiteral("Status"))->setCurrentIndex(2);
         m_direction.set(true);

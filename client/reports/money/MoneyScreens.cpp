@@ -4,6 +4,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/frame/CriteriaScreenModel.h"
 #include "client/reports/money/PostponedBills.h"
 #include "client/reports/money/Rep435_CashBook.h"
 #include "client/reports/money/Rep436_FinancialTrans.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace norvane::reports {
@@ -50,6 +52,16 @@ MoneyCriteriaPanel::MoneyCriteriaPanel(CriteriaScreen &screen) : QWidget(&screen
     // Under the frame's own rows, over its options.
     if (auto *box = qobject_cast<QBoxLayout *>(screen.layout()))
         box->insertWidget(2, this);
+    // After the frame's OK: a refusal that names one of these boxes focuses it.
+    const auto afterOk = [this] {
+        refresh();
+        if (QLineEdit *e = edit(m_screen.model().focusEdit()); e && e->isEnabled())
+            e->setFocus();
+    };
+    connect(screen.okButton(), &QToolButton::clicked, this, afterOk);
+    for (QShortcut *key : screen.findChildren<QShortcut *>())
+        if (key->key() == QKeySequence(Qt::Key_F12))
+            connect(key, &QShortcut::activated, this, afterOk);
 }
 
 QGridLayout *MoneyCriteriaPanel::group(const QString &name, const QString &ar, const QString &en)
