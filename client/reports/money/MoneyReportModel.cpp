@@ -1,0 +1,27 @@
+#include "client/reports/money/MoneyReportModel.h"
+
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/reports/frame/ReportOutput.h"
+
+namespace norvane::reports {
+
+MoneyReportModel::MoneyReportModel(const QString &unitName, QList<Criterion> criteria)
+    : CriteriaScreenModel(unitName, std::move(criteria),
+                          {makeOption(QStringLiteral("CbDesign"),
+                                      {QStringLiteral("تصميم"), QStringLiteral("Design")})})
+{}
+
+void MoneyReportModel::openAndOutput(const QString &sql, const QString &templateId,
+                                     const std::function<void(report::Report &)> &variables)
+{
+    m_sql = sql;
+    // A failed open has shown its error; the report still goes out on what the rows hold.
+    dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
+    m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
+    if (access::LoadReport(m_report, templateId, -1) && variables)
+        variables(m_report);
+    OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
+    m_report.clear();
+}
+
+} // namespace norvane::reports

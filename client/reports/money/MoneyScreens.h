@@ -1,0 +1,63 @@
+#pragma once
+// The views of the money reports: the frame's criteria screen with the rows these reports add
+// (the date range, number lists, parties with their hidden ids, drop lists), and the browser's
+// openers of "PrintRep435", "PrintRep436", "PrintRep445", "PrintRep455" and "PrintRep456".
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+
+namespace norvane::reports {
+
+class CriteriaScreen;
+struct DateRange;
+struct NumberListChoice;
+class TRep436Model;
+
+// Rows under the frame's own: each binds its widgets to the model's fields both ways.
+class MoneyCriteriaPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MoneyCriteriaPanel(CriteriaScreen &screen);
+
+    void addDateRange(DateRange &range);
+    // A check box enabling a box of numbers; name is the box's ("F2", "Sales").
+    void addNumberList(const QString &check, const QString &name, const QString &arabic,
+                       const QString &english, NumberListChoice &choice);
+    // The parties, drop lists and status of the financial transactions.
+    void addFinancialCriteria(TRep436Model &model);
+
+    QLineEdit *edit(const QString &name) const;
+    QComboBox *combo(const QString &name) const;
+    // Everything shown again from the model.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QGridLayout *group(const QString &name, const QString &arabic, const QString &english);
+    QLineEdit *addEdit(QGridLayout *grid, int row, int column, const QString &name);
+    void addNumberList(QGridLayout *grid, int row, const QString &check, const QString &name,
+                       const QString &arabic, const QString &english, NumberListChoice &choice);
+    void addParty(QGridLayout *grid, int row, bool customer, TRep436Model &model);
+
+    CriteriaScreen &m_screen;
+    QGridLayout *m_rows = nullptr;
+    int m_next = 0;
+    QList<std::function<void()>> m_refreshers;
+    std::function<void()> m_languageChanged;
+    QHash<QObject *, std::function<void()>> m_pickers; // Space in a box picks
+    bool m_refreshing = false;
+};
+
+// Registers the openers with the report browser.
+void registerMoneyReports();
+
+} // namespace norvane::reports
