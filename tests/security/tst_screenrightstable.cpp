@@ -225,6 +225,13 @@ private slots:
                                            << "*";
         QTest::newRow("no row") << "SomethingElsedb1"
                                 << "";
+        // The customers' short prefix "Cust" takes none of the custody providers.
+        QTest::newRow("custody types") << "Custody_Type"
+                                       << "Custody_Type";
+        QTest::newRow("custody states") << "Custody_status"
+                                        << "Custody_status";
+        QTest::newRow("custody receipt files") << "Custody_IndbDocD"
+                                               << "Custody_In";
     }
     void providersBelongToTheirScreens()
     {

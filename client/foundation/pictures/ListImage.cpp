@@ -275,9 +275,15 @@ void TList_Image::Upload_Image(data::DataSet &db, QProgressBar *pb1, bool Change
 void TList_Image::Upload_Doc(data::DataSet &db, QProgressBar *pb1, QString &Result,
                              const QString &Criteria, const QString &KeyF,
                              const QString &FieldName, const QString &TableName,
-                             const QString &FileName)
+                             const QString &FileName, const QString &FilePrefix,
+                             const QString &ProvName, QString *Reason)
 {
     Result.clear();
+    const auto failed = [Reason](const QString &why) {
+        logFailure("Upload_Doc:", why);
+        if (Reason)
+            *Reason = why;
+    };
     try {
         const QByteArray bytes = readWholeFile(FileName);
         data::Field *field = db.findField(FieldName);
@@ -292,13 +298,13 @@ void TList_Image::Upload_Doc(data::DataSet &db, QProgressBar *pb1, QString &Resu
             Criteria.isEmpty() ? keyCriteria(KeyF, db.fieldByName(KeyF)->asString()) : Criteria;
         UploadBar bar(pb1, bytes.size());
         Result = MethodAdminClient().DocCheckIn(userId(), TableName, FieldName, criteria,
-                                                QString(), bytes, bar.callBack(), QString());
+                                                FilePrefix, bytes, bar.callBack(), ProvName);
         bar.finish();
         if (Result.isEmpty())
-            logFailure("Upload_Doc:", serverReason());
+            failed(serverReason());
     } catch (const std::exception &e) {
         Result.clear();
-        logFailure("Upload_Doc:", messageOf(e));
+        failed(messageOf(e));
     }
 }
 

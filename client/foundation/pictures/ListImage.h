@@ -80,10 +80,12 @@ public:
                       const QString &Source, const QString &FileName, QObject *Sender,
                       const QString &ProvName);
     // Stores a document file as it is for a row (Criteria, or KeyF = the current key); Result is
-    // the server's file name. A BLOB field takes the bytes instead.
+    // the server's file name (stored under FilePrefix, through the provider ProvName), empty on
+    // failure with the reason in *Reason when given. A BLOB field takes the bytes instead.
     void Upload_Doc(data::DataSet &db, QProgressBar *pb1, QString &Result, const QString &Criteria,
                     const QString &KeyF, const QString &FieldName, const QString &TableName,
-                    const QString &FileName);
+                    const QString &FileName, const QString &FilePrefix = QString(),
+                    const QString &ProvName = QString(), QString *Reason = nullptr);
 
     // Result: a local file with the current row's picture, empty when the row has none.
     void LoadImagesNoImage(data::DataSet &db, const QString &TableName, QString &Result,

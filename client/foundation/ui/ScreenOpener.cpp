@@ -68,12 +68,18 @@ QWidget *FindOpenForm(const QString &formName)
 QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight right,
                     const std::function<QWidget *()> &create)
 {
-    if (QWidget *open = FindOpenForm(formName)) {
+    const bool another =
+        right == OpenRight::NewInstance && access::HasRight(screenKey, QStringLiteral("Open"));
+    if (QWidget *open = another ? nullptr : FindOpenForm(formName)) {
         bringToFront(open);
         return open;
     }
     switch (right) {
     case OpenRight::None:
+        break;
+    case OpenRight::NewInstance:
+        if (!another)
+            return nullptr;
         break;
     case OpenRight::Silent:
         if (!access::HasRight(screenKey, QStringLiteral("Open")))

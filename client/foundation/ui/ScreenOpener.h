@@ -18,6 +18,9 @@ enum class OpenRight {
     None,    // no check
     Silent,  // HasRight(key, "Open"): without it nothing happens
     Refusal, // RequireOpenRight(key): without it the refusal box and the silent abort
+    // HasRight(key, "Open"): with it every call makes another window (several may be open);
+    // without it an open one only comes to the front
+    NewInstance,
 };
 
 // The form of that object name (case ignored): a sub-window's widget in the main window's area
@@ -27,7 +30,8 @@ QWidget *FindOpenForm(const QString &formName);
 // Brings the open form to the front and answers it; or, when the right allows, makes the form
 // with create (which must not show it; it may put it into MainMdiArea()), names it formName when
 // it has no name, shows and activates it and answers it (Ctrl+W closes it, in a window of its
-// own too). Null when the silent check refused.
+// own too). Null when the silent check refused. Under OpenRight::NewInstance the open form
+// comes to the front only when the right is refused.
 QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight right,
                     const std::function<QWidget *()> &create);
 

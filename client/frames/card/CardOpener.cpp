@@ -18,8 +18,11 @@ MasterCard *openMasterCard(const MasterScreen &screen, int requestedId)
                                   QStringLiteral("You do not have permission to do this task")));
         return nullptr;
     }
-    const auto right = screen.openRight == OpenRight::Open ? clientui::OpenRight::Refusal
-                                                           : clientui::OpenRight::None;
+    auto right = clientui::OpenRight::None;
+    if (screen.openRight == OpenRight::Open)
+        right = clientui::OpenRight::Refusal;
+    else if (screen.openRight == OpenRight::NewInstance)
+        right = clientui::OpenRight::NewInstance;
     try {
         return qobject_cast<MasterCard *>(
             clientui::OpenScreen(screen.formName, screen.key, right, [&screen, requestedId] {

@@ -199,7 +199,7 @@ bool MasterCardModel::deleteCurrent()
         return false;
     requireRight(QStringLiteral("Delete"));
     m_rules->beforeDelete();
-    if (currentInUse())
+    if (!m_screen.deleteInUse && currentInUse())
         refuse(m_screen.msg.inUse);
     if (m_screen.msg.confirmDelete) {
         const QString code = m_screen.codeField.isEmpty() || m_screen.msg.confirmNamesKey

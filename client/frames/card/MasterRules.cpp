@@ -16,6 +16,16 @@ QString quoted(const QString &text)
     return clientui::ScreenTexts::sqlValue(text);
 }
 
+// The typed text as a LIKE pattern under ESCAPE '\': "%", "_" and "\" match themselves, every
+// "*" matches any run of characters, and any text may follow.
+QString escapedLike(QString typed)
+{
+    typed.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return quoted(MasterCardModel::likePattern(typed)) + QStringLiteral(" ESCAPE '\\'");
+}
+
 } // namespace
 
 bool MasterRules::apply()
@@ -41,7 +51,7 @@ QString MasterRules::nameCriteria(const QString &typed) const
     }
     case FindStyle::NameAnyLang: {
         const QString &column = shared::ContainsArabic(typed) ? s.nameField : s.nameFieldE;
-        return column + QStringLiteral(" Like ") + quoted(MasterCardModel::likePattern(typed));
+        return column + QStringLiteral(" LIKE ") + escapedLike(typed);
     }
     default: {
         const bool arabic = n47::IsRightToLeft() || s.nameFieldE.isEmpty();

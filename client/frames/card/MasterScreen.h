@@ -29,8 +29,9 @@ enum class Family {
     LowestCost,   // lowest item cost pairs
 };
 
-// The right the opener asks before the screen opens (nothing, or the right named).
-enum class OpenRight { None, Open, Edit };
+// The right the opener asks before the screen opens (nothing, or the right named). NewInstance:
+// with the Open right every call opens another window; without it an open one comes forward.
+enum class OpenRight { None, Open, Edit, NewInstance };
 
 // What a new coded record's code becomes on its first save.
 enum class CodeRule {
@@ -101,6 +102,9 @@ struct MasterScreen {
     // The in-use test: rows of these tables under "<inUseField> = <id>", asked in this order.
     QStringList inUseTables;
     QString inUseField;
+    // A record in use may still be deleted (the rows referring to it keep the old key); its
+    // fields stay locked.
+    bool deleteInUse = false;
 
     OpenRight openRight = OpenRight::Open;
     bool startsNew = true; // the card opens on a new record (its Add right permitting)

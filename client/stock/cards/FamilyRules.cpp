@@ -4,6 +4,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/CodeListRules.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedText.h"
@@ -271,38 +272,7 @@ private:
     }
 };
 
-// ---- measurement units, edited in a grid
-
-enum UnitMsg { BadUnitNames = 1 };
-
-class UnitsRules : public FamilyRules
-{
-public:
-    using FamilyRules::FamilyRules;
-
-    QStringList lockedWhenInUse() const override
-    {
-        return {s().keyField, s().nameField, s().nameFieldE};
-    }
-
-    void newRecord() override
-    {
-        for (const QString &name : lockedWhenInUse())
-            f(name)->setReadOnly(false);
-        key()->setAsInteger(0);
-    }
-
-    void beforeSave() override
-    {
-        if (bothNamesBlank())
-            m.refuse(BadUnitNames);
-        if (key()->asInteger() == 0)
-            key()->setAsInteger(nextId());
-        fillNames();
-        for (const QString &name : lockedWhenInUse())
-            f(name)->setReadOnly(false);
-    }
-};
+// ---- measurement units: the code list rules of the card frame (CodeListRules)
 
 // ---- customer classes: grid beside the detail panel
 
@@ -439,7 +409,7 @@ QList<int> familyMessages(Family family)
     case Family::NumberedCard:
         return {BadNumber, BadNumberName, DuplicatedNumber, DuplicatedName};
     case Family::UnitsList:
-        return {BadUnitNames};
+        return {CodeListRules::NoNames};
     case Family::ClassesList:
         return {DuplicatedClass, BadDiscount, BadClassNames};
     case Family::LowestCost:
@@ -458,7 +428,7 @@ std::unique_ptr<MasterRules> familyRules(MasterCardModel &model)
     case Family::NumberedCard:
         return std::make_unique<NumberedCardRules>(model);
     case Family::UnitsList:
-        return std::make_unique<UnitsRules>(model);
+        return std::make_unique<CodeListRules>(model);
     case Family::ClassesList:
         return std::make_unique<ClassesRules>(model);
     case Family::LowestCost:

@@ -3,6 +3,7 @@
 
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
+#include "client/frames/card/CodeListRules.h"
 
 namespace norvane::stock::cards {
 
@@ -155,31 +156,16 @@ MasterScreen terminals()
 
 MasterScreen units()
 {
-    MasterScreen s;
+    MasterScreen s = codeListScreen();
     s.command = QStringLiteral("ListUnits");
     s.key = QStringLiteral("List_Units");
     s.formName = QStringLiteral("ListUnits");
     s.texts = QStringLiteral("ListUnits");
-    s.family = Family::UnitsList;
     s.table = QStringLiteral("LUnit");
     s.keyField = QStringLiteral("Item_id");
-    s.nameField = QStringLiteral("Name_a");
-    s.nameFieldE = QStringLiteral("Name_e");
     s.inUseTables = {QStringLiteral("Items_units")};
     s.inUseField = QStringLiteral("Unit_id");
-    s.startsNew = false;
-    s.find = FindStyle::NameAnyLang;
-    s.toolbar = {B::Find, B::Goto, B::Refresh, B::Save, B::Cancel, B::Add, B::Del, B::Close};
-    s.esc = Esc::CancelsFirst;
-    s.msg = {.notFound = 5,
-             .inUse = 2,
-             .confirmDelete = 0,
-             .findCaption = 6,
-             .findCodePrompt = 0,
-             .findNamePrompt = 7,
-             .noMatch = 5};
-    s.msg.gotoCaption = 3;
-    s.msg.gotoPrompt = 4;
+    s.msg.inUse = 2;
     return s;
 }
 
