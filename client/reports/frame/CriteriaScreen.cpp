@@ -79,6 +79,8 @@ void CriteriaScreen::build()
         row->button = new QToolButton(this);
         row->button->setText(QStringLiteral("..."));
         row->button->setObjectName(QStringLiteral("B") + c.edit.mid(1));
+        row->button->setVisible(c.kind != CriterionKind::Numbers
+                                && c.kind != CriterionKind::Dates);
         row->text->setMaximumWidth(260);
         row->echo = new QLineEdit(this);
         row->echo->setMaximumWidth(320);
@@ -125,8 +127,7 @@ void CriteriaScreen::build()
         const QString name = o.name;
         if (!o.group.isEmpty()) {
             if (!group) {
-                group = new QGroupBox(
-                    ar ? QStringLiteral("  نوع التقرير  ") : QStringLiteral("  Type  "), this);
+                group = new QGroupBox(m_model->optionGroupCaption().in(ar), this);
                 group->setObjectName(o.group);
                 group->setLayout(new QHBoxLayout);
                 outer->addWidget(group);
@@ -221,7 +222,10 @@ bool CriteriaScreen::eventFilter(QObject *watched, QEvent *event)
     for (const auto &row : m_rows) {
         if (watched != row->text)
             continue;
-        if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier)) {
+        // Dates are separated by a blank.
+        const bool typesBlank = m_model->criterion(row->edit).kind == CriterionKind::Dates;
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier)
+            && !typesBlank) {
             // Space opens the edit's picker and is never typed.
             pick(row->edit);
             return true;
