@@ -2,7 +2,7 @@
 // The rows of the list reports, added once per engine to the report seed's server:
 //
 //   unit 3 "Pack": A100 in packs of 6 (cost 25, price 35);
-//   vendors 1 "V1" "Gulf Foods", 2 "V2" "Tools Co";
+//   vendors 1 "V1" "Gulf Foods", 2 "V2" "Tools Co"; B200 bought from V2, made in Germany (49);
 //   purchase documents of store 1: invoice 1 on 20240311 (V1, net 460, user 2), return 1 on
 //   20240312 (V1, 50, user 5 "Clerk"), invoice 2 on 20240313 (V1, postponed, 100, user 2);
 //   agents 1 "Salem" (deal "Sales", rate 2.5, active), 2 "Nasser" (deal "Revenue", inactive);
@@ -30,6 +30,8 @@ inline void seedListReports(db::Connection &c)
     c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE)"
                           " VALUES (1, 'V1', 'أغذية الخليج', 'Gulf Foods'),"
                           " (2, 'V2', 'شركة العدد', 'Tools Co')"));
+    c.exec(QStringLiteral("UPDATE Items SET Vendor_id = 2, Country_Of_Origin_id = 49"
+                          " WHERE Item_id = 'B200'"));
     c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                           " TStore_id, Vendor_id, Net_cost, User_id, Postponed) VALUES"
                           " (1, 5, 1, 20240311, 0, 1, 460, 2, 0),"

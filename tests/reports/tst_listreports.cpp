@@ -16,7 +16,12 @@
 #include "tests/reports/SeedListReports.h"
 #include "tests/support/ScopedGlobal.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace norvane;
@@ -79,14 +84,21 @@ private slots:
     void purchasesRefused();
     void items_data();
     void items();
+    void itemsCriteria_data();
+    void itemsCriteria();
+    void itemsCriteriaLeftEmpty_data();
+    void itemsCriteriaLeftEmpty();
     void commissaries();
     void commissariesWithoutRight();
     void areaTree();
     void areaTreeEmpty();
     void areaFormCaption();
     void browserKeys();
+    void missingTemplates();
+    void screens();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
+    void screenshots();
 
 private:
     test::TestHome m_home;
@@ -116,20 +128,27 @@ void tst_listreports::purchases_data()
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("dates");    // empty: 11 to 13 March
     QTest::addColumn<QStringList>("rows"); // "type:number=net"
-    QTest::newRow("neither box") << QStringList{} << 0 << QString()
+    const QString march;
+    QTest::newRow("neither box") << QStringList{} << 0 << QString() << march
                                  << QStringList{"Purchase:1=460.00", "Rejected:1=50.00"};
-    QTest::newRow("invoices") << QStringList{"C5"} << 0 << QString()
+    QTest::newRow("invoices") << QStringList{"C5"} << 0 << QString() << march
                               << QStringList{"Purchase:1=460.00", "Purchase:2=100.00"};
-    QTest::newRow("rejections") << QStringList{"C6"} << 0 << QString()
+    QTest::newRow("rejections") << QStringList{"C6"} << 0 << QString() << march
                                 << QStringList{"Rejected:1=50.00"};
-    QTest::newRow("both boxes") << QStringList{"C5", "C6"} << 0 << QString()
+    QTest::newRow("both boxes") << QStringList{"C5", "C6"} << 0 << QString() << march
                                 << QStringList{"Purchase:1=460.00", "Purchase:2=100.00",
                                                "Rejected:1=50.00"};
-    QTest::newRow("deleted records") << QStringList{} << 1 << QString() << QStringList{};
-    QTest::newRow("undeleted records")
-        << QStringList{} << 2 << QString() << QStringList{"Purchase:1=460.00", "Rejected:1=50.00"};
-    QTest::newRow("numbers") << QStringList{"C5"} << 0 << "2" << QStringList{"Purchase:2=100.00"};
+    QTest::newRow("deleted records") << QStringList{} << 1 << QString() << march << QStringList{};
+    QTest::newRow("undeleted records") << QStringList{} << 2 << QString() << march
+                                       << QStringList{"Purchase:1=460.00", "Rejected:1=50.00"};
+    QTest::newRow("numbers") << QStringList{"C5"} << 0 << "2" << march
+                             << QStringList{"Purchase:2=100.00"};
+    QTest::newRow("one day") << QStringList{} << 0 << QString() << "12/03/2024"
+                             << QStringList{"Rejected:1=50.00"};
+    QTest::newRow("before them") << QStringList{"C5", "C6"} << 0 << QString()
+                                 << "01/03/2024 10/03/2024" << QStringList{};
 }
 
 // The kinds, status and numbers chosen give exactly their documents, with totals per kind.
@@ -138,12 +157,15 @@ void tst_listreports::purchases()
     QFETCH(QStringList, ticked);
     QFETCH(int, status);
     QFETCH(QString, numbers);
+    QFETCH(QString, dates);
     QFETCH(QStringList, rows);
     NV_LIST_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     TRep402Model m;
     forMarch(m);
+    if (!dates.isEmpty())
+        m.setText(QStringLiteral("PDate"), dates);
     for (const QString &option : ticked)
         m.setChecked(option, true);
     m.setStatus(status);
@@ -293,6 +315,10 @@ void tst_listreports::items_data()
                              << QStringList{"A100:Piece 4.50/6.00", "A100:Box 50.00/70.00",
                                             "A100:Pack 25.00/35.00", "B200:Piece 20.00/30.00"};
     QTest::newRow("assembled") << QStringList{"C6"} << QStringList{};
+    QTest::newRow("by name arabic")
+        << QStringList{"R2", "arabic"}
+        << QStringList{"A100:حبة 4.50/6.00", "A100:علبة 50.00/70.00", "A100:عبوة 25.00/35.00",
+                       "B200:حبة 20.00/30.00"};
 }
 
 // Items "A100,B200": a row per item and unit, in the order chosen; the flags narrow them.
@@ -310,6 +336,7 @@ void tst_listreports::items()
     m.setText(QStringLiteral("F1"), QStringLiteral("A100,B200"));
     for (const QString &option : options)
         m.setChecked(option, true);
+    m_direction.set(options.contains(QStringLiteral("arabic")));
     QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n') + u'\n' + m.lastSql()));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
@@ -322,6 +349,82 @@ void tst_listreports::items()
     QCOMPARE(printed, rows);
     if (options == QStringList{QStringLiteral("R2")})
         QCOMPARE(column(jobs.first(), 2).value(0), QStringLiteral("Hammer"));
+}
+
+void tst_listreports::itemsCriteria_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("echo");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("country") << "F4"
+                             << "Item_id" << 49 << "49"
+                             << "Germany" << QStringList{"B200"};
+    QTest::newRow("vendor") << "F3"
+                            << "Vendor_id" << 2 << "V2"
+                            << "Tools Co" << QStringList{"B200"};
+    QTest::newRow("group") << "F2"
+                           << "Group_id" << 2 << "2"
+                           << "Tools" << QStringList{"B200"};
+}
+
+// Each picked criterion echoes its name and narrows the list to its items.
+void tst_listreports::itemsCriteria()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, key);
+    QFETCH(int, picked);
+    QFETCH(QString, text);
+    QFETCH(QString, echo);
+    QFETCH(QStringList, items);
+    NV_LIST_SERVER(server);
+    frames::ScopedPickerAnswers answers;
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep403Model m;
+    m.applyDefaults();
+    m.setTicked(edit, true);
+    answers.push({{key, picked}});
+    QVERIFY(m.pick(edit));
+    QCOMPARE(m.criterion(edit).text, text);
+    QCOMPARE(m.criterion(edit).echo, echo);
+    QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n') + u'\n' + m.lastSql()));
+    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(column(jobs.first(), 1), items);
+    if (edit == u"F4")
+        QCOMPARE(column(jobs.first(), 8), QStringList{QStringLiteral("Germany")});
+}
+
+void tst_listreports::itemsCriteriaLeftEmpty_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("items") << "F1"
+                           << "incorrect item number(s).";
+    QTest::newRow("groups") << "F2"
+                            << "Incorrect group umber(s).";
+    QTest::newRow("vendors") << "F3"
+                             << "Incorrect vendor number.";
+    QTest::newRow("country") << "F4"
+                             << "Incorrect Country of origin.";
+}
+
+void tst_listreports::itemsCriteriaLeftEmpty()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, message);
+    NV_LIST_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep403Model m;
+    m.applyDefaults();
+    m.setTicked(edit, true);
+    QVERIFY(!m.ok());
+    QCOMPARE(prompts.texts(), QStringList{message});
+    QVERIFY(sink.jobs(QString()).isEmpty());
 }
 
 // The agents list prints at once on the default printer, by its command name in any case.
@@ -491,6 +594,122 @@ void tst_listreports::everyTemplatePrepares()
     QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
     QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
     QVERIFY(rep.prepared().pageCount() > 0);
+}
+
+// Without its template the purchases report still goes out (the designer would create the
+// file); the items and agents lists stop after the loader's message.
+void tst_listreports::missingTemplates()
+{
+    NV_LIST_SERVER(server);
+    const QString dir = n47::ReportPath();
+    const auto restore = qScopeGuard([&] { reports::installTemplates(dir); });
+    for (const char *file :
+         {"402.fr3", "402_e.fr3", "403.fr3", "403_e.fr3", "405.fr3", "405_e.fr3"})
+        QVERIFY(QFile::remove(dir + QString::fromLatin1(file)));
+    const QString cannotLoad = QStringLiteral("Can't load report file.\n") + dir;
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    {
+        TRep402Model m;
+        forMarch(m);
+        m.setChecked(QStringLiteral("CbDesign"), true);
+        QVERIFY(m.ok());
+        QCOMPARE(prompts.texts(), QStringList{cannotLoad + QStringLiteral("402")});
+        const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("design"));
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().value(QStringLiteral("file")).toString(),
+                 dir + QStringLiteral("402_e.fr3"));
+    }
+    prompts.clear();
+    {
+        TRep403Model m;
+        m.applyDefaults();
+        m.setChecked(QStringLiteral("CbDesign"), true);
+        QVERIFY(m.ok());
+        access::RunProc(QStringLiteral("PrintRep405"));
+    }
+    QCOMPARE(prompts.texts(), (QStringList{cannotLoad + QStringLiteral("403"),
+                                           cannotLoad + QStringLiteral("405")}));
+    QCOMPARE(sink.jobs(QString()).size(), 1);
+}
+
+// The views: the status list and the date edit of the purchases, the sorting box of the items.
+void tst_listreports::screens()
+{
+    NV_LIST_SERVER(server);
+    reports::TRep402 purchases;
+    purchases.show();
+    auto &model = static_cast<TRep402Model &>(purchases.model());
+    auto *status = purchases.findChild<QComboBox *>(QStringLiteral("F5"));
+    QVERIFY(status);
+    QCOMPARE(status->count(), 3);
+    QCOMPARE(status->currentText(), QStringLiteral("All records"));
+    status->setCurrentIndex(2);
+    QCOMPARE(model.status(), 2);
+    QCOMPARE(purchases.windowTitle(), QStringLiteral("  Purchases & rejections"));
+    // Numbers and dates have no picker; a blank separates two dates.
+    QVERIFY(purchases.findChild<QToolButton *>(QStringLiteral("BDate"))->isHidden());
+    QVERIFY(purchases.findChild<QToolButton *>(QStringLiteral("B2"))->isHidden());
+    QVERIFY(!purchases.findChild<QToolButton *>(QStringLiteral("B4"))->isHidden());
+    QLineEdit *dates = purchases.edit(QStringLiteral("PDate"));
+    purchases.check(QStringLiteral("C3"))->setChecked(true);
+    dates->setFocus();
+    dates->setCursorPosition(dates->text().size());
+    QTest::keyClicks(dates, QStringLiteral(" 16/03/2024"));
+    QCOMPARE(dates->text(), QStringLiteral("15/03/2024 16/03/2024"));
+
+    reports::CriteriaScreen items(std::make_unique<TRep403Model>());
+    auto *sorting = items.findChild<QGroupBox *>(QStringLiteral("G1"));
+    QVERIFY(sorting);
+    QCOMPARE(sorting->title(), QStringLiteral("  Sorting  "));
+    QCOMPARE(items.windowTitle(), QStringLiteral("  Items"));
+}
+
+// The 402 and 403 screens and the 400 and 405 pages in both languages, for the eye.
+void tst_listreports::screenshots()
+{
+    NV_LIST_SERVER(server);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    SettingsGuard guard;
+    shared::SetupData().PreviewReceipt = true;
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    // The page of a template that printed once in this sink.
+    const auto page = [&](const QString &templateId, const QString &name) {
+        const QString pdf = sink.filePath(templateId + QStringLiteral("-1.pdf"));
+        QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                      QStringLiteral("-singlefile"), pdf, test::screenshotDir() + u'/' + name});
+        QVERIFY(render.waitForFinished(60000));
+    };
+    for (const bool arabic : {false, true}) {
+        m_direction.set(arabic);
+        const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
+        for (const QString &name : {QStringLiteral("Rep402"), QStringLiteral("Rep403")}) {
+            std::unique_ptr<QWidget> screen;
+            if (name == u"Rep402")
+                screen = std::make_unique<reports::TRep402>();
+            else
+                screen =
+                    std::make_unique<reports::CriteriaScreen>(std::make_unique<TRep403Model>());
+            screen->resize(800, 500);
+            screen->show();
+            QCoreApplication::processEvents();
+            QVERIFY(screen->grab().save(test::screenshotDir() + u'/' + name
+                                        + QStringLiteral("_screen") + suffix
+                                        + QStringLiteral(".png")));
+        }
+        access::RunProc(QStringLiteral("PrintRep400_"));
+        page(arabic ? QStringLiteral("400") : QStringLiteral("400_e"),
+             QStringLiteral("Rep400_page") + suffix);
+        access::RunProc(QStringLiteral("PrintRep405"));
+        page(arabic ? QStringLiteral("405") : QStringLiteral("405_e"),
+             QStringLiteral("Rep405_page") + suffix);
+    }
+    m_direction.set(false);
 }
 
 QTEST_MAIN(tst_listreports)

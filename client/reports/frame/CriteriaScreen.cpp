@@ -79,13 +79,15 @@ void CriteriaScreen::build()
         row->button = new QToolButton(this);
         row->button->setText(QStringLiteral("..."));
         row->button->setObjectName(QStringLiteral("B") + c.edit.mid(1));
-        row->button->setVisible(c.kind != CriterionKind::Numbers
-                                && c.kind != CriterionKind::Dates);
+        // Numbers and dates have no picker and no name to show.
+        const bool named = c.kind != CriterionKind::Numbers && c.kind != CriterionKind::Dates;
+        row->button->setVisible(named);
         row->text->setMaximumWidth(260);
         row->echo = new QLineEdit(this);
         row->echo->setMaximumWidth(320);
         row->echo->setReadOnly(true);
         row->echo->setFocusPolicy(Qt::NoFocus);
+        row->echo->setVisible(named);
         if (c.checkShown)
             grid->addWidget(row->check, line, 0);
         else

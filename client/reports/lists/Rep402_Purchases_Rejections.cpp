@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/frame/ReportOutput.h"
+#include "client/reports/lists/ListTexts.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
@@ -20,40 +21,35 @@ namespace {
 
 using clientui::SqlFragment;
 
-BiText text402(const char *ar, const char *en)
-{
-    return {QString::fromUtf8(ar), QString::fromUtf8(en)};
-}
-
 QList<Criterion> rep402Criteria()
 {
     Criterion store = makeCriterion(QStringLiteral("F1"), QStringLiteral("C1"),
-                                    CriterionKind::Store, text402("رقم المستودع", "Store number"),
+                                    CriterionKind::Store, listText("رقم المستودع", "Store number"),
                                     Rep402Msg::NoStore, QStringLiteral("Trans_a.Store_id"));
     // The store is always required: its box is ticked and hidden.
     store.ticked = true;
     store.checkShown = false;
     Criterion vendor =
         makeCriterion(QStringLiteral("F4"), QStringLiteral("C4"), CriterionKind::Vendors,
-                      text402("مورد محدد", "Specific vendor"), Rep402Msg::BadVendor,
+                      listText("مورد محدد", "Specific vendor"), Rep402Msg::BadVendor,
                       QStringLiteral("Trans_a.Vendor_id"));
     // One vendor: a second pick replaces the first.
     vendor.pickReplaces = true;
     return {store,
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Numbers,
-                          text402("رقم / أرقام السندات", "Transaction number(s)"),
+                          listText("رقم / أرقام السندات", "Transaction number(s)"),
                           Rep402Msg::NoNumbers, QStringLiteral("Trans_a.Trans_id")),
             makeCriterion(QStringLiteral("PDate"), QStringLiteral("C3"), CriterionKind::Dates,
-                          text402("مجال التاريخ", "Date range"), 0,
+                          listText("مجال التاريخ", "Date range"), 0,
                           QStringLiteral("Trans_a.Trans_date")),
             vendor};
 }
 
 QList<Option> rep402Options()
 {
-    return {makeOption(QStringLiteral("C5"), text402("فواتير", "Invoices")),
-            makeOption(QStringLiteral("C6"), text402("مرتجعات", "Rejections")),
-            makeOption(QStringLiteral("CbDesign"), text402("تصميم", "Design"))};
+    return {makeOption(QStringLiteral("C5"), listText("فواتير", "Invoices")),
+            makeOption(QStringLiteral("C6"), listText("مرتجعات", "Rejections")),
+            makeOption(QStringLiteral("CbDesign"), listText("تصميم", "Design"))};
 }
 
 // Today in the settings' date format ("dd/mm/yyyy" -> "15/03/2024").

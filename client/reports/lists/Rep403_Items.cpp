@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/frame/ReportOutput.h"
+#include "client/reports/lists/ListTexts.h"
 #include "common/shared/SharedTypes.h"
 
 namespace norvane::reports {
@@ -10,38 +11,33 @@ namespace {
 
 using clientui::SqlFragment;
 
-BiText text403(const char *ar, const char *en)
-{
-    return {QString::fromUtf8(ar), QString::fromUtf8(en)};
-}
-
 QList<Criterion> rep403Criteria()
 {
     return {makeCriterion(QStringLiteral("F1"), QStringLiteral("C1"), CriterionKind::Items,
-                          text403("رقم الصنف", "Item number"), Rep403Msg::BadItems,
+                          listText("رقم الصنف", "Item number"), Rep403Msg::BadItems,
                           QStringLiteral("Items.Item_id")),
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Groups,
-                          text403("مجموعات الأصناف", "Specific group"), Rep403Msg::BadGroups,
+                          listText("مجموعات الأصناف", "Specific group"), Rep403Msg::BadGroups,
                           QStringLiteral("Items.Group_id")),
             makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Vendors,
-                          text403("مورد / موردين", "Specific vendor(s)"), Rep403Msg::BadVendors,
+                          listText("مورد / موردين", "Specific vendor(s)"), Rep403Msg::BadVendors,
                           QStringLiteral("Items.Vendor_id")),
             makeCriterion(QStringLiteral("F4"), QStringLiteral("C7"), CriterionKind::Countries,
-                          text403("بلد المنشأ", "Specific Country"), Rep403Msg::BadCountry,
+                          listText("بلد المنشأ", "Specific Country"), Rep403Msg::BadCountry,
                           QStringLiteral("Items.Country_of_origin_id"))};
 }
 
 QList<Option> rep403Options()
 {
     const QString sorting = QStringLiteral("G1");
-    return {makeOption(QStringLiteral("R1"), text403("رقم الصنف", "Item number"), sorting),
-            makeOption(QStringLiteral("R2"), text403("اسم الصنف", "Item name"), sorting),
-            makeOption(QStringLiteral("R3"), text403("المجموعة", "Group"), sorting),
-            makeOption(QStringLiteral("R4"), text403("المورد", "Vendor"), sorting),
-            makeOption(QStringLiteral("C4"), text403("يمكن شراؤه", "Can buy")),
-            makeOption(QStringLiteral("C5"), text403("يمكن بيعه", "Can sell")),
-            makeOption(QStringLiteral("C6"), text403("مجمع", "Assembled")),
-            makeOption(QStringLiteral("CbDesign"), text403("تصميم", "Design"))};
+    return {makeOption(QStringLiteral("R1"), listText("رقم الصنف", "Item number"), sorting),
+            makeOption(QStringLiteral("R2"), listText("اسم الصنف", "Item name"), sorting),
+            makeOption(QStringLiteral("R3"), listText("المجموعة", "Group"), sorting),
+            makeOption(QStringLiteral("R4"), listText("المورد", "Vendor"), sorting),
+            makeOption(QStringLiteral("C4"), listText("يمكن شراؤه", "Can buy")),
+            makeOption(QStringLiteral("C5"), listText("يمكن بيعه", "Can sell")),
+            makeOption(QStringLiteral("C6"), listText("مجمع", "Assembled")),
+            makeOption(QStringLiteral("CbDesign"), listText("تصميم", "Design"))};
 }
 
 } // namespace
@@ -49,7 +45,7 @@ QList<Option> rep403Options()
 TRep403Model::TRep403Model()
     : CriteriaScreenModel(QStringLiteral("Rep403_Items"), rep403Criteria(), rep403Options())
 {
-    setOptionGroupCaption(text403("  الترتيب  ", "  Sorting  "));
+    setOptionGroupCaption(listText("  الترتيب  ", "  Sorting  "));
 }
 
 QString TRep403Model::criteriaText() const
