@@ -79,6 +79,7 @@ private slots:
     void purchases_data();
     void purchases();
     void purchasesOfTheUser();
+    void deletedMark();
     void vendorPickerReplaces();
     void purchasesRefused_data();
     void purchasesRefused();
@@ -185,13 +186,26 @@ void tst_listreports::purchases()
     for (int i = 0; i < ids.size(); ++i)
         printed << ids.at(i) + u'=' + nets.at(i);
     QStringList expected, expectedKinds;
+    QMap<QString, double> perKind;
+    double all = 0;
     for (const QString &row : rows) {
         expected << row.section(u':', 1);
-        if (!expectedKinds.contains(row.section(u':', 0, 0)))
-            expectedKinds << row.section(u':', 0, 0);
+        const QString kind = row.section(u':', 0, 0);
+        if (!expectedKinds.contains(kind))
+            expectedKinds << kind;
+        perKind[kind] += row.section(u'=', 1).toDouble();
+        all += row.section(u'=', 1).toDouble();
     }
     QCOMPARE(printed, expected);
     QCOMPARE(kinds, expectedKinds);
+    // The net cost summed per kind under each kind, and over all.
+    QStringList totals;
+    for (const QString &kind : expectedKinds)
+        totals << QString::number(perKind.value(kind), 'f', 2);
+    QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("GroupTotal1_6")), totals);
+    if (!rows.isEmpty())
+        QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("Total6")),
+                 QStringList{QString::number(all, 'f', 2)});
     if (!rows.isEmpty())
         QVERIFY(test::jobNamed(jobs.first(), QStringLiteral("Criteria1"))
                     .contains(QStringLiteral("Store: 1 - Main store")));
@@ -218,6 +232,31 @@ void tst_listreports::purchasesOfTheUser()
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(column(jobs.first(), 1), QStringList{QStringLiteral("1")});
     QCOMPARE(column(jobs.first(), 6), QStringList{QStringLiteral("50.00")});
+}
+
+// A deleted document is listed among the deleted records with its mark.
+void tst_listreports::deletedMark()
+{
+    NV_LIST_SERVER(server);
+    db::Connection &c = server.database->connection();
+    const QString deleted = QStringLiteral(
+        "UPDATE Trans_a SET Deleted = ? WHERE Store_id = 1 AND Trans_type = 6 AND Trans_ID = 1");
+    c.exec(deleted, {1});
+    const auto restore = qScopeGuard([&] { c.exec(deleted, {0}); });
+    test::ReportSink sink;
+    TRep402Model m;
+    forMarch(m);
+    m.setStatus(1);
+    QVERIFY(m.ok());
+    const QJsonObject job = sink.jobs(QStringLiteral("preview")).value(0);
+    QCOMPARE(column(job, 6), QStringList{QStringLiteral("50.00")});
+    QCOMPARE(test::jobNamed(job, QStringLiteral("DeletedMark")),
+             QStringList{QStringLiteral("Deleted")});
+    m.setStatus(2);
+    QVERIFY(m.ok());
+    const QJsonObject undeleted = sink.jobs(QStringLiteral("preview")).value(1);
+    QCOMPARE(column(undeleted, 6), QStringList{QStringLiteral("460.00")});
+    QCOMPARE(test::jobNamed(undeleted, QStringLiteral("DeletedMark")), QStringList{QString()});
 }
 
 // The vendor picker replaces the vendor; the name follows the number.
