@@ -93,6 +93,7 @@ private slots:
     void commissariesWithoutRight();
     void areaTree();
     void areaTreeEmpty();
+    void areaTreeWithoutRight();
     void areaFormCaption();
     void browserKeys();
     void missingTemplates();
@@ -536,6 +537,24 @@ void tst_listreports::areaTreeEmpty()
     test::PromptRecorder prompts;
     access::RunProc(QStringLiteral("PrintRep400_"));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("No records.")});
+    QVERIFY(sink.jobs(QString()).isEmpty());
+}
+
+// Without the Open right the command does nothing at all.
+void tst_listreports::areaTreeWithoutRight()
+{
+    NV_LIST_SERVER(server);
+    server.server->grantScreen(2, QStringLiteral("Rep400_AreaTree"), false, true, true, true);
+    server.session().reloadRights();
+    const auto restore = qScopeGuard([&] {
+        server.database->connection().exec(
+            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = 'Rep400_AreaTree'"));
+        server.session().reloadRights();
+    });
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    access::RunProc(QStringLiteral("PrintRep400_"));
+    QVERIFY(prompts.texts().isEmpty());
     QVERIFY(sink.jobs(QString()).isEmpty());
 }
 
