@@ -464,6 +464,7 @@ void tst_listreports::itemsCriteriaLeftEmpty()
     m.setTicked(edit, true);
     QVERIFY(!m.ok());
     QCOMPARE(prompts.texts(), QStringList{message});
+    QCOMPARE(m.focusEdit(), QString());
     QVERIFY(sink.jobs(QString()).isEmpty());
 }
 

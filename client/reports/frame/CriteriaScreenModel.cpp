@@ -323,7 +323,7 @@ QString CriteriaScreenModel::conditions(const QString &start) const
 
 void CriteriaScreenModel::refuse(int id, const QString &edit)
 {
-    m_focus = edit;
+    m_focus = m_refusalsFocus ? edit : QString();
     n47::RaiseError(message(id));
 }
 

@@ -127,6 +127,8 @@ protected:
     void setHasUnit(bool has) { m_hasUnit = has; }
     void setDesignAlwaysShown(bool always) { m_designAlways = always; }
     void setOptionGroupCaption(const BiText &caption) { m_groupCaption = caption; }
+    // Whether a refusal focuses the edit it is about (the default) or leaves the focus.
+    void setRefusalsFocus(bool focus) { m_refusalsFocus = focus; }
     // Shows the message, focuses the edit and ends the action silently.
     [[noreturn]] void refuse(int message, const QString &edit);
     // Builds and outputs the report; refusals end it through refuse() or the criteria builders.
@@ -146,6 +148,7 @@ private:
     QString m_unitText;
     QString m_focus;
     bool m_busy = false;
+    bool m_refusalsFocus = true;
     BiText m_groupCaption{QStringLiteral("  نوع التقرير  "), QStringLiteral("  Type  ")};
 };
 

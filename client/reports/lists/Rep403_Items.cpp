@@ -46,6 +46,8 @@ TRep403Model::TRep403Model()
     : CriteriaScreenModel(QStringLiteral("Rep403_Items"), rep403Criteria(), rep403Options())
 {
     setOptionGroupCaption(listText("  الترتيب  ", "  Sorting  "));
+    // Its refusals leave the focus where it is.
+    setRefusalsFocus(false);
 }
 
 QString TRep403Model::criteriaText() const
