@@ -5,6 +5,7 @@
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/money/MoneyScreens.h"
+#include "client/reports/lists/ListReportOpeners.h"
 #include "client/reports/stock/Rep406Opener.h"
 
 #include <iterator>
@@ -122,6 +123,7 @@ void registerReports()
     registerOpenReportsBrowser();
     registerRep406();
     registerMoneyReports();
+    registerListReports();
 }
 
 } // namespace norvane::reports

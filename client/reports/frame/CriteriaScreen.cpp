@@ -79,11 +79,15 @@ void CriteriaScreen::build()
         row->button = new QToolButton(this);
         row->button->setText(QStringLiteral("..."));
         row->button->setObjectName(QStringLiteral("B") + c.edit.mid(1));
+        // Numbers and dates have no picker and no name to show.
+        const bool named = c.kind != CriterionKind::Numbers && c.kind != CriterionKind::Dates;
+        row->button->setVisible(named);
         row->text->setMaximumWidth(260);
         row->echo = new QLineEdit(this);
         row->echo->setMaximumWidth(320);
         row->echo->setReadOnly(true);
         row->echo->setFocusPolicy(Qt::NoFocus);
+        row->echo->setVisible(named);
         if (c.checkShown)
             grid->addWidget(row->check, line, 0);
         else
@@ -125,8 +129,7 @@ void CriteriaScreen::build()
         const QString name = o.name;
         if (!o.group.isEmpty()) {
             if (!group) {
-                group = new QGroupBox(
-                    ar ? QStringLiteral("  نوع التقرير  ") : QStringLiteral("  Type  "), this);
+                group = new QGroupBox(m_model->optionGroupCaption().in(ar), this);
                 group->setObjectName(o.group);
                 group->setLayout(new QHBoxLayout);
                 outer->addWidget(group);
@@ -221,7 +224,10 @@ bool CriteriaScreen::eventFilter(QObject *watched, QEvent *event)
     for (const auto &row : m_rows) {
         if (watched != row->text)
             continue;
-        if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier)) {
+        // Dates are separated by a blank.
+        const bool typesBlank = m_model->criterion(row->edit).kind == CriterionKind::Dates;
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier)
+            && !typesBlank) {
             // Space opens the edit's picker and is never typed.
             pick(row->edit);
             return true;

@@ -188,14 +188,28 @@ bool CriteriaScreenModel::pick(const QString &edit)
         const qint16 vendor = stock::PickVendor(false);
         if (vendor <= 0)
             return false;
+        if (c.pickReplaces)
+            c.numbers.clear();
         appendToList(c.numbers, QString::number(vendor));
-        QString codes = c.text;
+        QString codes = c.pickReplaces ? QString() : c.text;
         appendToList(codes, nameOrEmpty(RemoteDLookup(
                                 QStringLiteral("Vendors"), QStringLiteral("Vendor_Code"),
                                 QStringLiteral("Vendor_id=") + QString::number(vendor))));
         setText(c.edit, codes);
         return true;
     }
+    case CriterionKind::Countries: {
+        const qint16 country = stock::PickCountry();
+        if (country <= 0)
+            return false;
+        QString list = c.pickReplaces ? QString() : c.text;
+        appendToList(list, QString::number(country));
+        setText(c.edit, list);
+        return true;
+    }
+    case CriterionKind::Numbers:
+    case CriterionKind::Dates:
+        break;
     }
     return false;
 }
@@ -251,6 +265,12 @@ void CriteriaScreenModel::echo(Criterion &c)
     case CriterionKind::Vendors:
         c.echo = nameOf(c.numbers, "Vendors", "Vendor_name", "Vendor_nameE", "Vendor_id");
         break;
+    case CriterionKind::Countries:
+        c.echo = nameOf(c.text, "LCountry", "Name_a", "Name_e", "Item_id");
+        break;
+    case CriterionKind::Numbers:
+    case CriterionKind::Dates:
+        break;
     case CriterionKind::Items: {
         // Rewriting the text below must not echo again.
         if (m_busy)
@@ -275,7 +295,7 @@ void CriteriaScreenModel::echo(Criterion &c)
 bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
 {
     const Criterion &c = criterion(edit);
-    if (c.kind == CriterionKind::Items)
+    if (c.kind == CriterionKind::Items || c.kind == CriterionKind::Dates)
         return true;
     if (key.isDigit() || key == u'\b')
         return true;
@@ -288,17 +308,22 @@ QString CriteriaScreenModel::conditions(const QString &start) const
     for (const Criterion &c : m_criteria) {
         if (c.field.isEmpty() || !(c.ticked || !c.checkShown))
             continue;
-        shared::AddCriteria(c.kind == CriterionKind::Items
-                                ? shared::TextListCriteria(c.value(), c.field)
-                                : shared::NumberListCriteria(c.value(), c.field),
-                            where);
+        if (c.kind == CriterionKind::Numbers)
+            shared::AddCriteria(shared::NumberInCriteria(c.value(), c.field), where);
+        else if (c.kind == CriterionKind::Dates)
+            shared::AddCriteria(shared::DateRangeCriteria(c.value(), c.field), where);
+        else
+            shared::AddCriteria(c.kind == CriterionKind::Items
+                                    ? shared::TextListCriteria(c.value(), c.field)
+                                    : shared::NumberListCriteria(c.value(), c.field),
+                                where);
     }
     return where;
 }
 
 void CriteriaScreenModel::refuse(int id, const QString &edit)
 {
-    m_focus = edit;
+    m_focus = m_refusalsFocus ? edit : QString();
     n47::RaiseError(message(id));
 }
 
@@ -307,7 +332,7 @@ bool CriteriaScreenModel::ok()
     m_focus.clear();
     try {
         for (const Criterion &c : m_criteria)
-            if ((c.ticked || !c.checkShown) && c.value().trimmed().isEmpty())
+            if ((c.ticked || !c.checkShown) && c.message != 0 && c.value().trimmed().isEmpty())
                 refuse(c.message, c.edit);
         run();
         return true;

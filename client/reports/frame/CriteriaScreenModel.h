@@ -24,6 +24,12 @@ enum class CriterionKind {
     Items,   // item codes and ranges ("A,B-C"); "..." picks an item; a scanned code is read
     Groups,  // group numbers and ranges; "..." picks a group, or all its sub-groups
     Vendors, // vendor codes shown, vendor numbers kept apart; "..." picks a vendor
+    // Document numbers and ranges; no picker, no name.
+    Numbers,
+    // One date, or two separated by a blank, in the settings' date format; no picker.
+    Dates,
+    // Country numbers and ranges; "..." picks a country; its name is echoed.
+    Countries,
 };
 
 struct Criterion {
@@ -38,6 +44,8 @@ struct Criterion {
     QString numbers;        // vendors: the numbers behind the codes shown
     QString echo;           // the name beside the edit
     QString field;          // the condition's field ("Items.Item_id"); empty: none
+    // The picker replaces what the edit holds instead of joining the list.
+    bool pickReplaces = false;
 
     bool takesList() const { return kind != CriterionKind::Store; }
     // The numbers or codes the criterion stands for (vendors: the hidden numbers).
@@ -112,10 +120,15 @@ public:
 
     // The edit that a refusal focused; empty when none.
     const QString &focusEdit() const { return m_focus; }
+    // The caption of the box around the radio buttons.
+    const BiText &optionGroupCaption() const { return m_groupCaption; }
 
 protected:
     void setHasUnit(bool has) { m_hasUnit = has; }
     void setDesignAlwaysShown(bool always) { m_designAlways = always; }
+    void setOptionGroupCaption(const BiText &caption) { m_groupCaption = caption; }
+    // Whether a refusal focuses the edit it is about (the default) or leaves the focus.
+    void setRefusalsFocus(bool focus) { m_refusalsFocus = focus; }
     // Shows the message, focuses the edit and ends the action silently.
     [[noreturn]] void refuse(int message, const QString &edit);
     // Builds and outputs the report; refusals end it through refuse() or the criteria builders.
@@ -135,6 +148,8 @@ private:
     QString m_unitText;
     QString m_focus;
     bool m_busy = false;
+    bool m_refusalsFocus = true;
+    BiText m_groupCaption{QStringLiteral("  نوع التقرير  "), QStringLiteral("  Type  ")};
 };
 
 } // namespace norvane::reports
