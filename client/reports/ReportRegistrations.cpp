@@ -5,6 +5,7 @@
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/stock/Rep406Opener.h"
+#include "client/reports/stock/StockMovementOpeners.h"
 
 #include <iterator>
 
@@ -120,6 +121,7 @@ void registerReports()
     }
     registerOpenReportsBrowser();
     registerRep406();
+    registerStockMovementReports();
 }
 
 } // namespace norvane::reports

@@ -196,6 +196,8 @@ bool CriteriaScreenModel::pick(const QString &edit)
         setText(c.edit, codes);
         return true;
     }
+    case CriterionKind::Numbers:
+        return false;
     }
     return false;
 }
@@ -250,6 +252,9 @@ void CriteriaScreenModel::echo(Criterion &c)
         break;
     case CriterionKind::Vendors:
         c.echo = nameOf(c.numbers, "Vendors", "Vendor_name", "Vendor_nameE", "Vendor_id");
+        break;
+    case CriterionKind::Numbers:
+        c.echo.clear();
         break;
     case CriterionKind::Items: {
         // Rewriting the text below must not echo again.

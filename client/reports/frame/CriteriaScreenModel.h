@@ -24,6 +24,7 @@ enum class CriterionKind {
     Items,   // item codes and ranges ("A,B-C"); "..." picks an item; a scanned code is read
     Groups,  // group numbers and ranges; "..." picks a group, or all its sub-groups
     Vendors, // vendor codes shown, vendor numbers kept apart; "..." picks a vendor
+    Numbers, // document numbers and ranges; no picker, nothing echoed
 };
 
 struct Criterion {
@@ -109,6 +110,10 @@ public:
     // appended to start with " And ": numbers and ranges for stores, groups and vendors, codes
     // and ranges for items. A malformed list ends the action with the builders' message.
     QString conditions(const QString &start = QString()) const;
+
+    // The screen came to the front again or its language changed: a report whose echoed
+    // names must follow reads them anew.
+    virtual void echoAgain() {}
 
     // The edit that a refusal focused; empty when none.
     const QString &focusEdit() const { return m_focus; }
