@@ -3,6 +3,7 @@
 // with their values, the list of vouchers, the items transfers in their four layouts, the
 // browser's tabs and the templates they ship.
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/frame/CriteriaScreen.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ScopedGlobal.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace norvane;
@@ -68,6 +70,9 @@ private slots:
     void itemTransactions_data();
     void itemTransactions();
     void zeroUnitSizeAndUnknownItem();
+    void itemTransactionsScreen();
+    void missingTemplate_data();
+    void missingTemplate();
     void additionsAndOutlays_data();
     void additionsAndOutlays();
     void voucherList_data();
@@ -300,6 +305,98 @@ void tst_stockmovement::zeroUnitSizeAndUnknownItem()
     QVERIFY(!unknown.ok());
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Please, Enter the Store number.")});
     QCOMPARE(unknown.focusEdit(), QStringLiteral("F1"));
+}
+
+// Space in the item edit picks nothing; the button's pick replaces the code; the echoed names
+// follow a change of language.
+void tst_stockmovement::itemTransactionsScreen()
+{
+    NV_STOCK_MOVEMENT_SERVER(server);
+    frames::ScopedPickerAnswers answers;
+    std::unique_ptr<reports::CriteriaScreen> screen(
+        reports::makeRep408Screen(std::make_unique<TRep408Model>()));
+    screen->show();
+    auto &m = static_cast<TRep408Model &>(screen->model());
+    QCOMPARE(m.period.from, day(20240315));
+    QLineEdit *item = screen->edit(QStringLiteral("F2"));
+    QVERIFY(item);
+    m.setText(QStringLiteral("F1"), QStringLiteral("1"));
+    m.setText(QStringLiteral("F2"), QStringLiteral("A100"));
+    item->setText(QStringLiteral("A100"));
+    QTest::keyClick(item, Qt::Key_Space);
+    QCOMPARE(answers.calls().size(), 0);
+    QCOMPARE(item->text(), QStringLiteral("A100"));
+    answers.push({{QStringLiteral("Item_id"), QStringLiteral("E500")}});
+    auto *button = screen->findChild<QToolButton *>(QStringLiteral("B2"));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(answers.calls().size(), 1);
+    QCOMPARE(item->text(), QStringLiteral("E500"));
+    QCOMPARE(m.criterion(QStringLiteral("F2")).echo, QStringLiteral("Pen"));
+
+    m_direction.set(true);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen.get(), &change);
+    m_direction.set(false);
+    QCOMPARE(m.criterion(QStringLiteral("F1")).echo, QStringLiteral("المستودع الرئيسي"));
+    QCOMPARE(m.criterion(QStringLiteral("F2")).echo, QStringLiteral("قلم"));
+}
+
+void tst_stockmovement::missingTemplate_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("output");
+    // The ledger and the item transactions stop after the loader's box; the voucher lists and
+    // the transfers go on with an empty report.
+    QTest::newRow("ledger") << "407"
+                            << "407-1" << false;
+    QTest::newRow("item transactions") << "408"
+                                       << "408" << false;
+    QTest::newRow("vouchers") << "404"
+                              << "404" << true;
+    QTest::newRow("voucher list") << "411"
+                                  << "411" << true;
+    QTest::newRow("transfers") << "472"
+                               << "472_3" << true;
+}
+
+void tst_stockmovement::missingTemplate()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, file);
+    QFETCH(bool, output);
+    NV_STOCK_MOVEMENT_SERVER(server);
+    const QString dir = n47::ReportPath();
+    const auto restore = qScopeGuard([&] { reports::installTemplates(dir); });
+    QVERIFY(QFile::remove(dir + file + QStringLiteral(".fr3")));
+    QVERIFY(QFile::remove(dir + file + QStringLiteral("_e.fr3")));
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    std::unique_ptr<reports::StockReportModel> m;
+    if (report == u"407") {
+        auto ledger = std::make_unique<TRep407Model>();
+        ledger->fromMonth = 11;
+        m = std::move(ledger);
+    } else if (report == u"408") {
+        auto items = std::make_unique<TRep408Model>();
+        items->setText(QStringLiteral("F2"), QStringLiteral("A100"));
+        m = std::move(items);
+    } else if (report == u"404") {
+        m = std::make_unique<TRep404Model>();
+    } else if (report == u"411") {
+        m = std::make_unique<TRep411Model>();
+    } else {
+        m = std::make_unique<TRep472Model>();
+    }
+    m->applyDefaults();
+    m->setText(m->criteria().first().edit, QStringLiteral("1"));
+    m->setChecked(QStringLiteral("CbDesign"), true);
+    QVERIFY(m->ok());
+    QCOMPARE(prompts.texts().size(), 1);
+    QVERIFY(prompts.texts().first().startsWith(QStringLiteral("Can't load report file.")));
+    QCOMPARE(m->lastChoice().output, output);
+    QCOMPARE(sink.jobs(QStringLiteral("design")).size(), output ? 1 : 0);
 }
 
 void tst_stockmovement::additionsAndOutlays_data()
