@@ -7,6 +7,8 @@
 //   transfer 2 to store 2 on 20240312 (E500 batch 1 expiring 20240310 6, batch 0 4, batch 2
 //   expiring 20241231 5), transfer 3 to store 2 on 20240313, deleted (E500 4), issue 1 on
 //   20240314 (E500 2); point-of-sale sale 1 of cashier 1 on 20240313 (E500 1);
+//   store 3: transfer 1 to store 2 on 20240307 (A100 5), numbered as store 2's transfer to
+//   store 1, so a transfer told by its number alone would be taken for it;
 //   A100 ledger months of store 1: 2022/02, 2022/03, 2023/06, 2023/11, 2023/12, 2024/01,
 //   2024/02, 2024/05, 2024/06, and of store 2: 2023/12.
 #include "tests/reports/ReportSeed.h"
@@ -42,6 +44,11 @@ inline void seedStockMovement(db::Connection &c)
     for (const Line &l : lines)
         c.exec(line, {l.type, l.id, l.row, l.date, l.batch, l.expiry, l.unitQty, l.in + l.out,
                       l.in, l.out, l.deleted});
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                          " TStore_id) VALUES (3, 4, 1, 20240307, 2)"));
+    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                          " Trans_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price)"
+                          " VALUES (3, 4, 1, 1, 'A100', 20240307, 1, 1, 5, 0, 5, 4.5, 6)"));
     c.exec(QStringLiteral("INSERT INTO Trans_pos_a (Cashier_id, Store_id, Trans_type, Trans_id,"
                           " Trans_date) VALUES (1, 1, 7, 1, 20240313)"));
     c.exec(QStringLiteral(
