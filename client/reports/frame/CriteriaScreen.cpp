@@ -91,6 +91,11 @@ void CriteriaScreen::build()
         grid->addWidget(row->text, line, 1);
         grid->addWidget(row->button, line, 2);
         grid->addWidget(row->echo, line, 3);
+        // Document numbers have no picker and no name.
+        if (c.kind == CriterionKind::Numbers) {
+            row->button->hide();
+            row->echo->hide();
+        }
         const QString edit = c.edit;
         connect(row->check, &QCheckBox::toggled, this, [this, edit](bool on) {
             if (m_refreshing)
