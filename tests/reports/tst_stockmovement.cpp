@@ -318,6 +318,8 @@ void tst_stockmovement::itemTransactionsScreen()
     screen->show();
     auto &m = static_cast<TRep408Model &>(screen->model());
     QCOMPARE(m.period.from, day(20240315));
+    // One store only.
+    QVERIFY(!m.acceptsKey(QStringLiteral("F1"), u','));
     QLineEdit *item = screen->edit(QStringLiteral("F2"));
     QVERIFY(item);
     m.setText(QStringLiteral("F1"), QStringLiteral("1"));
@@ -428,6 +430,10 @@ void tst_stockmovement::additionsAndOutlays()
     shared::SetupData().UseDefaultStore = false;
     TRep404Model m;
     m.applyDefaults();
+    // The store edit takes a list of stores.
+    QVERIFY(m.acceptsKey(QStringLiteral("F1"), u','));
+    QVERIFY(m.acceptsKey(QStringLiteral("F1"), u'-'));
+    QVERIFY(!m.acceptsKey(QStringLiteral("F1"), u'x'));
     QVERIFY(!m.ok());
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Please, Enter the Store number.")});
     prompts.clear();

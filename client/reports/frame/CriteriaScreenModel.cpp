@@ -284,6 +284,8 @@ bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
         return true;
     if (key.isDigit() || key == u'\b')
         return true;
+    if (c.storeList && (key == u',' || key == u'-'))
+        return true;
     return c.takesList() && (key == u',' || key == u'-');
 }
 

@@ -39,6 +39,7 @@ struct Criterion {
     QString numbers;        // vendors: the numbers behind the codes shown
     QString echo;           // the name beside the edit
     QString field;          // the condition's field ("Items.Item_id"); empty: none
+    bool storeList = false; // a store criterion that takes a list of numbers and ranges
 
     bool takesList() const { return kind != CriterionKind::Store; }
     // The numbers or codes the criterion stands for (vendors: the hidden numbers).

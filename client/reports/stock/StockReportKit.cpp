@@ -35,6 +35,8 @@ Criterion requiredStore(const QString &edit, const BiText &caption, int message,
         makeCriterion(edit, QStringLiteral("C1"), CriterionKind::Store, caption, message, field);
     store.ticked = true;
     store.checkShown = false;
+    // A condition on a field takes a list of stores; without one the store is a single number.
+    store.storeList = !field.isEmpty();
     return store;
 }
 

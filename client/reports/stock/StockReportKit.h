@@ -24,7 +24,8 @@ class CriteriaScreen;
 
 // A text in both languages from UTF-8 literals.
 BiText utf8Text(const char *ar, const char *en);
-// A store criterion that is always required: its box ticked and hidden.
+// A store criterion that is always required: its box ticked and hidden; with a field it takes
+// a list of stores.
 Criterion requiredStore(const QString &edit, const BiText &caption, int message,
                         const QString &field = QString());
 // The name of a month (1-12) in either language; empty for another number.
