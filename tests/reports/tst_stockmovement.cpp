@@ -289,16 +289,20 @@ void tst_stockmovement::zeroUnitSizeAndUnknownItem()
         empty += m.rows().fieldByName(QStringLiteral("oinqty"))->isNull();
     QCOMPARE(empty, 1);
 
-    // An unknown item: the item check's message, and nothing is queried or printed.
+    // An unknown item, or SQL typed as one: the item check's message, and nothing is queried
+    // or printed.
     TRep408Model unknown;
     unknown.applyDefaults();
     unknown.setText(QStringLiteral("F1"), QStringLiteral("1"));
-    unknown.setText(QStringLiteral("F2"), QStringLiteral("ZZZ"));
-    const qsizetype before = sink.jobs(QString()).size();
-    QVERIFY(!unknown.ok());
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Incorrect item number.")});
-    QVERIFY(unknown.lastChoice().sql.isEmpty());
-    QCOMPARE(sink.jobs(QString()).size(), before);
+    for (const QString &typed : {QStringLiteral("ZZZ"), QStringLiteral("A100' Or '1'='1")}) {
+        prompts.clear();
+        test::ReportSink none;
+        unknown.setText(QStringLiteral("F2"), typed);
+        QVERIFY(!unknown.ok());
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Incorrect item number.")});
+        QVERIFY(unknown.lastChoice().sql.isEmpty());
+        QVERIFY(none.jobs(QString()).isEmpty());
+    }
     // No store: message 45 on the store.
     prompts.clear();
     unknown.setText(QStringLiteral("F1"), QString());
@@ -594,6 +598,14 @@ void tst_stockmovement::itemsTransferScreen()
     test::PromptRecorder prompts;
     TRep472Model m;
     m.applyDefaults();
+    // OK, and the rows its output printed (-1 when refused); each output in a sink of its own,
+    // where a template's pages have their own file names.
+    const auto okRows = [&] {
+        test::ReportSink own;
+        if (!m.ok())
+            return -1;
+        return int(test::jobRows(own.jobs(QStringLiteral("preview")).value(0)).size());
+    };
     m.setText(QStringLiteral("txTfrxomStoreNo"), QStringLiteral("1"));
     m.dates.ticked = true;
     m.dates.from = day(20240301);
@@ -620,14 +632,23 @@ void tst_stockmovement::itemsTransferScreen()
     m.setChecked(QStringLiteral("R1"), true);
     m.setTicked(QStringLiteral("txtGroupNo"), false);
     m.dates.to = day(20240312);
-    QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n')));
+    QCOMPARE(okRows(), 1);
     QCOMPARE(m.lastChoice().variables.value(QStringLiteral("DateName")),
              QStringLiteral("'  (01-03-2024)  -  (12-03-2024)'"));
-    QCOMPARE(printedRows(sink).size(), 1);
     m.dates.from = day(20240313);
     m.dates.to = day(20240315);
-    QVERIFY(m.ok());
-    QCOMPARE(test::jobRows(sink.jobs(QStringLiteral("preview")).value(1)).size(), 0);
+    QCOMPARE(okRows(), 0);
+
+    // Typed item codes are values, quotes and all.
+    m.dates.ticked = false;
+    m.setChecked(QStringLiteral("R2"), true);
+    m.setTicked(QStringLiteral("txtItemNo"), true);
+    for (const auto &[typed, rows] :
+         {std::pair{QStringLiteral("E500"), 3}, std::pair{QStringLiteral("A100,E5'00"), 0},
+          std::pair{QStringLiteral("E' Or '1'='1"), 0}}) {
+        m.setText(QStringLiteral("txtItemNo"), typed);
+        QCOMPARE(okRows(), rows);
+    }
 }
 
 // The ledger opens a new tab at each request; item transactions bring their tab forward.
