@@ -67,6 +67,7 @@ private slots:
     void ledgerPeriod();
     void ledgerDateName_data();
     void ledgerDateName();
+    void ledgerUnit();
     void itemTransactions_data();
     void itemTransactions();
     void zeroUnitSizeAndUnknownItem();
@@ -196,6 +197,34 @@ void tst_stockmovement::ledgerDateName()
     if (byGroups)
         QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("GroupName")),
                  QStringList{QStringLiteral("1 - غذائية")});
+}
+
+// A unit of the chosen item: the ledger's quantities in that unit, as in the current stock.
+void tst_stockmovement::ledgerUnit()
+{
+    NV_STOCK_MOVEMENT_SERVER(server);
+    test::ReportSink sink;
+    frames::ScopedPickerAnswers answers;
+    TRep407Model m;
+    m.applyDefaults();
+    m.setText(QStringLiteral("F1"), QStringLiteral("1"));
+    m.setTicked(QStringLiteral("F2"), true);
+    m.setText(QStringLiteral("F2"), QStringLiteral("A100"));
+    answers.push({{QStringLiteral("Unit_id"), 2}});
+    QVERIFY(m.pickUnit());
+    m.fromMonth = 11;
+    m.fromYear = QStringLiteral("2023");
+    QVERIFY(m.ok());
+    QCOMPARE(m.lastChoice().variables.value(QStringLiteral("QtyUnit")), QStringLiteral("12"));
+    QCOMPARE(m.lastChoice().variables.value(QStringLiteral("Unitnam")), QStringLiteral("'Box'"));
+    const auto rows = printedRows(sink);
+    QCOMPARE(rows.size(), 1);
+    // One piece received is a twelfth of a box.
+    QCOMPARE(cell(rows.first(), 7), QStringLiteral("0.08"));
+    // Without the item ticked the quantities stay in main units.
+    m.setTicked(QStringLiteral("F2"), false);
+    QVERIFY(m.ok());
+    QCOMPARE(m.lastChoice().variables.value(QStringLiteral("QtyUnit")), QStringLiteral("1"));
 }
 
 void tst_stockmovement::itemTransactions_data()
