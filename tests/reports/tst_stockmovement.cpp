@@ -184,6 +184,10 @@ void tst_stockmovement::ledgerDateName()
     m.applyDefaults();
     m.setText(QStringLiteral("F1"), QStringLiteral("1"));
     m.setChecked(QStringLiteral("C5"), byGroups);
+    // The month lists come from the month table in the screen's language.
+    const QStringList months = m.monthList();
+    QCOMPARE(months.size(), 12);
+    QCOMPARE(months.at(10), arabic ? QStringLiteral("نوفمبر") : QStringLiteral("November"));
     m.fromMonth = 11;
     m.fromYear = QStringLiteral("2023");
     QVERIFY(m.ok());

@@ -1,5 +1,6 @@
 #include "client/reports/stock/Rep407_ItemsLedger.h"
 
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
@@ -84,6 +85,25 @@ void TRep407Model::checkPeriod()
     }
     if (toMonth > 0 && (!hasToYear || yearOf(toYear) == from) && toMonth < fromMonth)
         refuse(Rep407Msg::BadDuration, QStringLiteral("F9"));
+}
+
+QStringList TRep407Model::monthList() const
+{
+    data::DataSet months;
+    QStringList names;
+    if (dataaccess::OpenQuery(months, provider(QStringLiteral("Months")),
+                              texts().sql(QStringLiteral("Months"))))
+        for (months.first(); !months.eof(); months.next())
+            names << months
+                         .fieldByName(arabic() ? QStringLiteral("Name_a")
+                                               : QStringLiteral("Name_e"))
+                         ->asString();
+    if (names.size() != 12) {
+        names.clear();
+        for (int m = 1; m <= 12; ++m)
+            names << monthName(m, arabic());
+    }
+    return names;
 }
 
 QString TRep407Model::periodCondition() const

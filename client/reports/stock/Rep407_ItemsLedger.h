@@ -30,6 +30,9 @@ public:
     QString fromYear;
     QString toYear;
 
+    // The names of the month lists, from LMonth in the screen's language (the built-in names
+    // when the table has none).
+    QStringList monthList() const;
     // The period's condition (no validation).
     QString periodCondition() const;
     data::DataSet &rows() { return m_rows; }

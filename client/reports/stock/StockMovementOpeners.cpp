@@ -60,6 +60,8 @@ void addDateRows(CriteriaScreen &screen, StockReportModel &model, bool masked)
 void addPeriodRow(CriteriaScreen &screen, TRep407Model &model)
 {
     const bool ar = n47::IsRightToLeft();
+    QStringList months;
+    n47::ShowingErrors([&] { months = model.monthList(); });
     auto *row = new QWidget(&screen);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -67,8 +69,7 @@ void addPeriodRow(CriteriaScreen &screen, TRep407Model &model)
         auto *list = new QComboBox(row);
         list->setObjectName(name);
         list->addItem(QString());
-        for (int m = 1; m <= 12; ++m)
-            list->addItem(monthName(m, ar));
+        list->addItems(months);
         list->setCurrentIndex(value);
         QObject::connect(list, &QComboBox::currentIndexChanged, row,
                          [&value](int index) { value = index; });
