@@ -672,9 +672,22 @@ void tst_stockmovement::itemsTransferScreen()
     m.dates.to = day(20240315);
     QCOMPARE(okRows(), 0);
 
-    // Typed item codes are values, quotes and all.
+    // The destination: ticked and empty is refused; otherwise its transfers only.
     m.dates.ticked = false;
     m.setChecked(QStringLiteral("R2"), true);
+    m.setTicked(QStringLiteral("txtToStoreNo"), true);
+    prompts.clear();
+    QCOMPARE(okRows(), -1);
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("Please, Enter a valid no. for the destination store.")});
+    m.setText(QStringLiteral("txtToStoreNo"), QStringLiteral("2"));
+    QCOMPARE(m.criterion(QStringLiteral("txtToStoreNo")).echo, QStringLiteral("Branch"));
+    QCOMPARE(okRows(), 3);
+    m.setText(QStringLiteral("txtToStoreNo"), QStringLiteral("9"));
+    QCOMPARE(okRows(), 0);
+    m.setTicked(QStringLiteral("txtToStoreNo"), false);
+
+    // Typed item codes are values, quotes and all.
     m.setTicked(QStringLiteral("txtItemNo"), true);
     for (const auto &[typed, rows] :
          {std::pair{QStringLiteral("E500"), 3}, std::pair{QStringLiteral("A100,E5'00"), 0},

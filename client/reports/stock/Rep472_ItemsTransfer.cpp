@@ -83,19 +83,25 @@ QString TRep472Model::dateCondition() const
            + QStringLiteral(" And ") + QString::number(last);
 }
 
-QString TRep472Model::itemConditions(const QString &dateCondition) const
+QString TRep472Model::transferConditions() const
 {
     QString where = QStringLiteral("(Trans_a.Trans_type=4)and(Trans_a.Store_Id=")
                     + QString::number(storeNumber(criterion(SourceEdit))) + u')';
-    // A deleted transfer has been reversed: its lines moved nothing.
-    shared::AddCriteria(QStringLiteral("Trans_a.Deleted=0"), where);
-    if (isChecked(QStringLiteral("cbShowOnlyExpired")))
-        shared::AddCriteria(QStringLiteral("(Trans_b.Trans_date >= Trans_b.Exp_date)"), where);
     const Criterion &destination = criterion(DestinationEdit);
     if (destination.ticked)
         shared::AddCriteria(QStringLiteral("(Trans_a.TStore_id = ")
                                 + QString::number(storeNumber(destination)) + u')',
                             where);
+    // A deleted transfer has been reversed: it moved nothing, in any layout.
+    shared::AddCriteria(QStringLiteral("Trans_a.Deleted=0"), where);
+    return where;
+}
+
+QString TRep472Model::itemConditions(const QString &dateCondition) const
+{
+    QString where = transferConditions();
+    if (isChecked(QStringLiteral("cbShowOnlyExpired")))
+        shared::AddCriteria(QStringLiteral("(Trans_b.Trans_date >= Trans_b.Exp_date)"), where);
     const Criterion &items = criterion(ItemsEdit);
     if (items.ticked)
         shared::AddCriteria(
@@ -152,13 +158,7 @@ void TRep472Model::run()
         templateId = isChecked(QStringLiteral("RTotal")) ? QStringLiteral("472_4")
                                                          : QStringLiteral("472_5");
         // Items, groups and the expired filter belong to the item layouts.
-        QString where = QStringLiteral("(Trans_a.Trans_type=4)and(Trans_a.Store_Id=")
-                        + QString::number(storeNumber(criterion(SourceEdit))) + u')';
-        if (destination.ticked)
-            shared::AddCriteria(QStringLiteral("(Trans_a.TStore_id = ")
-                                    + QString::number(storeNumber(destination)) + u')',
-                                where);
-        shared::AddCriteria(QStringLiteral("Trans_a.Deleted=0"), where);
+        QString where = transferConditions();
         shared::AddCriteria(date, where);
         sql = t.sql(QStringLiteral("Vouchers"),
                     {{QStringLiteral("criteria"), QVariant::fromValue(SqlFragment{where})}});

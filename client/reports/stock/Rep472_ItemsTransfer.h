@@ -42,6 +42,8 @@ protected:
 
 private:
     QString dateCondition() const;
+    // The transfers that left the source store (for the destination when one is ticked).
+    QString transferConditions() const;
     QString itemConditions(const QString &dateCondition) const;
 
     data::DataSet m_dbx;
