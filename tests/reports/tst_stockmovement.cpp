@@ -82,6 +82,8 @@ private slots:
     void itemsTransfer();
     void itemsTransferScreen();
     void browserTabs();
+    void refusedRight_data();
+    void refusedRight();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
     void screenshots();
@@ -717,6 +719,44 @@ void tst_stockmovement::browserTabs()
     QCOMPARE(reports::TRepGenric::tabHint(browser.pages()->widget(5)),
              QStringLiteral("PRINTREP472"));
     QVERIFY(reports::TRepGenric::tabHint(browser.pages()->widget(3)).isEmpty());
+}
+
+void tst_stockmovement::refusedRight_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("ledger") << "PrintRep407"
+                            << "Rep407_ItemsLedger";
+    QTest::newRow("item transactions") << "PrintRep408"
+                                       << "Rep408_ItemTrans";
+    QTest::newRow("vouchers") << "PrintRep404"
+                              << "Rep404_Additions_Outlay";
+    QTest::newRow("voucher list") << "PrintRep411"
+                                  << "Rep411_ItemsTrans";
+    QTest::newRow("transfers") << "PrintRep472"
+                               << "Rep472_ItemsTransfer";
+}
+
+// Without the open right of its screen key a report leaves its tab empty, and says nothing.
+void tst_stockmovement::refusedRight()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, screen);
+    NV_STOCK_MOVEMENT_SERVER(server);
+    reports::registerReports();
+    server.server->grantScreen(2, screen, false, true, true, true);
+    server.session().reloadRights();
+    const auto restore = qScopeGuard([&] {
+        server.database->connection().exec(
+            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = ?"), {screen});
+        server.session().reloadRights();
+    });
+    test::PromptRecorder prompts;
+    reports::TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(key));
+    QCOMPARE(browser.pages()->count(), 1);
+    QVERIFY(!reports::TRepGenric::holdsScreen(browser.pages()->widget(0)));
+    QVERIFY(prompts.texts().isEmpty());
 }
 
 void tst_stockmovement::everyTemplatePrepares_data()
