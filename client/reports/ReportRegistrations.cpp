@@ -7,6 +7,7 @@
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
 #include "client/reports/stock/Rep406Opener.h"
+#include "client/reports/stock/StockMovementOpeners.h"
 
 #include <iterator>
 
@@ -124,6 +125,7 @@ void registerReports()
     registerRep406();
     registerMoneyReports();
     registerListReports();
+    registerStockMovementReports();
 }
 
 } // namespace norvane::reports

@@ -125,6 +125,12 @@ void Engine::compileBand(const Band &band, const Band *parentData, const Page &p
     for (const auto &c : band.children)
         compileBand(*c, band.isData() ? &band : parentData, page);
 
+    if (band.isData()) {
+        for (const auto &o : band.objects)
+            for (const Segment &s : m_objects[o.get()].text)
+                if (s.expression && !s.expression->accumulators().empty())
+                    m_running[&band].push_back(s.expression.get());
+    }
     if (band.kind == BandKind::Footer || band.kind == BandKind::GroupFooter) {
         if (parentData)
             collectAggregates(band, {parentData});
@@ -737,6 +743,8 @@ void Engine::printDataBand(const Band &band)
             current = conditions();
             openGroups(0);
         }
+        for (Expression *e : m_running.value(&band))
+            e->accumulate(*this);
         printBand(band);
         for (Expression *e : m_feeders.value(&band))
             e->accumulate(*this);

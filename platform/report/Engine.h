@@ -126,6 +126,9 @@ private:
     QHash<const Band *, std::shared_ptr<Expression>> m_rowCounts;
     QHash<const Band *, std::vector<Expression *>> m_feeders;
     QHash<const Band *, std::vector<Expression *>> m_footerExpressions;
+    // Aggregates inside a data band's own objects: running totals of its rows so far, the
+    // row being printed included ("[QtyStart + SUM(dbx.Qty_in - dbx.Qty_out)]").
+    QHash<const Band *, std::vector<Expression *>> m_running;
     QHash<QString, std::shared_ptr<Expression>> m_variables;
     std::vector<std::shared_ptr<Expression>> m_all;
     QHash<FontKey, std::shared_ptr<FontEntry>> m_fonts;

@@ -224,6 +224,33 @@ private slots:
         QVERIFY(r.warnings().isEmpty());
     }
 
+    // An aggregate in a data band's own object runs over the rows printed so far, the row
+    // being printed included; the summary's sum is not changed by it, and a second run
+    // starts again from nothing.
+    void runningTotalInDataBand()
+    {
+        data::DataSet rows;
+        fill(rows, {"Amount:currency"},
+             {{QVariant::fromValue(Currency::fromUnits(10))},
+              {QVariant::fromValue(Currency::fromUnits(-4))},
+              {QVariant::fromValue(Currency::fromUnits(30))}});
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &rows);
+        QVERIFY(r.loadFromData(
+            page(QStringLiteral(
+                     "<band kind=\"MasterData\" dataSet=\"db1\" height=\"20\"><text name=\"Row\" "
+                     "width=\"200\" height=\"20\" text=\"[db1.Amount] [5 + SUM(db1.Amount)]\"/>"
+                     "</band><band kind=\"ReportSummary\" height=\"20\"><text name=\"Sum\" "
+                     "width=\"200\" height=\"20\" text=\"[SUM(db1.Amount)]\"/></band>"))
+                .toUtf8()));
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+            QCOMPARE(textsOf(r.prepared(), QStringLiteral("Row")),
+                     (QStringList{"10 15", "-4 11", "30 41"}));
+            QCOMPARE(textsOf(r.prepared(), QStringLiteral("Sum")), QStringList{"36"});
+        }
+    }
+
     void userDataSetStaysOnLastRow()
     {
         const QList<int> rows = {10, 20, 30};

@@ -255,4 +255,15 @@ void CriteriaScreen::cancel()
     close();
 }
 
+void CriteriaScreen::changeEvent(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ActivationChange || type == QEvent::LanguageChange
+        || type == QEvent::LayoutDirectionChange) {
+        n47::ShowingErrors([&] { m_model->echoAgain(); });
+        refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
 } // namespace norvane::reports

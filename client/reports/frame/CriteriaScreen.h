@@ -35,6 +35,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Activation and language changes let the model echo its names again.
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();

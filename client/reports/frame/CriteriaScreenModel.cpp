@@ -270,6 +270,7 @@ void CriteriaScreenModel::echo(Criterion &c)
         break;
     case CriterionKind::Numbers:
     case CriterionKind::Dates:
+        c.echo.clear();
         break;
     case CriterionKind::Items: {
         // Rewriting the text below must not echo again.
@@ -298,6 +299,8 @@ bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
     if (c.kind == CriterionKind::Items || c.kind == CriterionKind::Dates)
         return true;
     if (key.isDigit() || key == u'\b')
+        return true;
+    if (c.storeList && (key == u',' || key == u'-'))
         return true;
     return c.takesList() && (key == u',' || key == u'-');
 }

@@ -46,6 +46,7 @@ struct Criterion {
     QString field;          // the condition's field ("Items.Item_id"); empty: none
     // The picker replaces what the edit holds instead of joining the list.
     bool pickReplaces = false;
+    bool storeList = false; // a store criterion that takes a list of numbers and ranges
 
     bool takesList() const { return kind != CriterionKind::Store; }
     // The numbers or codes the criterion stands for (vendors: the hidden numbers).
@@ -117,6 +118,10 @@ public:
     // appended to start with " And ": numbers and ranges for stores, groups and vendors, codes
     // and ranges for items. A malformed list ends the action with the builders' message.
     QString conditions(const QString &start = QString()) const;
+
+    // The screen came to the front again or its language changed: a report whose echoed
+    // names must follow reads them anew.
+    virtual void echoAgain() {}
 
     // The edit that a refusal focused; empty when none.
     const QString &focusEdit() const { return m_focus; }

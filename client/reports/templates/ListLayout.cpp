@@ -77,6 +77,8 @@ QString cellText(const ListColumn &c, bool arabic)
 // The text of a total under a summed column: the sum over the rows the band closes.
 QString sumText(const ListColumn &c, bool arabic)
 {
+    if (!c.total.isEmpty())
+        return QLatin1Char('[') + c.total + QLatin1Char(']');
     return QStringLiteral("[SUM(") + c.expressionIn(arabic) + QStringLiteral(")]");
 }
 
@@ -156,6 +158,7 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         else if (col.format == u"date")
             col.format = QStringLiteral("####-##-##");
         col.sum = c.value(QStringLiteral("sum")).toBool();
+        col.total = c.value(QStringLiteral("total")).toString();
         if (col.expression.isEmpty()) {
             if (error)
                 *error = QStringLiteral("A column without an expression in ") + m.id;

@@ -33,6 +33,9 @@ struct ListColumn {
     double widthMm = 20;
     QString format; // "#,##0.00", "####-##-##", empty: as the value shows itself
     bool sum = false;
+    // With sum: the totals' text instead of the column's sum, an expression over the rows and
+    // the variables ("QtyStart + SUM(dbx.Qty_in - dbx.Qty_out)").
+    QString total;
     const QString &expressionIn(bool arabic) const
     {
         return arabic || expressionEn.isEmpty() ? expression : expressionEn;
