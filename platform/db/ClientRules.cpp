@@ -130,6 +130,14 @@ bool isSchemaStatement(const QString &sql)
            || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
 }
 
+QString adminRowTest(const QString &row, const ClientRules::AdminRows &rows)
+{
+    QStringList keys;
+    for (qint64 key : rows.keys)
+        keys << QString::number(key);
+    return row + u'.' + rows.keyColumn + QStringLiteral(" IN (") + keys.join(u',') + u')';
+}
+
 ClientSqlScope::ClientSqlScope(Connection &conn, const ClientRules &rules)
     : m_conn(conn), m_previous(conn.clientRules())
 {

@@ -15,6 +15,7 @@
 // undone it), whose table and column privileges do the same. The connection's own transaction
 // statements are not filtered.
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -36,6 +37,14 @@ struct ClientRules {
     // Set when the protected tables may have been written under these rules: by a writing
     // statement of an administrator, or by the server for the client. The owner resets it.
     mutable bool wroteProtected = false;
+    // Rows only an administrator writes, by their integer key: lower-case table -> the
+    // lower-case key column and the keys. An insert, update or delete that touches one of them
+    // is refused to anyone else (a trigger on either engine: privileges cannot name rows).
+    struct AdminRows {
+        QString keyColumn;
+        QList<qint64> keys;
+    };
+    QHash<QString, AdminRows> adminRows;
     // The text of a refusal, in the client's language.
     QString refusal = QStringLiteral("The statement is not allowed for this user");
 
@@ -49,6 +58,9 @@ struct ClientRules {
 // Throws Error when a client statement is refused by the filter; answers whether it may write
 // (anything but a plain SELECT or VALUES).
 bool checkClientStatement(const QString &sql, const ClientRules &rules);
+
+// The SQL test that `row` ("OLD" or "NEW" in a trigger) is one of the administrators' rows.
+QString adminRowTest(const QString &row, const ClientRules::AdminRows &rows);
 
 // True for a statement that makes, changes or drops a schema object (its unqualified names
 // then resolve in the base schema, not among the client views).

@@ -178,6 +178,16 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_set_authorizer(m_db, &SqliteConnection::authorize, this);
     sqlite3_busy_timeout(m_db, params.busyTimeoutMs);
+    // 1 while a statement of a client that is not an administrator runs: the temporary
+    // triggers on the administrators' rows ask it.
+    sqlite3_create_function(
+        m_db, "nv_client_restricted", 0, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **) {
+            const auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(ctx));
+            const ClientRules *rules = self->m_authRules;
+            sqlite3_result_int(ctx, rules && !rules->administrator ? 1 : 0);
+        },
+        nullptr, nullptr);
     sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     try {
@@ -251,6 +261,40 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
         // Temporary triggers and views (they would run later with the server's authority),
         // PRAGMA, ATTACH, DETACH, ANALYZE, virtual tables.
         return SQLITE_DENY;
+    }
+}
+
+const ClientRules *SqliteConnection::clientRulesFor(const QString &sql)
+{
+    const ClientRules *rules = rulesFor(sql);
+    if (rules && !rules->administrator && !m_authRules)
+        guardAdminRows(*rules);
+    return rules;
+}
+
+void SqliteConnection::guardAdminRows(const ClientRules &rules)
+{
+    for (auto it = rules.adminRows.cbegin(); it != rules.adminRows.cend(); ++it) {
+        if (m_guardedTables.contains(it.key()))
+            continue;
+        const QString table = it.key();
+        const QString refusal = QString(rules.refusal).replace(u'\'', QStringLiteral("''"));
+        const QString oldRow = adminRowTest(QStringLiteral("OLD"), it.value());
+        const QString newRow = adminRowTest(QStringLiteral("NEW"), it.value());
+        const auto trigger = [&](const char *event, const QString &test) {
+            return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_admin_rows_%1_%2\" "
+                                  "BEFORE %3 ON main.\"%1\" WHEN nv_client_restricted() AND (%4) "
+                                  "BEGIN SELECT RAISE(ABORT, '%5'); END;\n")
+                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), test,
+                     refusal);
+        };
+        const QString script = trigger("INSERT", newRow)
+                               + trigger("UPDATE", oldRow + QStringLiteral(" OR ") + newRow)
+                               + trigger("DELETE", oldRow);
+        // A table the schema has not made yet holds no rows to guard: tried again next time.
+        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            m_guardedTables.insert(table);
     }
 }
 
@@ -467,7 +511,7 @@ template <class Params>
 void SqliteConnection::readWith(const QString &sql, const Params &params,
                                 const std::function<void(Prepared &p, bool row)> &rows)
 {
-    Authorizing authorizing(*this, rulesFor(sql));
+    Authorizing authorizing(*this, clientRulesFor(sql));
     Prepared &p = prepare(sql);
     ResetAfterRun reset{p.stmt, bindsCopies<Params>};
     bind(p, params);
@@ -562,7 +606,7 @@ qint64 SqliteConnection::execScript(const QString &sql)
 template <class Params>
 qint64 SqliteConnection::execWith(const QString &sql, const Params &params)
 {
-    Authorizing authorizing(*this, rulesFor(sql));
+    Authorizing authorizing(*this, clientRulesFor(sql));
     if (params.empty() && sql.contains(u';'))
         return execScript(sql);
     Prepared &p = prepare(sql);

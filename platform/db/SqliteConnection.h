@@ -3,6 +3,7 @@
 #include "Connection.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -62,6 +63,12 @@ private:
                   const std::function<void(Prepared &p, bool row)> &rows);
     static int authorize(void *self, int action, const char *a, const char *b, const char *db,
                          const char *trigger);
+    // The rules for a client statement, after making sure the triggers that keep the
+    // administrators' rows exist on this connection.
+    const ClientRules *clientRulesFor(const QString &sql);
+    void guardAdminRows(const ClientRules &rules);
+    // Tables whose administrators' rows this connection's temporary triggers guard.
+    QSet<QString> m_guardedTables;
     // Sets the rules the authorizer applies while one statement is prepared and run.
     struct Authorizing {
         Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)

@@ -308,7 +308,28 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(rpc::Error, insert(id + 1, 2));
             QCOMPARE(refusalLines(), lines + 1);
             QCOMPARE(server.count(QStringLiteral("Settings WHERE User_ID = 2")), 0);
+
+            // Row 2 is the server's document folder, whoever's row it claims to be: only an
+            // administrator writes it.
+            bool refused = false;
+            try {
+                refused = insert(2, Counter).value(0).toInt32() != 0;
+            } catch (const rpc::Error &) {
+                refused = true;
+            }
+            QVERIFY(refused);
+            QCOMPARE(server.count(QStringLiteral("Settings WHERE Setting_id = 2 AND User_ID = 20")),
+                     0);
         }
+        auto admin = server.asAdmin();
+        QVERIFY(admin
+                    ->call("TMethodAdmin", "Exec",
+                           {n47::FullEncode(QStringLiteral(
+                               "INSERT INTO Settings (Setting_id, Setting_name, Dept_ID, User_ID,"
+                               " Setting_value) VALUES (2, 'Storage path', 0, 0, 'Docs')"))})
+                    .value(0)
+                    .toBool());
+        QCOMPARE(server.count(QStringLiteral("Settings WHERE Setting_id = 2")), 1);
     }
 
     void receiverPostsReceiptsOnlyUntilGrantedMore()

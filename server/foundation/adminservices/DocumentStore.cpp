@@ -6,6 +6,7 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
+#include "platform/db/ClientRules.h"
 #include "server/foundation/datasource/DataSource.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
@@ -18,6 +19,7 @@
 #include <QUuid>
 
 #include <cstring>
+#include <optional>
 
 namespace norvane::services {
 
@@ -212,6 +214,11 @@ bool IsAllowedDocumentFolder(const QString &folder, const QString &backupFolder)
 
 QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault)
 {
+    // The server's own settings rows, read and kept with its own authority: a client's
+    // rules keep the storage row from every user but an administrator.
+    std::optional<db::ServerAuthorityScope> own;
+    if (conn.Connection())
+        own.emplace(*conn.Connection());
     QString folder = conn.ReadSetting(StoragePathSetting, QString()).toString().trimmed();
     const bool isDefault = folder.isEmpty();
     if (isDefault)

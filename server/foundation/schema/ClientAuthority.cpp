@@ -29,10 +29,40 @@ db::ClientRules clientRules(bool administrator)
     rules.protectedTables = securityTables();
     rules.hiddenColumns = passwordColumns();
     rules.searchPath = QString::fromLatin1(ClientViewSchema) + QStringLiteral(", public");
+    // Settings row 2 ("Storage path") names the server's document folder.
+    rules.adminRows.insert(QStringLiteral("settings"), {QStringLiteral("setting_id"), {2}});
     return rules;
 }
 
 namespace {
+
+// PostgreSQL: the trigger that refuses the client role (not the administrators' role, not the
+// server's login) any write that touches one of the administrators' rows of `table`.
+QString adminRowsTrigger(const db::Dialect &sql, const QString &table,
+                         const db::ClientRules::AdminRows &rows, const QString &refusal)
+{
+    const QString function = QStringLiteral("nv_admin_rows_") + table.toLower();
+    const QString text = QString(refusal).replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+               "BEGIN\n"
+               "  IF current_user = '%2' THEN\n"
+               "    IF TG_OP <> 'INSERT' AND %3 THEN\n"
+               "      RAISE EXCEPTION '%5' USING ERRCODE = '42501';\n"
+               "    END IF;\n"
+               "    IF TG_OP <> 'DELETE' AND %4 THEN\n"
+               "      RAISE EXCEPTION '%5' USING ERRCODE = '42501';\n"
+               "    END IF;\n"
+               "  END IF;\n"
+               "  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\n"
+               "  RETURN NEW;\n"
+               "END $f$;\n"
+               "DROP TRIGGER IF EXISTS nv_admin_rows ON %6;\n"
+               "CREATE TRIGGER nv_admin_rows BEFORE INSERT OR UPDATE OR DELETE ON %6 "
+               "FOR EACH ROW EXECUTE FUNCTION %1();\n")
+        .arg(function, QLatin1String(ClientRole), db::adminRowTest(QStringLiteral("OLD"), rows),
+             db::adminRowTest(QStringLiteral("NEW"), rows), text, sql.quoteIdentifier(table));
+}
 
 // The grants of one role on one table.
 QString tableGrants(const db::Dialect &sql, const QString &table, const QStringList &columns,
@@ -162,6 +192,7 @@ void grantClientRoles(db::Connection &conn, bool withViews)
     if (withViews)
         script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
                       .arg(QLatin1String(ClientViewSchema), client, admin);
+    const db::ClientRules rules = clientRules(false);
     for (const QString &table : conn.tables()) {
         const QStringList columns = conn.columnNames(table);
         const bool security = securityTables().contains(table.toLower());
@@ -169,6 +200,9 @@ void grantClientRoles(db::Connection &conn, bool withViews)
         script += tableGrants(sql, table, columns, admin, true);
         if (withViews && passwordColumns().contains(table.toLower()))
             script += clientView(sql, table, columns, client, admin);
+        if (const auto rows = rules.adminRows.constFind(table.toLower());
+            rows != rules.adminRows.cend())
+            script += adminRowsTrigger(sql, table, *rows, rules.refusal);
     }
     try {
         conn.exec(script);
