@@ -4,6 +4,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/parties/PartyReportOpeners.h"
 #include "client/reports/stock/Rep406Opener.h"
 
 #include <iterator>
@@ -120,6 +121,7 @@ void registerReports()
     }
     registerOpenReportsBrowser();
     registerRep406();
+    registerPartyReports();
 }
 
 } // namespace norvane::reports

@@ -5,6 +5,7 @@
 #include "library/components/widgets/N47Boxes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -117,6 +118,22 @@ void CriteriaScreen::build()
         grid->addWidget(m_unit, line, 1);
         ++line;
     }
+    for (const DropList &l : m_model->dropLists()) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(l.name);
+        for (const BiText &item : l.items)
+            combo->addItem(item.in(ar));
+        combo->setMaximumWidth(260);
+        grid->addWidget(new QLabel(l.caption.in(ar), this), line, 0);
+        grid->addWidget(combo, line, 1);
+        const QString name = l.name;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, name](int index) {
+            if (!m_refreshing)
+                m_model->setListIndex(name, index);
+        });
+        m_lists.append({name, combo});
+        ++line;
+    }
     grid->setColumnStretch(4, 1);
     outer->addLayout(grid);
 
@@ -173,6 +190,8 @@ void CriteriaScreen::refresh()
         box->setChecked(m_model->isChecked(name));
     for (const auto &[name, radio] : m_radios)
         radio->setChecked(m_model->isChecked(name));
+    for (const auto &[name, combo] : m_lists)
+        combo->setCurrentIndex(m_model->dropList(name).index);
     m_refreshing = false;
 }
 
@@ -194,6 +213,14 @@ QCheckBox *CriteriaScreen::check(const QString &name) const
     for (const auto &[n, box] : m_checks)
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return box;
+    return nullptr;
+}
+
+QComboBox *CriteriaScreen::dropList(const QString &name) const
+{
+    for (const auto &[n, combo] : m_lists)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return combo;
     return nullptr;
 }
 
@@ -246,6 +273,7 @@ bool CriteriaScreen::ok()
 
 void CriteriaScreen::cancel()
 {
+    m_model->cancel();
     close();
 }
 
