@@ -9,6 +9,7 @@
 #include "client/reports/parties/PartyStatement.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/frames/picker/Picker.h"
+#include "server/foundation/container/UserRights.h"
 #include "tests/reports/SeedParties.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -115,6 +116,9 @@ private slots:
     void balances_data();
     void balances();
     void statementRight();
+    void ledgerCompletionRight_data();
+    void ledgerCompletionRight();
+    void statementScreen();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
     void screenshots();
@@ -579,6 +583,89 @@ void tst_partyreports::statementRight()
     // The vendor statement has its own key.
     browser.runNode(browser.findNode(QStringLiteral("PrintRep423")));
     QVERIFY(reports::TRepGenric::holdsScreen(browser.pages()->widget(0)));
+}
+
+void tst_partyreports::ledgerCompletionRight_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("vendors");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("vendors' ledger") << "Rep424_VendorsLedger" << true << 7 << true;
+    QTest::newRow("customers' ledger") << "Rep431_CustomersLedger" << false << 7 << true;
+    QTest::newRow("vendors' balance only") << "Rep425_VendorsBalance" << true << 8 << false;
+    QTest::newRow("customers by the vendors' right")
+        << "Rep424_VendorsLedger" << false << 8 << false;
+}
+
+// A clerk with Open on a ledger's screen completes its month on the server; without it the
+// server refuses and no month row is written.
+void tst_partyreports::ledgerCompletionRight()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, vendors);
+    QFETCH(int, month);
+    QFETCH(bool, allowed);
+    NV_PARTY_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    const auto restore = qScopeGuard([&] { server.session(); });
+    const QString table =
+        vendors ? QStringLiteral("Vendors_ledger") : QStringLiteral("Cust_ledger");
+    const auto rows = [&] {
+        return server.database->connection()
+            .query(QStringLiteral("SELECT COUNT(*) FROM ") + table
+                       + QStringLiteral(" WHERE Year_id = 2024 AND Month_id = ?"),
+                   {month})
+            .value(0, 0)
+            .toInt();
+    };
+    QCOMPARE(rows(), 0);
+    {
+        const auto clerk = server.server->screenUserSession(screen);
+        // The rights were written behind the server's back.
+        services::securityTablesChanged();
+        std::unique_ptr<reports::TPartyLedgerModel> m;
+        if (vendors)
+            m = std::make_unique<reports::TRep424Model>();
+        else
+            m = std::make_unique<reports::TRep431Model>();
+        m->applyDefaults();
+        m->setListIndex(QStringLiteral("Month_id"), month - 1);
+        QCOMPARE(m->ok(), allowed);
+    }
+    QCOMPARE(rows(), allowed ? 1 : 0);
+    // A refusal says so and prints nothing.
+    QCOMPARE(prompts.texts().isEmpty(), allowed);
+    QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), allowed ? 1 : 0);
+}
+
+// The statement's screen: Space in the code edit picks a vendor, whose code and name show;
+// the code edit takes digits and list marks only.
+void tst_partyreports::statementScreen()
+{
+    NV_PARTY_SERVER(server);
+    frames::ScopedPickerAnswers answers;
+    reports::CriteriaScreen screen(std::make_unique<reports::TRep423Model>());
+    screen.show();
+    QLineEdit *code = screen.edit(QStringLiteral("VendorCode"));
+    QVERIFY(code && code->isEnabled());
+    QCOMPARE(screen.edit(QStringLiteral("DateRange_a"))->text(), QStringLiteral("15/03/2024"));
+    answers.push({{QStringLiteral("Vendor_id"), 3}});
+    QTest::keyClick(code, Qt::Key_Space);
+    QCOMPARE(answers.calls().size(), 1);
+    QCOMPARE(code->text(), QStringLiteral("V3"));
+    auto &m = static_cast<reports::TRep423Model &>(screen.model());
+    QCOMPARE(m.partyId(), QStringLiteral("3"));
+    QCOMPARE(m.partyName(), QStringLiteral("Desert Trading"));
+    // A second pick replaces the vendor.
+    answers.pushCancel();
+    QTest::keyClick(code, Qt::Key_Space);
+    QCOMPARE(code->text(), QStringLiteral("V3"));
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("x3,-"));
+    QCOMPARE(code->text(), QStringLiteral("3,-"));
+    QCOMPARE(m.partyId(), QString());
 }
 
 void tst_partyreports::everyTemplatePrepares_data()

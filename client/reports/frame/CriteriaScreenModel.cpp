@@ -406,9 +406,9 @@ bool CriteriaScreenModel::ok()
     m_focus.clear();
     try {
         for (const Criterion &c : m_criteria)
-            // Dates are read by the report itself, with the date parser's messages.
-            if (c.kind != CriterionKind::Date && (c.ticked || !c.checkShown)
-                && c.value().trimmed().isEmpty())
+            // Dates and numbers are read by the report itself, in its own order of checks.
+            if (c.kind != CriterionKind::Date && c.kind != CriterionKind::Number
+                && (c.ticked || !c.checkShown) && c.value().trimmed().isEmpty())
                 refuse(c.message, c.edit);
         run();
         return true;

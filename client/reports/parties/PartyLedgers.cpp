@@ -7,6 +7,7 @@
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
 #include "common/shared/SharedTypes.h"
+#include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 
 #include <QLocale>
@@ -184,6 +185,10 @@ void TPartyLedgerModel::run()
         ledger.UpdateVendorLedgerRep(qint16(year.toInt()), qint16(month.value().toInt()));
     else
         ledger.UpdateCustLedgerRep(qint16(year.toInt()), qint16(month.value().toInt()));
+    // A refused completion answers like a done one and leaves its text: the month would list
+    // without the parties it lacks.
+    if (const QString refused = ledger.ErrorMessage(); !refused.isEmpty())
+        n47::RaiseError(refused);
 
     QString where = conditions(QStringLiteral("(Year_id=") + year
                                + QStringLiteral(") And (Month_id=") + month.value() + u')');
