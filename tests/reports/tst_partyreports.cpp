@@ -110,6 +110,8 @@ private slots:
     void monthCompletedOnce();
     void yearChecks_data();
     void yearChecks();
+    void choicesRequired_data();
+    void choicesRequired();
     void partyLists_data();
     void partyLists();
     void customerLedger();
@@ -455,6 +457,57 @@ void tst_partyreports::yearChecks()
     QCOMPARE(prompts.texts(),
              accepted ? QStringList{} : QStringList{QStringLiteral("incorrect year.")});
     QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), accepted ? 1 : 0);
+}
+
+void tst_partyreports::choicesRequired_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("list"); // the list left without a choice; empty: none
+    QTest::addColumn<bool>("emptyParties");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ledger month") << "424"
+                                  << "Month_id" << false << "Incorrect month.";
+    QTest::newRow("ledger status") << "431"
+                                   << "Status" << false << "Please specify records status.";
+    QTest::newRow("ledger parties") << "424"
+                                    << "" << true << "Incorrect vendor number.";
+    QTest::newRow("balance status") << "425"
+                                    << "Status" << false << "Please specify records status.";
+    QTest::newRow("balance type") << "433"
+                                  << "Balance" << false << "Please specify balance type.";
+    QTest::newRow("balance parties") << "433"
+                                     << "" << true << "Incorrect customer number.";
+}
+
+// Each check stops the run with its message: no completion, no query, no print.
+void tst_partyreports::choicesRequired()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, list);
+    QFETCH(bool, emptyParties);
+    QFETCH(QString, message);
+    NV_PARTY_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    std::unique_ptr<reports::TPartyListModel> m;
+    if (report == u"424")
+        m = std::make_unique<reports::TRep424Model>();
+    else if (report == u"431")
+        m = std::make_unique<reports::TRep431Model>();
+    else if (report == u"425")
+        m = std::make_unique<reports::TRep425Model>();
+    else
+        m = std::make_unique<reports::TRep433Model>();
+    m->applyDefaults();
+    if (!list.isEmpty())
+        m->setListIndex(list, -1);
+    if (emptyParties)
+        m->setTicked(m->tables().codeEdit, true);
+    QVERIFY(!m->ok());
+    QCOMPARE(prompts.texts(), QStringList{message});
+    QCOMPARE(m->focusEdit(), list.isEmpty() ? m->tables().codeEdit : list);
+    QVERIFY(m->lastSql().isEmpty());
+    QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
 }
 
 void tst_partyreports::partyLists_data()

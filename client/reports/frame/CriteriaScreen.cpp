@@ -85,6 +85,9 @@ void CriteriaScreen::build()
         row->echo->setMaximumWidth(320);
         row->echo->setReadOnly(true);
         row->echo->setFocusPolicy(Qt::NoFocus);
+        // Dates and numbers name nothing; a number has no picker.
+        row->echo->setVisible(c.kind != CriterionKind::Date && c.kind != CriterionKind::Number);
+        row->button->setVisible(c.kind != CriterionKind::Number);
         if (c.checkShown)
             grid->addWidget(row->check, line, 0);
         else
