@@ -77,7 +77,13 @@ void TPartyStatementModel::run()
                            m_d1, m_d2);
 
     m_rows.recordCount = 0;
-    m_builder.build(texts(), m_side.providerPrefix, id.toInt(), m_d1, m_d2);
+    try {
+        m_builder.build(texts(), m_side.providerPrefix, id.toInt(), m_d1, m_d2);
+    } catch (...) {
+        // A failed opening balance leaves no half statement for the next reader.
+        m_builder.clear();
+        throw;
+    }
     m_rows.recordCount = int(m_builder.rows().size());
     m_cur = 0;
     if (access::LoadReport(m_report, m_side.templateId, -1) && vendor)
