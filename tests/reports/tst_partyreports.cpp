@@ -112,6 +112,7 @@ private slots:
     void yearChecks();
     void choicesRequired_data();
     void choicesRequired();
+    void pickedRange();
     void partyLists_data();
     void partyLists();
     void customerLedger();
@@ -508,6 +509,37 @@ void tst_partyreports::choicesRequired()
     QCOMPARE(m->focusEdit(), list.isEmpty() ? m->tables().codeEdit : list);
     QVERIFY(m->lastSql().isEmpty());
     QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
+}
+
+// Picked 3, typed "-", picked 7: parties 3 to 7; a further pick joins with ",".
+void tst_partyreports::pickedRange()
+{
+    NV_PARTY_SERVER(server);
+    db::Connection &c = server.database->connection();
+    c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE)"
+                          " VALUES (7, 'V7', 'سابع', 'Seventh'), (9, 'V9', 'تاسع', 'Ninth')"));
+    const auto restore = qScopeGuard(
+        [&] { c.exec(QStringLiteral("DELETE FROM Vendors WHERE Vendor_id IN (7, 9)")); });
+    frames::ScopedPickerAnswers answers;
+    reports::TRep424Model m;
+    m.applyDefaults();
+    m.setTicked(QStringLiteral("VendorCode"), true);
+    answers.push({{QStringLiteral("Vendor_id"), 3}});
+    answers.push({{QStringLiteral("Vendor_id"), 7}});
+    answers.push({{QStringLiteral("Vendor_id"), 9}});
+    QVERIFY(m.pick(QStringLiteral("VendorCode")));
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).echo, QStringLiteral("Desert Trading"));
+    m.setText(QStringLiteral("VendorCode"), QStringLiteral("V3-"));
+    QVERIFY(m.pick(QStringLiteral("VendorCode")));
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).numbers, QStringLiteral("3-7"));
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).text, QStringLiteral("V3-V7"));
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).echo, QString());
+    QVERIFY(m.pick(QStringLiteral("VendorCode")));
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).numbers, QStringLiteral("3-7,9"));
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).text, QStringLiteral("V3-V7,V9"));
+    // Emptying the codes empties the numbers.
+    m.setText(QStringLiteral("VendorCode"), QString());
+    QCOMPARE(m.criterion(QStringLiteral("VendorCode")).numbers, QString());
 }
 
 void tst_partyreports::partyLists_data()

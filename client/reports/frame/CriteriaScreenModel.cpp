@@ -261,6 +261,9 @@ bool CriteriaScreenModel::pick(const QString &edit)
             echo(c);
             return true;
         }
+        // A "-" typed after a pick makes a range of it and the next.
+        if (c.text.endsWith(u'-') && !c.numbers.isEmpty() && !c.numbers.endsWith(u'-'))
+            c.numbers += u'-';
         appendToList(c.numbers, QString::number(party));
         QString codes = c.text;
         appendToList(codes, code);
