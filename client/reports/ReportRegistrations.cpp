@@ -6,6 +6,7 @@
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
+#include "client/reports/parties/PartyReportOpeners.h"
 #include "client/reports/stock/Rep406Opener.h"
 #include "client/reports/stock/StockMovementOpeners.h"
 
@@ -126,6 +127,7 @@ void registerReports()
     registerMoneyReports();
     registerListReports();
     registerStockMovementReports();
+    registerPartyReports();
 }
 
 } // namespace norvane::reports

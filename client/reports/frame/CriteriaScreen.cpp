@@ -5,6 +5,7 @@
 #include "library/components/widgets/N47Boxes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,15 +80,16 @@ void CriteriaScreen::build()
         row->button = new QToolButton(this);
         row->button->setText(QStringLiteral("..."));
         row->button->setObjectName(QStringLiteral("B") + c.edit.mid(1));
-        // Numbers and dates have no picker and no name to show.
-        const bool named = c.kind != CriterionKind::Numbers && c.kind != CriterionKind::Dates;
-        row->button->setVisible(named);
+        // Number lists, date ranges and single numbers have no picker; dates show no name.
+        const bool picks = c.kind != CriterionKind::Numbers && c.kind != CriterionKind::Dates
+                           && c.kind != CriterionKind::Number;
+        row->button->setVisible(picks);
         row->text->setMaximumWidth(260);
         row->echo = new QLineEdit(this);
         row->echo->setMaximumWidth(320);
         row->echo->setReadOnly(true);
         row->echo->setFocusPolicy(Qt::NoFocus);
-        row->echo->setVisible(named);
+        row->echo->setVisible(picks && c.kind != CriterionKind::Date);
         if (c.checkShown)
             grid->addWidget(row->check, line, 0);
         else
@@ -119,6 +121,22 @@ void CriteriaScreen::build()
         m_unit->setMaximumWidth(260);
         m_unit->installEventFilter(this);
         grid->addWidget(m_unit, line, 1);
+        ++line;
+    }
+    for (const DropList &l : m_model->dropLists()) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(l.name);
+        for (const BiText &item : l.items)
+            combo->addItem(item.in(ar));
+        combo->setMaximumWidth(260);
+        grid->addWidget(new QLabel(l.caption.in(ar), this), line, 0);
+        grid->addWidget(combo, line, 1);
+        const QString name = l.name;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, name](int index) {
+            if (!m_refreshing)
+                m_model->setListIndex(name, index);
+        });
+        m_lists.append({name, combo});
         ++line;
     }
     grid->setColumnStretch(4, 1);
@@ -176,6 +194,8 @@ void CriteriaScreen::refresh()
         box->setChecked(m_model->isChecked(name));
     for (const auto &[name, radio] : m_radios)
         radio->setChecked(m_model->isChecked(name));
+    for (const auto &[name, combo] : m_lists)
+        combo->setCurrentIndex(m_model->dropList(name).index);
     m_refreshing = false;
 }
 
@@ -197,6 +217,14 @@ QCheckBox *CriteriaScreen::check(const QString &name) const
     for (const auto &[n, box] : m_checks)
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return box;
+    return nullptr;
+}
+
+QComboBox *CriteriaScreen::dropList(const QString &name) const
+{
+    for (const auto &[n, combo] : m_lists)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return combo;
     return nullptr;
 }
 
@@ -252,6 +280,7 @@ bool CriteriaScreen::ok()
 
 void CriteriaScreen::cancel()
 {
+    m_model->cancel();
     close();
 }
 

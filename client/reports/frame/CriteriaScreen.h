@@ -7,6 +7,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
@@ -26,6 +27,7 @@ public:
     CriteriaScreenModel &model() { return *m_model; }
     QLineEdit *edit(const QString &name) const;
     QCheckBox *check(const QString &name) const;
+    QComboBox *dropList(const QString &name) const;
     QToolButton *okButton() const { return m_ok; }
 
     // OK as the button runs it: false when refused (the refused edit has the focus).
@@ -49,6 +51,7 @@ private:
     QLineEdit *m_unit = nullptr;
     QList<std::pair<QString, QCheckBox *>> m_checks;
     QList<std::pair<QString, QRadioButton *>> m_radios;
+    QList<std::pair<QString, QComboBox *>> m_lists;
     QToolButton *m_ok = nullptr;
     QToolButton *m_cancel = nullptr;
     bool m_refreshing = false;

@@ -2,10 +2,12 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dialogs/Pickers.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -25,6 +27,29 @@ QString nameOrEmpty(const QString &found)
     return found == u"0" ? QString() : found;
 }
 
+// The party table's names for the single-party and list criteria.
+struct PartyTable {
+    const char *table, *id, *code, *nameA, *nameE;
+};
+
+PartyTable partyTable(CriterionKind kind)
+{
+    if (kind == CriterionKind::Customers)
+        return {"Customers", "Cust_id", "Cust_Code", "Cust_name", "Cust_nameE"};
+    return {"Vendors", "Vendor_id", "Vendor_Code", "Vendor_name", "Vendor_nameE"};
+}
+
+// A date as the settings write it ("dd/mm/yyyy" -> "15/03/2024").
+QString settingsDateText(int date)
+{
+    QString text = shared::SetupData().DateFormat.toLower();
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    text.replace(QStringLiteral("yyyy"), QString::number(date / 10000));
+    text.replace(QStringLiteral("mm"), two(date / 100 % 100));
+    text.replace(QStringLiteral("dd"), two(date % 100));
+    return text;
+}
+
 } // namespace
 
 Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind kind,
@@ -38,6 +63,15 @@ Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind
     c.message = message;
     c.field = field;
     return c;
+}
+
+DropList makeDropList(const QString &name, const BiText &caption, QList<BiText> items)
+{
+    DropList l;
+    l.name = name;
+    l.caption = caption;
+    l.items = std::move(items);
+    return l;
 }
 
 Option makeOption(const QString &name, const BiText &caption, const QString &group)
@@ -115,10 +149,35 @@ void CriteriaScreenModel::setTicked(const QString &edit, bool ticked)
     criterion(edit).ticked = ticked;
 }
 
+DropList &CriteriaScreenModel::dropList(const QString &name)
+{
+    for (DropList &l : m_lists)
+        if (l.name.compare(name, Qt::CaseInsensitive) == 0)
+            return l;
+    throw std::logic_error("no drop list " + name.toStdString());
+}
+
+const DropList &CriteriaScreenModel::dropList(const QString &name) const
+{
+    return const_cast<CriteriaScreenModel *>(this)->dropList(name);
+}
+
+void CriteriaScreenModel::setListIndex(const QString &name, int index)
+{
+    DropList &l = dropList(name);
+    l.index = index >= 0 && index < l.items.size() ? index : -1;
+}
+
 void CriteriaScreenModel::applyDefaults()
 {
     const shared::TAppSetupDataRec &s = shared::SetupData();
+    for (DropList &l : m_lists)
+        if (l.index < 0 && !l.items.isEmpty())
+            l.index = 0;
     for (Criterion &c : m_criteria) {
+        // A date left incomplete shows today.
+        if (c.kind == CriterionKind::Date && (c.text.isEmpty() || c.text.contains(u'_')))
+            c.text = settingsDateText(shared::TodayInt());
         if (c.kind == CriterionKind::Store && s.UseDefaultStore) {
             c.ticked = true;
             c.text = s.DStoreNo;
@@ -184,17 +243,32 @@ bool CriteriaScreenModel::pick(const QString &edit)
         setText(c.edit, list);
         return true;
     }
-    case CriterionKind::Vendors: {
-        const qint16 vendor = stock::PickVendor(false);
-        if (vendor <= 0)
+    case CriterionKind::Vendors:
+    case CriterionKind::Customers: {
+        // Vendors: all of them; customers: the active ones.
+        const qint64 party = c.kind == CriterionKind::Vendors
+                                 ? qint64(stock::PickVendor(false))
+                                 : stock::PickCustomer(true).raw() / Currency::Scale;
+        if (party <= 0)
             return false;
+        const PartyTable t = partyTable(c.kind);
+        const QString code =
+            nameOrEmpty(RemoteDLookup(QString::fromLatin1(t.table), QString::fromLatin1(t.code),
+                                      QString::fromLatin1(t.id) + u'=' + QString::number(party)));
+        if (c.single) {
+            c.numbers = QString::number(party);
+            c.text = code;
+            echo(c);
+            return true;
+        }
+        // A "-" typed after a pick makes a range of it and the next; a replacing pick starts anew.
         if (c.pickReplaces)
             c.numbers.clear();
-        appendToList(c.numbers, QString::number(vendor));
+        else if (c.text.endsWith(u'-') && !c.numbers.isEmpty() && !c.numbers.endsWith(u'-'))
+            c.numbers += u'-';
+        appendToList(c.numbers, QString::number(party));
         QString codes = c.pickReplaces ? QString() : c.text;
-        appendToList(codes, nameOrEmpty(RemoteDLookup(
-                                QStringLiteral("Vendors"), QStringLiteral("Vendor_Code"),
-                                QStringLiteral("Vendor_id=") + QString::number(vendor))));
+        appendToList(codes, code);
         setText(c.edit, codes);
         return true;
     }
@@ -210,6 +284,15 @@ bool CriteriaScreenModel::pick(const QString &edit)
     case CriterionKind::Numbers:
     case CriterionKind::Dates:
         break;
+    case CriterionKind::Number:
+        return false;
+    case CriterionKind::Date: {
+        int date = shared::ParseDateText(c.text);
+        if (!dialogs::PickDate(date, false))
+            return false;
+        setText(c.edit, settingsDateText(date));
+        return true;
+    }
     }
     return false;
 }
@@ -237,9 +320,19 @@ void CriteriaScreenModel::setText(const QString &edit, const QString &text)
 {
     Criterion &c = criterion(edit);
     c.text = text;
-    // Emptying the vendor codes empties the numbers behind them.
-    if (c.kind == CriterionKind::Vendors && text.isEmpty())
+    // Emptying the party codes empties the numbers behind them.
+    if (c.isParty() && text.isEmpty())
         c.numbers.clear();
+    // One party: the typed code finds its number, or none.
+    if (c.isParty() && c.single && !text.isEmpty()) {
+        const PartyTable t = partyTable(c.kind);
+        const QString where =
+            QString::fromLatin1(t.code) + u'=' + clientui::ScreenTexts::sqlValue(text);
+        c.numbers.clear();
+        if (dataaccess::RemoteDCount(QString::fromLatin1(t.table), where) > 0)
+            c.numbers = nameOrEmpty(
+                RemoteDLookup(QString::fromLatin1(t.table), QString::fromLatin1(t.id), where));
+    }
     echo(c);
 }
 
@@ -263,7 +356,13 @@ void CriteriaScreenModel::echo(Criterion &c)
         c.echo = nameOf(c.text, "IGroups", "Group_name", "Group_name_e", "Group_id");
         break;
     case CriterionKind::Vendors:
-        c.echo = nameOf(c.numbers, "Vendors", "Vendor_name", "Vendor_nameE", "Vendor_id");
+    case CriterionKind::Customers: {
+        const PartyTable t = partyTable(c.kind);
+        c.echo = nameOf(c.numbers, t.table, t.nameA, t.nameE, t.id);
+        break;
+    }
+    case CriterionKind::Date:
+    case CriterionKind::Number:
         break;
     case CriterionKind::Countries:
         c.echo = nameOf(c.text, "LCountry", "Name_a", "Name_e", "Item_id");
@@ -302,7 +401,10 @@ bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
         return true;
     if (c.storeList && (key == u',' || key == u'-'))
         return true;
-    return c.takesList() && (key == u',' || key == u'-');
+    if (c.kind == CriterionKind::Date)
+        return QStringLiteral("/-.\\: ").contains(key);
+    // Party codes take list marks even for one party.
+    return (c.takesList() || c.isParty()) && (key == u',' || key == u'-');
 }
 
 QString CriteriaScreenModel::conditions(const QString &start) const
@@ -335,7 +437,10 @@ bool CriteriaScreenModel::ok()
     m_focus.clear();
     try {
         for (const Criterion &c : m_criteria)
-            if ((c.ticked || !c.checkShown) && c.message != 0 && c.value().trimmed().isEmpty())
+            // Dates and numbers are read by the report itself, in its own order of checks.
+            if (c.kind != CriterionKind::Date && c.kind != CriterionKind::Number
+                && (c.ticked || !c.checkShown) && c.message != 0
+                && c.value().trimmed().isEmpty())
                 refuse(c.message, c.edit);
         run();
         return true;

@@ -30,6 +30,12 @@ enum class CriterionKind {
     Dates,
     // Country numbers and ranges; "..." picks a country; its name is echoed.
     Countries,
+    // Customer codes shown, customer numbers kept apart; "..." picks an active customer.
+    Customers,
+    // A date in the settings' format, today when opened empty; "..." opens the calendar.
+    Date,
+    // A number as typed ("2024"); no picker, no name.
+    Number,
 };
 
 struct Criterion {
@@ -47,10 +53,33 @@ struct Criterion {
     // The picker replaces what the edit holds instead of joining the list.
     bool pickReplaces = false;
     bool storeList = false; // a store criterion that takes a list of numbers and ranges
+    // One party: a typed code finds its number, a pick replaces the code; lists otherwise.
+    bool single = false;
 
-    bool takesList() const { return kind != CriterionKind::Store; }
-    // The numbers or codes the criterion stands for (vendors: the hidden numbers).
-    const QString &value() const { return kind == CriterionKind::Vendors ? numbers : text; }
+    bool isParty() const
+    {
+        return kind == CriterionKind::Vendors || kind == CriterionKind::Customers;
+    }
+    bool takesList() const
+    {
+        return kind != CriterionKind::Store && kind != CriterionKind::Date
+               && kind != CriterionKind::Number && !single;
+    }
+    // The numbers or codes the criterion stands for (parties: the hidden numbers).
+    const QString &value() const { return isParty() ? numbers : text; }
+};
+
+// A drop-down list whose choice is read by its position (-1: none).
+struct DropList {
+    QString name; // "Status"
+    BiText caption;
+    QList<BiText> items;
+    QStringList values; // parallel to items; empty when only the position counts
+    int index = -1;
+    QString value() const
+    {
+        return index >= 0 && index < values.size() ? values.at(index) : QString();
+    }
 };
 
 // A check box or a radio button of the screen; radio buttons of one group share `group`.
@@ -66,6 +95,7 @@ struct Option {
 Criterion makeCriterion(const QString &edit, const QString &check, CriterionKind kind,
                         const BiText &caption, int message, const QString &field = QString());
 Option makeOption(const QString &name, const BiText &caption, const QString &group = QString());
+DropList makeDropList(const QString &name, const BiText &caption, QList<BiText> items);
 
 class CriteriaScreenModel
 {
@@ -91,6 +121,10 @@ public:
     // Checking a radio button unchecks the others of its group.
     void setChecked(const QString &option, bool checked);
     void setTicked(const QString &edit, bool ticked);
+    QList<DropList> &dropLists() { return m_lists; }
+    DropList &dropList(const QString &name);
+    const DropList &dropList(const QString &name) const;
+    void setListIndex(const QString &name, int index);
 
     // The unit edit of a report that shows quantities in a unit of the chosen item; filled by
     // its picker only.
@@ -114,6 +148,8 @@ public:
     // OK: validation (the message of the first ticked criterion left empty, the focus on its
     // edit), then run(). False when refused or when run() ended silently.
     bool ok();
+    // Cancel, before the screen closes: what the last OK left is let go.
+    virtual void cancel() {}
     // The conditions of the criteria in force (ticked, or required) that name a field, each
     // appended to start with " And ": numbers and ranges for stores, groups and vendors, codes
     // and ranges for items. A malformed list ends the action with the builders' message.
@@ -134,6 +170,7 @@ protected:
     void setOptionGroupCaption(const BiText &caption) { m_groupCaption = caption; }
     // Whether a refusal focuses the edit it is about (the default) or leaves the focus.
     void setRefusalsFocus(bool focus) { m_refusalsFocus = focus; }
+    void addDropList(DropList list) { m_lists.append(std::move(list)); }
     // Shows the message, focuses the edit and ends the action silently.
     [[noreturn]] void refuse(int message, const QString &edit);
     // Builds and outputs the report; refusals end it through refuse() or the criteria builders.
@@ -148,6 +185,7 @@ private:
     QString m_unit;
     QList<Criterion> m_criteria;
     QList<Option> m_options;
+    QList<DropList> m_lists;
     bool m_hasUnit = false;
     bool m_designAlways = false;
     QString m_unitText;

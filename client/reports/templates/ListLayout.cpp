@@ -145,6 +145,8 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     m.landscape = o.value(QStringLiteral("landscape")).toBool();
     for (const QJsonValue &v : o.value(QStringLiteral("criteria")).toArray())
         m.criteria << biText(v);
+    for (const QJsonValue &v : o.value(QStringLiteral("summary")).toArray())
+        m.summary << biText(v);
     for (const QJsonValue &v : o.value(QStringLiteral("columns")).toArray()) {
         const QJsonObject c = v.toObject();
         ListColumn col;
@@ -279,12 +281,18 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
                       QStringLiteral("GroupTotal") + n + u'_');
         }
     }
-    if (anySum(m)) {
-        Band &summary = addBand(page->bands, BandKind::ReportSummary,
-                                QStringLiteral("ReportSummary1"), RowMm + 2);
-        addTotals(summary, m, row, arabic,
-                  {QStringLiteral("الإجمالي العام"), QStringLiteral("Grand total")},
-                  QStringLiteral("Total"));
+    if (anySum(m) || !m.summary.isEmpty()) {
+        Band &summary =
+            addBand(page->bands, BandKind::ReportSummary, QStringLiteral("ReportSummary1"),
+                    RowMm + 2 + RowMm * m.summary.size());
+        if (anySum(m))
+            addTotals(summary, m, row, arabic,
+                      {QStringLiteral("الإجمالي العام"), QStringLiteral("Grand total")},
+                      QStringLiteral("Total"));
+        for (int i = 0; i < m.summary.size(); ++i)
+            whole(summary, QStringLiteral("Summary") + QString::number(i + 1),
+                  RowMm + 2 + RowMm * i, RowMm, m.summary.at(i).in(arabic))
+                .bold = true;
     }
 
     // "Page n of m" and the print date.

@@ -53,6 +53,7 @@ struct ListManifest {
     BiText title;
     QString dataSet = QStringLiteral("dbx");
     QList<BiText> criteria; // lines under the title, expressions in [ ]
+    QList<BiText> summary;  // lines under the grand totals, expressions in [ ]
     QList<ListColumn> columns;
     QList<ListGroup> groups;
     // A field that is not 0 on a deleted row: the row is marked "ملغي" / "Deleted".
