@@ -78,22 +78,26 @@ TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
 
 void TPosInvoice::buildFinanceBox()
 {
-    auto *grid = static_cast<QGridLayout *>(PA->layout());
-    Lpaied = caption(PA, "Not paid", "لم تسدد");
+    // The header panel shows no caption of its own.
+    PA->setCaptionE(QString());
+    PA->setCaptionA(QString());
+    // Above the grid, beside the line buttons: the payment state and the printing choices.
+    Lpaied = caption(Toolbar2, "Not paid", "لم تسدد");
     Lpaied->setObjectName(QStringLiteral("Lpaied"));
-    CPrintinvoice = new n47::Tk47CheckBox(PA);
+    CPrintinvoice = new n47::Tk47CheckBox(Toolbar2);
     CPrintinvoice->setObjectName(QStringLiteral("CPrintinvoice"));
     CPrintinvoice->setCaptionE(QStringLiteral("Print invoice"));
     CPrintinvoice->setCaptionA(QStringLiteral("طباعة الفاتورة"));
     CPrintinvoice->SetChecked(true);
-    ChPreview = new n47::Tk47CheckBox(PA);
+    ChPreview = new n47::Tk47CheckBox(Toolbar2);
     ChPreview->setObjectName(QStringLiteral("ChPreview"));
     ChPreview->setCaptionE(QStringLiteral("Preview"));
     ChPreview->setCaptionA(QStringLiteral("معاينة"));
-    const int row = grid->rowCount();
-    grid->addWidget(Lpaied, row, 0, 1, 2);
-    grid->addWidget(CPrintinvoice, row, 3);
-    grid->addWidget(ChPreview, row, 4);
+    // A check box has no size of its own in a layout.
+    CPrintinvoice->setMinimumSize(130, 18);
+    ChPreview->setMinimumSize(90, 18);
+    for (QWidget *w : std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview})
+        placeBeforeStretch(Toolbar2, w);
 
     xGroupBox4 = new n47::Tk47Panel(this);
     xGroupBox4->setObjectName(QStringLiteral("xGroupBox4"));
@@ -179,7 +183,9 @@ void TPosInvoice::showTillState()
     Lpaied->setVisible(m_rules.notPaidShown());
     xStore_id->setReadOnly(m_rules.storeLocked());
     xStoreName_->setEnabled(!m_rules.storeLocked());
-    Toolbar2->setEnabled(m_rules.lineToolbarEnabled());
+    for (QWidget *line : std::initializer_list<QWidget *>{btnAdd2, btnSave2, btnCancel2, btnDel2})
+        if (line)
+            line->setEnabled(m_rules.lineToolbarEnabled());
     if (model().db1.isActive())
         for (const char *total : {"Items_cost", "Net_cost", "TaxAmount", "Remainder"})
             if (data::Field *f = model().db1.findField(QString::fromLatin1(total)))
