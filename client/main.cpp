@@ -5,6 +5,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/management/Management.h"
+#include "client/pos/PosScreens.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/templates/TemplateInstall.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     norvane::stock::registerStockScreens();
     norvane::customers::registerCustomerScreens();
     norvane::purchasing::registerPurchasingScreens();
+    norvane::pos::registerPosScreens();
     norvane::reports::registerReports();
     norvane::custody::registerCustodyScreens();
 

@@ -1355,6 +1355,8 @@ Trans_pos_a|Trans_pos_a_Key_4|Driver_id||
 Trans_pos_a|Trans_pos_a_Key_5|Trans_date||
 Trans_pos_a|Trans_pos_a_Key_7|User_id||
 Trans_pos_a|Trans_pos_a_Key_9|Trans_type||
+Trans_pos_a|Trans_pos_a_Key_10|Cashier_id,Trans_type,Trans_id||
+Trans_pos_a|Trans_pos_a_Key_11|Rej_Trans_id||
 Trans_pos_a|Trans_pos_a_Key_1Curr|Cust_id||S
 Trans_pos_b|PK_TRANS_POS_B|Store_id,Trans_type,Cashier_id,Trans_id,Row_id|primary|
 Trans_pos_b|Trans_pos_b_Key_1|Trans_date||

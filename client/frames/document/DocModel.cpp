@@ -148,6 +148,7 @@ bool DocModel::open()
     m_opening = true;
     const auto opened = qScopeGuard([this] { m_opening = false; });
     try {
+        rules().opening(*this);
         if (!clientui::RequireOpenRight(m_type.screenKey))
             return false;
         openData();
@@ -161,6 +162,7 @@ bool DocModel::open()
             n47::ShowError(frameMsg(DocMsg::RecordNotFound));
             return false;
         }
+        rules().opened(*this);
         return true;
     } catch (const std::exception &e) {
         if (!ui::isSilentAbort(e))
@@ -181,9 +183,10 @@ void DocModel::openData(bool listDeleted)
                           sqlText(QStringLiteral("UnitNames")));
     dataaccess::OpenQuery(Q23_, m_type.provider(m_type.lookupSet(QStringLiteral("Q23"))),
                           sqlText(QStringLiteral("StoreNames")));
+    const clientui::SqlValues listValues = rules().headerTextValues(*this);
     const QString headers = listDeleted || shared::SetupData().Show_Del_Document
-                                ? sqlText(QStringLiteral("HeadersWithDeleted"))
-                                : sqlText(QStringLiteral("Headers"));
+                                ? sqlText(QStringLiteral("HeadersWithDeleted"), listValues)
+                                : sqlText(QStringLiteral("Headers"), listValues);
     dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
     if (db1.isActive() && !db1.isEmpty())
         db1.last();

@@ -15,7 +15,16 @@ void DocumentRules::dataOpened(DocModel &)
 void DocumentRules::linesOpened(DocModel &)
 {}
 
+void DocumentRules::opening(DocModel &) {}
+
+void DocumentRules::opened(DocModel &) {}
+
 clientui::SqlValues DocumentRules::lineTextValues(const DocModel &) const
+{
+    return {};
+}
+
+clientui::SqlValues DocumentRules::headerTextValues(const DocModel &) const
 {
     return {};
 }

@@ -36,6 +36,11 @@ public:
     // Raises the document's refusal of an operation (a locked sheet, a delivered order line),
     // after the frame's deleted-document check.
     virtual void refuse(DocModel &doc, DocAction action);
+    // The screen opens: before the rights and the data (the screen's own state and filters).
+    virtual void opening(DocModel &doc);
+    // The screen opened on its document (a new one or the one asked for), before it shows;
+    // an exception keeps the screen from opening.
+    virtual void opened(DocModel &doc);
     // The lookups and the header list were (re)opened and the list stands on its last
     // document, before the lines are opened: the header's field handlers go here.
     virtual void dataOpened(DocModel &doc);
@@ -43,6 +48,8 @@ public:
     virtual void linesOpened(DocModel &doc);
     // More values of the "Lines" text than the master fields.
     virtual clientui::SqlValues lineTextValues(const DocModel &doc) const;
+    // The values of the "Headers" texts (a list of one station's documents).
+    virtual clientui::SqlValues headerTextValues(const DocModel &doc) const;
     // The line numbering criteria; empty: store, type and number of the header.
     virtual QString lineCriteria(const DocModel &doc) const;
 

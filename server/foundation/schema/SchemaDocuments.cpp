@@ -204,6 +204,10 @@ void defineDocuments(SchemaBuilder &b)
         .index("Trans_pos_a_Key_5", {"Trans_date"})
         .index("Trans_pos_a_Key_7", {"User_id"})
         .index("Trans_pos_a_Key_9", {"Trans_type"})
+        // A station's tickets by number: its list of the newest ones and its finds.
+        .index("Trans_pos_a_Key_10", {"Cashier_id", "Trans_type", "Trans_id"})
+        // The returns of a sale, counted for each ticket of a station's list.
+        .index("Trans_pos_a_Key_11", {"Rej_Trans_id"})
         .customerToMoney("Trans_pos_a_Key_1Curr", {"Cust_id"}, false, false);
 
     b.table("Trans_pos_b", "PK_TRANS_POS_B",

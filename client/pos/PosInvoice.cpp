@@ -1,0 +1,195 @@
+#include "client/pos/PosInvoice.h"
+
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/frames/document/HeaderBoxes.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Totals.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Choices.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QMenu>
+
+namespace norvane::pos {
+
+using stock::caption;
+using stock::fieldBox;
+
+namespace {
+
+stock::DocType screenType()
+{
+    stock::DocType t = PosTicketType(PosScreen::Keyboard);
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء"},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Price", "Price", "Price", "السعر"},
+        {"Disc_a", "Disc_a", "Disc.A.", "خصم م."},
+        {"Disc_b", "Disc_b", "Disc.%", "خصم %"},
+        {"TaxAmount", "TaxAmount", "VAT", "الضريبة"},
+        {"TotalSales", "TotalSales", "Total", "الإجمالي", true},
+    };
+    return t;
+}
+
+} // namespace
+
+TPosInvoice *TPosInvoice::CreateForm(int pTrans_id)
+{
+    return new TPosInvoice(
+        new stock::RuledDocModel<PosTicketRules>(screenType(), pTrans_id, PosScreen::Keyboard));
+}
+
+TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
+    : DocScreen(std::unique_ptr<stock::DocModel>(doc)), m_rules(doc->rules)
+{
+    setObjectName(QStringLiteral("PosInvoice"));
+    setMinimumSize(920, 500);
+    hideTotalsRow();
+    buildFinanceBox();
+    buildFindMenu();
+
+    btnSave->setCaptionE(QStringLiteral("Save[F12]"));
+    btnSave->setCaptionA(QStringLiteral("حفظ[F12]"));
+    btnPrint->setCaptionE(QStringLiteral("Print[F10]"));
+    btnPrint->setCaptionA(QStringLiteral("طباعة[F10]"));
+    btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addTicket(); }); });
+    btnDel->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteTicket(); }); });
+    btnRefresh->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.refreshList(); }); });
+    if (shared::SetupData().UseZakateRestriction) {
+        btnDel->hide();
+        btnDel->setEnabled(false);
+        btnDel->setHotKey(QKeySequence());
+    }
+    Fx->OnClose = [this] { m_rules.closing(); };
+    connect(&m_rules, &PosTicketRules::tillStateChanged, this, &TPosInvoice::showTillState);
+}
+
+void TPosInvoice::buildFinanceBox()
+{
+    // The header panel shows no caption of its own.
+    PA->setCaptionE(QString());
+    PA->setCaptionA(QString());
+    // Above the grid, beside the line buttons: the payment state and the printing choices.
+    Lpaied = caption(Toolbar2, "Not paid", "لم تسدد");
+    Lpaied->setObjectName(QStringLiteral("Lpaied"));
+    CPrintinvoice = new n47::Tk47CheckBox(Toolbar2);
+    CPrintinvoice->setObjectName(QStringLiteral("CPrintinvoice"));
+    CPrintinvoice->setCaptionE(QStringLiteral("Print invoice"));
+    CPrintinvoice->setCaptionA(QStringLiteral("طباعة الفاتورة"));
+    CPrintinvoice->SetChecked(true);
+    ChPreview = new n47::Tk47CheckBox(Toolbar2);
+    ChPreview->setObjectName(QStringLiteral("ChPreview"));
+    ChPreview->setCaptionE(QStringLiteral("Preview"));
+    ChPreview->setCaptionA(QStringLiteral("معاينة"));
+    // A check box has no size of its own in a layout.
+    CPrintinvoice->setMinimumSize(130, 18);
+    ChPreview->setMinimumSize(90, 18);
+    for (QWidget *w : std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview})
+        placeBeforeStretch(Toolbar2, w);
+
+    xGroupBox4 = new n47::Tk47Panel(this);
+    xGroupBox4->setObjectName(QStringLiteral("xGroupBox4"));
+    xGroupBox4->setCaptionE(QString());
+    xGroupBox4->setCaptionA(QString());
+    auto *box = new QGridLayout(xGroupBox4);
+    data::DataSource *ds1 = &model().ds1;
+    xItems_cost = fieldBox(xGroupBox4, "xItems_cost", ds1, "Items_cost", 0, true);
+    xDisc_a = fieldBox(xGroupBox4, "xDisc_a", ds1, "Disc_a", 14);
+    xDisc_b = fieldBox(xGroupBox4, "xDisc_b", ds1, "Disc_b", 3);
+    xExtra_cost = fieldBox(xGroupBox4, "xExtra_cost", ds1, "Extra_cost", 14);
+    xTaxAmount = fieldBox(xGroupBox4, "xTaxAmount", ds1, "TaxAmount", 0, true);
+    xGross2 = fieldBox(xGroupBox4, "xGross2", ds1, "Gross2", 0, true);
+    xNet_cost = fieldBox(xGroupBox4, "xNet_cost", ds1, "Net_cost", 0, true);
+    xAmount_Cash = fieldBox(xGroupBox4, "xAmount_Cash", ds1, "Amount_Cash", 14);
+    xAmount_Credit = fieldBox(xGroupBox4, "xAmount_Credit", ds1, "Amount_Credit", 14);
+    xAmountRejected = fieldBox(xGroupBox4, "xAmountRejected", ds1, "AmountRejected", 0, true);
+    xRemainder = fieldBox(xGroupBox4, "xRemainder", ds1, "Remainder", 0, true);
+    int column = 0;
+    auto add = [&](const char *english, const char *arabic, QWidget *w) {
+        box->addWidget(caption(xGroupBox4, english, arabic), 0, column);
+        box->addWidget(w, 1, column++);
+    };
+    add("Items", "الأصناف", xItems_cost);
+    add("Disc. amount", "مبلغ الخصم", xDisc_a);
+    add("%", "%", xDisc_b);
+    add("Extra cost", "تكلفة إضافية", xExtra_cost);
+    add("VAT", "الضريبة", xTaxAmount);
+    add("Gross", "الإجمالي", xGross2);
+    add("Net due", "الصافي", xNet_cost);
+    add("Cash", "نقدي", xAmount_Cash);
+    add("Card", "بطاقة", xAmount_Credit);
+    add("Returned", "المرتجع", xAmountRejected);
+    add("Remainder", "الباقي", xRemainder);
+    xDisc_b->setMaximumWidth(50);
+    static_cast<QBoxLayout *>(layout())->addWidget(xGroupBox4);
+}
+
+void TPosInvoice::buildFindMenu()
+{
+    mCust = new QAction(Menu);
+    mCust->setObjectName(QStringLiteral("mCust"));
+    Menu->addAction(mCust);
+    Fx->BiMenuItems().AddMenuItem(mCust);
+    n47::TxMenuItemRec rec;
+    for (auto [index, english, arabic] : {std::tuple{0, "Invoice no.", "رقم الفاتورة"},
+                                          std::tuple{1, "Invoice Date", "تاريخ الفاتورة"},
+                                          std::tuple{2, "Customer", "اسم العميل"}}) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    // The till's own finding replaces the frame's.
+    Menu->disconnect(this);
+    connect(Menu, &QMenu::triggered, this, &TPosInvoice::find);
+}
+
+void TPosInvoice::find(QAction *action)
+{
+    const QString title = m_rules.msg(PosMsg::GoTo);
+    n47::ShowingErrors([&] {
+        if (action == mID) {
+            int id = model().currentTransId();
+            if (dialogs::AskForInteger(title, m_rules.msg(PosMsg::FindById), id, 1, 2147483647))
+                m_rules.findById(id);
+        } else if (action == mDate) {
+            QDate date = n47::IntToDate(
+                model().hasHeader() ? model().db1.fieldByName(u"Trans_date")->asInteger() : 0);
+            if (dialogs::AskForDate(title, m_rules.msg(PosMsg::FindByDate), date, QDate(),
+                                    QDate()))
+                m_rules.findByDate(n47::DateToInt(date));
+        } else if (action == mCust) {
+            QString text;
+            if (dialogs::AskForText(title, m_rules.msg(PosMsg::FindByCustomer), text, false))
+                m_rules.findByCustomer(text);
+        }
+    });
+}
+
+void TPosInvoice::showTillState()
+{
+    Lpaied->setVisible(m_rules.notPaidShown());
+    xStore_id->setReadOnly(m_rules.storeLocked());
+    xStoreName_->setEnabled(!m_rules.storeLocked());
+    for (QWidget *line : std::initializer_list<QWidget *>{btnAdd2, btnSave2, btnCancel2, btnDel2})
+        if (line)
+            line->setEnabled(m_rules.lineToolbarEnabled());
+    if (model().db1.isActive())
+        for (const char *total : {"Items_cost", "Net_cost", "TaxAmount", "Remainder"})
+            if (data::Field *f = model().db1.findField(QString::fromLatin1(total)))
+                shared::SetTotalDisplayFormat(*f);
+}
+
+} // namespace norvane::pos

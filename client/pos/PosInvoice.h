@@ -1,0 +1,45 @@
+#pragma once
+// The keyboard till (TPosInvoice, "PosInvoice"): the document screen over the ticket model,
+// with the finance box (items, discount pair, extra cost, VAT, gross, net due, cash and card
+// paid, returned, remainder), the "Not paid" label, the "Print invoice" and "Preview" boxes and
+// the find menu by number, date and customer.
+#include "client/frames/document/DocScreen.h"
+#include "client/pos/PosTicketModel.h"
+
+namespace n47 {
+class Tk47CheckBox;
+}
+
+namespace norvane::pos {
+
+class TPosInvoice : public stock::DocScreen
+{
+    Q_OBJECT
+public:
+    // The till on ticket pTrans_id (0 starts a new one), a child of the main window that frees
+    // itself when closed. Not shown yet.
+    static TPosInvoice *CreateForm(int pTrans_id);
+
+    PosTicketRules &rules() { return m_rules; }
+
+    n47::Tk47Panel *xGroupBox4 = nullptr;
+    n47::Tk47dbEdit *xItems_cost = nullptr, *xDisc_a = nullptr, *xDisc_b = nullptr,
+                    *xExtra_cost = nullptr, *xTaxAmount = nullptr, *xGross2 = nullptr,
+                    *xNet_cost = nullptr, *xAmount_Cash = nullptr, *xAmount_Credit = nullptr,
+                    *xAmountRejected = nullptr, *xRemainder = nullptr;
+    n47::Tk47Label *Lpaied = nullptr;
+    n47::Tk47CheckBox *CPrintinvoice = nullptr;
+    n47::Tk47CheckBox *ChPreview = nullptr;
+    QAction *mCust = nullptr;
+
+private:
+    explicit TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc);
+    void buildFinanceBox();
+    void buildFindMenu();
+    void showTillState();
+    void find(QAction *action);
+
+    PosTicketRules &m_rules;
+};
+
+} // namespace norvane::pos

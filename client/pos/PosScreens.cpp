@@ -1,0 +1,39 @@
+#include "client/pos/PosScreens.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/stations/POSStation.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/pos/PosInvoice.h"
+#include "client/pos/SelectPOS.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::pos {
+
+namespace {
+
+// The Open right, then this machine as a station (the picker may ask), then the open till to
+// the front or a new one.
+void openPosInvoice()
+{
+    n47::ShowingErrors([] {
+        if (!clientui::RequireOpenRight(QStringLiteral("Pos_Invoice")))
+            return;
+        if (!access::EnsurePOSStation())
+            return;
+        clientui::OpenScreen(QStringLiteral("PosInvoice"), QStringLiteral("Pos_Invoice"),
+                             clientui::OpenRight::None, [] { return TPosInvoice::CreateForm(0); });
+    });
+}
+
+} // namespace
+
+void registerPosScreens()
+{
+    registerPickPOSStation();
+    access::RegisterProc(QStringLiteral("PosInvoice"), openPosInvoice);
+    access::RegisterScreen(QStringLiteral("Pos_Invoice"), QStringLiteral("Pos invoices"),
+                           QStringLiteral("فواتير نقاط بيع"));
+}
+
+} // namespace norvane::pos

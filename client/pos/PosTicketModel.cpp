@@ -1,0 +1,433 @@
+#include "client/pos/PosTicketModel.h"
+
+#include "client/foundation/access/Hooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/ClientSettings.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/stations/POSStation.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/frames/document/PostingPolicy.h"
+#include "client/pos/POSAccounting.h"
+#include "client/pos/StarPattern.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/core/Clock.h"
+#include "platform/data/Field.h"
+
+#include <QScopeGuard>
+
+#include <limits>
+
+namespace norvane::pos {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+const QString ScreenKey = QStringLiteral("Pos_Invoice");
+
+Currency money(const data::DataSet &ds, const char *name)
+{
+    return ds.fieldByName(QString::fromLatin1(name))->asCurrency();
+}
+
+bool isEditing(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+} // namespace
+
+stock::DocType PosTicketType(PosScreen screen)
+{
+    stock::DocType t;
+    t.transType = 7;
+    t.commandName = QStringLiteral("PosInvoice");
+    t.screenKey = ScreenKey;
+    t.titleE = QStringLiteral("  POS invoices");
+    t.titleA = QStringLiteral("  فواتير نقاط البيع");
+    t.textTable = ScreenKey;
+    t.headerTable = QStringLiteral("Trans_pos_a");
+    t.lineTable = QStringLiteral("Trans_pos_b");
+    t.rights = stock::RightsStyle::Require;
+    // The store is fixed once the ticket has lines.
+    t.headerChangesWithLines = false;
+    // A saved ticket without lines stays: it is the one the station shows next time.
+    t.deleteEmptyOnClose = false;
+    // The lines hang on the ticket's number and station.
+    t.lineMasterFields = {QStringLiteral("Trans_id"), QStringLiteral("Cashier_id")};
+    t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q2")},
+                    {QStringLiteral("Q23"), QStringLiteral("Q3")}};
+    t.messageIds = {{stock::DocMsg::RecordNotFound, PosMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, PosMsg::BadStore},
+                    {stock::DocMsg::AlreadyDeleted, PosMsg::PaidOrReturned}};
+    // The ticket checks its own store (121).
+    t.frameHeaderChecks = false;
+    // The lines' stock comes with the line rules; the header posts nothing itself.
+    t.posting = std::make_shared<stock::NonePosting>();
+    t.rules = [screen](stock::DocModel &doc) {
+        return std::make_unique<PosTicketRules>(doc, screen);
+    };
+    return t;
+}
+
+PosTicketModel::PosTicketModel(PosScreen screen, int transId)
+    : doc(PosTicketType(screen), transId, screen), rules(doc.rules)
+{}
+
+PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till) : doc(model), screen(till)
+{
+    data::DataSet &h = doc.db1;
+    h.addField(data::FieldType::Currency, QStringLiteral("Gross2"), 0,
+               data::FieldKind::Calculated);
+    h.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
+               data::FieldKind::Calculated);
+    h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };
+    connect(&doc, &stock::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
+    connect(&doc, &stock::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
+}
+
+short PosTicketRules::station() const
+{
+    return access::CurrentPOSID();
+}
+
+// ---- opening, adding, deleting, closing
+
+bool PosTicketRules::open()
+{
+    return doc.open();
+}
+
+void PosTicketRules::opening(stock::DocModel &)
+{
+    POS_Cri = POSCriteria(station());
+    Busy = Busy2 = false;
+    LastCashId = LastCreditId = 0;
+    LastCashPOSID = LastCreditPOSID = 0;
+    invDue = {};
+    // A ticket older than the list opens the list there.
+    m_top = doc.pTrans_id > 0 ? doc.pTrans_id : 0;
+    m_emptyTicket = 0;
+}
+
+void PosTicketRules::opened(stock::DocModel &)
+{
+    try {
+        if (m_emptyTicket != 0)
+            showTicket(m_emptyTicket);
+        else if (doc.db1.state() == DataSetState::Insert
+                 && doc.db1.fieldByName(u"Store_id")->asInteger() > 0)
+            doc.db1.post();
+    } catch (const std::exception &) {
+        // The new ticket stays on screen unsaved, as a refused save leaves it.
+    }
+    if (station() > 0)
+        dataaccess::RemoteExec(doc.sqlText(QStringLiteral("ReleaseStation"),
+                                           {{QStringLiteral("station"), station()}}));
+    emit tillStateChanged();
+}
+
+void PosTicketRules::addTicket()
+{
+    data::DataSet &h = doc.db1;
+    if (isEditing(h))
+        h.post();
+    // A new ticket goes after the newest one.
+    if (m_top != 0) {
+        m_top = 0;
+        doc.refresh();
+    }
+    m_emptyTicket = 0;
+    try {
+        h.append();
+    } catch (const std::exception &e) {
+        if (m_emptyTicket == 0 || !ui::isSilentAbort(e))
+            throw;
+        showTicket(m_emptyTicket);
+        return;
+    }
+    if (h.fieldByName(u"Store_id")->asInteger() > 0)
+        h.post();
+}
+
+bool PosTicketRules::deleteDocument(stock::DocModel &)
+{
+    deleteTicket();
+    return true;
+}
+
+void PosTicketRules::deleteTicket()
+{
+    if (!doc.hasHeader() || isEditing(doc.db1))
+        return;
+    if (doc.hasLines()) {
+        clientui::RequireDeleteRight(ScreenKey);
+        clientui::RequireEditRight(ScreenKey);
+        n47::RaiseError(msg(PosMsg::DeleteWithLines));
+    }
+    // The frame's deletion applies the removal at once and closes the screen on an empty list.
+    doc.db1.deleteRecord();
+}
+
+void PosTicketRules::refreshList()
+{
+    doc.refresh();
+}
+
+void PosTicketRules::closing()
+{
+    doc.closing();
+}
+
+// ---- finding
+
+int PosTicketRules::lookupTicket(const QString &criteriaName,
+                                 const clientui::SqlValues &values) const
+{
+    clientui::SqlValues all{{QStringLiteral("station"), station()}};
+    all.append(values);
+    return dataaccess::RemoteDLookup(QStringLiteral("Trans_pos_a"), QStringLiteral("Trans_id"),
+                                     doc.sqlText(criteriaName, all))
+        .toInt();
+}
+
+bool PosTicketRules::showTicket(int transId)
+{
+    if (transId <= 0)
+        return false;
+    if (doc.db1.locate(QStringLiteral("Trans_id"), transId))
+        return true;
+    if (lookupTicket(QStringLiteral("OfNumber"), {{QStringLiteral("transId"), transId}}) == 0)
+        return false;
+    // An older ticket: the list is opened on the tickets up to it.
+    m_top = transId;
+    doc.refresh();
+    return doc.db1.locate(QStringLiteral("Trans_id"), transId);
+}
+
+bool PosTicketRules::findById(int transId)
+{
+    if (showTicket(transId))
+        return true;
+    n47::ShowError(msg(PosMsg::NotFound));
+    return false;
+}
+
+bool PosTicketRules::findByDate(int date)
+{
+    if (showTicket(lookupTicket(QStringLiteral("OfDate"), {{QStringLiteral("date"), date}})))
+        return true;
+    n47::ShowError(msg(PosMsg::NotFound));
+    return false;
+}
+
+bool PosTicketRules::findByCustomer(const QString &text)
+{
+    const QString pattern = StarPattern(text + u'*');
+    if (showTicket(
+            lookupTicket(QStringLiteral("OfCustomer"), {{QStringLiteral("pattern"), pattern}})))
+        return true;
+    n47::ShowError(msg(PosMsg::NotFound));
+    return false;
+}
+
+// ---- what the window shows
+
+bool PosTicketRules::rejected() const
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return false;
+    const Field *returns = doc.db1.findField(u"Returns");
+    return returns && returns->asInteger() > 0;
+}
+
+bool PosTicketRules::notPaidShown() const
+{
+    return doc.hasHeader() && money(doc.db1, "Amount_Cash").isZero()
+           && money(doc.db1, "Amount_Credit").isZero() && doc.hasLines();
+}
+
+bool PosTicketRules::returnShown() const
+{
+    return doc.hasHeader()
+           && !(money(doc.db1, "Amount_Cash").isZero()
+                && money(doc.db1, "Amount_Credit").isZero());
+}
+
+bool PosTicketRules::lineToolbarEnabled() const
+{
+    return !doc.isDeleted() || rejected();
+}
+
+bool PosTicketRules::storeLocked() const
+{
+    return doc.hasLines();
+}
+
+// ---- the frame's fixed points
+
+clientui::SqlValues PosTicketRules::headerTextValues(const stock::DocModel &) const
+{
+    return {{QStringLiteral("station"), station()},
+            {QStringLiteral("top"), m_top > 0 ? m_top : std::numeric_limits<qint32>::max()}};
+}
+
+void PosTicketRules::dataOpened(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    if (!h.isActive())
+        return;
+    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { discountChanged(true); };
+    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { discountChanged(false); };
+    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { discountChanged(false); };
+}
+
+void PosTicketRules::newHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    auto &setup = shared::SetupData();
+    invDue = {};
+    // A station never holds two empty tickets of one day: the last one is shown instead.
+    const int today = n47::DateToInt(clock::today());
+    const int last =
+        dataaccess::RemoteDMax(
+            QStringLiteral("Trans_pos_a"), QStringLiteral("Trans_id"),
+            doc.sqlText(QStringLiteral("LastOfToday"),
+                        {{QStringLiteral("station"), station()}, {QStringLiteral("date"), today}}))
+            .toInt();
+    if (last > 0
+        && dataaccess::RemoteDCount(
+               QStringLiteral("Trans_pos_b"),
+               doc.sqlText(QStringLiteral("TicketLines"), {{QStringLiteral("transId"), last}}))
+               == 0) {
+        m_emptyTicket = last;
+        n47::Abort();
+    }
+    // Without a default store the cashier picks one, which becomes his default.
+    if (!setup.UseDefaultStore) {
+        const short chosen = access::PickStore();
+        if (chosen > 0) {
+            setup.UseDefaultStore = true;
+            setup.DStoreNo = QString::number(chosen);
+            dataaccess::SaveSettings(access::CurrentUser().User_ID);
+            h.fieldByName(u"Store_id")->setAsInteger(chosen);
+        }
+    }
+    for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
+                             "Amount_Cash", "Amount_Credit", "AmountRejected", "TaxAmount"})
+        h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    h.fieldByName(u"Trans_type")->setAsInteger(7);
+    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
+    h.fieldByName(u"Cashier_id")->setAsInteger(station());
+    Busy = false;
+}
+
+void PosTicketRules::headerEditing(stock::DocModel &)
+{
+    // A line's save re-saves the header it has already checked.
+    if (Busy2)
+        return;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(ScreenKey);
+    const data::DataSet &l = doc.db2;
+    if (l.isActive() && !l.isEmpty() && money(l, "Qty_in") > Currency())
+        n47::RaiseError(msg(PosMsg::ReturnedLine));
+    const data::DataSet &h = doc.db1;
+    const Currency paid = money(h, "Amount_Cash") + money(h, "Amount_Credit");
+    if (paid > Currency() && paid == money(h, "Net_cost"))
+        n47::RaiseError(msg(PosMsg::PaidOrReturned));
+    // A re-save of a ticket a return points to would set its cash voucher to the lowered
+    // amount and pay the refund out twice: it is asked of the server, not of the list.
+    if (doc.currentTransId() != 0
+        && dataaccess::RemoteDCount(
+               QStringLiteral("Trans_pos_a"),
+               doc.sqlText(
+                   QStringLiteral("LiveReturns"),
+                   {{QStringLiteral("transId"), doc.currentTransId()},
+                    {QStringLiteral("storeId"), h.fieldByName(u"Store_id")->asInteger()},
+                    {QStringLiteral("station"), h.fieldByName(u"Cashier_id")->asInteger()}}))
+               > 0)
+        n47::RaiseError(msg(PosMsg::PaidOrReturned));
+}
+
+void PosTicketRules::beforeHeaderPost(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    // Without items there is nothing to discount (an amount up to 1 passes).
+    if (money(h, "Items_cost") <= Currency()
+        && (money(h, "Disc_b") > Currency() || money(h, "Disc_a") > Currency::fromUnits(1))) {
+        Busy = true;
+        const auto done = qScopeGuard([this] { Busy = false; });
+        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
+        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        n47::RaiseError(msg(PosMsg::BadDiscount));
+    }
+}
+
+void PosTicketRules::checkHeader(stock::DocModel &)
+{
+    const Field *store = doc.db1.fieldByName(u"Store_id");
+    if (store->asInteger() <= 0
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    doc.sqlText(QStringLiteral("StoreExists"),
+                                                {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit doc.focusStore();
+        n47::RaiseError(msg(PosMsg::BadStore));
+    }
+}
+
+void PosTicketRules::postHeader(stock::DocModel &model)
+{
+    stock::DocumentRules::postHeader(model);
+    data::DataSet &h = doc.db1;
+    Busy = true;
+    const auto done = qScopeGuard([this] { Busy = false; });
+    if (money(h, "Extra_cost") < Currency())
+        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
+    // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
+    const Currency base = money(h, "Items_cost") - money(h, "Disc_a") + money(h, "Extra_cost");
+    const Currency tax = base * Currency::fromDouble(h.fieldByName(u"TaxPercent")->asFloat())
+                         / Currency::fromUnits(100);
+    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
+    h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+}
+
+// ---- totals and discounts
+
+void PosTicketRules::calcHeader(data::DataSet &h)
+{
+    if (m_calcBusy)
+        return;
+    m_calcBusy = true;
+    const auto done = qScopeGuard([this] { m_calcBusy = false; });
+    const Currency gross = money(h, "Items_cost") + money(h, "Extra_cost") - money(h, "Disc_a");
+    h.fieldByName(u"Gross2")->setAsCurrency(gross);
+    h.fieldByName(u"Remainder")
+        ->setAsCurrency(gross + money(h, "TaxAmount") - money(h, "Amount_Cash")
+                        - money(h, "Amount_Credit") - money(h, "AmountRejected"));
+}
+
+void PosTicketRules::discountChanged(bool amountChanged)
+{
+    if (Busy)
+        return;
+    data::DataSet &h = doc.db1;
+    const Currency items = money(h, "Items_cost");
+    if (items <= Currency())
+        return;
+    Busy = true;
+    const auto done = qScopeGuard([this] { Busy = false; });
+    const Currency hundred = Currency::fromUnits(100);
+    if (amountChanged)
+        h.fieldByName(u"Disc_b")->setAsCurrency(money(h, "Disc_a") * hundred / items);
+    else
+        h.fieldByName(u"Disc_a")->setAsCurrency(items * money(h, "Disc_b") / hundred);
+}
+
+} // namespace norvane::pos

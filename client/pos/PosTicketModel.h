@@ -1,0 +1,141 @@
+#pragma once
+// The point-of-sale ticket without its window: the rules of a sale ticket (Trans_pos_a type 7
+// with its lines in Trans_pos_b) on the document frame, shared by the keyboard and the touch
+// till. A ticket belongs to this machine's station (Cashier_id = CurrentPOSID); its number runs
+// over every station and is taken inside the header save's transaction.
+//
+//   PosTicketModel t(PosScreen::Keyboard);
+//   if (!t.open()) return;                   // rights, this station's newest tickets, a new one
+//   t.rules.findById(12);                    // or by date, or by the customer in the remarks
+//   t.doc.db1.edit();                        // refused when paid (18) or returned (16, 18)
+//   t.doc.db1.fieldByName(u"Disc_b")->setAsCurrency(Currency::fromUnits(10));
+//   t.doc.db1.post();                        // checks, number, VAT, net due
+//
+// The list holds the station's newest 500 tickets; a find reaches older ones on the server and
+// opens the list there. Whether a return points to a ticket comes with the list ("Returns").
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentRules.h"
+#include "platform/core/Currency.h"
+
+#include <QObject>
+
+namespace norvane::pos {
+
+// Message numbers of the ticket's texts.
+namespace PosMsg {
+enum : int {
+    NotFound = 1,
+    BadDiscount = 10,
+    ReturnedLine = 16,
+    PaidOrReturned = 18,
+    GoTo = 111,
+    FindById = 112,
+    FindByDate = 115,
+    FindByCustomer = 116,
+    PaidAboveNet = 119,
+    CheckPrinter = 120,
+    BadStore = 121,
+    DeleteWithLines = 122,
+    NegativeCash = 131,
+};
+}
+
+// The two tills over the one ticket model.
+enum class PosScreen { Keyboard, Touch };
+
+// Type 7 of Trans_pos_a/Trans_pos_b, "PosInvoice", "Pos_Invoice", with PosTicketRules.
+stock::DocType PosTicketType(PosScreen screen = PosScreen::Keyboard);
+
+// How many of the station's newest tickets the list holds.
+inline constexpr int TicketListSize = 500;
+
+class PosTicketRules : public QObject, public stock::DocumentRules
+{
+    Q_OBJECT
+public:
+    PosTicketRules(stock::DocModel &doc, PosScreen screen);
+
+    stock::DocModel &doc;
+    const PosScreen screen;
+
+    // The till's state.
+    QString POS_Cri;    // "(POS_ID=<station>)": the station filter of the cash box
+    Currency invDue;    // the change to hand back (payments)
+    bool Busy = false;  // guard of the totals and discount handlers
+    bool Busy2 = false; // a line's save is saving the header
+    int LastCashId = 0; // payment vouchers that became empty, deleted after the save
+    int LastCreditId = 0;
+    short LastCashPOSID = 0;
+    short LastCreditPOSID = 0;
+
+    QString msg(int id) const { return doc.msg(id); }
+    short station() const;
+
+    // ---- the till's steps
+    // Opening: the station filter, the data and a new ticket (saved at once when it has a
+    // store), or the ticket pTrans_id; then the station is marked not active. False when the
+    // screen must not open (the reason was shown).
+    bool open();
+    // Add: a new ticket, saved at once when it has a store; a station never holds two empty
+    // tickets of one day (the empty one is shown instead).
+    void addTicket();
+    // Delete: a saved ticket without lines is removed; one with lines is refused (122).
+    void deleteTicket();
+    // Refresh: the list read again, on the same ticket.
+    void refreshList();
+    // The window closes: an unsaved new ticket leaves nothing behind.
+    void closing();
+    // The find menu; false (message 1 shown) when the station has no such ticket.
+    bool findById(int transId);
+    bool findByDate(int date);
+    bool findByCustomer(const QString &text);
+
+    // ---- what the window shows
+    // Returns point to the ticket (from the list statement).
+    bool rejected() const;
+    // "Not paid": nothing paid on a ticket with lines.
+    bool notPaidShown() const;
+    // The return button: something paid.
+    bool returnShown() const;
+    // The line toolbar: a live ticket, or one with returns.
+    bool lineToolbarEnabled() const;
+    // The store cannot change once the ticket has lines.
+    bool storeLocked() const;
+
+    // ---- the frame's fixed points
+    void opening(stock::DocModel &doc) override;
+    void opened(stock::DocModel &doc) override;
+    clientui::SqlValues headerTextValues(const stock::DocModel &doc) const override;
+    void dataOpened(stock::DocModel &doc) override;
+    void newHeader(stock::DocModel &doc) override;
+    void headerEditing(stock::DocModel &doc) override;
+    void beforeHeaderPost(stock::DocModel &doc) override;
+    void checkHeader(stock::DocModel &doc) override;
+    void postHeader(stock::DocModel &doc) override;
+    bool deleteDocument(stock::DocModel &doc) override;
+
+signals:
+    // Labels, buttons and the store box may show differently.
+    void tillStateChanged();
+
+private:
+    void calcHeader(data::DataSet &h);
+    void discountChanged(bool amountChanged);
+    // Locates a ticket of this station, opening the list there when it is older than the list.
+    bool showTicket(int transId);
+    int lookupTicket(const QString &criteriaName, const clientui::SqlValues &values) const;
+
+    int m_top = 0;         // the newest number the list holds; 0: the newest of all
+    int m_emptyTicket = 0; // the station's empty ticket of today that a new one gave way to
+    bool m_calcBusy = false;
+};
+
+// The rules with their frame model, for the tills and their tests.
+struct PosTicketModel {
+    explicit PosTicketModel(PosScreen screen = PosScreen::Keyboard, int transId = 0);
+    bool open() { return rules.open(); }
+    stock::RuledDocModel<PosTicketRules> doc;
+    PosTicketRules &rules;
+};
+
+} // namespace norvane::pos
