@@ -5,6 +5,8 @@
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/money/MoneyScreens.h"
+#include "client/reports/parties2/PartyPrints.h"
+#include "client/reports/parties2/PartyScreens.h"
 #include "client/reports/stock/Rep406Opener.h"
 
 #include <iterator>
@@ -122,6 +124,8 @@ void registerReports()
     registerOpenReportsBrowser();
     registerRep406();
     registerMoneyReports();
+    registerPartyReports();
+    registerPartyPrints();
 }
 
 } // namespace norvane::reports

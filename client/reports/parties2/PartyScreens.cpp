@@ -1,0 +1,391 @@
+#include "client/reports/parties2/PartyScreens.h"
+
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/money/MoneyScreens.h"
+#include "client/reports/money/Rep436_FinancialTrans.h"
+#include "client/reports/parties2/PartyLists.h"
+#include "client/reports/parties2/PartyVouchers.h"
+#include "client/reports/parties2/Rep419_PurchaseOrders.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/widgets/N47Boxes.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace norvane::reports {
+
+namespace {
+
+QString bi(const QString &ar, const QString &en)
+{
+    return n47::IsRightToLeft() ? ar : en;
+}
+
+// Each list: nothing chosen first when it may stay so, then the entries in the screen's
+// language.
+void fillEntries(QComboBox *combo, const QList<ListEntry> &entries, int chosen)
+{
+    combo->clear();
+    combo->addItem(QString(), -1);
+    for (const ListEntry &e : entries)
+        combo->addItem(e.name.in(n47::IsRightToLeft()), e.key);
+    combo->setCurrentIndex(qMax(0, combo->findData(chosen)));
+}
+
+} // namespace
+
+PartyCriteriaPanel::PartyCriteriaPanel(CriteriaScreen &screen, MoneyCriteriaPanel &money)
+    : QWidget(&money), m_screen(screen)
+{
+    setObjectName(QStringLiteral("PartyCriteria"));
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setColumnStretch(4, 1);
+    money.layout()->addWidget(this);
+    const auto afterOk = [this] {
+        refresh();
+        if (QLineEdit *e = edit(m_screen.model().focusEdit()); e && e->isEnabled())
+            e->setFocus();
+    };
+    connect(screen.okButton(), &QToolButton::clicked, this, afterOk);
+    for (QShortcut *key : screen.findChildren<QShortcut *>())
+        if (key->key() == QKeySequence(Qt::Key_F12))
+            connect(key, &QShortcut::activated, this, afterOk);
+}
+
+QComboBox *PartyCriteriaPanel::addCombo(const QString &name, const QString &ar, const QString &en)
+{
+    const int row = m_next++;
+    m_grid->addWidget(new QLabel(bi(ar, en), this), row, 0);
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->setMinimumWidth(200);
+    m_grid->addWidget(combo, row, 1, 1, 3);
+    return combo;
+}
+
+QLineEdit *PartyCriteriaPanel::addChecked(const QString &checkName, const QString &name,
+                                          const QString &ar, const QString &en, bool &ticked,
+                                          std::function<QString()> shown,
+                                          std::function<void(const QString &)> typed)
+{
+    const int row = m_next++;
+    auto *check = new QCheckBox(bi(ar, en), this);
+    check->setObjectName(checkName);
+    m_grid->addWidget(check, row, 0);
+    auto *e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setMaximumWidth(200);
+    m_grid->addWidget(e, row, 1);
+    connect(e, &QLineEdit::textEdited, this, [this, typed](const QString &t) {
+        typed(t);
+        refresh();
+    });
+    connect(check, &QCheckBox::toggled, this, [this, &ticked](bool on) {
+        if (m_refreshing)
+            return;
+        ticked = on;
+        refresh();
+    });
+    m_refreshers << [check, e, &ticked, shown] {
+        check->setChecked(ticked);
+        e->setEnabled(ticked);
+        if (e->text() != shown())
+            e->setText(shown());
+    };
+    return e;
+}
+
+void PartyCriteriaPanel::addVoucherCriteria(TRepPartyVouchersModel &m)
+{
+    const bool customer = m.kind().customer;
+    PartyChoice &party = m.party();
+    const int row = m_next++;
+    auto *check = new QCheckBox(
+        customer ? bi(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
+                 : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
+        this);
+    check->setObjectName(QStringLiteral("C4"));
+    m_grid->addWidget(check, row, 0);
+    auto *code = new QLineEdit(this);
+    code->setObjectName(customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"));
+    code->setMaximumWidth(120);
+    m_grid->addWidget(code, row, 1);
+    // The id stays hidden behind the code; the picker fills both.
+    auto *id = new QLineEdit(this);
+    id->setObjectName(QStringLiteral("F4"));
+    id->setVisible(false);
+    auto *button = new QToolButton(this);
+    button->setText(QStringLiteral("..."));
+    button->setObjectName(QStringLiteral("B4"));
+    m_grid->addWidget(button, row, 2);
+    auto *name = new QLineEdit(this);
+    name->setObjectName(customer ? QStringLiteral("CustName") : QStringLiteral("VendorName"));
+    name->setReadOnly(true);
+    name->setFocusPolicy(Qt::NoFocus);
+    m_grid->addWidget(name, row, 3);
+    const auto pick = [this, &m] {
+        n47::ShowingErrors([&] { m.pickParty(); });
+        refresh();
+    };
+    code->installEventFilter(this);
+    m_pickers.insert(code, pick);
+    m_listBoxes.insert(code);
+    connect(button, &QToolButton::clicked, this, pick);
+    connect(code, &QLineEdit::textEdited, this, [this, &m](const QString &t) {
+        n47::ShowingErrors([&] { m.setPartyCode(t); });
+        refresh();
+    });
+    connect(check, &QCheckBox::toggled, this, [this, &party](bool on) {
+        if (m_refreshing)
+            return;
+        party.ticked = on;
+        refresh();
+    });
+    m_refreshers << [check, code, id, button, name, &party] {
+        check->setChecked(party.ticked);
+        code->setEnabled(party.ticked);
+        button->setEnabled(party.ticked);
+        if (code->text() != party.code)
+            code->setText(party.code);
+        id->setText(party.id);
+        name->setText(party.name);
+    };
+
+    QComboBox *status =
+        addCombo(QStringLiteral("Status"), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    QComboBox *types = addCombo(QStringLiteral("VType"), QStringLiteral("نوع السند"),
+                                QStringLiteral("Voucher type"));
+    QComboBox *modes = addCombo(QStringLiteral("PayMode"), QStringLiteral("طريقة السداد"),
+                                QStringLiteral("Pay method"));
+    m_languageChanged = [this, &m, types, modes, status] {
+        n47::ShowingErrors([&] { m.languageChanged(); });
+        m_refreshing = true;
+        fillEntries(types, m.voucherTypes(), m.voucherType);
+        fillEntries(modes, m.payModes(), m.payMode);
+        status->clear();
+        status->addItems(m.statusTexts());
+        status->setCurrentIndex(m.status);
+        m_refreshing = false;
+        refresh();
+    };
+    m_languageChanged();
+    connect(types, &QComboBox::currentIndexChanged, this, [this, types, &m](int index) {
+        if (!m_refreshing)
+            m.voucherType = types->itemData(index).toInt();
+    });
+    connect(modes, &QComboBox::currentIndexChanged, this, [this, modes, &m](int index) {
+        if (!m_refreshing)
+            m.payMode = modes->itemData(index).toInt();
+    });
+    connect(status, &QComboBox::currentIndexChanged, this, [this, &m](int index) {
+        if (!m_refreshing)
+            m.status = index;
+    });
+    refresh();
+}
+
+void PartyCriteriaPanel::addListCriteria(TRepPartyListModel &m)
+{
+    const bool customer = m.kind().customer;
+    // The box shows the codes; the numbers behind them stay hidden.
+    QLineEdit *codes = addChecked(
+        QStringLiteral("C1"), customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"),
+        customer ? QStringLiteral("أرقام العملاء") : QStringLiteral("رقم المورد"),
+        customer ? QStringLiteral("Customer Code(s)") : QStringLiteral("Vendor number"),
+        m.numbers().ticked, [&m] { return m.codes(); }, [&m](const QString &t) { m.setCodes(t); });
+    auto *button = new QToolButton(this);
+    button->setText(QStringLiteral("..."));
+    button->setObjectName(QStringLiteral("B1"));
+    m_grid->addWidget(button, m_next - 1, 2);
+    const auto pick = [this, &m] {
+        n47::ShowingErrors([&] { m.pickParty(); });
+        refresh();
+    };
+    codes->installEventFilter(this);
+    m_pickers.insert(codes, pick);
+    connect(button, &QToolButton::clicked, this, pick);
+
+    const BiText captions[] = {
+        customer ? BiText{QStringLiteral("اسم العميل"), QStringLiteral("Customer name")}
+                 : BiText{QStringLiteral("اسم المورد"), QStringLiteral("Vendor Name")},
+        {QStringLiteral("الشخص المسؤول"), QStringLiteral("Contact")},
+        {QStringLiteral("هاتف 1"), QStringLiteral("Phone 1")},
+        {QStringLiteral("هاتف 2"), QStringLiteral("Phone 2")},
+        {QStringLiteral("فاكس"), QStringLiteral("Fax")},
+        {QStringLiteral("جوال"), QStringLiteral("Moblie")}};
+    for (int i = 0; i < TRepPartyListModel::typedEdits().size(); ++i) {
+        const QString edit = TRepPartyListModel::typedEdits().at(i);
+        NumberListChoice &choice = m.typed(edit);
+        addChecked(
+            QStringLiteral("C") + edit.mid(1), edit, captions[i].ar, captions[i].en, choice.ticked,
+            [&choice] { return choice.text; }, [&choice](const QString &t) { choice.text = t; });
+    }
+    QComboBox *status =
+        addCombo(QStringLiteral("F8"), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    QComboBox *sorting =
+        addCombo(QStringLiteral("F9"), QStringLiteral("الترتيب"), QStringLiteral("Sorting"));
+    m_languageChanged = [this, &m, status, sorting] {
+        m_refreshing = true;
+        // Each list holds the values 1, 2 (and 3) in item order.
+        const auto fill = [](QComboBox *combo, const QStringList &texts, int chosen) {
+            combo->clear();
+            for (int i = 0; i < texts.size(); ++i)
+                combo->addItem(texts.at(i), i + 1);
+            combo->setCurrentIndex(qMax(0, combo->findData(chosen)));
+        };
+        fill(status, m.statusTexts(), m.status);
+        fill(sorting, m.sortingTexts(), m.sorting);
+        m_refreshing = false;
+        refresh();
+    };
+    m_languageChanged();
+    connect(status, &QComboBox::currentIndexChanged, this, [this, status, &m](int index) {
+        if (!m_refreshing)
+            m.status = status->itemData(index).toInt();
+    });
+    connect(sorting, &QComboBox::currentIndexChanged, this, [this, sorting, &m](int index) {
+        if (!m_refreshing)
+            m.sorting = sorting->itemData(index).toInt();
+    });
+    refresh();
+}
+
+void PartyCriteriaPanel::addOrderCriteria(TRep419Model &m)
+{
+    QComboBox *status =
+        addCombo(QStringLiteral("F4"), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    m_languageChanged = [this, &m, status] {
+        m_refreshing = true;
+        status->clear();
+        status->addItems(m.statusTexts());
+        status->setCurrentIndex(m.status);
+        m_refreshing = false;
+    };
+    m_languageChanged();
+    connect(status, &QComboBox::currentIndexChanged, this, [this, &m](int index) {
+        if (!m_refreshing)
+            m.status = index;
+    });
+}
+
+QLineEdit *PartyCriteriaPanel::edit(const QString &name) const
+{
+    return findChild<QLineEdit *>(name);
+}
+
+QComboBox *PartyCriteriaPanel::combo(const QString &name) const
+{
+    return findChild<QComboBox *>(name);
+}
+
+void PartyCriteriaPanel::refresh()
+{
+    m_refreshing = true;
+    for (const auto &refresher : m_refreshers)
+        refresher();
+    m_refreshing = false;
+}
+
+bool PartyCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        // Space picks in a party box and is never typed.
+        if (const auto picker = m_pickers.value(watched))
+            picker();
+        return true;
+    }
+    const QString text = key->text();
+    return m_listBoxes.contains(watched) && text.size() == 1 && text.at(0).isPrint()
+           && !TRep436Model::acceptsListKey(text.at(0));
+}
+
+void PartyCriteriaPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange && m_languageChanged)
+        m_languageChanged();
+    QWidget::changeEvent(event);
+}
+
+namespace {
+
+template <typename Model, typename Fill>
+void openScreen(QWidget *tab, const QString &key, Fill fill)
+{
+    clientui::RequireOpenRight(key);
+    auto model = std::make_unique<Model>();
+    Model &m = *model;
+    auto *screen = new CriteriaScreen(std::move(model), tab);
+    auto *money = new MoneyCriteriaPanel(*screen);
+    fill(m, *money, *new PartyCriteriaPanel(*screen, *money));
+    if (tab && tab->layout())
+        tab->layout()->addWidget(screen);
+    screen->show();
+}
+
+void addVoucherRows(TRepPartyVouchersModel &m, MoneyCriteriaPanel &money,
+                    PartyCriteriaPanel &party)
+{
+    money.addDateRange(m.dates());
+    const bool customer = m.kind().customer;
+    money.addNumberList(
+        QStringLiteral("C2"), QStringLiteral("F2"),
+        customer ? QStringLiteral("أرقام فواتير البيع") : QStringLiteral("أرقام فواتير الشراء"),
+        customer ? QStringLiteral("Sales invoice(s)") : QStringLiteral("Purchase invoice(s)"),
+        m.invoices());
+    money.addNumberList(QStringLiteral("C3"), QStringLiteral("F3"),
+                        QStringLiteral("أرقام السندات"), QStringLiteral("Transaction number(s)"),
+                        m.voucherNumbers());
+    party.addVoucherCriteria(m);
+}
+
+void addListRows(TRepPartyListModel &m, MoneyCriteriaPanel &, PartyCriteriaPanel &party)
+{
+    party.addListCriteria(m);
+}
+
+void addOrderRows(TRep419Model &m, MoneyCriteriaPanel &money, PartyCriteriaPanel &party)
+{
+    money.addNumberList(QStringLiteral("C1"), QStringLiteral("F1"),
+                        QStringLiteral("أرقام الطلبات"), QStringLiteral("Transaction number(s)"),
+                        m.numbers());
+    money.addDateRange(m.dates());
+    party.addOrderCriteria(m);
+}
+
+} // namespace
+
+void registerPartyReports()
+{
+    registerReportOpener(QStringLiteral("PrintRep426"), [](QWidget *tab) {
+        openScreen<TRep426Model>(tab, QStringLiteral("Rep426_VendorsVouchers"), addVoucherRows);
+    });
+    registerReportOpener(QStringLiteral("PrintRep434"), [](QWidget *tab) {
+        openScreen<TRep434Model>(tab, QStringLiteral("Rep434_CustomersVouchers"), addVoucherRows);
+    });
+    registerReportOpener(QStringLiteral("PrintRep417"), [](QWidget *tab) {
+        openScreen<TRep417Model>(tab, QStringLiteral("Rep417_VendorsList"), addListRows);
+    });
+    registerReportOpener(QStringLiteral("PrintRep428"), [](QWidget *tab) {
+        openScreen<TRep428Model>(tab, QStringLiteral("Rep428_CustomersList"), addListRows);
+    });
+    registerReportOpener(QStringLiteral("PrintRep419"), [](QWidget *tab) {
+        openScreen<TRep419Model>(tab, QStringLiteral("Rep419_PurchaseOrders"), addOrderRows);
+    });
+}
+
+} // namespace norvane::reports
