@@ -117,6 +117,7 @@ private slots:
     void adjustmentVoucher();
     void printsPrepare_data();
     void printsPrepare();
+    void screenshots();
 
 private:
     // Takes the Open right of a screen key from user 2 until the guard ends.
@@ -488,6 +489,8 @@ void tst_partyreports::openers_data()
                                    << "Rep417_VendorsList";
     QTest::newRow("customers' list") << "PrintRep428"
                                      << "Rep428_CustomersList";
+    QTest::newRow("purchase orders") << "PrintRep419"
+                                     << "Rep419_PurchaseOrders";
 }
 
 // Each screen opens in a tab that keeps its key and runs from its widgets; without the Open
@@ -513,7 +516,12 @@ void tst_partyreports::openers()
         auto *panel = screen->findChild<reports::PartyCriteriaPanel *>();
         QVERIFY(panel);
         const bool lists = key == u"PrintRep417" || key == u"PrintRep428";
-        if (lists) {
+        if (key == u"PrintRep419") {
+            QLineEdit *store = screen->edit(QStringLiteral("F5"));
+            QTest::keyClicks(store, QStringLiteral("1x"));
+            QCOMPARE(store->text(), QStringLiteral("1"));
+            panel->combo(QStringLiteral("F4"))->setCurrentIndex(1);
+        } else if (lists) {
             screen->findChild<QCheckBox *>(QStringLiteral("C2"))->setChecked(true);
             QLineEdit *name = panel->edit(QStringLiteral("F2"));
             const QString typed =
@@ -536,6 +544,14 @@ void tst_partyreports::openers()
             QCOMPARE(code->text(),
                      key == u"PrintRep434" ? QStringLiteral("C4") : QStringLiteral("V4"));
             panel->combo(QStringLiteral("Status"))->setCurrentIndex(1);
+            // A switch of language shows the status in it, the choice kept.
+            m_direction.set(true);
+            panel->setLayoutDirection(Qt::RightToLeft);
+            m_direction.set(false);
+            QCOMPARE(panel->combo(QStringLiteral("Status"))->currentText(),
+                     QStringLiteral("السجلات الملغية فقط"));
+            QCOMPARE(code->text(),
+                     key == u"PrintRep434" ? QStringLiteral("C4") : QStringLiteral("V4"));
         }
         screen->okButton()->click();
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
@@ -880,6 +896,49 @@ void tst_partyreports::printsPrepare()
     QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
     QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
     QVERIFY(rep.prepared().pageCount() > 0);
+}
+
+// The five criteria screens and the pages of the cards, the order and the adjustment in both
+// languages, for the eye.
+void tst_partyreports::screenshots()
+{
+    NV_PARTY_SERVER(server);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    test::ReportSink sink;
+    for (const bool arabic : {false, true}) {
+        m_direction.set(arabic);
+        const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
+        for (const char *key :
+             {"PrintRep426", "PrintRep434", "PrintRep417", "PrintRep428", "PrintRep419"}) {
+            TRepGenric browser(reports::reportsBrowserData());
+            browser.resize(1100, 720);
+            browser.show();
+            browser.runNode(browser.findNode(QString::fromLatin1(key)));
+            QVERIFY(TRepGenric::holdsScreen(browser.pages()->widget(0)));
+            QVERIFY(browser.grab().save(test::screenshotDir() + u'/' + QString::fromLatin1(key)
+                                        + suffix + QStringLiteral(".png")));
+        }
+        access::PrintVendorDetails(5);
+        access::PrintPurchaseOrder(1, 2);
+        access::PrintVendorAdjustVoucher(32);
+        QDir dir(sink.path());
+        for (const char *id : {"418", "420", "421"}) {
+            const QString file =
+                QString::fromLatin1(id) + (arabic ? QString() : QStringLiteral("_e"));
+            const QStringList pdfs =
+                dir.entryList({file + QStringLiteral("-*.pdf")}, QDir::Files, QDir::Time);
+            QVERIFY2(!pdfs.isEmpty(), id);
+            QProcess render;
+            render.start(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                          QStringLiteral("-singlefile"), dir.filePath(pdfs.first()),
+                          test::screenshotDir() + QStringLiteral("/Rep") + QString::fromLatin1(id)
+                              + QStringLiteral("_page") + suffix});
+            QVERIFY(render.waitForFinished(60000));
+        }
+    }
+    m_direction.set(false);
 }
 
 QTEST_MAIN(tst_partyreports)
