@@ -242,21 +242,28 @@ void MoneyCriteriaPanel::addFinancialCriteria(TRep436Model &m)
     // The date range takes the panel's own rows, over the three panels.
     addDateRange(m.dates());
 
-    const auto addList = [this, general](int row, const QString &name, const QString &ar,
-                                         const QString &en) {
-        general->addWidget(new QLabel(bi(ar, en), this), row, 0);
+    addVoucherLists(general, 1,
+                    {&m.voucherTypes(), &m.voucherType, &m.payModes(), &m.payMode,
+                     [&m] { return m.statusTexts(); }, &m.status, [&m] { m.languageChanged(); }});
+}
+
+void MoneyCriteriaPanel::addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists)
+{
+    const auto addList = [this, grid](int row, const QString &name, const QString &ar,
+                                      const QString &en) {
+        grid->addWidget(new QLabel(bi(ar, en), this), row, 0);
         auto *combo = new QComboBox(this);
         combo->setObjectName(name);
         combo->setMinimumWidth(200);
-        general->addWidget(combo, row, 1, 1, 3);
+        grid->addWidget(combo, row, 1, 1, 3);
         return combo;
     };
-    QComboBox *types = addList(1, QStringLiteral("VType"), QStringLiteral("نوع السند"),
+    QComboBox *types = addList(row, QStringLiteral("VType"), QStringLiteral("نوع السند"),
                                QStringLiteral("Voucher type"));
-    QComboBox *modes = addList(2, QStringLiteral("PayMode"), QStringLiteral("طريقة السداد"),
+    QComboBox *modes = addList(row + 1, QStringLiteral("PayMode"), QStringLiteral("طريقة السداد"),
                                QStringLiteral("Pay method"));
-    QComboBox *status =
-        addList(3, QStringLiteral("Status"), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    QComboBox *status = addList(row + 2, QStringLiteral("Status"), QStringLiteral("الحالة"),
+                                QStringLiteral("Status"));
     // Each list: nothing chosen first, then "key: name" in the screen's language.
     const auto fill = [](QComboBox *combo, const QList<ListEntry> &entries, int chosen) {
         combo->clear();
@@ -266,29 +273,29 @@ void MoneyCriteriaPanel::addFinancialCriteria(TRep436Model &m)
                            e.key);
         combo->setCurrentIndex(qMax(0, combo->findData(chosen)));
     };
-    m_languageChanged = [this, &m, types, modes, status, fill] {
-        n47::ShowingErrors([&] { m.languageChanged(); });
+    m_languageChanged = [this, lists, types, modes, status, fill] {
+        n47::ShowingErrors([&] { lists.languageChanged(); });
         m_refreshing = true;
-        fill(types, m.voucherTypes(), m.voucherType);
-        fill(modes, m.payModes(), m.payMode);
+        fill(types, *lists.types, *lists.type);
+        fill(modes, *lists.modes, *lists.mode);
         status->clear();
-        status->addItems(m.statusTexts());
-        status->setCurrentIndex(m.status);
+        status->addItems(lists.statusTexts());
+        status->setCurrentIndex(*lists.status);
         m_refreshing = false;
         refresh();
     };
     m_languageChanged();
-    connect(types, &QComboBox::currentIndexChanged, this, [this, types, &m](int index) {
+    connect(types, &QComboBox::currentIndexChanged, this, [this, types, lists](int index) {
         if (!m_refreshing)
-            m.voucherType = types->itemData(index).toInt();
+            *lists.type = types->itemData(index).toInt();
     });
-    connect(modes, &QComboBox::currentIndexChanged, this, [this, modes, &m](int index) {
+    connect(modes, &QComboBox::currentIndexChanged, this, [this, modes, lists](int index) {
         if (!m_refreshing)
-            m.payMode = modes->itemData(index).toInt();
+            *lists.mode = modes->itemData(index).toInt();
     });
-    connect(status, &QComboBox::currentIndexChanged, this, [this, &m](int index) {
+    connect(status, &QComboBox::currentIndexChanged, this, [this, lists](int index) {
         if (!m_refreshing)
-            m.status = index;
+            *lists.status = index;
     });
     refresh();
 }

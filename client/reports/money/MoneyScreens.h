@@ -15,6 +15,7 @@ namespace norvane::reports {
 
 class CriteriaScreen;
 struct DateRange;
+struct ListEntry;
 struct NumberListChoice;
 class TRep436Model;
 
@@ -41,12 +42,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-private:
+    // For the panels that add rows of their own.
     QGridLayout *group(const QString &name, const QString &arabic, const QString &english);
     QLineEdit *addEdit(QGridLayout *grid, int row, int column, const QString &name);
     void addNumberList(QGridLayout *grid, int row, const QString &check, const QString &name,
                        const QString &arabic, const QString &english, NumberListChoice &choice);
-    void addParty(QGridLayout *grid, int row, bool customer, TRep436Model &model);
+    // The voucher type, payment method and status lists of a voucher report, bound to the
+    // model's choices (-1: none; the status by position) and filled again in a new language.
+    struct VoucherLists {
+        const QList<ListEntry> *types;
+        int *type;
+        const QList<ListEntry> *modes;
+        int *mode;
+        std::function<QStringList()> statusTexts;
+        int *status;
+        std::function<void()> languageChanged;
+    };
+    // Three rows of the grid from row on: "VType", "PayMode" and "Status".
+    void addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists);
 
     CriteriaScreen &m_screen;
     QGridLayout *m_rows = nullptr;
@@ -55,6 +68,9 @@ private:
     std::function<void()> m_languageChanged;
     QHash<QObject *, std::function<void()>> m_pickers; // Space in a box picks
     bool m_refreshing = false;
+
+private:
+    void addParty(QGridLayout *grid, int row, bool customer, TRep436Model &model);
 };
 
 // Registers the openers with the report browser.

@@ -44,20 +44,6 @@ bool partyExists(const QString &id, const char *table, const char *key)
 TRep436Model::TRep436Model() : MoneyReportModel(QStringLiteral("Rep436_FinancialTrans"), {})
 {}
 
-QList<ListEntry> TRep436Model::readList(const QString &sqlName)
-{
-    QList<ListEntry> entries;
-    data::DataSet ds;
-    if (!dataaccess::OpenQuery(ds, provider(sqlName), texts().sql(sqlName)))
-        return entries;
-    const data::Field *key = ds.fieldByName(QStringLiteral("Item_id"));
-    const data::Field *nameA = ds.fieldByName(QStringLiteral("Name_a"));
-    const data::Field *nameE = ds.fieldByName(QStringLiteral("Name_e"));
-    for (ds.first(); !ds.eof(); ds.next())
-        entries.append({int(key->asInteger()), {nameA->asString(), nameE->asString()}});
-    return entries;
-}
-
 void TRep436Model::applyDefaults()
 {
     CriteriaScreenModel::applyDefaults();

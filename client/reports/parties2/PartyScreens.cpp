@@ -4,7 +4,6 @@
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/frame/CriteriaScreen.h"
 #include "client/reports/money/MoneyScreens.h"
-#include "client/reports/money/Rep436_FinancialTrans.h"
 #include "client/reports/parties2/PartyLists.h"
 #include "client/reports/parties2/PartyVouchers.h"
 #include "client/reports/parties2/Rep419_PurchaseOrders.h"
@@ -32,46 +31,21 @@ QString bi(const QString &ar, const QString &en)
     return n47::IsRightToLeft() ? ar : en;
 }
 
-// Each list: nothing chosen first when it may stay so, then the entries in the screen's
-// language.
-void fillEntries(QComboBox *combo, const QList<ListEntry> &entries, int chosen)
-{
-    combo->clear();
-    combo->addItem(QString(), -1);
-    for (const ListEntry &e : entries)
-        combo->addItem(e.name.in(n47::IsRightToLeft()), e.key);
-    combo->setCurrentIndex(qMax(0, combo->findData(chosen)));
-}
-
 } // namespace
 
-PartyCriteriaPanel::PartyCriteriaPanel(CriteriaScreen &screen, MoneyCriteriaPanel &money)
-    : QWidget(&money), m_screen(screen)
+PartyCriteriaPanel::PartyCriteriaPanel(CriteriaScreen &screen) : MoneyCriteriaPanel(screen)
 {
     setObjectName(QStringLiteral("PartyCriteria"));
-    m_grid = new QGridLayout(this);
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setColumnStretch(4, 1);
-    money.layout()->addWidget(this);
-    const auto afterOk = [this] {
-        refresh();
-        if (QLineEdit *e = edit(m_screen.model().focusEdit()); e && e->isEnabled())
-            e->setFocus();
-    };
-    connect(screen.okButton(), &QToolButton::clicked, this, afterOk);
-    for (QShortcut *key : screen.findChildren<QShortcut *>())
-        if (key->key() == QKeySequence(Qt::Key_F12))
-            connect(key, &QShortcut::activated, this, afterOk);
 }
 
 QComboBox *PartyCriteriaPanel::addCombo(const QString &name, const QString &ar, const QString &en)
 {
     const int row = m_next++;
-    m_grid->addWidget(new QLabel(bi(ar, en), this), row, 0);
+    m_rows->addWidget(new QLabel(bi(ar, en), this), row, 0);
     auto *combo = new QComboBox(this);
     combo->setObjectName(name);
     combo->setMinimumWidth(200);
-    m_grid->addWidget(combo, row, 1, 1, 3);
+    m_rows->addWidget(combo, row, 1, 1, 3);
     return combo;
 }
 
@@ -83,11 +57,11 @@ QLineEdit *PartyCriteriaPanel::addChecked(const QString &checkName, const QStrin
     const int row = m_next++;
     auto *check = new QCheckBox(bi(ar, en), this);
     check->setObjectName(checkName);
-    m_grid->addWidget(check, row, 0);
+    m_rows->addWidget(check, row, 0);
     auto *e = new QLineEdit(this);
     e->setObjectName(name);
     e->setMaximumWidth(200);
-    m_grid->addWidget(e, row, 1);
+    m_rows->addWidget(e, row, 1);
     connect(e, &QLineEdit::textEdited, this, [this, typed](const QString &t) {
         typed(t);
         refresh();
@@ -117,11 +91,11 @@ void PartyCriteriaPanel::addVoucherCriteria(TRepPartyVouchersModel &m)
                  : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
         this);
     check->setObjectName(QStringLiteral("C4"));
-    m_grid->addWidget(check, row, 0);
+    m_rows->addWidget(check, row, 0);
     auto *code = new QLineEdit(this);
     code->setObjectName(customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"));
     code->setMaximumWidth(120);
-    m_grid->addWidget(code, row, 1);
+    m_rows->addWidget(code, row, 1);
     // The id stays hidden behind the code; the picker fills both.
     auto *id = new QLineEdit(this);
     id->setObjectName(QStringLiteral("F4"));
@@ -129,19 +103,18 @@ void PartyCriteriaPanel::addVoucherCriteria(TRepPartyVouchersModel &m)
     auto *button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
     button->setObjectName(QStringLiteral("B4"));
-    m_grid->addWidget(button, row, 2);
+    m_rows->addWidget(button, row, 2);
     auto *name = new QLineEdit(this);
     name->setObjectName(customer ? QStringLiteral("CustName") : QStringLiteral("VendorName"));
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::NoFocus);
-    m_grid->addWidget(name, row, 3);
+    m_rows->addWidget(name, row, 3);
     const auto pick = [this, &m] {
         n47::ShowingErrors([&] { m.pickParty(); });
         refresh();
     };
     code->installEventFilter(this);
     m_pickers.insert(code, pick);
-    m_listBoxes.insert(code);
     connect(button, &QToolButton::clicked, this, pick);
     connect(code, &QLineEdit::textEdited, this, [this, &m](const QString &t) {
         n47::ShowingErrors([&] { m.setPartyCode(t); });
@@ -163,36 +136,10 @@ void PartyCriteriaPanel::addVoucherCriteria(TRepPartyVouchersModel &m)
         name->setText(party.name);
     };
 
-    QComboBox *status =
-        addCombo(QStringLiteral("Status"), QStringLiteral("الحالة"), QStringLiteral("Status"));
-    QComboBox *types = addCombo(QStringLiteral("VType"), QStringLiteral("نوع السند"),
-                                QStringLiteral("Voucher type"));
-    QComboBox *modes = addCombo(QStringLiteral("PayMode"), QStringLiteral("طريقة السداد"),
-                                QStringLiteral("Pay method"));
-    m_languageChanged = [this, &m, types, modes, status] {
-        n47::ShowingErrors([&] { m.languageChanged(); });
-        m_refreshing = true;
-        fillEntries(types, m.voucherTypes(), m.voucherType);
-        fillEntries(modes, m.payModes(), m.payMode);
-        status->clear();
-        status->addItems(m.statusTexts());
-        status->setCurrentIndex(m.status);
-        m_refreshing = false;
-        refresh();
-    };
-    m_languageChanged();
-    connect(types, &QComboBox::currentIndexChanged, this, [this, types, &m](int index) {
-        if (!m_refreshing)
-            m.voucherType = types->itemData(index).toInt();
-    });
-    connect(modes, &QComboBox::currentIndexChanged, this, [this, modes, &m](int index) {
-        if (!m_refreshing)
-            m.payMode = modes->itemData(index).toInt();
-    });
-    connect(status, &QComboBox::currentIndexChanged, this, [this, &m](int index) {
-        if (!m_refreshing)
-            m.status = index;
-    });
+    addVoucherLists(m_rows, m_next,
+                    {&m.voucherTypes(), &m.voucherType, &m.payModes(), &m.payMode,
+                     [&m] { return m.statusTexts(); }, &m.status, [&m] { m.languageChanged(); }});
+    m_next += 3;
     refresh();
 }
 
@@ -208,13 +155,14 @@ void PartyCriteriaPanel::addListCriteria(TRepPartyListModel &m)
     auto *button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
     button->setObjectName(QStringLiteral("B1"));
-    m_grid->addWidget(button, m_next - 1, 2);
+    m_rows->addWidget(button, m_next - 1, 2);
     const auto pick = [this, &m] {
         n47::ShowingErrors([&] { m.pickParty(); });
         refresh();
     };
     codes->installEventFilter(this);
     m_pickers.insert(codes, pick);
+    m_freeBoxes.insert(codes);
     connect(button, &QToolButton::clicked, this, pick);
 
     const BiText captions[] = {
@@ -280,45 +228,13 @@ void PartyCriteriaPanel::addOrderCriteria(TRep419Model &m)
     });
 }
 
-QLineEdit *PartyCriteriaPanel::edit(const QString &name) const
-{
-    return findChild<QLineEdit *>(name);
-}
-
-QComboBox *PartyCriteriaPanel::combo(const QString &name) const
-{
-    return findChild<QComboBox *>(name);
-}
-
-void PartyCriteriaPanel::refresh()
-{
-    m_refreshing = true;
-    for (const auto &refresher : m_refreshers)
-        refresher();
-    m_refreshing = false;
-}
-
 bool PartyCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
+    // The party lists' code boxes take any key but Space, which picks.
+    if (m_freeBoxes.contains(watched) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Space)
         return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-        // Space picks in a party box and is never typed.
-        if (const auto picker = m_pickers.value(watched))
-            picker();
-        return true;
-    }
-    const QString text = key->text();
-    return m_listBoxes.contains(watched) && text.size() == 1 && text.at(0).isPrint()
-           && !TRep436Model::acceptsListKey(text.at(0));
-}
-
-void PartyCriteriaPanel::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LayoutDirectionChange && m_languageChanged)
-        m_languageChanged();
-    QWidget::changeEvent(event);
+    return MoneyCriteriaPanel::eventFilter(watched, event);
 }
 
 namespace {
@@ -330,41 +246,39 @@ void openScreen(QWidget *tab, const QString &key, Fill fill)
     auto model = std::make_unique<Model>();
     Model &m = *model;
     auto *screen = new CriteriaScreen(std::move(model), tab);
-    auto *money = new MoneyCriteriaPanel(*screen);
-    fill(m, *money, *new PartyCriteriaPanel(*screen, *money));
+    fill(m, *new PartyCriteriaPanel(*screen));
     if (tab && tab->layout())
         tab->layout()->addWidget(screen);
     screen->show();
 }
 
-void addVoucherRows(TRepPartyVouchersModel &m, MoneyCriteriaPanel &money,
-                    PartyCriteriaPanel &party)
+void addVoucherRows(TRepPartyVouchersModel &m, PartyCriteriaPanel &panel)
 {
-    money.addDateRange(m.dates());
+    panel.addDateRange(m.dates());
     const bool customer = m.kind().customer;
-    money.addNumberList(
+    panel.addNumberList(
         QStringLiteral("C2"), QStringLiteral("F2"),
         customer ? QStringLiteral("أرقام فواتير البيع") : QStringLiteral("أرقام فواتير الشراء"),
         customer ? QStringLiteral("Sales invoice(s)") : QStringLiteral("Purchase invoice(s)"),
         m.invoices());
-    money.addNumberList(QStringLiteral("C3"), QStringLiteral("F3"),
+    panel.addNumberList(QStringLiteral("C3"), QStringLiteral("F3"),
                         QStringLiteral("أرقام السندات"), QStringLiteral("Transaction number(s)"),
                         m.voucherNumbers());
-    party.addVoucherCriteria(m);
+    panel.addVoucherCriteria(m);
 }
 
-void addListRows(TRepPartyListModel &m, MoneyCriteriaPanel &, PartyCriteriaPanel &party)
+void addListRows(TRepPartyListModel &m, PartyCriteriaPanel &panel)
 {
-    party.addListCriteria(m);
+    panel.addListCriteria(m);
 }
 
-void addOrderRows(TRep419Model &m, MoneyCriteriaPanel &money, PartyCriteriaPanel &party)
+void addOrderRows(TRep419Model &m, PartyCriteriaPanel &panel)
 {
-    money.addNumberList(QStringLiteral("C1"), QStringLiteral("F1"),
+    panel.addNumberList(QStringLiteral("C1"), QStringLiteral("F1"),
                         QStringLiteral("أرقام الطلبات"), QStringLiteral("Transaction number(s)"),
                         m.numbers());
-    money.addDateRange(m.dates());
-    party.addOrderCriteria(m);
+    panel.addDateRange(m.dates());
+    panel.addOrderCriteria(m);
 }
 
 } // namespace

@@ -20,20 +20,6 @@ TRep434Model::TRep434Model()
     : TRepPartyVouchersModel(QStringLiteral("Rep434_CustomersVouchers"), PartyKind::customers())
 {}
 
-QList<ListEntry> TRepPartyVouchersModel::readList(const QString &sqlName)
-{
-    QList<ListEntry> entries;
-    data::DataSet ds;
-    if (!dataaccess::OpenQuery(ds, provider(sqlName), texts().sql(sqlName)))
-        return entries;
-    const data::Field *key = ds.fieldByName(QStringLiteral("Item_id"));
-    const data::Field *nameA = ds.fieldByName(QStringLiteral("Name_a"));
-    const data::Field *nameE = ds.fieldByName(QStringLiteral("Name_e"));
-    for (ds.first(); !ds.eof(); ds.next())
-        entries.append({int(key->asInteger()), {nameA->asString(), nameE->asString()}});
-    return entries;
-}
-
 void TRepPartyVouchersModel::applyDefaults()
 {
     CriteriaScreenModel::applyDefaults();

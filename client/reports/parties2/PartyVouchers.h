@@ -65,7 +65,6 @@ protected:
     void run() override;
 
 private:
-    QList<ListEntry> readList(const QString &sqlName);
     void check();
 
     const PartyKind &m_kind;
