@@ -163,32 +163,44 @@ void MoneyCriteriaPanel::addNumberList(QGridLayout *grid, int row, const QString
 
 void MoneyCriteriaPanel::addParty(QGridLayout *grid, int row, bool customer, TRep436Model &m)
 {
-    PartyChoice &party = customer ? m.customer() : m.vendor();
+    addPartyRow(grid, row,
+                {customer ? QStringLiteral("cCust_id") : QStringLiteral("cVendor_id"),
+                 customer ? QStringLiteral("Cust_id") : QStringLiteral("Vendor_id"),
+                 customer ? QStringLiteral("btnPickCust") : QStringLiteral("btnPickVendor"),
+                 customer, customer ? m.customer() : m.vendor(),
+                 [customer, &m] { customer ? m.pickCustomer() : m.pickVendor(); },
+                 [customer, &m](const QString &t) {
+                     customer ? m.setCustomerCode(t) : m.setVendorCode(t);
+                 }});
+}
+
+void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow &spec)
+{
+    const bool customer = spec.customer;
+    PartyChoice &party = spec.party;
     auto *check = new QCheckBox(
         customer ? bi(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
                  : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
         this);
-    check->setObjectName(customer ? QStringLiteral("cCust_id") : QStringLiteral("cVendor_id"));
+    check->setObjectName(spec.check);
     grid->addWidget(check, row, 0);
     QLineEdit *code = addEdit(
         grid, row, 1, customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"));
     code->setMaxLength(4);
     // The id stays hidden behind the code; the picker fills both.
-    QLineEdit *id =
-        addEdit(grid, row, 2, customer ? QStringLiteral("Cust_id") : QStringLiteral("Vendor_id"));
+    QLineEdit *id = addEdit(grid, row, 2, spec.id);
     id->setVisible(false);
     auto *button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
-    button->setObjectName(customer ? QStringLiteral("btnPickCust")
-                                   : QStringLiteral("btnPickVendor"));
+    button->setObjectName(spec.button);
     grid->addWidget(button, row, 2);
     auto *name = new QLineEdit(this);
     name->setObjectName(customer ? QStringLiteral("CustName") : QStringLiteral("VendorName"));
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(name, row, 3);
-    const auto pick = [this, customer, &m] {
-        n47::ShowingErrors([&] { customer ? m.pickCustomer() : m.pickVendor(); });
+    const auto pick = [this, picker = spec.pick] {
+        n47::ShowingErrors(picker);
         refresh();
     };
     for (QLineEdit *e : {code, id}) {
@@ -196,8 +208,8 @@ void MoneyCriteriaPanel::addParty(QGridLayout *grid, int row, bool customer, TRe
         m_pickers.insert(e, pick);
     }
     connect(button, &QToolButton::clicked, this, pick);
-    connect(code, &QLineEdit::textEdited, this, [this, customer, &m](const QString &t) {
-        n47::ShowingErrors([&] { customer ? m.setCustomerCode(t) : m.setVendorCode(t); });
+    connect(code, &QLineEdit::textEdited, this, [this, typed = spec.codeTyped](const QString &t) {
+        n47::ShowingErrors([&] { typed(t); });
         refresh();
     });
     connect(check, &QCheckBox::toggled, this, [this, &party](bool on) {

@@ -17,6 +17,7 @@ class CriteriaScreen;
 struct DateRange;
 struct ListEntry;
 struct NumberListChoice;
+struct PartyChoice;
 class TRep436Model;
 
 // Rows under the frame's own: each binds its widgets to the model's fields both ways.
@@ -58,6 +59,18 @@ protected:
         int *status;
         std::function<void()> languageChanged;
     };
+    // A party row: its check box, the code shown, the id hidden behind it, the picker button
+    // and the name; Space in the code or id box picks.
+    struct PartyRow {
+        QString check;  // "cCust_id"
+        QString id;     // "Cust_id"
+        QString button; // "btnPickCust"
+        bool customer;
+        PartyChoice &party;
+        std::function<void()> pick;
+        std::function<void(const QString &)> codeTyped;
+    };
+    void addPartyRow(QGridLayout *grid, int row, const PartyRow &spec);
     // Three rows of the grid from row on: "VType", "PayMode" and "Status".
     void addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists);
 

@@ -76,7 +76,8 @@ bool TRepPartyListModel::pickParty()
 {
     if (!m_numbers.ticked)
         return false;
-    const QString id = PickParty(m_kind);
+    // Every vendor, but only active customers.
+    const QString id = PickParty(m_kind, m_kind.customer);
     if (id.isEmpty())
         return false;
     appendToList(m_numbers.text, id);

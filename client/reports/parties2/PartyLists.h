@@ -12,7 +12,7 @@
 //   m.ok();
 #include "client/reports/money/MoneyCriteria.h"
 #include "client/reports/money/MoneyReportModel.h"
-#include "client/reports/parties2/PartyLookup.h"
+#include "client/reports/money/PartyLookup.h"
 
 namespace norvane::reports {
 

@@ -83,59 +83,10 @@ QLineEdit *PartyCriteriaPanel::addChecked(const QString &checkName, const QStrin
 
 void PartyCriteriaPanel::addVoucherCriteria(TRepPartyVouchersModel &m)
 {
-    const bool customer = m.kind().customer;
-    PartyChoice &party = m.party();
-    const int row = m_next++;
-    auto *check = new QCheckBox(
-        customer ? bi(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
-                 : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
-        this);
-    check->setObjectName(QStringLiteral("C4"));
-    m_rows->addWidget(check, row, 0);
-    auto *code = new QLineEdit(this);
-    code->setObjectName(customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"));
-    code->setMaximumWidth(120);
-    m_rows->addWidget(code, row, 1);
-    // The id stays hidden behind the code; the picker fills both.
-    auto *id = new QLineEdit(this);
-    id->setObjectName(QStringLiteral("F4"));
-    id->setVisible(false);
-    auto *button = new QToolButton(this);
-    button->setText(QStringLiteral("..."));
-    button->setObjectName(QStringLiteral("B4"));
-    m_rows->addWidget(button, row, 2);
-    auto *name = new QLineEdit(this);
-    name->setObjectName(customer ? QStringLiteral("CustName") : QStringLiteral("VendorName"));
-    name->setReadOnly(true);
-    name->setFocusPolicy(Qt::NoFocus);
-    m_rows->addWidget(name, row, 3);
-    const auto pick = [this, &m] {
-        n47::ShowingErrors([&] { m.pickParty(); });
-        refresh();
-    };
-    code->installEventFilter(this);
-    m_pickers.insert(code, pick);
-    connect(button, &QToolButton::clicked, this, pick);
-    connect(code, &QLineEdit::textEdited, this, [this, &m](const QString &t) {
-        n47::ShowingErrors([&] { m.setPartyCode(t); });
-        refresh();
-    });
-    connect(check, &QCheckBox::toggled, this, [this, &party](bool on) {
-        if (m_refreshing)
-            return;
-        party.ticked = on;
-        refresh();
-    });
-    m_refreshers << [check, code, id, button, name, &party] {
-        check->setChecked(party.ticked);
-        code->setEnabled(party.ticked);
-        button->setEnabled(party.ticked);
-        if (code->text() != party.code)
-            code->setText(party.code);
-        id->setText(party.id);
-        name->setText(party.name);
-    };
-
+    addPartyRow(m_rows, m_next++,
+                {QStringLiteral("C4"), QStringLiteral("F4"), QStringLiteral("B4"),
+                 m.kind().customer, m.party(), [&m] { m.pickParty(); },
+                 [&m](const QString &t) { m.setPartyCode(t); }});
     addVoucherLists(m_rows, m_next,
                     {&m.voucherTypes(), &m.voucherType, &m.payModes(), &m.payMode,
                      [&m] { return m.statusTexts(); }, &m.status, [&m] { m.languageChanged(); }});

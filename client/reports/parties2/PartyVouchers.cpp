@@ -40,7 +40,8 @@ bool TRepPartyVouchersModel::pickParty()
 {
     if (!m_party.ticked)
         return false;
-    const QString id = PickParty(m_kind);
+    // Every vendor, but only active customers.
+    const QString id = PickParty(m_kind, m_kind.customer);
     if (id.isEmpty())
         return false;
     m_party.code = PartyCode(m_kind, id);

@@ -11,7 +11,7 @@
 //   m.ok();                         // checks 5, 6, 7, 8, then the report
 #include "client/reports/money/MoneyCriteria.h"
 #include "client/reports/money/MoneyReportModel.h"
-#include "client/reports/parties2/PartyLookup.h"
+#include "client/reports/money/PartyLookup.h"
 
 namespace norvane::reports {
 

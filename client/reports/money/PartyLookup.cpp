@@ -1,4 +1,4 @@
-#include "client/reports/parties2/PartyLookup.h"
+#include "client/reports/money/PartyLookup.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/frame/CriteriaScreenModel.h"
@@ -57,14 +57,14 @@ bool PartyExists(const PartyKind &kind, const QString &id)
            && dataaccess::RemoteDCount(kind.table, kind.key + u'=' + id) > 0;
 }
 
-QString PickParty(const PartyKind &kind)
+QString PickParty(const PartyKind &kind, bool activeOnly)
 {
     if (kind.customer) {
-        const Currency picked = stock::PickCustomer(true);
+        const Currency picked = stock::PickCustomer(activeOnly);
         // -1 is a cancel.
         return picked > Currency() ? picked.toString(0) : QString();
     }
-    const qint16 picked = stock::PickVendor(false);
+    const qint16 picked = stock::PickVendor(activeOnly);
     return picked > 0 ? QString::number(picked) : QString();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Vendors and customers as the party criteria of the party reports see them: the table, its
-// key, code and name columns, and the look-ups by a hidden id that the pickers and the typed
+// Vendors and customers as the party criteria of the money and party reports see them: the table,
+// its key, code and name columns, and the look-ups by a hidden id that the pickers and the typed
 // codes lead to.
 //
 //   const PartyKind &k = PartyKind::vendors();
@@ -29,8 +29,8 @@ QString PartyName(const PartyKind &kind, const QString &id);
 QString PartyCode(const PartyKind &kind, const QString &id);
 // True when the id is a whole number that names a row of the party's table.
 bool PartyExists(const PartyKind &kind, const QString &id);
-// The party picker of the kind (vendors: every vendor; customers: active ones); the picked id,
-// or nothing when cancelled.
-QString PickParty(const PartyKind &kind);
+// The party picker of the kind, of active parties only or of all; the picked id, or nothing
+// when cancelled.
+QString PickParty(const PartyKind &kind, bool activeOnly);
 
 } // namespace norvane::reports
