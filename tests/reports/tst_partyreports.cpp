@@ -15,6 +15,7 @@
 #include "client/reports/parties2/Rep419_PurchaseOrders.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "platform/data/Field.h"
+#include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedPartyVouchers.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -32,28 +33,9 @@ using reports::TRepPartyVouchersModel;
 
 namespace {
 
-struct SettingsGuard {
-    shared::TAppSetupDataRec saved = shared::SetupData();
-    ~SettingsGuard() { shared::SetupData() = saved; }
-};
-
-// The rows of a voucher data set as "type/number".
-QStringList documents(data::DataSet &rows)
-{
-    QStringList out;
-    for (rows.first(); !rows.eof(); rows.next())
-        out << rows.fieldByName(QStringLiteral("Trans_type"))->asString() + u'/'
-                   + rows.fieldByName(QStringLiteral("Trans_id"))->asString();
-    return out;
-}
-
-QStringList column(data::DataSet &rows, const QString &field)
-{
-    QStringList out;
-    for (rows.first(); !rows.eof(); rows.next())
-        out << rows.fieldByName(field)->asString();
-    return out;
-}
+using test::column;
+using test::documents;
+using test::SettingsGuard;
 
 std::unique_ptr<TRepPartyVouchersModel> vouchersModel(bool customer)
 {
@@ -610,13 +592,7 @@ void tst_partyreports::everyTemplatePrepares()
     QVERIFY(rows->recordCount() > 0);
     report::Report rep;
     rep.bindDataSet(QStringLiteral("dbx"), rows);
-    QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));
-    rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep.setVariableText(QString::fromLatin1(name), QString());
-    QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
-    QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
-    QVERIFY(rep.prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(rep, file), QString());
 }
 
 // The vendor card goes to the default printer; the customer card names its class and no area.
@@ -889,13 +865,7 @@ void tst_partyreports::printsPrepare()
         QCOMPARE(second.recordCount(), 1);
         rep.bindDataSet(QStringLiteral("db2"), &second);
     }
-    QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));
-    rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep.setVariableText(QString::fromLatin1(name), QString());
-    QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
-    QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
-    QVERIFY(rep.prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(rep, file), QString());
 }
 
 // The five criteria screens and the pages of the cards, the order and the adjustment in both
