@@ -174,32 +174,32 @@ void MoneyCriteriaPanel::addParty(QGridLayout *grid, int row, bool customer, TRe
                  }});
 }
 
-void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow &spec)
+void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow &desc)
 {
-    const bool customer = spec.customer;
-    PartyChoice &party = spec.party;
+    const bool customer = desc.customer;
+    PartyChoice &party = desc.party;
     auto *check = new QCheckBox(
         customer ? bi(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
                  : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
         this);
-    check->setObjectName(spec.check);
+    check->setObjectName(desc.check);
     grid->addWidget(check, row, 0);
     QLineEdit *code = addEdit(
         grid, row, 1, customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"));
     code->setMaxLength(4);
     // The id stays hidden behind the code; the picker fills both.
-    QLineEdit *id = addEdit(grid, row, 2, spec.id);
+    QLineEdit *id = addEdit(grid, row, 2, desc.id);
     id->setVisible(false);
     auto *button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
-    button->setObjectName(spec.button);
+    button->setObjectName(desc.button);
     grid->addWidget(button, row, 2);
     auto *name = new QLineEdit(this);
     name->setObjectName(customer ? QStringLiteral("CustName") : QStringLiteral("VendorName"));
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(name, row, 3);
-    const auto pick = [this, picker = spec.pick] {
+    const auto pick = [this, picker = desc.pick] {
         n47::ShowingErrors(picker);
         refresh();
     };
@@ -208,7 +208,7 @@ void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow 
         m_pickers.insert(e, pick);
     }
     connect(button, &QToolButton::clicked, this, pick);
-    connect(code, &QLineEdit::textEdited, this, [this, typed = spec.codeTyped](const QString &t) {
+    connect(code, &QLineEdit::textEdited, this, [this, typed = desc.codeTyped](const QString &t) {
         n47::ShowingErrors([&] { typed(t); });
         refresh();
     });

@@ -70,7 +70,7 @@ protected:
         std::function<void()> pick;
         std::function<void(const QString &)> codeTyped;
     };
-    void addPartyRow(QGridLayout *grid, int row, const PartyRow &spec);
+    void addPartyRow(QGridLayout *grid, int row, const PartyRow &desc);
     // Three rows of the grid from row on: "VType", "PayMode" and "Status".
     void addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists);
 
