@@ -457,6 +457,17 @@ void tst_partyreports::partyListPickers()
     QCOMPARE(m.rows().recordCount(), 4);
     m.setCodes(QString());
     QCOMPARE(m.numbers().text, QString());
+
+    // Every vendor is offered; of the customers only the active ones.
+    QCOMPARE(answers.calls().size(), 3);
+    QCOMPARE(answers.calls().first().arguments, QVariantList{false});
+    reports::TRep428Model customers;
+    customers.applyDefaults();
+    customers.numbers().ticked = true;
+    answers.push({{QStringLiteral("Cust_id"), 4}});
+    QVERIFY(customers.pickParty());
+    QCOMPARE(customers.codes(), QStringLiteral("C4"));
+    QCOMPARE(answers.calls().last().arguments, QVariantList{true});
 }
 
 void tst_partyreports::openers_data()
