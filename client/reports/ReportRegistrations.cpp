@@ -7,6 +7,8 @@
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
 #include "client/reports/parties/PartyReportOpeners.h"
+#include "client/reports/parties2/PartyPrints.h"
+#include "client/reports/parties2/PartyScreens.h"
 #include "client/reports/stock/Rep406Opener.h"
 #include "client/reports/stock/StockMovementOpeners.h"
 
@@ -128,6 +130,8 @@ void registerReports()
     registerListReports();
     registerStockMovementReports();
     registerPartyReports();
+    registerPartyVoucherReports();
+    registerPartyPrints();
 }
 
 } // namespace norvane::reports

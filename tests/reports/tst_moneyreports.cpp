@@ -13,6 +13,7 @@
 #include "client/reports/money/Rep445_Debtsages.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "platform/data/Field.h"
+#include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedCashBook.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -30,20 +31,8 @@ using reports::TRepGenric;
 
 namespace {
 
-struct SettingsGuard {
-    shared::TAppSetupDataRec saved = shared::SetupData();
-    ~SettingsGuard() { shared::SetupData() = saved; }
-};
-
-// The rows of a voucher or invoice data set as "type/number".
-QStringList documents(data::DataSet &rows)
-{
-    QStringList out;
-    for (rows.first(); !rows.eof(); rows.next())
-        out << rows.fieldByName(QStringLiteral("Trans_type"))->asString() + u'/'
-                   + rows.fieldByName(QStringLiteral("Trans_id"))->asString();
-    return out;
-}
+using test::documents;
+using test::SettingsGuard;
 
 Currency sum(data::DataSet &rows, const QString &field)
 {

@@ -267,9 +267,15 @@ void tst_reportbrowser::refusedRightLeavesTabEmpty()
 
 void tst_reportbrowser::keyWithoutOpener()
 {
+    // A key of the tree whose opener is taken away for the test.
+    const QString key = QStringLiteral("PrintRep419");
+    const reports::ReportOpener *installed = reports::findReportOpener(key);
+    const reports::ReportOpener saved = installed ? *installed : reports::ReportOpener{};
+    reports::registerReportOpener(key, {});
+    const auto restore = qScopeGuard([&] { reports::registerReportOpener(key, saved); });
     test::PromptRecorder prompts;
     TRepGenric browser(reports::reportsBrowserData());
-    browser.runNode(browser.findNode(QStringLiteral("PrintRep419")));
+    browser.runNode(browser.findNode(key));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("This function is not available yet.")});
     QCOMPARE(screensIn(browser), 0);
 }

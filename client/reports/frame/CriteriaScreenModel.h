@@ -177,10 +177,12 @@ protected:
     virtual void run() = 0;
     // The provider name of a data set of this unit ("Rep406_ItemsStockdbx").
     QString provider(const QString &dataSet) const { return m_unit + dataSet; }
+    // A picked value joins a list after a "," unless the list is empty or ends with "-" (a
+    // range typed between two picks).
+    static void appendToList(QString &list, const QString &value);
 
 private:
     void echo(Criterion &c);
-    static void appendToList(QString &list, const QString &value);
 
     QString m_unit;
     QList<Criterion> m_criteria;

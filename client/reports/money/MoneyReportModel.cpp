@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/frame/ReportOutput.h"
+#include "platform/data/Field.h"
 
 namespace norvane::reports {
 
@@ -10,6 +11,20 @@ MoneyReportModel::MoneyReportModel(const QString &unitName, QList<Criterion> cri
                           {makeOption(QStringLiteral("CbDesign"),
                                       {QStringLiteral("تصميم"), QStringLiteral("Design")})})
 {}
+
+QList<ListEntry> MoneyReportModel::readList(const QString &sqlName)
+{
+    QList<ListEntry> entries;
+    data::DataSet ds;
+    if (!dataaccess::OpenQuery(ds, provider(sqlName), texts().sql(sqlName)))
+        return entries;
+    const data::Field *key = ds.fieldByName(QStringLiteral("Item_id"));
+    const data::Field *nameA = ds.fieldByName(QStringLiteral("Name_a"));
+    const data::Field *nameE = ds.fieldByName(QStringLiteral("Name_e"));
+    for (ds.first(); !ds.eof(); ds.next())
+        entries.append({int(key->asInteger()), {nameA->asString(), nameE->asString()}});
+    return entries;
+}
 
 void MoneyReportModel::openAndOutput(const QString &sql, const QString &templateId,
                                      const std::function<void(report::Report &)> &variables)

@@ -4,6 +4,7 @@
 // provider, load the template, set its variables and go through the frame's output step.
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/money/MoneyCriteria.h"
 #include "platform/data/DataSet.h"
 
 #include <functional>
@@ -20,6 +21,9 @@ public:
     const QString &lastSql() const { return m_sql; }
 
 protected:
+    // The entries (Item_id, Name_a, Name_e) of a code list read by the unit's SQL text of
+    // that name; none when it could not be read.
+    QList<ListEntry> readList(const QString &sqlName);
     // Opens "dbx" on the statement, loads the template in the interface language, lets the
     // caller set its variables when it loaded, and outputs it (the Design box decides).
     void openAndOutput(const QString &sql, const QString &templateId,

@@ -163,32 +163,44 @@ void MoneyCriteriaPanel::addNumberList(QGridLayout *grid, int row, const QString
 
 void MoneyCriteriaPanel::addParty(QGridLayout *grid, int row, bool customer, TRep436Model &m)
 {
-    PartyChoice &party = customer ? m.customer() : m.vendor();
+    addPartyRow(grid, row,
+                {customer ? QStringLiteral("cCust_id") : QStringLiteral("cVendor_id"),
+                 customer ? QStringLiteral("Cust_id") : QStringLiteral("Vendor_id"),
+                 customer ? QStringLiteral("btnPickCust") : QStringLiteral("btnPickVendor"),
+                 customer, customer ? m.customer() : m.vendor(),
+                 [customer, &m] { customer ? m.pickCustomer() : m.pickVendor(); },
+                 [customer, &m](const QString &t) {
+                     customer ? m.setCustomerCode(t) : m.setVendorCode(t);
+                 }});
+}
+
+void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow &desc)
+{
+    const bool customer = desc.customer;
+    PartyChoice &party = desc.party;
     auto *check = new QCheckBox(
         customer ? bi(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
                  : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
         this);
-    check->setObjectName(customer ? QStringLiteral("cCust_id") : QStringLiteral("cVendor_id"));
+    check->setObjectName(desc.check);
     grid->addWidget(check, row, 0);
     QLineEdit *code = addEdit(
         grid, row, 1, customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"));
     code->setMaxLength(4);
     // The id stays hidden behind the code; the picker fills both.
-    QLineEdit *id =
-        addEdit(grid, row, 2, customer ? QStringLiteral("Cust_id") : QStringLiteral("Vendor_id"));
+    QLineEdit *id = addEdit(grid, row, 2, desc.id);
     id->setVisible(false);
     auto *button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
-    button->setObjectName(customer ? QStringLiteral("btnPickCust")
-                                   : QStringLiteral("btnPickVendor"));
+    button->setObjectName(desc.button);
     grid->addWidget(button, row, 2);
     auto *name = new QLineEdit(this);
     name->setObjectName(customer ? QStringLiteral("CustName") : QStringLiteral("VendorName"));
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(name, row, 3);
-    const auto pick = [this, customer, &m] {
-        n47::ShowingErrors([&] { customer ? m.pickCustomer() : m.pickVendor(); });
+    const auto pick = [this, picker = desc.pick] {
+        n47::ShowingErrors(picker);
         refresh();
     };
     for (QLineEdit *e : {code, id}) {
@@ -196,8 +208,8 @@ void MoneyCriteriaPanel::addParty(QGridLayout *grid, int row, bool customer, TRe
         m_pickers.insert(e, pick);
     }
     connect(button, &QToolButton::clicked, this, pick);
-    connect(code, &QLineEdit::textEdited, this, [this, customer, &m](const QString &t) {
-        n47::ShowingErrors([&] { customer ? m.setCustomerCode(t) : m.setVendorCode(t); });
+    connect(code, &QLineEdit::textEdited, this, [this, typed = desc.codeTyped](const QString &t) {
+        n47::ShowingErrors([&] { typed(t); });
         refresh();
     });
     connect(check, &QCheckBox::toggled, this, [this, &party](bool on) {
@@ -242,21 +254,28 @@ void MoneyCriteriaPanel::addFinancialCriteria(TRep436Model &m)
     // The date range takes the panel's own rows, over the three panels.
     addDateRange(m.dates());
 
-    const auto addList = [this, general](int row, const QString &name, const QString &ar,
-                                         const QString &en) {
-        general->addWidget(new QLabel(bi(ar, en), this), row, 0);
+    addVoucherLists(general, 1,
+                    {&m.voucherTypes(), &m.voucherType, &m.payModes(), &m.payMode,
+                     [&m] { return m.statusTexts(); }, &m.status, [&m] { m.languageChanged(); }});
+}
+
+void MoneyCriteriaPanel::addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists)
+{
+    const auto addList = [this, grid](int row, const QString &name, const QString &ar,
+                                      const QString &en) {
+        grid->addWidget(new QLabel(bi(ar, en), this), row, 0);
         auto *combo = new QComboBox(this);
         combo->setObjectName(name);
         combo->setMinimumWidth(200);
-        general->addWidget(combo, row, 1, 1, 3);
+        grid->addWidget(combo, row, 1, 1, 3);
         return combo;
     };
-    QComboBox *types = addList(1, QStringLiteral("VType"), QStringLiteral("نوع السند"),
+    QComboBox *types = addList(row, QStringLiteral("VType"), QStringLiteral("نوع السند"),
                                QStringLiteral("Voucher type"));
-    QComboBox *modes = addList(2, QStringLiteral("PayMode"), QStringLiteral("طريقة السداد"),
+    QComboBox *modes = addList(row + 1, QStringLiteral("PayMode"), QStringLiteral("طريقة السداد"),
                                QStringLiteral("Pay method"));
-    QComboBox *status =
-        addList(3, QStringLiteral("Status"), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    QComboBox *status = addList(row + 2, QStringLiteral("Status"), QStringLiteral("الحالة"),
+                                QStringLiteral("Status"));
     // Each list: nothing chosen first, then "key: name" in the screen's language.
     const auto fill = [](QComboBox *combo, const QList<ListEntry> &entries, int chosen) {
         combo->clear();
@@ -266,29 +285,29 @@ void MoneyCriteriaPanel::addFinancialCriteria(TRep436Model &m)
                            e.key);
         combo->setCurrentIndex(qMax(0, combo->findData(chosen)));
     };
-    m_languageChanged = [this, &m, types, modes, status, fill] {
-        n47::ShowingErrors([&] { m.languageChanged(); });
+    m_languageChanged = [this, lists, types, modes, status, fill] {
+        n47::ShowingErrors([&] { lists.languageChanged(); });
         m_refreshing = true;
-        fill(types, m.voucherTypes(), m.voucherType);
-        fill(modes, m.payModes(), m.payMode);
+        fill(types, *lists.types, *lists.type);
+        fill(modes, *lists.modes, *lists.mode);
         status->clear();
-        status->addItems(m.statusTexts());
-        status->setCurrentIndex(m.status);
+        status->addItems(lists.statusTexts());
+        status->setCurrentIndex(*lists.status);
         m_refreshing = false;
         refresh();
     };
     m_languageChanged();
-    connect(types, &QComboBox::currentIndexChanged, this, [this, types, &m](int index) {
+    connect(types, &QComboBox::currentIndexChanged, this, [this, types, lists](int index) {
         if (!m_refreshing)
-            m.voucherType = types->itemData(index).toInt();
+            *lists.type = types->itemData(index).toInt();
     });
-    connect(modes, &QComboBox::currentIndexChanged, this, [this, modes, &m](int index) {
+    connect(modes, &QComboBox::currentIndexChanged, this, [this, modes, lists](int index) {
         if (!m_refreshing)
-            m.payMode = modes->itemData(index).toInt();
+            *lists.mode = modes->itemData(index).toInt();
     });
-    connect(status, &QComboBox::currentIndexChanged, this, [this, &m](int index) {
+    connect(status, &QComboBox::currentIndexChanged, this, [this, lists](int index) {
         if (!m_refreshing)
-            m.status = index;
+            *lists.status = index;
     });
     refresh();
 }

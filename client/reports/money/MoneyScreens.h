@@ -15,7 +15,9 @@ namespace norvane::reports {
 
 class CriteriaScreen;
 struct DateRange;
+struct ListEntry;
 struct NumberListChoice;
+struct PartyChoice;
 class TRep436Model;
 
 // Rows under the frame's own: each binds its widgets to the model's fields both ways.
@@ -41,12 +43,36 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-private:
+    // For the panels that add rows of their own.
     QGridLayout *group(const QString &name, const QString &arabic, const QString &english);
     QLineEdit *addEdit(QGridLayout *grid, int row, int column, const QString &name);
     void addNumberList(QGridLayout *grid, int row, const QString &check, const QString &name,
                        const QString &arabic, const QString &english, NumberListChoice &choice);
-    void addParty(QGridLayout *grid, int row, bool customer, TRep436Model &model);
+    // The voucher type, payment method and status lists of a voucher report, bound to the
+    // model's choices (-1: none; the status by position) and filled again in a new language.
+    struct VoucherLists {
+        const QList<ListEntry> *types;
+        int *type;
+        const QList<ListEntry> *modes;
+        int *mode;
+        std::function<QStringList()> statusTexts;
+        int *status;
+        std::function<void()> languageChanged;
+    };
+    // A party row: its check box, the code shown, the id hidden behind it, the picker button
+    // and the name; Space in the code or id box picks.
+    struct PartyRow {
+        QString check;  // "cCust_id"
+        QString id;     // "Cust_id"
+        QString button; // "btnPickCust"
+        bool customer;
+        PartyChoice &party;
+        std::function<void()> pick;
+        std::function<void(const QString &)> codeTyped;
+    };
+    void addPartyRow(QGridLayout *grid, int row, const PartyRow &desc);
+    // Three rows of the grid from row on: "VType", "PayMode" and "Status".
+    void addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists);
 
     CriteriaScreen &m_screen;
     QGridLayout *m_rows = nullptr;
@@ -55,6 +81,9 @@ private:
     std::function<void()> m_languageChanged;
     QHash<QObject *, std::function<void()>> m_pickers; // Space in a box picks
     bool m_refreshing = false;
+
+private:
+    void addParty(QGridLayout *grid, int row, bool customer, TRep436Model &model);
 };
 
 // Registers the openers with the report browser.

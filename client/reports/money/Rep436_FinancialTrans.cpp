@@ -1,8 +1,8 @@
 #include "client/reports/money/Rep436_FinancialTrans.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/reports/money/PartyLookup.h"
 #include "client/reports/money/Rep435_CashBook.h"
-#include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedText.h"
@@ -11,52 +11,8 @@
 
 namespace norvane::reports {
 
-namespace {
-
-using dataaccess::RemoteDLookup;
-
-// The name of a party by its id in the screen's language; nothing for an id that is no whole
-// number or names no party.
-QString partyName(const QString &id, const char *table, const char *key, const char *arabicName,
-                  const char *englishName)
-{
-    if (!shared::IsIntegerText(id))
-        return QString();
-    const QString found = RemoteDLookup(
-        QString::fromLatin1(table),
-        QString::fromLatin1(CriteriaScreenModel::arabic() ? arabicName : englishName),
-        QString::fromLatin1(key) + u'=' + id);
-    return found == u"0" ? QString() : found;
-}
-
-// True when the id is a whole number that names a row of the table. Anything else (an empty
-// id left by a code typed without the picker) is never put into a statement.
-bool partyExists(const QString &id, const char *table, const char *key)
-{
-    return shared::IsIntegerText(id)
-           && dataaccess::RemoteDCount(QString::fromLatin1(table),
-                                       QString::fromLatin1(key) + u'=' + id)
-                  > 0;
-}
-
-} // namespace
-
 TRep436Model::TRep436Model() : MoneyReportModel(QStringLiteral("Rep436_FinancialTrans"), {})
 {}
-
-QList<ListEntry> TRep436Model::readList(const QString &sqlName)
-{
-    QList<ListEntry> entries;
-    data::DataSet ds;
-    if (!dataaccess::OpenQuery(ds, provider(sqlName), texts().sql(sqlName)))
-        return entries;
-    const data::Field *key = ds.fieldByName(QStringLiteral("Item_id"));
-    const data::Field *nameA = ds.fieldByName(QStringLiteral("Name_a"));
-    const data::Field *nameE = ds.fieldByName(QStringLiteral("Name_e"));
-    for (ds.first(); !ds.eof(); ds.next())
-        entries.append({int(key->asInteger()), {nameA->asString(), nameE->asString()}});
-    return entries;
-}
 
 void TRep436Model::applyDefaults()
 {
@@ -86,13 +42,10 @@ bool TRep436Model::pickCustomer()
 {
     if (!m_cust.ticked)
         return false;
-    const Currency picked = stock::PickCustomer(false);
-    // -1 is a cancel.
-    if (picked <= Currency())
+    const QString id = PickParty(PartyKind::customers(), false);
+    if (id.isEmpty())
         return false;
-    const QString id = picked.toString(0);
-    m_cust.code = RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_Code"),
-                                QStringLiteral("Cust_id=") + id);
+    m_cust.code = PartyCode(PartyKind::customers(), id);
     setCustomerId(id);
     return true;
 }
@@ -101,12 +54,10 @@ bool TRep436Model::pickVendor()
 {
     if (!m_vendor.ticked)
         return false;
-    const qint16 picked = stock::PickVendor(false);
-    if (picked <= 0)
+    const QString id = PickParty(PartyKind::vendors(), false);
+    if (id.isEmpty())
         return false;
-    const QString id = QString::number(picked);
-    m_vendor.code = RemoteDLookup(QStringLiteral("Vendors"), QStringLiteral("Vendor_Code"),
-                                  QStringLiteral("Vendor_id=") + id);
+    m_vendor.code = PartyCode(PartyKind::vendors(), id);
     setVendorId(id);
     return true;
 }
@@ -114,13 +65,13 @@ bool TRep436Model::pickVendor()
 void TRep436Model::setCustomerId(const QString &id)
 {
     m_cust.id = id;
-    m_cust.name = partyName(id, "Customers", "Cust_id", "Cust_name", "Cust_nameE");
+    m_cust.name = PartyName(PartyKind::customers(), id);
 }
 
 void TRep436Model::setVendorId(const QString &id)
 {
     m_vendor.id = id;
-    m_vendor.name = partyName(id, "Vendors", "Vendor_id", "Vendor_name", "Vendor_nameE");
+    m_vendor.name = PartyName(PartyKind::vendors(), id);
 }
 
 void TRep436Model::setCustomerCode(const QString &code)
@@ -150,9 +101,9 @@ bool TRep436Model::acceptsListKey(QChar key)
 
 void TRep436Model::check()
 {
-    if (m_cust.ticked && !partyExists(m_cust.id, "Customers", "Cust_id"))
+    if (m_cust.ticked && !PartyExists(PartyKind::customers(), m_cust.id))
         refuse(Rep436Msg::BadCustomer, QStringLiteral("CustCode"));
-    if (m_vendor.ticked && !partyExists(m_vendor.id, "Vendors", "Vendor_id"))
+    if (m_vendor.ticked && !PartyExists(PartyKind::vendors(), m_vendor.id))
         refuse(Rep436Msg::BadVendor, QStringLiteral("VendorCode"));
     if (m_sales.ticked && m_sales.text.trimmed().isEmpty())
         refuse(Rep436Msg::NoSales, QStringLiteral("Sales"));

@@ -71,7 +71,6 @@ protected:
     void run() override;
 
 private:
-    QList<ListEntry> readList(const QString &sqlName);
     void check();
 
     PartyChoice m_cust, m_vendor;

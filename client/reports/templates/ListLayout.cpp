@@ -101,9 +101,14 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
     for (int i = 0; i < m.columns.size(); ++i) {
         const ListColumn &c = m.columns.at(i);
         if (c.sum) {
+            ListColumn summed = c;
+            if (m.sumLiveOnly && !m.deletedField.isEmpty())
+                summed.expression = summed.expressionEn =
+                    QStringLiteral("IIF(") + m.dataSet + u'.' + m.deletedField
+                    + QStringLiteral(" <> 0, 0, ") + c.expressionIn(arabic) + u')';
             ReportObject &o =
                 addText(band, prefix + QString::number(i + 1), row.leftOf(x, c.widthMm), 1,
-                        c.widthMm, RowMm, sumText(c, arabic), arabic);
+                        c.widthMm, RowMm, sumText(summed, arabic), arabic);
             alignCell(o, c, arabic);
             o.bold = true;
         } else if (!labelled && i == 0) {
@@ -142,6 +147,7 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     m.title = biText(o.value(QStringLiteral("title")));
     m.dataSet = o.value(QStringLiteral("dataSet")).toString(QStringLiteral("dbx"));
     m.deletedField = o.value(QStringLiteral("deleted")).toString();
+    m.sumLiveOnly = o.value(QStringLiteral("sumLiveOnly")).toBool();
     m.landscape = o.value(QStringLiteral("landscape")).toBool();
     for (const QJsonValue &v : o.value(QStringLiteral("criteria")).toArray())
         m.criteria << biText(v);

@@ -58,6 +58,8 @@ struct ListManifest {
     QList<ListGroup> groups;
     // A field that is not 0 on a deleted row: the row is marked "ملغي" / "Deleted".
     QString deletedField;
+    // The totals count only the rows that are not deleted (those of deletedField).
+    bool sumLiveOnly = false;
     bool landscape = false;
     // The report's own variables with the values they have until the program sets them
     // (expressions: "1", "''").
