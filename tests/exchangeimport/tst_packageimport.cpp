@@ -23,6 +23,7 @@
 #include <zip.h>
 
 #include <thread>
+#include <type_traits>
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -149,6 +150,18 @@ QString dailyLog(const QString &home)
             all += QString::fromUtf8(file.readAll());
     }
     return all;
+}
+
+// The writer's text of a package of the cases.
+template <typename Package>
+QString written(QString (*write)(const Package &, QString &),
+                const std::type_identity_t<Package> &package)
+{
+    QString error;
+    const QString xml = write(package, error);
+    if (!error.isEmpty())
+        qWarning("refused: %s", qPrintable(error));
+    return xml;
 }
 
 // An archive with any entry name, as another program might write it.
@@ -280,7 +293,7 @@ private slots:
         ProgressGuard progress;
         db::Connection &conn = server.db.connection();
         auto client = server.asAdmin();
-        const QString xml = ItemsPackageXml(itemMasterPackage());
+        const QString xml = written(ItemsPackageXml, itemMasterPackage());
         const QList<Value> r = client->call("TMethodAdmin", "Items_Data_Import_All", {xml});
         QVERIFY2(r.last().toBool(),
                  qPrintable(client->call("TMethodAdmin", "ErrorMessage").last().toString()));
@@ -329,10 +342,10 @@ private slots:
         QTest::addColumn<bool>("trigger");
         QTest::addColumn<QString>("logged");
         QTest::newRow("refused price insert")
-            << ItemsPackageXml(itemMasterPackage()) << true
+            << written(ItemsPackageXml, itemMasterPackage()) << true
             << "Import All Items (Items_prices)(Insert into Items_prices (Item_id,Unit_id,"
                "Batch_ID,Exp_Date,Purch_Price,Sales_Price)values('CD-1',1,7,20250331,3,5))Error:";
-        QString bad = ItemsPackageXml(itemMasterPackage());
+        QString bad = written(ItemsPackageXml, itemMasterPackage());
         bad.replace(QStringLiteral("U=\"1\""), QStringLiteral("U=\"1;DELETE\""));
         QTest::newRow("unit not a number")
             << bad << false << "Import All Items ()()Error:<R U=\"1;DELETE\"";
@@ -390,8 +403,8 @@ private slots:
         db::Connection &conn = server.db.connection();
         const auto stock = rowsOf(conn, QStringLiteral("Items_stock"), QStringLiteral("*"));
         const QList<Value> r =
-            upload(server, "Upload_TransferVouchers", packageOf(VoucherPackageXml(transfers())),
-                   QStringLiteral("http"));
+            upload(server, "Upload_TransferVouchers",
+                   packageOf(written(VoucherPackageXml, transfers())), QStringLiteral("http"));
         QCOMPARE(r.last().toBool(), true);
         const QStringList headers =
             rowsOf(conn, QStringLiteral("Trans_a"),
@@ -413,7 +426,7 @@ private slots:
     void transfersAtOnce()
     {
         NV_SHARED_SERVER(server, m_servers);
-        const QByteArray package = packageOf(VoucherPackageXml(transfers()));
+        const QByteArray package = packageOf(written(VoucherPackageXml, transfers()));
         bool first = false, second = false;
         auto a = server.asAdmin();
         auto b = server.asAdmin();
@@ -447,7 +460,7 @@ private slots:
                     {4, QStringLiteral("S4"), QStringLiteral("Store 4"), QString(), QString(),
                      QString(), false, true}};
         auto client = server.asAdmin();
-        QVERIFY(client->call("TMethodAdmin", "Stores_Data_Update", {StoresPackageXml(p)})
+        QVERIFY(client->call("TMethodAdmin", "Stores_Data_Update", {written(StoresPackageXml, p)})
                     .last()
                     .toBool());
         QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Stores"),
@@ -528,7 +541,7 @@ private slots:
         for (int i = 0; i < statements.size(); ++i)
             p.rows.append({positions[i], statements[i]});
         const QString xml = statements.isEmpty() ? QStringLiteral("<Item_Log_Changes_Export/>")
-                                                 : ItemLogPackageXml(p);
+                                                 : written(ItemLogPackageXml, p);
         const auto before = everyTable(conn);
         auto client = server.asAdmin();
         QCOMPARE(client->call("TMethodAdmin", "Item_Log_Changes_Import", {xml}).last().toBool(),
