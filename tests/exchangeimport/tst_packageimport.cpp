@@ -13,6 +13,7 @@
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/exchange/ExchangeRoutines.h"
 #include "server/services/exchange/packages/PackageRoutines.h"
+#include "tests/exchangepackages/PackageTestTools.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/SharedServers.h"
 
@@ -20,14 +21,13 @@
 #include <QFile>
 #include <QMutex>
 
-#include <zip.h>
-
 #include <thread>
-#include <type_traits>
 
 using namespace norvane;
 using namespace norvane::exchange;
 using rpc::Value;
+using test::writeRawZip;
+using test::written;
 
 namespace {
 
@@ -150,34 +150,6 @@ QString dailyLog(const QString &home)
             all += QString::fromUtf8(file.readAll());
     }
     return all;
-}
-
-// The writer's text of a package of the cases.
-template <typename Package>
-QString written(QString (*write)(const Package &, QString &),
-                const std::type_identity_t<Package> &package)
-{
-    QString error;
-    const QString xml = write(package, error);
-    if (!error.isEmpty())
-        qWarning("refused: %s", qPrintable(error));
-    return xml;
-}
-
-// An archive with any entry name, as another program might write it.
-bool writeRawZip(const QString &path, const QByteArray &name, const QByteArray &data)
-{
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z)
-        return false;
-    zip_source_t *s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
-    if (!s || zip_file_add(z, name.constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-        zip_source_free(s);
-        zip_discard(z);
-        return false;
-    }
-    return zip_close(z) == 0;
 }
 
 QByteArray packageOf(const QString &xml, const QString &entry = QStringLiteral("b.Xml"))
@@ -450,8 +422,15 @@ private slots:
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 5);
     }
 
+    void stores_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("http") << "http";
+    }
     void stores()
     {
+        QFETCH(QString, transport);
         NV_SHARED_SERVER(server, m_servers);
         StoresPackage p;
         p.stores = {{1, QStringLiteral("Main store"), QStringLiteral("Main"),
@@ -459,7 +438,7 @@ private slots:
                      false},
                     {4, QStringLiteral("S4"), QStringLiteral("Store 4"), QString(), QString(),
                      QString(), false, true}};
-        auto client = server.asAdmin();
+        auto client = server.loggedIn(QStringLiteral("admin"), test::AdminPassword, transport);
         QVERIFY(client->call("TMethodAdmin", "Stores_Data_Update", {written(StoresPackageXml, p)})
                     .last()
                     .toBool());
@@ -558,6 +537,37 @@ private slots:
         } else {
             QCOMPARE(everyTable(conn), before);
         }
+    }
+
+    // A stock change log: its statements in order, whole or not at all.
+    void stockLog_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("applied") << "Update [Items_stock] Set Qty_out = 3 Where Item_id = 'XY-9'"
+                                 << true;
+        QTest::newRow("refused") << "Drop Table Items_stock" << false;
+    }
+    void stockLog()
+    {
+        QFETCH(QString, second);
+        QFETCH(bool, answer);
+        NV_SHARED_SERVER(server, m_servers);
+        StockLogPackage p;
+        p.Store_Id = 3;
+        p.rows = {{4, QStringLiteral("Update Items_stock Set Qty_in = 9 Where Store_id = 3")},
+                  {5, second}};
+        QCOMPARE(
+            upload(server, "UploadItemStockChanges", packageOf(written(StockLogPackageXml, p)))
+                .last()
+                .toBool(),
+            answer);
+        QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Items_stock"),
+                        QStringLiteral("Item_id, Qty_in, Qty_out")),
+                 QStringList{answer ? "XY-9|9|3" : "XY-9|7|2"});
+        QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Operation_Log"),
+                        QStringLiteral("Store_Id, Operation_Id, Operation_Status")),
+                 QStringList{answer ? "3|8|1" : "3|8|0"});
     }
 
     void lacking_data()

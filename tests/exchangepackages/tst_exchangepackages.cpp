@@ -9,28 +9,17 @@
 #include "common/exchange/StockPackage.h"
 #include "common/exchange/StoresPackage.h"
 #include "common/exchange/VoucherPackage.h"
+#include "tests/exchangepackages/PackageTestTools.h"
 
 #include <QtTest>
 
 #include <functional>
-#include <type_traits>
 
 using namespace norvane;
 using namespace norvane::exchange;
+using norvane::test::written;
 
 namespace {
-
-// The writer's text of a package; a refusal gives the empty text and a warning.
-template <typename Package>
-QString written(QString (*write)(const Package &, QString &),
-                const std::type_identity_t<Package> &package)
-{
-    QString error;
-    const QString xml = write(package, error);
-    if (!error.isEmpty())
-        qWarning("refused: %s", qPrintable(error));
-    return xml;
-}
 
 Currency money(const char *text)
 {
@@ -361,8 +350,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("refusal"); // empty: written
-        QTest::newRow("store name U+0001")
-            << "stores" << QStringLiteral("A\x01" "B") << "<R Store_name>: the character U+0001";
+        QTest::newRow("store name U+0001") << "stores"
+                                           << QStringLiteral("A\x01"
+                                                             "B")
+                                           << "<R Store_name>: the character U+0001";
         QTest::newRow("voucher remark U+001F")
             << "voucher" << QStringLiteral("x\x1f") << "<Transfer Remarks>: the character U+001f";
         QTest::newRow("item name, lone surrogate")

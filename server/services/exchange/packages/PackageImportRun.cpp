@@ -57,13 +57,12 @@ bool PackageImportRun::run(const QString &xml, const std::function<bool(QString 
         closeProgress();
         m_imp.ErrorMsg = error;
     }
-    for (const QString &line : std::as_const(m_lines))
-        n47::WriteDailyLog(line);
+    if (!error.isEmpty())
+        m_lines << m_prefix + m_shown + m_suffix + error;
+    if (!m_lines.isEmpty())
+        n47::WriteDailyLogLines(m_lines);
     m_lines.clear();
-    if (error.isEmpty())
-        return true;
-    n47::WriteDailyLog(m_prefix + m_shown + m_suffix + error);
-    return false;
+    return error.isEmpty();
 }
 
 qint64 PackageImportRun::exec(const QString &shown, const QString &sql, const QVariantList &values)
