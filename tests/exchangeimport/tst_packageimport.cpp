@@ -194,6 +194,7 @@ ItemsPackage itemMasterPackage()
                   {QStringLiteral("CD-1"), QStringLiteral("22222228")}};
     p.prices = {
         {QStringLiteral("CD-1"), 1, 7, 20250331, Currency::fromUnits(3), Currency::fromUnits(5)}};
+    p.alternatives = {{QStringLiteral("AB-12X"), QStringLiteral("CD-9"), QStringLiteral("a\nb")}};
     p.components = {{QStringLiteral("KIT-1"), QStringLiteral("AB-12X"), Currency::fromUnits(2)},
                     {QStringLiteral("KIT-1"), QStringLiteral("CD-9"), Currency::fromUnits(3)}};
     return p;
@@ -292,13 +293,12 @@ private slots:
                  QStringList{"CD-1|1|7|20250331|3|5"});
         QCOMPARE(rowsOf(conn, QStringLiteral("Items_asm"), QStringLiteral("Item_id, Asm_id, Qty")),
                  (QStringList{"KIT-1|AB-12X|2", "KIT-1|CD-9|3"}));
-        // A section per table with rows: items, barcodes, prices and components; none for the
-        // item units ("RN" "0").
+        // A section per table with rows: items, barcodes, prices, components and alternatives;
+        // none for the item units ("RN" "0").
         const QString open = QStringLiteral("open 2 Please Wait ...... من فضلك الانتظار.........");
-        QCOMPARE(takeProgress(),
-                 (QStringList{open, "close", open, "close",
-                              "open 1 Please Wait ...... من فضلك الانتظار.........", "close", open,
-                              "close"}));
+        const QString one = QStringLiteral("open 1 Please Wait ...... من فضلك الانتظار.........");
+        QCOMPARE(takeProgress(), (QStringList{open, "close", open, "close", one, "close", open,
+                                              "close", one, "close"}));
         QFile kept(server.db.home().path() + QStringLiteral("/norvane-server.XML"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(kept.readAll()), xml);
@@ -306,6 +306,11 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Items_Barcode:Insert into Items_Barcode "
                                             "(Item_id,BarCode)values('CD-1','22222228')")));
         QVERIFY(!log.contains(QStringLiteral("'12345670'")));
+        // A line break in a value stays in the database, not in the log.
+        QCOMPARE(rowsOf(conn, QStringLiteral("Items_alter"), QStringLiteral("Remarks")),
+                 QStringList{"a\nb"});
+        QVERIFY(log.contains(QStringLiteral("Items_alter:Insert into Items_alter (Item_id,"
+                                            "Alter_id,Remarks)values('AB-12X','CD-9','a b')")));
     }
 
     void itemMasterRefused_data()

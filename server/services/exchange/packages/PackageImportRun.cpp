@@ -59,6 +59,9 @@ bool PackageImportRun::run(const QString &xml, const std::function<bool(QString 
     }
     if (!error.isEmpty())
         m_lines << m_prefix + m_shown + m_suffix + error;
+    // A value's line breaks would start lines of their own in the log.
+    for (QString &line : m_lines)
+        line.replace(u'\r', u' ').replace(u'\n', u' ');
     if (!m_lines.isEmpty())
         n47::WriteDailyLogLines(m_lines);
     m_lines.clear();
