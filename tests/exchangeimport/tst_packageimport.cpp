@@ -654,6 +654,27 @@ private slots:
                      false);
     }
 
+    // A text given directly is held to a package entry's cap before it is read.
+    void directTextCap()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        n47::Tk47AdoConnection ado;
+        ado.SetConnectParams(server.db.params());
+        ado.Open();
+        TImportVoucher imp(ado, false);
+        const QString store =
+            QStringLiteral("<R Store_Id=\"5\" Store_name=\"S5\" Store_namee=\"S\" "
+                           "Is_Main_store=\"0\" Is_Expiry_store=\"0\"/>");
+        QString big = QStringLiteral("<Stores>") + store + QStringLiteral("</Stores>");
+        QVERIFY(ImportStores(imp, big));
+        big.insert(7, QString(int(archive::MaxPackageEntrySize), u' '));
+        QVERIFY(!ImportStores(imp, big));
+        QVERIFY2(imp.ErrorMsg.contains(QStringLiteral("larger than")), qPrintable(imp.ErrorMsg));
+        QCOMPARE(
+            rowsOf(server.db.connection(), QStringLiteral("Stores"), QStringLiteral("Store_id")),
+            (QStringList{"1", "3", "5"}));
+    }
+
     void blobs()
     {
         n47::Tk47AdoConnection ado;
