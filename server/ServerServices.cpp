@@ -4,6 +4,7 @@
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "server/services/custody/CustodyStockServices.h"
 #include "server/services/exchange/BranchExchange.h"
+#include "server/services/exchange/packages/PackageRoutines.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
 #include "server/services/stock/StockServices.h"
@@ -19,6 +20,7 @@ void registerServerServices(rpc::Registry &registry)
     services::registerCustodyLedgers(registry);
     services::registerCustodyServices(registry);
     exchange::registerBranchExchange(registry);
+    exchange::registerPackageRoutines();
 }
 
 } // namespace norvane::server

@@ -73,7 +73,8 @@ QString TExpVoucher::Trans_Export_Rec_gen(qint16 Trans_type, qint16 Store_ID, qi
         }
         package.vouchers.append(h);
     }
-    return VoucherPackageXml(package);
+    // A value XML cannot hold refuses the package (ErrorMsg names it).
+    return VoucherPackageXml(package, ErrorMsg);
 }
 
 bool TExpVoucher::ConvertXmlStrToCompressedFile(const QString &ZipFileName, const QString &XmlStr)

@@ -184,12 +184,12 @@ void writeVoucher(data::DataSet &db1, data::DataSet &db2, const VoucherPackageHe
 
 } // namespace
 
-QString TImportVoucher::CompressedFileToConvertXmlStr(const QString &ZipFileName)
+namespace {
+
+// The package's document as text, or the empty text with the reason.
+QString packageText(bool read, const QByteArray &bytes, const QString &error, QString &ErrorMsg)
 {
-    ErrorMsg.clear();
-    QByteArray bytes;
-    QString error;
-    if (!archive::ReadXmlPackage(ZipFileName, bytes, archive::MaxPackageEntrySize, &error)) {
+    if (!read) {
         ErrorMsg = PackageUnreadableText() + error;
         return QString();
     }
@@ -200,6 +200,28 @@ QString TImportVoucher::CompressedFileToConvertXmlStr(const QString &ZipFileName
         return QString();
     }
     return xml;
+}
+
+} // namespace
+
+QString TImportVoucher::CompressedFileToConvertXmlStr(const QString &ZipFileName)
+{
+    ErrorMsg.clear();
+    QByteArray bytes;
+    QString error;
+    const bool read =
+        archive::ReadXmlPackage(ZipFileName, bytes, archive::MaxPackageEntrySize, &error);
+    return packageText(read, bytes, error, ErrorMsg);
+}
+
+QString TImportVoucher::CompressedBlobToConvertXmlStr(const QByteArray &blob)
+{
+    ErrorMsg.clear();
+    QByteArray bytes;
+    QString error;
+    const bool read =
+        archive::ReadXmlPackageBytes(blob, bytes, archive::MaxPackageEntrySize, &error);
+    return packageText(read, bytes, error, ErrorMsg);
 }
 
 bool TImportVoucher::Trans_Import_Rec(qint16 Trans_type, const QString &XmlStr, QString &IdList,

@@ -6,6 +6,7 @@
 //   const QString xml = imp.CompressedFileToConvertXmlStr(file);   // empty + ErrorMsg: unreadable
 //   QString ids;
 //   if (!imp.Trans_Import_Rec(1, xml, ids, true)) ... imp.ErrorMsg
+#include <QByteArray>
 #include <QString>
 
 namespace norvane::exchange {
@@ -19,6 +20,8 @@ public:
     // The XML text of the package file's first entry (UTF-8); empty with ErrorMsg when the file
     // is no package or cannot be read. The file is left as it is.
     QString CompressedFileToConvertXmlStr(const QString &ZipFileName);
+    // The same for a package held in memory (a blob field's bytes).
+    QString CompressedBlobToConvertXmlStr(const QByteArray &blob);
 
     // Every voucher of the package becomes a new voucher of Trans_type with the next number of
     // that type, the package's store ("FromStock", and "ToStock" for transfers) and date, user

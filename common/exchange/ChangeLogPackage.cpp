@@ -15,8 +15,9 @@ const QString StockLogRoot = QStringLiteral("Item_Stock_Log_Changes_Export");
 // The document of either log; `store` is the stock log's root attribute. `position` names the
 // attribute of the log position.
 QString logXml(const QString &root, std::optional<qint32> store, const char *position,
-               const QList<PackageLogRow> &rows)
+               const QList<PackageLogRow> &rows, QString &error)
 {
+    error.clear();
     if (rows.isEmpty())
         return QString();
     PackageWriter w;
@@ -30,7 +31,7 @@ QString logXml(const QString &root, std::optional<qint32> store, const char *pos
         w.end();
     }
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 PackageElement readRow(const QString &name, PackageAttributes &a, const char *position,
@@ -44,14 +45,14 @@ PackageElement readRow(const QString &name, PackageAttributes &a, const char *po
 
 } // namespace
 
-QString ItemLogPackageXml(const ItemLogPackage &package)
+QString ItemLogPackageXml(const ItemLogPackage &package, QString &error)
 {
-    return logXml(ItemLogRoot, std::nullopt, "R_P_ID", package.rows);
+    return logXml(ItemLogRoot, std::nullopt, "R_P_ID", package.rows, error);
 }
 
-QString StockLogPackageXml(const StockLogPackage &package)
+QString StockLogPackageXml(const StockLogPackage &package, QString &error)
 {
-    return logXml(StockLogRoot, package.Store_Id, "P_ID", package.rows);
+    return logXml(StockLogRoot, package.Store_Id, "P_ID", package.rows, error);
 }
 
 bool ParseItemLogPackage(const QString &xml, ItemLogPackage &package, QString &error)

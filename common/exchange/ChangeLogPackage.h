@@ -25,8 +25,9 @@ struct StockLogPackage {
 };
 
 // The XML texts; empty without rows.
-QString ItemLogPackageXml(const ItemLogPackage &package);
-QString StockLogPackageXml(const StockLogPackage &package);
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
+QString ItemLogPackageXml(const ItemLogPackage &package, QString &error);
+QString StockLogPackageXml(const StockLogPackage &package, QString &error);
 
 // Read a change-log package. False with error on any fault (PackageReader.h).
 bool ParseItemLogPackage(const QString &xml, ItemLogPackage &package, QString &error);

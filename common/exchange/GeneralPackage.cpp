@@ -97,7 +97,7 @@ QString GeneralPackageXml(const GeneralPackage &package, QString &error)
         w.end();
     }
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 } // namespace norvane::exchange

@@ -38,6 +38,7 @@ struct GeneralPackage {
 // The XML text; empty when the main query has no row. A column or title that cannot be written
 // as an XML name, or a column given twice in one query, fails the export: the text is empty and
 // error names it.
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
 QString GeneralPackageXml(const GeneralPackage &package, QString &error);
 
 // True for a name an element or attribute may carry: a letter or "_" first, then letters,

@@ -124,8 +124,9 @@ bool tableComplete(const TableRead &t, QString &error)
 
 } // namespace
 
-QString ItemsPackageXml(const ItemsPackage &p)
+QString ItemsPackageXml(const ItemsPackage &p, QString &error)
 {
+    error.clear();
     if (p.units.isEmpty())
         return QString();
     PackageWriter w;
@@ -215,7 +216,7 @@ QString ItemsPackageXml(const ItemsPackage &p)
     }
     w.end();
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 bool ParseItemsPackage(const QString &xml, ItemsPackage &package, QString &error)

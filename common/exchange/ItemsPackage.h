@@ -101,7 +101,8 @@ struct ItemsPackage {
 
 // The XML text, the eight tables always present in their order. A missing group, parent group
 // or country is written "Null". Without units the text is empty: there is no package.
-QString ItemsPackageXml(const ItemsPackage &package);
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
+QString ItemsPackageXml(const ItemsPackage &package, QString &error);
 
 // Reads an item master package. False with error on any fault (PackageReader.h), on an "RN"
 // that is not a count and on a table holding fewer rows than its "RN". An empty group or parent

@@ -12,8 +12,9 @@ const QString RequestName = QStringLiteral("ItemLacking");
 
 } // namespace
 
-QString LackingPackageXml(const LackingPackage &package)
+QString LackingPackageXml(const LackingPackage &package, QString &error)
 {
+    error.clear();
     if (package.lines.isEmpty())
         return QString();
     PackageWriter w;
@@ -37,7 +38,7 @@ QString LackingPackageXml(const LackingPackage &package)
         w.end();
     }
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 bool ParseLackingPackage(const QString &xml, LackingPackage &package, QString &error)

@@ -33,7 +33,8 @@ struct LackingPackage {
 };
 
 // The XML text; empty without lines.
-QString LackingPackageXml(const LackingPackage &package);
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
+QString LackingPackageXml(const LackingPackage &package, QString &error);
 
 // Reads a lacking request package. False with error on any fault (PackageReader.h) and when
 // "ItemLacking" is missing or given twice.

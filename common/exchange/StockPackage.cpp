@@ -11,8 +11,9 @@ const QString StockRoot = QStringLiteral("Items_stock");
 
 } // namespace
 
-QString StockPackageXml(const StockPackage &package)
+QString StockPackageXml(const StockPackage &package, QString &error)
 {
+    error.clear();
     if (package.rows.isEmpty())
         return QString();
     PackageWriter w;
@@ -30,7 +31,7 @@ QString StockPackageXml(const StockPackage &package)
         w.end();
     }
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 bool ParseStockPackage(const QString &xml, StockPackage &package, QString &error)

@@ -28,7 +28,8 @@ struct StockPackage {
 };
 
 // The XML text; empty without rows.
-QString StockPackageXml(const StockPackage &package);
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
+QString StockPackageXml(const StockPackage &package, QString &error);
 
 // Reads a stock snapshot package. False with error on any fault (PackageReader.h).
 bool ParseStockPackage(const QString &xml, StockPackage &package, QString &error);

@@ -11,8 +11,9 @@ const QString StoresRoot = QStringLiteral("Stores");
 
 } // namespace
 
-QString StoresPackageXml(const StoresPackage &package)
+QString StoresPackageXml(const StoresPackage &package, QString &error)
 {
+    error.clear();
     if (package.stores.isEmpty())
         return QString();
     PackageWriter w;
@@ -30,7 +31,7 @@ QString StoresPackageXml(const StoresPackage &package)
         w.end();
     }
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 bool ParseStoresPackage(const QString &xml, StoresPackage &package, QString &error)

@@ -23,7 +23,8 @@ struct StoresPackage {
 };
 
 // The XML text; empty without stores.
-QString StoresPackageXml(const StoresPackage &package);
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
+QString StoresPackageXml(const StoresPackage &package, QString &error);
 
 // Reads a stores package. False with error on any fault (PackageReader.h).
 bool ParseStoresPackage(const QString &xml, StoresPackage &package, QString &error);

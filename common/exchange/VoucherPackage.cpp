@@ -43,8 +43,9 @@ VoucherPackageHeader readHeader(PackageAttributes &a)
 
 } // namespace
 
-QString VoucherPackageXml(const VoucherPackage &package)
+QString VoucherPackageXml(const VoucherPackage &package, QString &error)
 {
+    error.clear();
     if (package.vouchers.isEmpty())
         return QString();
     PackageWriter w;
@@ -73,7 +74,7 @@ QString VoucherPackageXml(const VoucherPackage &package)
         w.end();
     }
     w.end();
-    return w.xml();
+    return w.result(error);
 }
 
 bool ParseVoucherPackage(const QString &xml, VoucherPackage &package, QString &error)

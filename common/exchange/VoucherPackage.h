@@ -42,7 +42,8 @@ struct VoucherPackage {
 
 // The XML text: no declaration, attributes in their fixed order, values escaped as XML needs.
 // An empty package gives the empty text.
-QString VoucherPackageXml(const VoucherPackage &package);
+// A value XML cannot hold refuses the package: the empty text and error (PackageWriter).
+QString VoucherPackageXml(const VoucherPackage &package, QString &error);
 
 // Reads a voucher package. False with error on any fault (PackageReader.h) and on a unit
 // quantity of 0 or less or a source store that is not positive.

@@ -9,6 +9,7 @@
 #include "common/exchange/StockPackage.h"
 #include "common/exchange/StoresPackage.h"
 #include "common/exchange/VoucherPackage.h"
+#include "tests/exchangepackages/PackageTestTools.h"
 
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 
 using namespace norvane;
 using namespace norvane::exchange;
+using norvane::test::written;
 
 namespace {
 
@@ -180,7 +182,7 @@ private slots:
     {
         StoresPackage p;
         p.stores << mainStore();
-        const QString xml = StoresPackageXml(p);
+        const QString xml = written(StoresPackageXml, p);
         QCOMPARE(xml, QStringLiteral(
                           "<Stores><R Store_Id=\"1\" Store_name=\"الرئيسي\" Store_namee=\"Main\""
                           " Address=\"1 Main St &amp; Co\" Phone=\"0112345678\""
@@ -216,7 +218,7 @@ private slots:
     // The item master's tables: their order, "TN" and "RN", and the "Null" forms.
     void itemsText()
     {
-        const QString xml = ItemsPackageXml(sampleItems());
+        const QString xml = written(ItemsPackageXml, sampleItems());
         QVERIFY2(xml.startsWith(QStringLiteral("<ItemsData><Units TN=\"LUnit\"><R I=\"1\"")),
                  qPrintable(xml));
         const QStringList tables = {
@@ -259,59 +261,59 @@ private slots:
         bool read = false;
         if (kind == u"voucher") {
             VoucherPackage back;
-            xml = VoucherPackageXml(sampleVoucher());
+            xml = written(VoucherPackageXml, sampleVoucher());
             read = ParseVoucherPackage(xml, back, error);
             QVERIFY(xml.contains(QStringLiteral("Remarks=\"a &amp; b &lt; c\"")));
             QVERIFY(xml.contains(QStringLiteral("Batch_ID=\"0\" Exp_Date=\"0\" Qty=\"2\"")));
             QCOMPARE(back.vouchers.value(0).Remarks, QStringLiteral("a & b < c"));
-            again = VoucherPackageXml(back);
+            again = written(VoucherPackageXml, back);
         } else if (kind == u"items") {
             ItemsPackage back;
-            xml = ItemsPackageXml(sampleItems());
+            xml = written(ItemsPackageXml, sampleItems());
             read = ParseItemsPackage(xml, back, error);
             QCOMPARE(back, sampleItems());
-            again = ItemsPackageXml(back);
+            again = written(ItemsPackageXml, back);
         } else if (kind == u"stores") {
             StoresPackage p, back;
             p.stores = {mainStore(),
                         {7, QString(), QStringLiteral("Branch \"7\""), QStringLiteral("<none>"),
                          QString(), QString(), false, true}};
-            xml = StoresPackageXml(p);
+            xml = written(StoresPackageXml, p);
             read = ParseStoresPackage(xml, back, error);
             QCOMPARE(back, p);
-            again = StoresPackageXml(back);
+            again = written(StoresPackageXml, back);
         } else if (kind == u"stock") {
             StockPackage p, back;
             p.Store_Id = 2;
             p.rows = {{2, QStringLiteral("A1"), 0, 0, money("5"), money("1.5"), std::nullopt},
                       {2, QStringLiteral("B'2"), 20240101, 14450630, money("-1"), Currency(),
                        money("0.0001")}};
-            xml = StockPackageXml(p);
+            xml = written(StockPackageXml, p);
             read = ParseStockPackage(xml, back, error);
             QCOMPARE(back, p);
-            again = StockPackageXml(back);
+            again = written(StockPackageXml, back);
         } else if (kind == u"itemlog") {
             ItemLogPackage p, back;
             p.rows = {{8, SqlWithBreaks}, {11, QStringLiteral("Delete From LUnit Where 1 = 1")}};
-            xml = ItemLogPackageXml(p);
+            xml = written(ItemLogPackageXml, p);
             read = ParseItemLogPackage(xml, back, error);
             QCOMPARE(back, p);
-            again = ItemLogPackageXml(back);
+            again = written(ItemLogPackageXml, back);
         } else if (kind == u"stocklog") {
             StockLogPackage p, back;
             p.Store_Id = 3;
             p.rows = {{9, SqlWithBreaks}};
-            xml = StockLogPackageXml(p);
+            xml = written(StockLogPackageXml, p);
             read = ParseStockLogPackage(xml, back, error);
             QCOMPARE(back, p);
             QCOMPARE(back.rows.value(0).SQL_Batch, SqlWithBreaks);
-            again = StockLogPackageXml(back);
+            again = written(StockLogPackageXml, back);
         } else if (kind == u"lacking") {
             LackingPackage back;
-            xml = LackingPackageXml(sampleLacking());
+            xml = written(LackingPackageXml, sampleLacking());
             read = ParseLackingPackage(xml, back, error);
             QCOMPARE(back, sampleLacking());
-            again = LackingPackageXml(back);
+            again = written(LackingPackageXml, back);
         }
         QVERIFY2(read, qPrintable(error));
         QVERIFY(!xml.startsWith(QStringLiteral("<?xml")));
@@ -323,21 +325,81 @@ private slots:
     {
         ItemsPackage items = sampleItems();
         items.units.clear();
-        QCOMPARE(ItemsPackageXml(items), QString());
-        QCOMPARE(VoucherPackageXml({}), QString());
-        QCOMPARE(StoresPackageXml({}), QString());
-        QCOMPARE(StockPackageXml({2, {}}), QString());
-        QCOMPARE(ItemLogPackageXml({}), QString());
-        QCOMPARE(StockLogPackageXml({3, {}}), QString());
+        QCOMPARE(written(ItemsPackageXml, items), QString());
+        QCOMPARE(written(VoucherPackageXml, {}), QString());
+        QCOMPARE(written(StoresPackageXml, {}), QString());
+        QCOMPARE(written(StockPackageXml, {2, {}}), QString());
+        QCOMPARE(written(ItemLogPackageXml, {}), QString());
+        QCOMPARE(written(StockLogPackageXml, {3, {}}), QString());
         LackingPackage lacking = sampleLacking();
         lacking.lines.clear();
-        QCOMPARE(LackingPackageXml(lacking), QString());
+        QCOMPARE(written(LackingPackageXml, lacking), QString());
         GeneralPackage general;
         general.title = QStringLiteral("Test");
         general.main.columns = {QStringLiteral("Trans_id")};
         QString error;
         QCOMPARE(GeneralPackageXml(general, error), QString());
         QVERIFY(error.isEmpty());
+    }
+
+    // A value XML cannot hold refuses the whole package, naming the element, the attribute and
+    // the character; tab, line breaks and a character beyond the basic plane are written and
+    // read back exactly.
+    void unwritableValues_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        QTest::newRow("store name U+0001") << "stores"
+                                           << QStringLiteral("A\x01"
+                                                             "B")
+                                           << "<R Store_name>: the character U+0001";
+        QTest::newRow("voucher remark U+001F")
+            << "voucher" << QStringLiteral("x\x1f") << "<Transfer Remarks>: the character U+001f";
+        QTest::newRow("item name, lone surrogate")
+            << "items" << QString(QChar(0xD800)) << "<R e>: the character U+d800";
+        QTest::newRow("log statement U+FFFF")
+            << "log" << QString(QChar(0xFFFF)) << "<R SQL_Batch>: the character U+ffff";
+        QTest::newRow("lacking user U+0000")
+            << "lacking" << QString(QChar(0)) << "<ItemLacking UserName>: the character U+0000";
+        QTest::newRow("tab, breaks, emoji")
+            << "stores" << QStringLiteral("a\tb\r\nc \U0001F600") << QString();
+    }
+    void unwritableValues()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        QString xml, error;
+        StoresPackage stores;
+        if (kind == u"stores") {
+            stores.stores = {{1, value, QStringLiteral("S"), {}, {}, {}, true, false}};
+            xml = StoresPackageXml(stores, error);
+        } else if (kind == u"voucher") {
+            VoucherPackage p = sampleVoucher();
+            p.vouchers.last().Remarks = value;
+            xml = VoucherPackageXml(p, error);
+        } else if (kind == u"items") {
+            ItemsPackage p = sampleItems();
+            p.items.last().Name_e = value;
+            xml = ItemsPackageXml(p, error);
+        } else if (kind == u"log") {
+            xml =
+                ItemLogPackageXml({{{1, QStringLiteral("Delete From LUnit")}, {2, value}}}, error);
+        } else {
+            LackingPackage p = sampleLacking();
+            p.UserName = value;
+            xml = LackingPackageXml(p, error);
+        }
+        if (!refusal.isEmpty()) {
+            QCOMPARE(xml, QString());
+            QVERIFY2(error.startsWith(refusal), qPrintable(error));
+            return;
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        StoresPackage back;
+        QVERIFY2(ParseStoresPackage(xml, back, error), qPrintable(error));
+        QCOMPARE(back, stores);
     }
 
     // The forms read into values: flags, "Null" and empty values of the nullable columns.
@@ -431,7 +493,7 @@ private slots:
         p.lines[0].LastMonthSoldItemQty.reset();
         p.lines[1].Qty.reset();
         p.lines[1].Unit_id.reset();
-        const QString xml = LackingPackageXml(p);
+        const QString xml = written(LackingPackageXml, p);
         QVERIFY2(xml.contains(QStringLiteral("CurrentItemQty=\"0\" LastMonthSoldItemQty=\"0\"")),
                  qPrintable(xml));
         QVERIFY2(xml.contains(QStringLiteral("Item_id=\"B'2\" Qty=\"\" Unit_id=\"\"")),

@@ -2,37 +2,20 @@
 // whatever its name, unsafe names and oversized entries refused, and each form read by the
 // other's reader.
 #include "platform/zip/XmlPackage.h"
+#include "tests/exchangepackages/PackageTestTools.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zip.h>
-
 using namespace norvane;
+using norvane::test::writeRawZip;
 
 namespace {
 
 const QByteArray Document = QByteArrayLiteral(
     "<Stores><R Store_Id=\"1\" Store_name=\"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xa6\xd9\x8a\xd8\xb3\xd9"
     "\x8a\" Is_Main_store=\"-1\"/></Stores>");
-
-// A zip file written by libzip directly, so that entries our writer refuses can be made.
-bool writeRawZip(const QString &path, const QByteArray &name, const QByteArray &data)
-{
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z)
-        return false;
-    zip_source_t *s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
-    const bool added = s && zip_file_add(z, name.constData(), s, ZIP_FL_ENC_UTF_8) >= 0;
-    if (!added) {
-        zip_source_free(s);
-        zip_discard(z);
-        return false;
-    }
-    return zip_close(z) == 0;
-}
 
 QByteArray fileBytes(const QString &path)
 {

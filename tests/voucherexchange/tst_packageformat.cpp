@@ -1,6 +1,7 @@
 // The voucher package's document and container without a database: the XML written and read
 // back, malformed and hostile documents refused whole, the zip's first entry and its checked
 // names; and the count file's line rules and code pages.
+#include "client/exchange/ImportVoucher.h"
 #include "common/exchange/VoucherPackage.h"
 #include "client/stock/stocktaking/CountFileLine.h"
 #include "platform/core/CodePage.h"
@@ -78,7 +79,9 @@ private slots:
     void writeAndReadBack()
     {
         const VoucherPackage p = samplePackage();
-        const QString xml = VoucherPackageXml(p);
+        QString error;
+        const QString xml = VoucherPackageXml(p, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString head = QStringLiteral("<ItemTransfer><Transfer FromStock=\"2\" ToStock=\"0\""
                                             " Trans_type=\"2\" trans_date=\"20240115\""
                                             " Remarks=\"");
@@ -88,15 +91,14 @@ private slots:
                                             " Unit_qty=\"12\" Cost=\"12.5\" Price=\"0.0001\"/>");
         QVERIFY2(xml.contains(line), qPrintable(xml));
         VoucherPackage back;
-        QString error;
         QVERIFY2(ParseVoucherPackage(xml, back, error), qPrintable(error));
         QCOMPARE(back.vouchers.size(), 1);
         QCOMPARE(back.vouchers[0].Remarks, p.vouchers[0].Remarks);
         QCOMPARE(back.vouchers[0].lines[0].Item_id, QStringLiteral("AB'1"));
         QCOMPARE(back.vouchers[0].lines[0].Cost, Currency::fromString(u"12.5"));
         QCOMPARE(back.vouchers[0].lines[0].Price, Currency::fromRaw(1));
-        QCOMPARE(VoucherPackageXml(back), xml);
-        QCOMPARE(VoucherPackageXml({}), QString());
+        QCOMPARE(VoucherPackageXml(back, error), xml);
+        QCOMPARE(VoucherPackageXml({}, error), QString());
     }
 
     // Every malformed or hostile document is refused whole: nothing of it is returned.
@@ -198,6 +200,22 @@ private slots:
     }
 
     // Count file lines: fields from the left, the leading comma, blanks, the date fields.
+    // A package held in memory (a blob field) reads as the same package in a file; bytes that
+    // are no archive give the empty text and the reason.
+    void blobs()
+    {
+        exchange::TImportVoucher imp;
+        QByteArray blob;
+        QVERIFY(archive::WriteXmlPackageBytes(
+            QStringLiteral("b.Xml"), QStringLiteral("<ItemTransfer Remarks=\"ب\"/>").toUtf8(),
+            blob));
+        QCOMPARE(imp.CompressedBlobToConvertXmlStr(blob),
+                 QStringLiteral("<ItemTransfer Remarks=\"ب\"/>"));
+        QVERIFY(imp.ErrorMsg.isEmpty());
+        QCOMPARE(imp.CompressedBlobToConvertXmlStr(QByteArray("not a zip at all")), QString());
+        QVERIFY(!imp.ErrorMsg.isEmpty());
+    }
+
     void countLine_data()
     {
         QTest::addColumn<QString>("line");

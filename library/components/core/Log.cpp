@@ -51,9 +51,16 @@ bool LogAdd(const QString &text)
 
 bool AppendLogLine(const QString &fileName, const QString &text)
 {
+    return AppendLogLines(fileName, {text});
+}
+
+bool AppendLogLines(const QString &fileName, const QStringList &lines)
+{
     // A line (often a failed statement a client sent) is cut, so that no client fills the disk.
-    const QByteArray line =
-        (text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text).toUtf8() + "\r\n";
+    QByteArray block;
+    for (const QString &text : lines)
+        block +=
+            (text.size() > MaxLogLineChars ? text.left(MaxLogLineChars) : text).toUtf8() + "\r\n";
     QMutexLocker lock(&g_fileMutex);
     QFile file(fileName);
     // Logs may hold names and statements: only the server's own account reads them.
@@ -61,17 +68,22 @@ bool AppendLogLine(const QString &fileName, const QString &text)
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     // One write on a file opened for appending: other processes' lines stay whole as well.
-    const bool ok = file.write(line) == line.size();
+    const bool ok = file.write(block) == block.size();
     file.close();
     return ok && file.error() == QFileDevice::NoError;
 }
 
 bool WriteDailyLog(const QString &text)
 {
-    return AppendLogLine(ProgPath() + AppName()
-                             + norvane::clock::today().toString(QStringLiteral("yyyyMMdd"))
-                             + QStringLiteral(".log"),
-                         text);
+    return WriteDailyLogLines({text});
+}
+
+bool WriteDailyLogLines(const QStringList &lines)
+{
+    return AppendLogLines(ProgPath() + AppName()
+                              + norvane::clock::today().toString(QStringLiteral("yyyyMMdd"))
+                              + QStringLiteral(".log"),
+                          lines);
 }
 
 } // namespace n47

@@ -3,6 +3,7 @@
 // Each line is written with a single append under a process-wide lock, so lines written from
 // several threads never interleave.
 #include <QString>
+#include <QStringList>
 
 namespace n47 {
 
@@ -25,9 +26,13 @@ inline constexpr int MaxLogLineChars = 2000;
 // 0600 when missing, as one write under the process-wide log lock. Returns false when the file
 // could not be opened or written.
 bool AppendLogLine(const QString &fileName, const QString &text);
+// AppendLogLine of several lines in one write.
+bool AppendLogLines(const QString &fileName, const QStringList &lines);
 
 // Appends one line to ProgPath() + AppName() + yyyymmdd (today by the program's clock) + ".log".
 // False when the file could not be written.
 bool WriteDailyLog(const QString &text);
+// WriteDailyLog of several lines in one write.
+bool WriteDailyLogLines(const QStringList &lines);
 
 } // namespace n47

@@ -50,6 +50,11 @@ void registerExchangeRoutines(ExchangeRoutines set)
     registered = std::move(next);
 }
 
+ExchangeRoutines currentExchangeRoutines()
+{
+    return *routines();
+}
+
 bool TExpVoucher::ConvertXmlStrToCompressedFile(const QString &ZipFileName, const QString &XmlStr)
 {
     ErrorMsg.clear();
@@ -93,6 +98,15 @@ QString TImportVoucher::CompressedFileToConvertXmlStr(const QString &ZipFileName
         return set->CompressedFileToConvertXmlStr(*this, ZipFileName);
     QByteArray xml;
     if (!archive::ReadXmlPackage(ZipFileName, xml, archive::MaxPackageEntrySize, &ErrorMsg))
+        return QString();
+    return QString::fromUtf8(xml);
+}
+
+QString TImportVoucher::CompressedBlobToConvertXmlStr(const QByteArray &blob)
+{
+    ErrorMsg.clear();
+    QByteArray xml;
+    if (!archive::ReadXmlPackageBytes(blob, xml, archive::MaxPackageEntrySize, &ErrorMsg))
         return QString();
     return QString::fromUtf8(xml);
 }

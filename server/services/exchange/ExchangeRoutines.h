@@ -54,6 +54,8 @@ public:
 
     // The XML of the archive's first entry; empty (ErrorMsg tells why) when unreadable.
     QString CompressedFileToConvertXmlStr(const QString &ZipFileName);
+    // The same for a package held in memory (a blob field's bytes).
+    QString CompressedBlobToConvertXmlStr(const QByteArray &blob);
     bool Item_Log_Changes_Import(const QString &XmlStr);
     bool ItemLacking_Import_Rec(const QString &XmlStr, qint16 CurUser_ID);
     bool Items_Data_Import_All(const QString &XmlStr, ImportProgress &progress);
@@ -86,6 +88,8 @@ struct ExchangeRoutines {
 
 // Replaces the whole set of routines (sessions already running pick it up at their next call).
 void registerExchangeRoutines(ExchangeRoutines routines);
+// The set registered now, for a provider that adds its own routines to it.
+ExchangeRoutines currentExchangeRoutines();
 
 // The text a routine answers before its provider is registered.
 QString NotAvailableYetText(bool arabic);

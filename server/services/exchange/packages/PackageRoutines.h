@@ -1,0 +1,36 @@
+#pragma once
+// The server's package importers, one per kind of exchange package, and their registration as
+// the importers of the exchange routines (registerPackageRoutines(), from the server's wiring).
+// Each reads its document whole with the kind's checked reader before it writes anything, binds
+// every value, and writes in one transaction on the importer's connection (PackageImportRun).
+//
+//   QString ids;
+//   TImportVoucher imp(conn, false);
+//   if (!ImportItemTransfers(imp, xml, ids, "12")) ... imp.ErrorMsg
+#include "server/services/exchange/ExchangeRoutines.h"
+
+namespace norvane::exchange {
+
+// Each voucher becomes a new document of Trans_type (an integer text) numbered by GetNextID,
+// from "FromStock" to "ToStock"; IdList gets the sender's numbers (", " between them).
+bool ImportItemTransfers(TImportVoucher &imp, const QString &XmlStr, QString &IdList,
+                         const QString &Trans_type);
+// The item master: every table's rows updated or inserted by key; the text kept whole as the
+// home's "norvane-server.XML".
+bool ImportItemsData(TImportVoucher &imp, const QString &XmlStr, ImportProgress &progress);
+// Stores updated or inserted by number ("Phone" and "Contact" are not taken).
+bool ImportStores(TImportVoucher &imp, const QString &XmlStr);
+// A store's stock replaced by the snapshot, whole or not at all.
+bool ImportStockSnapshot(TImportVoucher &imp, const QString &XmlStr);
+// The statements of a stock change log, through RunBranchBatch.
+bool ImportStockLogChanges(TImportVoucher &imp, const QString &XmlStr);
+// The statements of the item change log, through RunBranchBatch, and the last position in the
+// option "Items_Log_P_ID" of all users, in the same transaction.
+bool ImportItemLogChanges(TImportVoucher &imp, const QString &XmlStr);
+// A lacking request under the sender's number, user 1.
+bool ImportItemLacking(TImportVoucher &imp, const QString &XmlStr, qint16 CurUser_ID);
+
+// Puts the importers above into the exchange routines (the exporters stay as they are).
+void registerPackageRoutines();
+
+} // namespace norvane::exchange

@@ -1,0 +1,54 @@
+#include "common/exchange/StockPackage.h"
+#include "server/services/exchange/packages/PackageImportRun.h"
+#include "server/services/exchange/packages/PackageRoutines.h"
+
+namespace norvane::exchange {
+
+namespace {
+
+// A snapshot replaces the stock of one store: the root's, which every row must name.
+bool readSnapshot(const QString &xml, StockPackage &package, QString &error)
+{
+    if (!ParseStockPackage(xml, package, error))
+        return false;
+    if (package.Store_Id < 1)
+        error = QStringLiteral("The snapshot names no store (%1).").arg(package.Store_Id);
+    else if (package.rows.isEmpty())
+        error = QStringLiteral("The snapshot of store %1 holds no rows.").arg(package.Store_Id);
+    for (const PackageStockRow &r : std::as_const(package.rows))
+        if (error.isEmpty() && r.Store_id != package.Store_Id)
+            error = QStringLiteral("A row of store %1 in the snapshot of store %2.")
+                        .arg(r.Store_id)
+                        .arg(package.Store_Id);
+    return error.isEmpty();
+}
+
+} // namespace
+
+bool ImportStockSnapshot(TImportVoucher &imp, const QString &XmlStr)
+{
+    PackageImportRun run(imp, QStringLiteral("ItemsStock_Import_Rec_gen ("),
+                         QStringLiteral(") error :"));
+    StockPackage package;
+    const auto apply = [&] {
+        const qint32 store = package.Store_Id;
+        run.exec(QStringLiteral("Delete from Items_stock where Store_Id=%1").arg(store),
+                 QStringLiteral("Delete From Items_stock Where Store_id = ?"), {store});
+        for (const PackageStockRow &r : std::as_const(package.rows))
+            run.exec(QStringLiteral("Insert into Items_stock( Store_id ,Item_id ,Batch_id ,"
+                                    "Exp_date,Qty_in,Qty_out,Qty_book) values (%1,'%2',%3,%4,%5,"
+                                    "%6,%7)")
+                         .arg(shownNumber(store), r.Item_id, shownNumber(r.Batch_id),
+                              shownNumber(r.Exp_date), shownMoney(r.Qty_in), shownMoney(r.Qty_out),
+                              shownMoney(r.Qty_book)),
+                     QStringLiteral("Insert Into Items_stock (Store_id, Item_id, Batch_id, "
+                                    "Exp_date, Qty_in, Qty_out, Qty_book) Values (?, ?, ?, ?, ?, "
+                                    "?, ?)"),
+                     {store, r.Item_id, r.Batch_id, r.Exp_date, boundMoney(r.Qty_in),
+                      boundMoney(r.Qty_out), boundMoney(r.Qty_book)});
+    };
+    return run.run(
+        XmlStr, [&](QString &error) { return readSnapshot(XmlStr, package, error); }, apply);
+}
+
+} // namespace norvane::exchange
