@@ -6,6 +6,7 @@
 #include "client/foundation/management/Management.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/reports/ReportRegistrations.h"
+#include "client/sales/SalesScreens.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/startup/TDM.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     norvane::stock::registerStockScreens();
     norvane::customers::registerCustomerScreens();
     norvane::purchasing::registerPurchasingScreens();
+    norvane::sales::registerSalesScreens();
     norvane::reports::registerReports();
 
     // The connection data module, the skin module, then the main window, whose timer starts

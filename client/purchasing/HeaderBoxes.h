@@ -1,23 +1,10 @@
 #pragma once
-// The small header controls the purchasing document screens build: a two-language caption and
-// a box bound to a header field.
-class QWidget;
-
-namespace n47 {
-class Tk47Label;
-class Tk47dbEdit;
-} // namespace n47
-
-namespace norvane::data {
-class DataSource;
-}
+// The purchasing screens take the document frame's header controls under their own names.
+#include "client/frames/document/HeaderBoxes.h"
 
 namespace norvane::purchasing {
 
-n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic);
-
-// A read-only box takes no focus; maxLength 0 leaves the field's own length.
-n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
-                          const char *field, int maxLength = 0, bool readOnly = false);
+using stock::caption;
+using stock::fieldBox;
 
 } // namespace norvane::purchasing

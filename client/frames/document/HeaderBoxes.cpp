@@ -1,9 +1,9 @@
-#include "client/purchasing/HeaderBoxes.h"
+#include "client/frames/document/HeaderBoxes.h"
 
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Labels.h"
 
-namespace norvane::purchasing {
+namespace norvane::stock {
 
 n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
 {
@@ -29,4 +29,4 @@ n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *s
     return e;
 }
 
-} // namespace norvane::purchasing
+} // namespace norvane::stock

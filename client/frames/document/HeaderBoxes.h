@@ -1,0 +1,23 @@
+#pragma once
+// The small header controls the document screens build: a two-language caption and
+// a box bound to a header field.
+class QWidget;
+
+namespace n47 {
+class Tk47Label;
+class Tk47dbEdit;
+} // namespace n47
+
+namespace norvane::data {
+class DataSource;
+}
+
+namespace norvane::stock {
+
+n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic);
+
+// A read-only box takes no focus; maxLength 0 leaves the field's own length.
+n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
+                          const char *field, int maxLength = 0, bool readOnly = false);
+
+} // namespace norvane::stock
