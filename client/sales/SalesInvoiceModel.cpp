@@ -108,7 +108,24 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     Q2_.setObjectName(QStringLiteral("Q2_"));
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
                      data::FieldKind::Calculated);
+    // A new invoice whose defaults give a customer and a store is saved at once, and its
+    // first line started.
+    doc.db1.afterInsert = [this](data::DataSet &h) {
+        if (h.fieldByName(u"Cust_id")->asInteger() < 0
+            || h.fieldByName(u"Store_id")->asInteger() <= 0)
+            return;
+        m_custCode = codeOfCustomer(h.fieldByName(u"Cust_id")->asInteger());
+        h.post();
+        m_startLine = true;
+    };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
+        // The invoice saved at its insert is shown: it stays the one created here, and its
+        // first line starts.
+        if (m_startLine) {
+            m_startLine = false;
+            doc.pNewRecord = true;
+            doc.db2.append();
+        }
         m_custCode = doc.hasHeader() ? codeOfCustomer(doc.db1.fieldByName(u"Cust_id")->asInteger())
                                      : QString();
         emit headerStateChanged();

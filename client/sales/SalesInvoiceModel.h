@@ -145,6 +145,7 @@ private:
 
     stock::StockLineRules m_lines;
     QString m_custCode;
+    bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

@@ -241,6 +241,30 @@ private slots:
                  QStringLiteral("1 2 \n2 3 \n1 4 \n"));
     }
 
+    // With the cash customer and the default store a new invoice is saved at once and waits
+    // in its first line; Add on it makes no second blank invoice.
+    void cashCustomerSavesAtOnce()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        const test::ScopedGlobal<bool> cash(
+            [] { return shared::SetupData().UseCashCustomer; },
+            [](bool on) { shared::SetupData().UseCashCustomer = on; }, true);
+        SalesInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        QCOMPARE(firstRow(server, "SELECT Trans_ID, Cust_id FROM Trans_a WHERE Trans_type = 7"),
+                 (QVariantList{2, QVariant::fromValue(Currency())}));
+        doc.db2.cancel();
+        inv.rules.addInvoice();
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 1);
+    }
+
     // Each header check refuses with its message and writes nothing.
     void headerChecks()
     {
