@@ -522,6 +522,43 @@ void SalesInvoiceRules::deleteCurrentLine()
     l.deleteRecord();
 }
 
+SalesInvoiceRules::LinesBack SalesInvoiceRules::checkedLinesBack()
+{
+    // Every line is checked before anything changes.
+    data::DataSet &l = doc.db2;
+    LinesBack back;
+    for (int row = 0; row < l.recordCount(); ++row)
+        l.withRow(row, [&] {
+            checkLineRemovable();
+            const stock::LineKey line = stock::LineKey::current(l);
+            back[line.store].append(line.stockLine(-l.fieldByName(u"Qty_out")->asCurrency()));
+        });
+    return back;
+}
+
+void SalesInvoiceRules::removeLines(const LinesBack &back)
+{
+    // The stock comes back and the rows go together, so a retry never gives it back twice.
+    for (const auto &[store, lines] : back)
+        stock::RemoveLinesFromStock(store, lines);
+    execInSave(doc.sqlText(QStringLiteral("DeleteLines"),
+                           {{QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("type"), headerType()}}));
+}
+
+void SalesInvoiceRules::removeHeader()
+{
+    // The header goes with the total it posted to its customer.
+    const data::DataSet &h = doc.db1;
+    const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    if (cust >= 0 && !net.isZero())
+        postCustomer(cust, h.fieldByName(u"Trans_date")->asInteger(), -net);
+    execInSave(doc.sqlText(QStringLiteral("DeleteHeader"),
+                           {{QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("type"), headerType()}}));
+}
+
 void SalesInvoiceRules::clearAllLines()
 {
     data::DataSet &l = doc.db2;
@@ -533,34 +570,29 @@ void SalesInvoiceRules::clearAllLines()
         return;
     clientui::RequireDeleteRight(ScreenKey);
     clientui::RequireEditRight(ScreenKey);
-    // Every line is checked before anything changes; then their stock comes back and their
-    // rows go in one save, so a refusal leaves every line and its stock.
-    std::map<qint32, QList<stock::StockLine>> back;
-    for (int row = 0; row < l.recordCount(); ++row)
-        l.withRow(row, [&] {
-            checkLineRemovable();
-            const stock::LineKey line = stock::LineKey::current(l);
-            back[line.store].append(line.stockLine(-l.fieldByName(u"Qty_out")->asCurrency()));
-        });
-    const int type = headerType();
-    doc.runSaved([&] {
-        for (const auto &[store, lines] : back)
-            stock::RemoveLinesFromStock(store, lines);
-        execInSave(doc.sqlText(
-            QStringLiteral("DeleteLines"),
-            {{QStringLiteral("transId"), doc.currentTransId()}, {QStringLiteral("type"), type}}));
-    });
+    const LinesBack back = checkedLinesBack();
+    doc.runSaved([&] { removeLines(back); });
     doc.openLines();
 }
 
 void SalesInvoiceRules::clearInvoice()
 {
-    if (!doc.hasHeader() || doc.db1.fieldByName(u"Amount")->asCurrency() > Currency())
+    if (isEditing(doc.db2))
+        doc.db2.cancel();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (!doc.hasHeader() || doc.currentTransId() == 0
+        || doc.db1.fieldByName(u"Amount")->asCurrency() > Currency())
         return;
-    checkInvoiceEditable();
-    clearAllLines();
     clientui::RequireDeleteRight(ScreenKey);
-    closingEmpty(doc);
+    checkInvoiceEditable();
+    clientui::RequireEditRight(ScreenKey);
+    // The lines, their stock, the customer's total and the header, in one save.
+    const LinesBack back = checkedLinesBack();
+    doc.runSaved([&] {
+        removeLines(back);
+        removeHeader();
+    });
     doc.openData();
 }
 
@@ -573,20 +605,9 @@ void SalesInvoiceRules::calcLine(stock::DocModel &)
 
 void SalesInvoiceRules::closingEmpty(stock::DocModel &)
 {
-    // The header goes with the total it posted to the customer, in one save.
-    const data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || doc.currentTransId() == 0 || doc.hasLines())
         return;
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    const QString failure = dataaccess::inTransaction([&] {
-        if (cust >= 0 && !net.isZero())
-            postCustomer(cust, date, -net);
-        execInSave(doc.sqlText(QStringLiteral("DeleteHeader"),
-                               {{QStringLiteral("transId"), doc.currentTransId()},
-                                {QStringLiteral("type"), headerType()}}));
-    });
+    const QString failure = dataaccess::inTransaction([this] { removeHeader(); });
     if (!failure.isEmpty()) {
         if (failure != n47::AbortMessage())
             n47::ShowError(failure);
@@ -597,6 +618,9 @@ void SalesInvoiceRules::closingEmpty(stock::DocModel &)
 void SalesInvoiceRules::closing()
 {
     try {
+        // What was typed and not saved is dropped; the stored invoice decides.
+        if (doc.db1.isActive() && doc.db1.state() == DataSetState::Edit)
+            doc.db1.cancel();
         doc.closing();
     } catch (const std::exception &e) {
         // A refused removal was shown; the screen closes all the same.

@@ -20,6 +20,8 @@
 
 #include <QObject>
 
+#include <map>
+
 namespace norvane::sales {
 
 // Message numbers of the sales invoice's texts.
@@ -139,6 +141,13 @@ private:
     void postInvoiceToCustLedger(bool wasInsert);
     // The checks of a line's removal (16, 18, 134).
     void checkLineRemovable();
+    // The stock each line gives back, by store, once every line passed those checks.
+    using LinesBack = std::map<qint32, QList<stock::StockLine>>;
+    LinesBack checkedLinesBack();
+    // Steps of an open save: the lines' stock back with their rows removed; the header
+    // removed with the total it posted to its customer.
+    void removeLines(const LinesBack &back);
+    void removeHeader();
     int headerType() const;
     QString codeOfCustomer(int custId) const;
     bool isEditing(const data::DataSet &ds) const;

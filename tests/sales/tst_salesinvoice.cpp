@@ -448,6 +448,29 @@ private slots:
         QCOMPARE(server.ledgerOut(1, QStringLiteral("1002"), 2024, 1), Currency());
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 0);
         QCOMPARE(doc.db2.recordCount(), 0);
+
+        // The main toolbar's "Clear All": lines, stock, the customer's total and the header go
+        // together, or nothing does.
+        data::DataSet &h = doc.db1;
+        h.edit();
+        h.fieldByName(u"Net_cost")->setAsCurrency(money(50));
+        h.post();
+        QCOMPARE(server.custDebits(5, 2024, 1), money(50));
+        QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 5, 10));
+        const QString withLine = postingsText(server);
+        refuse(server, QStringLiteral("refuse_header"), QStringLiteral("DELETE"),
+               QStringLiteral("Trans_a"));
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.clearInvoice());
+        QVERIFY(prompts.boxTexts().value(0).contains(QStringLiteral("refuse_header refused")));
+        QCOMPARE(postingsText(server), withLine);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 1);
+        dropRefusal(server, QStringLiteral("refuse_header"), QStringLiteral("Trans_a"));
+        inv.rules.clearInvoice();
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 0);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 0);
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
+        QCOMPARE(server.custDebits(5, 2024, 1), Currency());
     }
 
     // The other calendar follows every change of the date; a new date on an invoice with
