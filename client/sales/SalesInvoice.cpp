@@ -1,6 +1,7 @@
 #include "client/sales/SalesInvoice.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "library/components/dataaware/DbControls.h"
@@ -44,6 +45,8 @@ stock::DocView invoiceView()
 {
     stock::DocView v;
     v.addNeedsLines = true;
+    // A posted invoice, like a deleted one, takes no line edits from the toolbar.
+    v.postedDisablesLineToolbar = true;
     return v;
 }
 
@@ -115,6 +118,22 @@ void TSalesInvoice::buildHeaderBoxes()
     grid->addLayout(customer, 4, 1, 1, 2);
     grid->addWidget(stock::caption(PA, "Reject No.", "رقم المرتجع"), 4, 3);
     grid->addWidget(xRejectNo, 4, 4);
+    // The active commissaries and drivers, an empty item first (none).
+    xComm_id = new n47::Tk47dbFixedDropList(PA);
+    xComm_id->setObjectName(QStringLiteral("xComm_id"));
+    xDriver_id = new n47::Tk47dbFixedDropList(PA);
+    xDriver_id->setObjectName(QStringLiteral("xDriver_id"));
+    for (auto [list, field, sql] : {std::tuple{xComm_id, "Comm_id", "CommissaryList"},
+                                    std::tuple{xDriver_id, "Driver_id", "DriverList"}}) {
+        list->Set_DataSource(ds1);
+        list->Set_DataField(QLatin1String(field));
+        dialogs::FillDbDropListEx(*list, model().sqlText(QLatin1String(sql)), QLatin1String(field),
+                                  QStringLiteral("NameA"), QStringLiteral("NameE"), false, true);
+    }
+    grid->addWidget(stock::caption(PA, "Commissary", "المندوب"), 6, 0);
+    grid->addWidget(xComm_id, 6, 1);
+    grid->addWidget(stock::caption(PA, "Driver", "السائق"), 6, 3);
+    grid->addWidget(xDriver_id, 6, 4);
     grid->addWidget(stock::caption(PA, "VAT", "الضريبة"), 5, 0);
     grid->addWidget(xTaxAmount, 5, 1);
     grid->addWidget(stock::caption(PA, "Net Cost", "صافي الفاتورة"), 5, 3);

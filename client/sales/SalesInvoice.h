@@ -25,6 +25,8 @@ public:
     n47::Tk47dbEdit *xBook_Id = nullptr;
     n47::Tk47dbEdit *xTaxAmount = nullptr;
     n47::Tk47dbEdit *xNet_cost = nullptr;
+    n47::Tk47dbFixedDropList *xComm_id = nullptr;
+    n47::Tk47dbFixedDropList *xDriver_id = nullptr;
     n47::TsDBSpeedButtonMod *btnClearAll = nullptr;
     n47::TsDBSpeedButtonMod *btnClearLines = nullptr;
 
