@@ -195,6 +195,17 @@ void SalesInvoiceRules::wireDates(data::DataSet &ds)
     };
 }
 
+void SalesInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+{
+    // The lines of a posted invoice, or of one converted from an offer or a booking
+    // (Serial_id > 0), are only shown.
+    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
+        && action != stock::DocAction::LineDelete)
+        return;
+    if (doc.isPosted() || doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+        n47::Abort();
+}
+
 void SalesInvoiceRules::newHeader(stock::DocModel &)
 {
     const auto &setup = shared::SetupData();

@@ -114,6 +114,8 @@ public:
     // ---- the frame's fixed points
     stock::DocumentLines *lines() override { return &m_lines; }
     void dataOpened(stock::DocModel &doc) override;
+    // The lines of a posted or converted invoice take no change.
+    void refuse(stock::DocModel &doc, stock::DocAction action) override;
     void newHeader(stock::DocModel &doc) override;
     void headerEditing(stock::DocModel &doc) override;
     void beforeHeaderPost(stock::DocModel &doc) override;

@@ -398,6 +398,17 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.deleteCurrentLine());
         QCOMPARE(prompts.boxTexts(), QStringList(4, inv.rules.msg(SInvMsg::PaidOrReturned)));
         QCOMPARE(doc.db2.recordCount(), 2);
+
+        // The lines of an invoice converted from an offer (Serial_id > 0) are only shown.
+        c.exec(QStringLiteral("DELETE FROM Vouchers"));
+        c.exec(QStringLiteral("UPDATE Trans_a SET Serial_id = 4 WHERE Trans_type = 7"));
+        doc.refresh();
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.append());
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.edit());
+        QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.deleteCurrentLine());
+        QVERIFY(prompts.requests.isEmpty());
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 2);
     }
 
     // A refused row, a refused deletion: stock, ledgers and lines stay as they were. Then a
