@@ -308,6 +308,14 @@ private slots:
                  h.fieldByName(u"Cust_id")->setAsInteger(-1);
              },
              SInvMsg::BadClientId},
+            {"paid above the total", [&] { h.fieldByName(u"Amount")->setAsCurrency(money(5)); },
+             SInvMsg::AmountAboveNet},
+            {"paid postponed",
+             [&] {
+                 h.fieldByName(u"Postponed")->setAsBoolean(true);
+                 h.fieldByName(u"Amount")->setAsCurrency(money(5));
+             },
+             SInvMsg::PayPostponed},
             {"cash customer postponed",
              [&] {
                  inv.rules.setCustCodeText(QString());
@@ -447,14 +455,37 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 2);
         dropRefusal(server, QStringLiteral("refuse_clear"), QStringLiteral("Trans_b"));
 
+        // With an amount paid, the line whose removal would leave it above the total stays
+        // (134), and the customer of a paid invoice stays too (133).
+        data::DataSet &head = doc.db1;
+        head.edit();
+        head.fieldByName(u"Net_cost")->setAsCurrency(money(70));
+        head.fieldByName(u"Amount")->setAsCurrency(money(40));
+        head.post();
+        doc.db2.last();
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.deleteCurrentLine());
+        head.edit();
+        inv.rules.setCustCodeText(QStringLiteral("C6"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, head.post());
+        QCOMPARE(prompts.boxTexts(), (QStringList{inv.rules.msg(SInvMsg::PaidAboveNet),
+                                                  inv.rules.msg(SInvMsg::PaidCustomerChange)}));
+        head.cancel();
+        inv.rules.setCustCodeText(QStringLiteral("C5"));
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 2);
+        head.edit();
+        head.fieldByName(u"Net_cost")->setAsCurrency(Currency());
+        head.fieldByName(u"Amount")->setAsCurrency(Currency());
+        head.post();
+
         // The current line (1001, 3 pieces) goes with its stock.
-        doc.openLines();
+        prompts.clear();
         doc.db2.last();
         inv.rules.deleteCurrentLine();
         QCOMPARE(server.stockText(1, QStringLiteral("1001")), QStringLiteral("100/0"));
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 1);
         inv.rules.clearAllLines();
-        QVERIFY2(prompts.boxTexts().size() == 1, qPrintable(prompts.texts().join('|')));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
         QCOMPARE(server.ledgerOut(1, QStringLiteral("1002"), 2024, 1), Currency());
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 0);
