@@ -464,10 +464,27 @@ void SalesInvoiceRules::lineInserting(stock::DocModel &)
     if (!doc.pNewRecord)
         clientui::RequireEditRight(ScreenKey);
     clientui::RequireAddRight(ScreenKey);
+    // One question for both locks; which one holds is asked only when one does.
+    if (!isLocked())
+        return;
     if (hasReturnedLines())
         n47::RaiseError(msg(SInvMsg::Returned));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
+}
+
+bool SalesInvoiceRules::isLocked() const
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return false;
+    return dataaccess::RemoteDCount(
+               QStringLiteral("Trans_a"),
+               doc.sqlText(QStringLiteral("InvoiceLocked"),
+                           {{QStringLiteral("type"), headerType()},
+                            {QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("voucherId"),
+                             doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
+           > 0;
 }
 
 void SalesInvoiceRules::lineDefaults(stock::DocModel &)

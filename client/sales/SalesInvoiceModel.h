@@ -97,6 +97,8 @@ public:
     bool checkNoOtherVouchers() const;
     // True when a sales return took anything back from any stored line of the invoice.
     bool hasReturnedLines() const;
+    // Either of the two: a returned line or another voucher.
+    bool isLocked() const;
     // The Add button: a new invoice only when the current one has lines.
     void addInvoice();
     // The screen closes: a stored invoice without lines goes, and its total leaves the
