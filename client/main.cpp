@@ -8,6 +8,7 @@
 #include "client/pos/PosScreens.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/reports/ReportRegistrations.h"
+#include "client/sales/SalesScreens.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/foundation/startup/ClientVersion.h"
 #include "client/foundation/startup/TDM.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     norvane::customers::registerCustomerScreens();
     norvane::purchasing::registerPurchasingScreens();
     norvane::pos::registerPosScreens();
+    norvane::sales::registerSalesScreens();
     norvane::reports::registerReports();
     norvane::custody::registerCustodyScreens();
 

@@ -74,6 +74,8 @@ stock::DocType PurchaseInvoiceType()
     t.keepRefusedLines = true;
     // The line's row and the header its totals step saves go to the server in one call.
     t.lineAppliesWithHeader = true;
+    // Postponed invoices (10) share the invoices' numbers.
+    t.sharedRangeType = 10;
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     // Each line receives its goods as a receiving voucher's does; the rules add the rest.
     t.posting = std::make_shared<stock::InPosting>();
@@ -356,17 +358,9 @@ void PurchaseInvoiceRules::beforeHeaderPost(stock::DocModel &)
 void PurchaseInvoiceRules::postHeader(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
+    // The frame numbered a new invoice past the postponed invoices' numbers.
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
     Field *id = h.fieldByName(u"Trans_id");
-    if (wasInsert) {
-        // Postponed invoices share the number range: their numbers are skipped.
-        while (
-            dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
-                                     doc.sqlText(QStringLiteral("PostponedNumber"),
-                                                 {{QStringLiteral("transId"), id->asInteger()}}))
-            > 0)
-            id->setAsInteger(id->asInteger() + 1);
-    }
     if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
         h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
     h.fieldByName(u"Trans_type")->setAsInteger(headerType());

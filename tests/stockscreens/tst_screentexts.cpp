@@ -77,7 +77,8 @@ QStringList documentTables()
         QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
     QStringList tables;
     for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos"}) {
+         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
+          "client/sales"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -101,7 +102,8 @@ QHash<QString, int> messageEnums()
     static const QRegularExpression enumValue(QStringLiteral(R"((\w+)\s*=\s*(\d+))"));
     QHash<QString, int> values;
     for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos"}) {
+         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
+          "client/sales"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -129,7 +131,8 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
     const QHash<QString, int> enums = messageEnums();
     QHash<QString, QHash<int, int>> maps;
     for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos"}) {
+         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
+          "client/sales"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -281,7 +284,8 @@ void tst_screentexts::resourcesMatchTheSourceFiles()
     // Every texts file of the source tree is linked in and reads without error.
     QStringList files;
     for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos"}) {
+         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
+          "client/sales"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.json")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -317,7 +321,8 @@ void tst_screentexts::everyIdAskedForExists()
     static const QRegularExpression enumValue(QStringLiteral(R"(\w+\s*=\s*(\d+))"));
     int asked = 0;
     for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos"}) {
+         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
+          "client/sales"}) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

@@ -379,12 +379,22 @@ void DocModel::numberHeader()
     Field *id = db1.fieldByName(u"Trans_id");
     if (id->asInteger() != 0)
         return;
-    if (m_type.typeColumn && !m_type.numberOverTable)
-        id->setAsInteger(
-            access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable));
-    else
-        id->setAsInteger(
-            dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {}));
+    const auto next = [this] {
+        if (m_type.typeColumn && !m_type.numberOverTable)
+            return access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable);
+        return dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {});
+    };
+    int number = next();
+    // A number a postponed document holds is skipped by asking the allocator again, so that the
+    // allocator hands out every later number once only.
+    if (m_type.sharedRangeType != 0) {
+        const QString held = QStringLiteral("(Trans_type=%1) and (Trans_ID=%2)");
+        while (dataaccess::RemoteDCount(m_type.headerTable,
+                                        held.arg(m_type.sharedRangeType).arg(number))
+               > 0)
+            number = next();
+    }
+    id->setAsInteger(number);
 }
 
 void DocModel::checkHeaderStoreAndDate()

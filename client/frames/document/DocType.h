@@ -125,6 +125,9 @@ struct DocType {
     bool usesBatches = true;
     // New headers are numbered over the whole header table instead of per type.
     bool numberOverTable = false;
+    // The type of the postponed documents that share this type's number range (0: none): a new
+    // header never takes a number one of them holds.
+    int sharedRangeType = 0;
     // The frame checks a saved header's store and date before the rules' checkHeader; off,
     // the rules' are the only header checks.
     bool frameHeaderChecks = true;

@@ -1,0 +1,170 @@
+// 500 line saves of one sales invoice through the screen's model over TCP, with 10,000 other
+// invoices (and a line of each) stored (each save: the line's checks, its number, the stock
+// taken out and the item ledger month in one call, the row, in one session transaction)
+// against the raw engine library running the same per-line statements in one transaction per
+// line. The two sides alternate in rounds of 100 lines; prints each round's ratio, their median
+// and best, the last 50 saves against the first 50 (a save must not grow with the invoice) and
+// the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
+// environment names a server.
+#include "bench/services/RawEngine.h"
+#include "client/sales/SalesInvoiceModel.h"
+#include "tests/support/SalesInvoiceServer.h"
+
+#include <QApplication>
+#include <QMap>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Lines = 500;
+constexpr int Round = 100;
+constexpr int Window = 50;
+constexpr int Others = 10000;
+
+// The raw statements of line i of invoice 99999 (so they do not meet ours): the number, the
+// row, the stock taken out where enough is left, the ledger month.
+QStringList rawLine(int i)
+{
+    return {
+        QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1 FROM Trans_b WHERE Store_id = 1 AND"
+                       " Trans_type = 7 AND Trans_id = 99999"),
+        QStringLiteral("INSERT INTO Trans_b (Trans_type, Store_id, Trans_id, Trans_date, Row_id,"
+                       " Item_id, Unit_id, Unit_Qty, Qty, Qty_out, Cost, Price) VALUES (7, 1,"
+                       " 99999, 20240115, %1, '1002', 1, 1, 1, 1, 0, 10)")
+            .arg(i + 1),
+        QStringLiteral("UPDATE Items_stock SET Qty_out = Qty_out + 1 WHERE Store_id = 1 AND"
+                       " Item_id = '1002' AND Batch_id = 0 AND Exp_date = 0 AND"
+                       " Qty_in - Qty_out >= 1"),
+        QStringLiteral("UPDATE Items_ledger SET Qty_out = Qty_out + 1, Qty_end = Qty_end - 1"
+                       " WHERE Store_id = 1 AND Item_id = '1002' AND Year_id = 2024 AND"
+                       " Month_id = 1"),
+    };
+}
+
+double mean(const QList<double> &times, int from, int count)
+{
+    double sum = 0;
+    for (int i = from; i < from + count; ++i)
+        sum += times.at(i);
+    return sum / count;
+}
+
+// 10,000 invoices of store 2 numbered from 2, each with one line, and stock enough for every
+// line of both sides.
+void seedOthers(db::Connection &c)
+{
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT"
+                                           " i + 1 FROM n WHERE i < %1) ")
+                                .arg(Others);
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Book_Id,"
+                          " Trans_date, Cust_id, Deleted, Posted, Postponed, User_id) ")
+           + numbers
+           + QStringLiteral("SELECT 2, 7, i + 1, i + 1, 20240114, 5, 0, 0, 0, 2 FROM n"));
+    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                          " Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_out,"
+                          " Price, Deleted) ")
+           + numbers
+           + QStringLiteral("SELECT 2, 7, i + 1, 1, '1001', 0, 20240114, 0, 1, 1, 1, 1, 20, 0"
+                            " FROM n"));
+    c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = 100000 WHERE Item_id = '1002'"));
+    c.exec(QStringLiteral("UPDATE Items_ledger SET Qty_in = 100000, Qty_end = 100000 WHERE"
+                          " Item_id = '1002'"));
+}
+
+void benchEngine(db::Engine engine)
+{
+    TestDatabase db(engine);
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    SalesInvoiceServer server(db);
+    if (!server.started)
+        return;
+    seedOthers(db.connection());
+    auto session = server.adminSession();
+    PromptRecorder prompts;
+
+    sales::SalesInvoiceModel inv(0);
+    stock::DocModel &doc = inv.doc;
+    if (!doc.open())
+        return;
+    doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+    inv.rules.setCustCode(QStringLiteral("C5"));
+    doc.db1.post();
+    const auto saveLine = [&doc] {
+        doc.db2.append();
+        doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
+        doc.db2.fieldByName(u"Price")->setAsCurrency(Currency::fromUnits(10));
+        doc.db2.post();
+    };
+    QList<double> times;
+    QList<double> ratios;
+    double ours = 0, raw = 0;
+    const int callsBefore = session->client->calls;
+    QStringList oneSave;
+    try {
+        for (int round = 0; round < Lines / Round; ++round) {
+            double oursRound = 0;
+            for (int i = round * Round; i < (round + 1) * Round; ++i) {
+                const qsizetype first = session->client->methods.size();
+                const double t = bench::timed(saveLine);
+                times << t;
+                oursRound += t;
+                if (i == Window)
+                    oneSave = session->client->methods.mid(first);
+            }
+            const double rawRound =
+                bench::rawRun(db, Round, [round](int i) { return rawLine(round * Round + i); });
+            ratios << oursRound / rawRound;
+            ours += oursRound;
+            raw += rawRound;
+        }
+    } catch (const std::exception &) {
+        std::printf("%s: a line save was refused: %s\n",
+                    qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(prompts.texts().join(QStringLiteral(" | "))));
+        return;
+    }
+    const double callsPerSave = double(session->client->calls - callsBefore) / double(Lines);
+    const int saved = int(server.count(QStringLiteral("Trans_b"),
+                                       QStringLiteral("Trans_type = 7 AND Store_id = 1 AND"
+                                                      " Trans_id = %1")
+                                           .arg(doc.currentTransId())));
+    QStringList rounds;
+    for (double r : ratios)
+        rounds << QString::number(r, 'f', 2);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%s: %d line saves (%d stored, %d other invoices): model over TCP %.1f ms, raw"
+                " %.1f ms, ratio %.2f (target 4); rounds of %d %s, median %.2f, best %.2f;"
+                " last %d / first %d saves %.2f (target 1.2)\n",
+                qPrintable(db::Dialect::engineName(engine)), Lines, saved, Others, ours, raw,
+                ours / raw, Round, qPrintable(rounds.join(u' ')), ratios.at(ratios.size() / 2),
+                ratios.first(), Window, Window,
+                mean(times, Lines - Window, Window) / mean(times, 0, Window));
+    QMap<QString, int> byMethod;
+    for (const QString &m : oneSave)
+        ++byMethod[m];
+    QStringList counts;
+    for (auto it = byMethod.cbegin(); it != byMethod.cend(); ++it)
+        counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    std::printf("  server calls per line save %.1f: %s\n", callsPerSave,
+                qPrintable(counts.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchEngine(db::Engine::SQLite);
+    benchEngine(db::Engine::PostgreSQL);
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include "client/sales/SalesInvoice.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/frames/document/HeaderBoxes.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+
+namespace norvane::sales {
+
+namespace {
+
+stock::DocType screenType()
+{
+    stock::DocType t = SalesInvoiceType();
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "Batch", "رقم التشغيلة", true},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الصلاحية", true},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"SerialN0", "SerialN0", "SerialN0", "السريال"},
+        {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص "},
+        {"Price", "Price", "Price", "السعر"},
+        {"Disc_a", "Disc_a", "Discount", "الخصم"},
+        {"Disc_b", "Disc_b", "Percent", "النسبة"},
+        {"TaxAmount", "TaxAmount", "Tax", "الضريبة"},
+        {"Gross", "Gross", "Total + tax", "الاجمالى +الضريبة", true},
+    };
+    return t;
+}
+
+// Add only after lines.
+stock::DocView invoiceView()
+{
+    stock::DocView v;
+    v.addNeedsLines = true;
+    // A posted invoice, like a deleted one, takes no line edits from the toolbar.
+    v.postedDisablesLineToolbar = true;
+    return v;
+}
+
+QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
+    : DocScreen(std::unique_ptr<stock::DocModel>(doc), invoiceView()), m_rules(doc->rules)
+{
+    setObjectName(QStringLiteral("SalesInvoice"));
+    buildHeaderBoxes();
+    buildClearButtons();
+
+    btnAdd->Set_DataAction(n47::atUserOnClick);
+    btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });
+    btnDel2->Set_DataAction(n47::atUserOnClick);
+    btnDel2->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteCurrentLine(); }); });
+    Fx->OnClose = [this] { m_rules.closing(); };
+    // The customer's name follows the interface language.
+    Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
+    connect(&m_rules, &SalesInvoiceRules::headerStateChanged, this,
+            &TSalesInvoice::showHeaderBoxes);
+    connect(&model(), &stock::DocModel::headerShown, this, &TSalesInvoice::showHeaderBoxes);
+    connect(&m_rules, &SalesInvoiceRules::focusCustCode, this, [this] { xCust_Code->setFocus(); });
+}
+
+TSalesInvoice *TSalesInvoice::CreateForm(int pTrans_id)
+{
+    return new TSalesInvoice(new stock::RuledDocModel<SalesInvoiceRules>(screenType(), pTrans_id));
+}
+
+void TSalesInvoice::buildHeaderBoxes()
+{
+    // The frame's purchase and sales totals give way to the invoice's own amounts.
+    hideTotalsRow();
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
+    data::DataSource *ds1 = &model().ds1;
+    xBook_Id = stock::fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
+    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
+    xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
+    xCust_Code = new QLineEdit(PA);
+    xCust_Code->setObjectName(QStringLiteral("xCust_Code"));
+    xCust_Code->setMaximumWidth(100);
+    connect(xCust_Code, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_rules.setCustCodeText(text); });
+    connect(xCust_Code, &QLineEdit::editingFinished, this, [this] {
+        if (xCust_Code->isModified())
+            n47::ShowingErrors([this] { m_rules.setCustCode(xCust_Code->text()); });
+        xCust_Code->setModified(false);
+    });
+    xCustName = readOnlyBox(PA, "xCustName");
+    xRejectNo = readOnlyBox(PA, "xRejectNo");
+    xRejectNo->setMaximumWidth(100);
+
+    grid->addWidget(stock::caption(PA, "Book ID", "الرقم الدفترى"), 1, 3);
+    grid->addWidget(xBook_Id, 1, 4);
+    grid->addWidget(stock::caption(PA, "Customer", "العميل"), 4, 0);
+    auto *customer = new QHBoxLayout;
+    customer->addWidget(xCust_Code);
+    customer->addWidget(xCustName, 1);
+    grid->addLayout(customer, 4, 1, 1, 2);
+    grid->addWidget(stock::caption(PA, "Reject No.", "رقم المرتجع"), 4, 3);
+    grid->addWidget(xRejectNo, 4, 4);
+    // The active commissaries and drivers, an empty item first (none).
+    xComm_id = new n47::Tk47dbFixedDropList(PA);
+    xComm_id->setObjectName(QStringLiteral("xComm_id"));
+    xDriver_id = new n47::Tk47dbFixedDropList(PA);
+    xDriver_id->setObjectName(QStringLiteral("xDriver_id"));
+    for (auto [list, field, sql] : {std::tuple{xComm_id, "Comm_id", "CommissaryList"},
+                                    std::tuple{xDriver_id, "Driver_id", "DriverList"}}) {
+        list->Set_DataSource(ds1);
+        list->Set_DataField(QLatin1String(field));
+        dialogs::FillDbDropListEx(*list, model().sqlText(QLatin1String(sql)), QLatin1String(field),
+                                  QStringLiteral("NameA"), QStringLiteral("NameE"), false, true);
+    }
+    grid->addWidget(stock::caption(PA, "Commissary", "المندوب"), 6, 0);
+    grid->addWidget(xComm_id, 6, 1);
+    grid->addWidget(stock::caption(PA, "Driver", "السائق"), 6, 3);
+    grid->addWidget(xDriver_id, 6, 4);
+    grid->addWidget(stock::caption(PA, "VAT", "الضريبة"), 5, 0);
+    grid->addWidget(xTaxAmount, 5, 1);
+    grid->addWidget(stock::caption(PA, "Net Cost", "صافي الفاتورة"), 5, 3);
+    grid->addWidget(xNet_cost, 5, 4);
+}
+
+void TSalesInvoice::buildClearButtons()
+{
+    // Both "Clear All" buttons act only on an invoice without payment.
+    auto unpaid = [this] {
+        const stock::DocModel &doc = model();
+        return doc.hasHeader() && doc.db1.fieldByName(u"Amount")->asCurrency().isZero();
+    };
+    btnClearLines = toolButton(Toolbar2, "btnClearLines", QStringLiteral("Clear All"),
+                               QStringLiteral("حذف الكل"), QKeySequence(), &model().ds2,
+                               n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnClearLines->SetOnClick([this, unpaid] {
+        if (unpaid())
+            n47::ShowingErrors([this] { m_rules.clearAllLines(); });
+    });
+    btnClearAll =
+        toolButton(Toolbar, "btnClearAll", QStringLiteral("Clear All"), QStringLiteral("حذف الكل"),
+                   QKeySequence(), &model().ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnClearAll->SetOnClick([this, unpaid] {
+        if (unpaid())
+            n47::ShowingErrors([this] { m_rules.clearInvoice(); });
+    });
+}
+
+void TSalesInvoice::showHeaderBoxes()
+{
+    if (!xCust_Code->hasFocus())
+        xCust_Code->setText(m_rules.custCode());
+    xCustName->setText(m_rules.customerName());
+    xRejectNo->setText(m_rules.rejectNo());
+}
+
+void registerSalesInvoice()
+{
+    const stock::DocType t = SalesInvoiceType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("SalesInvoice"), QStringLiteral("Sales_Invoice"),
+                             clientui::OpenRight::None,
+                             [] { return TSalesInvoice::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::sales

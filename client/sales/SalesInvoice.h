@@ -1,0 +1,45 @@
+#pragma once
+// The sales invoice screen: the document screen over the sales invoice's rules, with the
+// customer code and name boxes, the book number and the VAT, the "Reject No." box, the line
+// toolbar's "Clear All" and the main toolbar's "Clear All" of the whole invoice.
+#include "client/frames/document/DocScreen.h"
+#include "client/sales/SalesInvoiceModel.h"
+
+class QLineEdit;
+
+namespace norvane::sales {
+
+class TSalesInvoice : public stock::DocScreen
+{
+    Q_OBJECT
+public:
+    // The screen on invoice pTrans_id (0 starts a new one), a child of the main window that
+    // frees itself when closed. Not shown yet.
+    static TSalesInvoice *CreateForm(int pTrans_id);
+
+    SalesInvoiceRules &rules() { return m_rules; }
+
+    QLineEdit *xCust_Code = nullptr;
+    QLineEdit *xCustName = nullptr;
+    QLineEdit *xRejectNo = nullptr;
+    n47::Tk47dbEdit *xBook_Id = nullptr;
+    n47::Tk47dbEdit *xTaxAmount = nullptr;
+    n47::Tk47dbEdit *xNet_cost = nullptr;
+    n47::Tk47dbFixedDropList *xComm_id = nullptr;
+    n47::Tk47dbFixedDropList *xDriver_id = nullptr;
+    n47::TsDBSpeedButtonMod *btnClearAll = nullptr;
+    n47::TsDBSpeedButtonMod *btnClearLines = nullptr;
+
+private:
+    explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);
+    void buildHeaderBoxes();
+    void buildClearButtons();
+    void showHeaderBoxes();
+
+    SalesInvoiceRules &m_rules;
+};
+
+// The command "SalesInvoice" and the screen key "Sales_Invoice".
+void registerSalesInvoice();
+
+} // namespace norvane::sales

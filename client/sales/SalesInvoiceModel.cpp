@@ -1,0 +1,660 @@
+#include "client/sales/SalesInvoiceModel.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/SalesPosting.h"
+#include "client/stock/StockPosting.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Prompt.h"
+
+#include <QScopeGuard>
+
+#include <map>
+
+namespace norvane::sales {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+const QString ScreenKey = QStringLiteral("Sales_Invoice");
+
+// Runs a server statement of an open save; a refusal ends the save with the server's text.
+void execInSave(const QString &script)
+{
+    QString error;
+    if (!dataaccess::RemoteExecGetError(script, error))
+        throw n47::Exception(error);
+}
+
+// The line's total with its tax: Qty x (Price - Disc_a + TaxAmount).
+Currency lineGross(const data::DataSet &l)
+{
+    return l.fieldByName(u"Qty")->asCurrency()
+           * (l.fieldByName(u"Price")->asCurrency() - l.fieldByName(u"Disc_a")->asCurrency()
+              + l.fieldByName(u"TaxAmount")->asCurrency());
+}
+
+// Posts an amount to a customer's ledger month of a date; a refusal ends the open save.
+void postCustomer(int custId, int date, Currency debits)
+{
+    auto &ledger = access::CashLedgerClient();
+    if (!ledger.UpdateCustLedger(Currency::fromUnits(custId), Currency::fromUnits(custId), date,
+                                 date, debits, Currency(), false))
+        throw n47::Exception(ledger.ErrorMessage());
+}
+
+} // namespace
+
+stock::StockLineOptions SalesInvoiceLines()
+{
+    stock::StockLineOptions lines;
+    // Space in the item cell offers the items that may be sold.
+    lines.itemPickFlags = stock::pCanSell;
+    return lines;
+}
+
+stock::DocType SalesInvoiceType()
+{
+    stock::DocType t;
+    t.transType = 7;
+    t.commandName = QStringLiteral("SalesInvoice");
+    t.screenKey = ScreenKey;
+    t.titleE = QStringLiteral("Sales invoices");
+    t.titleA = QStringLiteral("فواتير المبيعات");
+    t.textTable = ScreenKey;
+    t.providerPrefix = QStringLiteral("SInvoice");
+    t.rights = stock::RightsStyle::Require;
+    t.strictRights = true;
+    // A refused line save leaves the line as typed.
+    t.keepRefusedLines = true;
+    // The invoice's own checks run in their order in place of the frame's.
+    t.frameHeaderChecks = false;
+    // Postponed invoices (11) share the numbers of the invoices (7).
+    t.sharedRangeType = 11;
+    t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q4")},
+                    {QStringLiteral("Q23"), QStringLiteral("Q1")}};
+    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SInvMsg::InvoiceDeleted},
+                    {stock::DocMsg::ConfirmDelete, SInvMsg::ConfirmDelete},
+                    {stock::DocMsg::RecordNotFound, SInvMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, SInvMsg::EnterStore},
+                    {stock::DocMsg::InvalidDate, SInvMsg::BadDate},
+                    {stock::DocMsg::InvalidUnit, SInvMsg::BadUnit},
+                    {stock::DocMsg::InvalidQty, SInvMsg::BadQty},
+                    {stock::DocMsg::InvalidBatch, SInvMsg::BadBatch}};
+    t.posting = std::make_shared<SalesPosting>();
+    t.rules = [](stock::DocModel &doc) { return std::make_unique<SalesInvoiceRules>(doc); };
+    return t;
+}
+
+SalesInvoiceModel::SalesInvoiceModel(int transId)
+    : doc(SalesInvoiceType(), transId), rules(doc.rules)
+{}
+
+SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
+    : doc(model), m_lines(std::move(lines))
+{
+    Q2_.setObjectName(QStringLiteral("Q2_"));
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
+                     data::FieldKind::Calculated);
+    // A new invoice whose defaults give a customer and a store is saved at once, and its
+    // first line started.
+    doc.db1.afterInsert = [this](data::DataSet &h) {
+        if (h.fieldByName(u"Cust_id")->asInteger() < 0
+            || h.fieldByName(u"Store_id")->asInteger() <= 0)
+            return;
+        m_custCode = codeOfCustomer(h.fieldByName(u"Cust_id")->asInteger());
+        h.post();
+        m_startLine = true;
+    };
+    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+        // The invoice saved at its insert is shown: it stays the one created here, and its
+        // first line starts.
+        if (m_startLine) {
+            m_startLine = false;
+            doc.pNewRecord = true;
+            doc.db2.append();
+        }
+        m_custCode = doc.hasHeader() ? codeOfCustomer(doc.db1.fieldByName(u"Cust_id")->asInteger())
+                                     : QString();
+        emit headerStateChanged();
+    });
+}
+
+bool SalesInvoiceRules::isEditing(const data::DataSet &ds) const
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+int SalesInvoiceRules::headerType() const
+{
+    return doc.db1.fieldByName(u"Trans_type")->asInteger() == 11 ? 11 : 7;
+}
+
+QString SalesInvoiceRules::codeOfCustomer(int custId) const
+{
+    if (custId < 0)
+        return QString();
+    const QString code = dataaccess::RemoteDLookup(
+        QStringLiteral("Customers"), QStringLiteral("Cust_Code"),
+        doc.sqlText(QStringLiteral("CustId"), {{QStringLiteral("custId"), custId}}));
+    // A lookup answers "0" for no row.
+    return code == QLatin1String("0") ? QString() : code;
+}
+
+// ---- opening and the header
+
+void SalesInvoiceRules::dataOpened(stock::DocModel &)
+{
+    dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
+                          doc.sqlText(QStringLiteral("CustomerNames")));
+    wireHeader();
+}
+
+void SalesInvoiceRules::wireHeader()
+{
+    if (doc.db1.isActive())
+        wireDates(doc.db1);
+}
+
+void SalesInvoiceRules::wireDates(data::DataSet &ds)
+{
+    // Each calendar's date follows the other on every change; the guard keeps the assignment
+    // made here from running the rule again.
+    Field *date = ds.fieldByName(u"Trans_date");
+    Field *dateH = ds.fieldByName(u"Trans_dateH");
+    auto follow = [this](Field &changed, Field *other) {
+        if (date_Busy || changed.asInteger() <= 0)
+            return;
+        date_Busy = true;
+        const auto done = qScopeGuard([this] { date_Busy = false; });
+        other->setAsInteger(n47::ConvertDate(changed.asInteger()));
+    };
+    auto frameDate = date->onChange;
+    date->onChange = [frameDate, follow, dateH](Field &f) {
+        if (frameDate)
+            frameDate(f);
+        follow(f, dateH);
+    };
+    auto frameDateH = dateH->onChange;
+    dateH->onChange = [frameDateH, follow, date](Field &f) {
+        if (frameDateH)
+            frameDateH(f);
+        follow(f, date);
+    };
+}
+
+void SalesInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+{
+    // The lines of a posted invoice, or of one converted from an offer or a booking
+    // (Serial_id > 0), are only shown.
+    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
+        && action != stock::DocAction::LineDelete)
+        return;
+    if (doc.isPosted() || doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+        n47::Abort();
+}
+
+void SalesInvoiceRules::newHeader(stock::DocModel &)
+{
+    const auto &setup = shared::SetupData();
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Cust_id")->setAsInteger(setup.UseCashCustomer ? 0 : -1);
+    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(u"Trans_type")->setAsInteger(7);
+    for (const char *zero : {"Book_Id", "Amount", "TaxAmount", "Items_cost", "Disc_a", "Disc_b",
+                             "Extra_cost", "Net_cost"})
+        h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    h.fieldByName(u"Serial_id")->setAsInteger(0);
+    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
+    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
+    const int today = h.fieldByName(u"Trans_date")->asInteger();
+    h.fieldByName(u"Trans_dateH")->setAsInteger(today > 0 ? n47::ConvertDate(today) : 0);
+    m_custCode.clear();
+}
+
+void SalesInvoiceRules::headerEditing(stock::DocModel &)
+{
+    if (isEditing(doc.db2))
+        doc.db2.post();
+    checkInvoiceEditable();
+}
+
+void SalesInvoiceRules::checkInvoiceEditable()
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(ScreenKey);
+    // Any returned line fixes the invoice: a later header save would pour the raised Amount
+    // into the invoice's own receipt.
+    if (hasReturnedLines())
+        n47::RaiseError(msg(SInvMsg::Returned));
+    if (h.fieldByName(u"Deleted")->asBoolean())
+        n47::RaiseError(msg(SInvMsg::InvoiceDeleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SInvMsg::PostedToAccounts));
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(SInvMsg::PaidOrReturned));
+}
+
+bool SalesInvoiceRules::checkNoOtherVouchers() const
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return true;
+    const data::DataSet &h = doc.db1;
+    return dataaccess::RemoteDCount(QStringLiteral("Vouchers"),
+                                    doc.sqlText(QStringLiteral("OtherVouchers"),
+                                                {{QStringLiteral("type"), headerType()},
+                                                 {QStringLiteral("transId"), doc.currentTransId()},
+                                                 {QStringLiteral("voucherId"),
+                                                  h.fieldByName(u"Voucher_Id")->asInteger()}}))
+           == 0;
+}
+
+bool SalesInvoiceRules::hasReturnedLines() const
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return false;
+    // The stored lines: a return saved elsewhere after the invoice was opened counts too.
+    return dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
+                                    doc.sqlText(QStringLiteral("ReturnedLines"),
+                                                {{QStringLiteral("transId"), doc.currentTransId()},
+                                                 {QStringLiteral("type"), headerType()}}))
+           > 0;
+}
+
+void SalesInvoiceRules::setCustCode(const QString &code)
+{
+    m_custCode = code;
+    resolveCustCode();
+    emit headerStateChanged();
+}
+
+void SalesInvoiceRules::resolveCustCode()
+{
+    data::DataSet &h = doc.db1;
+    const QString code = m_custCode.trimmed();
+    const QString criteria =
+        doc.sqlText(QStringLiteral("CustCode"), {{QStringLiteral("code"), code}});
+    if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) != 1) {
+        emit focusCustCode();
+        n47::RaiseError(msg(SInvMsg::BadCustomer));
+    }
+    // An empty box leaves the customer as it is (none, or the cash customer).
+    if (code.isEmpty())
+        return;
+    const int id =
+        dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_id"), criteria)
+            .toInt();
+    Field *cust = h.fieldByName(u"Cust_id");
+    if (id != cust->asInteger()) {
+        if (!isEditing(h))
+            h.edit();
+        cust->setAsInteger(id);
+    }
+}
+
+QString SalesInvoiceRules::customerName() const
+{
+    if (!doc.hasHeader() || !Q2_.isActive())
+        return QString();
+    return Q2_
+        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
+                n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
+        .toString();
+}
+
+QString SalesInvoiceRules::rejectNo() const
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return QString();
+    const QString criteria = doc.sqlText(QStringLiteral("RejectNo"),
+                                         {{QStringLiteral("transId"), doc.currentTransId()}});
+    if (dataaccess::RemoteDCount(QStringLiteral("Trans_a"), criteria) == 0)
+        return QString();
+    return dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Trans_Id"),
+                                     criteria);
+}
+
+void SalesInvoiceRules::validateHeader()
+{
+    data::DataSet &h = doc.db1;
+    const bool inserting = h.state() == DataSetState::Insert;
+    Field *amountField = h.fieldByName(u"Amount");
+    if (amountField->isNull())
+        amountField->setAsCurrency(Currency());
+    resolveCustCode();
+    const Field *store = h.fieldByName(u"Store_id");
+    if (store->isNull()
+        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
+                                    doc.sqlText(QStringLiteral("StoreExists"),
+                                                {{QStringLiteral("storeId"), store->asInteger()}}))
+               == 0) {
+        emit doc.focusStore();
+        n47::RaiseError(msg(SInvMsg::EnterStore));
+    }
+    if (!inserting && store->asInteger() != doc.Trans_a.Store_id && doc.hasLines())
+        n47::RaiseError(msg(SInvMsg::StoreWithLines));
+    const Currency book = h.fieldByName(u"Book_Id")->asCurrency();
+    if (!book.isZero()
+        && dataaccess::RemoteDCount(
+               QStringLiteral("Trans_a"),
+               doc.sqlText(QStringLiteral("BookUsed"),
+                           {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
+                            {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
+                            {QStringLiteral("bookId"), QVariant::fromValue(book)}}))
+               > 0)
+        n47::RaiseError(msg(SInvMsg::RepeatedBook));
+    const Field *date = h.fieldByName(u"Trans_date");
+    if (date->isNull() || date->asInteger() <= 0 || !n47::IsDate(date->asInteger()))
+        doc.refuseHeader(SInvMsg::BadDate, QStringLiteral("Trans_date"));
+    const int comm = h.fieldByName(u"Comm_id")->asInteger();
+    if (comm > 0
+        && dataaccess::RemoteDLookup(
+               QStringLiteral("Commissary"), QStringLiteral("Is_Active"),
+               doc.sqlText(QStringLiteral("CommissaryId"), {{QStringLiteral("commId"), comm}}))
+                   .toInt()
+               == 0)
+        doc.refuseHeader(SInvMsg::CommissarySuspended, QStringLiteral("Comm_id"));
+    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
+    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    if (items <= Currency()
+        && (discB > Currency()
+            || h.fieldByName(u"Disc_a")->asCurrency() > Currency::fromUnits(1))) {
+        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
+        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        n47::RaiseError(msg(SInvMsg::BadDiscount));
+    }
+    if (discB < Currency() || discB > Currency::fromUnits(100))
+        n47::RaiseError(msg(SInvMsg::BadDiscount));
+    if (h.fieldByName(u"Extra_cost")->asCurrency() < Currency())
+        doc.refuseHeader(SInvMsg::BadExtraCost, QStringLiteral("Extra_cost"));
+    const Currency cust = h.fieldByName(u"Cust_id")->asCurrency();
+    if (cust < Currency())
+        doc.refuseHeader(SInvMsg::BadClientId, QStringLiteral("Cust_id"));
+    const bool postponed = h.fieldByName(u"Postponed")->asBoolean();
+    if (cust < Currency::fromUnits(1) && postponed)
+        n47::RaiseError(msg(SInvMsg::PostponedNoCustomer));
+    const Currency amount = amountField->asCurrency();
+    if (amount > Currency() && postponed)
+        n47::RaiseError(msg(SInvMsg::PayPostponed));
+    if (amount > Currency() && !doc.hasLines())
+        doc.refuseHeader(SInvMsg::PayWithoutLines, QStringLiteral("Amount"));
+    if (amount > Currency() && !inserting && cust != doc.Trans_a.Cust_id)
+        n47::RaiseError(msg(SInvMsg::PaidCustomerChange));
+    if (h.fieldByName(u"Net_cost")->asCurrency() < amount)
+        doc.refuseHeader(SInvMsg::AmountAboveNet, QStringLiteral("Amount"));
+}
+
+void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
+{
+    validateHeader();
+}
+
+void SalesInvoiceRules::postHeader(stock::DocModel &)
+{
+    // The frame numbered a new invoice past the postponed ones' numbers.
+    data::DataSet &h = doc.db1;
+    const bool wasInsert = doc.Trans_a.Trans_ID == 0;
+    Field *id = h.fieldByName(u"Trans_id");
+    if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
+    h.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    const Currency taxed = h.fieldByName(u"Items_cost")->asCurrency()
+                           - h.fieldByName(u"Disc_a")->asCurrency()
+                           + h.fieldByName(u"Extra_cost")->asCurrency();
+    h.fieldByName(u"TaxAmount")
+        ->setAsCurrency(taxed * shared::SetupData().TaxPercent / Currency::fromUnits(100));
+    postInvoiceToCustLedger(wasInsert);
+}
+
+void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
+{
+    const data::DataSet &h = doc.db1;
+    const shared::TTrans_a &old = doc.Trans_a;
+    // The previous total leaves the customer and month it was posted to; the new one goes to
+    // the current ones.
+    if (!wasInsert && old.Cust_id >= Currency() && !old.Net_cost.isZero())
+        postCustomer(int(old.Cust_id.raw() / 10000), old.Trans_Date, -old.Net_cost);
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    if (cust >= 0 && !net.isZero())
+        postCustomer(cust, h.fieldByName(u"Trans_date")->asInteger(), net);
+}
+
+void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)
+{
+    emit headerStateChanged();
+}
+
+void SalesInvoiceRules::addInvoice()
+{
+    if (doc.hasHeader() && !doc.hasLines())
+        return;
+    doc.addDocument();
+}
+
+// ---- lines
+
+void SalesInvoiceRules::linesOpened(stock::DocModel &)
+{
+    if (doc.db2.isActive())
+        wireDates(doc.db2);
+}
+
+void SalesInvoiceRules::lineInserting(stock::DocModel &)
+{
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(ScreenKey);
+    clientui::RequireAddRight(ScreenKey);
+    // One question for both locks; which one holds is asked only when one does.
+    if (!isLocked())
+        return;
+    if (hasReturnedLines())
+        n47::RaiseError(msg(SInvMsg::Returned));
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(SInvMsg::PaidOrReturned));
+}
+
+bool SalesInvoiceRules::isLocked() const
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return false;
+    return dataaccess::RemoteDCount(
+               QStringLiteral("Trans_a"),
+               doc.sqlText(QStringLiteral("InvoiceLocked"),
+                           {{QStringLiteral("type"), headerType()},
+                            {QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("voucherId"),
+                             doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
+           > 0;
+}
+
+void SalesInvoiceRules::lineDefaults(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    for (const char *zero : {"Qty_in", "Bonus_Qty", "TaxAmount"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    l.fieldByName(u"Batch_id")->setAsInteger(0);
+    l.fieldByName(u"Exp_date")->setAsInteger(0);
+    l.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    l.fieldByName(u"Trans_dateH")->setValue(doc.db1.fieldByName(u"Trans_dateH")->value());
+}
+
+void SalesInvoiceRules::lineEditing(stock::DocModel &)
+{
+    if (isEditing(doc.db1))
+        doc.db1.post();
+}
+
+void SalesInvoiceRules::lineEditChecks(stock::DocModel &)
+{
+    if (doc.db2.fieldByName(u"Qty_in")->asCurrency() > Currency())
+        n47::RaiseError(msg(SInvMsg::Returned));
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(SInvMsg::PaidOrReturned));
+}
+
+void SalesInvoiceRules::checkLineRemovable()
+{
+    const data::DataSet &l = doc.db2;
+    if (l.fieldByName(u"Qty_in")->asCurrency() > Currency())
+        n47::RaiseError(msg(SInvMsg::Returned));
+    if (!checkNoOtherVouchers())
+        n47::RaiseError(msg(SInvMsg::PaidOrReturned));
+    const data::DataSet &h = doc.db1;
+    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
+    if (amount > Currency() && amount > h.fieldByName(u"Net_cost")->asCurrency() - lineGross(l))
+        n47::RaiseError(msg(SInvMsg::PaidAboveNet));
+}
+
+void SalesInvoiceRules::lineDeleting(stock::DocModel &)
+{
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    checkLineRemovable();
+}
+
+void SalesInvoiceRules::deleteCurrentLine()
+{
+    data::DataSet &l = doc.db2;
+    if (l.state() == DataSetState::Insert) {
+        l.cancel();
+        return;
+    }
+    if (!doc.hasLines())
+        return;
+    if (l.state() == DataSetState::Edit)
+        l.cancel();
+    l.deleteRecord();
+}
+
+SalesInvoiceRules::LinesBack SalesInvoiceRules::checkedLinesBack()
+{
+    // Every line is checked before anything changes.
+    data::DataSet &l = doc.db2;
+    LinesBack back;
+    for (int row = 0; row < l.recordCount(); ++row)
+        l.withRow(row, [&] {
+            checkLineRemovable();
+            const stock::LineKey line = stock::LineKey::current(l);
+            back[line.store].append(line.stockLine(-l.fieldByName(u"Qty_out")->asCurrency()));
+        });
+    return back;
+}
+
+void SalesInvoiceRules::removeLines(const LinesBack &back)
+{
+    // The stock comes back and the rows go together, so a retry never gives it back twice.
+    for (const auto &[store, lines] : back)
+        stock::RemoveLinesFromStock(store, lines);
+    execInSave(doc.sqlText(QStringLiteral("DeleteLines"),
+                           {{QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("type"), headerType()}}));
+}
+
+void SalesInvoiceRules::removeHeader()
+{
+    // The header goes with the total it posted to its customer.
+    const data::DataSet &h = doc.db1;
+    const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    if (cust >= 0 && !net.isZero())
+        postCustomer(cust, h.fieldByName(u"Trans_date")->asInteger(), -net);
+    execInSave(doc.sqlText(QStringLiteral("DeleteHeader"),
+                           {{QStringLiteral("transId"), doc.currentTransId()},
+                            {QStringLiteral("type"), headerType()}}));
+}
+
+void SalesInvoiceRules::clearAllLines()
+{
+    data::DataSet &l = doc.db2;
+    if (isEditing(l))
+        l.cancel();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (!doc.hasLines())
+        return;
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    const LinesBack back = checkedLinesBack();
+    doc.runSaved([&] { removeLines(back); });
+    doc.openLines();
+}
+
+void SalesInvoiceRules::clearInvoice()
+{
+    if (isEditing(doc.db2))
+        doc.db2.cancel();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (!doc.hasHeader() || doc.currentTransId() == 0
+        || doc.db1.fieldByName(u"Amount")->asCurrency() > Currency())
+        return;
+    clientui::RequireDeleteRight(ScreenKey);
+    checkInvoiceEditable();
+    clientui::RequireEditRight(ScreenKey);
+    // The lines, their stock, the customer's total and the header, in one save.
+    const LinesBack back = checkedLinesBack();
+    doc.runSaved([&] {
+        removeLines(back);
+        removeHeader();
+    });
+    doc.openData();
+}
+
+void SalesInvoiceRules::calcLine(stock::DocModel &)
+{
+    doc.db2.fieldByName(u"Gross")->setAsCurrency(lineGross(doc.db2));
+}
+
+// ---- closing
+
+void SalesInvoiceRules::closingEmpty(stock::DocModel &)
+{
+    if (!doc.hasHeader() || doc.currentTransId() == 0 || doc.hasLines())
+        return;
+    const QString failure = dataaccess::inTransaction([this] { removeHeader(); });
+    if (!failure.isEmpty()) {
+        if (failure != n47::AbortMessage())
+            n47::ShowError(failure);
+        n47::Abort();
+    }
+}
+
+void SalesInvoiceRules::closing()
+{
+    try {
+        // What was typed and not saved is dropped; the stored invoice decides.
+        if (doc.db1.isActive() && doc.db1.state() == DataSetState::Edit)
+            doc.db1.cancel();
+        doc.closing();
+    } catch (const std::exception &e) {
+        // A refused removal was shown; the screen closes all the same.
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace norvane::sales

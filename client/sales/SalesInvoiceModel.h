@@ -1,0 +1,171 @@
+#pragma once
+// The sales invoice's rules on the document frame: invoices of type 7 and postponed ones of
+// type 11 in one list and one number range; the header's customer (typed by code), store,
+// book number, commissary, discount pair, extra cost and amount paid, checked before every
+// save; numbering that skips the postponed invoices' numbers; the invoice total posted to the
+// customer's ledger inside the header's save; lines that leave stock through SalesPosting; the
+// deletion of one line or of all of them; and the removal of an invoice left without lines.
+//
+//   SalesInvoiceModel inv(0);
+//   inv.doc.open();                                 // a new invoice
+//   inv.doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+//   inv.rules.setCustCode("C5");                    // message 7 unless one customer has it
+//   inv.doc.db2.append();                           // saves the header, numbered
+//   ...                                             // each saved line takes its stock out
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentRules.h"
+#include "client/stock/lines/StockLineRules.h"
+#include "platform/core/Currency.h"
+#include "platform/data/DataSet.h"
+
+#include <QObject>
+
+#include <map>
+
+namespace norvane::sales {
+
+// Message numbers of the sales invoice's texts.
+namespace SInvMsg {
+enum : int {
+    NotFound = 1,
+    InvoiceDeleted = 4,
+    ConfirmDelete = 5,
+    BadDate = 6,
+    BadCustomer = 7,
+    CommissarySuspended = 9,
+    BadDiscount = 10,
+    BadBatch = 11,
+    BadUnit = 12,
+    BadQty = 13,
+    Returned = 16,
+    PostedToAccounts = 17,
+    PaidOrReturned = 18,
+    EnterStore = 19,
+    GoTo = 111,
+    FindById = 112,
+    FindByDate = 115,
+    PayWithoutLines = 119,
+    StoreWithLines = 120,
+    BadExtraCost = 121,
+    PostponedNoCustomer = 125,
+    RepeatedBook = 127,
+    BadClientId = 128,
+    PayPostponed = 130,
+    AmountAboveNet = 132,
+    PaidCustomerChange = 133,
+    PaidAboveNet = 134,
+};
+}
+
+// Type 7 (11 kept), "SalesInvoice", "Sales_Invoice", its lines issued through SalesPosting,
+// with SalesInvoiceRules.
+stock::DocType SalesInvoiceType();
+// The rules of the invoice's lines.
+stock::StockLineOptions SalesInvoiceLines();
+
+class SalesInvoiceRules : public QObject, public stock::DocumentRules
+{
+    Q_OBJECT
+public:
+    explicit SalesInvoiceRules(stock::DocModel &doc,
+                               stock::StockLineOptions lines = SalesInvoiceLines());
+
+    stock::DocModel &doc;
+    data::DataSet Q2_; // the customers, for the code and name boxes
+
+    bool date_Busy = false; // guard of the two calendars' date handlers
+
+    QString msg(int id) const { return doc.msg(id); }
+
+    // ---- header
+    // The customer-code box: what is typed, checked on every header save (message 7 unless
+    // exactly one customer has the code; the code of the cash customer is empty).
+    QString custCode() const { return m_custCode; }
+    void setCustCodeText(const QString &code) { m_custCode = code; }
+    // Types the code and leaves the box: the header takes that customer.
+    void setCustCode(const QString &code);
+    QString customerName() const;
+    // "Reject No.": the sales return that refers to the invoice, empty when none.
+    QString rejectNo() const;
+    // The header checks of a save, in order (messages 7, 19, 120, 127, 6, 9, 10, 121, 128,
+    // 125, 130, 119, 133, 132); each refusal leaves the header in edit.
+    void validateHeader();
+    // The edit guards of an invoice: the Edit right unless created here, a returned line
+    // (16), deleted (4), posted (17), another voucher (18).
+    void checkInvoiceEditable();
+    // True when no customer voucher other than the invoice's own receipt refers to it.
+    bool checkNoOtherVouchers() const;
+    // True when a sales return took anything back from any stored line of the invoice.
+    bool hasReturnedLines() const;
+    // Either of the two: a returned line or another voucher.
+    bool isLocked() const;
+    // The Add button: a new invoice only when the current one has lines.
+    void addInvoice();
+    // The screen closes: a stored invoice without lines goes, and its total leaves the
+    // customer's ledger with it.
+    void closing();
+
+    // ---- lines
+    // The line toolbar's Delete: the line's stock back and its row removed, in one save.
+    void deleteCurrentLine();
+    // Every line's stock back and every row removed, in one save.
+    void clearAllLines();
+    // The main toolbar's "Clear All": the lines and then the invoice itself, in one save.
+    void clearInvoice();
+
+    // ---- the frame's fixed points
+    stock::DocumentLines *lines() override { return &m_lines; }
+    void dataOpened(stock::DocModel &doc) override;
+    // The lines of a posted or converted invoice take no change.
+    void refuse(stock::DocModel &doc, stock::DocAction action) override;
+    void newHeader(stock::DocModel &doc) override;
+    void headerEditing(stock::DocModel &doc) override;
+    void beforeHeaderPost(stock::DocModel &doc) override;
+    // Numbering rules, the tax and the customer's ledger, inside the header's save.
+    void postHeader(stock::DocModel &doc) override;
+    void afterHeaderPost(stock::DocModel &doc) override;
+    void linesOpened(stock::DocModel &doc) override;
+    void lineInserting(stock::DocModel &doc) override;
+    void lineDefaults(stock::DocModel &doc) override;
+    void lineEditing(stock::DocModel &doc) override;
+    void lineEditChecks(stock::DocModel &doc) override;
+    void lineDeleting(stock::DocModel &doc) override;
+    void calcLine(stock::DocModel &doc) override;
+    void closingEmpty(stock::DocModel &doc) override;
+
+signals:
+    // The customer boxes and the "Reject No." box may have changed.
+    void headerStateChanged();
+    void focusCustCode();
+
+private:
+    void wireHeader();
+    void wireDates(data::DataSet &ds);
+    void resolveCustCode();
+    void postInvoiceToCustLedger(bool wasInsert);
+    // The checks of a line's removal (16, 18, 134).
+    void checkLineRemovable();
+    // The stock each line gives back, by store, once every line passed those checks.
+    using LinesBack = std::map<qint32, QList<stock::StockLine>>;
+    LinesBack checkedLinesBack();
+    // Steps of an open save: the lines' stock back with their rows removed; the header
+    // removed with the total it posted to its customer.
+    void removeLines(const LinesBack &back);
+    void removeHeader();
+    int headerType() const;
+    QString codeOfCustomer(int custId) const;
+    bool isEditing(const data::DataSet &ds) const;
+
+    stock::StockLineRules m_lines;
+    QString m_custCode;
+    bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
+};
+
+// The rules with their frame model, for the screen's tests and benchmark.
+struct SalesInvoiceModel {
+    explicit SalesInvoiceModel(int transId);
+    stock::RuledDocModel<SalesInvoiceRules> doc;
+    SalesInvoiceRules &rules;
+};
+
+} // namespace norvane::sales

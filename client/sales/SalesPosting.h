@@ -1,0 +1,15 @@
+#pragma once
+// A sales invoice's lines leave stock as an issue's do, with the bonus: Qty_out is
+// (Qty + Bonus_Qty) x Unit_qty in main units and Profit (Price - Cost - Disc_a) x Qty. Each
+// saved line posts its stock and ledger month in one call of the stock service.
+#include "client/stock/OutPosting.h"
+
+namespace norvane::sales {
+
+class SalesPosting : public stock::OutPosting
+{
+public:
+    void beforeLinePost(stock::DocModel &doc) override;
+};
+
+} // namespace norvane::sales

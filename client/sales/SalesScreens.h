@@ -1,0 +1,7 @@
+#pragma once
+// The sales screens and commands, registered once at start-up.
+namespace norvane::sales {
+
+void registerSalesScreens();
+
+} // namespace norvane::sales
