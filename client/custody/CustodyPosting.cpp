@@ -18,14 +18,14 @@ using shared::FieldText;
 
 namespace {
 
-enum Msg { UnknownItem = 1, UnknownUnit = 2, UnitNotOfItem = 3 };
+enum PostingMsg { UnknownItem = 1, UnknownUnit = 2, UnitNotOfItem = 3 };
 
 const ScreenTexts &postingTexts()
 {
     return ScreenTexts::of(QStringLiteral("CustodyPosting"));
 }
 
-bool fail(Msg message, bool show)
+bool fail(PostingMsg message, bool show)
 {
     if (show)
         n47::PromptError(postingTexts().message(message));

@@ -1,6 +1,7 @@
 #include "client/custody/CustodyScreens.h"
 
 #include "client/custody/CustodyCodeLists.h"
+#include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
@@ -120,6 +121,7 @@ void registerCustodyScreens()
                            QStringLiteral("Change location"), n83::otForm, 109);
     }
     installCodeListOpeners();
+    installCatalogueOpener();
     installEmployeePicker();
 }
 
