@@ -194,6 +194,8 @@ MasterScreen catalogue()
     s.esc = Esc::CancelsFirst;
     s.afterCancel = AfterCancel::Stay;
     s.cleanUpSql = QStringLiteral("DeleteBarcodes");
+    s.refreshKeepsRecord = true;
+    s.closesWhenEmpty = true;
     s.msg = {.notFound = NotFound,
              .inUse = Deployed,
              .confirmDelete = ConfirmDelete,

@@ -75,6 +75,8 @@ private slots:
     void barcodeGrid();
     void gotoCode();
     void deletion();
+    void refreshKeepsTheItem();
+    void cancelInEmptyListCloses();
     void window();
 
 private:
@@ -348,6 +350,43 @@ void tst_custodylist::deletion()
              QStringLiteral("Can't delete this record because it is already deployed."));
     QCOMPARE(items(s, QStringLiteral("C1")), 1);
     QCOMPARE(barcodes(s, QStringLiteral("C1")), (QStringList{"555", "C1"}));
+}
+
+void tst_custodylist::refreshKeepsTheItem()
+{
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    MasterCardModel m(custody::TCustodyList());
+    QVERIFY(m.load(QStringLiteral("C2")));
+    s.db().exec(
+        QStringLiteral("UPDATE Custody_List SET Name_e = 'Table' WHERE Custody_id = 'C2'"));
+    m.refresh();
+    QCOMPARE(m.currentKey().toString(), QStringLiteral("C2"));
+    QCOMPARE(m.field(QStringLiteral("Name_e"))->asString(), QStringLiteral("Table"));
+    QCOMPARE(m.detail()->recordCount(), 2);
+}
+
+// The catalogue of an empty list opens on a new item; cancelling it closes the window, while
+// cancelling a new item beside stored ones does not.
+void tst_custodylist::cancelInEmptyListCloses()
+{
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    {
+        QPointer<MasterCard> card = new MasterCard(custody::TCustodyList(), QString());
+        card->show();
+        QVERIFY(card->isVisible());
+        card->model().dataSet().cancel();
+        QCoreApplication::processEvents();
+        QVERIFY(card && card->isVisible());
+        card->close();
+        QCoreApplication::processEvents();
+    }
+    for (const char *table : {"Custody_Barcode", "Custody_Trans_b", "Custody_List"})
+        s.db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    QPointer<MasterCard> card = new MasterCard(custody::TCustodyList(), QString());
+    card->show();
+    QCOMPARE(card->model().dataSet().state(), data::DataSetState::Insert);
+    card->model().dataSet().cancel();
+    QTRY_VERIFY(!card);
 }
 
 // The command opens the card at a new item with the barcode grid; screenshots in both

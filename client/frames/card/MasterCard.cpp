@@ -94,6 +94,9 @@ MasterCard::MasterCard(const MasterScreen &screen, const QVariant &requestedKey,
     Fx->Loaded();
 
     connect(&m_model, &MasterCardModel::boxesChanged, this, &MasterCard::showBoxStates);
+    // Closed once the cancel has run to its end.
+    connect(&m_model, &MasterCardModel::closeRequested, this,
+            [this] { QTimer::singleShot(0, this, &QWidget::close); });
     for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::scrolled})
         connect(&m_model.source(), signal, this, &MasterCard::showDetailTitle);
     connect(&m_model.source(), &data::DataSource::recordChanged, this,

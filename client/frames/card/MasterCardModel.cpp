@@ -102,6 +102,8 @@ void MasterCardModel::wireEvents()
         }
         m_beforeInsert = 0;
         afterMove();
+        if (m_screen.closesWhenEmpty && db.isActive() && db.isEmpty())
+            emit closeRequested();
     };
 }
 
@@ -196,12 +198,15 @@ bool MasterCardModel::load(const QVariant &requestedKey)
 
 void MasterCardModel::refresh()
 {
+    const QVariant key = m_screen.refreshKeepsRecord ? currentKey() : QVariant();
     m_loading = true;
     m_rules->beforeOpen();
     OpenQuery(m_db, m_screen.key, sql(CardSql::List));
     m_loading = false;
     if (m_db.isActive()) {
         m_db.first();
+        if (!isNoKey(key))
+            locateKey(key);
         afterMove();
     }
 }

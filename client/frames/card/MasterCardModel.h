@@ -94,6 +94,8 @@ public:
 signals:
     // The in-use test or the rules changed what boxes may be edited.
     void boxesChanged();
+    // A new record of an empty list was cancelled and the screen closes then.
+    void closeRequested();
 
 private:
     void wireEvents();

@@ -127,6 +127,10 @@ struct MasterScreen {
 
     OpenRight openRight = OpenRight::Open;
     bool startsNew = true; // the card opens on a new record (its Add right permitting)
+    // Refresh stands on the record it was on again (else on the first).
+    bool refreshKeepsRecord = false;
+    // Cancelling a new record of an empty list closes the window.
+    bool closesWhenEmpty = false;
     AfterCancel afterCancel = AfterCancel::Stay;
     FindStyle find = FindStyle::CodeOrName;
     CodeRule code = CodeRule::FromId;
