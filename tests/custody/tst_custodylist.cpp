@@ -76,6 +76,7 @@ private slots:
     void gotoCode();
     void deletion();
     void refreshKeepsTheItem();
+    void screenUser();
     void cancelInEmptyListCloses();
     void window();
 
@@ -350,6 +351,24 @@ void tst_custodylist::deletion()
              QStringLiteral("Can't delete this record because it is already deployed."));
     QCOMPARE(items(s, QStringLiteral("C1")), 1);
     QCOMPARE(barcodes(s, QStringLiteral("C1")), (QStringList{"555", "C1"}));
+}
+
+// A user holding only the catalogue's rights saves an item with its code barcode and adds a
+// barcode: the server allows the catalogue's provider, its barcode grid and its own texts.
+void tst_custodylist::screenUser()
+{
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    s.session.reset();
+    s.session = s.server.screenUserSession(QStringLiteral("Custody_List"));
+    MasterCardModel m(custody::TCustodyList());
+    QVERIFY(m.load(QString()));
+    addItem(m, QStringLiteral("C9"), QString(), QStringLiteral("Lamp"));
+    QVERIFY(post(m.dataSet()));
+    m.detail()->append();
+    m.detail()->fieldByName(QStringLiteral("BarCode"))->setAsString(QStringLiteral("L9"));
+    QVERIFY(post(*m.detail()));
+    QCOMPARE(s.prompts.texts(), QStringList());
+    QCOMPARE(barcodes(s, QStringLiteral("C9")), (QStringList{"C9", "L9"}));
 }
 
 void tst_custodylist::refreshKeepsTheItem()
