@@ -408,8 +408,8 @@ void tst_custodylist::cancelInEmptyListCloses()
     QTRY_VERIFY(!card);
 }
 
-// The command opens the card at a new item with the barcode grid; screenshots in both
-// languages.
+// The command opens the card at a new item with the barcode grid and a code box in capitals;
+// screenshots in both languages.
 void tst_custodylist::window()
 {
     NV_CUSTODY_CATALOGUE(m_servers, s);
@@ -422,6 +422,12 @@ void tst_custodylist::window()
     QVERIFY(card->detailGrid());
     QCOMPARE(card->detailGrid()->objectName(), QStringLiteral("GBrCode"));
     QCOMPARE(card->model().dataSet().state(), data::DataSetState::Insert);
+    // The code box shows capitals and takes only the code characters.
+    auto *code = qobject_cast<QLineEdit *>(card->box(QStringLiteral("Custody_id")));
+    QVERIFY(code);
+    QTest::keyClicks(code, QStringLiteral("ab-1#"));
+    QCOMPARE(code->text(), QStringLiteral("AB-1"));
+    card->model().dataSet().cancel();
     QVERIFY(card->model().locateKey(QStringLiteral("C1")));
     test::saveScreenshots(card, QStringLiteral("CustodyList"));
     card->close();
