@@ -1,6 +1,8 @@
 #include "client/custody/CustodyScreens.h"
 
 #include "client/custody/CustodyCodeLists.h"
+#include "client/custody/CustodyList.h"
+#include "client/custody/CustodyPickers.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -119,6 +121,8 @@ void registerCustodyScreens()
                            QStringLiteral("Change location"), n83::otForm, 109);
     }
     installCodeListOpeners();
+    installCatalogueOpener();
+    installEmployeePicker();
 }
 
 } // namespace norvane::custody

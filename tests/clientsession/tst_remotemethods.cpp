@@ -236,7 +236,8 @@ private slots:
         // many items, the facts of a line's item and unit
         QCOMPARE(perClass.value("TTStock"), 29 + 4 + 1 + 2);
         QCOMPARE(perClass.value("TCashLedger"), 16);
-        QCOMPARE(perClass.value("TTCustody"), 5);
+        // and the custody receipt's deletion
+        QCOMPARE(perClass.value("TTCustody"), 5 + 1);
         const remote::RemoteMethod *m = remote::FindRemoteMethod(u"ttstock", u"dooutfrxomstock");
         QVERIFY(m);
         QCOMPARE(m->name, QStringLiteral("DoOuTfrxomStock"));

@@ -40,6 +40,8 @@ struct CardBox {
     int maxLength = 0; // 0: the field's
     KeyFilter filter = KeyFilter::None;
     QString enabledBy; // the check box's field that enables this box while ticked
+    // Letters show and are typed in capitals.
+    bool capitals = false;
 };
 
 // A multi-line box bound to a text field: shows it, enters edit mode when the user types and

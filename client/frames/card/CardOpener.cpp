@@ -9,7 +9,7 @@
 
 namespace norvane::frames::card {
 
-MasterCard *openMasterCard(const MasterScreen &screen, int requestedId)
+MasterCard *openMasterCard(const MasterScreen &screen, const QVariant &requestedKey)
 {
     // The lowest item cost list is opened by those who may edit it, not by all who may see it.
     if (screen.openRight == OpenRight::Edit
@@ -25,8 +25,8 @@ MasterCard *openMasterCard(const MasterScreen &screen, int requestedId)
         right = clientui::OpenRight::NewInstance;
     try {
         return qobject_cast<MasterCard *>(
-            clientui::OpenScreen(screen.formName, screen.key, right, [&screen, requestedId] {
-                return new MasterCard(screen, requestedId);
+            clientui::OpenScreen(screen.formName, screen.key, right, [&screen, requestedKey] {
+                return new MasterCard(screen, requestedKey);
             }));
     } catch (const n47::EAbort &) {
         return nullptr; // refused, and the refusal shown

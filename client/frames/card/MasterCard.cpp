@@ -11,6 +11,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <tuple>
 
 namespace norvane::frames::card {
 
@@ -62,8 +64,8 @@ private:
 
 } // namespace
 
-MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *parent)
-    : QWidget(parent), m_model(screen, this), m_requestedId(requestedId)
+MasterCard::MasterCard(const MasterScreen &screen, const QVariant &requestedKey, QWidget *parent)
+    : QWidget(parent), m_model(screen, this), m_requestedKey(requestedKey)
 {
     setObjectName(screen.formName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,13 +87,16 @@ MasterCard::MasterCard(const MasterScreen &screen, int requestedId, QWidget *par
     texts.loadInto(*Fx, Msg1); // caption, messages, and the list's SQL as Msg1 item 1
     Fx->SetOptions(n47::FoSavePosition | (screen.rememberSize ? n47::FoSaveSize : 0));
     Fx->BeforeOpen = [this](QObject *, bool &cancel) {
-        cancel = !m_model.load(m_requestedId);
+        cancel = !m_model.load(m_requestedKey);
         if (!cancel)
             QTimer::singleShot(0, this, &MasterCard::focusActivationBox);
     };
     Fx->Loaded();
 
     connect(&m_model, &MasterCardModel::boxesChanged, this, &MasterCard::showBoxStates);
+    // Closed once the cancel has run to its end.
+    connect(&m_model, &MasterCardModel::closeRequested, this,
+            [this] { QTimer::singleShot(0, this, &QWidget::close); });
     for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::scrolled})
         connect(&m_model.source(), signal, this, &MasterCard::showDetailTitle);
     connect(&m_model.source(), &data::DataSource::recordChanged, this,
@@ -159,6 +164,10 @@ void MasterCard::askCode()
 
 void MasterCard::askName()
 {
+    if (screen().pickByName) {
+        run([this] { m_model.pickByName(); });
+        return;
+    }
     QString typed;
     if (dialogs::AskForText(m_model.message(screen().msg.findCaption),
                             m_model.message(screen().msg.findNamePrompt), typed, true))
@@ -188,6 +197,14 @@ QWidget *MasterCard::buildBody()
     if (boxes.isEmpty())
         return m_grid;
     QWidget *detail = buildBoxes(boxes);
+    if (screen().detail) {
+        auto *card = new QWidget(this);
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(detail);
+        column->addWidget(buildDetail(), 1);
+        detail = card;
+    }
     if (!m_grid)
         return detail;
     // The grid of all rows beside the current row's details, headed by its name.
@@ -207,6 +224,61 @@ QWidget *MasterCard::buildBody()
     column->addWidget(detail, 1);
     row->addWidget(panel, 1);
     return both;
+}
+
+// The detail rows under the boxes: a title, the grid of the one column and its own buttons.
+QWidget *MasterCard::buildDetail()
+{
+    const DetailGrid &d = *screen().detail;
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlDetail"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *title = new n47::Tk47Label(panel);
+    title->setCaptionA(texts.arabic(QStringLiteral("detail.title")));
+    title->setCaptionE(texts.english(QStringLiteral("detail.title")));
+    column->addWidget(title);
+    auto *row = new QHBoxLayout;
+    m_detailGrid = new n47::TsDBGridMod(panel);
+    m_detailGrid->setObjectName(d.gridName);
+    m_detailGrid->SetOptions(m_detailGrid->Options() | n47::dgEditing);
+    n47::Tk47Column *c = m_detailGrid->Columns().Add();
+    c->_BiDiField()->SetFieldName_a(d.field);
+    c->_BiDiField()->SetFieldName_e(d.field);
+    c->Title()->SetCaption_a(texts.arabic(QStringLiteral("detail.") + d.field));
+    c->Title()->SetCaption_e(texts.english(QStringLiteral("detail.") + d.field));
+    c->SetWidth(240);
+    m_detailGrid->SetDataSource(m_model.detailSource());
+    m_detailGrid->setMinimumHeight(120);
+    row->addWidget(m_detailGrid, 1);
+    auto *buttons = new QVBoxLayout;
+    data::DataSet *rows = m_model.detail();
+    const std::tuple<const char *, QString, QString, std::function<void()>> actions[] = {
+        {"btnDetailAdd", QStringLiteral("إضافة"), QStringLiteral("Add"),
+         [rows] { rows->append(); }},
+        {"btnDetailDel", QStringLiteral("حذف"), QStringLiteral("Delete"),
+         [rows] {
+             if (rows->isActive() && !rows->isEmpty())
+                 rows->deleteRecord();
+         }},
+        {"btnDetailSave", QStringLiteral("حفظ"), QStringLiteral("Save"),
+         [rows] {
+             if (rows->state() != data::DataSetState::Browse)
+                 rows->post();
+         }},
+        {"btnDetailCancel", QStringLiteral("إلغاء"), QStringLiteral("Cancel"),
+         [rows] { rows->cancel(); }},
+    };
+    for (const auto &[name, arabic, english, action] : actions) {
+        auto *b = dialogs::DialogButton(panel, name, arabic, english);
+        connect(b, &QAbstractButton::clicked, this, [this, action] { run(action); });
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    row->addLayout(buttons);
+    column->addLayout(row, 1);
+    return panel;
 }
 
 void MasterCard::buildGrid()
@@ -321,6 +393,13 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         if (b.kind == BoxKind::Shown)
             edit->setReadOnly(true);
         installKeyFilter(edit, b.filter);
+        if (b.capitals) {
+            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+                const int at = edit->cursorPosition();
+                edit->setText(text.toUpper());
+                edit->setCursorPosition(at);
+            });
+        }
         control = edit;
         if (b.kind == BoxKind::Picked) {
             form->addWidget(pickedCell(edit, b.field), row, 1);

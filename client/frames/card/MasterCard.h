@@ -35,8 +35,9 @@ class MasterCard : public QWidget
 {
     Q_OBJECT
 public:
-    // The card of the screen, opening at requestedId (0: a new record, or the first one).
-    explicit MasterCard(const MasterScreen &screen, int requestedId = 0,
+    // The card of the screen, opening at requestedKey (0 or an empty text: a new record, or
+    // the first one).
+    explicit MasterCard(const MasterScreen &screen, const QVariant &requestedKey = 0,
                         QWidget *parent = nullptr);
     ~MasterCard() override;
 
@@ -53,6 +54,7 @@ public:
     n47::TsDBSpeedButtonMod *button(Button b) const { return m_buttons.value(int(b)); }
     QWidget *box(const QString &field) const { return m_boxes.value(field.toLower()); }
     n47::TsDBGridMod *grid() const { return m_grid; }
+    n47::TsDBGridMod *detailGrid() const { return m_detailGrid; }
 
     // The find (F5, F3) and go-to steps after their question was answered.
     void findCode(const QString &typed)
@@ -76,6 +78,7 @@ private:
     QWidget *pickedCell(QLineEdit *edit, const QString &field);
     void pickInto(const QString &field);
     QWidget *buildBody();
+    QWidget *buildDetail();
     void gotoClicked();
     void findClicked();
     void askCode();
@@ -88,10 +91,11 @@ private:
     void run(const std::function<void()> &work);
 
     MasterCardModel m_model;
-    int m_requestedId = 0;
+    QVariant m_requestedKey;
     QHash<int, n47::TsDBSpeedButtonMod *> m_buttons;
     QHash<QString, QWidget *> m_boxes; // lower-case field names
     n47::TsDBGridMod *m_grid = nullptr;
+    n47::TsDBGridMod *m_detailGrid = nullptr;
     n47::Tk47Label *m_detailTitle = nullptr;
 };
 

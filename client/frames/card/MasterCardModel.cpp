@@ -26,9 +26,19 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
     m_rules = m_screen.rules(*this);
     m_rules->prepareDataSet();
     wireEvents();
+    if (m_screen.detail) {
+        m_detail = std::make_unique<DataSet>();
+        m_detail->setObjectName(m_screen.detail->name);
+        m_detailSource = std::make_unique<data::DataSource>(m_detail.get());
+        wireDetail();
+    }
 }
 
-MasterCardModel::~MasterCardModel() = default;
+MasterCardModel::~MasterCardModel()
+{
+    // The source lets go of the detail rows before they go.
+    m_detailSource.reset();
+}
 
 QString MasterCardModel::message(int id) const
 {
@@ -84,15 +94,52 @@ void MasterCardModel::wireEvents()
             db.last();
             break;
         case AfterCancel::Reread: {
-            const int id = currentId();
+            const QVariant key = currentKey();
             refresh();
-            locateId(id);
+            locateKey(key);
             break;
         }
         }
         m_beforeInsert = 0;
         afterMove();
+        if (m_screen.closesWhenEmpty && db.isActive() && db.isEmpty())
+            emit closeRequested();
     };
+}
+
+// The detail rows follow the card's rights; a new row belongs to the stored current record.
+void MasterCardModel::wireDetail()
+{
+    const DetailGrid &d = *m_screen.detail;
+    const QString provider = m_screen.key + d.name;
+    m_detail->beforeInsert = [this](DataSet &) {
+        requireRight(QStringLiteral("Add"));
+        if (!isStored())
+            n47::Abort();
+    };
+    m_detail->beforeEdit = [this](DataSet &) { requireRight(QStringLiteral("Edit")); };
+    m_detail->beforeDelete = [this](DataSet &) { requireRight(QStringLiteral("Delete")); };
+    m_detail->onNewRecord = [this, d](DataSet &rows) {
+        rows.fieldByName(d.keyField)->setValue(currentKey());
+        m_rules->newDetailRow(rows);
+    };
+    m_detail->beforePost = guarded([this](DataSet &rows) { m_rules->beforeDetailSave(rows); });
+    const auto apply = [provider](DataSet &rows) { PostDataSet(rows, provider, true); };
+    m_detail->afterPost = apply;
+    m_detail->afterDelete = apply;
+}
+
+void MasterCardModel::openDetail()
+{
+    if (!m_detail)
+        return;
+    if (!isStored()) {
+        m_detail->close();
+        return;
+    }
+    const DetailGrid &d = *m_screen.detail;
+    OpenQuery(*m_detail, m_screen.key + d.name,
+              sql(d.sql, {{QStringLiteral("key"), currentKey()}}));
 }
 
 void MasterCardModel::afterMove()
@@ -105,6 +152,7 @@ void MasterCardModel::afterMove()
             f->setReadOnly(locked);
     }
     m_rules->afterMove();
+    openDetail();
     // The bound boxes read the fields' read-only marks again.
     emit m_ds.recordChanged(nullptr);
     emit boxesChanged();
@@ -117,7 +165,7 @@ void MasterCardModel::setBoxEnabled(const QString &field, bool on)
 
 // ---- opening
 
-bool MasterCardModel::load(int requestedId)
+bool MasterCardModel::load(const QVariant &requestedKey)
 {
     try {
         m_loading = true;
@@ -126,13 +174,13 @@ bool MasterCardModel::load(int requestedId)
         m_loading = false;
         if (!opened)
             return false;
-        if (requestedId == 0 && m_screen.startsNew) {
+        if (isNoKey(requestedKey) && m_screen.startsNew) {
             try {
                 m_db.append();
             } catch (const n47::EAbort &) {
                 // The Add right was refused (its box shown): stay on the first record.
             }
-        } else if (requestedId != 0 && !locateId(requestedId)) {
+        } else if (!isNoKey(requestedKey) && !locateKey(requestedKey)) {
             n47::ShowError(message(m_screen.msg.notFound));
             return false;
         }
@@ -150,22 +198,37 @@ bool MasterCardModel::load(int requestedId)
 
 void MasterCardModel::refresh()
 {
+    const QVariant key = m_screen.refreshKeepsRecord ? currentKey() : QVariant();
     m_loading = true;
     m_rules->beforeOpen();
     OpenQuery(m_db, m_screen.key, sql(CardSql::List));
     m_loading = false;
     if (m_db.isActive()) {
         m_db.first();
+        if (!isNoKey(key))
+            locateKey(key);
         afterMove();
     }
 }
 
 // ---- the current record
 
-int MasterCardModel::currentId() const
+QVariant MasterCardModel::currentKey() const
 {
     const data::Field *key = field(m_screen.keyField);
-    return key && m_db.isActive() && !m_db.isEmpty() ? key->asInteger() : 0;
+    const bool has = key && m_db.isActive() && !m_db.isEmpty();
+    if (m_screen.textKey)
+        return has ? key->asString() : QString();
+    return has ? key->asInteger() : 0;
+}
+
+bool MasterCardModel::isNoKey(const QVariant &key)
+{
+    if (!key.isValid() || key.isNull())
+        return true;
+    if (key.typeId() == QMetaType::QString)
+        return key.toString().isEmpty();
+    return key.toInt() == 0;
 }
 
 bool MasterCardModel::isStored() const
@@ -177,8 +240,8 @@ bool MasterCardModel::isStored() const
 
 bool MasterCardModel::currentInUse() const
 {
-    const QString criteria =
-        m_screen.inUseField + QStringLiteral(" = ") + QString::number(currentId());
+    const QString criteria = m_screen.inUseField + QStringLiteral(" = ")
+                             + clientui::ScreenTexts::sqlValue(currentKey());
     for (const QString &table : m_screen.inUseTables) {
         if (RemoteDCount(table, criteria) > 0)
             return true;
@@ -186,9 +249,9 @@ bool MasterCardModel::currentInUse() const
     return false;
 }
 
-bool MasterCardModel::locateId(int id)
+bool MasterCardModel::locateKey(const QVariant &key)
 {
-    return m_db.locate(m_screen.keyField, id);
+    return m_db.locate(m_screen.keyField, key);
 }
 
 // ---- deleting
@@ -218,7 +281,7 @@ bool MasterCardModel::deleteCurrent()
     QString error;
     {
         dataaccess::DocumentTransaction transaction;
-        const QString cleanUp = sql(m_screen.cleanUpSql, {{QStringLiteral("id"), currentId()}});
+        const QString cleanUp = sql(m_screen.cleanUpSql, {{QStringLiteral("id"), currentKey()}});
         if (RemoteExecGetError(cleanUp, error)) {
             m_db.deleteRecord();
             if (PostDataSet(m_db, m_screen.key, false))
@@ -252,8 +315,28 @@ QString MasterCardModel::likePattern(const QString &typed)
 
 bool MasterCardModel::findByCode(const QString &typed)
 {
-    return locateFirst(m_screen.codeField + QStringLiteral(" LIKE ")
-                       + clientui::ScreenTexts::sqlValue(likePattern(typed)));
+    const QString criteria = m_screen.codeField + QStringLiteral(" LIKE ")
+                             + clientui::ScreenTexts::sqlValue(likePattern(typed));
+    const QString found = RemoteDLookup(m_screen.table, m_screen.keyField, criteria);
+    QVariant key = m_screen.textKey ? QVariant(found) : QVariant(found.toInt());
+    if (isNoKey(key) || found == QLatin1String("0")) // "0": no row matched
+        key = m_rules->keyOfCode(typed);
+    return locateOrTell(key);
+}
+
+bool MasterCardModel::pickByName()
+{
+    const QVariant key = m_screen.pickByName();
+    return !isNoKey(key) && locateOrTell(key);
+}
+
+bool MasterCardModel::locateOrTell(const QVariant &key)
+{
+    if (isNoKey(key) || !locateKey(key)) {
+        n47::ShowError(message(m_screen.msg.noMatch));
+        return false;
+    }
+    return true;
 }
 
 bool MasterCardModel::findByName(const QString &typed)
@@ -263,8 +346,10 @@ bool MasterCardModel::findByName(const QString &typed)
 
 bool MasterCardModel::locateFirst(const QString &criteria)
 {
-    const int id = RemoteDLookup(m_screen.table, m_screen.keyField, criteria).toInt();
-    if (id == 0 || !locateId(id)) { // "0": no row matched
+    const QString found = RemoteDLookup(m_screen.table, m_screen.keyField, criteria);
+    const QVariant key = m_screen.textKey ? QVariant(found) : QVariant(found.toInt());
+    // "0": no row matched
+    if (isNoKey(key) || found == QLatin1String("0") || !locateKey(key)) {
         n47::ShowError(message(m_screen.msg.noMatch));
         return false;
     }

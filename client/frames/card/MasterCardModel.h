@@ -36,26 +36,34 @@ public:
     data::DataSet &dataSet() { return m_db; }
     data::DataSource &source() { return m_ds; }
     data::Field *field(const QString &name) const { return m_db.findField(name); }
+    // The detail grid's rows of the current record; null without a detail grid.
+    data::DataSet *detail() const { return m_detail.get(); }
+    data::DataSource *detailSource() const { return m_detailSource.get(); }
 
     // The screen's message in the application's language; its SQL template with the named
     // values filled in as SQL literals.
     QString message(int id) const;
     QString sql(const QString &name, const clientui::SqlValues &values = {}) const;
 
-    // Opens the list and stands on the record of requestedId, or on a new record for 0 when the
-    // screen starts new (a refused insert leaves it on the first record). False when the opening
-    // is cancelled: the error was shown and the window should close.
-    bool load(int requestedId);
+    // Opens the list and stands on the record of requestedKey, or on a new record for none (0,
+    // an empty text) when the screen starts new (a refused insert leaves it on the first
+    // record). False when the opening is cancelled: the error was shown and the window should
+    // close.
+    bool load(const QVariant &requestedKey);
     // Opens the list again on its first row.
     void refresh();
 
-    // The current record's key; 0 when it has none yet.
-    int currentId() const;
+    // The current record's key; 0 (an empty text for a text key) when it has none yet.
+    QVariant currentKey() const;
+    int currentId() const { return currentKey().toInt(); }
+    // Whether a key names no record: invalid, 0, or an empty text.
+    static bool isNoKey(const QVariant &key);
     bool isStored() const; // browsing a stored row
     // The in-use test of the current stored record (counting requests to the server).
     bool currentInUse() const;
     // Locates the record with that key; false leaves the position.
-    bool locateId(int id);
+    bool locateKey(const QVariant &key);
+    bool locateId(int id) { return locateKey(id); }
 
     // The deletion steps: right, in use, confirmation, clean-up and delete applied together.
     // True when the record was deleted.
@@ -65,6 +73,8 @@ public:
     bool findByCode(const QString &typed);
     bool findByName(const QString &typed);
     bool findByNumber(int number);
+    // Go to by name through the screen's picker; false on cancel or no match.
+    bool pickByName();
     // The LIKE pattern of a typed text: "*" appended, every "*" made "%".
     static QString likePattern(const QString &typed);
 
@@ -84,9 +94,15 @@ public:
 signals:
     // The in-use test or the rules changed what boxes may be edited.
     void boxesChanged();
+    // A new record of an empty list was cancelled and the screen closes then.
+    void closeRequested();
 
 private:
     void wireEvents();
+    void wireDetail();
+    void openDetail();
+    // Locates the key, or shows the no-match message.
+    bool locateOrTell(const QVariant &key);
     void afterMove();
     // Locates the first key of the table under the criteria, or shows the no-match message.
     bool locateFirst(const QString &criteria);
@@ -96,6 +112,8 @@ private:
     // Children of the model, so that the Close button finds the window that owns them.
     data::DataSet m_db;
     data::DataSource m_ds;
+    std::unique_ptr<data::DataSet> m_detail;
+    std::unique_ptr<data::DataSource> m_detailSource;
     std::unique_ptr<MasterRules> m_rules;
     QHash<QString, bool> m_boxEnabled;
     data::Bookmark m_beforeInsert = 0;

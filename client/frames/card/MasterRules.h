@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace norvane::data {
+class DataSet;
+}
+
 namespace norvane::frames::card {
 
 class MasterCardModel;
@@ -37,6 +41,15 @@ public:
     virtual void beforeOpen() {}
     // The criteria of a find by name from the typed text, by the screen's find style.
     virtual QString nameCriteria(const QString &typed) const;
+    // The record a typed code leads to when no code is like it (a barcode); none by default.
+    virtual QVariant keyOfCode(const QString &typed) const
+    {
+        Q_UNUSED(typed)
+        return {};
+    }
+    // The detail grid's new row (its key column already set) and its checks before a save.
+    virtual void newDetailRow(data::DataSet &rows) { Q_UNUSED(rows) }
+    virtual void beforeDetailSave(data::DataSet &rows) { Q_UNUSED(rows) }
 
 protected:
     MasterCardModel &m;

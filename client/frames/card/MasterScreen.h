@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace norvane::frames::card {
 
@@ -87,6 +90,20 @@ struct FrameMessages {
     bool confirmNamesKey = false; // the delete question names the key instead of the code
 };
 
+// A grid of rows under the card that belong to the current record (an item's barcodes): a data
+// set of its own, opened for the record's key after every move, with its own Add, Delete, Save
+// and Cancel buttons under the screen's rights, applied through the provider "<key><name>".
+// Its texts: the SQL item `sql` (":key" the record's key), the labels "detail.title" and
+// "detail.<field>".
+struct DetailGrid {
+    QString name;     // the data set's name
+    QString sql;      // the rows of one record
+    QString keyField; // the column holding the record's key
+    QString field;    // the one column shown and edited
+    QString gridName; // the grid's object name
+    int maxLength = 0;
+};
+
 struct MasterScreen {
     QString command;  // opener's command name
     QString key;      // screen key: rights and provider name
@@ -96,6 +113,8 @@ struct MasterScreen {
 
     QString table;
     QString keyField;
+    // The key is a text (a code), not a number.
+    bool textKey = false;
     QString codeField;  // coded cards only
     QString nameField;  // Arabic name (or the one name)
     QString nameFieldE; // English name; empty for one-name lists
@@ -108,6 +127,10 @@ struct MasterScreen {
 
     OpenRight openRight = OpenRight::Open;
     bool startsNew = true; // the card opens on a new record (its Add right permitting)
+    // Refresh stands on the record it was on again (else on the first).
+    bool refreshKeepsRecord = false;
+    // Cancelling a new record of an empty list closes the window.
+    bool closesWhenEmpty = false;
     AfterCancel afterCancel = AfterCancel::Stay;
     FindStyle find = FindStyle::CodeOrName;
     CodeRule code = CodeRule::FromId;
@@ -131,6 +154,9 @@ struct MasterScreen {
     std::function<QList<CardBox>()> boxes;
     // The picker of a BoxKind::Picked box (by field name): the chosen key, 0 for none.
     std::function<int(const QString &field)> pick;
+    // Go to by name through a picker instead of a typed name: the chosen key, none on cancel.
+    std::function<QVariant()> pickByName;
+    std::optional<DetailGrid> detail;
 };
 
 // The SQL items every master screen's texts hold, and those some families add.

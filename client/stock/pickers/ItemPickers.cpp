@@ -75,7 +75,7 @@ QString nameColumn(bool arabic)
 class TSelectItemFind : public QDialog
 {
 public:
-    explicit TSelectItemFind(QWidget *parent);
+    TSelectItemFind(QWidget *parent, const ItemFindOptions &options = {});
     ~TSelectItemFind() override { ui::removeFormKeyHandlers(this); }
 
     // The criteria built on OK; empty while the dialog is open.
@@ -95,6 +95,7 @@ private:
     void pickVendor();
     void okClick();
     bool refuse(int message, QWidget *box);
+    ItemFindOptions m_options;
 };
 
 n47::Tk47CheckBox *findCheck(QWidget *parent, const char *name, const QString &arabic,
@@ -117,7 +118,8 @@ n47::Tk47Edit *findEdit(QWidget *parent, const char *name, int width)
     return e;
 }
 
-TSelectItemFind::TSelectItemFind(QWidget *parent) : QDialog(parent)
+TSelectItemFind::TSelectItemFind(QWidget *parent, const ItemFindOptions &options)
+    : QDialog(parent), m_options(options)
 {
     setObjectName(QStringLiteral("SelectItemFind"));
     setModal(true);
@@ -181,6 +183,14 @@ TSelectItemFind::TSelectItemFind(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    if (!options.groupAndVendor) {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{cbGroup, xGroup, btnGroup, xGroupName, cbVendor,
+                                              xVendor, btnVendor, xVendorName}) {
+            w->setEnabled(false);
+            w->hide();
+        }
+    }
 
     Fx = new n47::Tk47Form(this);
     Fx->SetOptions(n47::FoAutoCenter | n47::FoSavePosition);
@@ -270,18 +280,19 @@ void TSelectItemFind::okClick()
         return void(refuse(36, xCode));
     if (cbName->Checked() && xName->IsEmpty())
         return void(refuse(89, xName));
+    const bool groupAndVendor = m_options.groupAndVendor;
     const auto group = typedNumber(xGroup->text());
-    if (cbGroup->Checked() && (!group || xGroupName->IsEmpty()))
+    if (groupAndVendor && cbGroup->Checked() && (!group || xGroupName->IsEmpty()))
         return void(refuse(20, xGroup));
     const auto vendor = typedNumber(xVendor->text());
-    if (cbVendor->Checked() && (!vendor || xVendorName->IsEmpty()))
+    if (groupAndVendor && cbVendor->Checked() && (!vendor || xVendorName->IsEmpty()))
         return void(refuse(21, xVendor));
 
     QString c;
     if (cbCode->Checked())
-        shared::AddCriteria(texts().sql(QStringLiteral("Code"),
-                                        {{"pattern", codePattern(xCode->text().trimmed())}}),
-                            c);
+        shared::AddCriteria(
+            texts().sql(m_options.codeSql, {{"pattern", codePattern(xCode->text().trimmed())}}),
+            c);
     if (cbName->Checked()) {
         const QString pattern =
             likePattern(QStringLiteral("%") + xName->text().trimmed() + QStringLiteral("%"));
@@ -290,9 +301,9 @@ void TSelectItemFind::okClick()
                                         {{"pattern", pattern}}),
                             c);
     }
-    if (cbGroup->Checked())
+    if (groupAndVendor && cbGroup->Checked())
         shared::AddCriteria(shared::GroupCriteria(qint16(*group)), c);
-    if (cbVendor->Checked())
+    if (groupAndVendor && cbVendor->Checked())
         shared::AddCriteria(texts().sql(QStringLiteral("Vendor"), {{"vendor", *vendor}}), c);
     Criteria = c;
     accept();
@@ -851,6 +862,14 @@ Currency FindStockByExpiryMonth(qint16 storeId, const QString &itemId, int &batc
     std::vector<StockRow> rows;
     LoadStockRows(storeId, itemId, 0, true, rows);
     return WalkExpiryMonth(rows, batchId, expDate, price);
+}
+
+std::optional<QString> FindItemCriteria(QWidget *parent, const ItemFindOptions &options)
+{
+    TSelectItemFind find(parent, options);
+    if (find.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return find.Criteria;
 }
 
 QString ItemFromBarcode(const QString &barcode, bool usePicker)

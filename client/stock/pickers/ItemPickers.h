@@ -15,7 +15,10 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace norvane::data {
 class Field;
@@ -90,6 +93,15 @@ Currency WalkExpiryMonth(const std::vector<StockRow> &rows, int &batchId, int &e
 // when a stock-row window is open; errors are not shown.
 Currency FindStockByExpiryMonth(qint16 storeId, const QString &itemId, int &batchId, int &expDate,
                                 Currency &price);
+
+// The item find dialog (conditions on code, name, group and vendor), modal over parent: the
+// condition built on OK, nothing on Cancel. Another catalogue names its code condition among
+// the dialog's texts (SelectItemFind.json) and may leave the group and vendor boxes off.
+struct ItemFindOptions {
+    QString codeSql = QStringLiteral("Code");
+    bool groupAndVendor = true;
+};
+std::optional<QString> FindItemCriteria(QWidget *parent, const ItemFindOptions &options = {});
 
 // The item of a scanned barcode: "" when no item carries it (never "0"). With the picker, a
 // barcode on several items opens the item picker listing only those items ("" on cancel), and

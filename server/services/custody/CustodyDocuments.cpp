@@ -69,7 +69,7 @@ bool moveDocument(TTCustody &self, const QVariantList &doc, const QVariantList &
 
 bool StockTransferTrans(TTCustody &self, Currency Firm_id, Currency Emp_id, Currency TFirm_id,
                         Currency TEmp_id, qint16 Store_id, qint16 TStore_id, qint16 Trans_Type,
-                        qint16 Trans_id)
+                        qint32 Trans_id)
 {
     // Out of the old holder first: only that side can be refused.
     return moveDocument(self, document(Store_id, Firm_id, Emp_id, Trans_Type, Trans_id),

@@ -12,7 +12,7 @@ namespace norvane::services {
 // the old holder move to the new holder (TStore_id, TFirm_id, TEmp_id).
 bool StockTransferTrans(TTCustody &self, Currency Firm_id, Currency Emp_id, Currency TFirm_id,
                         Currency TEmp_id, qint16 Store_id, qint16 TStore_id, qint16 Trans_Type,
-                        qint16 Trans_id);
+                        qint32 Trans_id);
 bool OStockTransferTrans(TTCustody &self, Currency Firm_id, Currency Emp_id, Currency TFirm_id,
                          Currency TEmp_id, qint16 Store_id, qint16 TStore_id, qint16 Trans_Type,
                          qint16 Trans_id);
