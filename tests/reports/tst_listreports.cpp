@@ -119,7 +119,10 @@ void tst_listreports::purchasesOpening()
              (QStringList{QStringLiteral("All records"), QStringLiteral("Deleted records"),
                           QStringLiteral("Undeleted records")}));
     QVERIFY(!m.criterion(QStringLiteral("F1")).checkShown);
-    // A date range takes blanks; numbers take lists.
+    // A date range takes blanks; numbers and stores take lists.
+    QVERIFY(m.acceptsKey(QStringLiteral("F1"), u','));
+    QVERIFY(m.acceptsKey(QStringLiteral("F1"), u'-'));
+    QVERIFY(!m.acceptsKey(QStringLiteral("F1"), u'x'));
     QVERIFY(m.acceptsKey(QStringLiteral("PDate"), u' '));
     QVERIFY(m.acceptsKey(QStringLiteral("F2"), u','));
     QVERIFY(!m.acceptsKey(QStringLiteral("F2"), u'x'));

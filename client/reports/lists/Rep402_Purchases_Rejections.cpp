@@ -4,6 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/frame/ReportOutput.h"
 #include "client/reports/lists/ListTexts.h"
+#include "client/reports/stock/StockReportKit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
@@ -23,12 +24,10 @@ using clientui::SqlFragment;
 
 QList<Criterion> rep402Criteria()
 {
-    Criterion store = makeCriterion(QStringLiteral("F1"), QStringLiteral("C1"),
-                                    CriterionKind::Store, listText("رقم المستودع", "Store number"),
-                                    Rep402Msg::NoStore, QStringLiteral("Trans_a.Store_id"));
-    // The store is always required: its box is ticked and hidden.
-    store.ticked = true;
-    store.checkShown = false;
+    // The store is always required (its box ticked and hidden) and takes a list of stores.
+    const Criterion store = requiredStore(QStringLiteral("F1"),
+                                          listText("رقم المستودع", "Store number"),
+                                          Rep402Msg::NoStore, QStringLiteral("Trans_a.Store_id"));
     Criterion vendor =
         makeCriterion(QStringLiteral("F4"), QStringLiteral("C4"), CriterionKind::Vendors,
                       listText("مورد محدد", "Specific vendor"), Rep402Msg::BadVendor,
