@@ -217,8 +217,12 @@ MasterScreen catalogue()
             {.field = kCode, .maxLength = 50, .filter = KeyFilter::Code, .capitals = true},
             {.field = QStringLiteral("Name_a"), .maxLength = 50},
             {.field = QStringLiteral("Name_e"), .maxLength = 50},
-            {.field = QStringLiteral("Unit_id"), .kind = BoxKind::DropList},
-            {.field = QStringLiteral("Custody_Type_id"), .kind = BoxKind::DropList},
+            {.field = QStringLiteral("Unit_id"),
+             .kind = BoxKind::DropList,
+             .numberBox = QStringLiteral("xUnit_id")},
+            {.field = QStringLiteral("Custody_Type_id"),
+             .kind = BoxKind::DropList,
+             .numberBox = QStringLiteral("xCustody_Type_id")},
         };
     };
     return s;

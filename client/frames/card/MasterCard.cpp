@@ -377,6 +377,8 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         list->Set_DataSource(source);
         list->Set_DataField(b.field);
         control = list;
+        if (!b.numberBox.isEmpty())
+            form->addWidget(numberCell(list, b), row, 1);
         break;
     }
     case BoxKind::Edit:
@@ -445,6 +447,25 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     }
     m_boxes.insert(b.field.toLower(), control);
     return control;
+}
+
+// A drop list after its number edit, both on the list's field. The number is written as it is
+// typed, so the list shows its entry at once; a number no entry has leaves the list blank.
+QWidget *MasterCard::numberCell(QWidget *list, const CardBox &b)
+{
+    auto *cell = new QWidget(list->parentWidget());
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *number = new n47::Tk47dbEdit(cell);
+    number->setObjectName(b.numberBox);
+    number->setFixedWidth(60);
+    number->SetDataSource(&m_model.source());
+    number->SetDataField(b.field);
+    connect(number, &QLineEdit::textEdited, number, [number] { number->UpdateRecord(); });
+    line->addWidget(number);
+    list->setParent(cell);
+    line->addWidget(list, 1);
+    return cell;
 }
 
 // A key box with its picker: the button beside it ("btnPick" and the field without "_id"), or
