@@ -211,6 +211,7 @@ MasterScreen catalogue()
                           .field = QStringLiteral("BarCode"),
                           .gridName = QStringLiteral("GBrCode"),
                           .maxLength = 254};
+    s.sideList = true;
     s.rules = [](MasterCardModel &model) { return std::make_unique<CustodyListRules>(model); };
     s.boxes = [] {
         return QList<CardBox>{

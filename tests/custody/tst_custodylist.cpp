@@ -80,6 +80,7 @@ private slots:
     void screenUser();
     void cancelInEmptyListCloses();
     void numberBoxes();
+    void sideList();
     void window();
 
 private:
@@ -451,6 +452,40 @@ void tst_custodylist::numberBoxes()
     card->model().dataSet().append();
     QCOMPARE(type->text(), QStringLiteral("0"));
     QCOMPARE(types->currentIndex(), -1);
+    card->close();
+    QCoreApplication::processEvents();
+}
+
+// The list beside the card holds every item, code and name in the screen's language; choosing
+// a row moves the card and its barcodes there.
+void tst_custodylist::sideList()
+{
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    QPointer<MasterCard> card = new MasterCard(custody::TCustodyList(), QStringLiteral("C1"));
+    card->show();
+    n47::TsDBGridMod *list = card->grid();
+    QVERIFY(list);
+    QCOMPARE(list->objectName(), QStringLiteral("GList"));
+    QAbstractItemModel *rows = list->model();
+    QCOMPARE(rows->rowCount(), 3);
+    const int first = rows->columnCount() - 2; // after the record-number column, if any
+    QCOMPARE(rows->headerData(first, Qt::Horizontal).toString(), QStringLiteral("Custody_id"));
+    QCOMPARE(rows->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(rows->index(1, first).data().toString(), QStringLiteral("C2"));
+    QCOMPARE(rows->index(1, first + 1).data().toString(), QStringLiteral("Desk"));
+
+    const QModelIndex desk = rows->index(1, first + 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(desk).center());
+    QCOMPARE(card->model().currentKey().toString(), QStringLiteral("C2"));
+    QCOMPARE(card->model().detail()->recordCount(), 2);
+    auto *code = qobject_cast<QLineEdit *>(card->box(QStringLiteral("Custody_id")));
+    QCOMPARE(code->text(), QStringLiteral("C2"));
+    {
+        // The Arabic interface lays the window out right to left.
+        card->setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(rows->index(1, first + 1).data().toString(), QStringLiteral("مكتب"));
+        QCOMPARE(rows->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("الاسم"));
+    }
     card->close();
     QCoreApplication::processEvents();
 }
