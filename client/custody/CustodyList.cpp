@@ -7,6 +7,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/frames/card/CardBoxes.h"
 #include "client/frames/card/CardOpener.h"
+#include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/frames/card/MasterRules.h"
 #include "library/components/core/Exceptions.h"
@@ -33,18 +34,6 @@ enum CatalogueMsg {
 };
 
 const QString kCode = QStringLiteral("Custody_id");
-
-bool isBlank(const Field *f)
-{
-    return !f || f->asString().trimmed().isEmpty();
-}
-
-// The value is new (nothing stored yet) or differs from the stored one.
-bool isNewOrChanged(const Field *f)
-{
-    const QVariant stored = f->oldValue();
-    return !stored.isValid() || stored.toString() != f->value().toString();
-}
 
 class CustodyListRules : public MasterRules
 {
