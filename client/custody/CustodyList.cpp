@@ -7,6 +7,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/frames/card/CardBoxes.h"
 #include "client/frames/card/CardOpener.h"
+#include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/frames/card/MasterRules.h"
 #include "library/components/core/Exceptions.h"
@@ -33,18 +34,6 @@ enum CatalogueMsg {
 };
 
 const QString kCode = QStringLiteral("Custody_id");
-
-bool isBlank(const Field *f)
-{
-    return !f || f->asString().trimmed().isEmpty();
-}
-
-// The value is new (nothing stored yet) or differs from the stored one.
-bool isNewOrChanged(const Field *f)
-{
-    const QVariant stored = f->oldValue();
-    return !stored.isValid() || stored.toString() != f->value().toString();
-}
 
 class CustodyListRules : public MasterRules
 {
@@ -211,14 +200,19 @@ MasterScreen catalogue()
                           .field = QStringLiteral("BarCode"),
                           .gridName = QStringLiteral("GBrCode"),
                           .maxLength = 254};
+    s.sideList = true;
     s.rules = [](MasterCardModel &model) { return std::make_unique<CustodyListRules>(model); };
     s.boxes = [] {
         return QList<CardBox>{
             {.field = kCode, .maxLength = 50, .filter = KeyFilter::Code, .capitals = true},
             {.field = QStringLiteral("Name_a"), .maxLength = 50},
             {.field = QStringLiteral("Name_e"), .maxLength = 50},
-            {.field = QStringLiteral("Unit_id"), .kind = BoxKind::DropList},
-            {.field = QStringLiteral("Custody_Type_id"), .kind = BoxKind::DropList},
+            {.field = QStringLiteral("Unit_id"),
+             .kind = BoxKind::DropList,
+             .numberBox = QStringLiteral("xUnit_id")},
+            {.field = QStringLiteral("Custody_Type_id"),
+             .kind = BoxKind::DropList,
+             .numberBox = QStringLiteral("xCustody_Type_id")},
         };
     };
     return s;

@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/customers/CustEdit.h"
 #include "common/settings/SetupRecord.h"
@@ -24,6 +25,8 @@ namespace {
 
 using data::DataSetState;
 using data::Field;
+using frames::card::isBlank;
+using frames::card::isNewOrChanged;
 using namespace dataaccess;
 
 const QString CustId = QStringLiteral("Cust_id");
@@ -39,18 +42,6 @@ const QString Customers = QStringLiteral("Customers");
 QString quoted(const QString &text)
 {
     return clientui::ScreenTexts::sqlValue(text);
-}
-
-bool isBlank(const Field *f)
-{
-    return f->asString().trimmed().isEmpty();
-}
-
-// Nothing stored yet, or the value differs from the stored one.
-bool isNewOrChanged(const Field *f)
-{
-    const QVariant stored = f->oldValue();
-    return !stored.isValid() || stored.toString() != f->value().toString();
 }
 
 // A refused ledger posting or apply inside the save's transaction.

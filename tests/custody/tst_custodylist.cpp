@@ -13,6 +13,7 @@
 #include "tests/mastercards/CardFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -78,6 +79,8 @@ private slots:
     void refreshKeepsTheItem();
     void screenUser();
     void cancelInEmptyListCloses();
+    void numberBoxes();
+    void sideList();
     void window();
 
 private:
@@ -406,6 +409,85 @@ void tst_custodylist::cancelInEmptyListCloses()
     QCOMPARE(card->model().dataSet().state(), data::DataSetState::Insert);
     card->model().dataSet().cancel();
     QTRY_VERIFY(!card);
+}
+
+// The number beside the unit and type lists shows the entry chosen; a number typed there
+// chooses the entry at once, and one no entry has leaves the list blank.
+void tst_custodylist::numberBoxes()
+{
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    QPointer<MasterCard> card = new MasterCard(custody::TCustodyList(), QStringLiteral("C1"));
+    card->show();
+    auto *unit = card->findChild<QLineEdit *>(QStringLiteral("xUnit_id"));
+    auto *type = card->findChild<QLineEdit *>(QStringLiteral("xCustody_Type_id"));
+    auto *units = qobject_cast<QComboBox *>(card->box(QStringLiteral("Unit_id")));
+    auto *types = qobject_cast<QComboBox *>(card->box(QStringLiteral("Custody_Type_id")));
+    QVERIFY(unit && type && units && types);
+    QCOMPARE(unit->text(), QStringLiteral("1"));
+    // The entries in list order: 1 Piece, 2 Carton; 1 Financial.
+    QCOMPARE(units->currentIndex(), 0);
+    QCOMPARE(type->text(), QStringLiteral("1"));
+    QCOMPARE(types->currentIndex(), 0);
+
+    unit->setFocus();
+    unit->selectAll();
+    QTest::keyClicks(unit, QStringLiteral("2"));
+    QCOMPARE(card->model().dataSet().state(), data::DataSetState::Edit);
+    QCOMPARE(card->model().field(QStringLiteral("Unit_id"))->asInteger(), 2);
+    QCOMPARE(units->currentIndex(), 1);
+    QTest::keyClicks(unit, QStringLiteral("7"));
+    QCOMPARE(card->model().field(QStringLiteral("Unit_id"))->asInteger(), 27);
+    QCOMPARE(units->currentIndex(), -1);
+    QCOMPARE(units->currentText(), QString());
+
+    units->setFocus();
+    units->setCurrentIndex(0);
+    QCOMPARE(card->model().field(QStringLiteral("Unit_id"))->asInteger(), 1);
+    QCOMPARE(unit->text(), QStringLiteral("1"));
+    QVERIFY(post(card->model().dataSet()));
+    QCOMPARE(s.count(QStringLiteral("SELECT Unit_id FROM Custody_List WHERE Custody_id = 'C1'")),
+             1);
+
+    // A new item: its type 0 is no entry of the list.
+    card->model().dataSet().append();
+    QCOMPARE(type->text(), QStringLiteral("0"));
+    QCOMPARE(types->currentIndex(), -1);
+    card->close();
+    QCoreApplication::processEvents();
+}
+
+// The list beside the card holds every item, code and name in the screen's language; choosing
+// a row moves the card and its barcodes there.
+void tst_custodylist::sideList()
+{
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    QPointer<MasterCard> card = new MasterCard(custody::TCustodyList(), QStringLiteral("C1"));
+    card->show();
+    n47::TsDBGridMod *list = card->grid();
+    QVERIFY(list);
+    QCOMPARE(list->objectName(), QStringLiteral("GList"));
+    QAbstractItemModel *rows = list->model();
+    QCOMPARE(rows->rowCount(), 3);
+    const int first = rows->columnCount() - 2; // after the record-number column, if any
+    QCOMPARE(rows->headerData(first, Qt::Horizontal).toString(), QStringLiteral("Custody_id"));
+    QCOMPARE(rows->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(rows->index(1, first).data().toString(), QStringLiteral("C2"));
+    QCOMPARE(rows->index(1, first + 1).data().toString(), QStringLiteral("Desk"));
+
+    const QModelIndex desk = rows->index(1, first + 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(desk).center());
+    QCOMPARE(card->model().currentKey().toString(), QStringLiteral("C2"));
+    QCOMPARE(card->model().detail()->recordCount(), 2);
+    auto *code = qobject_cast<QLineEdit *>(card->box(QStringLiteral("Custody_id")));
+    QCOMPARE(code->text(), QStringLiteral("C2"));
+    {
+        // The Arabic interface lays the window out right to left.
+        card->setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(rows->index(1, first + 1).data().toString(), QStringLiteral("مكتب"));
+        QCOMPARE(rows->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("الاسم"));
+    }
+    card->close();
+    QCoreApplication::processEvents();
 }
 
 // The command opens the card at a new item with the barcode grid and a code box in capitals;

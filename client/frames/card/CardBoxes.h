@@ -42,6 +42,9 @@ struct CardBox {
     QString enabledBy; // the check box's field that enables this box while ticked
     // Letters show and are typed in capitals.
     bool capitals = false;
+    // A drop list's number edit beside it, by this object name (none when empty): it shows the
+    // chosen entry's number, and a number typed there chooses the entry.
+    QString numberBox;
 };
 
 // A multi-line box bound to a text field: shows it, enters edit mode when the user types and

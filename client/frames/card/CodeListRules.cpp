@@ -1,18 +1,10 @@
 #include "client/frames/card/CodeListRules.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 
 namespace norvane::frames::card {
-
-namespace {
-
-bool isBlank(const data::Field *f)
-{
-    return !f || f->asString().trimmed().isEmpty();
-}
-
-} // namespace
 
 QStringList CodeListRules::lockedWhenInUse() const
 {

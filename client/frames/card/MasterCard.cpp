@@ -192,7 +192,8 @@ void MasterCard::run(const std::function<void()> &work)
 QWidget *MasterCard::buildBody()
 {
     const QList<CardBox> boxes = screen().boxes ? screen().boxes() : QList<CardBox>();
-    if (screen().family == Family::UnitsList || screen().family == Family::ClassesList)
+    if (screen().family == Family::UnitsList || screen().family == Family::ClassesList
+        || screen().sideList)
         buildGrid();
     if (boxes.isEmpty())
         return m_grid;
@@ -207,11 +208,16 @@ QWidget *MasterCard::buildBody()
     }
     if (!m_grid)
         return detail;
-    // The grid of all rows beside the current row's details, headed by its name.
+    // The grid of all rows beside the current row's details, headed by its name; a side list
+    // beside the card as it is.
     auto *both = new QWidget(this);
     auto *row = new QHBoxLayout(both);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_grid, 1);
+    row->addWidget(m_grid, screen().sideList ? 0 : 1);
+    if (screen().sideList) {
+        row->addWidget(detail, 1);
+        return both;
+    }
     auto *panel = new QWidget(both);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -284,20 +290,25 @@ QWidget *MasterCard::buildDetail()
 void MasterCard::buildGrid()
 {
     const CardLabels &texts = CardLabels::of(screen().texts);
+    const bool side = screen().sideList;
     m_grid = new n47::TsDBGridMod(this);
-    m_grid->setObjectName(QStringLiteral("G"));
-    m_grid->SetOptions(m_grid->Options() | n47::dgEditing);
-    QStringList fields{screen().keyField, screen().nameField, screen().nameFieldE};
+    m_grid->setObjectName(side ? QStringLiteral("GList") : QStringLiteral("G"));
+    m_grid->SetOptions(m_grid->Options() | (side ? n47::dgRowSelect : n47::dgEditing));
+    QStringList fields{screen().keyField, screen().nameField};
+    if (!side)
+        fields << screen().nameFieldE;
     if (screen().family == Family::ClassesList)
         fields << QStringLiteral("Disc");
     for (const QString &name : fields) {
         n47::Tk47Column *c = m_grid->Columns().Add();
         c->_BiDiField()->SetFieldName_a(name);
-        c->_BiDiField()->SetFieldName_e(name);
+        // The side list's one name column shows the English name in English.
+        c->_BiDiField()->SetFieldName_e(side && name == screen().nameField ? screen().nameFieldE
+                                                                           : name);
         c->Title()->SetCaption_a(texts.arabic(QStringLiteral("column.") + name));
         c->Title()->SetCaption_e(texts.english(QStringLiteral("column.") + name));
-        c->SetWidth(name == screen().keyField || name == u"Disc" ? 60 : 130);
-        if (name == screen().nameField) // Arabic names on their reading side (mirrored in RTL)
+        c->SetWidth(name == screen().keyField ? (side ? 80 : 60) : name == u"Disc" ? 60 : 130);
+        if (name == screen().nameField && !side) // Arabic names on their reading side
             c->_BiDiField()->SetAlign_e(Qt::AlignRight);
     }
     m_grid->SetDataSource(&m_model.source());
@@ -377,6 +388,8 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         list->Set_DataSource(source);
         list->Set_DataField(b.field);
         control = list;
+        if (!b.numberBox.isEmpty())
+            form->addWidget(numberCell(list, b), row, 1);
         break;
     }
     case BoxKind::Edit:
@@ -445,6 +458,25 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
     }
     m_boxes.insert(b.field.toLower(), control);
     return control;
+}
+
+// A drop list after its number edit, both on the list's field. The number is written as it is
+// typed, so the list shows its entry at once; a number no entry has leaves the list blank.
+QWidget *MasterCard::numberCell(QWidget *list, const CardBox &b)
+{
+    auto *cell = new QWidget(list->parentWidget());
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *number = new n47::Tk47dbEdit(cell);
+    number->setObjectName(b.numberBox);
+    number->setFixedWidth(60);
+    number->SetDataSource(&m_model.source());
+    number->SetDataField(b.field);
+    connect(number, &QLineEdit::textEdited, number, [number] { number->UpdateRecord(); });
+    line->addWidget(number);
+    list->setParent(cell);
+    line->addWidget(list, 1);
+    return cell;
 }
 
 // A key box with its picker: the button beside it ("btnPick" and the field without "_id"), or

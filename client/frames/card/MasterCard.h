@@ -76,6 +76,7 @@ private:
     QWidget *addBox(const CardBox &b, QGridLayout *form, int row);
     void buildGrid();
     QWidget *pickedCell(QLineEdit *edit, const QString &field);
+    QWidget *numberCell(QWidget *list, const CardBox &b);
     void pickInto(const QString &field);
     QWidget *buildBody();
     QWidget *buildDetail();

@@ -157,6 +157,10 @@ struct MasterScreen {
     // Go to by name through a picker instead of a typed name: the chosen key, none on cancel.
     std::function<QVariant()> pickByName;
     std::optional<DetailGrid> detail;
+    // A read-only list of all records beside the card: the key, and the name in the language of
+    // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
+    // the card there.
+    bool sideList = false;
 };
 
 // The SQL items every master screen's texts hold, and those some families add.

@@ -5,6 +5,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CodeListRules.h"
+#include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedText.h"
@@ -17,6 +18,8 @@ namespace norvane::stock::cards {
 
 using data::DataSetState;
 using data::Field;
+using frames::card::isBlank;
+using frames::card::isNewOrChanged;
 using namespace dataaccess;
 
 // ---- what every family shares
@@ -27,18 +30,6 @@ namespace {
 QString quoted(const QString &text)
 {
     return clientui::ScreenTexts::sqlValue(text);
-}
-
-bool isBlank(const Field *f)
-{
-    return !f || f->asString().trimmed().isEmpty();
-}
-
-// The value is new (nothing stored yet) or differs from the stored one.
-bool isNewOrChanged(const Field *f)
-{
-    const QVariant stored = f->oldValue();
-    return !stored.isValid() || stored.toString() != f->value().toString();
 }
 
 // The helpers of the family classes over the model's current record.
