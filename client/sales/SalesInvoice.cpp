@@ -4,10 +4,12 @@
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "client/frames/document/LineUnitList.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
 #include <QBoxLayout>
@@ -67,6 +69,7 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
     setObjectName(QStringLiteral("SalesInvoice"));
     buildHeaderBoxes();
     buildClearButtons();
+    buildLinePanel();
 
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });
@@ -161,6 +164,26 @@ void TSalesInvoice::buildClearButtons()
         if (unpaid())
             n47::ShowingErrors([this] { m_rules.clearInvoice(); });
     });
+}
+
+void TSalesInvoice::buildLinePanel()
+{
+    xLinePanel = new n47::Tk47Panel(this);
+    xLinePanel->setObjectName(QStringLiteral("xLinePanel"));
+    auto *grid = new QGridLayout(xLinePanel);
+    xUnit_Id = new stock::LineUnitList(xLinePanel, model(), QStringLiteral("ItemUnits"));
+    xUnit_Id->setObjectName(QStringLiteral("xUnit_Id"));
+    grid->addWidget(stock::caption(xLinePanel, "Unit", "الوحدة"), 0, 0);
+    grid->addWidget(xUnit_Id, 0, 1);
+    grid->setRowStretch(1, 1);
+    // The panel stands beside the grid.
+    auto *outer = static_cast<QBoxLayout *>(layout());
+    const int at = outer->indexOf(G);
+    outer->removeWidget(G);
+    auto *row = new QHBoxLayout;
+    row->addWidget(G, 1);
+    row->addWidget(xLinePanel);
+    outer->insertLayout(at, row, 1);
 }
 
 void TSalesInvoice::showHeaderBoxes()

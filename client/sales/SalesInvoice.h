@@ -7,6 +7,10 @@
 
 class QLineEdit;
 
+namespace norvane::stock {
+class LineUnitList;
+}
+
 namespace norvane::sales {
 
 class TSalesInvoice : public stock::DocScreen
@@ -29,11 +33,15 @@ public:
     n47::Tk47dbFixedDropList *xDriver_id = nullptr;
     n47::TsDBSpeedButtonMod *btnClearAll = nullptr;
     n47::TsDBSpeedButtonMod *btnClearLines = nullptr;
+    // The panel beside the grid that shows the current line.
+    n47::Tk47Panel *xLinePanel = nullptr;
+    stock::LineUnitList *xUnit_Id = nullptr;
 
 private:
     explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);
     void buildHeaderBoxes();
     void buildClearButtons();
+    void buildLinePanel();
     void showHeaderBoxes();
 
     SalesInvoiceRules &m_rules;
