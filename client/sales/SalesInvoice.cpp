@@ -73,6 +73,7 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
 
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });
+    applyZakateRestriction();
     btnDel2->Set_DataAction(n47::atUserOnClick);
     btnDel2->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteCurrentLine(); }); });
     Fx->OnClose = [this] { m_rules.closing(); };

@@ -9,7 +9,9 @@
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/dates/IntDates.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -549,6 +551,41 @@ private slots:
         QCOMPARE(server.ledgerOut(1, QStringLiteral("1002"), 2024, 1), Currency());
         QCOMPARE(server.ledgerOut(1, QStringLiteral("1002"), 2024, 2), money(2));
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/2"));
+    }
+
+    // With the zakat restriction on, invoices are not deleted from the screen: the header's
+    // Delete button is hidden and Ctrl+Del does nothing.
+    void zakatRestriction_data()
+    {
+        QTest::addColumn<bool>("zakat");
+        QTest::newRow("plain") << false;
+        QTest::newRow("zakat restriction") << true;
+    }
+    void zakatRestriction()
+    {
+        QFETCH(bool, zakat);
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        const test::ScopedGlobal<bool> restriction(
+            [] { return shared::SetupData().UseZakateRestriction; },
+            [](bool on) { shared::SetupData().UseZakateRestriction = on; }, zakat);
+        test::PromptRecorder prompts;
+        TSalesInvoice *screen = openScreen();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(screen->btnDel->isVisibleTo(screen), !zakat);
+        if (zakat) {
+            screen->rules().setCustCode(QStringLiteral("C5"));
+            screen->model().db1.post();
+            const int invoice = screen->model().currentTransId();
+            screen->xTrans_id->setFocus();
+            QTest::keyClick(screen->xTrans_id, Qt::Key_Delete, Qt::ControlModifier);
+            QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+            QCOMPARE(server.count(QStringLiteral("Trans_a"),
+                                  QStringLiteral("Trans_type = 7 And Deleted = 0 And Trans_ID = ")
+                                      + QString::number(invoice)),
+                     1);
+        }
+        screen->close();
     }
 
     // The line panel's unit list offers the units of the current line's item only: refilled
