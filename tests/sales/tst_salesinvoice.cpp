@@ -588,10 +588,11 @@ private slots:
         screen->close();
     }
 
-    // The line panel's unit list offers the units of the current line's item only: refilled
-    // when another line becomes current and when the line's item changes, showing the line's
-    // own unit each time.
-    void lineUnitList()
+    // The line panel mirrors the current line: item by number and by name, unit, quantity,
+    // price and discounts, and typing into it edits the line. Its unit list offers
+    // the units of the current line's item only: refilled when another line becomes current
+    // and when the line's item changes, showing the line's own unit each time.
+    void linePanel()
     {
         NV_SALES_INVOICE_SERVER(server);
         auto session = server.adminSession();
@@ -617,14 +618,27 @@ private slots:
         l.fieldByName(u"Price")->setAsCurrency(money(10));
         l.post();
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        // What is typed into the panel goes into the line.
+        screen->xDisc_b->setFocus();
+        screen->xDisc_b->selectAll();
+        QTest::keyClicks(screen->xDisc_b, QStringLiteral("5"));
+        QCOMPARE(l.state(), DataSetState::Edit);
+        l.cancel();
 
         l.first();
         QCOMPARE(screen->xUnit_Id->values(), both);
         QCOMPARE(screen->xUnit_Id->Data(), QStringLiteral("2"));
         QCOMPARE(l.state(), DataSetState::Browse);
+        QCOMPARE(screen->xItem_ID->Data(), QStringLiteral("1001"));
+        QCOMPARE(screen->xItemName->Data(), QStringLiteral("1001"));
+        QCOMPARE(screen->xPrice->text(), l.fieldByName(u"Price")->text());
+        QVERIFY(screen->xPrice->text().startsWith(QStringLiteral("200")));
+        QVERIFY(screen->xQty->text().startsWith(QStringLiteral("1")));
         l.last();
         QCOMPARE(screen->xUnit_Id->values(), QStringList{QStringLiteral("1")});
         QCOMPARE(screen->xUnit_Id->Data(), QStringLiteral("1"));
+        QCOMPARE(screen->xItemName->Data(), QStringLiteral("1002"));
+        QVERIFY(screen->xPrice->text().startsWith(QStringLiteral("10")));
         // Another item for the line: its units, until the edit is cancelled.
         l.edit();
         l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
