@@ -67,11 +67,7 @@ TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addTicket(); }); });
     btnDel->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteTicket(); }); });
     btnRefresh->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.refreshList(); }); });
-    if (shared::SetupData().UseZakateRestriction) {
-        btnDel->hide();
-        btnDel->setEnabled(false);
-        btnDel->setHotKey(QKeySequence());
-    }
+    applyZakateRestriction();
     Fx->OnClose = [this] { m_rules.closing(); };
     connect(&m_rules, &PosTicketRules::tillStateChanged, this, &TPosInvoice::showTillState);
 }

@@ -4,10 +4,12 @@
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "client/frames/document/LineUnitList.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
 #include <QBoxLayout>
@@ -67,9 +69,11 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
     setObjectName(QStringLiteral("SalesInvoice"));
     buildHeaderBoxes();
     buildClearButtons();
+    buildLinePanel();
 
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });
+    applyZakateRestriction();
     btnDel2->Set_DataAction(n47::atUserOnClick);
     btnDel2->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteCurrentLine(); }); });
     Fx->OnClose = [this] { m_rules.closing(); };
@@ -161,6 +165,61 @@ void TSalesInvoice::buildClearButtons()
         if (unpaid())
             n47::ShowingErrors([this] { m_rules.clearInvoice(); });
     });
+}
+
+void TSalesInvoice::buildLinePanel()
+{
+    xLinePanel = new n47::Tk47Panel(this);
+    xLinePanel->setObjectName(QStringLiteral("xLinePanel"));
+    auto *grid = new QGridLayout(xLinePanel);
+    data::DataSource *ds2 = &model().ds2;
+    // The item by number and by name: two lists of every item bound to the line's item.
+    const QString items = model().sqlText(QStringLiteral("ItemList"));
+    xItem_ID = new n47::Tk47dbFixedDropList(xLinePanel);
+    xItem_ID->setObjectName(QStringLiteral("xItem_ID"));
+    dialogs::FillDbDropListEx(*xItem_ID, items, QStringLiteral("Item_id"),
+                              QStringLiteral("Item_id"), QStringLiteral("Item_id"), false, false);
+    xItemName = new n47::Tk47dbFixedDropList(xLinePanel);
+    xItemName->setObjectName(QStringLiteral("xItemName"));
+    dialogs::FillDbDropListEx(*xItemName, items, QStringLiteral("Item_id"),
+                              QStringLiteral("NameA"), QStringLiteral("NameE"), false, false);
+    for (n47::Tk47dbFixedDropList *list : {xItem_ID, xItemName}) {
+        list->Set_DataSource(ds2);
+        list->Set_DataField(QStringLiteral("Item_id"));
+    }
+    xUnit_Id = new stock::LineUnitList(xLinePanel, model(), QStringLiteral("ItemUnits"));
+    xUnit_Id->setObjectName(QStringLiteral("xUnit_Id"));
+    xQty = stock::fieldBox(xLinePanel, "xQty", ds2, "Qty", 14);
+    xPrice = stock::fieldBox(xLinePanel, "xPrice", ds2, "Price", 14);
+    xDisc_a = stock::fieldBox(xLinePanel, "xDisc_a", ds2, "Disc_a", 14);
+    xDisc_b = stock::fieldBox(xLinePanel, "xDisc_b", ds2, "Disc_b", 3);
+    int at = 0;
+    for (auto [english, arabic, box] :
+         {std::tuple<const char *, const char *, QWidget *>{"Item no.", "رقم الصنف", xItem_ID},
+          {"Item name", "اسم الصنف", xItemName},
+          {"Unit", "الوحدة", xUnit_Id},
+          {"Qty", "الكمية", xQty},
+          {"Price", "السعر", xPrice},
+          {"Discount", "الخصم", xDisc_a},
+          {"Percent", "النسبة", xDisc_b}}) {
+        grid->addWidget(stock::caption(xLinePanel, english, arabic), at, 0);
+        grid->addWidget(box, at++, 1);
+    }
+    // The frame's serial numbers button of the line moves into the panel.
+    k47dbSpeedButton1->setParent(xLinePanel);
+    k47dbSpeedButton1->setHintA(QStringLiteral("سيريال الصنف"));
+    k47dbSpeedButton1->setHintE(QStringLiteral("Item serials"));
+    grid->addWidget(k47dbSpeedButton1, at++, 1);
+    grid->setRowStretch(at, 1);
+    xLinePanel->setFixedWidth(260);
+    // The panel stands beside the grid.
+    auto *outer = static_cast<QBoxLayout *>(layout());
+    const int gridAt = outer->indexOf(G);
+    outer->removeWidget(G);
+    auto *row = new QHBoxLayout;
+    row->addWidget(G, 1);
+    row->addWidget(xLinePanel);
+    outer->insertLayout(gridAt, row, 1);
 }
 
 void TSalesInvoice::showHeaderBoxes()

@@ -7,6 +7,10 @@
 
 class QLineEdit;
 
+namespace norvane::stock {
+class LineUnitList;
+}
+
 namespace norvane::sales {
 
 class TSalesInvoice : public stock::DocScreen
@@ -29,11 +33,21 @@ public:
     n47::Tk47dbFixedDropList *xDriver_id = nullptr;
     n47::TsDBSpeedButtonMod *btnClearAll = nullptr;
     n47::TsDBSpeedButtonMod *btnClearLines = nullptr;
+    // The panel beside the grid that shows the current line.
+    n47::Tk47Panel *xLinePanel = nullptr;
+    n47::Tk47dbFixedDropList *xItem_ID = nullptr;
+    n47::Tk47dbFixedDropList *xItemName = nullptr;
+    stock::LineUnitList *xUnit_Id = nullptr;
+    n47::Tk47dbEdit *xQty = nullptr;
+    n47::Tk47dbEdit *xPrice = nullptr;
+    n47::Tk47dbEdit *xDisc_a = nullptr;
+    n47::Tk47dbEdit *xDisc_b = nullptr;
 
 private:
     explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);
     void buildHeaderBoxes();
     void buildClearButtons();
+    void buildLinePanel();
     void showHeaderBoxes();
 
     SalesInvoiceRules &m_rules;

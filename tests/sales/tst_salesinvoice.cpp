@@ -3,12 +3,15 @@
 // each line's stock and item ledger with the bonus, the refusals that leave nothing behind, the
 // line deletions, the invoice's locks, the two calendars and the removal of an empty invoice.
 #include "client/foundation/access/Registries.h"
+#include "client/frames/document/LineUnitList.h"
 #include "client/sales/SalesInvoice.h"
 #include "client/sales/SalesInvoiceModel.h"
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/dates/IntDates.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -550,6 +553,101 @@ private slots:
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/2"));
     }
 
+    // With the zakat restriction on, invoices are not deleted from the screen: the header's
+    // Delete button is hidden and Ctrl+Del does nothing.
+    void zakatRestriction_data()
+    {
+        QTest::addColumn<bool>("zakat");
+        QTest::newRow("plain") << false;
+        QTest::newRow("zakat restriction") << true;
+    }
+    void zakatRestriction()
+    {
+        QFETCH(bool, zakat);
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        const test::ScopedGlobal<bool> restriction(
+            [] { return shared::SetupData().UseZakateRestriction; },
+            [](bool on) { shared::SetupData().UseZakateRestriction = on; }, zakat);
+        test::PromptRecorder prompts;
+        TSalesInvoice *screen = openScreen();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(screen->btnDel->isVisibleTo(screen), !zakat);
+        if (zakat) {
+            screen->rules().setCustCode(QStringLiteral("C5"));
+            screen->model().db1.post();
+            const int invoice = screen->model().currentTransId();
+            screen->xTrans_id->setFocus();
+            QTest::keyClick(screen->xTrans_id, Qt::Key_Delete, Qt::ControlModifier);
+            QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+            QCOMPARE(server.count(QStringLiteral("Trans_a"),
+                                  QStringLiteral("Trans_type = 7 And Deleted = 0 And Trans_ID = ")
+                                      + QString::number(invoice)),
+                     1);
+        }
+        screen->close();
+    }
+
+    // The line panel mirrors the current line: item by number and by name, unit, quantity,
+    // price and discounts, and typing into it edits the line. Its unit list offers
+    // the units of the current line's item only: refilled when another line becomes current
+    // and when the line's item changes, showing the line's own unit each time.
+    void linePanel()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        TSalesInvoice *screen = openScreen();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        SalesInvoiceRules &rules = screen->rules();
+        stock::DocModel &doc = screen->model();
+        rules.setCustCode(QStringLiteral("C5"));
+        doc.db1.post();
+        data::DataSet &l = doc.db2;
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        const QStringList both{QStringLiteral("1"), QStringLiteral("2")};
+        QCOMPARE(screen->xUnit_Id->values(), both);
+        l.fieldByName(u"Unit_id")->setAsInteger(2);
+        l.fieldByName(u"Price")->setAsCurrency(money(200));
+        l.post();
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+        QCOMPARE(screen->xUnit_Id->values(), QStringList{QStringLiteral("1")});
+        l.fieldByName(u"Unit_id")->setAsInteger(1);
+        l.fieldByName(u"Price")->setAsCurrency(money(10));
+        l.post();
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        // What is typed into the panel goes into the line.
+        screen->xDisc_b->setFocus();
+        screen->xDisc_b->selectAll();
+        QTest::keyClicks(screen->xDisc_b, QStringLiteral("5"));
+        QCOMPARE(l.state(), DataSetState::Edit);
+        l.cancel();
+
+        l.first();
+        QCOMPARE(screen->xUnit_Id->values(), both);
+        QCOMPARE(screen->xUnit_Id->Data(), QStringLiteral("2"));
+        QCOMPARE(l.state(), DataSetState::Browse);
+        QCOMPARE(screen->xItem_ID->Data(), QStringLiteral("1001"));
+        QCOMPARE(screen->xItemName->Data(), QStringLiteral("1001"));
+        QCOMPARE(screen->xPrice->text(), l.fieldByName(u"Price")->text());
+        QVERIFY(screen->xPrice->text().startsWith(QStringLiteral("200")));
+        QVERIFY(screen->xQty->text().startsWith(QStringLiteral("1")));
+        l.last();
+        QCOMPARE(screen->xUnit_Id->values(), QStringList{QStringLiteral("1")});
+        QCOMPARE(screen->xUnit_Id->Data(), QStringLiteral("1"));
+        QCOMPARE(screen->xItemName->Data(), QStringLiteral("1002"));
+        QVERIFY(screen->xPrice->text().startsWith(QStringLiteral("10")));
+        // Another item for the line: its units, until the edit is cancelled.
+        l.edit();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        QCOMPARE(screen->xUnit_Id->values(), both);
+        l.cancel();
+        QCOMPARE(screen->xUnit_Id->values(), QStringList{QStringLiteral("1")});
+        screen->close();
+    }
+
     // The command opens the window on a new invoice; the customer and return boxes follow
     // the invoice, in both languages; closing it on the invoice without lines removes it.
     void window()
@@ -557,17 +655,10 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        registerSalesScreens();
+        TSalesInvoice *screen = openScreen();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
         QCOMPARE(access::ScreenTitleA(QStringLiteral("Sales_Invoice")),
                  QStringLiteral("فواتير المبيعات"));
-        access::RunProc(QStringLiteral("SalesInvoice"));
-        TSalesInvoice *screen = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<TSalesInvoice *>(w))
-                screen = found;
-        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
-        screen->resize(1100, 640);
-        QVERIFY(QTest::qWaitForWindowExposed(screen));
         stock::DocModel &doc = screen->model();
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         screen->rules().setCustCode(QStringLiteral("C5"));
@@ -592,6 +683,23 @@ private slots:
     }
 
 private:
+    // The window the command opens, shown (null when none opened).
+    static TSalesInvoice *openScreen()
+    {
+        registerSalesScreens();
+        access::RunProc(QStringLiteral("SalesInvoice"));
+        TSalesInvoice *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TSalesInvoice *>(w))
+                screen = found;
+        if (screen) {
+            screen->resize(1100, 640);
+            if (!QTest::qWaitForWindowExposed(screen))
+                return nullptr;
+        }
+        return screen;
+    }
+
     static bool tryPost(data::DataSet &ds)
     {
         try {

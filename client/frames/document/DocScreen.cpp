@@ -9,6 +9,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocKeys.h"
 #include "client/frames/document/DocumentLines.h"
+#include "common/settings/SetupRecord.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dataaware/FieldLink.h"
@@ -562,6 +563,15 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
         return false;
     }
     return doc.lines() && doc.lines()->gridKey(*this, event);
+}
+
+void DocScreen::applyZakateRestriction()
+{
+    if (!shared::SetupData().UseZakateRestriction)
+        return;
+    btnDel->hide();
+    btnDel->setEnabled(false);
+    btnDel->setHotKey(QKeySequence());
 }
 
 void DocScreen::showHeaderState()

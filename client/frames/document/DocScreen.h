@@ -96,6 +96,9 @@ public:
                                                n47::TxEnabledWhenType enabled);
     // Moves a widget of a toolbar in front of the toolbar's stretch.
     static void placeBeforeStretch(QWidget *bar, QWidget *widget);
+    // With the option UseZakateRestriction on, documents are not deleted from the screen: the
+    // header's Delete button is hidden, disabled and loses its hot key.
+    void applyZakateRestriction();
 
 protected:
     // Hides the header's purchase and sales totals row, for screens that show their own amounts.
