@@ -17,7 +17,7 @@
 #include "platform/data/Field.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedPartyVouchers.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,16 +61,10 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase()
     {
-        test::initUiTest(m_home);
-        reports::registerReports();
-        access::registerPrintCommands();
+        m_setup.startClass({reports::registerReports, access::registerPrintCommands});
     }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void partyVouchers_data();
     void partyVouchers();
@@ -114,8 +108,7 @@ private:
         });
     }
 
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 void tst_partyvouchers::partyVouchers_data()
@@ -538,9 +531,9 @@ void tst_partyvouchers::openers()
                      key == u"PrintRep434" ? QStringLiteral("C4") : QStringLiteral("V4"));
             panel->combo(QStringLiteral("Status"))->setCurrentIndex(1);
             // A switch of language shows the status in it, the choice kept.
-            m_direction.set(true);
+            m_setup.direction.set(true);
             panel->setLayoutDirection(Qt::RightToLeft);
-            m_direction.set(false);
+            m_setup.direction.set(false);
             QCOMPARE(panel->combo(QStringLiteral("Status"))->currentText(),
                      QStringLiteral("السجلات الملغية فقط"));
             QCOMPARE(code->text(),
@@ -570,12 +563,7 @@ void tst_partyvouchers::openers()
 
 void tst_partyvouchers::everyTemplatePrepares_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"417", "426", "428", "434"})
-            if (f == QLatin1String(id) + QStringLiteral(".fr3")
-                || f == QLatin1String(id) + QStringLiteral("_e.fr3"))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateFileRows({"417", "426", "428", "434"});
 }
 
 // Each shipped file prepares on the fixture's rows with nothing unknown to it.
@@ -817,12 +805,7 @@ void tst_partyvouchers::adjustmentVoucher()
 
 void tst_partyvouchers::printsPrepare_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"418", "438", "427", "420", "421", "419"})
-            if (f == QLatin1String(id) + QStringLiteral(".fr3")
-                || f == QLatin1String(id) + QStringLiteral("_e.fr3"))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateFileRows({"418", "438", "427", "420", "421", "419"});
 }
 
 // The cards, the drivers, the purchase orders and the adjustment voucher on the rows their
@@ -888,7 +871,7 @@ void tst_partyvouchers::screenshots()
         QSKIP("one set of pictures");
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
         for (const char *key :
              {"PrintRep426", "PrintRep434", "PrintRep417", "PrintRep428", "PrintRep419"}) {
@@ -919,7 +902,7 @@ void tst_partyvouchers::screenshots()
             QVERIFY(render.waitForFinished(60000));
         }
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_partyvouchers)
