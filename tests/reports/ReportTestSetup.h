@@ -12,6 +12,7 @@
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ScopedGlobal.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <initializer_list>
@@ -37,6 +38,18 @@ struct ReportTestSetup {
         direction.set(false);
     }
 };
+
+// Takes the Open right of a screen key from user 2 until the returned guard ends.
+[[nodiscard]] inline auto withoutOpenRight(ReportSeedServer &server, const QString &screenKey)
+{
+    server.server->grantScreen(2, screenKey, false, true, true, true);
+    server.session().reloadRights();
+    return qScopeGuard([&server, screenKey] {
+        server.database->connection().exec(
+            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = ?"), {screenKey});
+        server.session().reloadRights();
+    });
+}
 
 // The "file" column with a row for each shipped template whose name starts with one of the
 // prefixes ("407-", "408"), in the shipped order.

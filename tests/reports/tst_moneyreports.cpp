@@ -453,13 +453,7 @@ void tst_moneyreports::openers()
         QCOMPARE(browser.pages()->tabText(0), caption);
         QVERIFY(screen->findChild<QCheckBox *>(QStringLiteral("cDateRange")));
     }
-    server.server->grantScreen(2, screenKey, false, true, true, true);
-    server.session().reloadRights();
-    const auto restore = qScopeGuard([&] {
-        server.database->connection().exec(
-            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
-        server.session().reloadRights();
-    });
+    const auto restore = test::withoutOpenRight(server, screenKey);
     test::PromptRecorder prompts;
     TRepGenric browser(reports::reportsBrowserData());
     browser.runNode(browser.findNode(key));

@@ -96,18 +96,6 @@ private slots:
     void screenshots();
 
 private:
-    // Takes the Open right of a screen key from user 2 until the guard ends.
-    auto withoutRight(test::ReportSeedServer &server, const QString &screenKey)
-    {
-        server.server->grantScreen(2, screenKey, false, true, true, true);
-        server.session().reloadRights();
-        return qScopeGuard([&server, screenKey] {
-            server.database->connection().exec(
-                QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
-            server.session().reloadRights();
-        });
-    }
-
     test::ReportTestSetup m_setup;
 };
 
@@ -546,13 +534,7 @@ void tst_partyvouchers::openers()
         // Lists: the names typed, by name; vouchers: the party's one deleted voucher.
         QCOMPARE(test::jobRows(jobs.first()).size(), key == u"PrintRep417" ? 2 : 1);
     }
-    server.server->grantScreen(2, screenKey, false, true, true, true);
-    server.session().reloadRights();
-    const auto restore = qScopeGuard([&] {
-        server.database->connection().exec(
-            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
-        server.session().reloadRights();
-    });
+    const auto restore = test::withoutOpenRight(server, screenKey);
     test::PromptRecorder prompts;
     TRepGenric browser(reports::reportsBrowserData());
     browser.runNode(browser.findNode(key));
@@ -639,7 +621,7 @@ void tst_partyvouchers::cardsWithoutRight()
 {
     QFETCH(QString, screenKey);
     NV_PARTY_SERVER(server);
-    const auto restore = withoutRight(server, screenKey);
+    const auto restore = test::withoutOpenRight(server, screenKey);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     if (screenKey == u"Rep418_VendorDetails")
@@ -673,7 +655,7 @@ void tst_partyvouchers::driversList()
         QVERIFY(!TRepGenric::holdsScreen(browser.pages()->widget(0)));
         QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 2);
     }
-    const auto restore = withoutRight(server, QStringLiteral("Rep427_DriversList"));
+    const auto restore = test::withoutOpenRight(server, QStringLiteral("Rep427_DriversList"));
     test::ReportSink sink;
     test::PromptRecorder prompts;
     access::RunProc(QStringLiteral("PrintRep427"));

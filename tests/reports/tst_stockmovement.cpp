@@ -740,13 +740,7 @@ void tst_stockmovement::refusedRight()
     QFETCH(QString, screen);
     NV_STOCK_MOVEMENT_SERVER(server);
     reports::registerReports();
-    server.server->grantScreen(2, screen, false, true, true, true);
-    server.session().reloadRights();
-    const auto restore = qScopeGuard([&] {
-        server.database->connection().exec(
-            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = ?"), {screen});
-        server.session().reloadRights();
-    });
+    const auto restore = test::withoutOpenRight(server, screen);
     test::PromptRecorder prompts;
     reports::TRepGenric browser(reports::reportsBrowserData());
     browser.runNode(browser.findNode(key));
