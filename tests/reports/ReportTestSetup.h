@@ -12,6 +12,7 @@
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ScopedGlobal.h"
 
+#include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -38,6 +39,17 @@ struct ReportTestSetup {
         direction.set(false);
     }
 };
+
+// Renders the first page of a PDF as a PNG of that name in the screenshots folder; false when
+// pdftoppm did not finish within a minute.
+inline bool renderFirstPage(const QString &pdf, const QString &name)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                  QStringLiteral("-singlefile"), pdf, screenshotDir() + u'/' + name});
+    return render.waitForFinished(60000);
+}
 
 // Takes the Open right of a screen key from user 2 until the returned guard ends.
 [[nodiscard]] inline auto withoutOpenRight(ReportSeedServer &server, const QString &screenKey)

@@ -726,11 +726,7 @@ void tst_listreports::screenshots()
     const auto page = [&](const QString &templateId, const QString &name) {
         const QString pdf = sink.filePath(templateId + QStringLiteral("-1.pdf"));
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                      QStringLiteral("-singlefile"), pdf, test::screenshotDir() + u'/' + name});
-        QVERIFY(render.waitForFinished(60000));
+        QVERIFY(test::renderFirstPage(pdf, name));
     };
     for (const bool arabic : {false, true}) {
         m_setup.direction.set(arabic);

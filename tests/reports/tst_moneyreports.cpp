@@ -739,12 +739,8 @@ void tst_moneyreports::screenshots()
             dir.entryList({arabic ? QStringLiteral("445-*.pdf") : QStringLiteral("445_e-*.pdf")},
                           QDir::Files, QDir::Time);
         QVERIFY(!pdfs.isEmpty());
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                      QStringLiteral("-singlefile"), dir.filePath(pdfs.first()),
-                      test::screenshotDir() + QStringLiteral("/Rep445_page") + suffix});
-        QVERIFY(render.waitForFinished(60000));
+        QVERIFY(test::renderFirstPage(dir.filePath(pdfs.first()),
+                                      QStringLiteral("Rep445_page") + suffix));
     }
     m_setup.direction.set(false);
 }

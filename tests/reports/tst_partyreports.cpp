@@ -823,13 +823,8 @@ void tst_partyreports::screenshots()
                                 + (arabic ? QString() : QStringLiteral("_e"))
                                 + QStringLiteral("-1.pdf");
             QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                          QStringLiteral("-singlefile"), pdf,
-                          test::screenshotDir() + QStringLiteral("/Rep") + id
-                              + QStringLiteral("_page") + lang});
-            QVERIFY(render.waitForFinished(60000));
+            QVERIFY(test::renderFirstPage(pdf, QStringLiteral("Rep") + id + QStringLiteral("_page")
+                                                   + lang));
         }
     }
     m_setup.direction.set(false);

@@ -875,13 +875,9 @@ void tst_partyvouchers::screenshots()
             const QStringList pdfs =
                 dir.entryList({file + QStringLiteral("-*.pdf")}, QDir::Files, QDir::Time);
             QVERIFY2(!pdfs.isEmpty(), id);
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                          QStringLiteral("-singlefile"), dir.filePath(pdfs.first()),
-                          test::screenshotDir() + QStringLiteral("/Rep") + QString::fromLatin1(id)
-                              + QStringLiteral("_page") + suffix});
-            QVERIFY(render.waitForFinished(60000));
+            QVERIFY(test::renderFirstPage(dir.filePath(pdfs.first()),
+                                          QStringLiteral("Rep") + QString::fromLatin1(id)
+                                              + QStringLiteral("_page") + suffix));
         }
     }
     m_setup.direction.set(false);

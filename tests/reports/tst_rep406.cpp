@@ -525,13 +525,9 @@ void tst_rep406::screenshots()
                             + (arabic ? QString() : QStringLiteral("_e"))
                             + QStringLiteral("-1.pdf");
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                      QStringLiteral("-singlefile"), pdf,
-                      test::screenshotDir() + QStringLiteral("/Rep406_page")
-                          + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))});
-        QVERIFY(render.waitForFinished(60000));
+        QVERIFY(test::renderFirstPage(
+            pdf, QStringLiteral("Rep406_page")
+                     + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))));
     }
     m_setup.direction.set(false);
 }
