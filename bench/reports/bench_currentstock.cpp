@@ -7,6 +7,7 @@
 // prints the median and best of each, their ratios (target: at most 2), where the report's time
 // goes, and the model's whole OK through the report sink (which also writes every page as
 // JSON). PostgreSQL runs when NORVANE_PG_* names a server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
@@ -82,16 +83,9 @@ void addStock(db::Connection &conn)
 // The raw side: every cell of the query, then the same eleven cells a row drawn on PDF pages.
 double rawPdf(const TestDatabase &db, const QString &sql, const QString &file)
 {
-    sqlite3 *lite = nullptr;
-    PGconn *pg = nullptr;
-    if (db.params().engine == db::Engine::SQLite)
-        sqlite3_open_v2(db.params().path.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY,
-                        nullptr);
-    else
-        pg = bench::connectPg(db);
+    const bench::RawReader reader(db);
     const double ms = bench::timed([&] {
-        const std::vector<bench::RawCell> cells =
-            lite ? bench::readAll(lite, sql, 0) : bench::readAll(pg, sql);
+        const std::vector<bench::RawCell> cells = reader.read(sql);
         QPdfWriter pdf(file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
@@ -127,33 +121,17 @@ double rawPdf(const TestDatabase &db, const QString &sql, const QString &file)
             y += 19;
         }
     });
-    if (lite)
-        sqlite3_close(lite);
-    if (pg)
-        PQfinish(pg);
     return ms;
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     const double seeded = bench::timed([&] { addStock(db.connection()); });
     std::printf("%s: %d stock rows made in %.1f ms\n", qPrintable(db::Dialect::engineName(engine)),
                 Items * Batches, seeded);
     auto session = server.adminSession();
-    reports::installTemplates(n47::ReportPath());
-    QTemporaryDir out;
-    report::FolderBackend sink(out.filePath(QStringLiteral("sink")));
-    const report::ScopedOutputBackend useSink(sink);
-    shared::SetupData().PreviewReceipt = true;
+    const bench::ReportSink sink;
 
     // The model once, through the sink (its PDF and the JSON of every page), for the SQL it
     // builds and as the whole path a test sees.
@@ -180,11 +158,12 @@ void benchEngine(db::Engine engine)
             access::LoadReport(rep, id, -1);
             layout.push_back(bench::timed([&] { rep.prepare(); }));
             write.push_back(bench::timed([&] {
-                report::PdfOutput::write(rep.prepared(), out.filePath(QStringLiteral("ours.pdf")));
+                report::PdfOutput::write(rep.prepared(),
+                                         sink.out.filePath(QStringLiteral("ours.pdf")));
             }));
         }));
         pages = rep.prepared().pageCount();
-        raw.push_back(rawPdf(db, sql, out.filePath(QStringLiteral("raw.pdf"))));
+        raw.push_back(rawPdf(db, sql, sink.out.filePath(QStringLiteral("raw.pdf"))));
     }
     std::printf("%s: %d stock rows, detailed, to PDF%s, %d rounds: report median %.1f ms best"
                 " %.1f ms (%d pages, %lld bytes), raw read and QPdfWriter median %.1f ms best"
@@ -192,9 +171,9 @@ void benchEngine(db::Engine engine)
                 " 2)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items * Batches,
                 done ? "" : " FAILED", int(ours.size()), bench::median(ours), bench::best(ours),
-                pages, QFileInfo(out.filePath(QStringLiteral("ours.pdf"))).size(),
+                pages, QFileInfo(sink.out.filePath(QStringLiteral("ours.pdf"))).size(),
                 bench::median(raw), bench::best(raw),
-                QFileInfo(out.filePath(QStringLiteral("raw.pdf"))).size(),
+                QFileInfo(sink.out.filePath(QStringLiteral("raw.pdf"))).size(),
                 bench::median(ours) / bench::median(raw), bench::best(ours) / bench::best(raw));
     std::printf("    of which (medians): rows over TCP %.1f ms, report layout %.1f ms, PDF %.1f"
                 " ms; the model's OK through the report sink %.1f ms\n",
@@ -205,13 +184,5 @@ void benchEngine(db::Engine engine)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    n47::SetRightToLeft(false);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

@@ -5,6 +5,7 @@
 // default); prints the median and best of each and their ratios (target: at most 2), and the
 // data reads the report made (one, where a sum per customer and window would make 60,000).
 // PostgreSQL runs when NORVANE_PG_* names a server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/reports/money/Rep445_Debtsages.h"
 #include "library/components/core/BiDi.h"
@@ -44,17 +45,9 @@ void addInvoices(db::Connection &conn)
                     .arg(dateCase));
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     const double seeded = bench::timed([&] { addInvoices(db.connection()); });
     std::printf("%s: %d customers and %d invoices made in %.1f ms\n",
                 qPrintable(db::Dialect::engineName(engine)), Customers, Customers * InvoicesEach,
@@ -92,13 +85,5 @@ void benchEngine(db::Engine engine)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    n47::SetRightToLeft(false);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

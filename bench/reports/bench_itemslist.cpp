@@ -5,6 +5,7 @@
 // rounds (NORVANE_BENCH_ROUNDS, 3 by default); prints the median and best of each and their
 // ratios (target: at most 2), and the report's layout and PDF times beside them. PostgreSQL
 // runs when NORVANE_PG_* names a server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/lists/Rep403_Items.h"
@@ -56,42 +57,18 @@ void addItems(db::Connection &conn)
 
 double rawRead(const TestDatabase &db, const QString &sql, size_t &cells)
 {
-    sqlite3 *lite = nullptr;
-    PGconn *pg = nullptr;
-    if (db.params().engine == db::Engine::SQLite)
-        sqlite3_open_v2(db.params().path.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY,
-                        nullptr);
-    else
-        pg = bench::connectPg(db);
-    const double ms = bench::timed(
-        [&] { cells = (lite ? bench::readAll(lite, sql, 0) : bench::readAll(pg, sql)).size(); });
-    if (lite)
-        sqlite3_close(lite);
-    if (pg)
-        PQfinish(pg);
-    return ms;
+    const bench::RawReader reader(db);
+    return bench::timed([&] { cells = reader.read(sql).size(); });
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     const double seeded = bench::timed([&] { addItems(db.connection()); });
     std::printf("%s: %d items in 3 units made in %.1f ms\n",
                 qPrintable(db::Dialect::engineName(engine)), Items, seeded);
     auto session = server.adminSession();
-    reports::installTemplates(n47::ReportPath());
-    QTemporaryDir out;
-    report::FolderBackend sink(out.filePath(QStringLiteral("sink")));
-    const report::ScopedOutputBackend useSink(sink);
-    shared::SetupData().PreviewReceipt = true;
+    const bench::ReportSink sink;
 
     // The model once through the sink, for the SQL it builds.
     reports::TRep403Model m;
@@ -113,7 +90,8 @@ void benchEngine(db::Engine engine)
         access::LoadReport(rep, QStringLiteral("403"), -1);
         layout.push_back(bench::timed([&] { rep.prepare(); }));
         write.push_back(bench::timed([&] {
-            report::PdfOutput::write(rep.prepared(), out.filePath(QStringLiteral("ours.pdf")));
+            report::PdfOutput::write(rep.prepared(),
+                                     sink.out.filePath(QStringLiteral("ours.pdf")));
         }));
         pages = rep.prepared().pageCount();
         raw.push_back(rawRead(db, sql, cells));
@@ -133,13 +111,5 @@ void benchEngine(db::Engine engine)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    n47::SetRightToLeft(false);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

@@ -7,6 +7,7 @@
 // and their ratios (target: at most 2), then the layout of the shipped template with its
 // running balance and the model's whole OK through the report sink. PostgreSQL runs when
 // NORVANE_PG_* names a server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
@@ -80,26 +81,14 @@ void addLines(db::Connection &conn)
                     .arg(dateOf()));
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     const double seeded = bench::timed([&] { addLines(db.connection()); });
     std::printf("%s: %d lines made in %.1f ms\n", qPrintable(db::Dialect::engineName(engine)),
                 Lines * 4, seeded);
     auto session = server.adminSession();
-    reports::installTemplates(n47::ReportPath());
-    QTemporaryDir out;
-    report::FolderBackend sink(out.filePath(QStringLiteral("sink")));
-    const report::ScopedOutputBackend useSink(sink);
-    shared::SetupData().PreviewReceipt = true;
+    const bench::ReportSink sink;
 
     // The model once, through the sink, for the SQL it builds and as the whole path.
     reports::TRep408Model m;
@@ -174,13 +163,5 @@ void benchEngine(db::Engine engine)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    n47::SetRightToLeft(false);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

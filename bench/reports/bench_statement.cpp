@@ -7,6 +7,7 @@
 // several rounds (NORVANE_BENCH_ROUNDS, 3 by default); prints the median and best of each and
 // their ratios (target: at most 2), and the ordering's share. PostgreSQL runs when NORVANE_PG_*
 // names a server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/parties/StatementBuilder.h"
@@ -47,16 +48,8 @@ void addMovements(db::Connection &conn)
 // The raw side: both queries, the rows from their cells, the same ordering and balance.
 double rawStatement(const TestDatabase &db, const QString &documents, const QString &vouchers)
 {
-    sqlite3 *lite = nullptr;
-    PGconn *pg = nullptr;
-    if (db.params().engine == db::Engine::SQLite)
-        sqlite3_open_v2(db.params().path.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY,
-                        nullptr);
-    else
-        pg = bench::connectPg(db);
-    const auto read = [&](const QString &sql) {
-        return lite ? bench::readAll(lite, sql, 0) : bench::readAll(pg, sql);
-    };
+    const bench::RawReader reader(db);
+    const auto read = [&](const QString &sql) { return reader.read(sql); };
     const auto number = [](const bench::RawCell &v) {
         if (const auto *n = std::get_if<qint64>(&v))
             return double(*n);
@@ -104,24 +97,12 @@ double rawStatement(const TestDatabase &db, const QString &documents, const QStr
         rows.setOpening(Currency::fromDouble(number(before.at(0)) - number(before.at(1))));
         rows.runBalances();
     });
-    if (lite)
-        sqlite3_close(lite);
-    if (pg)
-        PQfinish(pg);
     return ms;
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     addMovements(db.connection());
     auto session = server.adminSession();
     const clientui::ScreenTexts &texts = clientui::ScreenTexts::of(u"Rep423_VendorsTrans"_qs);
@@ -164,13 +145,5 @@ void benchEngine(db::Engine engine)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    n47::SetRightToLeft(false);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

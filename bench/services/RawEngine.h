@@ -163,24 +163,47 @@ inline std::vector<RawCell> readAll(PGconn *conn, const QString &sql)
     return cells;
 }
 
+// A read-only connection to the test database, made before any clock starts; reads every value
+// of a statement's rows.
+class RawReader
+{
+public:
+    explicit RawReader(const test::TestDatabase &db)
+    {
+        if (db.params().engine == db::Engine::SQLite)
+            sqlite3_open_v2(db.params().path.toUtf8().constData(), &m_lite, SQLITE_OPEN_READONLY,
+                            nullptr);
+        else
+            m_pg = connectPg(db);
+    }
+    ~RawReader()
+    {
+        if (m_lite)
+            sqlite3_close(m_lite);
+        if (m_pg)
+            PQfinish(m_pg);
+    }
+    RawReader(const RawReader &) = delete;
+    RawReader &operator=(const RawReader &) = delete;
+
+    // Every value of every row (on SQLite room made for `cells` values first).
+    std::vector<RawCell> read(const QString &sql, size_t cells = 0) const
+    {
+        return m_lite ? readAll(m_lite, sql, cells) : readAll(m_pg, sql);
+    }
+
+private:
+    sqlite3 *m_lite = nullptr;
+    PGconn *m_pg = nullptr;
+};
+
 // The milliseconds reading every value of the statement's rows takes on the test database's
 // engine (the connection made before the clock starts).
 inline double rawRead(const test::TestDatabase &db, const QString &sql, size_t cells = 0)
 {
-    if (db.params().engine == db::Engine::SQLite) {
-        sqlite3 *conn = nullptr;
-        sqlite3_open_v2(db.params().path.toUtf8().constData(), &conn, SQLITE_OPEN_READONLY,
-                        nullptr);
-        std::vector<RawCell> kept; // freed after the clock stops
-        const double ms = timed([&] { kept = readAll(conn, sql, cells); });
-        sqlite3_close(conn);
-        return ms;
-    }
-    PGconn *conn = connectPg(db);
-    std::vector<RawCell> kept;
-    const double ms = timed([&] { kept = readAll(conn, sql); });
-    PQfinish(conn);
-    return ms;
+    const RawReader reader(db);
+    std::vector<RawCell> kept; // freed after the clock stops
+    return timed([&] { kept = reader.read(sql, cells); });
 }
 
 } // namespace norvane::bench

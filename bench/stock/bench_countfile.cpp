@@ -5,6 +5,7 @@
 // two (NORVANE_BENCH_ROUNDS, 3 by default); prints the medians, the median and best ratio
 // (target 5) and the server calls; PostgreSQL runs when the NORVANE_PG_* environment names a
 // server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/CountFileImport.h"
@@ -97,17 +98,9 @@ double rawWork(const TestDatabase &db, const QString &path)
     return ms;
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     addItems(db.connection());
     const QString path = writeFile(db.home().path());
     auto session = server.adminSession();
@@ -115,9 +108,7 @@ void benchEngine(db::Engine engine)
 
     // Rounds alternate the import and the raw work on an empty sheet each; the medians and the
     // best ratio are printed.
-    bool set = false;
-    const int asked = qEnvironmentVariableIntValue("NORVANE_BENCH_ROUNDS", &set);
-    const int rounds = set && asked > 0 ? asked : 3;
+    const int rounds = bench::rounds(3);
     std::vector<double> ourTimes, rawTimes, ratios;
     int calls = 0, rejected = 0;
     qint64 lines = 0;
@@ -143,24 +134,17 @@ void benchEngine(db::Engine engine)
         ratios.push_back(ours / raw);
     }
     ui::setAnswerer(std::move(previous));
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::printf("%s: count file of %d lines (%d items, %d rejected) into %lld sheet lines%s,"
                 " %zu rounds: import over TCP %.1f ms, raw %.1f ms (medians), ratio median"
                 " %.2f best %.2f (target 5), %d server calls\n",
                 qPrintable(db::Dialect::engineName(engine)), Lines, Items, rejected, lines,
-                ok ? "" : " (FAILED)", ratios.size(), median(ourTimes), median(rawTimes),
-                median(ratios), *std::min_element(ratios.begin(), ratios.end()), calls);
+                ok ? "" : " (FAILED)", ratios.size(), bench::median(ourTimes),
+                bench::median(rawTimes), bench::median(ratios), bench::best(ratios), calls);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

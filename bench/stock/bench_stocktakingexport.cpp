@@ -6,6 +6,7 @@
 // and best of each and their ratios (target: at most 4), and the ratio of the process's CPU time
 // (client and in-process server threads), which a loaded machine disturbs less. PostgreSQL runs
 // when NORVANE_PG_* names a server.
+#include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -73,15 +74,9 @@ void addSheet(db::Connection &conn)
 double rawExport(const TestDatabase &db, const QString &sql, const QString &file)
 {
     std::vector<bench::RawCell> cells;
-    sqlite3 *lite = nullptr;
-    PGconn *pg = nullptr;
-    if (db.params().engine == db::Engine::SQLite)
-        sqlite3_open_v2(db.params().path.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY,
-                        nullptr);
-    else
-        pg = bench::connectPg(db);
+    const bench::RawReader reader(db);
     const double ms = bench::timed([&] {
-        cells = lite ? bench::readAll(lite, sql, 0) : bench::readAll(pg, sql);
+        cells = reader.read(sql);
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         const QByteArray name = file.toUtf8();
@@ -103,24 +98,12 @@ double rawExport(const TestDatabase &db, const QString &sql, const QString &file
         }
         workbook_close(book);
     });
-    if (lite)
-        sqlite3_close(lite);
-    if (pg)
-        PQfinish(pg);
     return ms;
 }
 
-void benchEngine(db::Engine engine)
+void benchEngine(TestDatabase &db, StockScreenServer &server)
 {
-    TestDatabase db(engine);
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    StockScreenServer server(db);
-    if (!server.started)
-        return;
+    const db::Engine engine = db.params().engine;
     addSheet(db.connection());
     auto session = server.adminSession();
     const QString reports = n47::ProgPath() + QStringLiteral("Reports/");
@@ -183,11 +166,5 @@ void benchEngine(db::Engine engine)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
-    return 0;
+    return bench::runOnEngines(argc, argv, benchEngine);
 }

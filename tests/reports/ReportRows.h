@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/report/Report.h"
 
+#include <QMap>
 #include <QStringList>
 
 namespace norvane::test {
@@ -40,15 +41,18 @@ inline QStringList documents(data::DataSet &rows)
 }
 
 // Loads a shipped template into the report (its data sets bound by the caller), sets the
-// firm's variables and prepares it; the fault as a text, empty when it prepared at least one
-// page with nothing unknown to it.
-inline QString prepareShipped(report::Report &rep, const QString &file)
+// firm's variables, then the report's own expressions, and prepares it; the fault as a text,
+// empty when it prepared at least one page with nothing unknown to it.
+inline QString prepareShipped(report::Report &rep, const QString &file,
+                              const QMap<QString, QString> &expressions = {})
 {
     if (!rep.loadFromData(reports::shippedTemplate(file)))
         return QStringLiteral("not loaded: ") + file;
     rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
     for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
         rep.setVariableText(QString::fromLatin1(name), QString());
+    for (auto it = expressions.begin(); it != expressions.end(); ++it)
+        rep.setVariable(it.key(), it.value());
     if (!rep.prepare())
         return rep.errorString();
     if (!rep.warnings().isEmpty())

@@ -14,7 +14,8 @@
 #include "client/reports/lists/Rep403_Items.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/SeedListReports.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportRows.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,16 +65,10 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase()
     {
-        test::initUiTest(m_home);
-        access::registerPrintCommands();
-        reports::registerReports();
+        m_setup.startClass({access::registerPrintCommands, reports::registerReports});
     }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void purchasesOpening();
     void purchases_data();
@@ -103,8 +98,7 @@ private slots:
     void screenshots();
 
 private:
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 // Today in the date edit, the first status, the store required.
@@ -379,7 +373,7 @@ void tst_listreports::items()
     m.setText(QStringLiteral("F1"), QStringLiteral("A100,B200"));
     for (const QString &option : options)
         m.setChecked(option, true);
-    m_direction.set(options.contains(QStringLiteral("arabic")));
+    m_setup.direction.set(options.contains(QStringLiteral("arabic")));
     QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n') + u'\n' + m.lastSql()));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
@@ -568,7 +562,7 @@ void tst_listreports::areaFormCaption()
         reports::TRep400_ form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Zones & Cities"));
     }
-    m_direction.set(true);
+    m_setup.direction.set(true);
     reports::TRep400_ form;
     QCOMPARE(form.windowTitle(), QStringLiteral("المدن والمناطق"));
 }
@@ -618,7 +612,7 @@ void tst_listreports::everyTemplatePrepares()
     NV_LIST_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    m_direction.set(arabic);
+    m_setup.direction.set(arabic);
     const QString file =
         report + (arabic ? QString() : QStringLiteral("_e")) + QStringLiteral(".fr3");
     QVERIFY(!reports::shippedTemplate(file).isEmpty());
@@ -649,13 +643,7 @@ void tst_listreports::everyTemplatePrepares()
     QVERIFY(bound.recordCount() > 0);
     report::Report rep;
     rep.bindDataSet(QStringLiteral("dbx"), &bound);
-    QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));
-    rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep.setVariableText(QString::fromLatin1(name), QString());
-    QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
-    QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
-    QVERIFY(rep.prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(rep, file), QString());
 }
 
 // Without its template the purchases report still goes out (the designer would create the
@@ -741,14 +729,10 @@ void tst_listreports::screenshots()
     const auto page = [&](const QString &templateId, const QString &name) {
         const QString pdf = sink.filePath(templateId + QStringLiteral("-1.pdf"));
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                      QStringLiteral("-singlefile"), pdf, test::screenshotDir() + u'/' + name});
-        QVERIFY(render.waitForFinished(60000));
+        QVERIFY(test::renderFirstPage(pdf, name));
     };
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
         for (const QString &name : {QStringLiteral("Rep402"), QStringLiteral("Rep403")}) {
             std::unique_ptr<QWidget> screen;
@@ -771,7 +755,7 @@ void tst_listreports::screenshots()
         page(arabic ? QStringLiteral("405") : QStringLiteral("405_e"),
              QStringLiteral("Rep405_page") + suffix);
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_listreports)

@@ -15,7 +15,7 @@
 #include "platform/data/Field.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedCashBook.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,17 +76,9 @@ class tst_moneyreports : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void initTestCase()
-    {
-        test::initUiTest(m_home);
-        reports::registerReports();
-    }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void initTestCase() { m_setup.startClass({reports::registerReports}); }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void cashBook_data();
     void cashBook();
@@ -108,8 +100,7 @@ private slots:
     void screenshots();
 
 private:
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 void tst_moneyreports::cashBook_data()
@@ -339,9 +330,9 @@ void tst_moneyreports::financialPickers()
     QCOMPARE(m.customer().id, QStringLiteral("6"));
     QCOMPARE(m.customer().code, QStringLiteral("C6"));
     QCOMPARE(m.customer().name, QStringLiteral("Debtor"));
-    m_direction.set(true);
+    m_setup.direction.set(true);
     m.languageChanged();
-    m_direction.set(false);
+    m_setup.direction.set(false);
     QCOMPARE(m.customer().name, QStringLiteral("مدين"));
     answers.pushCancel();
     QVERIFY(!m.pickCustomer());
@@ -412,9 +403,9 @@ void tst_moneyreports::financialScreen()
 
         // A switch of language shows the lists in it, the status kept.
         panel->combo(QStringLiteral("Status"))->setCurrentIndex(2);
-        m_direction.set(true);
+        m_setup.direction.set(true);
         panel->setLayoutDirection(Qt::RightToLeft);
-        m_direction.set(false);
+        m_setup.direction.set(false);
         QCOMPARE(panel->combo(QStringLiteral("Status"))->currentText(),
                  QStringLiteral("السجلات الغير ملغية فقط"));
         QCOMPARE(panel->edit(QStringLiteral("VendorName"))->text(),
@@ -462,13 +453,7 @@ void tst_moneyreports::openers()
         QCOMPARE(browser.pages()->tabText(0), caption);
         QVERIFY(screen->findChild<QCheckBox *>(QStringLiteral("cDateRange")));
     }
-    server.server->grantScreen(2, screenKey, false, true, true, true);
-    server.session().reloadRights();
-    const auto restore = qScopeGuard([&] {
-        server.database->connection().exec(
-            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
-        server.session().reloadRights();
-    });
+    const auto restore = test::withoutOpenRight(server, screenKey);
     test::PromptRecorder prompts;
     TRepGenric browser(reports::reportsBrowserData());
     browser.runNode(browser.findNode(key));
@@ -677,12 +662,7 @@ void tst_moneyreports::postponedBills()
 
 void tst_moneyreports::everyTemplatePrepares_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"435", "436", "445", "455", "456"})
-            if (f == QLatin1String(id) + QStringLiteral(".fr3")
-                || f == QLatin1String(id) + QStringLiteral("_e.fr3"))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateFileRows({"435", "436", "445", "455", "456"});
 }
 
 // Each shipped file prepares on the fixture's rows with nothing unknown to it.
@@ -727,13 +707,7 @@ void tst_moneyreports::everyTemplatePrepares()
     }
     QVERIFY(rows->recordCount() > 0);
     rep.bindDataSet(dataSet, rows);
-    QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));
-    rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep.setVariableText(QString::fromLatin1(name), QString());
-    QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
-    QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
-    QVERIFY(rep.prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(rep, file), QString());
 }
 
 // The four criteria screens and the debts page in both languages, for the eye.
@@ -747,7 +721,7 @@ void tst_moneyreports::screenshots()
     shared::SetupData().CashCustomer = 9;
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
         for (const char *key : {"PrintRep435", "PrintRep436", "PrintRep455", "PrintRep456"}) {
             TRepGenric browser(reports::reportsBrowserData());
@@ -765,14 +739,10 @@ void tst_moneyreports::screenshots()
             dir.entryList({arabic ? QStringLiteral("445-*.pdf") : QStringLiteral("445_e-*.pdf")},
                           QDir::Files, QDir::Time);
         QVERIFY(!pdfs.isEmpty());
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                      QStringLiteral("-singlefile"), dir.filePath(pdfs.first()),
-                      test::screenshotDir() + QStringLiteral("/Rep445_page") + suffix});
-        QVERIFY(render.waitForFinished(60000));
+        QVERIFY(test::renderFirstPage(dir.filePath(pdfs.first()),
+                                      QStringLiteral("Rep445_page") + suffix));
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_moneyreports)

@@ -11,7 +11,8 @@
 #include "client/frames/picker/Picker.h"
 #include "server/foundation/container/UserRights.h"
 #include "tests/reports/SeedParties.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportRows.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -83,17 +84,9 @@ class tst_partyreports : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void initTestCase()
-    {
-        test::initUiTest(m_home);
-        reports::registerReports();
-    }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void initTestCase() { m_setup.startClass({reports::registerReports}); }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void exchangeOrdering();
     void openingBySide_data();
@@ -127,8 +120,7 @@ private slots:
     void screenshots();
 
 private:
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 // Appended A (document, day 5), B (document, day 3), C (voucher, day 5), D (voucher, day 3)
@@ -335,7 +327,7 @@ void tst_partyreports::statementNamesInArabic()
 {
     NV_PARTY_SERVER(server);
     test::ReportSink sink;
-    m_direction.set(true);
+    m_setup.direction.set(true);
     reports::TRep423Model m;
     choose(m, QStringLiteral("V3"), QStringLiteral("01/03/2024"), QStringLiteral("15/03/2024"));
     QCOMPARE(m.partyName(), QStringLiteral("الصحراء للتجارة"));
@@ -343,7 +335,7 @@ void tst_partyreports::statementNamesInArabic()
     QCOMPARE(m.statement().rows().first().Trans_type, QStringLiteral("شراء"));
     QCOMPARE(m.value(QStringLiteral("DateName")).toString(),
              QStringLiteral("من (01-03-2024) إلى (15-03-2024)"));
-    m_direction.set(false);
+    m_setup.direction.set(false);
     QCOMPARE(sink.jobs(QStringLiteral("preview")).value(0).value(QStringLiteral("template")),
              QJsonValue(QStringLiteral("423")));
 }
@@ -755,11 +747,7 @@ void tst_partyreports::statementScreen()
 
 void tst_partyreports::everyTemplatePrepares_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"423", "430", "424", "431", "425", "433"})
-            if (f.startsWith(QLatin1String(id)))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateRows({"423", "430", "424", "431", "425", "433"});
 }
 
 // Each shipped file prepares on the fixture's rows with nothing unknown to it.
@@ -794,13 +782,7 @@ void tst_partyreports::everyTemplatePrepares()
         rep = &m->report();
     }
     QVERIFY(model->ok());
-    QVERIFY(rep->loadFromData(reports::shippedTemplate(file)));
-    rep->setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep->setVariableText(QString::fromLatin1(name), QString());
-    QVERIFY2(rep->prepare(), qPrintable(rep->errorString()));
-    QVERIFY2(rep->warnings().isEmpty(), qPrintable(rep->warnings().join(u'\n')));
-    QVERIFY(rep->prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(*rep, file), QString());
 }
 
 // The six criteria screens and the two statements' pages in both languages.
@@ -811,7 +793,7 @@ void tst_partyreports::screenshots()
         QSKIP("one set of pictures");
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
         const auto shoot = [&](std::unique_ptr<reports::CriteriaScreenModel> model,
                                const QString &name) {
@@ -841,16 +823,11 @@ void tst_partyreports::screenshots()
                                 + (arabic ? QString() : QStringLiteral("_e"))
                                 + QStringLiteral("-1.pdf");
             QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                          QStringLiteral("-singlefile"), pdf,
-                          test::screenshotDir() + QStringLiteral("/Rep") + id
-                              + QStringLiteral("_page") + lang});
-            QVERIFY(render.waitForFinished(60000));
+            QVERIFY(test::renderFirstPage(pdf, QStringLiteral("Rep") + id + QStringLiteral("_page")
+                                                   + lang));
         }
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_partyreports)

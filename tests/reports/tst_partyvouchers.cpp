@@ -17,7 +17,7 @@
 #include "platform/data/Field.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedPartyVouchers.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,16 +61,10 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase()
     {
-        test::initUiTest(m_home);
-        reports::registerReports();
-        access::registerPrintCommands();
+        m_setup.startClass({reports::registerReports, access::registerPrintCommands});
     }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void partyVouchers_data();
     void partyVouchers();
@@ -102,20 +96,7 @@ private slots:
     void screenshots();
 
 private:
-    // Takes the Open right of a screen key from user 2 until the guard ends.
-    auto withoutRight(test::ReportSeedServer &server, const QString &screenKey)
-    {
-        server.server->grantScreen(2, screenKey, false, true, true, true);
-        server.session().reloadRights();
-        return qScopeGuard([&server, screenKey] {
-            server.database->connection().exec(
-                QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
-            server.session().reloadRights();
-        });
-    }
-
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 void tst_partyvouchers::partyVouchers_data()
@@ -538,9 +519,9 @@ void tst_partyvouchers::openers()
                      key == u"PrintRep434" ? QStringLiteral("C4") : QStringLiteral("V4"));
             panel->combo(QStringLiteral("Status"))->setCurrentIndex(1);
             // A switch of language shows the status in it, the choice kept.
-            m_direction.set(true);
+            m_setup.direction.set(true);
             panel->setLayoutDirection(Qt::RightToLeft);
-            m_direction.set(false);
+            m_setup.direction.set(false);
             QCOMPARE(panel->combo(QStringLiteral("Status"))->currentText(),
                      QStringLiteral("السجلات الملغية فقط"));
             QCOMPARE(code->text(),
@@ -553,13 +534,7 @@ void tst_partyvouchers::openers()
         // Lists: the names typed, by name; vouchers: the party's one deleted voucher.
         QCOMPARE(test::jobRows(jobs.first()).size(), key == u"PrintRep417" ? 2 : 1);
     }
-    server.server->grantScreen(2, screenKey, false, true, true, true);
-    server.session().reloadRights();
-    const auto restore = qScopeGuard([&] {
-        server.database->connection().exec(
-            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = '%1'").arg(screenKey));
-        server.session().reloadRights();
-    });
+    const auto restore = test::withoutOpenRight(server, screenKey);
     test::PromptRecorder prompts;
     TRepGenric browser(reports::reportsBrowserData());
     browser.runNode(browser.findNode(key));
@@ -570,12 +545,7 @@ void tst_partyvouchers::openers()
 
 void tst_partyvouchers::everyTemplatePrepares_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"417", "426", "428", "434"})
-            if (f == QLatin1String(id) + QStringLiteral(".fr3")
-                || f == QLatin1String(id) + QStringLiteral("_e.fr3"))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateFileRows({"417", "426", "428", "434"});
 }
 
 // Each shipped file prepares on the fixture's rows with nothing unknown to it.
@@ -651,7 +621,7 @@ void tst_partyvouchers::cardsWithoutRight()
 {
     QFETCH(QString, screenKey);
     NV_PARTY_SERVER(server);
-    const auto restore = withoutRight(server, screenKey);
+    const auto restore = test::withoutOpenRight(server, screenKey);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     if (screenKey == u"Rep418_VendorDetails")
@@ -685,7 +655,7 @@ void tst_partyvouchers::driversList()
         QVERIFY(!TRepGenric::holdsScreen(browser.pages()->widget(0)));
         QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 2);
     }
-    const auto restore = withoutRight(server, QStringLiteral("Rep427_DriversList"));
+    const auto restore = test::withoutOpenRight(server, QStringLiteral("Rep427_DriversList"));
     test::ReportSink sink;
     test::PromptRecorder prompts;
     access::RunProc(QStringLiteral("PrintRep427"));
@@ -817,12 +787,7 @@ void tst_partyvouchers::adjustmentVoucher()
 
 void tst_partyvouchers::printsPrepare_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"418", "438", "427", "420", "421", "419"})
-            if (f == QLatin1String(id) + QStringLiteral(".fr3")
-                || f == QLatin1String(id) + QStringLiteral("_e.fr3"))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateFileRows({"418", "438", "427", "420", "421", "419"});
 }
 
 // The cards, the drivers, the purchase orders and the adjustment voucher on the rows their
@@ -888,7 +853,7 @@ void tst_partyvouchers::screenshots()
         QSKIP("one set of pictures");
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
         for (const char *key :
              {"PrintRep426", "PrintRep434", "PrintRep417", "PrintRep428", "PrintRep419"}) {
@@ -910,16 +875,12 @@ void tst_partyvouchers::screenshots()
             const QStringList pdfs =
                 dir.entryList({file + QStringLiteral("-*.pdf")}, QDir::Files, QDir::Time);
             QVERIFY2(!pdfs.isEmpty(), id);
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                          QStringLiteral("-singlefile"), dir.filePath(pdfs.first()),
-                          test::screenshotDir() + QStringLiteral("/Rep") + QString::fromLatin1(id)
-                              + QStringLiteral("_page") + suffix});
-            QVERIFY(render.waitForFinished(60000));
+            QVERIFY(test::renderFirstPage(dir.filePath(pdfs.first()),
+                                          QStringLiteral("Rep") + QString::fromLatin1(id)
+                                              + QStringLiteral("_page") + suffix));
         }
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_partyvouchers)

@@ -7,7 +7,8 @@
 #include "client/reports/stock/Rep406_ItemsStock.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/ReportSeed.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportRows.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QCheckBox>
 #include <QtTest>
@@ -17,11 +18,7 @@ using reports::TRep406Model;
 
 namespace {
 
-// Settings a case changes, put back afterwards.
-struct SettingsGuard {
-    shared::TAppSetupDataRec saved = shared::SetupData();
-    ~SettingsGuard() { shared::SetupData() = saved; }
-};
+using test::SettingsGuard;
 
 // Store 1 chosen, everything else as the screen opens.
 void forStore1(TRep406Model &m)
@@ -38,13 +35,9 @@ class tst_rep406 : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void initTestCase() { test::initUiTest(m_home); }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void initTestCase() { m_setup.startClass(); }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void defaultStore_data();
     void defaultStore();
@@ -64,8 +57,7 @@ private slots:
     void screenshots();
 
 private:
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 void tst_rep406::defaultStore_data()
@@ -239,14 +231,14 @@ void tst_rep406::currentStock()
     NV_REPORT_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    m_direction.set(arabic);
+    m_setup.direction.set(arabic);
     TRep406Model m;
     forStore1(m);
     m.setChecked(detailed ? QStringLiteral("R2") : QStringLiteral("R1"), true);
     for (const QString &option : ticked)
         m.setChecked(option, true);
     const bool done = m.ok();
-    m_direction.set(false);
+    m_setup.direction.set(false);
     QVERIFY2(done, qPrintable(prompts.texts().join(u'\n') + u'\n' + m.lastChoice().sql));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     QCOMPARE(m.lastChoice().templateId, layout);
@@ -455,10 +447,7 @@ void tst_rep406::missingTemplate()
 
 void tst_rep406::everyTemplatePrepares_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        if (f.startsWith(QLatin1String("406-")))
-            QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateRows({"406-"});
 }
 
 // Each shipped file of the report prepares on the rows of both layouts' queries with nothing
@@ -477,13 +466,7 @@ void tst_rep406::everyTemplatePrepares()
     report::Report rep;
     rep.bindDataSet(QStringLiteral("dbx"), &m.rows());
     QVERIFY(m.rows().recordCount() > 0);
-    QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));
-    rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *name : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep.setVariableText(QString::fromLatin1(name), QString());
-    QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
-    QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
-    QVERIFY(rep.prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(rep, file), QString());
 }
 
 // The firm's logo prints in the header's picture, in its own proportions.
@@ -533,7 +516,7 @@ void tst_rep406::screenshots()
         QSKIP("one set of pictures");
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         TRep406Model m;
         forStore1(m);
         m.setChecked(QStringLiteral("C5"), true);
@@ -542,15 +525,11 @@ void tst_rep406::screenshots()
                             + (arabic ? QString() : QStringLiteral("_e"))
                             + QStringLiteral("-1.pdf");
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                      QStringLiteral("-singlefile"), pdf,
-                      test::screenshotDir() + QStringLiteral("/Rep406_page")
-                          + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))});
-        QVERIFY(render.waitForFinished(60000));
+        QVERIFY(test::renderFirstPage(
+            pdf, QStringLiteral("Rep406_page")
+                     + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))));
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_rep406)

@@ -16,7 +16,8 @@
 #include "client/reports/templates/TemplateInstall.h"
 #include "common/shared/DateFormats.h"
 #include "tests/reports/SeedStockMovement.h"
-#include "tests/support/ScopedGlobal.h"
+#include "tests/reports/ReportRows.h"
+#include "tests/reports/ReportTestSetup.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -55,13 +56,9 @@ class tst_stockmovement : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void initTestCase() { test::initUiTest(m_home); }
-    void cleanupTestCase() { test::reportServers().clear(); }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-        m_direction.set(false);
-    }
+    void initTestCase() { m_setup.startClass(); }
+    void cleanupTestCase() { m_setup.endClass(); }
+    void init() { m_setup.startCase(); }
 
     void ledgerPeriod_data();
     void ledgerPeriod();
@@ -89,8 +86,7 @@ private slots:
     void screenshots();
 
 private:
-    test::TestHome m_home;
-    test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::ReportTestSetup m_setup;
 };
 
 void tst_stockmovement::ledgerPeriod_data()
@@ -181,7 +177,7 @@ void tst_stockmovement::ledgerDateName()
     QFETCH(QString, layout);
     NV_STOCK_MOVEMENT_SERVER(server);
     test::ReportSink sink;
-    m_direction.set(arabic);
+    m_setup.direction.set(arabic);
     TRep407Model m;
     m.applyDefaults();
     m.setText(QStringLiteral("F1"), QStringLiteral("1"));
@@ -193,7 +189,7 @@ void tst_stockmovement::ledgerDateName()
     m.fromMonth = 11;
     m.fromYear = QStringLiteral("2023");
     QVERIFY(m.ok());
-    m_direction.set(false);
+    m_setup.direction.set(false);
     QCOMPARE(m.lastChoice().variables.value(QStringLiteral("DateName")), dateName);
     QCOMPARE(m.lastChoice().variables.value(QStringLiteral("StoreName")),
              arabic ? QStringLiteral("'المستودع الرئيسي'") : QStringLiteral("'Main store'"));
@@ -375,10 +371,10 @@ void tst_stockmovement::itemTransactionsScreen()
     QCOMPARE(item->text(), QStringLiteral("E500"));
     QCOMPARE(m.criterion(QStringLiteral("F2")).echo, QStringLiteral("Pen"));
 
-    m_direction.set(true);
+    m_setup.direction.set(true);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(screen.get(), &change);
-    m_direction.set(false);
+    m_setup.direction.set(false);
     QCOMPARE(m.criterion(QStringLiteral("F1")).echo, QStringLiteral("المستودع الرئيسي"));
     QCOMPARE(m.criterion(QStringLiteral("F2")).echo, QStringLiteral("قلم"));
 }
@@ -744,13 +740,7 @@ void tst_stockmovement::refusedRight()
     QFETCH(QString, screen);
     NV_STOCK_MOVEMENT_SERVER(server);
     reports::registerReports();
-    server.server->grantScreen(2, screen, false, true, true, true);
-    server.session().reloadRights();
-    const auto restore = qScopeGuard([&] {
-        server.database->connection().exec(
-            QStringLiteral("DELETE FROM secUsersList WHERE Sec_name = ?"), {screen});
-        server.session().reloadRights();
-    });
+    const auto restore = test::withoutOpenRight(server, screen);
     test::PromptRecorder prompts;
     reports::TRepGenric browser(reports::reportsBrowserData());
     browser.runNode(browser.findNode(key));
@@ -761,11 +751,7 @@ void tst_stockmovement::refusedRight()
 
 void tst_stockmovement::everyTemplatePrepares_data()
 {
-    QTest::addColumn<QString>("file");
-    for (const QString &f : reports::shippedTemplates())
-        for (const char *id : {"407-", "408", "404", "411", "472_"})
-            if (f.startsWith(QLatin1String(id)))
-                QTest::newRow(qPrintable(f)) << f;
+    test::addTemplateRows({"407-", "408", "404", "411", "472_"});
 }
 
 // Each shipped file prepares on its report's rows with every variable the report sets and
@@ -834,16 +820,7 @@ void tst_stockmovement::everyTemplatePrepares()
     QVERIFY(rows->recordCount() > 0);
     report::Report rep;
     rep.bindDataSet(name, rows);
-    QVERIFY(rep.loadFromData(reports::shippedTemplate(file)));
-    rep.setVariableText(QStringLiteral("_FirmName"), QStringLiteral("Firm"));
-    for (const char *var : {"_Address", "_Phone", "VatNo", "PrintDate"})
-        rep.setVariableText(QString::fromLatin1(var), QString());
-    const auto &variables = model->lastChoice().variables;
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-        rep.setVariable(it.key(), it.value());
-    QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
-    QVERIFY2(rep.warnings().isEmpty(), qPrintable(rep.warnings().join(u'\n')));
-    QVERIFY(rep.prepared().pageCount() > 0);
+    QCOMPARE(test::prepareShipped(rep, file, model->lastChoice().variables), QString());
 }
 
 // The four criteria screens and a page of item transactions and item details, both languages.
@@ -854,7 +831,7 @@ void tst_stockmovement::screenshots()
         QSKIP("one set of pictures");
     test::ReportSink sink;
     for (const bool arabic : {false, true}) {
-        m_direction.set(arabic);
+        m_setup.direction.set(arabic);
         const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
         const std::pair<QString, reports::CriteriaScreen *> screens[] = {
             {QStringLiteral("Rep407"),
@@ -892,16 +869,11 @@ void tst_stockmovement::screenshots()
                                 + (arabic ? QString() : QStringLiteral("_e"))
                                 + QStringLiteral("-1.pdf");
             QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-            QProcess render;
-            render.start(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                          QStringLiteral("-singlefile"), pdf,
-                          test::screenshotDir() + QStringLiteral("/Rep") + id
-                              + QStringLiteral("_page") + lang});
-            QVERIFY(render.waitForFinished(60000));
+            QVERIFY(test::renderFirstPage(pdf, QStringLiteral("Rep") + id + QStringLiteral("_page")
+                                                   + lang));
         }
     }
-    m_direction.set(false);
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_stockmovement)
