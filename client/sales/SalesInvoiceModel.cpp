@@ -492,8 +492,12 @@ void SalesInvoiceRules::lineDefaults(stock::DocModel &)
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Trans_type")->setAsInteger(headerType());
     l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
-    for (const char *zero : {"Qty_in", "Bonus_Qty", "TaxAmount"})
+    // The columns the table defaults to zero start at zero here too: a line kept with empty
+    // values would not match its stored row when it is changed again.
+    for (const char *zero :
+         {"Qty_in", "Bonus_Qty", "TaxAmount", "Disc_a", "Disc_b", "Disc_a_2", "Disc_b_2"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    l.fieldByName(u"ISWebSite")->setAsInteger(0);
     l.fieldByName(u"Batch_id")->setAsInteger(0);
     l.fieldByName(u"Exp_date")->setAsInteger(0);
     l.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);

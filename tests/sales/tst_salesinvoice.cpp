@@ -650,6 +650,35 @@ private slots:
 
     // The command opens the window on a new invoice; the customer and return boxes follow
     // the invoice, in both languages; closing it on the invoice without lines removes it.
+    // A line saved in the window changes again: its discount is saved over the stored row.
+    void editAgainInWindow()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        TSalesInvoice *screen = openScreen();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        stock::DocModel &doc = screen->model();
+        screen->rules().setCustCode(QStringLiteral("C5"));
+        doc.db1.post();
+        data::DataSet &l = doc.db2;
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        l.fieldByName(u"Unit_id")->setAsInteger(2);
+        l.fieldByName(u"Qty")->setAsCurrency(money(1));
+        l.fieldByName(u"Price")->setAsCurrency(money(200));
+        l.post();
+        l.edit();
+        l.fieldByName(u"Disc_b")->setAsCurrency(money(5));
+        QVERIFY2(tryPost(l), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Disc_b FROM Trans_b WHERE Trans_type = 7"))
+                     .value(0, 0)
+                     .value<Currency>(),
+                 money(5));
+        screen->close();
+    }
+
     void window()
     {
         NV_SALES_INVOICE_SERVER(server);
