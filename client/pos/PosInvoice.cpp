@@ -20,6 +20,7 @@ namespace norvane::pos {
 
 using stock::caption;
 using stock::fieldBox;
+using stock::addCaptioned;
 
 namespace {
 
@@ -114,8 +115,7 @@ void TPosInvoice::buildFinanceBox()
     xRemainder = fieldBox(xGroupBox4, "xRemainder", ds1, "Remainder", 0, true);
     int column = 0;
     auto add = [&](const char *english, const char *arabic, QWidget *w) {
-        box->addWidget(caption(xGroupBox4, english, arabic), 0, column);
-        box->addWidget(w, 1, column++);
+        addCaptioned(box, column, xGroupBox4, english, arabic, w);
     };
     add("Items", "الأصناف", xItems_cost);
     add("Disc. amount", "مبلغ الخصم", xDisc_a);

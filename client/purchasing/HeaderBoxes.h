@@ -6,5 +6,6 @@ namespace norvane::purchasing {
 
 using stock::caption;
 using stock::fieldBox;
+using stock::addCaptioned;
 
 } // namespace norvane::purchasing

@@ -199,9 +199,8 @@ void TPurchaseInvoice::buildFinanceBox()
         [this] { n47::ShowingErrors([this] { m_rules.printOutlayReceipt(); }); });
 
     int column = 0;
-    auto add = [&](const char *english, const char *arabic, QWidget *box) {
-        grid->addWidget(caption(xGroupBox4, english, arabic), 0, column);
-        grid->addWidget(box, 1, column++);
+    auto add = [&](const char *english, const char *arabic, QWidget *w) {
+        addCaptioned(grid, column, xGroupBox4, english, arabic, w);
     };
     add("Gross", "الإجمالي ", xItems_cost);
     add("Disc. amount ", "مبلغ الخصم ", xDisc_a);

@@ -3,6 +3,8 @@
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Labels.h"
 
+#include <QGridLayout>
+
 namespace norvane::stock {
 
 n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
@@ -27,6 +29,13 @@ n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *s
         e->setFocusPolicy(Qt::NoFocus);
     }
     return e;
+}
+
+void addCaptioned(QGridLayout *grid, int &column, QWidget *parent, const char *english,
+                  const char *arabic, QWidget *box)
+{
+    grid->addWidget(caption(parent, english, arabic), 0, column);
+    grid->addWidget(box, 1, column++);
 }
 
 } // namespace norvane::stock

@@ -1,6 +1,7 @@
 #pragma once
 // The small header controls the document screens build beside the frame's: a two-language
 // caption and a box bound to a header field.
+class QGridLayout;
 class QWidget;
 
 namespace n47 {
@@ -19,5 +20,9 @@ n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic
 // A read-only box takes no focus; maxLength 0 leaves the field's own length.
 n47::Tk47dbEdit *fieldBox(QWidget *parent, const char *name, data::DataSource *source,
                           const char *field, int maxLength = 0, bool readOnly = false);
+
+// Puts a caption over a box in the next column of a two-row grid (captions on row 0).
+void addCaptioned(QGridLayout *grid, int &column, QWidget *parent, const char *english,
+                  const char *arabic, QWidget *box);
 
 } // namespace norvane::stock

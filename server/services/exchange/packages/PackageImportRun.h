@@ -41,7 +41,7 @@ public:
     // Marks a statement built by other means (a branch's change-log statement) as the last one.
     void built(const QString &shown) { m_shown = shown; }
 
-    // The log prefix changes with the part of the package being written.
+    // The log prefix changes with the table of the package being written.
     void setLogPrefix(const QString &prefix) { m_prefix = prefix; }
     // A line for the daily log, written when the import ends.
     void logLine(const QString &line) { m_lines << line; }
