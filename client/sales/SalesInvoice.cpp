@@ -171,6 +171,9 @@ void TSalesInvoice::buildLinePanel()
 {
     xLinePanel = new n47::Tk47Panel(this);
     xLinePanel->setObjectName(QStringLiteral("xLinePanel"));
+    // A panel of boxes, not a caption.
+    xLinePanel->setCaptionA(QString());
+    xLinePanel->setCaptionE(QString());
     auto *grid = new QGridLayout(xLinePanel);
     data::DataSource *ds2 = &model().ds2;
     // The item by number and by name: two lists of every item bound to the line's item.
