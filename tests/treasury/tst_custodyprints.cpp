@@ -8,6 +8,7 @@
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/shared/AmountText.h"
+#include "platform/report/ReportOutput.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/treasury/CustodyPrintSeed.h"
@@ -75,6 +76,19 @@ QJsonObject onlyPreview(const test::ReportSink &sink, const test::PromptRecorder
     return prompts.texts().isEmpty() && jobs.size() == 1 ? jobs.first() : QJsonObject();
 }
 
+// The cheque collect (a slip's rows) or the day's vouchers (the book's and the list's) with
+// their text fields, read as the prints read them.
+bool openSampleRows(data::DataSet &rows, bool list)
+{
+    AddVoucherTextFields(rows, list ? ExpenseNames::None : ExpenseNames::Captioned, list);
+    const QString sql =
+        list ? VouchersStatement(QStringLiteral("cVouchers.Voucher_date = 20240115"),
+                                 QStringLiteral("cVouchers.Voucher_id"))
+             : VoucherStatement(QStringLiteral("(cVouchers.Voucher_type = 0) And"
+                                               " (cVouchers.Voucher_id = 2)"));
+    return dataaccess::OpenQuery(rows, QStringLiteral("Rep_402"), sql) && rows.recordCount() > 0;
+}
+
 } // namespace
 
 class tst_custodyprints : public QObject
@@ -102,6 +116,7 @@ private slots:
     void templateFallbacks();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
+    void screenshots();
 
 private:
     test::ReportTestSetup m_setup;
@@ -455,18 +470,43 @@ void tst_custodyprints::everyTemplatePrepares()
     const bool list = file.startsWith(u"CL_407") || file.startsWith(u"CL_432");
     m_setup.direction.set(!file.contains(u"_e."));
     data::DataSet rows;
-    AddVoucherTextFields(rows, list ? ExpenseNames::None : ExpenseNames::Captioned, list);
-    const QString sql =
-        list ? VouchersStatement(QStringLiteral("cVouchers.Voucher_date = 20240115"),
-                                 QStringLiteral("cVouchers.Voucher_id"))
-             : VoucherStatement(QStringLiteral("(cVouchers.Voucher_type = 0) And"
-                                               " (cVouchers.Voucher_id = 2)"));
-    QVERIFY(dataaccess::OpenQuery(rows, QStringLiteral("Rep_402"), sql));
-    QVERIFY(rows.recordCount() > 0);
+    QVERIFY(openSampleRows(rows, list));
     report::Report rep;
     rep.bindDataSet(QStringLiteral("db"), &rows);
     QCOMPARE(test::prepareShipped(rep, file), QString());
     rep.unbind(QStringLiteral("db"));
+}
+
+// Every shipped page in both languages, with sample values, for the eye.
+void tst_custodyprints::screenshots()
+{
+    NV_CUSTODY_PRINT_SERVER(server);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    QTemporaryDir pdfs;
+    for (const QString &file : reports::shippedTemplates()) {
+        if (!file.startsWith(u"CL_"))
+            continue;
+        const bool list = file.startsWith(u"CL_407") || file.startsWith(u"CL_432");
+        const bool arabic = !file.contains(u"_e.");
+        m_setup.direction.set(arabic);
+        data::DataSet rows;
+        QVERIFY(openSampleRows(rows, list));
+        report::Report rep;
+        rep.bindDataSet(QStringLiteral("db"), &rows);
+        QMap<QString, QString> values;
+        for (const char *firm : {"_FirmName", "_FirmNamee"})
+            values[QString::fromLatin1(firm)] = QStringLiteral("'Norvane Trading'");
+        values[QStringLiteral("_Words")] = u'\'' + words(50, arabic) + u'\'';
+        values[QStringLiteral("ShowHijriInReport")] = QStringLiteral("'1'");
+        values[QStringLiteral("Audit_1")] = QStringLiteral("'Footer text'");
+        QCOMPARE(test::prepareShipped(rep, file, values), QString());
+        const QString pdf = pdfs.filePath(file + QStringLiteral(".pdf"));
+        QVERIFY(report::PdfOutput::write(rep.prepared(), pdf));
+        QVERIFY(test::renderFirstPage(pdf, QStringLiteral("Custody_") + file.section(u'.', 0, 0)));
+        rep.unbind(QStringLiteral("db"));
+    }
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_custodyprints)
