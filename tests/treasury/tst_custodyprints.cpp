@@ -8,6 +8,7 @@
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/shared/AmountText.h"
+#include "library/components/dates/IntDates.h"
 #include "platform/report/ReportOutput.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
@@ -256,6 +257,7 @@ void tst_custodyprints::slipVariables()
               : QStringList());
     QCOMPARE(textOf(job, QStringLiteral("Employee")),
              arabic ? QStringLiteral("الموظف السابع") : QStringLiteral("Employee Seven"));
+    QCOMPARE(textOf(job, QStringLiteral("DateWords")), n47::DateToWords(20240115));
     QVERIFY(!textOf(job, QStringLiteral("DateWords")).isEmpty());
 
     PrintCustodyOutlayVoucher(1);
