@@ -1,0 +1,61 @@
+#include "client/reports/sales2/Sales2Openers.h"
+
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/theme/FormRestyle.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/sales2/AgentReports.h"
+#include "client/reports/sales2/ItemReports.h"
+#include "client/reports/sales2/PurchaseOfferPrints.h"
+#include "client/reports/sales2/Rep454_UserDaily.h"
+
+#include <QLayout>
+
+namespace norvane::reports {
+
+namespace {
+
+// The screen of a new model in the browser's tab after the open right (refused with its box),
+// with its date ranges under the frame's rows.
+template <typename Model>
+CriteriaScreen *openScreen(QWidget *tab, const QString &screenKey, bool maskedDates)
+{
+    clientui::RequireOpenRight(screenKey);
+    auto *screen = new CriteriaScreen(std::make_unique<Model>(), tab);
+    for (DateRangeInput *range : static_cast<Model &>(screen->model()).dateRanges())
+        addDateRangeRow(*screen, *range, maskedDates);
+    if (tab && tab->layout())
+        tab->layout()->addWidget(screen);
+    screen->show();
+    return screen;
+}
+
+} // namespace
+
+void registerSales2Reports()
+{
+    // The agent reports take the installation's look as they open.
+    registerReportOpener(QStringLiteral("PrintRep446"), [](QWidget *tab) {
+        theme::RestyleForm(
+            openScreen<TRep446Model>(tab, QStringLiteral("Rep446_CommCollections"), true), false);
+    });
+    registerReportOpener(QStringLiteral("PrintRep457"), [](QWidget *tab) {
+        theme::RestyleForm(
+            openScreen<TRep457Model>(tab, QStringLiteral("Rep457_Comm_Sales"), true), false);
+    });
+    registerReportOpener(QStringLiteral("PrintRep447"), [](QWidget *tab) {
+        openScreen<TRep447Model>(tab, QStringLiteral("Rep447_BonusItems"), true);
+    });
+    registerReportOpener(QStringLiteral("PrintRep459"), [](QWidget *tab) {
+        openScreen<TRep459Model>(tab, QStringLiteral("Rep459_ExpiredItems"), true);
+    });
+    registerReportOpener(QStringLiteral("PrintRep454"), [](QWidget *tab) {
+        openScreen<TRep454Model>(tab, QStringLiteral("User_Daily_Rep"), true);
+    });
+    access::registerPrintPurchaseOfferRequest(PrintPurchaseOfferRequestDoc);
+    access::registerPrintPurchaseOffer(PrintPurchaseOfferDoc);
+    access::registerPrintPurchaseOfferCollection(PrintPurchaseOfferCollectionDoc);
+}
+
+} // namespace norvane::reports
