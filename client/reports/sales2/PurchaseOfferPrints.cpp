@@ -3,37 +3,11 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/frame/PrintProcedure.h"
-#include "library/components/core/BiDi.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
 
-namespace {
-
 using clientui::ScreenTexts;
-
-// The header's store name in the language of the interface; none for store 0.
-void addStoreName(data::DataSet &header)
-{
-    header.addField(data::FieldType::String, QStringLiteral("StoreName"), 100,
-                    data::FieldKind::Calculated);
-    header.onCalcFields = [](data::DataSet &row) {
-        const qint64 store = row.fieldByName(QStringLiteral("Store_id"))->asInteger();
-        QString name;
-        if (store != 0) {
-            name =
-                dataaccess::RemoteDLookup(QStringLiteral("Stores"),
-                                          n47::IsRightToLeft() ? QStringLiteral("Store_name")
-                                                               : QStringLiteral("Store_nameE"),
-                                          QStringLiteral("Store_id = ") + QString::number(store));
-            if (name == u"0")
-                name.clear();
-        }
-        row.fieldByName(QStringLiteral("StoreName"))->setValue(name);
-    };
-}
-
-} // namespace
 
 void PrintPurchaseOfferRequestDoc(qint32 storeId, qint32 transId)
 {
@@ -41,7 +15,7 @@ void PrintPurchaseOfferRequestDoc(qint32 storeId, qint32 transId)
                      QStringLiteral("Rep462_Purchase_Price_Offer_Order"));
     if (!p.allowed())
         return;
-    addStoreName(p.db1);
+    p.addStoreName();
     const ScreenTexts &t = ScreenTexts::of(QStringLiteral("Rep462_POOffer"));
     const clientui::SqlValues values{{QStringLiteral("id"), transId},
                                      {QStringLiteral("store"), storeId}};
