@@ -19,7 +19,10 @@
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/reports/SeedAgentsBonus.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace norvane;
@@ -100,8 +103,10 @@ private slots:
     void offerWithoutRight();
     void screensPrint();
     void openers();
+    void agentScreen();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
+    void screenshots();
 
 private:
     test::ReportTestSetup m_setup;
@@ -544,6 +549,36 @@ void tst_agentbonus::openers()
     QVERIFY(reports::TRepGenric::tabHint(browser.pages()->widget(5)).isEmpty());
     for (int i = 0; i < browser.pages()->count(); ++i)
         QVERIFY(browser.pages()->widget(i)->findChild<reports::CriteriaScreen *>());
+    // The users' list takes a choice only while "Specific User" is ticked.
+    auto *daily = browser.pages()->widget(3)->findChild<reports::CriteriaScreen *>();
+    QComboBox *users = daily->dropList(QStringLiteral("UserIdlist"));
+    QVERIFY(users && !users->isEnabled());
+    daily->check(QStringLiteral("cbSpecificUser"))->setChecked(true);
+    QVERIFY(users->isEnabled());
+}
+
+// The agents' list on the screen: their names, no choice at first; OK without one refuses,
+// with one chosen the collections print.
+void tst_agentbonus::agentScreen()
+{
+    NV_AGENTS_BONUS_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    auto *screen = new reports::CriteriaScreen(std::make_unique<TRep446Model>());
+    QComboBox *agents = screen->dropList(QStringLiteral("xComm"));
+    QVERIFY(agents);
+    QCOMPARE(agents->count(), 2);
+    QCOMPARE(agents->itemText(1), QStringLiteral("Agent two"));
+    QCOMPARE(agents->currentIndex(), -1);
+    QVERIFY(!screen->ok());
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Please select collector")});
+    prompts.clear();
+    agents->setCurrentIndex(0);
+    QVERIFY2(screen->ok(), qPrintable(joined(prompts)));
+    QCOMPARE(documents(static_cast<TRep446Model &>(screen->model()).dbx()),
+             (QStringList{"0/50", "0/51", "1/50"}));
+    QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 1);
+    delete screen;
 }
 
 void tst_agentbonus::everyTemplatePrepares_data()
@@ -640,6 +675,42 @@ void tst_agentbonus::everyTemplatePrepares()
         }
     }
     QCOMPARE(test::prepareShipped(rep, file, vars), QString());
+}
+
+// The five criteria screens as the browser opens them, and a page of the price request and of
+// the offers collection, both languages.
+void tst_agentbonus::screenshots()
+{
+    NV_AGENTS_BONUS_SERVER(server);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    test::ReportSink sink;
+    for (const bool arabic : {false, true}) {
+        m_setup.direction.set(arabic);
+        const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
+        reports::TRepGenric browser(reports::reportsBrowserData());
+        browser.resize(1366, 768);
+        browser.show();
+        for (const char *key :
+             {"PrintRep446", "PrintRep457", "PrintRep447", "PrintRep459", "PrintRep454"}) {
+            browser.runNode(browser.findNode(QString::fromLatin1(key)));
+            QCoreApplication::processEvents();
+            QVERIFY(browser.grab().save(
+                test::screenshotDir() + QStringLiteral("/Rep") + QString::fromLatin1(key).mid(8)
+                + QStringLiteral("_screen") + lang + QStringLiteral(".png")));
+        }
+        access::PrintPurchaseOfferRequest(1, 1);
+        access::PrintPurchaseOfferCollection(1);
+        for (const QString &id : {QStringLiteral("462"), QStringLiteral("464")}) {
+            const QString pdf = sink.path() + u'/' + id
+                                + (arabic ? QString() : QStringLiteral("_e"))
+                                + QStringLiteral("-1.pdf");
+            QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+            QVERIFY(test::renderFirstPage(pdf, QStringLiteral("Rep") + id + QStringLiteral("_page")
+                                                   + lang));
+        }
+    }
+    m_setup.direction.set(false);
 }
 
 QTEST_MAIN(tst_agentbonus)

@@ -10,6 +10,8 @@
 #include "client/reports/sales2/PurchaseOfferPrints.h"
 #include "client/reports/sales2/Rep454_UserDaily.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLayout>
 
 namespace norvane::reports {
@@ -25,6 +27,9 @@ CriteriaScreen *openScreen(QWidget *tab, const QString &screenKey, bool maskedDa
     auto *screen = new CriteriaScreen(std::make_unique<Model>(), tab);
     for (DateRangeInput *range : static_cast<Model &>(screen->model()).dateRanges())
         addDateRangeRow(*screen, *range, maskedDates);
+    // A lookup list is as wide as the names it shows.
+    for (QComboBox *list : screen->findChildren<QComboBox *>())
+        list->setMinimumWidth(200);
     if (tab && tab->layout())
         tab->layout()->addWidget(screen);
     screen->show();
@@ -51,7 +56,15 @@ void registerSales2Reports()
         openScreen<TRep459Model>(tab, QStringLiteral("Rep459_ExpiredItems"), true);
     });
     registerReportOpener(QStringLiteral("PrintRep454"), [](QWidget *tab) {
-        openScreen<TRep454Model>(tab, QStringLiteral("User_Daily_Rep"), true);
+        CriteriaScreen *screen =
+            openScreen<TRep454Model>(tab, QStringLiteral("User_Daily_Rep"), true);
+        // The users' list is used only while "Specific User" is ticked.
+        QComboBox *users = screen->dropList(QStringLiteral("UserIdlist"));
+        QCheckBox *oneUser = screen->check(QStringLiteral("cbSpecificUser"));
+        if (users && oneUser) {
+            users->setEnabled(oneUser->isChecked());
+            QObject::connect(oneUser, &QCheckBox::toggled, users, &QComboBox::setEnabled);
+        }
     });
     access::registerPrintPurchaseOfferRequest(PrintPurchaseOfferRequestDoc);
     access::registerPrintPurchaseOffer(PrintPurchaseOfferDoc);
