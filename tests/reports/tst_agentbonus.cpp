@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -549,6 +550,12 @@ void tst_agentbonus::openers()
     QVERIFY(reports::TRepGenric::tabHint(browser.pages()->widget(5)).isEmpty());
     for (int i = 0; i < browser.pages()->count(); ++i)
         QVERIFY(browser.pages()->widget(i)->findChild<reports::CriteriaScreen *>());
+    // The collections' dates count only while their box is ticked.
+    auto *collections = browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>();
+    auto *from = collections->findChild<QLineEdit *>(QStringLiteral("DateRange_a"));
+    QVERIFY(from && !from->isEnabled());
+    collections->findChild<QCheckBox *>(QStringLiteral("C1"))->setChecked(true);
+    QVERIFY(from->isEnabled());
     // The users' list takes a choice only while "Specific User" is ticked.
     auto *daily = browser.pages()->widget(3)->findChild<reports::CriteriaScreen *>();
     QComboBox *users = daily->dropList(QStringLiteral("UserIdlist"));

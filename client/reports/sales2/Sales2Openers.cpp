@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
+#include <QLineEdit>
 
 namespace norvane::reports {
 
@@ -49,11 +50,18 @@ void registerSales2Reports()
         theme::RestyleForm(
             openScreen<TRep457Model>(tab, QStringLiteral("Rep457_Comm_Sales"), true), false);
     });
+    // An item code takes at most ten characters.
     registerReportOpener(QStringLiteral("PrintRep447"), [](QWidget *tab) {
-        openScreen<TRep447Model>(tab, QStringLiteral("Rep447_BonusItems"), true);
+        CriteriaScreen *screen =
+            openScreen<TRep447Model>(tab, QStringLiteral("Rep447_BonusItems"), true);
+        if (QLineEdit *item = screen->edit(QStringLiteral("F2")))
+            item->setMaxLength(10);
     });
     registerReportOpener(QStringLiteral("PrintRep459"), [](QWidget *tab) {
-        openScreen<TRep459Model>(tab, QStringLiteral("Rep459_ExpiredItems"), true);
+        CriteriaScreen *screen =
+            openScreen<TRep459Model>(tab, QStringLiteral("Rep459_ExpiredItems"), true);
+        if (QLineEdit *items = screen->edit(QStringLiteral("F2")))
+            items->setMaxLength(10);
     });
     registerReportOpener(QStringLiteral("PrintRep454"), [](QWidget *tab) {
         CriteriaScreen *screen =
