@@ -242,7 +242,12 @@ void tst_agentbonus::bonusItems()
     m.setText(QStringLiteral("F1"), QStringLiteral("1"));
     m.dates.from = m.dates.to = dateEditText(20240125);
     m.setListIndex(QStringLiteral("F8"), kind);
+    const QStringList &calls = server.session().client->methods;
+    const qsizetype before = calls.size();
     QVERIFY2(m.ok(), qPrintable(joined(prompts) + u'\n' + m.lastChoice().sql));
+    // The lines come with their item and unit names: no look-up per line.
+    for (qsizetype i = before; i < calls.size(); ++i)
+        QVERIFY2(!calls.at(i).contains(QLatin1String("Lookup")), qPrintable(calls.at(i)));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(joined(prompts)));
     QVERIFY(m.lastChoice().sql.contains(QLatin1String("Trans_b.Trans_date = 20240125")));
     QCOMPARE(documents(m.dbx()), lines);

@@ -25,12 +25,6 @@ using clientui::SqlFragment;
     throw std::runtime_error(ui::silentAbortText().toStdString());
 }
 
-QString lookupName(const QString &table, const QString &field, const QString &where)
-{
-    const QString found = dataaccess::RemoteDLookup(table, field, where);
-    return found == u"0" ? QString() : found;
-}
-
 // A date typed in the settings' format, or the conversion error.
 int dateOf(const QString &text)
 {
@@ -99,22 +93,22 @@ TRep447Model::TRep447Model()
     addDropList(types);
     dates.caption = utf8Text("الفترة", "Period");
 
-    // The name of each line's item and of the item's default unit, in the screen's language.
+    // The names of each line's item and of the item's default unit (else its main unit), read
+    // with the line, in the screen's language.
     m_dbx.addField(data::FieldType::String, QStringLiteral("Item_name"), 200,
                    data::FieldKind::Calculated);
     m_dbx.addField(data::FieldType::String, QStringLiteral("Unit_Name"), 50,
                    data::FieldKind::Calculated);
     m_dbx.onCalcFields = [](data::DataSet &line) {
-        const QString item = line.fieldByName(QStringLiteral("Item_id"))->asString();
         const bool ar = arabic();
         line.fieldByName(QStringLiteral("Item_name"))
-            ->setValue(lookupName(QStringLiteral("Items"),
-                                  ar ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
-                                  shared::ItemCriteria(item)));
+            ->setValue(
+                line.fieldByName(ar ? QStringLiteral("ItemNameA") : QStringLiteral("ItemNameE"))
+                    ->asString());
         line.fieldByName(QStringLiteral("Unit_Name"))
-            ->setValue(lookupName(
-                QStringLiteral("LUnit"), ar ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
-                QStringLiteral("Item_id=") + QString::number(stock::DefaultItemUnit(item))));
+            ->setValue(
+                line.fieldByName(ar ? QStringLiteral("UnitNameA") : QStringLiteral("UnitNameE"))
+                    ->asString());
     };
 }
 
