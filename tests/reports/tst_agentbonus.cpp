@@ -268,7 +268,8 @@ void tst_agentbonus::bonusItems()
     QCOMPARE(onlyJob(sink).value(QStringLiteral("template")).toString(), QStringLiteral("447_e"));
 }
 
-// An item code that does not exist stops with the item check's message; details take 447-1.
+// An item code that does not exist stops with the item check's message; a picked item takes
+// its place; details take 447-1.
 void tst_agentbonus::bonusRefusals()
 {
     NV_AGENTS_BONUS_SERVER(server);
@@ -288,7 +289,10 @@ void tst_agentbonus::bonusRefusals()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Incorrect item number.")});
     QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
     prompts.clear();
-    m.setText(QStringLiteral("F2"), QStringLiteral("G700"));
+    frames::ScopedPickerAnswers answers;
+    answers.push({{QStringLiteral("Item_id"), QStringLiteral("G700")}});
+    QVERIFY(m.pick(QStringLiteral("F2")));
+    QCOMPARE(m.criterion(QStringLiteral("F2")).text, QStringLiteral("G700"));
     m.setChecked(QStringLiteral("C3"), true);
     QVERIFY2(m.ok(), qPrintable(joined(prompts)));
     QCOMPARE(documents(m.dbx()), (QStringList{"5/110", "6/110", "7/110"}));
@@ -336,7 +340,8 @@ void tst_agentbonus::expiredItems()
     }
 }
 
-// A group with sub-groups picked: its sub-groups' numbers, and the same batch.
+// A group with sub-groups picked: its sub-groups' numbers in place of what the box held, and
+// the same batch.
 void tst_agentbonus::expiredGroupPick()
 {
     NV_AGENTS_BONUS_SERVER(server);
@@ -347,6 +352,7 @@ void tst_agentbonus::expiredGroupPick()
     m.setText(QStringLiteral("F1"), QStringLiteral("2"));
     m.setText(QStringLiteral("DateRange"), dateEditText(20240315));
     m.setTicked(QStringLiteral("F3"), true);
+    m.setText(QStringLiteral("F3"), QStringLiteral("2"));
     answers.push({{QStringLiteral("Group_id"), 1}});
     QVERIFY(m.pick(QStringLiteral("F3")));
     QCOMPARE(m.criterion(QStringLiteral("F3")).text, QStringLiteral("3"));

@@ -39,6 +39,7 @@ QList<Criterion> rep447Criteria()
     Criterion item =
         makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
                       utf8Text(" رقم الصنف", " Item number"), Rep447Msg::BadItem);
+    // A picked item takes the place of the code typed.
     item.pickReplaces = true;
     return {requiredStore(QStringLiteral("F1"), utf8Text("رقم المستودع", "Store number"),
                           Rep447Msg::BadStore),
@@ -59,6 +60,11 @@ QList<Criterion> rep459Criteria()
     Criterion vendors =
         makeCriterion(QStringLiteral("VendorCode"), QStringLiteral("C4"), CriterionKind::Vendors,
                       utf8Text("مورد / موردين", "Specific vendor(s)"), Rep459Msg::BadVendors);
+    // A picked group, or the groups below it, takes the place of what the box held.
+    Criterion groups =
+        makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Groups,
+                      utf8Text("مجموعات الأصناف", "Specific group"), Rep459Msg::BadGroups);
+    groups.pickReplaces = true;
     Criterion expiry =
         makeCriterion(QStringLiteral("DateRange"), QStringLiteral("C5"), CriterionKind::Date,
                       utf8Text("إلى ", "To"), Rep459Msg::NoExpiry);
@@ -70,8 +76,7 @@ QList<Criterion> rep459Criteria()
     lower.checkShown = false;
     // In the order the screen checks them.
     return {store,
-            makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Groups,
-                          utf8Text("مجموعات الأصناف", "Specific group"), Rep459Msg::BadGroups),
+            groups,
             vendors,
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
                           utf8Text("رقم الصنف", "Item number(s)"), Rep459Msg::BadItems),
