@@ -104,6 +104,9 @@ private slots:
     void offerWithoutRight();
     void screensPrint();
     void openers();
+    void refusedRight_data();
+    void refusedRight();
+    void bonusNamesInArabic();
     void agentScreen();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
@@ -597,6 +600,58 @@ void tst_agentbonus::agentScreen()
              (QStringList{"0/50", "0/51", "1/50"}));
     QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 1);
     delete screen;
+}
+
+void tst_agentbonus::refusedRight_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("collections") << "PrintRep446"
+                                 << "Rep446_CommCollections";
+    QTest::newRow("agent sales") << "PrintRep457"
+                                 << "Rep457_Comm_Sales";
+    QTest::newRow("bonus") << "PrintRep447"
+                           << "Rep447_BonusItems";
+    QTest::newRow("expired") << "PrintRep459"
+                             << "Rep459_ExpiredItems";
+    QTest::newRow("user daily") << "PrintRep454"
+                                << "User_Daily_Rep";
+}
+
+// Without the open right the browser's opener refuses with the rights' box and opens nothing.
+void tst_agentbonus::refusedRight()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, screen);
+    NV_AGENTS_BONUS_SERVER(server);
+    const auto guard = test::withoutOpenRight(server, screen);
+    test::PromptRecorder prompts;
+    reports::TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(key));
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("You do not have permission to do this task")});
+    for (int i = 0; i < browser.pages()->count(); ++i)
+        QVERIFY(!browser.pages()->widget(i)->findChild<reports::CriteriaScreen *>());
+}
+
+// In Arabic the lines carry the Arabic names of the item and of its default unit.
+void tst_agentbonus::bonusNamesInArabic()
+{
+    NV_AGENTS_BONUS_SERVER(server);
+    m_setup.direction.set(true);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep447Model m;
+    m.applyDefaults();
+    m.setText(QStringLiteral("F1"), QStringLiteral("1"));
+    m.dates.from = m.dates.to = dateEditText(20240125);
+    m.setListIndex(QStringLiteral("F8"), 2);
+    QVERIFY2(m.ok(), qPrintable(joined(prompts)));
+    QCOMPARE(column(m.dbx(), QStringLiteral("Item_name")), QStringList{QStringLiteral("عصير")});
+    QCOMPARE(column(m.dbx(), QStringLiteral("Unit_Name")), QStringList{QStringLiteral("علبة")});
+    QCOMPARE(m.lastChoice().variables.value(QStringLiteral("StoreName")),
+             QStringLiteral("'المستودع الرئيسي'"));
+    QCOMPARE(onlyJob(sink).value(QStringLiteral("template")).toString(), QStringLiteral("447"));
 }
 
 void tst_agentbonus::everyTemplatePrepares_data()
