@@ -26,43 +26,40 @@
 
 namespace norvane::test {
 
-inline void insertMissing(db::Connection &c, const QString &table, const QString &where,
-                          const QString &insert)
-{
-    if (c.query(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ")
-                + where)
-            .integer(0, 0)
-        == 0)
-        c.exec(insert);
-}
-
 inline void seedAgentsBonus(db::Connection &c)
 {
-    insertMissing(c, QStringLiteral("IGroups"), QStringLiteral("Group_id = 5"),
-                  QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e,"
-                                 " Parent_id) VALUES (5, 'مشروبات', 'Drinks', 0)"));
-    insertMissing(c, QStringLiteral("Items"), QStringLiteral("Item_id = 'G700'"),
-                  QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id,"
-                                 " Default_Unit_id) VALUES ('G700', 'عصير', 'Juice', 5, 1, 2)"));
-    insertMissing(c, QStringLiteral("Commissary"), QStringLiteral("Comm_id = 1"),
-                  QStringLiteral("INSERT INTO Commissary (Comm_id, Comm_name) VALUES"
-                                 " (1, 'Agent one')"));
-    insertMissing(c, QStringLiteral("Commissary"), QStringLiteral("Comm_id = 2"),
-                  QStringLiteral("INSERT INTO Commissary (Comm_id, Comm_name) VALUES"
-                                 " (2, 'Agent two')"));
-    insertMissing(c, QStringLiteral("Customers"), QStringLiteral("Cust_id = 1"),
-                  QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
-                                 " Cust_nameE) VALUES (1, 'C1', 'عميل 1', 'C1')"));
-    insertMissing(c, QStringLiteral("Vendors"), QStringLiteral("Vendor_id = 1"),
-                  QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
-                                 " Vendor_nameE) VALUES (1, 'V1', 'الخليج للأغذية',"
-                                 " 'Gulf Foods')"));
-    insertMissing(c, QStringLiteral("Vendors"), QStringLiteral("Vendor_id = 2"),
-                  QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
-                                 " Vendor_nameE) VALUES (2, 'V2', 'شركة العدد', 'Tools Co')"));
-    insertMissing(c, QStringLiteral("secUsers"), QStringLiteral("User_id = 3"),
-                  QStringLiteral("INSERT INTO secUsers (User_id, User_name) VALUES"
-                                 " (3, 'Cashier')"));
+    // The shared rows: each added unless a row of its key is there already.
+    struct Shared {
+        const char *table, *key, *insert;
+    };
+    const Shared shared[] = {
+        {"IGroups", "Group_id = 5",
+         "INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id) VALUES"
+         " (5, 'مشروبات', 'Drinks', 0)"},
+        {"Items", "Item_id = 'G700'",
+         "INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Default_Unit_id) VALUES"
+         " ('G700', 'عصير', 'Juice', 5, 1, 2)"},
+        {"Commissary", "Comm_id = 1",
+         "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (1, 'Agent one')"},
+        {"Commissary", "Comm_id = 2",
+         "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (2, 'Agent two')"},
+        {"Customers", "Cust_id = 1",
+         "INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE) VALUES"
+         " (1, 'C1', 'عميل 1', 'C1')"},
+        {"Vendors", "Vendor_id = 1",
+         "INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE) VALUES"
+         " (1, 'V1', 'الخليج للأغذية', 'Gulf Foods')"},
+        {"Vendors", "Vendor_id = 2",
+         "INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE) VALUES"
+         " (2, 'V2', 'شركة العدد', 'Tools Co')"},
+        {"secUsers", "User_id = 3",
+         "INSERT INTO secUsers (User_id, User_name) VALUES (3, 'Cashier')"}};
+    for (const Shared &r : shared)
+        if (c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(r.table)
+                    + QStringLiteral(" WHERE ") + QString::fromUtf8(r.key))
+                .integer(0, 0)
+            == 0)
+            c.exec(QString::fromUtf8(r.insert));
     c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id)"
                           " VALUES ('H800', 'حليب', 'Milk', 3, 1)"));
 
