@@ -379,6 +379,10 @@ void tst_agentbonus::expiredRefusals_data()
                                << ""
                                << "Please, Enter the expire date."
                                << "DateRange";
+    QTest::newRow("no such date") << "2"
+                                  << "32/13/2024"
+                                  << "'32/13/2024' is not a valid date"
+                                  << "";
 }
 
 void tst_agentbonus::expiredRefusals()
@@ -393,8 +397,8 @@ void tst_agentbonus::expiredRefusals()
     TRep459Model m;
     m.applyDefaults();
     m.setText(QStringLiteral("F1"), store);
-    if (expiry.isEmpty())
-        m.setText(QStringLiteral("DateRange"), QString());
+    if (expiry != u"x")
+        m.setText(QStringLiteral("DateRange"), expiry);
     QVERIFY(!m.ok());
     QCOMPARE(prompts.texts(), QStringList{message});
     QCOMPARE(m.focusEdit(), focus);

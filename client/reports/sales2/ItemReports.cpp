@@ -7,9 +7,12 @@
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Prompt.h"
+
+#include <QDate>
 
 #include <stdexcept>
 
@@ -29,8 +32,10 @@ using clientui::SqlFragment;
 int dateOf(const QString &text)
 {
     const int date = shared::ParseDateText(text.trimmed());
-    if (date <= 0)
-        n47::RaiseError(u'\'' + text.trimmed() + QStringLiteral("' is not a valid date"));
+    if (date <= 0 || !QDate(date / 10000, date / 100 % 100, date % 100).isValid())
+        n47::RaiseError(u'\'' + text.trimmed()
+                        + n47::BiStr(QStringLiteral("' ليس تاريخاً صحيحاً"),
+                                     QStringLiteral("' is not a valid date")));
     return date;
 }
 
