@@ -271,8 +271,8 @@ void tst_agentbonus::bonusItems()
     QCOMPARE(onlyJob(sink).value(QStringLiteral("template")).toString(), QStringLiteral("447_e"));
 }
 
-// An item code that does not exist stops with the item check's message; a picked item takes
-// its place; details take 447-1.
+// A day not of the calendar stops with the conversion error; an item code that does not exist
+// with the item check's message; a picked item takes its place; details take 447-1.
 void tst_agentbonus::bonusRefusals()
 {
     NV_AGENTS_BONUS_SERVER(server);
@@ -284,6 +284,10 @@ void tst_agentbonus::bonusRefusals()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Incorrect Store number.")});
     prompts.clear();
     m.setText(QStringLiteral("F1"), QStringLiteral("1"));
+    m.dates.from = QStringLiteral("31/02/2024");
+    QVERIFY(!m.ok());
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("'31/02/2024' is not a valid date")});
+    prompts.clear();
     m.dates.from = dateEditText(20240101);
     m.dates.to = dateEditText(20240131);
     m.setTicked(QStringLiteral("F2"), true);

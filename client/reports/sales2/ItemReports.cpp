@@ -7,12 +7,9 @@
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
-#include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Prompt.h"
-
-#include <QDate>
 
 #include <stdexcept>
 
@@ -26,17 +23,6 @@ using clientui::SqlFragment;
 [[noreturn]] void stopSilently()
 {
     throw std::runtime_error(ui::silentAbortText().toStdString());
-}
-
-// A date typed in the settings' format, or the conversion error.
-int dateOf(const QString &text)
-{
-    const int date = shared::ParseDateText(text.trimmed());
-    if (date <= 0 || !QDate(date / 10000, date / 100 % 100, date % 100).isValid())
-        n47::RaiseError(u'\'' + text.trimmed()
-                        + n47::BiStr(QStringLiteral("' ليس تاريخاً صحيحاً"),
-                                     QStringLiteral("' is not a valid date")));
-    return date;
 }
 
 QList<Criterion> rep447Criteria()
@@ -137,8 +123,8 @@ void TRep447Model::run()
     const Criterion &item = criterion(QStringLiteral("F2"));
     if (item.ticked && !stock::CheckItemExists(item.text, true))
         stopSilently();
-    int from = 0, to = 0;
-    shared::ParseDateRange(dates.text(), from, to);
+    const int from = dateFromText(dates.from);
+    const int to = dates.to.trimmed().isEmpty() ? from : dateFromText(dates.to);
 
     QString where = periodCondition(QStringLiteral("Trans_b.Trans_date"), from, to);
     if (item.ticked)
@@ -200,9 +186,9 @@ void TRep459Model::run()
     const Criterion &expiry = criterion(QStringLiteral("DateRange"));
     if (expiry.text.trimmed().isEmpty() || expiry.text.contains(u'_'))
         refuse(Rep459Msg::NoExpiry, expiry.edit);
-    const int limit = dateOf(expiry.text);
+    const int limit = dateFromText(expiry.text);
     const QString lowerText = criterion(QStringLiteral("txtDateFrom")).text.trimmed();
-    const int lower = lowerText.isEmpty() ? 0 : dateOf(lowerText);
+    const int lower = lowerText.isEmpty() ? 0 : dateFromText(lowerText);
 
     QString where = QStringLiteral("Items_stock.Store_id=") + store.text.trimmed();
     const Criterion &items = criterion(QStringLiteral("F2"));

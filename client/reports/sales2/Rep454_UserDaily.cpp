@@ -54,11 +54,10 @@ void TRep454Model::run()
         refuse(Rep454Msg::BadUser, UserList);
     if (dates.from.trimmed().isEmpty() || dates.from.contains(u'_'))
         refuse(Rep454Msg::NoDate, QStringLiteral("DateRange_a"));
-    const QString to = dates.to.trimmed().isEmpty() || dates.to.contains(u'_')
-                           ? dates.from.trimmed()
-                           : dates.to.trimmed();
-    int first = 0, last = 0;
-    shared::ParseDateRange(dates.from.trimmed() + u' ' + to, first, last);
+    // One date alone means that day.
+    const int first = dateFromText(dates.from);
+    const int last =
+        dates.to.trimmed().isEmpty() || dates.to.contains(u'_') ? first : dateFromText(dates.to);
 
     QString where;
     if (oneUser)

@@ -1,8 +1,13 @@
 #include "client/reports/sales2/Sales2Kit.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "common/shared/DateFormats.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+
+#include <QDate>
 
 namespace norvane::reports {
 
@@ -30,6 +35,16 @@ bool chooseLookup(DropList &list, qint64 key)
 {
     list.index = int(list.values.indexOf(QString::number(key)));
     return list.index >= 0;
+}
+
+int dateFromText(const QString &text)
+{
+    const int date = shared::ParseDateText(text.trimmed());
+    if (date <= 0 || !QDate(date / 10000, date / 100 % 100, date % 100).isValid())
+        n47::RaiseError(u'\'' + text.trimmed()
+                        + n47::BiStr(QStringLiteral("' ليس تاريخاً صحيحاً"),
+                                     QStringLiteral("' is not a valid date")));
+    return date;
 }
 
 QString periodCondition(const QString &field, int from, int to)
