@@ -9,6 +9,7 @@
 #include "client/reports/parties/PartyReportOpeners.h"
 #include "client/reports/parties2/PartyPrints.h"
 #include "client/reports/parties2/PartyScreens.h"
+#include "client/reports/sales2/Sales2Openers.h"
 #include "client/reports/stock/Rep406Opener.h"
 #include "client/reports/stock/StockMovementOpeners.h"
 
@@ -132,6 +133,7 @@ void registerReports()
     registerPartyReports();
     registerPartyVoucherReports();
     registerPartyPrints();
+    registerSales2Reports();
 }
 
 } // namespace norvane::reports

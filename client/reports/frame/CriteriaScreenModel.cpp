@@ -224,7 +224,7 @@ bool CriteriaScreenModel::pick(const QString &edit)
         const QString item = stock::PickItem(0);
         if (item.isEmpty())
             return false;
-        QString list = c.text;
+        QString list = c.pickReplaces ? QString() : c.text;
         appendToList(list, item);
         setText(c.edit, list);
         return true;
@@ -233,7 +233,7 @@ bool CriteriaScreenModel::pick(const QString &edit)
         const int group = stock::PickItemGroup(0);
         if (group <= 0)
             return false;
-        QString list = c.text;
+        QString list = c.pickReplaces ? QString() : c.text;
         if (dataaccess::RemoteDCount(QStringLiteral("IGroups"),
                                      QStringLiteral("Parent_id=") + QString::number(group))
             < 1)
@@ -439,8 +439,7 @@ bool CriteriaScreenModel::ok()
         for (const Criterion &c : m_criteria)
             // Dates and numbers are read by the report itself, in its own order of checks.
             if (c.kind != CriterionKind::Date && c.kind != CriterionKind::Number
-                && (c.ticked || !c.checkShown) && c.message != 0
-                && c.value().trimmed().isEmpty())
+                && (c.ticked || !c.checkShown) && c.message != 0 && c.value().trimmed().isEmpty())
                 refuse(c.message, c.edit);
         run();
         return true;

@@ -59,6 +59,26 @@ void PrintProcedure::addLineField(const QString &name, data::FieldType type, Lin
     };
 }
 
+void PrintProcedure::addStoreName()
+{
+    db1.addField(data::FieldType::String, QStringLiteral("StoreName"), 100,
+                 data::FieldKind::Calculated);
+    db1.onCalcFields = [](data::DataSet &header) {
+        const qint64 store = header.fieldByName(QStringLiteral("Store_id"))->asInteger();
+        QString name;
+        if (store != 0) {
+            name =
+                dataaccess::RemoteDLookup(QStringLiteral("Stores"),
+                                          n47::IsRightToLeft() ? QStringLiteral("Store_name")
+                                                               : QStringLiteral("Store_nameE"),
+                                          QStringLiteral("Store_id = ") + QString::number(store));
+            if (name == u"0")
+                name.clear();
+        }
+        header.fieldByName(QStringLiteral("StoreName"))->setValue(name);
+    };
+}
+
 bool PrintProcedure::open(const QString &headerSql, const QString &linesSql,
                           const QString &linkFields)
 {

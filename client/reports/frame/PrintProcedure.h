@@ -43,6 +43,10 @@ public:
     using LineValue = std::function<QVariant(data::DataSet &lines)>;
     void addLineField(const QString &name, data::FieldType type, LineValue value);
 
+    // The header's calculated field StoreName: its store's name in the language of the
+    // interface; empty for store 0.
+    void addStoreName();
+
     // Opens the header rows and, when linesSql is not empty, the lines as their detail on the
     // link fields. False (after the data path's box) when the header could not be read.
     bool open(const QString &headerSql, const QString &linesSql = QString(),
@@ -51,8 +55,7 @@ public:
     // Loads the template (-1: the interface language), sets the report's own variables when it
     // loaded, and outputs the report; design opens the designer instead.
     void print(const QString &templateId,
-               const std::function<void(report::Report &)> &variables = {},
-               bool design = false);
+               const std::function<void(report::Report &)> &variables = {}, bool design = false);
     // As print(), the template loaded with the settings' firm and footer variables and the
     // caller's (LoadReportWithSetup; mode 1 Arabic, 2 English falling back to the Arabic
     // file, which clears allowFlip). A template that did not load outputs nothing: false.

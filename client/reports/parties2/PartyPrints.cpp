@@ -6,7 +6,6 @@
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/frame/PrintProcedure.h"
 #include "client/reports/frame/ReportOutput.h"
-#include "library/components/core/BiDi.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
@@ -68,23 +67,7 @@ void PrintPurchaseOrderDoc(qint32 storeId, qint32 transId)
     PrintProcedure p(QStringLiteral("Rep420_PO"), PrintRights::Silent);
     if (!p.allowed())
         return;
-    // The store's name in the language of the interface; none for store 0.
-    p.db1.addField(data::FieldType::String, QStringLiteral("StoreName"), 100,
-                   data::FieldKind::Calculated);
-    p.db1.onCalcFields = [](data::DataSet &header) {
-        const qint64 store = header.fieldByName(QStringLiteral("Store_id"))->asInteger();
-        QString name;
-        if (store != 0) {
-            name =
-                dataaccess::RemoteDLookup(QStringLiteral("Stores"),
-                                          n47::IsRightToLeft() ? QStringLiteral("Store_name")
-                                                               : QStringLiteral("Store_nameE"),
-                                          QStringLiteral("Store_id = ") + QString::number(store));
-            if (name == u"0")
-                name.clear();
-        }
-        header.fieldByName(QStringLiteral("StoreName"))->setValue(name);
-    };
+    p.addStoreName();
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
         return QVariant::fromValue(l.fieldByName(QStringLiteral("Qty"))->asCurrency()
                                    * l.fieldByName(QStringLiteral("Cost"))->asCurrency());
