@@ -1,0 +1,588 @@
+// The server's package exporters on both engines, through the branch downloads and directly:
+// each kind's rows in order, nothing sent for an empty selection, a read failure sent as a
+// failure and never as part of a package, and packages that the importers take back whole.
+#include "common/exchange/VoucherPackage.h"
+#include "platform/core/Clock.h"
+#include "platform/zip/XmlPackage.h"
+#include "platform/zip/ZipArchive.h"
+#include "server/services/exchange/BranchExchange.h"
+#include "server/services/exchange/ExchangeRoutines.h"
+#include "server/services/exchange/packages/PackageRoutines.h"
+#include "tests/security/SecurityFixture.h"
+#include "tests/support/SharedServers.h"
+
+#include <QXmlStreamReader>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <thread>
+
+using namespace norvane;
+using namespace norvane::exchange;
+using rpc::Value;
+
+namespace {
+
+void exec(db::Connection &conn, const char *sql, const QVariantList &values = {})
+{
+    conn.exec(QString::fromUtf8(sql), values);
+}
+
+// The sending side: master data, stores, stock, transfers, change logs, a lacking request and
+// the branch's user.
+void seed(db::Connection &conn)
+{
+    exec(conn, "Insert Into LUnit (Item_id, Name_a, Name_e) Values (1, ?, 'Piece')",
+         {QStringLiteral("حبة")});
+    exec(conn, "Insert Into LUnit (Item_id, Name_a, Name_e) Values (2, ?, 'Carton')",
+         {QStringLiteral("كرتون")});
+    exec(conn, "Insert Into IGroups (Group_id, Group_name, Group_name_e) Values (2, 'g2', 'G2')");
+    exec(conn, "Insert Into IGroups (Group_id, Group_name, Group_name_e, Parent_id) Values "
+               "(1, 'g1', 'G1 & <co>', 2)");
+    const char *item = "Insert Into Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Is_asm, "
+                       "Can_sell) Values (?, ?, ?, ?, 1, ?, 1)";
+    exec(conn, item,
+         {QStringLiteral("AB-12X"), QStringLiteral("قطعة"), QStringLiteral("Widget"), 1, 0});
+    exec(conn, item,
+         {QStringLiteral("KIT-1"), QStringLiteral("طقم"), QStringLiteral("Kit"), 1, 1});
+    exec(conn, item,
+         {QStringLiteral("CD-1"), QStringLiteral("قرص"), QStringLiteral("Disc"), QVariant(), 0});
+    exec(conn, item,
+         {QStringLiteral("XY-9"), QStringLiteral("علبة"), QStringLiteral("Tin"), 1, 0});
+    exec(conn, "Insert Into Items_units (Item_id, Unit_id, Qty, Cost, Price) Values "
+               "('AB-12X', 1, 1, 4.5, 6)");
+    exec(conn, "Insert Into Items_units (Item_id, Unit_id, Qty, Cost, Price) Values "
+               "('AB-12X', 2, 12, 50, 70.25)");
+    exec(conn, "Insert Into Items_units (Item_id, Unit_id, Qty, Cost, Price) Values "
+               "('CD-1', 1, 1, Null, 3)");
+    exec(conn, "Insert Into Items_Barcode (Item_ID, BarCode) Values ('AB-12X', '12345670')");
+    exec(conn, "Insert Into Items_prices (Item_id, Unit_id, Batch_ID, Exp_Date, Purch_Price, "
+               "Sales_Price) Values ('CD-1', 1, 7, 20250331, Null, 5)");
+    exec(conn, "Insert Into Items_asm (Item_id, Asm_id, Qty) Values ('KIT-1', 'AB-12X', 1)");
+    exec(conn, "Insert Into Items_asm (Item_id, Asm_id, Qty) Values ('KIT-1', 'CD-1', 2)");
+    exec(conn, "Insert Into Items_alter (Item_id, Alter_id, Remarks) Values "
+               "('AB-12X', 'CD-1', 'a\"b')");
+    exec(conn,
+         "Insert Into Stores (Store_id, Store_name, Store_nameE, Phone, Is_Main_store) "
+         "Values (1, ?, 'Store 1', '0112345678', 1)",
+         {QStringLiteral("الرئيسي")});
+    exec(conn,
+         "Insert Into Stores (Store_id, Store_name, Store_nameE) Values (3, 'S3', 'Store 3')");
+    exec(conn, "Insert Into Items_stock (Store_id, Item_id, Qty_in, Qty_out) Values "
+               "(3, 'XY-9', 7, 2)");
+    exec(conn, "Insert Into Options (User_id, Option_name, Option_data) Values (-1, "
+               "'items_log_p_id', '7')");
+    // Transfers from store 2 to store 3: 15 and 17 pending, 16 posted; an issue of store 2.
+    const char *header = "Insert Into Trans_a (Store_id, Trans_type, Trans_ID, TStore_Id, "
+                         "Trans_date, Remarks, Posted) Values (2, ?, ?, 3, ?, ?, ?)";
+    exec(conn, header, {4, 17, 20240112, QStringLiteral("second"), 0});
+    exec(conn, header, {4, 15, 20240110, QStringLiteral("first & <one>"), 0});
+    exec(conn, header, {4, 16, 20240111, QString(), 1});
+    exec(conn, header, {2, 18, 20240111, QString(), 0});
+    const char *line = "Insert Into Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, "
+                       "Batch_id, Exp_date, Unit_id, Unit_qty, Qty, Cost, Price, Trans_date) "
+                       "Values (2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20240110)";
+    exec(conn, line, {4, 15, 2, QStringLiteral("CD-1"), 7, 20250331, 1, 1, 3, 0, 2.5});
+    exec(conn, line, {4, 15, 1, QStringLiteral("AB-12X"), 0, 0, 2, 12, 2, 50, 70.25});
+    exec(conn, line, {4, 17, 1, QStringLiteral("XY-9"), 0, 0, 1, 1, 1.5, 0, 0});
+    exec(conn, line, {4, 16, 1, QStringLiteral("XY-9"), 0, 0, 1, 1, 9, 0, 0});
+    exec(conn, line, {2, 18, 1, QStringLiteral("XY-9"), 0, 0, 1, 1, 9, 0, 0});
+    const char *lacking = "Insert Into Purchase_b (Store_id, Trans_Type, Trans_id, Row_id, "
+                          "Item_id, Qty, Unit_id, Unit_qty, CurrentItemQty, "
+                          "LastMonthSoldItemQty) Values (3, 1, 40, ?, ?, ?, 1, 1, ?, 4)";
+    exec(conn, lacking, {2, QStringLiteral("CD-1"), 2, 6});
+    exec(conn, lacking, {1, QStringLiteral("AB-12X"), 5, QVariant()});
+    // The branch's user.
+    exec(conn, "Update secUsers Set User_name = 'branch3' Where User_id = 7");
+}
+
+// The change logs hold only the rows of the cases: the triggers log every change of the tables
+// the cases restore, so a case reading the logs puts them back first. PostgreSQL numbers the
+// triggers' rows far above the cases' positions.
+void resetLogs(db::Connection &conn)
+{
+    exec(conn, "Delete From Items_Log");
+    exec(conn, "Delete From Items_Stock_Log");
+    for (int p : {5, 8, 11})
+        exec(conn,
+             "Insert Into Items_Log (P_Id, Ch_Date, Ch_Time, SQL_Batch) Values "
+             "(?, 20240114, 900, ?)",
+             {p, QStringLiteral("Update Items Set Name_e = 'v%1' Where Item_id = 'XY-9'").arg(p)});
+    for (int p : {11, 8})
+        exec(conn,
+             "Insert Into Items_Stock_Log (P_Id, Store_Id, Ch_date, Ch_Time, SQL_Batch) "
+             "Values (?, 3, 20240114, 900, ?)",
+             {p, QStringLiteral("Update Items_stock Set Qty_in = %1 Where Store_id = 3").arg(p)});
+}
+
+void registerExchange(rpc::Registry &registry)
+{
+    registerBranchExchange(registry);
+    registerPackageRoutines();
+}
+
+// The tables the cases write, children first.
+const QStringList ChangedTables = {
+    QStringLiteral("Trans_b"),       QStringLiteral("Trans_a"),      QStringLiteral("Items_alter"),
+    QStringLiteral("Items_asm"),     QStringLiteral("Items_prices"), QStringLiteral("Items_units"),
+    QStringLiteral("Items_Barcode"), QStringLiteral("Items_stock"),  QStringLiteral("Items"),
+    QStringLiteral("IGroups"),       QStringLiteral("LUnit"),        QStringLiteral("Stores"),
+    QStringLiteral("Options"),       QStringLiteral("Operation_Log")};
+
+// The eight tables of the item master.
+const QStringList ItemTables = {QStringLiteral("Items_alter"),   QStringLiteral("Items_asm"),
+                                QStringLiteral("Items_prices"),  QStringLiteral("Items_units"),
+                                QStringLiteral("Items_Barcode"), QStringLiteral("Items"),
+                                QStringLiteral("IGroups"),       QStringLiteral("LUnit")};
+
+// The rows of a table as sorted lines, money in its exact form.
+QStringList rowsOf(db::Connection &conn, const QString &table, const QString &columns)
+{
+    const db::Result r = conn.query(QStringLiteral("Select %1 From %2").arg(columns, table));
+    QStringList rows;
+    for (qsizetype i = 0; i < r.rowCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < r.columnCount(); ++c)
+            cells << (r.isNull(i, c)                        ? QStringLiteral("NULL")
+                      : r.column(c).type == db::Type::Money ? r.money(i, c).toString()
+                      : r.column(c).type == db::Type::Real  ? r.money(i, c).toString()
+                                                            : r.text(i, c).trimmed());
+        rows << cells.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+QMap<QString, QStringList> itemTables(db::Connection &conn)
+{
+    QMap<QString, QStringList> all;
+    for (const QString &t : ItemTables)
+        all[t] = rowsOf(conn, t, QStringLiteral("*"));
+    return all;
+}
+
+// The one entry of a downloaded package: its name and text.
+QPair<QStringList, QString> unpacked(const QByteArray &package)
+{
+    archive::ZipReader reader;
+    QByteArray data;
+    if (!reader.openData(package) || reader.entries().isEmpty()
+        || !reader.read(reader.entries().first(), data, archive::MaxPackageEntrySize))
+        return {};
+    return {reader.entries(), QString::fromUtf8(data)};
+}
+
+// One element of a package: its name, its line ("name attr=value ..." with the attributes in
+// document order) and its children.
+struct Node {
+    QString name;
+    QString line;
+    QList<Node> children;
+    const Node &child(const QString &tag) const
+    {
+        static const Node none;
+        for (const Node &c : children)
+            if (c.name == tag)
+                return c;
+        return none;
+    }
+    QStringList lines() const
+    {
+        QStringList all;
+        for (const Node &c : children)
+            all << c.line;
+        return all;
+    }
+};
+
+Node rootOf(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    Node top;
+    QList<Node *> open{&top};
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            Node n;
+            n.name = reader.name().toString();
+            n.line = n.name;
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                n.line += u' ' + a.name().toString() + u'=' + a.value().toString();
+            open.last()->children.append(n);
+            open.append(&open.last()->children.last());
+        } else if (reader.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    return reader.hasError() || top.children.isEmpty() ? Node() : top.children.first();
+}
+
+QStringList childLines(const Node &node)
+{
+    return node.lines();
+}
+
+} // namespace
+
+struct ExportServer : test::SecurityServer {
+    explicit ExportServer(test::TestDatabase &database)
+        : SecurityServer(database, {}, registerExchange)
+    {
+        seed(db.connection());
+        if (db.engine() == db::Engine::PostgreSQL)
+            for (const char *log : {"Items_Log", "Items_Stock_Log"})
+                db.connection().exec(QStringLiteral("Alter Table %1 Alter Column P_Id Restart "
+                                                    "With 100000")
+                                         .arg(QLatin1String(log)));
+        resetLogs(db.connection());
+    }
+};
+
+class tst_packageexport : public QObject
+{
+    Q_OBJECT
+    test::SharedServers<ExportServer> m_servers{test::securityDatabase(), ChangedTables};
+    std::optional<clock::FixedClock> m_today;
+
+    // The exporter on a connection of its own to the server's database.
+    struct Direct {
+        n47::Tk47AdoConnection ado;
+        std::optional<TExpVoucher> exp;
+        explicit Direct(ExportServer &server)
+        {
+            ado.SetConnectParams(server.db.params());
+            ado.Open();
+            exp.emplace(ado, false);
+        }
+    };
+
+    static QStringList operationLog(ExportServer &server)
+    {
+        return rowsOf(server.db.connection(), QStringLiteral("Operation_Log"),
+                      QStringLiteral("Store_Id, Operation_Id, Operation_Status"));
+    }
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void initTestCase() { m_today.emplace(QDateTime(QDate(2024, 1, 15), QTime(10, 0))); }
+    void cleanupTestCase() { m_servers.clear(); }
+
+    void stores_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("http") << "http";
+    }
+    void stores()
+    {
+        QFETCH(QString, transport);
+        NV_SHARED_SERVER(server, m_servers);
+        auto client = server.loggedIn(QStringLiteral("admin"), test::AdminPassword, transport);
+        const QList<Value> r = client->call("TMethodAdmin", "DownloadStoresData",
+                                            {QStringLiteral("branch"), qint16(3), 2});
+        const auto [entries, xml] = unpacked(r.last().toStream().data());
+        QCOMPARE(entries, QStringList{"norvane-server.Xml"});
+        QCOMPARE(childLines(rootOf(xml)),
+                 (QStringList{"R Store_Id=1 Store_name=الرئيسي Store_namee=Store 1 Address= "
+                              "Phone=0112345678 Contact= Is_Main_store=-1 Is_Expiry_store=0",
+                              "R Store_Id=3 Store_name=S3 Store_namee=Store 3 Address= Phone= "
+                              "Contact= Is_Main_store=0 Is_Expiry_store=0"}));
+        QCOMPARE(operationLog(server), QStringList{"3|6|1"});
+    }
+
+    void itemMaster_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("whole") << QString() << true << "1";
+        QTest::newRow("no units") << "Delete From LUnit" << false << "1";
+        QTest::newRow("a table missing")
+            << "Alter Table Items_alter Rename To Items_alter_gone" << false << "0";
+    }
+    void itemMaster()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, sent);
+        QFETCH(QString, status);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        if (!change.isEmpty())
+            conn.exec(change);
+        const auto rename = qScopeGuard([&] {
+            if (change.startsWith(u"Alter"))
+                conn.exec(QStringLiteral("Alter Table Items_alter_gone Rename To Items_alter"));
+        });
+        auto client = server.asAdmin();
+        const QList<Value> r = client->call("TMethodAdmin", "Download_Items_Data",
+                                            {QStringLiteral("branch"), qint16(3), 2});
+        QCOMPARE(operationLog(server), QStringList{"3|4|" + status});
+        // The null cost is 0 in the table once the export reached the item units, whether a
+        // package went out or not; without units it ends before.
+        QCOMPARE(rowsOf(conn, QStringLiteral("Items_units"), QStringLiteral("Cost"))
+                     .contains(QStringLiteral("NULL")),
+                 change == u"Delete From LUnit");
+        if (!sent) {
+            QVERIFY(r.last().isNull());
+            const QString error = client->call("TMethodAdmin", "ErrorMessage").last().toString();
+            QCOMPARE(error.isEmpty(), status == u"1");
+            return;
+        }
+        const Node root = rootOf(unpacked(r.last().toStream().data()).second);
+        QCOMPARE(root.name, QStringLiteral("ItemsData"));
+        QCOMPARE(
+            childLines(root),
+            (QStringList{"Units TN=LUnit", "IGroups TN=IGroups RN=2", "Items TN=Items RN=4",
+                         "Items_Barcode TN=Items_Barcode RN=1", "Items_units TN=Items_units RN=3",
+                         "Items_prices TN=Items_prices RN=1", "Items_asm TN=Items_asm RN=2",
+                         "Items_alter TN=Items_alter RN=1"}));
+        const auto table = [&](const char *name) {
+            return childLines(root.child(QLatin1String(name)));
+        };
+        QCOMPARE(table("IGroups"),
+                 (QStringList{"R G=1 a=g1 e=G1 & <co> P=2", "R G=2 a=g2 e=G2 P=Null"}));
+        QCOMPARE(table("Items").mid(1, 1),
+                 QStringList{"R I=CD-1 a=قرص e=Disc G=Null U=1 UD=0 Ia=0 Cb=-1 Cs=-1 C=Null"});
+        QCOMPARE(table("Items_units"),
+                 (QStringList{"R I=AB-12X U=1 Q=1 C=4.5 P=6", "R I=AB-12X U=2 Q=12 C=50 P=70.25",
+                              "R I=CD-1 U=1 Q=1 C=0 P=3"}));
+        QCOMPARE(table("Items_prices"), QStringList{"R I=CD-1 U=1 B=7 ED=20250331 P=0 S=5"});
+        QCOMPARE(table("Items_alter"), QStringList{"R I=AB-12X A=CD-1 N=a\"b"});
+    }
+
+    void transfers()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto client = server.asAdmin();
+        const QList<Value> r = client->call("TMethodAdmin", "Download_TransferedItems",
+                                            {qint16(3), qint16(2), QStringLiteral("branch"), 2});
+        const Node root = rootOf(unpacked(r.last().toStream().data()).second);
+        QCOMPARE(root.name, QStringLiteral("ItemTransfer"));
+        QCOMPARE(childLines(root),
+                 (QStringList{"Transfer FromStock=2 ToStock=3 trans_date=20240110 "
+                              "Remarks=first & <one> Trans_Id=15",
+                              "Transfer FromStock=2 ToStock=3 trans_date=20240112 "
+                              "Remarks=second Trans_Id=17"}));
+        QCOMPARE(childLines(root.children.value(0)),
+                 (QStringList{"R Row_id=1 Item_id=AB-12X Batch_ID=0 Exp_Date=0 Qty=2 Unit_id=2 "
+                              "Unit_qty=12 Cost=50 Price=70.25",
+                              "R Row_id=2 Item_id=CD-1 Batch_ID=7 Exp_Date=20250331 Qty=3 "
+                              "Unit_id=1 Unit_qty=1 Cost=0 Price=2.5"}));
+        QCOMPARE(operationLog(server), QStringList{"3|3|1"});
+
+        Direct direct(server);
+        const QString one = direct.exp->ItemTransfer_Export_Rec_gen(3, 2, 15);
+        QCOMPARE(childLines(rootOf(one)).size(), 1);
+        QVERIFY(childLines(rootOf(one)).first().endsWith(u"Trans_Id=15"));
+        // A posted transfer, or none to that store, sends nothing and is no failure.
+        QCOMPARE(direct.exp->ItemTransfer_Export_Rec_gen(3, 2, 16), QString());
+        QCOMPARE(direct.exp->ItemTransfer_Export_Rec_gen(1, 2, 0), QString());
+        QCOMPARE(direct.exp->ErrorMsg, QString());
+    }
+
+    void itemChanges_data()
+    {
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("positions");
+        QTest::newRow("after 7") << 7 << QStringList{"8", "11"};
+        QTest::newRow("after 11") << 11 << QStringList();
+    }
+    void itemChanges()
+    {
+        QFETCH(int, after);
+        QFETCH(QStringList, positions);
+        NV_SHARED_SERVER(server, m_servers);
+        resetLogs(server.db.connection());
+        auto client = server.asAdmin();
+        const QList<Value> r = client->call("TMethodAdmin", "Download_Items_data_Update",
+                                            {after, QStringLiteral("branch"), qint16(3), 2});
+        QStringList got;
+        if (!r.last().isNull()) {
+            const Node root = rootOf(unpacked(r.last().toStream().data()).second);
+            QCOMPARE(root.name, QStringLiteral("Item_Log_Changes_Export"));
+            for (const QString &line : childLines(root))
+                got << line.section(u' ', 1, 1).section(u'=', 1);
+        }
+        QCOMPARE(got, positions);
+        QCOMPARE(operationLog(server), QStringList{"3|5|1"});
+    }
+
+    void stockChanges_data()
+    {
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("positions");
+        QTest::addColumn<int>("last");
+        QTest::newRow("after 7") << 7 << QStringList{"8", "11"} << 11;
+        QTest::newRow("after 11") << 11 << QStringList() << 11;
+    }
+    void stockChanges()
+    {
+        QFETCH(int, after);
+        QFETCH(QStringList, positions);
+        QFETCH(int, last);
+        NV_SHARED_SERVER(server, m_servers);
+        resetLogs(server.db.connection());
+        Direct direct(server);
+        qint32 position = after;
+        const QString xml = direct.exp->Item_Stock_Log_Changes_Export(3, position);
+        QCOMPARE(direct.exp->ErrorMsg, QString());
+        QStringList got;
+        if (!xml.isEmpty()) {
+            const Node root = rootOf(xml);
+            QCOMPARE(root.line, QStringLiteral("Item_Stock_Log_Changes_Export Store_Id=3"));
+            for (const QString &line : childLines(root))
+                got << line.section(u' ', 1, 1).section(u'=', 1);
+        }
+        QCOMPARE(got, positions);
+        QCOMPARE(position, last);
+    }
+
+    void stockSnapshot_data()
+    {
+        QTest::addColumn<qint16>("store");
+        QTest::addColumn<QString>("xml");
+        QTest::newRow("store 3") << qint16(3)
+                                 << "<Items_stock Store_Id=\"3\"><R Store_Id=\"3\" I=\"XY-9\" "
+                                    "B=\"0\" E=\"0\" QI=\"7\" QO=\"2\" QB=\"0\"/></Items_stock>";
+        QTest::newRow("store without rows") << qint16(5) << QString();
+    }
+    void stockSnapshot()
+    {
+        QFETCH(qint16, store);
+        QFETCH(QString, xml);
+        NV_SHARED_SERVER(server, m_servers);
+        resetLogs(server.db.connection());
+        const QString copy = server.db.home().path() + QStringLiteral("/norvane-server.XML");
+        QFile::remove(copy);
+        Direct direct(server);
+        QCOMPARE(direct.exp->ItemsStock_Export_Rec_gen(store), xml);
+        QCOMPARE(direct.exp->ErrorMsg, QString());
+        QStringList options{"-1|items_log_p_id|7"};
+        if (!xml.isEmpty())
+            options.prepend("-1|Items_Stock_Log_P_ID|11");
+        QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Options"),
+                        QStringLiteral("User_id, Option_name, Option_data")),
+                 options);
+        QFile kept(copy);
+        QCOMPARE(kept.open(QIODevice::ReadOnly), !xml.isEmpty());
+        if (!xml.isEmpty())
+            QCOMPARE(QString::fromUtf8(kept.readAll()), xml);
+    }
+
+    void lacking()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        Direct direct(server);
+        const QString xml = direct.exp->ItemLacking_Export_Rec_Gen(3, 1, 40, 20240115, 7, 99);
+        QCOMPARE(direct.exp->ErrorMsg, QString());
+        const Node root = rootOf(xml);
+        QCOMPARE(root.name, QStringLiteral("LackingRequest"));
+        QCOMPARE(childLines(root),
+                 (QStringList{"ItemLacking UserName=branch3 StoreId=3 Trans_type=1 Trans_Id=40 "
+                              "Trans_date=20240115",
+                              "R Row_id=1 Item_id=AB-12X Qty=5 Unit_id=1 Unit_qty=1 "
+                              "CurrentItemQty=0 LastMonthSoldItemQty=4",
+                              "R Row_id=2 Item_id=CD-1 Qty=2 Unit_id=1 Unit_qty=1 "
+                              "CurrentItemQty=6 LastMonthSoldItemQty=4"}));
+        // A request without lines is no package.
+        QCOMPARE(direct.exp->ItemLacking_Export_Rec_Gen(3, 1, 41, 20240115, 7, 0), QString());
+    }
+
+    // The item master taken back by the importer leaves the eight tables as they were; an
+    // exported transfer imports as a pending transfer (type 12) with the same lines.
+    void roundTrip()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        Direct direct(server);
+        qint32 time = 0, date = 0;
+        const QString items = direct.exp->Items_Export_Rec_gen(time, date);
+        QVERIFY2(!items.isEmpty(), qPrintable(direct.exp->ErrorMsg));
+        const auto before = itemTables(conn);
+        for (const QString &t : ItemTables)
+            conn.exec(QStringLiteral("Delete From ") + t);
+        TImportVoucher imp(direct.ado, false);
+        const std::unique_ptr<ImportProgress> progress = NewImportProgress();
+        QVERIFY2(ImportItemsData(imp, items, *progress), qPrintable(imp.ErrorMsg));
+        QCOMPARE(itemTables(conn), before);
+
+        const QString transfer = direct.exp->ItemTransfer_Export_Rec_gen(3, 2, 15);
+        QString ids;
+        QVERIFY2(ImportItemTransfers(imp, transfer, ids, QStringLiteral("12")),
+                 qPrintable(imp.ErrorMsg));
+        QCOMPARE(ids, QStringLiteral("15"));
+        const QString lines = QStringLiteral(
+            "Row_id, Item_id, Batch_id, Exp_date, Qty, Unit_id, Unit_qty, Cost, Price");
+        QCOMPARE(
+            rowsOf(conn, QStringLiteral("Trans_b Where Trans_type = 12"), lines),
+            rowsOf(conn, QStringLiteral("Trans_b Where Trans_type = 4 And Trans_id = 15"), lines));
+    }
+
+    void blobs()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        Direct direct(server);
+        TExpVoucher &exp = *direct.exp;
+        const QByteArray before("kept as it was");
+        QByteArray blob = before;
+        exp.ConvertXmlStrToCompressedBlob(blob, QString());
+        QCOMPARE(blob, before);
+        QVERIFY(!exp.ErrorMsg.isEmpty());
+        const QString xml = QStringLiteral("<Stores><R Store_Id=\"1\"/></Stores>");
+        exp.ConvertXmlStrToCompressedBlob(blob, xml);
+        QCOMPARE(exp.ErrorMsg, QString());
+        TImportVoucher imp(direct.ado, false);
+        QCOMPARE(imp.CompressedBlobToConvertXmlStr(blob), xml);
+
+        const QString kernel = server.db.home().path() + QStringLiteral("/Kernal.bpl");
+        QFile::remove(kernel);
+        blob = before;
+        exp.CompressKernalToBlob(blob);
+        QCOMPARE(blob, before);
+        QVERIFY(!exp.ErrorMsg.isEmpty());
+        QFile file(kernel);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x01kernel\x00bytes", 13));
+        file.close();
+        const auto remove = qScopeGuard([&] { QFile::remove(kernel); });
+        exp.CompressKernalToBlob(blob);
+        QCOMPARE(exp.ErrorMsg, QString());
+        archive::ZipReader reader;
+        QVERIFY(reader.openData(blob));
+        QCOMPARE(reader.entries(), QStringList{"Kernal.bpl"});
+        QByteArray data;
+        QVERIFY(reader.read(QStringLiteral("Kernal.bpl"), data, 1 << 20));
+        QCOMPARE(data, QByteArray("\x01kernel\x00bytes", 13));
+    }
+
+    // Two sessions downloading the item master at once both get the whole package.
+    void twoSessions()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto a = server.asAdmin();
+        auto b = server.asAdmin();
+        QString first;
+        std::thread other([&] {
+            first = unpacked(a->call("TMethodAdmin", "Download_Items_Data",
+                                     {QStringLiteral("branch"), qint16(3), 2})
+                                 .last()
+                                 .toStream()
+                                 .data())
+                        .second;
+        });
+        const QString second = unpacked(b->call("TMethodAdmin", "Download_Items_Data",
+                                                {QStringLiteral("branch"), qint16(3), 2})
+                                            .last()
+                                            .toStream()
+                                            .data())
+                                   .second;
+        other.join();
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first, second);
+        QCOMPARE(childLines(rootOf(first)).size(), 8);
+        QCOMPARE(operationLog(server), (QStringList{"3|4|1", "3|4|1"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_packageexport)
+#include "tst_packageexport.moc"
