@@ -180,4 +180,18 @@ inline void prepareLogs(db::Connection &conn)
     resetLogs(conn);
 }
 
+// What the exporters of both programs send for the seed's pending transfers from store 2 to
+// store 3 (the headers, then the lines of transfer 15), and for the stock of store 3.
+inline const QStringList PendingTransfers{
+    "Transfer FromStock=2 ToStock=3 trans_date=20240110 Remarks=first & <one> Trans_Id=15",
+    "Transfer FromStock=2 ToStock=3 trans_date=20240112 Remarks=second Trans_Id=17"};
+inline const QStringList TransferLines{
+    "R Row_id=1 Item_id=AB-12X Batch_ID=0 Exp_Date=0 Qty=2 Unit_id=2 Unit_qty=12 Cost=50 "
+    "Price=70.25",
+    "R Row_id=2 Item_id=CD-1 Batch_ID=7 Exp_Date=20250331 Qty=3 Unit_id=1 Unit_qty=1 Cost=0 "
+    "Price=2.5"};
+inline const QString StockOfStore3 =
+    QStringLiteral("<Items_stock Store_Id=\"3\"><R Store_Id=\"3\" I=\"XY-9\" B=\"0\" E=\"0\" "
+                   "QI=\"7\" QO=\"2\" QB=\"0\"/></Items_stock>");
+
 } // namespace norvane::test

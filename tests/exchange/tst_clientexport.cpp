@@ -54,16 +54,8 @@ private slots:
         TExpVoucher exp;
         const test::Node root = rootOf(exp.ItemTransfer_Export_Rec_gen(3, 2, 0));
         QCOMPARE(exp.ErrorMsg, QString());
-        QCOMPARE(childLines(root),
-                 (QStringList{"Transfer FromStock=2 ToStock=3 trans_date=20240110 "
-                              "Remarks=first & <one> Trans_Id=15",
-                              "Transfer FromStock=2 ToStock=3 trans_date=20240112 "
-                              "Remarks=second Trans_Id=17"}));
-        QCOMPARE(childLines(root.children.value(0)),
-                 (QStringList{"R Row_id=1 Item_id=AB-12X Batch_ID=0 Exp_Date=0 Qty=2 Unit_id=2 "
-                              "Unit_qty=12 Cost=50 Price=70.25",
-                              "R Row_id=2 Item_id=CD-1 Batch_ID=7 Exp_Date=20250331 Qty=3 "
-                              "Unit_id=1 Unit_qty=1 Cost=0 Price=2.5"}));
+        QCOMPARE(childLines(root), test::PendingTransfers);
+        QCOMPARE(childLines(root.children.value(0)), test::TransferLines);
         QCOMPARE(childLines(rootOf(exp.ItemTransfer_Export_Rec_gen(3, 2, 17))).size(), 1);
         QCOMPARE(exp.ItemTransfer_Export_Rec_gen(3, 2, 16), QString());
         QCOMPARE(exp.ErrorMsg, QString());
@@ -73,9 +65,7 @@ private slots:
     {
         QTest::addColumn<qint16>("store");
         QTest::addColumn<QString>("xml");
-        QTest::newRow("store 3") << qint16(3)
-                                 << "<Items_stock Store_Id=\"3\"><R Store_Id=\"3\" I=\"XY-9\" "
-                                    "B=\"0\" E=\"0\" QI=\"7\" QO=\"2\" QB=\"0\"/></Items_stock>";
+        QTest::newRow("store 3") << qint16(3) << test::StockOfStore3;
         QTest::newRow("store without rows") << qint16(5) << QString();
     }
     void stockSnapshot()

@@ -48,11 +48,26 @@ const QStringList ItemTables = {QStringLiteral("Items_alter"),   QStringLiteral(
                                 QStringLiteral("Items_Barcode"), QStringLiteral("Items"),
                                 QStringLiteral("IGroups"),       QStringLiteral("LUnit")};
 
+// The columns the item master package carries, per table.
+const QMap<QString, QString> ItemColumns = {
+    {QStringLiteral("LUnit"), QStringLiteral("Item_id, Name_a, Name_e")},
+    {QStringLiteral("IGroups"), QStringLiteral("Group_id, Group_name, Group_name_e, Parent_id")},
+    {QStringLiteral("Items"),
+     QStringLiteral("Item_id, Name_a, Name_e, Group_id, Unit_id, Use_date, Is_asm, Can_buy, "
+                    "Can_sell, Country_Of_Origin_id")},
+    {QStringLiteral("Items_Barcode"), QStringLiteral("Item_id, BarCode")},
+    {QStringLiteral("Items_units"), QStringLiteral("Item_id, Unit_id, Qty, Cost, Price")},
+    {QStringLiteral("Items_prices"),
+     QStringLiteral("Item_id, Unit_id, Batch_ID, Exp_Date, Purch_Price, Sales_Price")},
+    {QStringLiteral("Items_asm"), QStringLiteral("Item_id, Asm_id, Qty")},
+    {QStringLiteral("Items_alter"), QStringLiteral("Item_id, Alter_id, Remarks")}};
+
+// The item master's rows as the package carries them.
 QMap<QString, QStringList> itemTables(db::Connection &conn)
 {
     QMap<QString, QStringList> all;
-    for (const QString &t : ItemTables)
-        all[t] = rowsOf(conn, t, QStringLiteral("*"));
+    for (auto t = ItemColumns.cbegin(); t != ItemColumns.cend(); ++t)
+        all[t.key()] = rowsOf(conn, t.key(), t.value());
     return all;
 }
 
@@ -198,16 +213,8 @@ private slots:
                                             {qint16(3), qint16(2), QStringLiteral("branch"), 2});
         const Node root = rootOf(unpacked(r.last().toStream().data()).second);
         QCOMPARE(root.name, QStringLiteral("ItemTransfer"));
-        QCOMPARE(childLines(root),
-                 (QStringList{"Transfer FromStock=2 ToStock=3 trans_date=20240110 "
-                              "Remarks=first & <one> Trans_Id=15",
-                              "Transfer FromStock=2 ToStock=3 trans_date=20240112 "
-                              "Remarks=second Trans_Id=17"}));
-        QCOMPARE(childLines(root.children.value(0)),
-                 (QStringList{"R Row_id=1 Item_id=AB-12X Batch_ID=0 Exp_Date=0 Qty=2 Unit_id=2 "
-                              "Unit_qty=12 Cost=50 Price=70.25",
-                              "R Row_id=2 Item_id=CD-1 Batch_ID=7 Exp_Date=20250331 Qty=3 "
-                              "Unit_id=1 Unit_qty=1 Cost=0 Price=2.5"}));
+        QCOMPARE(childLines(root), test::PendingTransfers);
+        QCOMPARE(childLines(root.children.value(0)), test::TransferLines);
         QCOMPARE(operationLog(server), QStringList{"3|3|1"});
 
         Direct direct(server);
@@ -281,9 +288,7 @@ private slots:
     {
         QTest::addColumn<qint16>("store");
         QTest::addColumn<QString>("xml");
-        QTest::newRow("store 3") << qint16(3)
-                                 << "<Items_stock Store_Id=\"3\"><R Store_Id=\"3\" I=\"XY-9\" "
-                                    "B=\"0\" E=\"0\" QI=\"7\" QO=\"2\" QB=\"0\"/></Items_stock>";
+        QTest::newRow("store 3") << qint16(3) << test::StockOfStore3;
         QTest::newRow("store without rows") << qint16(5) << QString();
     }
     void stockSnapshot()
@@ -326,6 +331,49 @@ private slots:
                               "CurrentItemQty=6 LastMonthSoldItemQty=4"}));
         // A request without lines is no package.
         QCOMPARE(direct.exp->ItemLacking_Export_Rec_Gen(3, 1, 41, 20240115, 7, 0), QString());
+    }
+
+    // The item master exported on one engine and imported on the other, then back into an
+    // emptied first database, leaves the eight tables equal row for row on both.
+    void acrossEngines()
+    {
+        if (test::currentEngine() != db::Engine::SQLite)
+            QSKIP("runs once, from SQLite to PostgreSQL and back");
+        NV_SHARED_SERVER(server, m_servers);
+        test::TestDatabase other(db::Engine::PostgreSQL, test::securityDatabase());
+        if (!other.isOpen()) {
+            if (other.shouldSkip())
+                QSKIP("PostgreSQL is not configured here");
+            QFAIL(qPrintable(other.problem()));
+        }
+        const auto move = [](const db::ConnectParams &from, const db::ConnectParams &to) {
+            n47::Tk47AdoConnection source, target;
+            source.SetConnectParams(from);
+            source.Open();
+            target.SetConnectParams(to);
+            target.Open();
+            TExpVoucher exp(source, false);
+            qint32 time = 0, date = 0;
+            const QString xml = exp.Items_Export_Rec_gen(time, date);
+            TImportVoucher imp(target, false);
+            const std::unique_ptr<ImportProgress> progress = NewImportProgress();
+            return !xml.isEmpty() && ImportItemsData(imp, xml, *progress)
+                       ? QString()
+                       : exp.ErrorMsg + imp.ErrorMsg;
+        };
+        db::Connection &conn = server.db.connection();
+        QCOMPARE(move(server.db.params(), other.params()), QString());
+        // As the export left them: null costs and prices are 0 by then.
+        const auto original = itemTables(conn);
+        const auto moved = itemTables(other.connection());
+        for (const QString &t : ItemColumns.keys())
+            QCOMPARE(moved.value(t), original.value(t));
+        for (const QString &t : ItemTables)
+            conn.exec(QStringLiteral("Delete From ") + t);
+        QCOMPARE(move(other.params(), server.db.params()), QString());
+        const auto back = itemTables(conn);
+        for (const QString &t : ItemColumns.keys())
+            QCOMPARE(back.value(t), original.value(t));
     }
 
     // The item master taken back by the importer leaves the eight tables as they were; an
