@@ -205,10 +205,17 @@ private slots:
         QCOMPARE(table("Items_alter"), QStringList{"R I=AB-12X A=CD-1 N=a\"b"});
     }
 
+    void transfers_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("http") << "http";
+    }
     void transfers()
     {
+        QFETCH(QString, transport);
         NV_SHARED_SERVER(server, m_servers);
-        auto client = server.asAdmin();
+        auto client = server.loggedIn(QStringLiteral("admin"), test::AdminPassword, transport);
         const QList<Value> r = client->call("TMethodAdmin", "Download_TransferedItems",
                                             {qint16(3), qint16(2), QStringLiteral("branch"), 2});
         const Node root = rootOf(unpacked(r.last().toStream().data()).second);
