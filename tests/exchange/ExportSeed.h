@@ -48,9 +48,11 @@ inline void seed(db::Connection &conn)
     exec(conn, "Insert Into Items_asm (Item_id, Asm_id, Qty) Values ('KIT-1', 'CD-1', 2)");
     exec(conn, "Insert Into Items_alter (Item_id, Alter_id, Remarks) Values "
                "('AB-12X', 'CD-1', 'a\"b')");
+    // Store 1 as the documents' own tests write it.
     exec(conn,
-         "Insert Into Stores (Store_id, Store_name, Store_nameE, Phone, Is_Main_store) "
-         "Values (1, ?, 'Store 1', '0112345678', 1)",
+         "Insert Into Stores (Store_id, Store_name, Store_nameE, Address, Phone, Contact, "
+         "Is_Main_store, Is_Expiry_store) Values (1, ?, 'Main', '1 Main St & Co', '0112345678', "
+         "'Front desk', 1, 0)",
          {QStringLiteral("الرئيسي")});
     exec(conn,
          "Insert Into Stores (Store_id, Store_name, Store_nameE) Values (3, 'S3', 'Store 3')");

@@ -137,11 +137,13 @@ private slots:
                                             {QStringLiteral("branch"), qint16(3), 2});
         const auto [entries, xml] = unpacked(r.last().toStream().data());
         QCOMPARE(entries, QStringList{"norvane-server.Xml"});
-        QCOMPARE(childLines(rootOf(xml)),
-                 (QStringList{"R Store_Id=1 Store_name=الرئيسي Store_namee=Store 1 Address= "
-                              "Phone=0112345678 Contact= Is_Main_store=-1 Is_Expiry_store=0",
-                              "R Store_Id=3 Store_name=S3 Store_namee=Store 3 Address= Phone= "
-                              "Contact= Is_Main_store=0 Is_Expiry_store=0"}));
+        QCOMPARE(xml, QStringLiteral("<Stores><R Store_Id=\"1\" Store_name=\"الرئيسي\" "
+                                     "Store_namee=\"Main\" Address=\"1 Main St &amp; Co\" "
+                                     "Phone=\"0112345678\" Contact=\"Front desk\" "
+                                     "Is_Main_store=\"-1\" Is_Expiry_store=\"0\"/>"
+                                     "<R Store_Id=\"3\" Store_name=\"S3\" Store_namee=\"Store 3\" "
+                                     "Address=\"\" Phone=\"\" Contact=\"\" Is_Main_store=\"0\" "
+                                     "Is_Expiry_store=\"0\"/></Stores>"));
         QCOMPARE(operationLog(server), QStringList{"3|6|1"});
     }
 
