@@ -1,8 +1,9 @@
 #pragma once
 // What the package export tests of the server and the client share: the sending side's rows
-// (master data, stores, stock, transfers, change logs, a lacking request, the branch's user),
-// tables as sorted text, and a package's elements as lines.
+// (master data, stores, stock, transfers, change logs, a lacking request, the branch's user)
+// and a package's elements as lines.
 #include "platform/db/Connection.h"
+#include "tests/exchangepackages/PackageTestTools.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -101,24 +102,6 @@ inline void resetLogs(db::Connection &conn)
              "Insert Into Items_Stock_Log (P_Id, Store_Id, Ch_date, Ch_Time, SQL_Batch) "
              "Values (?, 3, 20240114, 900, ?)",
              {p, QStringLiteral("Update Items_stock Set Qty_in = %1 Where Store_id = 3").arg(p)});
-}
-
-// The rows of a table as sorted lines, money in its exact form.
-inline QStringList rowsOf(db::Connection &conn, const QString &table, const QString &columns)
-{
-    const db::Result r = conn.query(QStringLiteral("Select %1 From %2").arg(columns, table));
-    QStringList rows;
-    for (qsizetype i = 0; i < r.rowCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < r.columnCount(); ++c)
-            cells << (r.isNull(i, c)                        ? QStringLiteral("NULL")
-                      : r.column(c).type == db::Type::Money ? r.money(i, c).toString()
-                      : r.column(c).type == db::Type::Real  ? r.money(i, c).toString()
-                                                            : r.text(i, c).trimmed());
-        rows << cells.join(u'|');
-    }
-    rows.sort();
-    return rows;
 }
 
 // One element of a package: its name, its line ("name attr=value ..." with the attributes in

@@ -111,6 +111,13 @@ class tst_packageexport : public QObject
         }
     };
 
+    static void transportRows()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << "tcp";
+        QTest::newRow("http") << "http";
+    }
+
     static QStringList operationLog(ExportServer &server)
     {
         return rowsOf(server.db.connection(), QStringLiteral("Operation_Log"),
@@ -122,12 +129,7 @@ private slots:
     void initTestCase() { m_today.emplace(QDateTime(QDate(2024, 1, 15), QTime(10, 0))); }
     void cleanupTestCase() { m_servers.clear(); }
 
-    void stores_data()
-    {
-        QTest::addColumn<QString>("transport");
-        QTest::newRow("tcp") << "tcp";
-        QTest::newRow("http") << "http";
-    }
+    void stores_data() { transportRows(); }
     void stores()
     {
         QFETCH(QString, transport);
@@ -207,12 +209,7 @@ private slots:
         QCOMPARE(table("Items_alter"), QStringList{"R I=AB-12X A=CD-1 N=a\"b"});
     }
 
-    void transfers_data()
-    {
-        QTest::addColumn<QString>("transport");
-        QTest::newRow("tcp") << "tcp";
-        QTest::newRow("http") << "http";
-    }
+    void transfers_data() { transportRows(); }
     void transfers()
     {
         QFETCH(QString, transport);
