@@ -54,7 +54,8 @@ QString VoucherPackageXml(const VoucherPackage &package, QString &error)
         w.start(VoucherName);
         w.integer("FromStock", h.FromStock);
         w.integer("ToStock", h.ToStock);
-        w.integer("Trans_type", h.Trans_type);
+        if (package.writeType)
+            w.integer("Trans_type", h.Trans_type);
         w.integer("trans_date", h.trans_date);
         w.text("Remarks", h.Remarks);
         w.integer("Trans_Id", h.Trans_Id);

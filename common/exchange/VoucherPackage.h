@@ -38,6 +38,8 @@ struct VoucherPackageHeader {
 
 struct VoucherPackage {
     QList<VoucherPackageHeader> vouchers;
+    // The transfer package of the branch downloads carries no "Trans_type".
+    bool writeType = true;
 };
 
 // The XML text: no declaration, attributes in their fixed order, values escaped as XML needs.

@@ -26,6 +26,7 @@
 using namespace norvane;
 using namespace norvane::exchange;
 using rpc::Value;
+using test::rowsOf;
 using test::writeRawZip;
 using test::written;
 
@@ -112,24 +113,6 @@ const QStringList ChangedTables = {
     QStringLiteral("LUnit"),           QStringLiteral("Stores"),
     QStringLiteral("Options"),         QStringLiteral("Rec_Lack_item_B"),
     QStringLiteral("Rec_Lack_item_A"), QStringLiteral("Operation_Log")};
-
-// The rows of a table as sorted lines, money in its exact form.
-QStringList rowsOf(db::Connection &conn, const QString &table, const QString &columns)
-{
-    const db::Result r = conn.query(QStringLiteral("Select %1 From %2").arg(columns, table));
-    QStringList rows;
-    for (qsizetype i = 0; i < r.rowCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < r.columnCount(); ++c)
-            cells << (r.isNull(i, c)                        ? QStringLiteral("NULL")
-                      : r.column(c).type == db::Type::Money ? r.money(i, c).toString()
-                      : r.column(c).type == db::Type::Real  ? r.money(i, c).toString()
-                                                            : r.text(i, c).trimmed());
-        rows << cells.join(u'|');
-    }
-    rows.sort();
-    return rows;
-}
 
 QMap<QString, QStringList> everyTable(db::Connection &conn)
 {

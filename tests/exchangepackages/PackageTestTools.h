@@ -1,9 +1,13 @@
 #pragma once
 // Helpers of the exchange package tests: the writer's text of a package that must be writable,
-// and an archive with any entry name, as another program might write it.
+// an archive with any entry name, as another program might write it, and a table's rows as
+// text.
+#include "platform/db/Connection.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <type_traits>
@@ -38,6 +42,24 @@ inline bool writeRawZip(const QString &path, const QByteArray &name, const QByte
         return false;
     }
     return zip_close(z) == 0;
+}
+
+// The rows of a table as sorted lines, money in its exact form.
+inline QStringList rowsOf(db::Connection &conn, const QString &table, const QString &columns)
+{
+    const db::Result r = conn.query(QStringLiteral("Select %1 From %2").arg(columns, table));
+    QStringList rows;
+    for (qsizetype i = 0; i < r.rowCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < r.columnCount(); ++c)
+            cells << (r.isNull(i, c)                        ? QStringLiteral("NULL")
+                      : r.column(c).type == db::Type::Money ? r.money(i, c).toString()
+                      : r.column(c).type == db::Type::Real  ? r.money(i, c).toString()
+                                                            : r.text(i, c).trimmed());
+        rows << cells.join(u'|');
+    }
+    rows.sort();
+    return rows;
 }
 
 } // namespace norvane::test

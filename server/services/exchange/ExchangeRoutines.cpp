@@ -3,9 +3,6 @@
 #include "platform/zip/XmlPackage.h"
 #include "server/foundation/utils/ServerUtils.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
 #include <memory>
 #include <mutex>
 
@@ -50,6 +47,12 @@ void registerExchangeRoutines(ExchangeRoutines set)
     registered = std::move(next);
 }
 
+QString ServerPackageEntryName()
+{
+    // Named after the program, whatever its executable is called.
+    return QStringLiteral("norvane-server.Xml");
+}
+
 ExchangeRoutines currentExchangeRoutines()
 {
     return *routines();
@@ -60,10 +63,8 @@ bool TExpVoucher::ConvertXmlStrToCompressedFile(const QString &ZipFileName, cons
     ErrorMsg.clear();
     if (const auto set = routines(); set->ConvertXmlStrToCompressedFile)
         return set->ConvertXmlStrToCompressedFile(*this, ZipFileName, XmlStr);
-    // The package's one entry is named after the program that wrote it.
-    const QString entry =
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".Xml";
-    return archive::WriteXmlPackage(ZipFileName, entry, XmlStr.toUtf8(), &ErrorMsg);
+    return archive::WriteXmlPackage(ZipFileName, ServerPackageEntryName(), XmlStr.toUtf8(),
+                                    &ErrorMsg);
 }
 
 QString TExpVoucher::Item_Log_Changes_Export(qint32 P_ID)

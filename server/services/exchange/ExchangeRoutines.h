@@ -45,7 +45,28 @@ public:
     QString ItemTransfer_Export_Rec_gen(qint16 ToStore_Id, qint16 FromStor_ID, qint32 Trans_Id);
     // Every row of Stores.
     QString Stores_Export_Rec_gen();
+
+    // The members below are the exporters' own (server_exchangepackages), not routines a
+    // provider replaces; a caller links that library.
+
+    // The stock rows of Store_ID. The largest Items_log position, read before the rows, becomes
+    // the option "Items_Stock_Log_P_ID" of all users once a package exists, and the package is
+    // kept as the home's "norvane-server.XML".
+    QString ItemsStock_Export_Rec_gen(qint16 Store_ID);
+    // The stock change-log rows of Store_ID after P_ID; P_ID becomes the last row's position.
+    QString Item_Stock_Log_Changes_Export(qint16 Store_ID, qint32 &P_ID);
+    // The lines of a lacking request (Purchase_b), "UserName" the User_name of UserId;
+    // vendorId is not used.
+    QString ItemLacking_Export_Rec_Gen(qint16 Store_ID, qint16 Trans_type, qint32 Trans_Id,
+                                       qint32 Transdate, qint16 UserId, qint32 vendorId);
+    // The package of XmlStr as the bytes of a blob; on failure blob stays as it was.
+    void ConvertXmlStrToCompressedBlob(QByteArray &blob, const QString &XmlStr);
+    // The home's Kernal.bpl zipped as the entry "Kernal.bpl"; on failure blob stays as it was.
+    void CompressKernalToBlob(QByteArray &blob);
 };
+
+// The name of the one entry of the server's packages.
+QString ServerPackageEntryName();
 
 class TImportVoucher : public TExchangeRoutineBase
 {

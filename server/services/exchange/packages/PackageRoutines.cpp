@@ -12,6 +12,10 @@ void registerPackageRoutines()
     set.Items_Stock_Log_Changes_Import = ImportStockLogChanges;
     set.Item_Log_Changes_Import = ImportItemLogChanges;
     set.ItemLacking_Import_Rec = ImportItemLacking;
+    set.ItemTransfer_Export_Rec_gen = ExportItemTransfers;
+    set.Items_Export_Rec_gen = ExportItemsData;
+    set.Stores_Export_Rec_gen = ExportStoresData;
+    set.Item_Log_Changes_Export = ExportItemLogChanges;
     registerExchangeRoutines(std::move(set));
 }
 

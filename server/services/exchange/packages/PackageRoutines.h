@@ -1,6 +1,7 @@
 #pragma once
-// The server's package importers, one per kind of exchange package, and their registration as
-// the importers of the exchange routines (registerPackageRoutines(), from the server's wiring).
+// The server's package importers, one per kind of exchange package, the exporters of the branch
+// downloads, and their registration as exchange routines (registerPackageRoutines(), from the
+// server's wiring).
 // Each reads its document whole with the kind's checked reader before it writes anything, binds
 // every value, and writes in one transaction on the importer's connection (PackageImportRun).
 //
@@ -30,7 +31,18 @@ bool ImportItemLogChanges(TImportVoucher &imp, const QString &XmlStr);
 // A lacking request under the sender's number, user 1.
 bool ImportItemLacking(TImportVoucher &imp, const QString &XmlStr, qint16 CurUser_ID);
 
-// Puts the importers above into the exchange routines (the exporters stay as they are).
+// The exporters the branch downloads call, each on the exporter's connection with its values
+// bound; a selection without rows gives the empty text, a failure the empty text and ErrorMsg.
+// The unposted transfers (type 4) from FromStor_ID to ToStore_Id, only Trans_Id when not 0.
+QString ExportItemTransfers(TExpVoucher &exp, qint16 ToStore_Id, qint16 FromStor_ID,
+                            qint32 Trans_Id);
+// The item master; the two integers are left as they are.
+QString ExportItemsData(TExpVoucher &exp, qint32 &OperationTime, qint32 &OperationDate);
+QString ExportStoresData(TExpVoucher &exp);
+// The item change-log rows after P_ID.
+QString ExportItemLogChanges(TExpVoucher &exp, qint32 P_ID);
+
+// Puts the importers and exporters above into the exchange routines.
 void registerPackageRoutines();
 
 } // namespace norvane::exchange
