@@ -34,7 +34,7 @@ const frames::tree::TreeScreen &GroupsTreeModel::treeScreen()
 {
     static const frames::tree::TreeScreen screen{
         .key = ScreenKey,
-        .texts = ScreenKey,
+        .texts = QStringLiteral("Groups_Tree"),
         .formName = QStringLiteral("GroupsTree"),
         .table = QStringLiteral("IGroups"),
         .keyField = GroupId,
