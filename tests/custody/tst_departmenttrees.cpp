@@ -372,20 +372,25 @@ void tst_departmenttrees::openers()
 void tst_departmenttrees::picker_data()
 {
     QTest::addColumn<bool>("seeded");
+    QTest::addColumn<bool>("broken"); // the departments cannot be read
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<int>("node"); // 0: Cancel
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Cancel") << true << false << 0 << 0 << QString();
-    QTest::newRow("Sales in English") << true << false << 2 << 2 << "Sales";
-    QTest::newRow("Sales in Arabic") << true << true << 2 << 2 << QStringLiteral("المبيعات");
-    QTest::newRow("OK on an empty tree") << false << false << -1 << 0 << QString();
+    QTest::newRow("Cancel") << true << false << false << 0 << 0 << QString();
+    QTest::newRow("Sales in English") << true << false << false << 2 << 2 << "Sales";
+    QTest::newRow("Sales in Arabic")
+        << true << false << true << 2 << 2 << QStringLiteral("المبيعات");
+    QTest::newRow("OK on an empty tree") << false << false << false << -1 << 0 << QString();
+    QTest::newRow("load failure, OK") << false << true << false << -1 << 0 << QString();
 }
 
-// The real window: the tree of Firms, OK on the chosen node, Cancel.
+// The real window: the tree of Firms, OK on the chosen node, Cancel; a failed load is shown
+// and the window opens empty.
 void tst_departmenttrees::picker()
 {
     QFETCH(bool, seeded);
+    QFETCH(bool, broken);
     QFETCH(bool, arabic);
     QFETCH(int, node);
     QFETCH(int, answer);
@@ -393,6 +398,8 @@ void tst_departmenttrees::picker()
     NV_CUSTODY_SCREENS(server, s);
     if (seeded)
         seedDepartments(server.db.connection());
+    if (broken)
+        server.db.connection().exec(u"DROP TABLE Firms"_s);
     const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
     int nodes = -1;
     test::DialogDriver<QDialog> driver;
@@ -414,7 +421,7 @@ void tst_departmenttrees::picker()
     QCOMPARE(nodes, seeded ? 3 : 0);
     QCOMPARE(id, Currency::fromUnits(answer));
     QCOMPARE(picked, name);
-    QCOMPARE(s.prompts.texts(), QStringList());
+    QCOMPARE(s.prompts.boxTexts().size(), broken ? 1 : 0);
 }
 
 // Screens that pick a department are answered from a script, without a window.
