@@ -75,17 +75,7 @@ TreeCard::TreeCard(std::unique_ptr<TreeCardModel> model, QWidget *parent)
 
     auto *bar = new QHBoxLayout;
     auto button = [&](const char *name, QKeySequence key, std::function<void()> work) {
-        const QString caption = QString::fromLatin1(name);
-        n47::Tk47SpeedButton *b =
-            dialogs::DialogButton(this, name, labels.arabic(caption), labels.english(caption));
-        bar->addWidget(b);
-        connect(b, &n47::Tk47SpeedButton::clicked, this, [work] { card::runCardStep(work); });
-        if (!key.isEmpty())
-            new QShortcut(key, this, [b, work] {
-                if (b->isEnabled())
-                    card::runCardStep(work);
-            });
-        return b;
+        return treeButton(this, bar, labels, name, key, work);
     };
     data::DataSet &db = m_model->dataSet();
     btn_Save = button("btn_Save", Qt::Key_F12, [&db] {
@@ -167,6 +157,24 @@ void TreeCard::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyReleaseEvent(event);
+}
+
+n47::Tk47SpeedButton *treeButton(QWidget *window, QBoxLayout *bar, const card::CardLabels &labels,
+                                 const char *name, const QKeySequence &key,
+                                 const std::function<void()> &work)
+{
+    const QString caption = QString::fromLatin1(name);
+    n47::Tk47SpeedButton *b =
+        dialogs::DialogButton(window, name, labels.arabic(caption), labels.english(caption));
+    bar->addWidget(b);
+    QObject::connect(b, &n47::Tk47SpeedButton::clicked, window,
+                     [work] { card::runCardStep(work); });
+    if (!key.isEmpty())
+        new QShortcut(key, window, [b, work] {
+            if (b->isEnabled())
+                card::runCardStep(work);
+        });
+    return b;
 }
 
 TreeCard *openTreeCard(const TreeScreen &screen,

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QMenu;
 
 namespace n47 {
@@ -20,6 +21,10 @@ class Tk47dbEdit;
 class Tk47dbTreeView;
 class Tk47SpeedButton;
 } // namespace n47
+
+namespace norvane::frames::card {
+class CardLabels;
+}
 
 namespace norvane::frames::tree {
 
@@ -53,6 +58,12 @@ private:
     std::unique_ptr<TreeCardModel> m_model;
     QList<n47::Tk47dbEdit *> m_boxes;
 };
+
+// A toolbar button of a tree window, added to bar: its captions are the labels' entry of its
+// name; the click and the key (while the button is enabled) run work as a card step.
+n47::Tk47SpeedButton *treeButton(QWidget *window, QBoxLayout *bar, const card::CardLabels &labels,
+                                 const char *name, const QKeySequence &key,
+                                 const std::function<void()> &work);
 
 // Opens another window of the tree card while the user holds the Open right on the screen key;
 // null without it.
