@@ -17,6 +17,7 @@
 #include "tests/dialogs/DialogDriver.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QtTest>
 
 using namespace norvane;
@@ -73,6 +74,21 @@ bool goTo(TreeCardModel &m, int node)
 int count(db::Connection &c, const QString &table)
 {
     return scalar(c, u"SELECT COUNT(*) FROM "_s + table).toInt();
+}
+
+// On a real display (Xvfb) the screen itself, as a user sees it, beside the window's picture.
+void grabScreen(QWidget *window, const QString &name, bool arabic)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    window->move(40, 40); // the frame's title bar stays on the screen
+    window->activateWindow();
+    QTest::qWait(800);
+    QProcess shot;
+    shot.start(u"import"_s, {u"-window"_s, u"root"_s,
+                             test::screenshotDir() + u'/' + name
+                                 + (arabic ? u"_ar_screen.png"_s : u"_en_screen.png"_s)});
+    QVERIFY(shot.waitForFinished(60000));
 }
 
 QList<QPointer<TreeCard>> openTrees(const QString &formName)
@@ -450,11 +466,17 @@ void tst_departmenttrees::screenshots()
     c.exec(u"INSERT INTO L04 (Item_id, Name_a, Name_e, Parent_id) VALUES"
            " (1, 'المقر', 'Head office', 0), (2, 'المستودع', 'Warehouse', 1)"_s);
     for (const bool locations : {false, true}) {
+        const QString name = locations ? u"List04"_s : u"DepTree"_s;
         QPointer<TreeCard> card = locations ? custody::TList04() : custody::TDepTree();
         QVERIFY(card);
-        const QStringList files =
-            test::saveScreenshots(card, locations ? u"List04"_s : u"DepTree"_s);
+        const QStringList files = test::saveScreenshots(card, name);
         QVERIFY(!files.contains(QString()));
+        for (const bool arabic : {false, true}) {
+            const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft,
+                                                    false};
+            test::showInLanguage(language, card, arabic);
+            grabScreen(card, name, arabic);
+        }
         delete card.data();
     }
     for (const bool arabic : {false, true}) {
@@ -464,6 +486,7 @@ void tst_departmenttrees::screenshots()
         driver.then([&](QDialog *d) {
             saved = d->grab().save(test::screenshotDir() + u"/DepSelect"_s
                                    + (arabic ? u"_ar.png"_s : u"_en.png"_s));
+            grabScreen(d, u"DepSelect"_s, arabic);
             static_cast<frames::Picker *>(d)->CancelClick();
         });
         QString name;
