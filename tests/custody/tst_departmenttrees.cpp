@@ -151,8 +151,11 @@ void tst_departmenttrees::departmentsAdding()
     TreeCardModel &m = card.model();
     QVERIFY(m.dataSet().isActive());
     QVERIFY(!card.btn_Add->isEnabled());
+    QVERIFY(!card.mAddDept->isEnabled());
+    QVERIFY(card.btn_Print->isHidden());
+    QCOMPARE(card.mAddMain->text(), u"Add Main"_s);
 
-    card.btn_Main->click();
+    card.mAddMain->trigger();
     QCOMPARE(m.dataSet().state(), DataSetState::Insert);
     QCOMPARE(card.box(u"Firm_Code"_s)->text(), u"01"_s);
     setNames(m, QString(), u"Head office"_s);
@@ -330,8 +333,8 @@ void tst_departmenttrees::serverRights()
     QCOMPARE(count(c, u"Firms"_s), 0);
 }
 
-// Locations: numbered at the save under the chosen parent; a parent is refused with 100 and no
-// question, a leaf goes at once.
+// Locations: numbered at the save under the chosen parent unless a number is typed; a parent is
+// refused with 100 and no question, a leaf goes at once.
 void tst_departmenttrees::locations()
 {
     NV_CUSTODY_SCREENS(server, s);
@@ -358,6 +361,13 @@ void tst_departmenttrees::locations()
     QVERIFY(m.deleteCurrent());
     QCOMPARE(s.prompts.texts().size(), 1);
     QCOMPARE(count(c, u"L04"_s), 1);
+
+    // A typed number stays.
+    m.addMain();
+    m.field(u"Item_id"_s)->setAsInteger(9);
+    setNames(m, u"الفرع"_s, u"Branch"_s);
+    QVERIFY(post(m.dataSet()));
+    QCOMPARE(scalar(c, u"SELECT Name_e FROM L04 WHERE Item_id = 9"_s).toString(), u"Branch"_s);
 }
 
 // The hook and the command open another window on every call while the Open right holds.
