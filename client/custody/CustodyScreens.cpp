@@ -3,6 +3,7 @@
 #include "client/custody/CustodyCodeLists.h"
 #include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
+#include "client/custody/DepartmentTrees.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -123,6 +124,7 @@ void registerCustodyScreens()
     installCodeListOpeners();
     installCatalogueOpener();
     installEmployeePicker();
+    installDepartmentTrees();
 }
 
 } // namespace norvane::custody

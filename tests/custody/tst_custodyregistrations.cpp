@@ -154,10 +154,12 @@ void tst_custodyregistrations::openersInstalledLater()
     access::RunProc(u"AssetEdit"_s);
     QCOMPARE(opened, 2);
     QCOMPARE(prompts.texts().size(), 2);
-    // The code lists' and the catalogue's openers are installed by the registration itself.
+    // The code lists', the catalogue's and the locations tree's openers are installed by the
+    // registration itself.
     QVERIFY(access::HasOpener(u"CustodyTypes"_s));
     QVERIFY(access::HasOpener(u"Custodystatuss"_s));
     QVERIFY(access::HasOpener(u"CustodyLists"_s));
+    QVERIFY(access::HasOpener(u"List04"_s));
     QVERIFY(!access::HasOpener(u"CashBookCustody"_s));
 }
 

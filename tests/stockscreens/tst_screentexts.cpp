@@ -75,11 +75,10 @@ QSet<QString> boundScreens(const QString &file, int depth = 0)
     return screens;
 }
 
-// The text tables of the document screens on the frame (`textTable = "..."` in their types).
-QStringList documentTables()
+// The text tables the screens' sources name by one pattern (its first capture), each once;
+// with a marker, only in the files that hold it.
+QStringList namedTables(const QRegularExpression &table, const QString &marker = QString())
 {
-    static const QRegularExpression table(
-        QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
     QStringList tables;
     for (const char *area : kScreenAreas) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
@@ -88,12 +87,31 @@ QStringList documentTables()
             QFile f(it.next());
             if (!f.open(QIODevice::ReadOnly))
                 continue;
-            for (const auto &m : table.globalMatch(QString::fromUtf8(f.readAll())))
+            const QString text = QString::fromUtf8(f.readAll());
+            if (!marker.isEmpty() && !text.contains(marker))
+                continue;
+            for (const auto &m : table.globalMatch(text))
                 if (!tables.contains(m.captured(1)))
                     tables << m.captured(1);
         }
     }
     return tables;
+}
+
+// The text tables of the trees on the tree card (`.texts = "..."` in their TreeScreen rows).
+QStringList treeTables()
+{
+    static const QRegularExpression table(
+        QStringLiteral(R"re(\.texts\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
+    return namedTables(table, QStringLiteral("TreeScreen"));
+}
+
+// The text tables of the document screens on the frame (`textTable = "..."` in their types).
+QStringList documentTables()
+{
+    static const QRegularExpression table(
+        QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
+    return namedTables(table);
 }
 
 // The numbers of the enums in namespaces named ...Msg of the files under those areas, as
@@ -359,6 +377,27 @@ void tst_screentexts::everyIdAskedForExists()
                 ids.clear();
                 if (msg1Ids.isEmpty() && sqls.isEmpty())
                     continue;
+            }
+            if (path.contains(QLatin1String("/frames/tree/"))) {
+                // The tree card asks its messages and its tree's SQL of whichever tree it shows:
+                // each tree's own table must hold every one of them.
+                const QStringList tables = treeTables();
+                QVERIFY(!tables.isEmpty());
+                for (const QString &table : tables) {
+                    for (int id : std::as_const(ids)) {
+                        ++asked;
+                        QVERIFY2(ScreenTexts::of(table).hasMessage(id),
+                                 qPrintable(table + QStringLiteral(": tree message ")
+                                            + QString::number(id)));
+                    }
+                    for (int id : std::as_const(msg1Ids)) {
+                        ++asked;
+                        QVERIFY2(!ScreenTexts::of(table).msg1(id).isEmpty(),
+                                 qPrintable(table + QStringLiteral(": tree SQL ")
+                                            + QString::number(id)));
+                    }
+                }
+                continue;
             }
             const QSet<QString> screens = boundScreens(path);
             QVERIFY2(!screens.isEmpty(),

@@ -7,6 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
+#include "client/frames/tree/TreeCard.h"
 #include "client/stock/items/ItemIcons.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace norvane::stock::items {
 
@@ -95,14 +95,7 @@ TGroupsTree::TGroupsTree(QWidget *parent) : QWidget(parent), m_model(this)
 
     auto *bar = new QHBoxLayout;
     auto button = [&](const char *name, QKeySequence key, std::function<void()> work) {
-        const QString caption = QString::fromLatin1(name);
-        QPushButton *b = dialogs::DialogButton(this, name, treeLabels().arabic(caption),
-                                               treeLabels().english(caption));
-        bar->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [work] { frames::card::runCardStep(work); });
-        if (!key.isEmpty())
-            new QShortcut(key, this, [work] { frames::card::runCardStep(work); });
-        return b;
+        return frames::tree::treeButton(this, bar, treeLabels(), name, key, work);
     };
     data::DataSet &db = m_model.dataSet();
     btn_Save = button("btn_Save", Qt::Key_F12, [&db] {

@@ -3,9 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/frames/card/CardRights.h"
 #include "client/stock/items/ItemIconPicker.h"
-#include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -22,74 +20,45 @@ namespace {
 const QString GroupId = QStringLiteral("Group_id");
 const QString ParentId = QStringLiteral("Parent_id");
 
-void requireRight(const QString &right)
+// The groups that items name.
+qint32 itemsOfGroup(qint64 group)
 {
-    frames::card::requireCardRight(GroupsTreeModel::ScreenKey, right);
+    return RemoteDCount(QStringLiteral("Items"),
+                        clientui::ScreenTexts::of(GroupsTreeModel::ScreenKey)
+                            .sql(QStringLiteral("ItemsOfGroup"), {{"group", group}}));
 }
 
 } // namespace
 
-GroupsTreeModel::GroupsTreeModel(QObject *parent)
-    : QObject(parent), m_db1(this), m_ds1(&m_db1, this)
+const frames::tree::TreeScreen &GroupsTreeModel::treeScreen()
 {
-    m_db1.setObjectName(QStringLiteral("db1"));
-    wire();
-}
-
-QString GroupsTreeModel::message(int id) const
-{
-    return clientui::ScreenTexts::of(ScreenKey).message(id);
-}
-
-void GroupsTreeModel::wire()
-{
-    m_db1.beforeInsert = [](DataSet &) { requireRight(QStringLiteral("Add")); };
-    m_db1.beforeEdit = [](DataSet &) { requireRight(QStringLiteral("Edit")); };
-    m_db1.beforeDelete = [](DataSet &) { requireRight(QStringLiteral("Delete")); };
-    m_db1.onNewRecord = [this](DataSet &db) {
-        db.fieldByName(GroupId)->setAsInteger(
-            RemoteNextID(QStringLiteral("IGroups"), GroupId, QString()));
-        db.fieldByName(ParentId)->setAsInteger(CurParent.raw() / Currency::Scale);
-        db.fieldByName(QStringLiteral("Group_name"))->setAsString(QString());
-        db.fieldByName(QStringLiteral("Group_name_e"))->setAsString(QString());
+    static const frames::tree::TreeScreen screen{
+        .key = ScreenKey,
+        .texts = QStringLiteral("Groups_Tree"),
+        .formName = QStringLiteral("GroupsTree"),
+        .table = QStringLiteral("IGroups"),
+        .keyField = GroupId,
+        .parentField = ParentId,
+        .nameA = QStringLiteral("Group_name"),
+        .nameE = QStringLiteral("Group_name_e"),
+        .boxes = {},
     };
-    m_db1.beforePost = [this](DataSet &) { beforeSave(); };
-    m_db1.afterPost = [this](DataSet &) {
-        CurID = Currency::fromUnits(field(GroupId)->asInteger());
-        reload();
-    };
-    m_db1.afterScroll = [this](DataSet &db) {
-        if (m_reloading)
-            return;
-        CurID = Currency();
-        CurParent = Currency();
-        if (!db.isEmpty()) {
-            CurID = Currency::fromUnits(field(GroupId)->asInteger());
-            CurParent = Currency::fromUnits(field(ParentId)->asInteger());
-        }
-        emit moved();
-    };
+    return screen;
 }
 
-int GroupsTreeModel::parentOf(int group) const
-{
-    const QVariant p = m_db1.lookup(GroupId, {group}, ParentId);
-    return p.isValid() ? p.toInt() : 0;
-}
+GroupsTreeModel::GroupsTreeModel(QObject *parent) : TreeCardModel(treeScreen(), parent)
+{}
 
-bool GroupsTreeModel::hasSubGroups(int group) const
+void GroupsTreeModel::newNode(DataSet &db)
 {
-    for (int row = 0; row < m_db1.recordCount(); ++row) {
-        if (m_db1.valueAt(row, field(ParentId)).toInt() == group)
-            return true;
-    }
-    return false;
+    db.fieldByName(GroupId)->setAsInteger(
+        RemoteNextID(QStringLiteral("IGroups"), GroupId, QString()));
 }
 
 bool GroupsTreeModel::isSelfOrDescendant(int candidate, int group) const
 {
-    QSet<int> seen; // a loop already stored ends the walk
-    for (int g = candidate; g != 0 && !seen.contains(g); g = parentOf(g)) {
+    QSet<qint64> seen; // a loop already stored ends the walk
+    for (qint64 g = candidate; g != 0 && !seen.contains(g); g = parentOf(g)) {
         if (g == group)
             return true;
         seen.insert(g);
@@ -97,21 +66,10 @@ bool GroupsTreeModel::isSelfOrDescendant(int candidate, int group) const
     return false;
 }
 
-void GroupsTreeModel::beforeSave()
+void GroupsTreeModel::checkSave()
 {
+    TreeCardModel::checkSave();
     data::Field *id = field(GroupId);
-    if (id->isNull() || id->asInteger() < 1)
-        n47::RaiseError(message(105));
-    data::Field *nameA = field(QStringLiteral("Group_name"));
-    data::Field *nameE = field(QStringLiteral("Group_name_e"));
-    const QString a = nameA->asString().trimmed(), e = nameE->asString().trimmed();
-    if (a.isEmpty() && e.isEmpty())
-        n47::RaiseError(message(104));
-    if (a.isEmpty())
-        nameA->setAsString(e);
-    if (e.isEmpty())
-        nameE->setAsString(a);
-
     const int group = id->asInteger();
     const int parent = field(ParentId)->asInteger();
     const QVariant oldId = id->oldValue();
@@ -119,86 +77,20 @@ void GroupsTreeModel::beforeSave()
     // The parent is judged on the stored tree: the group itself or one of its sub-groups.
     if (parent != 0 && (parent == group || isSelfOrDescendant(parent, stored)))
         n47::RaiseError(message(103));
-    if (m_db1.state() == DataSetState::Edit && stored != group) {
-        const bool used = RemoteDCount(QStringLiteral("Items"),
-                                       clientui::ScreenTexts::of(ScreenKey).sql(
-                                           QStringLiteral("ItemsOfGroup"), {{"group", stored}}))
-                          > 0;
-        if (used || hasSubGroups(stored))
-            n47::RaiseError(message(106));
-    }
+    if (dataSet().state() == DataSetState::Edit && stored != group
+        && (itemsOfGroup(stored) > 0 || hasSubGroups(stored)))
+        n47::RaiseError(message(106));
 }
 
-bool GroupsTreeModel::load()
+void GroupsTreeModel::checkDelete(qint64 group)
 {
-    return reload();
-}
-
-bool GroupsTreeModel::reload()
-{
-    bool saved = true;
-    m_reloading = true;
-    try {
-        if (m_db1.isActive()) {
-            if (m_db1.changeCount() > 0)
-                saved = PostDataSet(m_db1, ScreenKey, true);
-            m_db1.close();
-        }
-        emit aboutToOpen();
-        OpenQuery(m_db1, ScreenKey, clientui::ScreenTexts::of(ScreenKey).msg1(1));
-    } catch (const std::exception &e) {
-        n47::ShowError(QString::fromUtf8(e.what()));
-        saved = false;
-    }
-    m_reloading = false;
-    if (!m_db1.isActive())
-        return false;
-    const int cur = int(CurID.raw() / Currency::Scale);
-    if (cur == 0 || !m_db1.locate(GroupId, cur))
-        m_db1.first();
-    m_db1.afterScroll(m_db1);
-    return saved;
-}
-
-void GroupsTreeModel::add()
-{
-    if (m_db1.isActive() && !m_db1.isEmpty())
-        CurParent = Currency::fromUnits(field(GroupId)->asInteger());
-    else
-        CurParent = Currency();
-    m_db1.append();
-}
-
-void GroupsTreeModel::addMain()
-{
-    CurID = Currency();
-    CurParent = Currency();
-    m_db1.append();
-}
-
-bool GroupsTreeModel::deleteCurrent()
-{
-    if (!m_db1.isActive() || m_db1.isEmpty() || m_db1.state() != DataSetState::Browse)
-        return false;
-    if (!access::HasRight(ScreenKey, QStringLiteral("Delete")))
-        return false;
-    const int group = field(GroupId)->asInteger();
-    // Any group with sub-groups, main or not: its sub-groups would lose their parent.
-    if (hasSubGroups(group))
-        n47::RaiseError(message(100));
-    if (RemoteDCount(QStringLiteral("Items"),
-                     clientui::ScreenTexts::of(ScreenKey).sql(QStringLiteral("ItemsOfGroup"),
-                                                              {{"group", group}}))
-        > 0)
+    if (itemsOfGroup(group) > 0)
         n47::RaiseError(message(101));
-    QString text = message(102);
-    if (!n47::Sure(text.replace(u'@', QString::number(group))))
-        return false;
-    m_db1.deleteRecord();
-    const bool applied = PostDataSet(m_db1, ScreenKey, true);
-    CurID = Currency();
-    reload();
-    return applied;
+}
+
+QString GroupsTreeModel::deleteQuestion(qint64 group) const
+{
+    return message(102).replace(u'@', QString::number(group));
 }
 
 bool GroupsTreeModel::pickIcon()
@@ -212,8 +104,8 @@ bool GroupsTreeModel::pickIcon()
 
 void GroupsTreeModel::setIcon(int number)
 {
-    if (m_db1.state() == DataSetState::Browse)
-        m_db1.edit();
+    if (dataSet().state() == DataSetState::Browse)
+        dataSet().edit();
     field(QStringLiteral("Picture_NAme"))->setAsString(QString::number(number));
     emit moved();
 }
