@@ -156,8 +156,33 @@ void Connection::begin()
     ++m_depth;
 }
 
+void Connection::addCommitCheck(const QString &name, std::function<void()> check)
+{
+    if (m_commitCheckNames.contains(name))
+        return;
+    m_commitCheckNames.insert(name);
+    m_commitChecks.push_back(std::move(check));
+}
+
+void Connection::runCommitChecks()
+{
+    // Taken first: a check that posts or commits again finds none waiting.
+    const std::vector<std::function<void()>> checks = std::move(m_commitChecks);
+    m_commitChecks.clear();
+    m_commitCheckNames.clear();
+    try {
+        for (const auto &check : checks)
+            check();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
 void Connection::commit()
 {
+    if (m_depth == 1 && !m_commitChecks.empty())
+        runCommitChecks();
     OwnStatements own(*this);
     if (m_depth <= 0)
         throw Error(QStringLiteral("commit without a transaction"));
@@ -178,6 +203,8 @@ void Connection::rollback()
         return;
     --m_depth;
     if (m_depth == 0) {
+        m_commitChecks.clear();
+        m_commitCheckNames.clear();
         rollbackTop();
         return;
     }

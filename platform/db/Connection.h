@@ -27,6 +27,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -203,6 +204,17 @@ public:
     int transactionDepth() const { return m_depth; }
     bool inTransaction() const { return m_depth > 0; }
 
+    // Checks that wait for the end of the transaction: each runs when the outermost transaction
+    // commits, just before COMMIT, in the order added. One that throws refuses the commit: the
+    // transaction is rolled back and the exception goes on. A check is kept once per name;
+    // the transaction's end, either way, forgets them all.
+    bool hasCommitCheck(const QString &name) const { return m_commitCheckNames.contains(name); }
+    void addCommitCheck(const QString &name, std::function<void()> check);
+    // Whether the outermost transaction is a save that spans several calls, whose balance
+    // checks are made at its commit on its net effect rather than at each posting.
+    void setChecksAtCommit(bool atCommit) { m_checksAtCommit = atCommit; }
+    bool checksAtCommit() const { return m_checksAtCommit; }
+
     // Names of the user tables, as the engine reports them.
     virtual QStringList tables() = 0;
     // Names of the columns of a table (the name is matched without regard to case); empty when
@@ -253,8 +265,14 @@ protected:
     }
 
 private:
+    // Runs the commit checks of the outermost transaction; rolls it back when one throws.
+    void runCommitChecks();
+
     ConnectParams m_params;
     int m_depth = 0;
+    std::vector<std::function<void()>> m_commitChecks;
+    QSet<QString> m_commitCheckNames;
+    bool m_checksAtCommit = false;
     const ClientRules *m_rules = nullptr;
     int m_own = 0;
     // Client texts the filter let through, by authority (0 user, 1 administrator), with

@@ -6,6 +6,7 @@
 #include "platform/rpc/TcpTransport.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace norvane::rpc {
 
@@ -145,6 +146,14 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
     if (QString *last = self.lastError(); last && !reportsLastError(m.name))
         last->clear();
     const bool wasLoggedIn = session.isLoggedIn();
+    // A session is not idle while its call runs: it counts as busy from the call's start to its
+    // end (the ceiling of a user's sessions drops the longest idle one).
+    if (wasLoggedIn)
+        limits.touch(&session);
+    const auto callEnded = qScopeGuard([&] {
+        if (session.isLoggedIn())
+            limits.touch(&session);
+    });
     if (wasLoggedIn && callCheck) {
         if (const std::optional<QString> refusal = callCheck(session, cls, m, args))
             return refusedAnswer(self, m, args, *refusal);

@@ -40,28 +40,29 @@ bool SessionLimits::promote(const Session *session)
     {
         std::lock_guard lock(m_mutex);
         const auto isThis = [&](const Entry &e) { return e.session == session; };
-        if (std::any_of(m_loggedIn.begin(), m_loggedIn.end(), isThis))
+        if (m_loggedInAt.count(session) != 0)
             return true;
         const auto it = std::find_if(m_anonymous.begin(), m_anonymous.end(), isThis);
         const QString address = it != m_anonymous.end() ? it->address : QString();
         const int user = session->userId();
-        // The user's oldest session makes room when the user is at the ceiling.
+        // The user's longest idle session makes room when the user is at the ceiling.
         const auto ofUser = [&](const Entry &e) { return e.user == user; };
-        auto oldest = m_loggedIn.end();
+        auto idlest = m_loggedIn.end();
         if (std::count_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser)
             >= std::max(1, m_options.maxSessionsPerUser))
-            oldest = std::find_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser);
-        const bool freesOne = oldest != m_loggedIn.end();
+            idlest = std::find_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser);
+        const bool freesOne = idlest != m_loggedIn.end();
         auto perAddress = std::count_if(m_loggedIn.begin(), m_loggedIn.end(),
                                         [&](const Entry &e) { return e.address == address; });
-        if (freesOne && oldest->address == address)
+        if (freesOne && idlest->address == address)
             --perAddress;
         if (int(m_loggedIn.size()) - (freesOne ? 1 : 0) >= m_options.maxSessions
             || perAddress >= m_options.maxSessionsPerAddress)
             return false;
         if (freesOne) {
-            dropped = std::move(oldest->drop);
-            m_loggedIn.erase(oldest);
+            dropped = std::move(idlest->drop);
+            m_loggedInAt.erase(idlest->session);
+            m_loggedIn.erase(idlest);
         }
         Entry entry{session, address, {}, user};
         if (it != m_anonymous.end()) {
@@ -69,6 +70,7 @@ bool SessionLimits::promote(const Session *session)
             m_anonymous.erase(it);
         }
         m_loggedIn.push_back(std::move(entry));
+        m_loggedInAt[session] = std::prev(m_loggedIn.end());
     }
     if (dropped)
         dropped();
@@ -78,12 +80,12 @@ bool SessionLimits::promote(const Session *session)
 void SessionLimits::demote(const Session *session)
 {
     std::lock_guard lock(m_mutex);
-    const auto it = std::find_if(m_loggedIn.begin(), m_loggedIn.end(),
-                                 [&](const Entry &e) { return e.session == session; });
-    if (it == m_loggedIn.end())
+    const auto at = m_loggedInAt.find(session);
+    if (at == m_loggedInAt.end())
         return;
-    Entry entry = std::move(*it);
-    m_loggedIn.erase(it);
+    Entry entry = std::move(*at->second);
+    m_loggedIn.erase(at->second);
+    m_loggedInAt.erase(at);
     entry.user = 0;
     m_anonymous.push_back(std::move(entry));
 }
@@ -92,8 +94,19 @@ void SessionLimits::remove(const Session *session)
 {
     std::lock_guard lock(m_mutex);
     const auto isThis = [&](const Entry &e) { return e.session == session; };
-    m_loggedIn.remove_if(isThis);
+    if (const auto at = m_loggedInAt.find(session); at != m_loggedInAt.end()) {
+        m_loggedIn.erase(at->second);
+        m_loggedInAt.erase(at);
+    }
     m_anonymous.remove_if(isThis);
+}
+
+void SessionLimits::touch(const Session *session)
+{
+    std::lock_guard lock(m_mutex);
+    const auto at = m_loggedInAt.find(session);
+    if (at != m_loggedInAt.end())
+        m_loggedIn.splice(m_loggedIn.end(), m_loggedIn, at->second);
 }
 
 int SessionLimits::anonymousCount() const

@@ -76,6 +76,10 @@ public:
                     m_session.expireTransaction();
                     continue;
                 }
+                // A session dropped to make room serves no further call, however soon it
+                // comes (the wait for a frame looks at the flag only while nothing arrives).
+                if (m_drop->load())
+                    return;
                 handle(std::move(payload));
             }
         } catch (const Disconnected &) {

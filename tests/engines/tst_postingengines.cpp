@@ -338,6 +338,76 @@ private slots:
         QCOMPARE(moneyRows(conn, QStringLiteral("Box_ledger")),
                  (QStringList{"202402 0 0 10 4 6 0", "202403 6 0 4 10 0 0"}));
     }
+
+    void boxJudgedAtCommit_data()
+    {
+        // Steps "month amount": a deposit, or a withdrawal when negative; "sp" first: inside a
+        // savepoint that is rolled back. The box starts with January +10 and February -4.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList before{"202401 0 0 10 0 10 0", "202402 10 0 0 4 6 0"};
+        QTest::newRow("a take-back, then its replacement")
+            << QStringList{"1 -10", "1 12"} << true
+            << QStringList{"202401 0 0 22 10 12 0", "202402 12 0 0 4 8 0"};
+        QTest::newRow("the replacement first")
+            << QStringList{"1 12", "1 -10"} << true
+            << QStringList{"202401 0 0 22 10 12 0", "202402 12 0 0 4 8 0"};
+        QTest::newRow("a later deposit covers a back-dated withdrawal")
+            << QStringList{"1 -8", "2 2"} << true
+            << QStringList{"202401 0 0 10 8 2 0", "202402 2 0 2 4 0 0"};
+        QTest::newRow("two withdrawals that together overdraw")
+            << QStringList{"1 -4", "2 -4"} << false << before;
+        QTest::newRow("an overdraft undone with its savepoint")
+            << QStringList{"sp 2 -10", "2 -6"} << true
+            << QStringList{"202401 0 0 10 0 10 0", "202402 10 0 0 10 0 0"};
+    }
+    // In a save judged at commit the postings go in as they come, each of the first steps above
+    // would be refused alone, and the commit judges the net effect on every month: whole or
+    // nothing.
+    void boxJudgedAtCommit()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, committed);
+        QFETCH(QStringList, rows);
+        NV_TEST_DATABASE(db);
+        db::Connection &conn = db.connection();
+        createMoneyTables(conn);
+        MonthlyLedger box(conn, LedgerTable::netted(QStringLiteral("Box_ledger"), {}, true));
+        QVERIFY(box.post({}, 2024, 1, units(10), Currency()));
+        QVERIFY(box.post({}, 2024, 2, Currency(), units(4)));
+
+        conn.setChecksAtCommit(true);
+        db::Transaction save(conn);
+        for (const QString &step : steps) {
+            QStringList parts = step.split(u' ');
+            const bool undone = parts.first() == u"sp";
+            if (undone)
+                parts.removeFirst();
+            const qint64 amount = parts.at(1).toLongLong();
+            if (undone)
+                conn.begin();
+            QVERIFY(box.post({}, 2024, qint16(parts.at(0).toInt()),
+                             amount > 0 ? units(amount) : Currency(),
+                             amount < 0 ? units(-amount) : Currency()));
+            if (undone)
+                conn.rollback();
+        }
+        QString refusal;
+        try {
+            save.commit();
+        } catch (const db::Error &e) {
+            refusal = e.message();
+        }
+        conn.setChecksAtCommit(false);
+        QCOMPARE(refusal, committed ? QString()
+                                    : QStringLiteral("The balance of Box_ledger would go below"
+                                                     " zero in 2024/02"));
+        QVERIFY(!conn.inTransaction());
+        QCOMPARE(moneyRows(conn, QStringLiteral("Box_ledger")), rows);
+        // Outside such a save each posting is judged at once again.
+        QVERIFY(!box.post({}, 2024, 1, Currency(), units(100)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPostingEngines)

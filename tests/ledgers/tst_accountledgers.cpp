@@ -164,6 +164,38 @@ private slots:
                  (QStringList{"202301 s:0/0 t:100/0 e:100/0", "202302 s:100/0 t:0/100 e:0/0"}));
     }
 
+    // Inside the session's transaction the box is judged once, at the commit, on the save's net
+    // effect: a take-back that alone would overdraw February passes with its replacement, and
+    // two withdrawals that each leave the box covered but together overdraw it are refused
+    // whole, with nothing written.
+    void saveJudgedOnItsNet_data() { addLedgerRows(); }
+    void saveJudgedOnItsNet()
+    {
+        QFETCH(bool, http);
+        NV_LEDGER_SERVER(server);
+        Ledger ledger = server.client(http);
+        QVERIFY(ledger.cash(20230110, units(100), {}));
+        QVERIFY(ledger.cash(20230210, {}, units(100)));
+        QVERIFY(!ledger.cash(20230110, units(-100), {}));
+
+        ledger.admin("BeginTrans");
+        QVERIFY(ledger.cash(20230110, units(-100), {}));
+        QVERIFY(ledger.cash(20230112, units(150), {}));
+        ledger.admin("CommitTrans");
+        const QStringList edited{"202301 s:0/0 t:150/0 e:150/0", "202302 s:150/0 t:0/100 e:50/0"};
+        QCOMPARE(server.rows("Cash_ledger"), edited);
+
+        ledger.admin("BeginTrans");
+        QVERIFY(ledger.cash(20230120, {}, units(30)));
+        QVERIFY(ledger.cash(20230220, {}, units(30)));
+        QCOMPARE(remoteError([&] { ledger.admin("CommitTrans"); }),
+                 QStringLiteral("Cash becomes negative amount. Can' T Continue this process."));
+        QCOMPARE(server.rows("Cash_ledger"), edited);
+        // The session goes on: its next posting stands alone again.
+        QVERIFY(!ledger.cash(20230220, {}, units(51)));
+        QVERIFY(ledger.cash(20230220, {}, units(50)));
+    }
+
     // A date booked into is a real day of 1900-2099 or of the Hijri years 1300-1499, within its
     // month's length; anything else fails the call and writes nothing.
     void postingDates_data()

@@ -14,6 +14,7 @@
 #include "client/reports/parties2/PartyVouchers.h"
 #include "client/reports/parties2/Rep419_PurchaseOrders.h"
 #include "client/reports/templates/TemplateInstall.h"
+#include "library/components/core/ProgramPaths.h"
 #include "platform/data/Field.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedPartyVouchers.h"
@@ -21,7 +22,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -90,6 +94,8 @@ private slots:
     void purchaseOrders();
     void purchaseOrderPrint_data();
     void purchaseOrderPrint();
+    void purchaseOrdersWithoutTemplate_data();
+    void purchaseOrdersWithoutTemplate();
     void adjustmentVoucher();
     void printsPrepare_data();
     void printsPrepare();
@@ -753,6 +759,54 @@ void tst_partyvouchers::purchaseOrderPrint()
     QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), QStringLiteral("420_e"));
     QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("StoreName")), QStringList{storeName});
     QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("Gross")), gross);
+}
+
+void tst_partyvouchers::purchaseOrdersWithoutTemplate_data()
+{
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<bool>("design");
+    QTest::addColumn<QString>("designed"); // the file the designer opens; empty: no job at all
+    QTest::newRow("the orders' list in the designer") << "419" << true << "419_e.fr3";
+    QTest::newRow("the orders' list previewed") << "419" << false << "";
+    QTest::newRow("an order's print") << "420" << false << "";
+}
+
+// With its template gone the user hears which file is missing. The orders' list still goes out
+// on the rows it read, as an empty report: the designer opens on the file looked for first (to
+// lay it anew), while an empty preview shows nothing. The print of one order gives nothing.
+void tst_partyvouchers::purchaseOrdersWithoutTemplate()
+{
+    QFETCH(QString, templateId);
+    QFETCH(bool, design);
+    QFETCH(QString, designed);
+    NV_PARTY_SERVER(server);
+    SettingsGuard guard;
+    shared::SetupData().UseDefaultStore = false;
+    const QString folder = n47::ReportPath();
+    const auto reinstall = qScopeGuard([folder] { reports::installTemplates(folder); });
+    for (const QString &f :
+         QDir(folder).entryList({templateId + QStringLiteral("*.fr3")}, QDir::Files))
+        QVERIFY(QFile::remove(folder + f));
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    if (templateId == u"419") {
+        reports::TRep419Model m;
+        m.applyDefaults();
+        m.setText(QStringLiteral("F5"), QStringLiteral("1"));
+        m.setChecked(QStringLiteral("CbDesign"), design);
+        QVERIFY(m.ok());
+        QCOMPARE(column(m.rows(), QStringLiteral("Trans_id")), (QStringList{"1", "2"}));
+    } else {
+        access::PrintPurchaseOrder(1, 2);
+    }
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Can't load report file.\n") + folder
+                                          + templateId});
+    const QList<QJsonObject> jobs = sink.jobs(QString());
+    QCOMPARE(jobs.size(), designed.isEmpty() ? 0 : 1);
+    if (designed.isEmpty())
+        return;
+    QCOMPARE(jobs.first().value(QStringLiteral("action")).toString(), QStringLiteral("design"));
+    QCOMPARE(jobs.first().value(QStringLiteral("file")).toString(), folder + designed);
 }
 
 // One number, two adjustments: each screen prints its own party's.

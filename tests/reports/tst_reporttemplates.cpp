@@ -145,6 +145,34 @@ private slots:
         QCOMPARE(arabic.findObject(QStringLiteral("Cell2"))->text, QStringLiteral("[dbx.Name_a]"));
     }
 
+    // A card lays one field per line down the page, its label at the reading edge: on the right
+    // in Arabic with the Arabic expression, on the left in English with the English one.
+    void cardRunsRightToLeft()
+    {
+        report::Template arabic, english;
+        QString error;
+        QVERIFY(arabic.read(reports::shippedTemplate(QStringLiteral("438.fr3")), &error));
+        QVERIFY(english.read(reports::shippedTemplate(QStringLiteral("438_e.fr3")), &error));
+        for (const report::Template *t : {&arabic, &english}) {
+            const bool ar = t == &arabic;
+            const report::ReportObject *label = t->findObject(QStringLiteral("CaptionClassName"));
+            const report::ReportObject *value = t->findObject(QStringLiteral("ClassName"));
+            const report::ReportObject *next = t->findObject(QStringLiteral("AreaName"));
+            QVERIFY(label && value && next);
+            QCOMPARE(label->rightToLeft, ar);
+            QCOMPARE(label->bounds.left() > value->bounds.left(), ar);
+            QCOMPARE(label->bounds.top(), value->bounds.top());
+            QVERIFY(next->bounds.top() > value->bounds.top());
+            QCOMPARE(label->text, ar ? QStringLiteral("الفئة:") : QStringLiteral("Class:"));
+            QCOMPARE(value->text,
+                     ar ? QStringLiteral("[db.ClassNameA]") : QStringLiteral("[db.ClassNameE]"));
+            QCOMPARE(t->findObject(QStringLiteral("MaxCredits"))->displayFormat,
+                     QStringLiteral("#,##0.00"));
+            QCOMPARE(t->findObject(QStringLiteral("Title"))->text,
+                     ar ? QStringLiteral("بيانات عميل") : QStringLiteral("Customer details"));
+        }
+    }
+
     void manifestRefusesWhatItCannotLay_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -153,6 +181,10 @@ private slots:
         QTest::newRow("no columns") << QByteArray(R"({"id":"x"})");
         QTest::newRow("column without value")
             << QByteArray(R"({"id":"x","columns":[{"caption":{"en":"A"}}]})");
+        QTest::newRow("card without fields")
+            << QByteArray(R"({"id":"x","layout":"card","columns":[{"expression":"dbx.A"}]})");
+        QTest::newRow("card field without name")
+            << QByteArray(R"({"id":"x","layout":"card","fields":[{"expression":"dbx.A"}]})");
     }
     void manifestRefusesWhatItCannotLay()
     {

@@ -617,6 +617,47 @@ private slots:
                 != QLatin1String("(no error)"));
     }
 
+    void longestIdleSessionDropped_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("tcp") << QStringLiteral("tcp");
+        QTest::newRow("http") << QStringLiteral("http");
+    }
+    // At the user's ceiling a new login drops the session idle longest, not the oldest login:
+    // the older session keeps calling and stays, the newer one sits idle and goes.
+    void longestIdleSessionDropped()
+    {
+        QFETCH(QString, transport);
+        rpc::ServerOptions o;
+        o.maxSessionsPerUser = 2;
+        NV_SERVER_DATABASE(serverDb);
+        SecurityServer server(serverDb, o);
+        QVERIFY(server.started);
+        const rpc::Server &rpcServer = server.container.server();
+        // "(no error)" while the session serves calls; a dropped one's connection is closed
+        // (TCP) or its session gone (HTTP).
+        const auto count = [](rpc::Client &client) {
+            try {
+                return remoteError([&] {
+                    client.call("TMethodAdmin", "DCount",
+                                {enc(QStringLiteral("secUsers")), enc(QString())});
+                });
+            } catch (const rpc::ConnectionError &e) {
+                return QStringLiteral("closed: ") + e.message();
+            }
+        };
+        auto older = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword, transport);
+        auto newer = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword, transport);
+        QCOMPARE(rpcServer.sessionsOfUser(5), 2);
+        QCOMPARE(count(*older), QStringLiteral("(no error)"));
+        auto third = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword, transport);
+        QCOMPARE(rpcServer.sessionsOfUser(5), 2);
+        QCOMPARE(count(*older), QStringLiteral("(no error)"));
+        QCOMPARE(count(*third), QStringLiteral("(no error)"));
+        QVERIFY(count(*newer) != QLatin1String("(no error)"));
+        QCOMPARE(rpcServer.sessionsOfUser(5), 2);
+    }
+
     // Failures of a name from one address slow that name there and that address, never the
     // name's logins from elsewhere.
     void throttleKeepsOtherAddressesFree()

@@ -111,6 +111,8 @@ private slots:
     void bracketSavesWholeOrNothing_data() { test::addStockTransportRows(); }
     void bracketSavesWholeOrNothing();
     void sessionEndingInABracketLeavesNothing();
+    void cashSaveRefusedAtCommit_data() { test::addStockTransportRows(); }
+    void cashSaveRefusedAtCommit();
     void linesInOneCall();
     void otherRoutinesAnswerTheServer();
     void maintainItemPrices();
@@ -313,6 +315,37 @@ void tst_stockposting::sessionEndingInABracketLeavesNothing()
     Line line;
     QVERIFY(line.add(units(1)));
     QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(1), units(0)}));
+}
+
+// A save whose cash postings together overdraw the box is refused at its commit: the screen
+// hears the server's refusal, not the rollback of a transaction the server has already ended;
+// nothing stays, and the next save begins afresh.
+void tst_stockposting::cashSaveRefusedAtCommit()
+{
+    QFETCH(QString, transport);
+    NV_STOCK_SCREEN_SERVER(server);
+    auto session = server.adminSession(transport);
+    ui::ScopedAnswerer answers;
+    auto &cash = access::CashLedgerClient();
+    QVERIFY(cash.UpdateCashLedger(20240110, 20240110, units(10), Currency(), false, false));
+    const auto withdraw = [&](qint32 date, Currency amount) {
+        if (!cash.UpdateCashLedger(date, date, Currency(), amount, false, false))
+            throw std::runtime_error("refused as it posted");
+    };
+    QCOMPARE(dataaccess::inTransaction([&] {
+                 withdraw(20240115, units(6));
+                 withdraw(20240215, units(6));
+             }),
+             QStringLiteral("Cash becomes negative amount. Can' T Continue this process."));
+    QVERIFY(!DocumentTransaction::isOpenOnCurrentSession());
+    QCOMPARE(server.count("Cash_ledger"), 1);
+    QCOMPARE(dataaccess::inTransaction([&] {
+                 withdraw(20240115, units(4));
+                 withdraw(20240215, units(6));
+             }),
+             QString());
+    QCOMPARE(server.count("Cash_ledger"), 2);
+    QCOMPARE(answers.count(), 0);
 }
 
 void tst_stockposting::otherRoutinesAnswerTheServer()

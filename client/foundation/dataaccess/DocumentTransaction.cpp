@@ -66,7 +66,10 @@ void DocumentTransaction::commit()
     try {
         committed = access::MethodAdminClient().CommitTrans();
     } catch (...) {
-        rollback();
+        // The server ends its transaction whatever the commit answers (a commit refused by its
+        // checks is rolled back there, and a lost session ends with it): nothing is left to
+        // roll back, and the commit's error is what the screen tells.
+        finish();
         throw;
     }
     if (!committed) {

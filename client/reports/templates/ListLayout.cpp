@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace norvane::reports {
 
 namespace {
@@ -121,6 +123,109 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
     }
 }
 
+// "money" and "date" stand for their display formats.
+QString formatOf(const QJsonObject &o)
+{
+    const QString format = o.value(QStringLiteral("format")).toString();
+    if (format == u"money")
+        return QStringLiteral("#,##0.00");
+    if (format == u"date")
+        return QStringLiteral("####-##-##");
+    return format;
+}
+
+// The page a template is laid on, with its printable width and direction.
+struct Sheet {
+    std::unique_ptr<Page> page;
+    double width;
+    Row row;
+    bool arabic;
+
+    Sheet(bool landscape, bool arabicText)
+        : page(makePage(landscape)), width(page->widthMm() - page->marginLeft - page->marginRight),
+          row(width, arabicText), arabic(arabicText)
+    {}
+    // A text across the whole width.
+    ReportObject &whole(Band &band, const QString &name, double top, double height,
+                        const QString &text) const
+    {
+        return addText(band, name, 0, top, width, height, text, arabic);
+    }
+
+private:
+    static std::unique_ptr<Page> makePage(bool landscape)
+    {
+        auto p = std::make_unique<Page>();
+        p->name = QStringLiteral("Page1");
+        p->landscape = landscape;
+        return p;
+    }
+};
+
+// The firm's header (logo, name, address, telephone, VAT number), the title and the criteria
+// lines.
+void addTitle(Sheet &sheet, const ListManifest &m)
+{
+    const bool arabic = sheet.arabic;
+    const double titleTop = 24;
+    Band &title = addBand(sheet.page->bands, BandKind::ReportTitle, QStringLiteral("ReportTitle1"),
+                          titleTop + 9 + RowMm * m.criteria.size() + 2);
+    auto logo = std::make_unique<ReportObject>();
+    logo->kind = ObjectKind::Picture;
+    logo->name = QStringLiteral("Logo");
+    logo->description = QStringLiteral("Logo");
+    logo->setBoundsMm(sheet.row.leftOf(sheet.width - 30, 30), 0, 30, 20);
+    title.objects.push_back(std::move(logo));
+    const double textWidth = sheet.width - 32;
+    const QString fields[] = {QStringLiteral("[_FirmName]"), QStringLiteral("[_Address]"),
+                              QStringLiteral("[_Phone]"), QStringLiteral("[VatNo]")};
+    const QString names[] = {QStringLiteral("FirmName"), QStringLiteral("FirmAddress"),
+                             QStringLiteral("FirmPhone"), QStringLiteral("FirmVatNo")};
+    for (int i = 0; i < 4; ++i) {
+        QString text = fields[i];
+        if (i == 3)
+            text =
+                (arabic ? QStringLiteral("الرقم الضريبي: ") : QStringLiteral("VAT No: ")) + text;
+        ReportObject &o = addText(title, names[i], sheet.row.leftOf(0, textWidth), i * RowMm,
+                                  textWidth, RowMm, text, arabic);
+        o.bold = i == 0;
+    }
+    ReportObject &head =
+        sheet.whole(title, QStringLiteral("Title"), titleTop, 8, m.title.in(arabic));
+    head.fontSize = 14;
+    head.bold = true;
+    head.hAlign = Qt::AlignHCenter;
+    for (int i = 0; i < m.criteria.size(); ++i)
+        sheet
+            .whole(title, QStringLiteral("Criteria") + QString::number(i + 1),
+                   titleTop + 9 + RowMm * i, RowMm, m.criteria.at(i).in(arabic))
+            .hAlign = Qt::AlignHCenter;
+}
+
+// "Page n of m" and the print date.
+void addPageFooter(Sheet &sheet)
+{
+    Band &footer =
+        addBand(sheet.page->bands, BandKind::PageFooter, QStringLiteral("PageFooter1"), RowMm + 1);
+    sheet
+        .whole(footer, QStringLiteral("PageNo"), 1, RowMm,
+               sheet.arabic ? QStringLiteral("صفحة [Page] من [TotalPages]")
+                            : QStringLiteral("Page [Page] of [TotalPages]"))
+        .hAlign = Qt::AlignHCenter;
+    addText(footer, QStringLiteral("PrintDate"), sheet.row.leftOf(0, 50), 1, 50, RowMm,
+            QStringLiteral("[PrintDate]"), sheet.arabic);
+}
+
+// The page and the manifest's variables make the template.
+Template finish(Sheet &sheet, const ListManifest &m)
+{
+    Template t;
+    t.pages.push_back(std::move(sheet.page));
+    for (const auto &[name, value] : m.variables)
+        t.variables.push_back({name, value});
+    return t;
+}
+
 bool anySum(const ListManifest &m)
 {
     for (const ListColumn &c : m.columns)
@@ -142,6 +247,8 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     }
     const QJsonObject o = doc.object();
     ListManifest m;
+    if (o.value(QStringLiteral("layout")).toString() == u"card")
+        m.layout = ListManifest::Layout::Card;
     m.id = o.value(QStringLiteral("id")).toString();
     m.englishFile = o.value(QStringLiteral("englishFile")).toString();
     m.title = biText(o.value(QStringLiteral("title")));
@@ -160,11 +267,7 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         col.expression = c.value(QStringLiteral("expression")).toString();
         col.expressionEn = c.value(QStringLiteral("expressionEn")).toString();
         col.widthMm = c.value(QStringLiteral("width")).toDouble(20);
-        col.format = c.value(QStringLiteral("format")).toString();
-        if (col.format == u"money")
-            col.format = QStringLiteral("#,##0.00");
-        else if (col.format == u"date")
-            col.format = QStringLiteral("####-##-##");
+        col.format = formatOf(c);
         col.sum = c.value(QStringLiteral("sum")).toBool();
         col.total = c.value(QStringLiteral("total")).toString();
         if (col.expression.isEmpty()) {
@@ -174,6 +277,19 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         }
         m.columns << col;
     }
+    for (const QJsonValue &v : o.value(QStringLiteral("fields")).toArray()) {
+        const QJsonObject f = v.toObject();
+        CardField field{f.value(QStringLiteral("name")).toString(),
+                        biText(f.value(QStringLiteral("caption"))),
+                        f.value(QStringLiteral("expression")).toString(),
+                        f.value(QStringLiteral("expressionEn")).toString(), formatOf(f)};
+        if (field.name.isEmpty() || field.expression.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("A card field without a name or an expression in ") + m.id;
+            return false;
+        }
+        m.fields << field;
+    }
     const QJsonObject vars = o.value(QStringLiteral("variables")).toObject();
     for (auto it = vars.begin(); it != vars.end(); ++it)
         m.variables.append({it.key(), it.value().toString()});
@@ -182,9 +298,11 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         m.groups << ListGroup{g.value(QStringLiteral("condition")).toString(),
                               biText(g.value(QStringLiteral("caption")))};
     }
-    if (m.id.isEmpty() || m.columns.isEmpty()) {
+    const bool card = m.layout == ListManifest::Layout::Card;
+    if (m.id.isEmpty() || (card ? m.fields.isEmpty() : m.columns.isEmpty())) {
         if (error)
-            *error = QStringLiteral("A manifest needs an id and columns");
+            *error = card ? QStringLiteral("A card manifest needs an id and fields")
+                          : QStringLiteral("A manifest needs an id and columns");
         return false;
     }
     out = m;
@@ -193,58 +311,21 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
 
 Template buildListTemplate(const ListManifest &m, bool arabic)
 {
-    Template t;
-    auto page = std::make_unique<Page>();
-    page->name = QStringLiteral("Page1");
-    page->landscape = m.landscape;
-    const double width = page->widthMm() - page->marginLeft - page->marginRight;
-    const Row row(width, arabic);
+    Sheet sheet(m.landscape, arabic);
+    const Row &row = sheet.row;
     const auto whole = [&](Band &band, const QString &name, double top, double height,
                            const QString &text) -> ReportObject & {
-        return addText(band, name, 0, top, width, height, text, arabic);
+        return sheet.whole(band, name, top, height, text);
     };
 
-    // The firm's header, the title and the criteria lines.
-    const double titleTop = 24;
-    Band &title = addBand(page->bands, BandKind::ReportTitle, QStringLiteral("ReportTitle1"),
-                          titleTop + 9 + RowMm * m.criteria.size() + 2);
-    {
-        auto logo = std::make_unique<ReportObject>();
-        logo->kind = ObjectKind::Picture;
-        logo->name = QStringLiteral("Logo");
-        logo->description = QStringLiteral("Logo");
-        logo->setBoundsMm(row.leftOf(width - 30, 30), 0, 30, 20);
-        title.objects.push_back(std::move(logo));
-        const double textWidth = width - 32;
-        const QString fields[] = {QStringLiteral("[_FirmName]"), QStringLiteral("[_Address]"),
-                                  QStringLiteral("[_Phone]"), QStringLiteral("[VatNo]")};
-        const QString names[] = {QStringLiteral("FirmName"), QStringLiteral("FirmAddress"),
-                                 QStringLiteral("FirmPhone"), QStringLiteral("FirmVatNo")};
-        for (int i = 0; i < 4; ++i) {
-            QString text = fields[i];
-            if (i == 3)
-                text = (arabic ? QStringLiteral("الرقم الضريبي: ") : QStringLiteral("VAT No: "))
-                       + text;
-            ReportObject &o = addText(title, names[i], row.leftOf(0, textWidth), i * RowMm,
-                                      textWidth, RowMm, text, arabic);
-            o.bold = i == 0;
-        }
-        ReportObject &head =
-            whole(title, QStringLiteral("Title"), titleTop, 8, m.title.in(arabic));
-        head.fontSize = 14;
-        head.bold = true;
-        head.hAlign = Qt::AlignHCenter;
-        for (int i = 0; i < m.criteria.size(); ++i)
-            whole(title, QStringLiteral("Criteria") + QString::number(i + 1),
-                  titleTop + 9 + RowMm * i, RowMm, m.criteria.at(i).in(arabic))
-                .hAlign = Qt::AlignHCenter;
-    }
+    addTitle(sheet, m);
 
     // Column headings on every page.
     Band &headings =
-        addBand(page->bands, BandKind::PageHeader, QStringLiteral("PageHeader1"), HeadingMm);
+        addBand(sheet.page->bands, BandKind::PageHeader, QStringLiteral("PageHeader1"), HeadingMm);
     // The rows, with their groups.
-    Band &data = addBand(page->bands, BandKind::MasterData, QStringLiteral("MasterData1"), RowMm);
+    Band &data =
+        addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"), RowMm);
     data.dataSet = m.dataSet;
     double x = 0;
     for (int i = 0; i < m.columns.size(); ++i) {
@@ -289,7 +370,7 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
     }
     if (anySum(m) || !m.summary.isEmpty()) {
         Band &summary =
-            addBand(page->bands, BandKind::ReportSummary, QStringLiteral("ReportSummary1"),
+            addBand(sheet.page->bands, BandKind::ReportSummary, QStringLiteral("ReportSummary1"),
                     RowMm + 2 + RowMm * m.summary.size());
         if (anySum(m))
             addTotals(summary, m, row, arabic,
@@ -301,20 +382,41 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
                 .bold = true;
     }
 
-    // "Page n of m" and the print date.
-    Band &footer =
-        addBand(page->bands, BandKind::PageFooter, QStringLiteral("PageFooter1"), RowMm + 1);
-    whole(footer, QStringLiteral("PageNo"), 1, RowMm,
-          arabic ? QStringLiteral("صفحة [Page] من [TotalPages]")
-                 : QStringLiteral("Page [Page] of [TotalPages]"))
-        .hAlign = Qt::AlignHCenter;
-    addText(footer, QStringLiteral("PrintDate"), row.leftOf(0, 50), 1, 50, RowMm,
-            QStringLiteral("[PrintDate]"), arabic);
+    addPageFooter(sheet);
+    return finish(sheet, m);
+}
 
-    t.pages.push_back(std::move(page));
-    for (const auto &[name, value] : m.variables)
-        t.variables.push_back({name, value});
-    return t;
+Template buildCardTemplate(const ListManifest &m, bool arabic)
+{
+    Sheet sheet(m.landscape, arabic);
+    addTitle(sheet, m);
+    // One line per field: the label at the reading edge, the value beside it.
+    constexpr double LabelMm = 45;
+    constexpr double GapMm = 2;
+    constexpr double LineMm = RowMm + 1;
+    const double valueWidth = std::min(110.0, sheet.width - LabelMm - GapMm);
+    Band &data = addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"),
+                         LineMm * m.fields.size() + 4);
+    data.dataSet = m.dataSet;
+    for (int i = 0; i < m.fields.size(); ++i) {
+        const CardField &f = m.fields.at(i);
+        const double top = LineMm * i;
+        addText(data, QStringLiteral("Caption") + f.name, sheet.row.leftOf(0, LabelMm), top,
+                LabelMm, RowMm, f.caption.in(arabic) + u':', arabic)
+            .bold = true;
+        ReportObject &value =
+            addText(data, f.name, sheet.row.leftOf(LabelMm + GapMm, valueWidth), top, valueWidth,
+                    RowMm, QLatin1Char('[') + f.expressionIn(arabic) + QLatin1Char(']'), arabic);
+        value.displayFormat = f.format;
+    }
+    addPageFooter(sheet);
+    return finish(sheet, m);
+}
+
+Template buildTemplate(const ListManifest &m, bool arabic)
+{
+    return m.layout == ListManifest::Layout::Card ? buildCardTemplate(m, arabic)
+                                                  : buildListTemplate(m, arabic);
 }
 
 } // namespace norvane::reports

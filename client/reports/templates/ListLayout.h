@@ -5,9 +5,14 @@
 // column headings on every page, group and report totals, "Page n of m" and the print date.
 // The Arabic template runs right to left (first column on the right).
 //
-//   ListManifest m = ListManifest::fromJson(json, &error);
-//   report::Template arabic = buildListTemplate(m, true);    // <id>.fr3
-//   report::Template english = buildListTemplate(m, false);  // <id>_e.fr3
+// A card ("layout": "card") shows each record as label and value pairs down the page instead
+// of a row of a table: under the same header, one line per field, the label at the reading
+// edge and the value beside it.
+//
+//   ListManifest m;
+//   ListManifest::fromJson(json, m, &error);
+//   report::Template arabic = buildTemplate(m, true);    // <id>.fr3
+//   report::Template english = buildTemplate(m, false);  // <id>_e.fr3
 #include "platform/report/Template.h"
 
 #include <QByteArray>
@@ -42,19 +47,37 @@ struct ListColumn {
     }
 };
 
+// One line of a card: the label and the value's expression (in English expressionEn when
+// given); `name` names the value's object (the label's is "Caption" + name).
+struct CardField {
+    QString name;
+    BiText caption;
+    QString expression;
+    QString expressionEn;
+    QString format;
+    const QString &expressionIn(bool arabic) const
+    {
+        return arabic || expressionEn.isEmpty() ? expression : expressionEn;
+    }
+};
+
 struct ListGroup {
     QString condition; // the expression whose change starts a group
     BiText caption;    // the group header's text, expressions in [ ]
 };
 
 struct ListManifest {
+    enum class Layout { List, Card };
+
+    Layout layout = Layout::List;
     QString id;          // "406-1_1": the Arabic file is <id>.fr3
     QString englishFile; // the English file's name without ".fr3"; default <id>_e
     BiText title;
     QString dataSet = QStringLiteral("dbx");
-    QList<BiText> criteria; // lines under the title, expressions in [ ]
-    QList<BiText> summary;  // lines under the grand totals, expressions in [ ]
-    QList<ListColumn> columns;
+    QList<BiText> criteria;    // lines under the title, expressions in [ ]
+    QList<BiText> summary;     // lines under the grand totals, expressions in [ ]
+    QList<ListColumn> columns; // a list's
+    QList<CardField> fields;   // a card's
     QList<ListGroup> groups;
     // A field that is not 0 on a deleted row: the row is marked "ملغي" / "Deleted".
     QString deletedField;
@@ -74,5 +97,8 @@ struct ListManifest {
 };
 
 report::Template buildListTemplate(const ListManifest &manifest, bool arabic);
+report::Template buildCardTemplate(const ListManifest &manifest, bool arabic);
+// The template of the manifest's layout.
+report::Template buildTemplate(const ListManifest &manifest, bool arabic);
 
 } // namespace norvane::reports

@@ -41,6 +41,10 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
 {
     m_scope.reset();
     norvane::db::Connection *conn = m_connection->Connection();
+    // Inside the session's own transaction a save spans calls: its balance checks wait for its
+    // commit and judge its net effect.
+    if (conn)
+        conn->setChecksAtCommit(session.inTransaction());
     m_securityCall = cls.name.compare(QLatin1String("TUserSecurity"), Qt::CaseInsensitive) == 0;
     if (!conn || m_securityCall)
         return;

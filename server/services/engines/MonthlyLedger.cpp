@@ -1,5 +1,6 @@
 #include "server/services/engines/MonthlyLedger.h"
 
+#include "platform/core/TextLanguage.h"
 #include "platform/db/ClientRules.h"
 #include "server/services/engines/EngineSql.h"
 
@@ -90,8 +91,8 @@ QString MonthlyLedger::carryIn(const QString &keyText) const
            + QStringLiteral("), 0)");
 }
 
-QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &params, QString &guard,
-                                   QVariantList &guardParams) const
+QString MonthlyLedger::monthUpdate(Currency in, Currency out, bool refuse, QVariantList &params,
+                                   QString &guard, QVariantList &guardParams) const
 {
     // The right-hand sides read the row before the update.
     if (m_table.isNetted()) {
@@ -105,7 +106,7 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &para
         const QStringList end = split(net);
         const QVariant n = value(in - out);
         params << value(in) << value(out) << n << n << n << n;
-        if (m_table.refuseNegative) {
+        if (refuse) {
             guard = QStringLiteral("(") + net + QStringLiteral(") >= 0");
             guardParams << n;
         }
@@ -122,7 +123,7 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, QVariantList &para
         m_sql.money(start + QStringLiteral(" + ") + oldIn + QStringLiteral(" + ? - ") + oldOut
                     + QStringLiteral(" - ?"));
     params << value(in) << value(out) << value(in) << value(out);
-    if (m_table.refuseNegative) {
+    if (refuse) {
         guard = closing + QStringLiteral(" >= 0");
         guardParams << value(in) << value(out);
     }
@@ -147,6 +148,62 @@ bool MonthlyLedger::laterMonthGoesNegative(const QVariantList &key, const QStrin
                            + m_sql.limit(1),
                        QVariantList(key) << value(net))
                 .isEmpty();
+}
+
+QMap<qint32, Currency> MonthlyLedger::closings(const QVariantList &key) const
+{
+    const QString closing = m_table.isNetted()
+                                ? m_sql.money(zeroed(debits(m_table.end)) + QStringLiteral(" - ")
+                                              + zeroed(credits(m_table.end)))
+                                : zeroed(m_table.end);
+    const db::Result r = m_conn.query(
+        QStringLiteral("SELECT ") + monthKeyOf() + QStringLiteral(", ") + closing
+            + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" WHERE ") + keyWhere(),
+        key);
+    QMap<qint32, Currency> months;
+    for (qsizetype i = 0; i < r.rowCount(); ++i)
+        months.insert(qint32(r.integer(i, 0)), r.money(i, 1));
+    return months;
+}
+
+void MonthlyLedger::judgeAtCommit(const QVariantList &key)
+{
+    const QString name = QStringLiteral("MonthlyLedger|") + m_table.table + u'|' + exactKey(key);
+    if (m_conn.hasCommitCheck(name))
+        return;
+    m_conn.addCommitCheck(
+        name, [conn = &m_conn, table = m_table, key, before = closings(key), refusal = m_refusal] {
+            MonthlyLedger ledger(*conn, table);
+            ledger.setRefusalText(refusal);
+            // The server's own reading, whatever call commits.
+            const db::ServerAuthorityScope own(*conn);
+            ledger.judgeSave(key, before);
+        });
+}
+
+void MonthlyLedger::judgeSave(const QVariantList &key, const QMap<qint32, Currency> &before) const
+{
+    const QMap<qint32, Currency> after = closings(key);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        // The month's closing before the save: its own row's, else the latest earlier one's.
+        const auto next = before.upperBound(it.key());
+        const Currency was = next == before.cbegin() ? Currency() : std::prev(next).value();
+        // A month already below zero that the save did not lower stays as it was.
+        if (it.value() < Currency() && it.value() < was)
+            throw db::Error(refusalText(it.key()));
+    }
+}
+
+QString MonthlyLedger::refusalText(qint32 monthKey) const
+{
+    if (!m_refusal.isEmpty())
+        return m_refusal;
+    const QString month =
+        QStringLiteral("%1/%2").arg(monthKey / 100).arg(monthKey % 100, 2, 10, QLatin1Char('0'));
+    return core::threadLanguageIsArabic().value_or(false)
+               ? QStringLiteral("يصبح رصيد %1 سالباً في الشهر %2").arg(m_table.table, month)
+               : QStringLiteral("The balance of %1 would go below zero in %2")
+                     .arg(m_table.table, month);
 }
 
 QString MonthlyLedger::laterUpdate(Currency net, QVariantList &params) const
@@ -189,6 +246,13 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
                          Currency out)
 {
     lock(key);
+    // A save judged at commit keeps the key's closings as it found them; its postings go in
+    // unguarded.
+    const bool atCommit =
+        m_table.refuseNegative && m_conn.checksAtCommit() && m_conn.inTransaction();
+    if (atCommit)
+        judgeAtCommit(key);
+    const bool refuse = m_table.refuseNegative && !atCommit;
 
     // Year and month are written as integer literals: bound values in the select list of an
     // INSERT ... SELECT would take no type on PostgreSQL.
@@ -198,8 +262,7 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     // A posting that takes away must leave every later month's closing at or above zero too
     // (a back-dated withdrawal shifts them all); the key lock keeps the answer true until the
     // transaction ends.
-    if (m_table.refuseNegative && in - out < Currency()
-        && laterMonthGoesNegative(key, keyText, in - out))
+    if (refuse && in - out < Currency() && laterMonthGoesNegative(key, keyText, in - out))
         return false;
     const QString thisMonth = keyWhere() + QStringLiteral(" AND ") + m_table.year
                               + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + m_table.month
@@ -237,7 +300,7 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     QVariantList params;
     QString guard;
     QVariantList guardParams;
-    const QString sets = monthUpdate(in, out, params, guard, guardParams);
+    const QString sets = monthUpdate(in, out, refuse, params, guard, guardParams);
     QString where = thisMonth;
     params << key;
     if (!guard.isEmpty()) {

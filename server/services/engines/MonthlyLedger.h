@@ -12,6 +12,12 @@
 // closing are netted to one side: a pair (D, C) is kept as (D - C, 0) when D > C, else
 // (0, C - D); the month's Trans pair is the plain sum of its movements.
 //
+// A table that refuses negative months judges each posting as it posts, unless the connection's
+// transaction is a save that spans calls (Connection::checksAtCommit): then the postings go in
+// as they come and the save is judged once, when it commits, on its net effect per key. A month
+// the save lowered must close at or above zero; so a take-back followed by its replacement
+// passes, and a save whose postings together overdraw is refused whole.
+//
 // Each posting takes a transaction-scoped lock on its key first (Dialect::keyLock), so that
 // postings of one key from several sessions follow one another; it belongs inside the caller's
 // transaction. The month filler keeps other writers off the whole table for the rest of its
@@ -23,6 +29,7 @@
 #include "platform/db/Dialect.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -79,6 +86,9 @@ public:
     // later month by in - out. False, with nothing changed, when the table refuses negative
     // months and the month's closing or a later one would go below zero.
     bool post(const QVariantList &key, qint16 year, qint16 month, Currency in, Currency out);
+    // The text of a refusal at commit; without one, a text naming the table and the month in
+    // the language of the call.
+    void setRefusalText(const QString &text) { m_refusal = text; }
     // Takes the posting lock of a key without posting, so that a check of its balance and the
     // posting that follows in the same transaction hold against other sessions.
     void lock(const QVariantList &key);
@@ -122,12 +132,20 @@ private:
     QString carryIn(const QString &keyText) const;
     // The SET list and its values for the month's own movements; the condition that refuses a
     // negative closing goes to `guard` (with its values appended to `guardParams`).
-    QString monthUpdate(Currency in, Currency out, QVariantList &params, QString &guard,
-                        QVariantList &guardParams) const;
+    QString monthUpdate(Currency in, Currency out, bool refuse, QVariantList &params,
+                        QString &guard, QVariantList &guardParams) const;
     QString laterUpdate(Currency net, QVariantList &params) const;
     // True when a later month of the key would close below zero after moving by `net`.
     bool laterMonthGoesNegative(const QVariantList &key, const QString &keyText,
                                 Currency net) const;
+    // The closing of every month of the key, by month key.
+    QMap<qint32, Currency> closings(const QVariantList &key) const;
+    // The first posting of the key in a save judged at commit: the closings as they stand go
+    // with the check that runs at the commit.
+    void judgeAtCommit(const QVariantList &key);
+    // Throws db::Error when a month of the key closes below zero and lower than in `before`.
+    void judgeSave(const QVariantList &key, const QMap<qint32, Currency> &before) const;
+    QString refusalText(qint32 monthKey) const;
 
     db::Connection &m_conn;
     db::Dialect m_sql;
@@ -142,6 +160,7 @@ private:
         QHash<QString, qint32> noRowAfter;
     };
     std::optional<Memory> m_memory;
+    QString m_refusal;
 };
 
 } // namespace norvane::services::engines

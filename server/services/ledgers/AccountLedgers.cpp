@@ -99,8 +99,9 @@ bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOld
 {
     const Month m = postedMonthOf(self, UseOldValues ? Trans_dateOldValue : Trans_date);
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
-        if (engines::MonthlyLedger(conn, sql::cashLedger())
-                .post({}, m.year, m.month, Debits, Credits))
+        engines::MonthlyLedger ledger(conn, sql::cashLedger());
+        ledger.setRefusalText(negativeCashText(IsRight));
+        if (ledger.post({}, m.year, m.month, Debits, Credits))
             return true;
         self.ErrorMsg = negativeCashText(IsRight);
         return false;

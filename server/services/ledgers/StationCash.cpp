@@ -22,8 +22,9 @@ qint16 stationFor(const TCashLedger &self, const QString &criteria, qint16 fallb
 bool postStation(TCashLedger &self, db::Connection &conn, qint16 station, qint16 year,
                  qint16 month, Currency debits, Currency credits, bool arabic)
 {
-    if (engines::MonthlyLedger(conn, sql::posCashLedger())
-            .post({int(station)}, year, month, debits, credits))
+    engines::MonthlyLedger ledger(conn, sql::posCashLedger());
+    ledger.setRefusalText(negativeCashText(arabic));
+    if (ledger.post({int(station)}, year, month, debits, credits))
         return true;
     self.ErrorMsg = negativeCashText(arabic);
     return false;

@@ -1,4 +1,4 @@
-// Build step: writes the Arabic and the English template of every list report manifest given.
+// Build step: writes the Arabic and the English template of every report manifest given.
 //   nv_templategen <output folder> <manifest.json>...
 #include "client/reports/templates/ListLayout.h"
 
@@ -47,8 +47,8 @@ int main(int argc, char *argv[])
         }
         const QString arabic = out.filePath(m.id + QStringLiteral(".fr3"));
         const QString english = out.filePath(m.englishName() + QStringLiteral(".fr3"));
-        if (!writeFile(arabic, norvane::reports::buildListTemplate(m, true).write())
-            || !writeFile(english, norvane::reports::buildListTemplate(m, false).write())) {
+        if (!writeFile(arabic, norvane::reports::buildTemplate(m, true).write())
+            || !writeFile(english, norvane::reports::buildTemplate(m, false).write())) {
             err << "cannot write the templates of " << m.id << '\n';
             return 1;
         }
