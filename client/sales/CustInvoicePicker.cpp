@@ -80,13 +80,15 @@ QString custInvoiceFilter(int date, int custId, int transId)
 
 QString unpaidSalesFilter(int custId, int date)
 {
+    const QString day = QString::number(date);
     if (custId < 0)
         return date == 0 ? QStringLiteral("Cust_Id<0")
-                         : QStringLiteral("Cust_Id>=0 and Trans_date= %1").arg(date);
-    QString filter = QStringLiteral("Cust_Id= %1").arg(custId);
-    if (date != 0)
-        filter += QStringLiteral(" and Trans_date= %1").arg(date);
-    return filter;
+                         : QStringLiteral("Cust_Id>=0 and Trans_date= ") + day;
+    if (custId == 0)
+        return date == 0 ? QStringLiteral("Cust_Id=0")
+                         : QStringLiteral("Cust_Id=0 and Trans_date= ") + day;
+    const QString cust = QStringLiteral("Cust_Id= ") + QString::number(custId);
+    return date == 0 ? cust : cust + QStringLiteral(" and Trans_date= ") + day + u' ';
 }
 
 // ---- the picker
