@@ -4,12 +4,14 @@
 // receipt, the cash check on a lowered or deleted receipt, the server's deletion, a refused
 // step rolled back whole, and the Add and Edit rights.
 #include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/frames/picker/Picker.h"
 #include "client/sales/CustVouchers.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/custvouchers/CustVoucherFixture.h"
 #include "tests/support/PromptRecorder.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -273,6 +275,76 @@ private slots:
         QCOMPARE(pay.db().state(), DataSetState::Edit);
         QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), amount(70));
         Q_UNUSED(start)
+    }
+
+    // The find menu by number, customer code and name patterns (through the literal helper)
+    // and date; a miss shows message 2 and stays. Printing hands the number and type 0 on;
+    // OpenCustPayVoucher opens one window on the voucher. Two clients typing new receipts at
+    // the same time get two numbers.
+    void findPrintOpenAndTwoClients()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        seedCustVouchers(server);
+        auto first = server.screenUserSession(receipt().screenKey);
+        fillBox(500);
+        PromptRecorder prompts;
+
+        MoneyVoucherModel pay(receipt());
+        QVERIFY(pay.load(0));
+        type(pay, 5, 2, 10);
+        QVERIFY(save(pay));
+        pay.db().append();
+        type(pay, 5, 5, 20);
+        pay.setDate(20240114);
+        QVERIFY(save(pay));
+        QVERIFY(pay.findByPartyCode(QStringLiteral("C5")));
+        QCOMPARE(pay.currentId(), 1);
+        QVERIFY(pay.findByDate(20240114));
+        QCOMPARE(pay.currentId(), 2);
+        QVERIFY(pay.findByPartyName(QStringLiteral("*خمسة")));
+        QCOMPARE(pay.currentId(), 1);
+        prompts.clear();
+        QVERIFY(!pay.findByPartyCode(QStringLiteral("C6")));
+        QVERIFY(!pay.findByPartyCode(QStringLiteral("x' Or '1'='1")));
+        QVERIFY(!pay.findByDate(20240101));
+        QVERIFY(!pay.findById(9));
+        QCOMPARE(prompts.boxTexts(), QStringList(4, pay.msg(MoneyVoucherMsg::NotFound)));
+        QCOMPARE(pay.currentId(), 1);
+
+        QList<std::pair<qint32, qint16>> printed;
+        access::registerPrintCollectingReceipt([&printed](qint32 id, qint16 type) {
+            printed.append({id, type});
+        });
+        const auto unregister = qScopeGuard([] { access::registerPrintCollectingReceipt({}); });
+        pay.print();
+        QCOMPARE(printed, (QList<std::pair<qint32, qint16>>{{1, 0}}));
+
+        sales::OpenCustPayVoucher(2);
+        sales::OpenCustPayVoucher(1);
+        QList<sales::TCustPay *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *screen = qobject_cast<sales::TCustPay *>(w); screen && screen->isVisible())
+                open << screen;
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.value(0)->voucher().currentId(), 2);
+        open.value(0)->close();
+        QTest::qWait(0);
+
+        // Two clients, each with a new receipt typed before either saves.
+        pay.db().append();
+        type(pay, 5, 2, 5);
+        auto second = server.screenUserSession(receipt().screenKey);
+        MoneyVoucherModel other(receipt());
+        QVERIFY(other.load(0));
+        type(other, 5, 5, 6);
+        first->use();
+        QVERIFY(save(pay));
+        second->use();
+        QVERIFY(save(other));
+        QCOMPARE(pay.currentId(), 3);
+        QCOMPARE(other.currentId(), 4);
+        QCOMPARE(invoicePaid(server, 5), amount(26));
+        QVERIFY2(prompts.boxTexts().size() == 4, qPrintable(prompts.texts().join('|')));
     }
 
     // Without Add no new voucher is started; without Edit a stored one refuses typing.
