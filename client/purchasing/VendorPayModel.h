@@ -15,27 +15,13 @@
 
 namespace norvane::purchasing {
 
+// The vendor vouchers' own names of some of their messages; every number of the frame's
+// MoneyVoucherMsg holds for them too.
 enum class VendorPayMsg : int {
     Deleted = 1,
     NotFound = 2,
-    BadDate = 3,
     BadVendor = 4,
-    NotVendorInvoice = 6,
-    InvoiceDeleted = 7,
-    BadAmount = 8,
-    BadCheque = 9,
-    OneAmount = 9, // an adjustment: only a debit or a credit
-
-    BadCard = 10,
-    ConfirmDelete = 13,
-    NoRemark = 14,
     Posted = 15,
-    GoTo = 111,
-    FindId = 112,
-    FindVendorCode = 113,
-    FindVendorName = 114,
-    FindDate = 115,
-    BadInvoice = 116,
     NegativeCash = 117,
 };
 

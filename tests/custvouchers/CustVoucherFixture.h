@@ -8,6 +8,7 @@
 // and the readers of the balances the vouchers move, as values or as text.
 #include "client/frames/vouchers/MoneyVoucherModel.h"
 #include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/RefusedInvoiceUpdates.h"
 
 namespace norvane::test {
 
@@ -100,21 +101,6 @@ inline void type(frames::vouchers::MoneyVoucherModel &voucher, int cust, int inv
     db.fieldByName(u"Debits")->setAsCurrency(amount(debits));
     if (!voucher.type().payModes.isEmpty())
         db.fieldByName(u"Pay_mode")->setAsInteger(payMode);
-}
-
-// A trigger that refuses every change of invoice headers, as a failing server step would.
-inline void refuseInvoiceUpdates(StockScreenServer &server)
-{
-    db::Connection &c = server.db.connection();
-    if (server.db.params().engine == db::Engine::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a BEGIN"
-                              " SELECT RAISE(ABORT, 'invoice refused'); END"));
-    } else {
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_invoice() RETURNS trigger AS $$ BEGIN"
-                              " RAISE EXCEPTION 'invoice refused'; END $$ LANGUAGE plpgsql"));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a FOR EACH"
-                              " ROW EXECUTE FUNCTION refuse_invoice()"));
-    }
 }
 
 } // namespace norvane::test

@@ -264,7 +264,7 @@ private slots:
         type(pay, 5, 2, 60);
         QVERIFY(save(pay));
         QCOMPARE(pay.currentId(), 2);
-        refuseInvoiceUpdates(server);
+        refuseInvoiceUpdates(server.db);
         const QString stored = moneyText(server);
         type(pay, 5, 2, 70);
         prompts.clear();
