@@ -8,6 +8,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/frames/picker/Picker.h"
 #include "client/purchasing/InvoicePickers.h"
 #include "client/purchasing/VendorDateFilter.h"
@@ -214,7 +215,8 @@ bool TNotPaiedSalesForm::load()
         n47::ShowError(kUnpaid + QStringLiteral(": ") + error);
         return false;
     }
-    // Every unpaid invoice shows until a condition is chosen.
+    // Dates show as dates here; every unpaid invoice shows until a condition is chosen.
+    stock::showAsDate(rows().fieldByName(u"Trans_date"));
     rows().first();
     return true;
 }
