@@ -193,8 +193,8 @@ private slots:
         QCOMPARE(firstRow(server, "SELECT Deleted FROM Vouchers"), QVariantList{1});
     }
 
-    // With 50 left in the box, lowering a cash receipt of 100 to 10, or deleting it, would
-    // take the box below zero: refused, nothing changes.
+    // With 50 left in the box, lowering a cash receipt of 100 to 10, turning it into a
+    // cheque, or deleting it, would take the box below zero: refused, nothing changes.
     void cashCheckGuardsTheBox()
     {
         NV_SALES_INVOICE_SERVER(server);
@@ -217,6 +217,15 @@ private slots:
         QVERIFY(!save(pay));
         QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(MoneyVoucherMsg::NegativeCash)});
         QCOMPARE(pay.db().state(), DataSetState::Edit);
+        QCOMPARE(moneyText(server), stored);
+        // Turned into a cheque, its 100 in cash would leave the box as well.
+        type(pay, 5, 2, 100, 0, 1);
+        pay.db().fieldByName(u"Check_id")->setAsString(QStringLiteral("CH-2"));
+        pay.db().fieldByName(u"Check_date")->setAsInteger(20240301);
+        pay.db().fieldByName(u"Check_bank")->setAsString(QStringLiteral("البنك الأهلي"));
+        prompts.clear();
+        QVERIFY(!save(pay));
+        QCOMPARE(prompts.boxTexts(), QStringList{pay.msg(MoneyVoucherMsg::NegativeCash)});
         QCOMPARE(moneyText(server), stored);
         pay.db().cancel();
         prompts.clear();

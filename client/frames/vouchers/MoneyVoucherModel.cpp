@@ -510,13 +510,12 @@ void MoneyVoucherModel::checkCash(bool onDelete)
     const bool stored = !m_wasInsert && !m_db.fieldByName(u"Trans_id")->oldValue().isNull();
     const Currency oldCredits = stored ? moneyOf(credits->oldValue()) : Currency();
     const Currency oldDebits = stored ? moneyOf(debits->oldValue()) : Currency();
-    if (m_type.cashCheckEveryMode) {
-        if (!ledger.ValidateCashLedger(credits->asCurrency(), debits->asCurrency(), oldCredits,
-                                       oldDebits, date, true, voucherType()))
-            refuse(MoneyVoucherMsg::NegativeCash);
-        return;
-    }
-    // Otherwise a cheque or card never passes through the box, so it is not weighed.
+    if (m_type.cashCheckEveryMode
+        && !ledger.ValidateCashLedger(credits->asCurrency(), debits->asCurrency(), oldCredits,
+                                      oldDebits, date, true, voucherType()))
+        refuse(MoneyVoucherMsg::NegativeCash);
+    // What really passes through the box: a cheque or card never does, so a cash voucher
+    // turned into a cheque takes its cash out.
     const bool wasCash = stored && m_db.fieldByName(u"Pay_mode")->oldValue().toInt() == 0;
     if ((cash || wasCash)
         && !ledger.ValidateCashLedger(cash ? credits->asCurrency() : Currency(),
