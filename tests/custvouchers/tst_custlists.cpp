@@ -78,23 +78,39 @@ private slots:
         QCOMPARE(sales::SelectCustInvoice(QStringLiteral("Cust_id=0")), 0);
         QCOMPARE(prompts.boxTexts(), QStringList{QStringLiteral("FormCustInvoice: No records.")});
 
-        sales::TFormCustInvoice all{QString()};
-        QVERIFY(all.load());
-        QCOMPARE(listed(all), (QStringList{"2", "3", "4", "5", "6"}));
-        all.InvNo->setText(QStringLiteral("5"));
-        QCOMPARE(listed(all), QStringList{"5"});
-        all.InvNo->clear();
-        all.Filter->setVendor(6);
-        QCOMPARE(all.Filter->VendorCode->text(), QStringLiteral("C6"));
-        QCOMPARE(listed(all), QStringList{"3"});
-        all.Filter->setVendor(-1);
-        all.Filter->setDate(20240115);
-        QCOMPARE(listed(all), QStringList{"6"});
+        auto all = std::make_unique<sales::TFormCustInvoice>(QString());
+        QVERIFY(all->load());
+        QCOMPARE(listed(*all), (QStringList{"2", "3", "4", "5", "6"}));
+        all->InvNo->setText(QStringLiteral("5"));
+        QCOMPARE(listed(*all), QStringList{"5"});
+        all->InvNo->clear();
+        all->Filter->setVendor(6);
+        QCOMPARE(all->Filter->VendorCode->text(), QStringLiteral("C6"));
+        QCOMPARE(listed(*all), QStringList{"3"});
+        all->Filter->setVendor(-1);
+        all->Filter->setDate(20240115);
+        QCOMPARE(listed(*all), QStringList{"6"});
 
-        sales::TFormCustInvoice ofC6{QStringLiteral("Cust_id=6")};
-        QVERIFY(ofC6.load());
-        QCOMPARE(listed(ofC6), (QStringList{"3", "7"}));
-        QCOMPARE(test::saveScreenshots(&all, QStringLiteral("FormCustInvoice")).size(), 2);
+        QCOMPARE(test::saveScreenshots(all.get(), QStringLiteral("FormCustInvoice")).size(), 2);
+        all.reset();
+        {
+            sales::TFormCustInvoice ofC6{QStringLiteral("Cust_id=6")};
+            QVERIFY(ofC6.load());
+            QCOMPARE(listed(ofC6), (QStringList{"3", "7"}));
+        }
+
+        // The modal picker: a second call while it is open answers 0; OK answers the row
+        // the number box leaves.
+        int whileOpen = -1;
+        DialogDriver<sales::TFormCustInvoice> driver;
+        driver.then([&](sales::TFormCustInvoice *d) {
+            whileOpen = sales::SelectCustInvoice(QString());
+            d->InvNo->setText(QStringLiteral("5"));
+            d->btnOk->click();
+        });
+        QCOMPARE(sales::SelectCustInvoice(QStringLiteral("Cust_id=5")), 5);
+        QVERIFY(driver.finished());
+        QCOMPARE(whileOpen, 0);
     }
 
     void unpaidFilter_data()
