@@ -247,7 +247,6 @@ private slots:
         const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
         PromptRecorder prompts;
         prompts.answerYes = true;
-        const QString start = moneyText(server);
 
         MoneyVoucherModel pay(receipt());
         QVERIFY(pay.load(0));
@@ -283,7 +282,16 @@ private slots:
         QCOMPARE(moneyText(server), stored);
         QCOMPARE(pay.db().state(), DataSetState::Edit);
         QCOMPARE(pay.db().fieldByName(u"Credits")->asCurrency(), amount(70));
-        Q_UNUSED(start)
+
+        // Its deletion refused the same way takes nothing back and leaves it live.
+        pay.db().cancel();
+        prompts.clear();
+        QVERIFY(!pay.deleteCurrent());
+        QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("invoice refused")),
+                 qPrintable(prompts.texts().join('|')));
+        QCOMPARE(moneyText(server), stored);
+        QCOMPARE(pay.currentId(), 2);
+        QVERIFY(!pay.isDeleted());
     }
 
     // The find menu by number, customer code and name patterns (through the literal helper)
