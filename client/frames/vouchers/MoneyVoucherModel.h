@@ -6,7 +6,7 @@
 // applied, the new ones posted. Deletion takes the same back in one session transaction, at
 // the server (DeleteVoucher) or here, after the cash check.
 //
-//   MoneyVoucherModel pay(custPayType());
+//   MoneyVoucherModel pay(type);                  // the receipt's MoneyVoucherType
 //   pay.load(0);                                  // a new voucher
 //   pay.setParty(Currency::fromUnits(5)); pay.setInvoice(2);
 //   pay.field("Credits")->setAsCurrency(amount);
