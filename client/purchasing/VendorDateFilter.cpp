@@ -22,7 +22,8 @@ bool isClearKey(const QKeyEvent *k)
 
 } // namespace
 
-VendorDateFilter::VendorDateFilter(QWidget *parent) : QWidget(parent)
+VendorDateFilter::VendorDateFilter(QWidget *parent, FilterParty side)
+    : QWidget(parent), m_side(side)
 {
     VendorCode = new n47::Tk47EditButton(this);
     VendorCode->setObjectName(QStringLiteral("xVendorCode"));
@@ -44,8 +45,12 @@ VendorDateFilter::VendorDateFilter(QWidget *parent) : QWidget(parent)
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(
-        management::BiLabel(this, "LVendor", QStringLiteral("المورد"), QStringLiteral("Vendor")));
+    if (m_side == FilterParty::Customer)
+        row->addWidget(management::BiLabel(this, "LCustomer", QStringLiteral("العميل"),
+                                           QStringLiteral("Customer")));
+    else
+        row->addWidget(management::BiLabel(this, "LVendor", QStringLiteral("المورد"),
+                                           QStringLiteral("Vendor")));
     row->addWidget(VendorCode);
     row->addWidget(VendorName, 1);
     row->addWidget(
@@ -65,13 +70,17 @@ void VendorDateFilter::setVendor(int vendorId)
         VendorCode->clear();
         VendorName->clear();
     } else {
-        const QString key = QStringLiteral("Vendor_id=%1").arg(m_vendorId);
-        VendorCode->setText(dataaccess::RemoteDLookup(QStringLiteral("Vendors"),
-                                                      QStringLiteral("Vendor_Code"), key));
-        VendorName->setText(dataaccess::RemoteDLookup(
-            QStringLiteral("Vendors"),
-            n47::IsRightToLeft() ? QStringLiteral("Vendor_name") : QStringLiteral("Vendor_nameE"),
-            key));
+        const bool customer = m_side == FilterParty::Customer;
+        const QString table = customer ? QStringLiteral("Customers") : QStringLiteral("Vendors");
+        const QString key =
+            (customer ? QStringLiteral("Cust_id=%1") : QStringLiteral("Vendor_id=%1"))
+                .arg(m_vendorId);
+        VendorCode->setText(dataaccess::RemoteDLookup(
+            table, customer ? QStringLiteral("Cust_Code") : QStringLiteral("Vendor_Code"), key));
+        const QString name =
+            customer ? QStringLiteral("Cust_name") : QStringLiteral("Vendor_name");
+        VendorName->setText(
+            dataaccess::RemoteDLookup(table, n47::IsRightToLeft() ? name : name + u'E', key));
     }
     emit changed();
 }
@@ -83,7 +92,9 @@ void VendorDateFilter::setDate(int date)
 
 void VendorDateFilter::pickVendor()
 {
-    const int chosen = stock::PickVendor(false);
+    const int chosen = m_side == FilterParty::Customer
+                           ? int(stock::PickCustomer(true).raw() / Currency::Scale)
+                           : stock::PickVendor(false);
     if (chosen != -1)
         setVendor(chosen);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The filter row of the purchase invoice lists: the vendor's code (with its "..." picker) and
-// name, the hidden vendor number, and the date (with its calendar). Space in a box opens its
-// picker; Delete or Backspace empties it. Every change emits changed().
+// The filter row of the invoice lists: the vendor's code (with its "..." picker) and name, the
+// hidden vendor number, and the date (with its calendar); on the customer side the same with
+// the customer (the sales invoice lists). Space in a box opens its picker; Delete or Backspace
+// empties it. Every change emits changed().
 #include <QWidget>
 
 namespace n47 {
@@ -14,13 +15,17 @@ class DateBox;
 
 namespace norvane::purchasing {
 
+// Whose code and name the row shows.
+enum class FilterParty { Vendor, Customer };
+
 class VendorDateFilter : public QWidget
 {
     Q_OBJECT
 public:
-    explicit VendorDateFilter(QWidget *parent = nullptr);
+    explicit VendorDateFilter(QWidget *parent = nullptr, FilterParty side = FilterParty::Vendor);
 
-    // The chosen vendor, -1 for none (vendor 0 is the general vendor).
+    // The chosen vendor (or customer), -1 for none (vendor 0 is the general vendor, customer 0
+    // the cash customer).
     int vendorId() const { return m_vendorId; }
     int date() const;
     // Puts a vendor in the boxes (-1 empties them) and emits changed().
@@ -42,6 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    FilterParty m_side;
     int m_vendorId = -1;
 };
 

@@ -1,33 +1,32 @@
 #include "client/purchasing/VendorPayPosting.h"
 
-#include "client/foundation/access/ServerProxies.h"
-#include "library/components/core/BiDi.h"
-#include "library/components/core/Exceptions.h"
+#include "client/frames/vouchers/VoucherMoney.h"
 
 namespace norvane::purchasing {
 
+namespace {
+
+frames::vouchers::VoucherMoney onVendor(const VoucherMoney &money)
+{
+    return {frames::vouchers::Party::Vendor,
+            Currency::fromUnits(money.vendorId),
+            money.date,
+            money.cashDate,
+            money.debits,
+            money.credits,
+            money.cashBox};
+}
+
+} // namespace
+
 void postVoucherMoney(const VoucherMoney &money)
 {
-    auto &ledger = access::CashLedgerClient();
-    if (!ledger.UpdateVendorLedger(money.vendorId, money.vendorId, money.date, money.date,
-                                   money.debits, money.credits, false))
-        throw n47::Exception(ledger.ErrorMessage());
-    if (money.cashBox
-        && !ledger.UpdateCashLedger(money.cashDate, money.cashDate, money.credits, money.debits,
-                                    n47::IsRightToLeft(), false))
-        throw n47::Exception(ledger.ErrorMessage());
+    frames::vouchers::postVoucherMoney(onVendor(money));
 }
 
 void reverseVoucherMoney(const VoucherMoney &money)
 {
-    auto &ledger = access::CashLedgerClient();
-    if (!ledger.UpdateVendorLedger(money.vendorId, money.vendorId, money.date, money.date,
-                                   -money.debits, -money.credits, false))
-        n47::Abort();
-    if (money.cashBox
-        && !ledger.UpdateCashLedger(money.cashDate, money.cashDate, -money.credits, -money.debits,
-                                    n47::IsRightToLeft(), false))
-        n47::Abort();
+    frames::vouchers::reverseVoucherMoney(onVendor(money));
 }
 
 } // namespace norvane::purchasing

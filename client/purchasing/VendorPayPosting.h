@@ -1,6 +1,6 @@
 #pragma once
-// The money of a vendor voucher on the ledgers, shared by the purchase invoice's payment
-// voucher (an outlay) and the vendor payment voucher (a receipt): its debits and credits on
+// The money of the purchase invoice's payment voucher (an outlay) on the ledgers, through the
+// money voucher frame's postings (frames/vouchers/VoucherMoney.h): its debits and credits on
 // the vendor's ledger and, when it passes through the cash box, on the cash ledger from the
 // box's side (the voucher's credits are the box's debits). Each save takes back what the
 // stored voucher posted, then posts the new amounts.

@@ -114,6 +114,30 @@ QStringList documentTables()
     return namedTables(table);
 }
 
+// The text tables of the money vouchers on the frame (the screen keys named in the sources
+// that build on MoneyVoucherModel).
+QSet<QString> voucherTables()
+{
+    static const QRegularExpression key(
+        QStringLiteral(R"re(\b(?:\w*ScreenKey|screenKey)\s*=\s*)re"
+                       R"re((?:QStringLiteral\(\s*)?u?"(\w+)")re"));
+    QSet<QString> tables;
+    QDirIterator it(sourceDir() + QStringLiteral("/client"),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        if (!text.contains(QLatin1String("MoneyVoucher")) || it.filePath().contains(u"/frames/"))
+            continue;
+        for (const auto &m : key.globalMatch(text))
+            tables.insert(m.captured(1));
+    }
+    return tables;
+}
+
 // The numbers of the enums in namespaces named ...Msg of the files under those areas, as
 // "Namespace::Name" -> number ("DocMsg::AlreadyDeleted" -> 1).
 QHash<QString, int> messageEnums()
@@ -399,7 +423,10 @@ void tst_screentexts::everyIdAskedForExists()
                 }
                 continue;
             }
-            const QSet<QString> screens = boundScreens(path);
+            // The voucher frame asks of whichever voucher it shows: one of them holds each ask.
+            const QSet<QString> screens = path.contains(QLatin1String("/frames/vouchers/"))
+                                              ? voucherTables()
+                                              : boundScreens(path);
             QVERIFY2(!screens.isEmpty(),
                      qPrintable(path + QStringLiteral(" asks for texts of no named screen")));
             auto has = [&](const std::function<bool(const ScreenTexts &)> &test) {

@@ -3,6 +3,7 @@
 // the vouchers move, read as values or as text to compare before and after.
 #include "client/purchasing/VendorPayModel.h"
 #include "tests/support/PurchaseInvoiceServer.h"
+#include "tests/support/RefusedInvoiceUpdates.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -79,19 +80,9 @@ inline bool save(purchasing::VendorPayModel &pay)
     }
 }
 
-// A trigger that refuses every change of invoice headers, as a failing server step would.
 inline void refuseInvoiceUpdates(StockScreenServer &server)
 {
-    db::Connection &c = server.db.connection();
-    if (server.db.params().engine == db::Engine::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a BEGIN"
-                              " SELECT RAISE(ABORT, 'invoice refused'); END"));
-    } else {
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_invoice() RETURNS trigger AS $$ BEGIN"
-                              " RAISE EXCEPTION 'invoice refused'; END $$ LANGUAGE plpgsql"));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a FOR EACH"
-                              " ROW EXECUTE FUNCTION refuse_invoice()"));
-    }
+    refuseInvoiceUpdates(server.db);
 }
 
 // The screens of the class that are shown.

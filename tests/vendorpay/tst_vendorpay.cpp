@@ -311,12 +311,15 @@ private slots:
                  QVariantList{QStringLiteral("Vendor_id = 2")});
         QCOMPARE(pay.db().fieldByName(u"Source_id")->asInteger(), 2);
         QCOMPARE(pay.db().fieldByName(u"Vendor_code")->asString(), QStringLiteral("B2"));
-        // The bank picker waits for the treasury.
+        // The bank picker lists every bank; its choice writes the bank and its Arabic name.
         prompts.clear();
+        answers.push({{"Bank_id", 1}});
         pay.pickBank();
-        QCOMPARE(prompts.boxTexts(),
-                 QStringList{QStringLiteral("This function is not available yet.")});
-        QVERIFY(pay.db().fieldByName(u"Bank_ID")->isNull());
+        QCOMPARE(answers.calls().value(3).picker, QStringLiteral("FormSelectBank"));
+        QCOMPARE(answers.calls().value(3).arguments, QVariantList{false});
+        QCOMPARE(pay.db().fieldByName(u"Bank_ID")->asInteger(), 1);
+        QCOMPARE(pay.db().fieldByName(u"Check_bank")->asString(), QStringLiteral("البنك الأهلي"));
+        QVERIFY(prompts.boxTexts().isEmpty());
         pay.db().cancel();
 
         // Finding by number, vendor code and name patterns, and date; a miss says so.

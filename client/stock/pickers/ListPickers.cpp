@@ -40,7 +40,8 @@ const ScreenTexts &textsOf(const QString &window)
                                  &ScreenTexts::of(QStringLiteral("FormSelectCountry")),
                                  &ScreenTexts::of(QStringLiteral("FormSelectCust")),
                                  &ScreenTexts::of(QStringLiteral("FormSelectGroup")),
-                                 &ScreenTexts::of(QStringLiteral("FormSelectArea"))}) {
+                                 &ScreenTexts::of(QStringLiteral("FormSelectArea")),
+                                 &ScreenTexts::of(QStringLiteral("FormSelectBank"))}) {
         if (t->screen() == window)
             return *t;
     }
@@ -172,6 +173,30 @@ const FlatPickerRow &customerRow()
         QVariant::fromValue(Currency::fromUnits(-1)),
         QVariant::fromValue(Currency()),
         true};
+    return row;
+}
+
+const FlatPickerRow &bankRow()
+{
+    static const FlatPickerRow row{
+        QStringLiteral("FormSelectBank"),
+        QStringLiteral("TFormSelectBank"),
+        QStringLiteral("Bank_id"),
+        {{QStringLiteral("Bank_Code"), QString(), QStringLiteral("كود البنك"),
+          QStringLiteral("Bank Code"), 90},
+         {QStringLiteral("Bank_name"), QStringLiteral("Bank_nameE"), QStringLiteral("اسم البنك"),
+          QStringLiteral("Bank Name"), 260}},
+        SearchLine::None,
+        QStringLiteral("Banks"),
+        6,
+        7,
+        true,
+        QStringLiteral("Bank_id"),
+        QStringLiteral("Bank_name"),
+        QStringLiteral("Bank_nameE"),
+        85,
+        0,
+        0};
     return row;
 }
 
@@ -537,6 +562,11 @@ qint16 PickCountry()
 Currency PickCustomer(bool activeOnly)
 {
     return currencyFromVariant(runFlatPicker(customerRow(), activeOnly, {activeOnly}));
+}
+
+qint16 PickBank(bool activeOnly)
+{
+    return qint16(runFlatPicker(bankRow(), activeOnly, {activeOnly}).toInt());
 }
 
 int PickItemGroup(TreePickFlags flags)

@@ -8,13 +8,14 @@
 //   PickStore       Store_id     0       0
 //   PickCountry     Item_id      0       0
 //   PickCustomer    Cust_id      -1      0      ("New": the customer the new-customer card saved)
+//   PickBank        Bank_id      0       0
 //   PickItemGroup   Group_id     0       (no check)
 //   PickArea        Area_id      0       (no check)
 //   PickAccount     Acc_id       0       (no check; 0 without a window when LinkToAccounts is off)
 //
 // Scripted answers (ScopedPickerAnswers) are rows with these fields: FormSelectVendor
 // "Vendor_id", FormSelectStore "Store_id", FormSelectCountry "Item_id", FormSelectCust
-// "Cust_id", FormSelectGroup "Group_id", FormSelectArea "Area_id", AccSelect "Acc_id".
+// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id", AccSelect "Acc_id".
 #include "platform/core/Currency.h"
 
 #include <functional>
@@ -32,6 +33,7 @@ qint16 PickVendor(bool activeOnly);
 qint16 PickStore();
 qint16 PickCountry();
 Currency PickCustomer(bool activeOnly);
+qint16 PickBank(bool activeOnly);
 int PickItemGroup(TreePickFlags flags);
 int PickArea(TreePickFlags flags);
 // The account the caller holds does not preselect anything.

@@ -1,0 +1,781 @@
+#include "client/frames/vouchers/MoneyVoucherModel.h"
+
+#include "client/foundation/access/Hooks.h"
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/dialogs/RecordLocate.h"
+#include "client/foundation/stations/DocumentNumbers.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/frames/card/MasterCardModel.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Criteria.h"
+#include "common/shared/DateFormats.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Prompt.h"
+
+#include <QScopeGuard>
+
+namespace norvane::frames::vouchers {
+
+using data::DataSet;
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+bool isEditing(const DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+Currency moneyOf(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return Currency();
+    if (v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    return Currency::fromString(v.toString());
+}
+
+// A party id held by a field or an old value: -1 when empty.
+Currency partyOf(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? Currency::fromUnits(-1) : moneyOf(v);
+}
+
+// A statement through the server's execution service; a refusal throws the server's text.
+void execOrThrow(const QString &sql)
+{
+    QString error;
+    if (!dataaccess::RemoteExecGetError(sql, error))
+        throw n47::Exception(error);
+}
+
+} // namespace
+
+MoneyVoucherModel::MoneyVoucherModel(MoneyVoucherType type, QObject *parent)
+    : QObject(parent), m_type(std::move(type)), m_db(this), m_parties(this), m_banks(this),
+      m_ds(&m_db, this)
+{
+    m_db.setObjectName(QStringLiteral("db"));
+    m_ds.setObjectName(QStringLiteral("ds"));
+    addLookupFields();
+    wireEvents();
+}
+
+MoneyVoucherModel::~MoneyVoucherModel() = default;
+
+QString MoneyVoucherModel::amountField() const
+{
+    return m_type.amount == AmountSide::Debits ? QStringLiteral("Debits")
+                                               : QStringLiteral("Credits");
+}
+
+const clientui::ScreenTexts &MoneyVoucherModel::screenTexts() const
+{
+    return clientui::ScreenTexts::of(screenKey());
+}
+
+QString MoneyVoucherModel::msg(int id) const
+{
+    return screenTexts().message(id);
+}
+
+QString MoneyVoucherModel::sql(const QString &name, const clientui::SqlValues &values) const
+{
+    return screenTexts().sql(name, values);
+}
+
+void MoneyVoucherModel::refuse(MoneyVoucherMsg id, const QString &at) const
+{
+    QString text = msg(id);
+    if (!at.isEmpty())
+        text.replace(u'@', at);
+    n47::RaiseError(text);
+}
+
+// ---- the data set
+
+void MoneyVoucherModel::addLookupFields()
+{
+    QStringList names = m_type.partyLookupFields;
+    names << QStringLiteral("BankCode") << QStringLiteral("BankNameA")
+          << QStringLiteral("BankNameE");
+    for (const QString &name : names)
+        m_db.addField(data::FieldType::String, name, 100, data::FieldKind::Calculated);
+    // Each name column takes its value from the list's row of the voucher's key.
+    m_db.onCalcFields = [this](DataSet &db) {
+        const auto copy = [&db](const DataSet &list, const QString &key, const QString &field,
+                                const QStringList &columns, const QStringList &targets) {
+            const QVariant id = db.fieldByName(field)->value();
+            const QVariantList row = list.isActive() && !id.isNull()
+                                         ? list.lookup(key, {id}, columns.join(u';')).toList()
+                                         : QVariantList();
+            for (int i = 0; i < targets.size(); ++i)
+                db.fieldByName(targets[i])->setValue(row.value(i));
+        };
+        copy(m_parties, m_type.partyField, m_type.partyField, m_type.partyColumns,
+             m_type.partyLookupFields);
+        copy(m_banks, QStringLiteral("Bank_id"), QStringLiteral("Bank_ID"),
+             {QStringLiteral("Bank_Code"), QStringLiteral("Bank_name"),
+              QStringLiteral("Bank_nameE")},
+             {QStringLiteral("BankCode"), QStringLiteral("BankNameA"),
+              QStringLiteral("BankNameE")});
+    };
+}
+
+void MoneyVoucherModel::wireEvents()
+{
+    m_db.beforeInsert = [this](DataSet &) { clientui::RequireAddRight(screenKey()); };
+    m_db.onNewRecord = [this](DataSet &) { newVoucher(); };
+    m_db.beforeEdit = [this](DataSet &) {
+        if (m_quiet)
+            return;
+        if (isDeleted())
+            refuse(MoneyVoucherMsg::Deleted);
+        if (isPosted())
+            refuse(MoneyVoucherMsg::Posted);
+        clientui::RequireEditRight(screenKey());
+    };
+    m_db.beforePost = [this](DataSet &) { beforeSave(); };
+    m_db.afterPost = [this](DataSet &) { afterSave(); };
+    m_db.beforeCancel = [this](DataSet &) { m_save.reset(); };
+    m_db.afterCancel = [this](DataSet &) { afterMove(); };
+    m_db.afterScroll = [this](DataSet &) { afterMove(); };
+    m_db.afterDelete = [this](DataSet &) { afterMove(); };
+    // Each opening makes new fields: the layout follows the pay mode as it is chosen.
+    m_db.afterOpen = [this](DataSet &db) {
+        db.fieldByName(u"Pay_mode")->onChange = [this](Field &) {
+            if (!m_quiet)
+                emit moved();
+        };
+    };
+}
+
+void MoneyVoucherModel::newVoucher()
+{
+    auto set = [this](const QString &name, qint64 value) {
+        m_db.fieldByName(name)->setAsInteger(value);
+    };
+    set(QStringLiteral("Trans_type"), voucherType());
+    set(QStringLiteral("Trans_id"), 0);
+    set(QStringLiteral("Trans_Date"), shared::TodayInt());
+    set(QStringLiteral("Source_type"), m_type.sourceType);
+    set(QStringLiteral("Deleted"), 0);
+    set(QStringLiteral("Posted"), 0);
+    m_db.fieldByName(u"Credits")->setAsCurrency(Currency());
+    m_db.fieldByName(u"Debits")->setAsCurrency(Currency());
+    for (auto it = m_type.newValues.cbegin(); it != m_type.newValues.cend(); ++it)
+        set(it.key(), it.value().toLongLong());
+    set(QStringLiteral("User_id"), access::CurrentUser().User_ID);
+}
+
+void MoneyVoucherModel::afterMove()
+{
+    if (m_quiet)
+        return;
+    emit moved();
+    if (m_db.isActive() && m_db.isEmpty())
+        emit closeRequested();
+}
+
+// ---- opening
+
+void MoneyVoucherModel::openLists()
+{
+    dataaccess::OpenQuery(m_parties, m_type.partiesProvider, sql(QStringLiteral("Parties")));
+    if (!m_type.banksProvider.isEmpty())
+        dataaccess::OpenQuery(m_banks, m_type.banksProvider, sql(QStringLiteral("Banks")));
+}
+
+bool MoneyVoucherModel::load(int transId)
+{
+    // An empty list closes the screen only when loading leaves it without a voucher.
+    m_quiet = true;
+    const auto loaded = qScopeGuard([this] { m_quiet = false; });
+    try {
+        openLists();
+        m_provider = m_type.listProvider;
+        m_listSql =
+            sql(shared::SetupData().Show_Del_Document ? QStringLiteral("VouchersWithDeleted")
+                                                      : QStringLiteral("Vouchers"));
+        if (!dataaccess::OpenQuery(m_db, m_provider, m_listSql))
+            return false;
+        if (transId > 0) {
+            if (!locateVoucher(transId))
+                n47::ShowError(msg(MoneyVoucherMsg::NotFound));
+        } else {
+            try {
+                m_db.append();
+            } catch (const n47::EAbort &) {
+                // Without the Add right the screen shows the stored vouchers.
+            }
+        }
+        if (!hasVoucher())
+            return false;
+        emit moved();
+        return true;
+    } catch (const n47::EAbort &) {
+        return false;
+    } catch (const std::exception &e) {
+        n47::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void MoneyVoucherModel::reopen(int transId)
+{
+    dialogs::OpenAndLocate(m_db, QStringLiteral("Trans_id"), transId, m_provider, m_listSql);
+}
+
+void MoneyVoucherModel::refresh()
+{
+    // A voucher being typed is kept: it is saved or cancelled first.
+    if (isEditing(m_db))
+        return;
+    const int id = currentId();
+    openLists();
+    // Refresh and activation read every voucher, deleted ones included.
+    m_provider = m_type.refreshProvider;
+    m_listSql = sql(QStringLiteral("VouchersWithDeleted"));
+    reopen(id);
+}
+
+// ---- state
+
+int MoneyVoucherModel::currentId() const
+{
+    return hasVoucher() ? m_db.fieldByName(u"Trans_id")->asInteger() : 0;
+}
+
+bool MoneyVoucherModel::hasVoucher() const
+{
+    return m_db.isActive() && !m_db.isEmpty();
+}
+
+bool MoneyVoucherModel::isDeleted() const
+{
+    return hasVoucher() && m_db.fieldByName(u"Deleted")->asInteger() != 0;
+}
+
+bool MoneyVoucherModel::isPosted() const
+{
+    return hasVoucher() && m_db.fieldByName(u"Posted")->asInteger() != 0;
+}
+
+PayMode MoneyVoucherModel::payMode() const
+{
+    if (!hasVoucher() || m_type.payModes.isEmpty())
+        return PayMode::Cash;
+    switch (m_db.fieldByName(u"Pay_mode")->asInteger()) {
+    case 1:
+        return PayMode::Cheque;
+    case 2:
+        return PayMode::Card;
+    default:
+        return PayMode::Cash;
+    }
+}
+
+Currency MoneyVoucherModel::partyId() const
+{
+    return hasVoucher() ? partyOf(m_db.fieldByName(m_type.partyField)->value())
+                        : Currency::fromUnits(-1);
+}
+
+// ---- pickers
+
+void MoneyVoucherModel::guardChange() const
+{
+    if (isDeleted())
+        refuse(MoneyVoucherMsg::Deleted);
+    if (isPosted())
+        refuse(MoneyVoucherMsg::Posted);
+    clientui::RequireEditRight(screenKey());
+}
+
+void MoneyVoucherModel::pickParty()
+{
+    guardChange();
+    if (!m_type.hooks.pickParty) {
+        access::ShowNotAvailableYet();
+        return;
+    }
+    const Currency party = m_type.hooks.pickParty(m_type.partyActiveOnly);
+    if (party == Currency::fromUnits(-1))
+        return;
+    setParty(party);
+    // A voucher against the opening balance starts with what is still open of it.
+    if (m_type.opening != OpeningRule::None) {
+        const QString owed = dataaccess::RemoteDLookup(
+            m_type.partyTable,
+            m_type.opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
+                                                   : QStringLiteral("Acc_Credits-Acc_Debits"),
+            sql(QStringLiteral("PartyExists"),
+                {{QStringLiteral("partyId"), QVariant::fromValue(party)}}));
+        m_db.fieldByName(amountField())->setAsCurrency(Currency::fromString(owed));
+    }
+}
+
+void MoneyVoucherModel::pickInvoice()
+{
+    guardChange();
+    const Currency party = partyId();
+    if (party < Currency())
+        refuse(MoneyVoucherMsg::BadParty);
+    if (!m_type.hooks.pickInvoice) {
+        access::ShowNotAvailableYet();
+        return;
+    }
+    const int invoice =
+        m_type.hooks.pickInvoice(sql(QStringLiteral("PartyInvoices"),
+                                     {{QStringLiteral("partyId"), QVariant::fromValue(party)}}));
+    if (invoice != 0)
+        setInvoice(invoice);
+}
+
+void MoneyVoucherModel::pickBank()
+{
+    guardChange();
+    if (!m_type.hooks.pickBank) {
+        access::ShowNotAvailableYet();
+        return;
+    }
+    if (const short bank = m_type.hooks.pickBank(false))
+        setBank(bank);
+}
+
+void MoneyVoucherModel::pickDate()
+{
+    guardChange();
+    if (const int date = dialogs::PickDate(false, m_db.fieldByName(u"Trans_Date")->asInteger()))
+        setDate(date);
+}
+
+void MoneyVoucherModel::setParty(Currency partyId)
+{
+    if (!isEditing(m_db))
+        m_db.edit();
+    m_db.fieldByName(m_type.partyField)->setAsCurrency(partyId);
+}
+
+void MoneyVoucherModel::setInvoice(int invoiceId)
+{
+    if (!isEditing(m_db))
+        m_db.edit();
+    m_db.fieldByName(u"Source_id")->setAsInteger(invoiceId);
+    m_db.fieldByName(u"Source_type")->setAsInteger(m_type.sourceType);
+    if (m_type.storesSourceStore)
+        m_db.fieldByName(u"Source_Store_id")
+            ->setValue(dataaccess::RemoteDLookup(
+                QStringLiteral("Trans_a"), QStringLiteral("Store_Id"),
+                sql(QStringLiteral("InvoiceStore"), {{QStringLiteral("invoice"), invoiceId}})));
+}
+
+void MoneyVoucherModel::setBank(int bankId)
+{
+    if (!isEditing(m_db))
+        m_db.edit();
+    m_db.fieldByName(u"Bank_ID")->setAsInteger(bankId);
+    // The cheque keeps the bank's Arabic name as text.
+    m_db.fieldByName(u"Check_bank")
+        ->setAsString(
+            m_banks.isActive()
+                ? m_banks.lookup(QStringLiteral("Bank_id"), {bankId}, QStringLiteral("Bank_name"))
+                      .toString()
+                : QString());
+}
+
+void MoneyVoucherModel::setDate(int date)
+{
+    if (!isEditing(m_db))
+        m_db.edit();
+    m_db.fieldByName(u"Trans_Date")->setAsInteger(date);
+}
+
+// ---- saving
+
+void MoneyVoucherModel::checkVoucher()
+{
+    const Field *date = m_db.fieldByName(u"Trans_Date");
+    if (date->isNull() || !n47::IsDate(date->asInteger()))
+        refuse(MoneyVoucherMsg::BadDate);
+    const Currency party = partyId();
+    const QVariant partyValue = QVariant::fromValue(party);
+    auto count = [this](const QString &name, const clientui::SqlValues &values) {
+        return dataaccess::RemoteDCount(screenTexts().sqlItem(name).table, sql(name, values));
+    };
+    if (party < Currency()
+        || count(QStringLiteral("PartyExists"), {{QStringLiteral("partyId"), partyValue}}) == 0)
+        refuse(MoneyVoucherMsg::BadParty);
+    const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
+    if (invoice < 1) {
+        if (m_type.opening == OpeningRule::None)
+            refuse(MoneyVoucherMsg::BadInvoice);
+        // Against the opening balance: some of it must be open, this voucher's own stored
+        // amount counted back in.
+        Currency open = Currency::fromString(dataaccess::RemoteDLookup(
+            m_type.partyTable,
+            m_type.opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
+                                                   : QStringLiteral("Acc_Credits-Acc_Debits"),
+            sql(QStringLiteral("PartyExists"), {{QStringLiteral("partyId"), partyValue}})));
+        const Field *source = m_db.fieldByName(u"Source_id");
+        const Field *partyField = m_db.fieldByName(m_type.partyField);
+        if (m_db.state() == DataSetState::Edit && source->oldValue().toInt() < 1
+            && partyOf(partyField->oldValue()) == party)
+            open += moneyOf(m_db.fieldByName(amountField())->oldValue());
+        if (open <= Currency())
+            refuse(MoneyVoucherMsg::BadInvoice);
+    } else {
+        const clientui::SqlValues ofParty{
+            {QStringLiteral("invoice"), QVariant::fromValue(clientui::SqlFragment{
+                                            shared::TransCriteria(m_type.sourceType, invoice)})},
+            {QStringLiteral("partyId"), partyValue}};
+        if (count(QStringLiteral("InvoiceOfParty"), ofParty) == 0)
+            refuse(MoneyVoucherMsg::NotPartyInvoice, QString::number(invoice));
+        if (count(QStringLiteral("InvoiceDeleted"), ofParty) > 0)
+            refuse(MoneyVoucherMsg::InvoiceDeleted, QString::number(invoice));
+    }
+    checkAmounts();
+}
+
+void MoneyVoucherModel::checkAmounts()
+{
+    const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+    const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+    switch (m_type.amount) {
+    case AmountSide::OneOfBoth:
+        // A debit or a credit, never both, and its reason.
+        if (debits < Currency() || credits < Currency())
+            refuse(MoneyVoucherMsg::BadAmount);
+        if ((debits > Currency()) == (credits > Currency()))
+            refuse(MoneyVoucherMsg::OneAmount);
+        break;
+    case AmountSide::Credits:
+        if (credits <= Currency())
+            refuse(MoneyVoucherMsg::BadAmount);
+        break;
+    case AmountSide::Debits:
+        if (debits <= Currency())
+            refuse(MoneyVoucherMsg::BadAmount);
+        break;
+    }
+    if (m_type.remarkRequired && m_db.fieldByName(u"Remarks")->asString().trimmed().isEmpty())
+        refuse(MoneyVoucherMsg::NoRemark);
+    if (m_type.payModes.isEmpty())
+        return;
+    const QString number = m_db.fieldByName(u"Check_id")->asString().trimmed();
+    const PayMode mode = payMode();
+    if (!m_type.payModes.contains(mode))
+        refuse(MoneyVoucherMsg::BadCard);
+    switch (mode) {
+    case PayMode::Cheque:
+        if (number.isEmpty() || !n47::IsDate(m_db.fieldByName(u"Check_date")->asInteger())
+            || m_db.fieldByName(u"Check_bank")->asString().trimmed().isEmpty())
+            refuse(MoneyVoucherMsg::BadCheque);
+        break;
+    case PayMode::Card:
+        if (m_db.fieldByName(u"Card_type")->asInteger() == 0 || number.isEmpty())
+            refuse(MoneyVoucherMsg::BadCard);
+        break;
+    case PayMode::Cash:
+        break;
+    }
+}
+
+// The cash check, before anything is written: the new amounts weighed against the stored ones
+// (on deletion, the stored amounts taken out).
+void MoneyVoucherModel::checkCash(bool onDelete)
+{
+    if (!m_type.cashBox || !m_type.cashBox())
+        return;
+    const Field *credits = m_db.fieldByName(u"Credits");
+    const Field *debits = m_db.fieldByName(u"Debits");
+    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+    const bool cash = payMode() == PayMode::Cash;
+    auto &ledger = access::CashLedgerClient();
+    if (onDelete) {
+        if ((cash || m_type.cashCheckEveryMode)
+            && !ledger.ValidateCashLedger(-credits->asCurrency(), -debits->asCurrency(),
+                                          Currency(), Currency(), date, false, voucherType()))
+            refuse(MoneyVoucherMsg::NegativeCash);
+        return;
+    }
+    const bool stored = !m_wasInsert && !m_db.fieldByName(u"Trans_id")->oldValue().isNull();
+    const Currency oldCredits = stored ? moneyOf(credits->oldValue()) : Currency();
+    const Currency oldDebits = stored ? moneyOf(debits->oldValue()) : Currency();
+    if (m_type.cashCheckEveryMode
+        && !ledger.ValidateCashLedger(credits->asCurrency(), debits->asCurrency(), oldCredits,
+                                      oldDebits, date, true, voucherType()))
+        refuse(MoneyVoucherMsg::NegativeCash);
+    // What really passes through the box: a cheque or card never does, so a cash voucher
+    // turned into a cheque takes its cash out.
+    const bool wasCash = stored && m_db.fieldByName(u"Pay_mode")->oldValue().toInt() == 0;
+    if ((cash || wasCash)
+        && !ledger.ValidateCashLedger(cash ? credits->asCurrency() : Currency(),
+                                      cash ? debits->asCurrency() : Currency(),
+                                      wasCash ? oldCredits : Currency(),
+                                      wasCash ? oldDebits : Currency(), date, true, voucherType()))
+        refuse(MoneyVoucherMsg::NegativeCash);
+}
+
+void MoneyVoucherModel::settle(const QVariant &partyId, int invoice, Currency debits,
+                               Currency credits, int sign)
+{
+    if (invoice > 0) {
+        const Currency amount =
+            m_type.invoiceSign * sign > 0 ? credits - debits : debits - credits;
+        if (amount != Currency())
+            execOrThrow(sql(QStringLiteral("SettleInvoice"),
+                            {{QStringLiteral("amount"), QVariant::fromValue(amount)},
+                             {QStringLiteral("invoice"),
+                              QVariant::fromValue(clientui::SqlFragment{
+                                  shared::TransCriteria(m_type.sourceType, invoice)})}}));
+        return;
+    }
+    if (m_type.opening == OpeningRule::None)
+        return;
+    const Currency amount = m_type.opening == OpeningRule::Credits ? credits : debits;
+    if (amount != Currency())
+        execOrThrow(
+            sql(QStringLiteral("Opening"),
+                {{QStringLiteral("amount"), QVariant::fromValue(sign > 0 ? amount : -amount)},
+                 {QStringLiteral("partyId"), partyId}}));
+}
+
+void MoneyVoucherModel::beforeSave()
+{
+    m_wasInsert = m_db.state() == DataSetState::Insert;
+    checkVoucher();
+    checkCash(false);
+    const Field *credits = m_db.fieldByName(u"Credits");
+    const Field *debits = m_db.fieldByName(u"Debits");
+    const Field *storedId = m_db.fieldByName(u"Trans_id");
+    const bool stored = !m_wasInsert && !storedId->oldValue().isNull();
+    const bool cashBox = m_type.cashBox && m_type.cashBox();
+    try {
+        m_save = std::make_unique<dataaccess::DocumentTransaction>();
+        if (storedId->asInteger() == 0)
+            m_db.fieldByName(u"Trans_id")
+                ->setAsInteger(access::NextTransIdByField(m_db.fieldByName(u"Trans_type"),
+                                                          QStringLiteral("Vouchers")));
+        if (stored) {
+            // What the stored voucher posted is taken back in its own month.
+            const Currency oldCredits = moneyOf(credits->oldValue());
+            const Currency oldDebits = moneyOf(debits->oldValue());
+            const QVariant oldParty = m_db.fieldByName(m_type.partyField)->oldValue();
+            const int oldDate = m_db.fieldByName(u"Trans_Date")->oldValue().toInt();
+            const bool wasCash = m_db.fieldByName(u"Pay_mode")->oldValue().toInt() == 0;
+            reverseVoucherMoney({m_type.party, partyOf(oldParty), oldDate, oldDate, oldDebits,
+                                 oldCredits, cashBox && wasCash && !m_type.payModes.isEmpty()});
+            settle(oldParty, m_db.fieldByName(u"Source_id")->oldValue().toInt(), oldDebits,
+                   oldCredits, -1);
+        }
+        m_db.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+    } catch (const std::exception &e) {
+        m_save.reset();
+        if (m_wasInsert)
+            m_db.fieldByName(u"Trans_id")->setAsInteger(0);
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QString::fromUtf8(e.what()));
+        n47::Abort();
+    }
+    m_typed.clear();
+    for (int i = 0; i < m_db.fieldCount(); ++i)
+        m_typed << m_db.field(i)->value();
+}
+
+void MoneyVoucherModel::afterSave()
+{
+    try {
+        if (m_db.applyUpdates(0) != 0)
+            throw n47::Exception(m_db.lastApplyErrors().value(0).message);
+        const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+        const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+        const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+        const bool cashBox = m_type.cashBox && m_type.cashBox() && !m_type.payModes.isEmpty();
+        postVoucherMoney({m_type.party, partyId(), date, date, debits, credits,
+                          cashBox && payMode() == PayMode::Cash});
+        settle(m_db.fieldByName(m_type.partyField)->value(),
+               m_db.fieldByName(u"Source_id")->asInteger(), debits, credits, 1);
+        m_save->commit();
+        m_save.reset();
+    } catch (const std::exception &e) {
+        saveFailed(&e);
+    }
+    afterMove();
+}
+
+void MoneyVoucherModel::saveFailed(const std::exception *error)
+{
+    const QString failure =
+        error && !ui::isSilentAbort(*error) ? QString::fromUtf8(error->what()) : QString();
+    m_save.reset(); // rolled back: the server holds what it held before the save
+    const QVariantList typed = m_typed;
+    const int transId = typed.value(m_db.fieldByName(u"Trans_id")->index()).toInt();
+    // The vouchers are read again and the voucher comes back in edit as it was typed.
+    m_quiet = true;
+    try {
+        reopen(m_wasInsert ? 0 : transId);
+        if (m_wasInsert)
+            m_db.append();
+        else if (m_db.locate(QStringLiteral("Trans_id"), transId))
+            m_db.edit();
+        if (isEditing(m_db)) {
+            for (int i = 0; i < m_db.fieldCount(); ++i) {
+                Field *f = m_db.field(i);
+                if (!f->isCalculated())
+                    f->setValue(typed.value(i));
+            }
+            if (m_wasInsert)
+                m_db.fieldByName(u"Trans_id")->setAsInteger(0);
+        }
+    } catch (const std::exception &) {
+        m_quiet = false;
+        throw;
+    }
+    m_quiet = false;
+    emit moved();
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+    n47::Abort();
+}
+
+// ---- deleting
+
+bool MoneyVoucherModel::deleteCurrent()
+{
+    if (!hasVoucher() || isEditing(m_db))
+        return false;
+    clientui::RequireDeleteRight(screenKey());
+    if (isDeleted())
+        refuse(MoneyVoucherMsg::Deleted);
+    if (isPosted())
+        refuse(MoneyVoucherMsg::Posted);
+    const int id = currentId();
+    if (!n47::Sure(msg(MoneyVoucherMsg::ConfirmDelete).replace(u'@', QString::number(id))))
+        return false;
+    checkCash(true);
+    const QVariant party = m_db.fieldByName(m_type.partyField)->value();
+    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+    const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
+    const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+    const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+    // Everything the voucher posted is taken back and the voucher marked deleted (or removed),
+    // all or nothing.
+    const QString failure = dataaccess::inTransaction([&] {
+        if (m_type.serverDeletes) {
+            auto &ledger = access::CashLedgerClient();
+            if (!ledger.DeleteVoucher(voucherType(), id, n47::IsRightToLeft()))
+                throw n47::Exception(ledger.ErrorMessage());
+            // The server corrects the invoice; the opening balance is this screen's.
+            if (invoice < 1)
+                settle(party, 0, debits, credits, -1);
+            return;
+        }
+        reverseVoucherMoney({m_type.party, partyOf(party), date, date, debits, credits, false});
+        settle(party, invoice, debits, credits, -1);
+        m_quiet = true;
+        const auto shown = qScopeGuard([this] { m_quiet = false; });
+        m_db.deleteRecord();
+        if (m_db.applyUpdates(0) != 0)
+            throw n47::Exception(m_db.lastApplyErrors().value(0).message);
+    });
+    if (!failure.isEmpty()) {
+        // Rolled back: the list is read again with the voucher in it.
+        m_db.cancelUpdates();
+        m_quiet = true;
+        reopen(id);
+        m_quiet = false;
+        emit moved();
+        if (failure != n47::AbortMessage())
+            n47::ShowError(failure);
+        return false;
+    }
+    if (!m_type.serverDeletes) {
+        afterMove();
+        return true;
+    }
+    if (shared::SetupData().Show_Del_Document)
+        dialogs::LocateKey(m_db, QStringLiteral("Trans_id"), id);
+    else
+        dataaccess::OpenQuery(m_db, m_provider, m_listSql);
+    return true;
+}
+
+// ---- finding
+
+bool MoneyVoucherModel::locateVoucher(int transId)
+{
+    return transId > 0 && m_db.locate(QStringLiteral("Trans_id"), transId);
+}
+
+bool MoneyVoucherModel::findById(int transId)
+{
+    if (isEditing(m_db))
+        return false;
+    if (locateVoucher(transId))
+        return true;
+    n47::ShowError(msg(MoneyVoucherMsg::NotFound));
+    return false;
+}
+
+// The first voucher under the criteria (with partyStep, the criteria pick the party first).
+bool MoneyVoucherModel::findFirst(const QString &table, const QString &criteria, bool partyStep)
+{
+    if (isEditing(m_db))
+        return false;
+    // No party under the criteria: no voucher either (party 0 is a real customer).
+    if (partyStep && dataaccess::RemoteDCount(table, criteria) == 0)
+        return findById(0);
+    QString found = dataaccess::RemoteDMin(
+        table, partyStep ? m_type.partyField : QStringLiteral("Trans_id"), criteria);
+    if (partyStep)
+        found = dataaccess::RemoteDMin(
+            QStringLiteral("Vouchers"), QStringLiteral("Trans_id"),
+            sql(QStringLiteral("OfParty"),
+                {{QStringLiteral("partyId"), QVariant::fromValue(Currency::fromString(found))}}));
+    return findById(found.toInt());
+}
+
+bool MoneyVoucherModel::findByPartyCode(const QString &typed)
+{
+    return findFirst(
+        m_type.partyTable,
+        sql(QStringLiteral("PartyCodeLike"),
+            {{QStringLiteral("pattern"), frames::card::MasterCardModel::likePattern(typed)}}),
+        true);
+}
+
+bool MoneyVoucherModel::findByPartyName(const QString &typed)
+{
+    return findFirst(
+        m_type.partyTable,
+        sql(QStringLiteral("PartyNameLike"),
+            {{QStringLiteral("pattern"), frames::card::MasterCardModel::likePattern(typed)}}),
+        true);
+}
+
+bool MoneyVoucherModel::findByDate(int date)
+{
+    return findFirst(QStringLiteral("Vouchers"),
+                     sql(QStringLiteral("OfDate"), {{QStringLiteral("date"), date}}), false);
+}
+
+void MoneyVoucherModel::print()
+{
+    if (currentId() <= 0)
+        return;
+    if (m_type.hooks.print)
+        m_type.hooks.print(currentId());
+    else
+        access::ShowNotAvailableYet();
+}
+
+} // namespace norvane::frames::vouchers

@@ -1,0 +1,152 @@
+#pragma once
+// The rules of a money voucher without its window: one row of Vouchers of the type's
+// Trans_type in the data set db. Its party, invoice, bank and date pickers with their guards,
+// the checks of a save, and the save itself in one session transaction: the stored voucher's
+// party ledger, cash box and invoice settlement (or opening balance) taken back, the row
+// applied, the new ones posted. Deletion takes the same back in one session transaction, at
+// the server (DeleteVoucher) or here, after the cash check.
+//
+//   MoneyVoucherModel pay(type);                  // the receipt's MoneyVoucherType
+//   pay.load(0);                                  // a new voucher
+//   pay.setParty(Currency::fromUnits(5)); pay.setInvoice(2);
+//   pay.field("Credits")->setAsCurrency(amount);
+//   pay.db().post();                              // checks, then the whole save or nothing
+//
+// Refusals show their message through the prompt service and end with the silent abort, so a
+// refused save leaves the voucher in edit with what was typed.
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/vouchers/MoneyVoucherType.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace norvane::dataaccess {
+class DocumentTransaction;
+}
+
+namespace norvane::frames::vouchers {
+
+// The messages every money voucher's table holds under these numbers.
+enum class MoneyVoucherMsg : int {
+    Deleted = 1,
+    NotFound = 2,
+    BadDate = 3,
+    BadParty = 4,
+    NotPartyInvoice = 6,
+    InvoiceDeleted = 7,
+    BadAmount = 8,
+    BadCheque = 9,
+    OneAmount = 9, // an adjustment: only a debit or a credit
+    BadCard = 10,
+    ConfirmDelete = 13,
+    NoRemark = 14,
+    Posted = 15,
+    GoTo = 111,
+    FindId = 112,
+    FindPartyCode = 113,
+    FindPartyName = 114,
+    FindDate = 115,
+    BadInvoice = 116,
+    NegativeCash = 117,
+};
+
+class MoneyVoucherModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MoneyVoucherModel(MoneyVoucherType type, QObject *parent = nullptr);
+    ~MoneyVoucherModel() override;
+
+    const MoneyVoucherType &type() const { return m_type; }
+    const QString &screenKey() const { return m_type.screenKey; }
+    int voucherType() const { return m_type.transType; }
+    bool isAdjustment() const { return m_type.amount == AmountSide::OneOfBoth; }
+    // The field the amount box shows: Credits, or Debits for a voucher paying out.
+    QString amountField() const;
+
+    data::DataSet &db() { return m_db; }
+    data::DataSource &source() { return m_ds; }
+    data::Field *field(const QString &name) const { return m_db.findField(name); }
+
+    QString msg(MoneyVoucherMsg id) const { return msg(int(id)); }
+    QString msg(int id) const;
+    QString sql(const QString &name, const clientui::SqlValues &values = {}) const;
+
+    // Opens the parties, banks and vouchers; stands on voucher transId (message 2 when absent)
+    // or, for 0, on a new voucher. False when the vouchers cannot be read: the window closes.
+    bool load(int transId);
+    // Reads the vouchers again, deleted ones included, and stands on the same voucher; nothing
+    // while a voucher is being typed.
+    void refresh();
+
+    int currentId() const;
+    bool hasVoucher() const;
+    bool isDeleted() const;
+    bool isPosted() const;
+    PayMode payMode() const;
+    // The voucher's party, -1 when none is chosen.
+    Currency partyId() const;
+
+    // The pickers, each after the guards (deleted, posted, the Edit right); a choice puts the
+    // voucher in edit. The setters are the pickers' second half.
+    void pickParty();
+    void pickInvoice();
+    void pickBank();
+    void pickDate();
+    void setParty(Currency partyId);
+    void setInvoice(int invoiceId);
+    void setBank(int bankId);
+    void setDate(int date);
+
+    // The deletion steps; true when the voucher was deleted.
+    bool deleteCurrent();
+
+    // The find menu's steps; no match shows message 2 and keeps the voucher.
+    bool findById(int transId);
+    bool findByPartyCode(const QString &typed);
+    bool findByPartyName(const QString &typed);
+    bool findByDate(int date);
+
+    void print();
+
+signals:
+    // The voucher moved, was saved or changed its pay mode: the view shows its state again.
+    void moved();
+    // No voucher is left to show.
+    void closeRequested();
+
+private:
+    const clientui::ScreenTexts &screenTexts() const;
+    void openLists();
+    void addLookupFields();
+    void wireEvents();
+    void newVoucher();
+    void guardChange() const;
+    void checkVoucher();
+    void checkAmounts();
+    void checkCash(bool onDelete);
+    void beforeSave();
+    void afterSave();
+    void saveFailed(const std::exception *error);
+    void afterMove();
+    void reopen(int transId);
+    bool locateVoucher(int transId);
+    bool findFirst(const QString &table, const QString &criteria, bool partyStep);
+    // The invoice's Amount moved by sign x (credits - debits), the opening balance otherwise.
+    void settle(const QVariant &partyId, int invoice, Currency debits, Currency credits, int sign);
+    [[noreturn]] void refuse(MoneyVoucherMsg id, const QString &at = QString()) const;
+
+    MoneyVoucherType m_type;
+    data::DataSet m_db, m_parties, m_banks;
+    data::DataSource m_ds;
+    QString m_provider, m_listSql; // what the vouchers were last read with
+    std::unique_ptr<dataaccess::DocumentTransaction> m_save;
+    QVariantList m_typed; // the voucher as typed, put back when its save is refused
+    bool m_wasInsert = false;
+    bool m_quiet = false; // loading or putting a refused voucher back: no guards, no signals
+};
+
+} // namespace norvane::frames::vouchers

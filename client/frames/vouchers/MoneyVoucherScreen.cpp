@@ -1,0 +1,388 @@
+#include "client/frames/vouchers/MoneyVoucherScreen.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/frames/card/CardBoxes.h"
+#include "client/frames/card/CardLabels.h"
+#include "client/frames/card/CardToolbar.h"
+#include "client/frames/document/DocScreen.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "library/generations/data/msgholder/Tk52MsgHolder.h"
+#include "library/generations/data/skins/SkinnedControls.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+
+namespace norvane::frames::vouchers {
+
+using frames::card::Button;
+using frames::card::runCardStep;
+
+const frames::card::CardLabels &MoneyVoucherScreen::labels() const
+{
+    return frames::card::CardLabels::of(m_model->screenKey());
+}
+
+QWidget *MoneyVoucherScreen::caption(QWidget *parent, const QString &key) const
+{
+    auto *label = new n47::Tk47Label(parent);
+    label->setCaptionA(labels().arabic(key));
+    label->setCaptionE(labels().english(key));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return label;
+}
+
+MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QWidget *parent)
+    : QWidget(parent), m_model(model), m_requested(transId)
+{
+    setObjectName(m_model->type().commandName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const auto &texts = clientui::ScreenTexts::of(m_model->screenKey());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *band = new ts::TsGradientPanelMod(this);
+    band->setObjectName(QStringLiteral("pnlCaption"));
+    band->setCaptionA(texts.captionA());
+    band->setCaptionE(texts.captionE());
+    band->setMinimumHeight(32);
+    layout->addWidget(band);
+    // Cancel answers Esc while a voucher is edited, Close while browsing.
+    m_buttons = frames::card::buildCardToolbar(
+        this, layout,
+        {Button::Close, Button::Cancel, Button::Save, Button::First, Button::Prior, Button::Next,
+         Button::Last, Button::Add, Button::Del, Button::Print, Button::Goto, Button::Refresh},
+        frames::card::Esc::CancelsFirst, &m_model->source());
+    button(int(Button::Del))->SetOnClick([this] {
+        runCardStep([this] { m_model->deleteCurrent(); });
+    });
+    button(int(Button::Refresh))->SetOnClick([this] {
+        runCardStep([this] { m_model->refresh(); });
+    });
+    button(int(Button::Print))->SetOnClick([this] { runCardStep([this] { m_model->print(); }); });
+    buildMenu();
+
+    Status = new n47::Tk47Panel(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setCaptionA(labels().arabic(QStringLiteral("status")));
+    Status->setCaptionE(labels().english(QStringLiteral("status")));
+    Status->setFixedHeight(0);
+    layout->addWidget(Status);
+    layout->addWidget(buildBody());
+    layout->addStretch();
+
+    Fx = new n47::Tk47Form(this);
+    Msg1 = new n52::Tk52MsgHolder(this);
+    Msg1->setObjectName(QStringLiteral("Msg1"));
+    texts.loadInto(*Fx, Msg1);
+    Fx->SetOptions(n47::FoSavePosition);
+    Fx->BeforeOpen = [this](QObject *, bool &cancel) { cancel = !m_model->load(m_requested); };
+    connect(m_model.get(), &MoneyVoucherModel::moved, this, &MoneyVoucherScreen::showState);
+    connect(m_model.get(), &MoneyVoucherModel::closeRequested, this, &QWidget::close,
+            Qt::QueuedConnection);
+    Fx->Loaded();
+    resize(760, 460);
+    if (QMdiArea *area = clientui::MainMdiArea()) {
+        QMdiSubWindow *sub = area->addSubWindow(this);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+// Hidden while the model lives: the boxes read its data set as they hide.
+MoneyVoucherScreen::~MoneyVoucherScreen()
+{
+    hide();
+}
+
+QLineEdit *MoneyVoucherScreen::addEdit(QWidget *parent, const QString &field, int maxLength,
+                                       const QString &name)
+{
+    auto *edit = new n47::Tk47dbEdit(parent);
+    edit->setObjectName(name.isEmpty() ? QStringLiteral("x") + field : name);
+    edit->SetDataSource(&m_model->source());
+    edit->SetDataField(field);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    m_boxes.insert(edit->objectName().toLower(), edit);
+    return edit;
+}
+
+QWidget *MoneyVoucherScreen::labelled(QWidget *parent, QGridLayout *form, int row, int column,
+                                      const QString &labelKey, QWidget *control)
+{
+    form->addWidget(caption(parent, labelKey), row, column);
+    form->addWidget(control, row, column + 1);
+    return control;
+}
+
+// A drop list of a lookup's names bound to the field.
+QWidget *MoneyVoucherScreen::dropList(QWidget *parent, const QString &field,
+                                      const QString &sqlName, const QString &key,
+                                      const QString &nameA, const QString &nameE)
+{
+    auto *list = new n47::Tk47dbFixedDropList(parent);
+    list->setObjectName(QStringLiteral("x") + field);
+    dialogs::FillDbDropList(*list, m_model->sql(sqlName), key, nameA, nameE);
+    list->Set_DataSource(&m_model->source());
+    list->Set_DataField(field);
+    m_boxes.insert(list->objectName().toLower(), list);
+    return list;
+}
+
+// The control with a "..." button that runs the picker.
+QWidget *MoneyVoucherScreen::withPicker(QWidget *control, const QString &name,
+                                        const std::function<void()> &pick)
+{
+    auto *cell = new QWidget(control->parentWidget());
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    control->setParent(cell);
+    line->addWidget(control);
+    auto *button = new QPushButton(QStringLiteral("..."), cell);
+    button->setObjectName(name);
+    button->setFixedWidth(28);
+    connect(button, &QPushButton::clicked, this, [pick] { runCardStep(pick); });
+    line->addWidget(button);
+    line->addStretch();
+    m_boxes.insert(name.toLower(), button);
+    return cell;
+}
+
+QWidget *MoneyVoucherScreen::buildBody()
+{
+    const MoneyVoucherType &type = m_model->type();
+    auto *page = new QWidget(this);
+    auto *form = new QGridLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+
+    QLineEdit *number = addEdit(page, QStringLiteral("Trans_id"));
+    number->setReadOnly(true);
+    labelled(page, form, 0, 0, QStringLiteral("label.Trans_id"), number);
+    labelled(page, form, 0, 2, QStringLiteral("label.Trans_Date"),
+             withPicker(addEdit(page, QStringLiteral("Trans_Date"), 10),
+                        QStringLiteral("btnPickDate"), [this] { m_model->pickDate(); }));
+
+    // The party: its code (Space opens the picker), its name in the form's language, "...".
+    QLineEdit *party = addEdit(page, type.partyLookupFields.value(0));
+    party->setReadOnly(true);
+    party->installEventFilter(this);
+    auto *partyName = new n47::Tk47dbText(page);
+    partyName->setObjectName(QStringLiteral("xPartyName"));
+    partyName->SetDataSource(&m_model->source());
+    partyName->Set_DataField_a(type.partyLookupFields.value(1));
+    partyName->Set_DataField_e(type.partyLookupFields.value(2));
+    partyName->setMinimumWidth(220);
+    m_boxes.insert(QStringLiteral("xpartyname"), partyName);
+    labelled(page, form, 1, 0, QStringLiteral("label.") + type.partyField,
+             withPicker(party, QStringLiteral("btnParty"), [this] { m_model->pickParty(); }));
+    form->addWidget(partyName, 1, 2, 1, 2);
+
+    // The invoice: digits only, read as a whole number; Space opens the picker.
+    QLineEdit *invoice = addEdit(page, QStringLiteral("Source_id"), 9);
+    invoice->installEventFilter(this);
+    labelled(
+        page, form, 2, 0, QStringLiteral("label.Source_id"),
+        withPicker(invoice, QStringLiteral("btnInvoice"), [this] { m_model->pickInvoice(); }));
+    if (type.collectorList.size() == 4)
+        labelled(page, form, 2, 2, QStringLiteral("label.Collect_id"),
+                 dropList(page, QStringLiteral("Collect_id"), type.collectorList[0],
+                          type.collectorList[1], type.collectorList[2], type.collectorList[3]));
+
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    if (type.payModes.isEmpty()) {
+        // A debit or a credit to the party, and the reason for it.
+        labelled(page, form, 3, 0, QStringLiteral("label.Debits"),
+                 addEdit(page, QStringLiteral("Debits")));
+        labelled(page, form, 3, 2, QStringLiteral("label.Credits"),
+                 addEdit(page, QStringLiteral("Credits")));
+        addRemarks(page, form, 4);
+        return page;
+    }
+    auto *payMode = dropList(page, QStringLiteral("Pay_mode"), QStringLiteral("PayModes"));
+    labelled(page, form, 3, 0, QStringLiteral("label.Pay_mode"), payMode);
+    labelled(page, form, 3, 2, QStringLiteral("label.") + m_model->amountField(),
+             addEdit(page, m_model->amountField()));
+
+    // The panels keep their heights and take the whole width.
+    form->addWidget(buildChequePanel(), 4, 0, 1, 4);
+    if (type.cardPanel)
+        form->addWidget(buildCardPanel(), 5, 0, 1, 4);
+    addRemarks(page, form, 6);
+    return page;
+}
+
+void MoneyVoucherScreen::addRemarks(QWidget *page, QGridLayout *form, int row)
+{
+    form->addWidget(caption(page, QStringLiteral("label.Remarks")), row, 0);
+    auto *remarks = static_cast<n47::Tk47dbEdit *>(addEdit(page, QStringLiteral("Remarks"), 100));
+    remarks->setFixedSizeStep(0);
+    form->addWidget(remarks, row, 1, 1, 3);
+}
+
+// A framed panel under its title, two label and box pairs a row.
+QGridLayout *MoneyVoucherScreen::payPanel(QWidget *&panel, const QString &name,
+                                          const QString &titleKey)
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    panel = frame;
+    auto *form = new QGridLayout(frame);
+    form->addWidget(caption(frame, titleKey), 0, 0, 1, 4);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    return form;
+}
+
+QWidget *MoneyVoucherScreen::buildChequePanel()
+{
+    QGridLayout *form =
+        payPanel(PCheque, QStringLiteral("PCheque"), QStringLiteral("panel.cheque"));
+    labelled(PCheque, form, 1, 0, QStringLiteral("label.Check_id"),
+             addEdit(PCheque, QStringLiteral("Check_id"), 20));
+    // The bank's name is written by the bank picker only.
+    auto *bank =
+        static_cast<n47::Tk47dbEdit *>(addEdit(PCheque, QStringLiteral("Check_bank"), 50));
+    bank->setReadOnly(true);
+    bank->setFixedSizeStep(0);
+    bank->setMinimumWidth(200);
+    labelled(PCheque, form, 1, 2, QStringLiteral("label.Check_bank"),
+             withPicker(bank, QStringLiteral("btnBank"), [this] { m_model->pickBank(); }));
+    labelled(PCheque, form, 2, 0, QStringLiteral("label.Check_date"),
+             addEdit(PCheque, QStringLiteral("Check_date"), 10));
+    PCheque->setFixedHeight(PCheque->sizeHint().height());
+    return PCheque;
+}
+
+QWidget *MoneyVoucherScreen::buildCardPanel()
+{
+    QGridLayout *form = payPanel(PCard, QStringLiteral("PCard"), QStringLiteral("panel.card"));
+    labelled(PCard, form, 1, 0, QStringLiteral("label.Card_type"),
+             dropList(PCard, QStringLiteral("Card_type"), QStringLiteral("CardTypes")));
+    // The card number shares the cheque number's column.
+    labelled(PCard, form, 1, 2, QStringLiteral("label.Card_no"),
+             addEdit(PCard, QStringLiteral("Check_id"), 20, QStringLiteral("xCard_no")));
+    PCard->setFixedHeight(PCard->sizeHint().height());
+    return PCard;
+}
+
+void MoneyVoucherScreen::buildMenu()
+{
+    Menu = new QMenu(this);
+    Menu->setObjectName(QStringLiteral("Menu"));
+    mID = Menu->addAction(labels().text(QStringLiteral("mID")));
+    mVID = Menu->addAction(labels().text(QStringLiteral("mVID")));
+    mVName = Menu->addAction(labels().text(QStringLiteral("mVName")));
+    mDate = Menu->addAction(labels().text(QStringLiteral("mDate")));
+    connect(Menu, &QMenu::triggered, this, [this](QAction *a) { runCardStep([&] { ask(a); }); });
+    button(int(Button::Goto))->setPopupMenu(Menu);
+}
+
+void MoneyVoucherScreen::ask(QAction *action)
+{
+    const QString title = m_model->msg(MoneyVoucherMsg::GoTo);
+    if (action == mID) {
+        int id = m_model->currentId();
+        if (dialogs::AskForInteger(title, m_model->msg(MoneyVoucherMsg::FindId), id, 1,
+                                   2147483647))
+            m_model->findById(id);
+    } else if (action == mVID || action == mVName) {
+        QString typed;
+        const bool byCode = action == mVID;
+        if (!dialogs::AskForText(title,
+                                 m_model->msg(byCode ? MoneyVoucherMsg::FindPartyCode
+                                                     : MoneyVoucherMsg::FindPartyName),
+                                 typed, false))
+            return;
+        if (byCode)
+            m_model->findByPartyCode(typed);
+        else
+            m_model->findByPartyName(typed);
+    } else if (action == mDate) {
+        const data::Field *day = m_model->field(QStringLiteral("Trans_Date"));
+        QDate date = n47::IntToDate(day ? day->asInteger() : 0);
+        if (dialogs::AskForDate(title, m_model->msg(MoneyVoucherMsg::FindDate), date, QDate(),
+                                QDate()))
+            m_model->findByDate(n47::DateToInt(date));
+    }
+}
+
+void MoneyVoucherScreen::showState()
+{
+    // Reopened data sets have new fields: the dates show as dates again.
+    stock::showAsDate(m_model->field(QStringLiteral("Trans_Date")));
+    stock::showAsDate(m_model->field(QStringLiteral("Check_date")));
+    Status->setFixedHeight(m_model->isDeleted() ? 32 : 0);
+    const PayMode mode = m_model->payMode();
+    if (PCheque) {
+        PCheque->setVisible(mode == PayMode::Cheque);
+        PCheque->setEnabled(mode == PayMode::Cheque);
+    }
+    if (PCard) {
+        PCard->setVisible(mode == PayMode::Card);
+        PCard->setEnabled(mode == PayMode::Card);
+    }
+}
+
+bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool plainSpace = key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier);
+    if (watched == box(QStringLiteral("x") + m_model->type().partyLookupFields.value(0))
+        && plainSpace) {
+        runCardStep([this] { m_model->pickParty(); });
+        return true;
+    }
+    if (watched == box(QStringLiteral("xSource_id"))) {
+        if (plainSpace) {
+            runCardStep([this] { m_model->pickInvoice(); });
+            return true;
+        }
+        // Digits only: the invoice number is read as a whole number.
+        const QString text = key->text();
+        return text.size() == 1 && text[0].isPrint() && !text[0].isDigit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MoneyVoucherScreen::event(QEvent *event)
+{
+    // Coming back to the window shows what other screens changed meanwhile.
+    if (event->type() == QEvent::WindowActivate && m_model->hasVoucher()
+        && m_model->db().state() == data::DataSetState::Browse)
+        runCardStep([this] { m_model->refresh(); });
+    return QWidget::event(event);
+}
+
+void registerMoneyVoucherScreen(const MoneyVoucherType &type,
+                                const std::function<QWidget *()> &create)
+{
+    const QString command = type.commandName;
+    const QString screenKey = type.screenKey;
+    access::RegisterProc(command, [command, screenKey, create] {
+        try {
+            clientui::OpenScreen(command, screenKey, clientui::OpenRight::Refusal, create);
+        } catch (const n47::EAbort &) {
+            // Refused: the box was shown.
+        }
+    });
+    const auto &labels = frames::card::CardLabels::of(screenKey);
+    access::RegisterScreen(screenKey, labels.english(QStringLiteral("title")),
+                           labels.arabic(QStringLiteral("title")));
+}
+
+} // namespace norvane::frames::vouchers

@@ -1,0 +1,88 @@
+#pragma once
+// What sets one kind of money voucher apart on the money voucher frame: its type and names,
+// texts and providers, whose ledger it moves and which amount it records, its pay modes, the
+// invoice it may settle, the cash box and opening-balance rules, and the pickers and print the
+// business area hands in (the frame includes no business area). Each voucher screen fills one
+// of these; MoneyVoucherModel and MoneyVoucherScreen do the rest.
+//
+//   MoneyVoucherType t;
+//   t.transType = 0; t.commandName = "CustPay"; t.screenKey = "Cust_Pay";
+//   t.party = Party::Customer; t.amount = AmountSide::Credits; t.sourceType = 7;
+//   t.hooks.pickParty = [](bool active) { return stock::PickCustomer(active); };
+#include "client/frames/vouchers/VoucherMoney.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace norvane::frames::vouchers {
+
+// The pay modes of Pay_mode (LPayMethod).
+enum class PayMode { Cash = 0, Cheque = 1, Card = 2 };
+
+// The amount a voucher records.
+enum class AmountSide {
+    Credits,  // Credits > 0, Debits 0
+    Debits,   // Debits > 0, Credits 0
+    OneOfBoth // exactly one of Debits and Credits above 0: an adjustment
+};
+
+// What a voucher linked to no invoice stands against.
+enum class OpeningRule {
+    None,    // an invoice is required (message 116 without one)
+    Credits, // the party's Acc_Debits - Acc_Credits must be above 0; the amount adds to
+             // Acc_Credits
+    Debits   // the party's Acc_Credits - Acc_Debits must be above 0; the amount adds to Acc_Debits
+};
+
+// What the business area lends the frame. An empty picker shows "not available yet".
+struct MoneyVoucherHooks {
+    std::function<Currency(bool activeOnly)> pickParty;      // -1 on cancel
+    std::function<int(const QString &criteria)> pickInvoice; // 0 on cancel
+    std::function<short(bool activeOnly)> pickBank;          // 0 on cancel
+    std::function<void(int transId)> print;
+};
+
+struct MoneyVoucherType {
+    int transType = 0;   // Vouchers.Trans_type
+    QString commandName; // the opener's command and the window's name: "VendorPay"
+    QString screenKey;   // rights, texts and labels: "Vendor_Pay"
+    // The server's names of the lists: the vouchers, the parties, the banks, and the vouchers
+    // read again by Refresh.
+    QString listProvider, partiesProvider, banksProvider, refreshProvider;
+
+    Party party = Party::Vendor;
+    QString partyField;            // "Vendor_id"
+    QString partyTable;            // "Vendors"
+    QStringList partyColumns;      // the list's code, Arabic and English name columns
+    QStringList partyLookupFields; // the voucher's lookup fields of those columns
+    bool partyActiveOnly = false;  // the party picker lists active parties only
+
+    AmountSide amount = AmountSide::Credits;
+    QList<PayMode> payModes; // the modes a voucher may be saved with; empty: no pay mode
+    bool cardPanel = true;   // the card panel is laid out (a mode 2 without one is refused)
+
+    int sourceType = 5; // Source_type of the invoice a voucher settles
+    OpeningRule opening = OpeningRule::None;
+    bool storesSourceStore = false; // an invoice picked writes its Store_Id to Source_Store_id
+    int invoiceSign = -1;           // the invoice's Amount moves by sign x (Credits - Debits)
+    bool remarkRequired = false;    // message 14 without a remark
+    // Collect_id's list: its SQL text name, key and Arabic and English name columns; empty: none.
+    QStringList collectorList;
+
+    // The voucher passes through the cash box (when cash); null: never.
+    std::function<bool()> cashBox;
+    // The cash check weighs every pay mode, not only cash, on save and on deletion.
+    bool cashCheckEveryMode = false;
+    // Deletion goes to the server's DeleteVoucher; otherwise the row is removed here.
+    bool serverDeletes = true;
+    // The fields a new voucher starts with besides the frame's own.
+    QVariantMap newValues;
+
+    MoneyVoucherHooks hooks;
+};
+
+} // namespace norvane::frames::vouchers

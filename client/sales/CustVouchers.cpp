@@ -1,0 +1,194 @@
+#include "client/sales/CustVouchers.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/FormRoutines.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/sales/CustInvoicePicker.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "library/components/core/Exceptions.h"
+
+#include <QPointer>
+
+namespace norvane::sales {
+
+using namespace frames::vouchers;
+
+namespace {
+
+// What the three share: the customer, the sales invoice, the pickers and the server's deletion.
+MoneyVoucherType customerType(int transType, const QString &command)
+{
+    MoneyVoucherType t;
+    t.transType = transType;
+    t.commandName = command;
+    t.party = Party::Customer;
+    t.partyField = QStringLiteral("Cust_id");
+    t.partyTable = QStringLiteral("Customers");
+    t.partyColumns = {QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
+                      QStringLiteral("Cust_nameE")};
+    t.partyLookupFields = t.partyColumns;
+    t.partyActiveOnly = true;
+    t.sourceType = 7;
+    // A credit raises the invoice's paid amount, a debit lowers it.
+    t.invoiceSign = 1;
+    t.hooks.pickParty = [](bool activeOnly) { return stock::PickCustomer(activeOnly); };
+    t.hooks.pickInvoice = [](const QString &criteria) { return SelectCustInvoice(criteria); };
+    t.hooks.pickBank = [](bool activeOnly) { return stock::PickBank(activeOnly); };
+    return t;
+}
+
+MoneyVoucherType receiptType()
+{
+    MoneyVoucherType t = customerType(0, QStringLiteral("CustPay"));
+    t.screenKey = QStringLiteral("Cust_Pay");
+    t.listProvider = QStringLiteral("CustPaydb");
+    t.banksProvider = QStringLiteral("CustPayQ1");
+    t.partiesProvider = QStringLiteral("CustPayQ2");
+    t.refreshProvider = QStringLiteral("Cust_Pay");
+    t.amount = AmountSide::Credits;
+    t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
+    t.opening = OpeningRule::Credits;
+    t.collectorList = {QStringLiteral("Collectors"), QStringLiteral("Comm_id"),
+                       QStringLiteral("NameA"), QStringLiteral("NameE")};
+    t.cashBox = [] { return true; };
+    t.cashCheckEveryMode = true;
+    t.newValues = {{QStringLiteral("Pay_mode"), 0},
+                   {QStringLiteral("Cust_id"), -1},
+                   {QStringLiteral("Vendor_id"), -1},
+                   {QStringLiteral("Bank_ID"), 0}};
+    t.hooks.print = [](int transId) { access::PrintCollectingReceipt(transId, 0); };
+    return t;
+}
+
+MoneyVoucherType outlayType()
+{
+    MoneyVoucherType t = customerType(1, QStringLiteral("CustOutlay"));
+    t.screenKey = QStringLiteral("Cust_Outlay");
+    t.listProvider = QStringLiteral("Cust_Outlaydb1");
+    t.banksProvider = QStringLiteral("Cust_OutlayQ4");
+    t.partiesProvider = QStringLiteral("Cust_OutlayQ5");
+    t.refreshProvider = t.listProvider;
+    t.amount = AmountSide::Debits;
+    t.payModes = {PayMode::Cash, PayMode::Cheque};
+    t.cardPanel = false;
+    t.opening = OpeningRule::Debits;
+    t.storesSourceStore = true;
+    t.collectorList = {QStringLiteral("Collectors"), QStringLiteral("Comm_id"),
+                       QStringLiteral("Comm_name"), QStringLiteral("Comm_name")};
+    t.cashBox = [] { return true; };
+    t.cashCheckEveryMode = true;
+    t.newValues = {{QStringLiteral("Pay_mode"), 0}};
+    t.hooks.print = [](int transId) { access::PrintOutlayReceipt(transId, 1); };
+    return t;
+}
+
+MoneyVoucherType adjustmentType()
+{
+    MoneyVoucherType t = customerType(2, QStringLiteral("CustAdjust"));
+    t.screenKey = QStringLiteral("Cust_Adjust");
+    t.listProvider = QStringLiteral("Cust_Adjustdb1");
+    t.partiesProvider = QStringLiteral("Cust_AdjustQ5");
+    t.refreshProvider = t.listProvider;
+    t.amount = AmountSide::OneOfBoth;
+    t.storesSourceStore = true;
+    t.remarkRequired = true;
+    t.hooks.pickBank = nullptr;
+    t.hooks.print = [](int transId) { access::PrintAdjustmentVoucher(transId); };
+    return t;
+}
+
+} // namespace
+
+const MoneyVoucherType &custVoucherType(CustVoucher kind)
+{
+    static const MoneyVoucherType receipt = receiptType();
+    static const MoneyVoucherType outlay = outlayType();
+    static const MoneyVoucherType adjustment = adjustmentType();
+    switch (kind) {
+    case CustVoucher::Outlay:
+        return outlay;
+    case CustVoucher::Adjustment:
+        return adjustment;
+    case CustVoucher::Receipt:
+        break;
+    }
+    return receipt;
+}
+
+TCustPay::TCustPay(int transId, QWidget *parent) : TCustPay(CustVoucher::Receipt, transId, parent)
+{}
+
+TCustPay::TCustPay(CustVoucher kind, int transId, QWidget *parent)
+    : MoneyVoucherScreen(new MoneyVoucherModel(custVoucherType(kind)), transId, parent)
+{}
+
+TCustPay *TCustPay::CreateForm(QWidget *owner, int pTrans_id)
+{
+    return new TCustPay(pTrans_id, owner);
+}
+
+TCustOutlay::TCustOutlay(int transId, QWidget *parent)
+    : TCustPay(CustVoucher::Outlay, transId, parent)
+{}
+
+TCustOutlay *TCustOutlay::CreateForm(QWidget *owner, int pTrans_id)
+{
+    return new TCustOutlay(pTrans_id, owner);
+}
+
+TCustAdjust::TCustAdjust(int transId, QWidget *parent)
+    : TCustPay(CustVoucher::Adjustment, transId, parent)
+{}
+
+TCustAdjust *TCustAdjust::CreateForm(QWidget *owner, int pTrans_id)
+{
+    return new TCustAdjust(pTrans_id, owner);
+}
+
+void OpenCustPayVoucher(int VoucherId)
+{
+    const MoneyVoucherType &type = custVoucherType(CustVoucher::Receipt);
+    try {
+        clientui::OpenScreen(type.commandName, type.screenKey, clientui::OpenRight::Refusal,
+                             [VoucherId] { return TCustPay::CreateForm(nullptr, VoucherId); });
+    } catch (const n47::EAbort &) {
+        // Refused: the box was shown.
+    }
+}
+
+TCustPay *NewCustPayForInvoice(int InvoiceId, int InvoiceType, Currency CustId, Currency Amount)
+{
+    const MoneyVoucherType &type = custVoucherType(CustVoucher::Receipt);
+    try {
+        clientui::RequireOpenRight(type.screenKey);
+    } catch (const n47::EAbort &) {
+        return nullptr; // refused: the box was shown
+    }
+    QPointer<TCustPay> screen = TCustPay::CreateForm(nullptr, 0);
+    if (!screen)
+        return nullptr;
+    screen->setObjectName(type.commandName);
+    screen->show();
+    if (!screen || screen->voucher().db().state() != data::DataSetState::Insert)
+        return screen;
+    MoneyVoucherModel &pay = screen->voucher();
+    pay.setParty(CustId);
+    pay.db().fieldByName(u"Source_id")->setAsInteger(InvoiceId);
+    pay.db().fieldByName(u"Source_type")->setAsInteger(InvoiceType);
+    pay.db().fieldByName(u"Credits")->setAsCurrency(Amount);
+    return screen;
+}
+
+void registerCustVouchers()
+{
+    registerMoneyVoucherScreen(custVoucherType(CustVoucher::Receipt),
+                               [] { return TCustPay::CreateForm(nullptr, 0); });
+    registerMoneyVoucherScreen(custVoucherType(CustVoucher::Outlay),
+                               [] { return TCustOutlay::CreateForm(nullptr, 0); });
+    registerMoneyVoucherScreen(custVoucherType(CustVoucher::Adjustment),
+                               [] { return TCustAdjust::CreateForm(nullptr, 0); });
+}
+
+} // namespace norvane::sales

@@ -1,0 +1,22 @@
+#pragma once
+// A trigger that refuses every change of document headers (Trans_a), as a failing server step
+// would, on either engine.
+#include "tests/support/TestDatabase.h"
+
+namespace norvane::test {
+
+inline void refuseInvoiceUpdates(TestDatabase &database)
+{
+    db::Connection &c = database.connection();
+    if (database.params().engine == db::Engine::SQLite) {
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a BEGIN"
+                              " SELECT RAISE(ABORT, 'invoice refused'); END"));
+    } else {
+        c.exec(QStringLiteral("CREATE FUNCTION refuse_invoice() RETURNS trigger AS $$ BEGIN"
+                              " RAISE EXCEPTION 'invoice refused'; END $$ LANGUAGE plpgsql"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_invoice BEFORE UPDATE ON Trans_a FOR EACH"
+                              " ROW EXECUTE FUNCTION refuse_invoice()"));
+    }
+}
+
+} // namespace norvane::test
