@@ -34,6 +34,19 @@ void write(data::DataSet &lines, const char16_t *name, Currency value)
         f->setAsCurrency(value);
 }
 
+// A rule run after what a field's handler already did.
+struct ChainedRule {
+    std::function<void(data::Field &)> before;
+    SalesLinePricing *pricing;
+    void (SalesLinePricing::*rule)();
+    void operator()(data::Field &field) const
+    {
+        if (before)
+            before(field);
+        (pricing->*rule)();
+    }
+};
+
 } // namespace
 
 // ---- the money of a line
@@ -148,12 +161,10 @@ void SalesLinePricing::bind()
 {
     const auto chain = [this](const char16_t *name, void (SalesLinePricing::*rule)()) {
         data::Field *f = m_lines.fieldByName(QString::fromUtf16(name));
-        auto before = f->onChange;
-        f->onChange = [this, before, rule](data::Field &field) {
-            if (before)
-                before(field);
-            (this->*rule)();
-        };
+        // A field that kept its handlers since the last binding keeps this one once.
+        if (const auto *bound = f->onChange.target<ChainedRule>(); bound && bound->pricing == this)
+            return;
+        f->onChange = ChainedRule{f->onChange, this, rule};
     };
     for (const char16_t *name : {u"Qty", u"Price", u"Disc_a"})
         chain(name, &SalesLinePricing::amountChanged);

@@ -311,7 +311,7 @@ private slots:
                  h.fieldByName(u"Cust_id")->setAsInteger(-1);
              },
              SInvMsg::BadClientId},
-            {"paid above the total", [&] { h.fieldByName(u"Amount")->setAsCurrency(money(5)); },
+            {"paid above the total", [&] { h.fieldByName(u"Amount")->setAsCurrency(money(12)); },
              SInvMsg::AmountAboveNet},
             {"paid postponed",
              [&] {
@@ -459,10 +459,11 @@ private slots:
         dropRefusal(server, QStringLiteral("refuse_clear"), QStringLiteral("Trans_b"));
 
         // With an amount paid, the line whose removal would leave it above the total stays
-        // (134), and the customer of a paid invoice stays too (133).
+        // (134), and the customer of a paid invoice stays too (133). The total is 80 and its
+        // VAT, 92; without the pieces' 69 it would be 23.
         data::DataSet &head = doc.db1;
+        QCOMPARE(head.fieldByName(u"Net_cost")->asCurrency(), money(92));
         head.edit();
-        head.fieldByName(u"Net_cost")->setAsCurrency(money(70));
         head.fieldByName(u"Amount")->setAsCurrency(money(40));
         head.post();
         doc.db2.last();
@@ -495,13 +496,9 @@ private slots:
         QCOMPARE(doc.db2.recordCount(), 0);
 
         // The main toolbar's "Clear All": lines, stock, the customer's total and the header go
-        // together, or nothing does.
-        data::DataSet &h = doc.db1;
-        h.edit();
-        h.fieldByName(u"Net_cost")->setAsCurrency(money(50));
-        h.post();
-        QCOMPARE(server.custDebits(5, 2024, 1), money(50));
+        // together, or nothing does. The line's 50 and the invoice's VAT on it are posted.
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 5, 10));
+        QCOMPARE(server.custDebits(5, 2024, 1), money(57.5));
         const QString withLine = postingsText(server);
         refuse(server, QStringLiteral("refuse_header"), QStringLiteral("DELETE"),
                QStringLiteral("Trans_a"));
