@@ -210,6 +210,11 @@ stock::StockLineOptions SalesInvoiceRules::withPricing(stock::StockLineOptions l
     return lines;
 }
 
+bool SalesInvoiceRules::amountsOpen() const
+{
+    return doc.hasLines() && doc.db1.fieldByName(u"Net_cost")->asCurrency() > Currency();
+}
+
 Currency SalesInvoiceRules::vatPercent() const
 {
     return doc.db1.isActive() ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();

@@ -14,6 +14,7 @@
 //   ...                                             // each saved line takes its stock out
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/sales/SalesLineKeys.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
@@ -115,6 +116,8 @@ public:
     // ---- lines
     // The pricing of the lines: units, prices, discounts and VAT as they are typed.
     SalesLinePricing &pricing() { return m_pricing; }
+    // Extra cost and the amount paid may be typed: the invoice has lines and a total.
+    bool amountsOpen() const;
     // The header's VAT percent: its own, as stored with it.
     Currency vatPercent() const;
     // Items_cost from the lines, the header discount, VAT and total, and the header saved
@@ -180,7 +183,7 @@ private:
     QString codeOfCustomer(int custId) const;
     bool isEditing(const data::DataSet &ds) const;
 
-    stock::StockLineRules m_lines;
+    SalesLineKeys m_lines;
     SalesLinePricing m_pricing;
     QString m_custCode;
     bool m_startLine = false; // a new invoice was saved at its insert: its first line follows

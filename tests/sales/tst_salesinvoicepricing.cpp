@@ -2,10 +2,19 @@
 // price, class discount and VAT an item brings, the discount rules, the header discount and
 // the invoice total saved with each line, the customer's credit limit, the stock check against
 // the server's own, and the VAT percent that stays with each invoice.
+#include "client/foundation/access/Registries.h"
+#include "client/frames/picker/Picker.h"
+#include "client/sales/SalesInvoice.h"
 #include "client/sales/SalesInvoiceModel.h"
+#include "client/sales/SalesScreens.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "tests/support/SalesPricingServer.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -342,6 +351,76 @@ private slots:
         QCOMPARE(firstRow(server, "SELECT TaxAmount, Net_cost FROM Trans_a WHERE Trans_ID = 40"),
                  (QVariantList{0.0, QVariant::fromValue(money(20))}));
         QCOMPARE(server.custDebits(5, 2024, 1), ledger);
+    }
+
+    // In the window: Space in the item cell asks the item picker with its flag 4, Space in
+    // the unit cell the item's units; the quantity cell takes no letters; extra cost and the
+    // amount paid take typing only once the invoice has lines and a total, and then only
+    // digits and ".".
+    void gridKeysAndAmountBoxes()
+    {
+        NV_SALES_PRICING_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        registerSalesScreens();
+        access::RunProc(QStringLiteral("SalesInvoice"));
+        TSalesInvoice *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TSalesInvoice *>(w))
+                screen = found;
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        screen->resize(1100, 640);
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        stock::DocModel &doc = screen->model();
+        screen->rules().setCustCode(QStringLiteral("C5"));
+        doc.db1.post();
+        auto *extra = screen->xExtra_cost;
+        extra->setFocus();
+        const QString empty = extra->text();
+        QTest::keyClicks(extra, QStringLiteral("12"));
+        QCOMPARE(extra->text(), empty);
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+
+        data::DataSet &l = doc.db2;
+        frames::ScopedPickerAnswers answers;
+        answers.push({{QStringLiteral("Item_id"), QStringLiteral("1001")}});
+        answers.push({{QStringLiteral("Unit_id"), 2}});
+        screen->G->setFocus();
+        l.append();
+        screen->selectLineColumn(stock::DocColumn::Item);
+        QTest::keyClick(screen->G, Qt::Key_Space);
+        QCOMPARE(answers.calls().size(), 1);
+        QCOMPARE(answers.calls()[0].arguments, QVariantList{int(stock::pCanBuy)});
+        QCOMPARE(values(l, QStringLiteral("Unit_id Price Qty")),
+                 QStringLiteral("Unit_id=1 Price=20 Qty=1"));
+        screen->selectLineColumn(doc.UnitColumn);
+        QTest::keyClick(screen->G, Qt::Key_Space);
+        QCOMPARE(answers.calls().size(), 2);
+        QCOMPARE(values(l, QStringLiteral("Unit_id Unit_qty Price TaxAmount")),
+                 QStringLiteral("Unit_id=2 Unit_qty=12 Price=200 TaxAmount=30"));
+        screen->selectLineColumn(doc.UnitColumn + 2);
+        QTest::keyClick(screen->G, Qt::Key_A);
+        // No cell editor opened on the letter; a digit opens one.
+        const auto editorShown = [screen] {
+            for (const QLineEdit *editor : screen->G->findChildren<QLineEdit *>())
+                if (editor->isVisible())
+                    return true;
+            return false;
+        };
+        QVERIFY(!editorShown());
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(1));
+        QTest::keyClick(screen->G, Qt::Key_7);
+        QVERIFY(editorShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(7));
+        QVERIFY(tryPost(l));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+
+        extra->setFocus();
+        extra->selectAll();
+        QTest::keyClicks(extra, QStringLiteral("a5x"));
+        QCOMPARE(extra->text(), QStringLiteral("5"));
+        screen->close();
     }
 };
 
