@@ -571,6 +571,7 @@ void SalesInvoiceRules::linesOpened(stock::DocModel &)
         return;
     wireDates(doc.db2);
     m_pricing.bind();
+    m_pricing.forgetCustomers();
 }
 
 void SalesInvoiceRules::lineInserting(stock::DocModel &)
@@ -597,11 +598,13 @@ bool SalesInvoiceRules::isLocked() const
         return false;
     return dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
-               doc.sqlText(QStringLiteral("InvoiceLocked"),
-                           {{QStringLiteral("type"), headerType()},
-                            {QStringLiteral("transId"), doc.currentTransId()},
-                            {QStringLiteral("voucherId"),
-                             doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
+               doc.sqlText(
+                   QStringLiteral("InvoiceLocked"),
+                   {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                    {QStringLiteral("type"), headerType()},
+                    {QStringLiteral("transId"), doc.currentTransId()},
+                    {QStringLiteral("voucherId"),
+                     doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
            > 0;
 }
 
@@ -774,7 +777,13 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     SalesLineChecks checks;
     checks.usesDates = doc.useExpireDate() && m_lines.itemUsesDate(doc, item);
     checks.custId = doc.db1.fieldByName(u"Cust_id")->asInteger();
+    // A customer without a limit has every line's credit: the limit is read once per invoice.
+    checks.creditLimited = !m_pricing.creditLimit(checks.custId).isZero();
     checks.storeId = doc.db1.fieldByName(u"Store_id")->asInteger();
+    // The stock beside the lines, read with the item, is what the line may take; an assembled
+    // item's is the number of complete units its components allow, asked of the stock service.
+    if (!m_lines.itemIsAssembled(doc, item))
+        checks.stock = m_lines.currentQuantity(doc);
     const std::optional<SalesLineRefusal> refusal = checkSalesLine(l, doc.Trans_b, checks);
     if (!refusal)
         return;

@@ -300,6 +300,26 @@ Currency SalesLinePricing::classDiscount(int custId)
     return it->second;
 }
 
+Currency SalesLinePricing::creditLimit(int custId)
+{
+    if (custId < 0)
+        return Currency();
+    auto it = m_creditLimits.find(custId);
+    if (it == m_creditLimits.end()) {
+        const QString limit =
+            dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Max_credits"),
+                                      QStringLiteral("Cust_id = %1").arg(custId));
+        it = m_creditLimits.emplace(custId, Currency::fromString(limit)).first;
+    }
+    return it->second;
+}
+
+void SalesLinePricing::forgetCustomers()
+{
+    m_classDiscounts.clear();
+    m_creditLimits.clear();
+}
+
 // ---- the checks of a line
 
 std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
@@ -324,7 +344,7 @@ std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
         return refused(SalesLineCheck::DiscAmount);
     if (m.Disc_b < Currency() || m.Disc_b > Hundred)
         return refused(SalesLineCheck::DiscPercent);
-    if (checks.custId >= 0) {
+    if (checks.custId >= 0 && checks.creditLimited) {
         const Currency avail = access::CashLedgerClient().CreditsAvail(
             Currency::fromUnits(checks.custId), n47::IsRightToLeft());
         if (avail != Currency::fromUnits(-1) && avail < lineTotals(m).Gross)
@@ -332,11 +352,13 @@ std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
     }
     if (checks.checkStock) {
         // The line's quantity before the edit is its own: it may be kept.
-        const Currency available = access::StockClient().GetCurrentItemAmount(
+        const Currency stock = checks.stock
+                                   ? *checks.stock
+                                   : access::StockClient().GetCurrentItemAmount(
                                        lines.fieldByName(u"Item_id")->asString(), checks.storeId,
                                        lines.fieldByName(u"Batch_id")->asInteger(),
-                                       lines.fieldByName(u"Exp_date")->asInteger())
-                                   + snapshot.Qty;
+                                       lines.fieldByName(u"Exp_date")->asInteger());
+        const Currency available = stock + snapshot.Qty;
         if (m.Qty > available)
             return refused(SalesLineCheck::Stock, available);
     }

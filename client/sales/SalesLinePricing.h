@@ -131,6 +131,10 @@ public:
 
     // Cust_class.Disc of the customer's class, 0 without one; read once per customer.
     Currency classDiscount(int custId);
+    // Customers.Max_credits (0: no limit); read once per customer.
+    Currency creditLimit(int custId);
+    // Another document is shown: the customers' terms are read again.
+    void forgetCustomers();
 
     bool Busy = false; // a rule is writing the line
 
@@ -146,6 +150,7 @@ private:
     std::map<QString, stock::LineItemFacts> m_itemFacts;
     std::map<std::pair<QString, int>, stock::LineUnitFacts> m_unitFacts;
     std::map<int, Currency> m_classDiscounts;
+    std::map<int, Currency> m_creditLimits;
 };
 
 // The checks of a line before its save, in order; the first that fails is answered.
@@ -165,9 +170,13 @@ struct SalesLineRefusal {
 };
 struct SalesLineChecks {
     bool usesDates = false; // dates in use and the item kept by them
-    int custId = -1;        // -1: no credit check
+    int custId = -1;        // -1, or a customer without a credit limit: no credit check
+    bool creditLimited = true;
     int storeId = 0;
     bool checkStock = true;
+    // The stock where the line takes from, when it was read already (with the item's facts);
+    // else it is asked (GetCurrentItemAmount).
+    std::optional<Currency> stock;
 };
 std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
                                                const shared::TTrans_b &snapshot,
