@@ -353,6 +353,42 @@ private slots:
         QCOMPARE(server.custDebits(5, 2024, 1), ledger);
     }
 
+    // With expiry dates in use, a scanned "item$batch$yymmdd" fills item, batch and expiry,
+    // is priced and saved, and the next line starts.
+    void expiryBarcode()
+    {
+        NV_SALES_PRICING_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        shared::TAppSetupDataRec &setup = shared::SetupData();
+        const bool dates = setup.UseExpireDate;
+        const auto restore = qScopeGuard([&setup, dates] { setup.UseExpireDate = dates; });
+        setup.UseExpireDate = true;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("UPDATE Items SET Use_date = 1 WHERE Item_id = '1001'"));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out, Qty_book) VALUES (1, '1001', 7, 20250331, 5, 0,"
+                              " 0)"));
+        SalesInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
+        data::DataSet &l = doc.db2;
+        typeItem(inv, QStringLiteral("1001$7$250331"));
+        QVERIFY(doc.fillFromBarcode(l.fieldByName(u"Item_id")->asString()));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 7 AND Item_id = '1001' AND Batch_id = 7"
+                                             " AND Exp_date = 20250331 AND Qty = 1 AND Price = 20"
+                                             " AND TaxAmount = 3")),
+                 1);
+        QCOMPARE(server.count(QStringLiteral("Items_stock"),
+                              QStringLiteral("Batch_id = 7 AND Qty_out = 1")),
+                 1);
+        QCOMPARE(server.custDebits(5, 2024, 1), money(23));
+    }
+
     // In the window: Space in the item cell asks the item picker with its flag 4, Space in
     // the unit cell the item's units; the quantity cell takes no letters; extra cost and the
     // amount paid take typing only once the invoice has lines and a total, and then only
