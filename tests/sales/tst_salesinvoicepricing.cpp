@@ -18,6 +18,10 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 using namespace norvane;
 using namespace norvane::sales;
 using norvane::data::DataSetState;
@@ -204,6 +208,49 @@ private slots:
         l.fieldByName(u"Unit_id")->setAsInteger(2);
         QCOMPARE(values(l, QStringLiteral("Price Disc_a Disc_b Cost TaxAmount")),
                  QStringLiteral("Price=200 Disc_a=1 Disc_b=0.5 Cost=199 TaxAmount=29.85"));
+    }
+
+    // Each line check refuses with its message before anything moves; the line stays typed.
+    void lineRefusals()
+    {
+        NV_SALES_PRICING_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Items SET Can_sell = 0 WHERE Item_id = '1002'"));
+        SalesInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
+        data::DataSet &l = doc.db2;
+        const QString before = postingsText(server);
+        const auto set = [&l](const char16_t *field, double value) {
+            return [&l, field, value] {
+                l.fieldByName(QString::fromUtf16(field))->setAsCurrency(money(value));
+            };
+        };
+        const std::vector<std::tuple<const char *, QString, std::function<void()>, int>> cases = {
+            {"not for sale", QStringLiteral("1002"), [] {}, 0},
+            {"no quantity", QStringLiteral("1001"), set(u"Qty", 0), SInvMsg::BadQty},
+            {"negative price", QStringLiteral("1001"), set(u"Price", -1), SInvMsg::BadPrice},
+            {"discount above the price", QStringLiteral("1001"), set(u"Disc_a", 21),
+             SInvMsg::BadDiscount},
+            {"percent above 100", QStringLiteral("1001"), set(u"Disc_b", 101),
+             SInvMsg::BadDiscount},
+        };
+        for (const auto &[name, item, change, id] : cases) {
+            prompts.clear();
+            typeItem(inv, item);
+            change();
+            QVERIFY2(!tryPost(l), name);
+            QCOMPARE(prompts.boxTexts().size(), 1);
+            if (id != 0)
+                QCOMPARE(prompts.boxTexts(), QStringList{inv.rules.msg(id)});
+            QCOMPARE(l.state(), DataSetState::Insert);
+            QCOMPARE(l.fieldByName(u"Item_id")->asString(), item);
+            l.cancel();
+            QCOMPARE(postingsText(server), before);
+        }
     }
 
     // Customer 6 may owe 1000 and owes 900: a line above the 100 left is refused before
