@@ -503,6 +503,15 @@ private slots:
         extra->selectAll();
         QTest::keyClicks(extra, QStringLiteral("a5x"));
         QCOMPARE(extra->text(), QStringLiteral("5"));
+        doc.db1.post();
+        QCOMPARE(values(doc.db1, QStringLiteral("Extra_cost TaxAmount Net_cost")),
+                 QStringLiteral("Extra_cost=5 TaxAmount=210.75 Net_cost=1615.75"));
+        // The priced invoice with its stock label, in both languages.
+        doc.db2.first();
+        const QStringList files = test::saveScreenshots(screen, QStringLiteral("SalesPricing"));
+        QVERIFY(!files.contains(QString()));
+        QVERIFY2(test::coveredBoxes(screen).isEmpty(),
+                 qPrintable(test::coveredBoxes(screen).join('|')));
         screen->close();
     }
 };
