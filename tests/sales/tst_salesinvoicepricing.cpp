@@ -11,6 +11,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesPricingServer.h"
 
 #include <QApplication>
@@ -26,14 +27,12 @@ using namespace norvane;
 using namespace norvane::sales;
 using norvane::data::DataSetState;
 using norvane::test::firstRow;
-using norvane::test::tableText;
+using norvane::test::money;
+using norvane::test::newInvoice;
+using norvane::test::postingsText;
+using norvane::test::tryPost;
 
 namespace {
-
-Currency money(double v)
-{
-    return Currency::fromDouble(v);
-}
 
 // The fields' values as text, "name=value" separated by spaces.
 QString values(const data::DataSet &ds, const QString &names)
@@ -44,23 +43,6 @@ QString values(const data::DataSet &ds, const QString &names)
     return out.join(u' ');
 }
 
-// A new invoice of the store for the customer code, its header saved and a first line begun;
-// answers its number (0 when refused).
-int newInvoice(SalesInvoiceModel &inv, int store, const QString &code)
-{
-    stock::DocModel &doc = inv.doc;
-    try {
-        if (doc.db1.state() != DataSetState::Insert)
-            doc.db1.append();
-        doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
-        inv.rules.setCustCode(code);
-        doc.db2.append();
-    } catch (const std::exception &) {
-        return 0;
-    }
-    return doc.currentTransId();
-}
-
 // Begins a line (unless one is being typed) and types the item.
 void typeItem(SalesInvoiceModel &inv, const QString &item)
 {
@@ -68,26 +50,6 @@ void typeItem(SalesInvoiceModel &inv, const QString &item)
     if (l.state() != DataSetState::Insert)
         l.append();
     l.fieldByName(u"Item_id")->setAsString(item);
-}
-
-bool tryPost(data::DataSet &ds)
-{
-    try {
-        ds.post();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-// Stock, item ledger and customer ledger as text, to compare before and after.
-QString postingsText(test::SalesInvoiceServer &server)
-{
-    return tableText(server, QStringLiteral("SELECT Store_id, Item_id, Qty_in, Qty_out FROM"
-                                            " Items_stock ORDER BY Store_id, Item_id"))
-           + tableText(server, QStringLiteral("SELECT Cust_id, Year_id, Month_id, Trans_debits"
-                                              " FROM Cust_ledger ORDER BY Cust_id, Year_id,"
-                                              " Month_id"));
 }
 
 } // namespace
