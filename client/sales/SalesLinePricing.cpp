@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "common/shared/Barcode.h"
 #include "common/shared/DocumentRecords.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
@@ -171,6 +172,10 @@ void SalesLinePricing::bind()
     chain(u"Disc_b", &SalesLinePricing::percentChanged);
     if (m_options.costRule)
         chain(u"Cost", &SalesLinePricing::costChanged);
+    if (m_options.bindsItemAndUnit) {
+        chain(u"Unit_id", &SalesLinePricing::unitChanged);
+        chain(u"Item_id", &SalesLinePricing::itemTyped);
+    }
 }
 
 void SalesLinePricing::beginLine()
@@ -276,6 +281,17 @@ void SalesLinePricing::itemEntered(bool scanned)
     m.writeTo(m_lines);
     if (stockChanged)
         stockChanged();
+}
+
+void SalesLinePricing::itemTyped()
+{
+    const QString code = item();
+    if (code.trimmed().isEmpty() || (snapshotItem && code == snapshotItem()))
+        return;
+    shared::TBarcodeTokens tokens;
+    if (shared::ParseBarcode(code, tokens) || !itemFacts(code).exists)
+        return;
+    itemEntered();
 }
 
 void SalesLinePricing::placeChanged()

@@ -91,6 +91,9 @@ struct SalesPricingOptions {
     bool classDiscountOnNewLine = false;
     // The quantity and price a scan brought are kept when its item is entered.
     bool keepScanQtyAndPrice = false;
+    // The rules of Item_id and Unit_id are bound too (no line rules of the owner handle them):
+    // a typed existing item is entered, a changed unit priced.
+    bool bindsItemAndUnit = false;
 };
 
 class SalesLinePricing
@@ -106,6 +109,9 @@ public:
     std::function<const stock::LineUnitFacts &(const QString &item, int unit)> unitFacts;
     // The stock beside the lines should be shown again.
     std::function<void()> stockChanged;
+    // The line's item before its edit (with bindsItemAndUnit): the same item is not entered
+    // again.
+    std::function<QString()> snapshotItem;
 
     const SalesPricingOptions &options() const { return m_options; }
     // Chains the rules onto the handlers of Qty, Price, Disc_a, Disc_b (and Cost with the cost
@@ -128,6 +134,9 @@ public:
     void amountChanged();
     void percentChanged();
     void costChanged();
+    // A text typed into Item_id (with bindsItemAndUnit): an existing item other than the
+    // snapshot's is entered; a structured barcode is left to the scan.
+    void itemTyped();
 
     // Cust_class.Disc of the customer's class, 0 without one; read once per customer.
     Currency classDiscount(int custId);

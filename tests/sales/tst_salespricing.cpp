@@ -2,6 +2,7 @@
 // discount pair and the document's rounded total, without a server.
 #include "client/sales/SalesLinePricing.h"
 #include "common/settings/SetupRecord.h"
+#include "platform/data/DataSet.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -78,6 +79,62 @@ private slots:
             QVERIFY2(got[i] == money(expected[i]),
                      qPrintable(QStringLiteral("column %1: %2").arg(i).arg(got[i].toString())));
         QCOMPARE(m.TaxPercent, hasVat ? Currency::fromUnits(15) : Currency());
+    }
+
+    // The rules bound to a line of its own (as the point of sale binds them), on facts given
+    // to them: an item typed, a discount percent, another unit, a typed net price, no
+    // quantity, a scanned code.
+    void boundRules()
+    {
+        data::DataSet l;
+        using data::FieldType;
+        for (const char *name :
+             {"Price", "Disc_a", "Disc_b", "Cost", "Qty", "TaxPercent", "TaxAmount", "Unit_qty"})
+            l.addField(FieldType::Currency, QString::fromLatin1(name));
+        for (const char *name : {"Unit_id", "Batch_id", "Exp_date"})
+            l.addField(FieldType::Int32, QString::fromLatin1(name));
+        l.addField(FieldType::String, QStringLiteral("Item_id"), 30);
+        l.createDataSet();
+        SalesLinePricing pricing(l, {.costRule = true, .bindsItemAndUnit = true});
+        stock::LineItemFacts item;
+        item.exists = true;
+        item.hasVat = true;
+        item.defaultUnit = 1;
+        const stock::LineUnitFacts piece{true, true, money(1), money(12), money(20), {}};
+        const stock::LineUnitFacts box{true, true, money(12), money(140), money(200), money(210)};
+        pricing.itemFacts = [&item](const QString &code) -> const stock::LineItemFacts & {
+            static const stock::LineItemFacts none;
+            return code == QLatin1String("A") ? item : none;
+        };
+        pricing.unitFacts = [&](const QString &, int unit) -> const stock::LineUnitFacts & {
+            return unit == 2 ? box : piece;
+        };
+        pricing.vatPercent = [] { return Currency::fromUnits(15); };
+        pricing.bind();
+        const auto text = [&l] {
+            QStringList out;
+            for (const char *name :
+                 {"Unit_id", "Unit_qty", "Qty", "Price", "Disc_a", "Disc_b", "Cost", "TaxAmount"})
+                out << l.fieldByName(QString::fromLatin1(name))->asCurrency().toString();
+            return out.join(u' ');
+        };
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("A"));
+        QCOMPARE(text(), QStringLiteral("1 1 1 20 0 0 20 3"));
+        l.fieldByName(u"Disc_b")->setAsCurrency(money(10));
+        QCOMPARE(text(), QStringLiteral("1 1 1 20 2 10 18 2.7"));
+        // The box: its size and highest sold price; the discount amount stays.
+        l.fieldByName(u"Unit_id")->setAsInteger(2);
+        QCOMPARE(text(), QStringLiteral("2 12 1 210 2 0.9524 208 31.2"));
+        l.fieldByName(u"Cost")->setAsCurrency(money(200));
+        QCOMPARE(text(), QStringLiteral("2 12 1 202 2 0.9524 200 30"));
+        l.fieldByName(u"Qty")->setAsCurrency(Currency());
+        QCOMPARE(text(), QStringLiteral("2 12 0 202 0 0 0 30.3"));
+        // A scanned code and an unknown item are left to the owner.
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("A$7$250331"));
+        QCOMPARE(text(), QStringLiteral("2 12 0 202 0 0 0 30.3"));
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("Z"));
+        QCOMPARE(text(), QStringLiteral("2 12 0 202 0 0 0 30.3"));
     }
 
     // The header's pair: the amount gives the percent, the percent or the items total the
