@@ -1,10 +1,13 @@
-// 500 line saves of one sales invoice through the screen's model over TCP, with 10,000 other
-// invoices (and a line of each) stored (each save: the line's checks, its number, the stock
-// taken out and the item ledger month in one call, the row, in one session transaction)
-// against the raw engine library running the same per-line statements in one transaction per
-// line. The two sides alternate in rounds of 100 lines; prints each round's ratio, their median
-// and best, the last 50 saves against the first 50 (a save must not grow with the invoice) and
-// the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
+// 500 priced line saves of one sales invoice through the screen's model over TCP, with 10,000
+// other invoices (and a line of each) stored. Each line: the item typed (its facts, last sales
+// price and stock in one call), then its save: the line's checks (the customer has no credit
+// limit), its number, the stock taken out and the item ledger month in one call, the totals
+// step (items total, discount, VAT and total of the header), the customer's ledger moved by
+// the difference, the row and the header applied together, in one session transaction. It
+// runs against the raw engine library running the same per-line statements in one transaction
+// per line. The two sides alternate in rounds of 100 lines; prints each round's ratio, their
+// median and best, the last 50 saves against the first 50 (a save must not grow with the invoice)
+// and the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
 // environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/sales/SalesInvoiceModel.h"
@@ -26,11 +29,23 @@ constexpr int Round = 100;
 constexpr int Window = 50;
 constexpr int Others = 10000;
 
-// The raw statements of line i of invoice 99999 (so they do not meet ours): the number, the
-// row, the stock taken out where enough is left, the ledger month.
+// The raw statements of line i of invoice 99999 of customer 8 (so they do not meet ours): the
+// item's facts, its last sales price and its stock; the invoice's locks; the number, the row,
+// the stock taken out where enough is left, the ledger month; the header's totals and the
+// customer's ledger month.
 QStringList rawLine(int i)
 {
     return {
+        QStringLiteral("SELECT Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id,"
+                       " Can_sell FROM Items WHERE Item_id = '1002'"),
+        QStringLiteral("SELECT u.Qty, u.Cost, u.Price, (SELECT MAX(Price) FROM Trans_b WHERE"
+                       " Item_id = '1002' AND Unit_id = 1 AND Trans_type = 7) FROM Items_units u"
+                       " WHERE u.Item_id = '1002' AND u.Unit_id = 1"),
+        QStringLiteral("SELECT COALESCE(SUM(Qty_in - Qty_out), 0) FROM Items_stock WHERE"
+                       " Store_id = 1 AND Item_id = '1002'"),
+        QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE Store_id = 1 AND Trans_type = 7 AND"
+                       " Trans_id = 99999 AND EXISTS (SELECT 1 FROM Trans_b WHERE Store_id = 1"
+                       " AND Trans_type = 7 AND Trans_id = 99999 AND Qty_in > 0)"),
         QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1 FROM Trans_b WHERE Store_id = 1 AND"
                        " Trans_type = 7 AND Trans_id = 99999"),
         QStringLiteral("INSERT INTO Trans_b (Trans_type, Store_id, Trans_id, Trans_date, Row_id,"
@@ -42,6 +57,12 @@ QStringList rawLine(int i)
                        " Qty_in - Qty_out >= 1"),
         QStringLiteral("UPDATE Items_ledger SET Qty_out = Qty_out + 1, Qty_end = Qty_end - 1"
                        " WHERE Store_id = 1 AND Item_id = '1002' AND Year_id = 2024 AND"
+                       " Month_id = 1"),
+        QStringLiteral("UPDATE Trans_a SET Items_cost = Items_cost + 10, TaxAmount = TaxAmount +"
+                       " 1.5, Net_cost = Net_cost + 11.5 WHERE Store_id = 1 AND Trans_type = 7"
+                       " AND Trans_ID = 99999"),
+        QStringLiteral("UPDATE Cust_ledger SET Trans_debits = Trans_debits + 11.5, End_debits ="
+                       " End_debits + 11.5 WHERE Cust_id = 8 AND Year_id = 2024 AND"
                        " Month_id = 1"),
     };
 }
@@ -71,6 +92,14 @@ void seedOthers(db::Connection &c)
            + numbers
            + QStringLiteral("SELECT 2, 7, i + 1, 1, '1001', 0, 20240114, 0, 1, 1, 1, 1, 20, 0"
                             " FROM n"));
+    // The raw side's invoice and its customer's ledger month.
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Book_Id,"
+                          " Trans_date, Cust_id, Items_cost, TaxAmount, Net_cost, Deleted, Posted,"
+                          " Postponed, User_id) VALUES (1, 7, 99999, 99999, 20240115, 8, 0, 0, 0,"
+                          " 0, 0, 0, 2)"));
+    c.exec(QStringLiteral("INSERT INTO Cust_ledger (Cust_id, Year_id, Month_id, Start_debits,"
+                          " Start_credits, Trans_debits, Trans_credits, End_debits, End_credits)"
+                          " VALUES (8, 2024, 1, 0, 0, 0, 0, 0, 0)"));
     c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = 100000 WHERE Item_id = '1002'"));
     c.exec(QStringLiteral("UPDATE Items_ledger SET Qty_in = 100000, Qty_end = 100000 WHERE"
                           " Item_id = '1002'"));
@@ -98,11 +127,10 @@ void benchEngine(db::Engine engine)
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
     inv.rules.setCustCode(QStringLiteral("C5"));
     doc.db1.post();
+    // The item typed brings its unit and last sales price; the line is saved as priced.
     const auto saveLine = [&doc] {
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
-        doc.db2.fieldByName(u"Unit_id")->setAsInteger(1);
-        doc.db2.fieldByName(u"Price")->setAsCurrency(Currency::fromUnits(10));
         doc.db2.post();
     };
     QList<double> times;

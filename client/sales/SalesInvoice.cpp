@@ -14,6 +14,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace norvane::sales {
@@ -92,8 +93,11 @@ TSalesInvoice *TSalesInvoice::CreateForm(int pTrans_id)
 
 void TSalesInvoice::buildHeaderBoxes()
 {
-    // The frame's purchase and sales totals give way to the invoice's own amounts.
+    // The frame's purchase and sales totals give way to the invoice's own amounts; the header
+    // is a panel of boxes, without a caption behind them.
     hideTotalsRow();
+    PA->setCaptionA(QString());
+    PA->setCaptionE(QString());
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
     xBook_Id = stock::fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
@@ -142,6 +146,26 @@ void TSalesInvoice::buildHeaderBoxes()
     grid->addWidget(xTaxAmount, 5, 1);
     grid->addWidget(stock::caption(PA, "Net Cost", "صافي الفاتورة"), 5, 3);
     grid->addWidget(xNet_cost, 5, 4);
+    xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost", 14);
+    xAmount = stock::fieldBox(PA, "xAmount", ds1, "Amount", 14);
+    grid->addWidget(stock::caption(PA, "Extra cost", "مصاريف إضافية"), 7, 0);
+    grid->addWidget(xExtra_cost, 7, 1);
+    grid->addWidget(stock::caption(PA, "Paid", "المدفوع"), 7, 3);
+    grid->addWidget(xAmount, 7, 4);
+    for (QWidget *box : {static_cast<QWidget *>(xExtra_cost), static_cast<QWidget *>(xAmount)})
+        box->installEventFilter(this);
+}
+
+bool TSalesInvoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == xExtra_cost || watched == xAmount) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const bool typing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                            || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (typing && (!m_rules.amountsOpen() || !isAmountKey(*key)))
+            return true;
+    }
+    return DocScreen::eventFilter(watched, event);
 }
 
 void TSalesInvoice::buildClearButtons()

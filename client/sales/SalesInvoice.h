@@ -29,6 +29,9 @@ public:
     n47::Tk47dbEdit *xBook_Id = nullptr;
     n47::Tk47dbEdit *xTaxAmount = nullptr;
     n47::Tk47dbEdit *xNet_cost = nullptr;
+    // Extra cost and the amount paid: typed only while the invoice has lines and a total.
+    n47::Tk47dbEdit *xExtra_cost = nullptr;
+    n47::Tk47dbEdit *xAmount = nullptr;
     n47::Tk47dbFixedDropList *xComm_id = nullptr;
     n47::Tk47dbFixedDropList *xDriver_id = nullptr;
     n47::TsDBSpeedButtonMod *btnClearAll = nullptr;
@@ -42,6 +45,9 @@ public:
     n47::Tk47dbEdit *xPrice = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
     n47::Tk47dbEdit *xDisc_b = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);

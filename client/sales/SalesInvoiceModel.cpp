@@ -40,9 +40,16 @@ void execInSave(const QString &script)
 // The line's total with its tax: Qty x (Price - Disc_a + TaxAmount).
 Currency lineGross(const data::DataSet &l)
 {
-    return l.fieldByName(u"Qty")->asCurrency()
-           * (l.fieldByName(u"Price")->asCurrency() - l.fieldByName(u"Disc_a")->asCurrency()
-              + l.fieldByName(u"TaxAmount")->asCurrency());
+    return lineTotals(SalesLineMoney::of(l)).Gross;
+}
+
+// The header's totals as its fields stand.
+DocumentTotals headerTotals(const data::DataSet &h, Currency vatPercent)
+{
+    return documentTotals(h.fieldByName(u"Items_cost")->asCurrency(),
+                          h.fieldByName(u"Disc_a")->asCurrency(),
+                          h.fieldByName(u"Extra_cost")->asCurrency(), vatPercent,
+                          h.fieldByName(u"Amount")->asCurrency());
 }
 
 // Posts an amount to a customer's ledger month of a date; a refusal ends the open save.
@@ -59,8 +66,11 @@ void postCustomer(int custId, int date, Currency debits)
 stock::StockLineOptions SalesInvoiceLines()
 {
     stock::StockLineOptions lines;
-    // Space in the item cell offers the items that may be sold.
-    lines.itemPickFlags = stock::pCanSell;
+    // Space in the item cell offers the picker's bought items (its flag 4), as the screen has
+    // always asked; a line of an item that may not be sold is refused when it is saved.
+    lines.itemPickFlags = stock::pCanBuy;
+    // The item's stock in the invoice's store is shown beside the lines.
+    lines.showCurrentQuantity = true;
     return lines;
 }
 
@@ -82,6 +92,10 @@ stock::DocType SalesInvoiceType()
     t.frameHeaderChecks = false;
     // Postponed invoices (11) share the numbers of the invoices (7).
     t.sharedRangeType = 11;
+    // The line's row and the header its totals step saves go to the server in one call; the
+    // lines stay as they are.
+    t.lineAppliesWithHeader = true;
+    t.reopenLinesAfterHeaderSave = false;
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
@@ -103,11 +117,37 @@ SalesInvoiceModel::SalesInvoiceModel(int transId)
 {}
 
 SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
-    : doc(model), m_lines(std::move(lines))
+    : doc(model), m_lines(withPricing(std::move(lines))), m_pricing(model.db2)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
-    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
-                     data::FieldKind::Calculated);
+    for (const char *name : {"Gross2", "Remainder"})
+        doc.db1.addField(data::FieldType::Currency, QString::fromLatin1(name), 0,
+                         data::FieldKind::Calculated);
+    for (const char *name : {"Gross", "Gross2", "NetTaxAmout"})
+        doc.db2.addField(data::FieldType::Currency, QString::fromLatin1(name), 0,
+                         data::FieldKind::Calculated);
+    doc.db1.onCalcFields = [this](data::DataSet &h) {
+        if (db1CalcBusy)
+            return;
+        db1CalcBusy = true;
+        const auto done = qScopeGuard([this] { db1CalcBusy = false; });
+        const DocumentTotals t = headerTotals(h, vatPercent());
+        h.fieldByName(u"Gross2")->setAsCurrency(t.Gross2);
+        h.fieldByName(u"Remainder")->setAsCurrency(t.Remainder);
+    };
+    // The lines are priced with the invoice's own VAT percent for its customer, on the facts
+    // the line rules read once per line edit.
+    m_pricing.vatPercent = [this] { return vatPercent(); };
+    m_pricing.customer = [this] {
+        return doc.hasHeader() || isEditing(doc.db1) ? doc.db1.fieldByName(u"Cust_id")->asInteger()
+                                                     : -1;
+    };
+    m_pricing.itemFacts = [this](const QString &item) -> const stock::LineItemFacts & {
+        return m_lines.lineItemFacts(doc, item);
+    };
+    m_pricing.unitFacts = [this](const QString &item, int unit) -> const stock::LineUnitFacts & {
+        return m_lines.lineUnitFacts(doc, item, unit);
+    };
     // A new invoice whose defaults give a customer and a store is saved at once, and its
     // first line started.
     doc.db1.afterInsert = [this](data::DataSet &h) {
@@ -162,10 +202,63 @@ void SalesInvoiceRules::dataOpened(stock::DocModel &)
     wireHeader();
 }
 
+stock::StockLineOptions SalesInvoiceRules::withPricing(stock::StockLineOptions lines)
+{
+    // An item entered and a unit changed are priced; the item rules have checked them.
+    lines.itemChosen = [this](stock::DocModel &) { m_pricing.itemEntered(); };
+    lines.unitChosen = [this](stock::DocModel &) { m_pricing.unitChanged(); };
+    return lines;
+}
+
+bool SalesInvoiceRules::amountsOpen() const
+{
+    return doc.hasLines() && doc.db1.fieldByName(u"Net_cost")->asCurrency() > Currency();
+}
+
+Currency SalesInvoiceRules::vatPercent() const
+{
+    return doc.db1.isActive() ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();
+}
+
 void SalesInvoiceRules::wireHeader()
 {
-    if (doc.db1.isActive())
-        wireDates(doc.db1);
+    if (!doc.db1.isActive())
+        return;
+    wireDates(doc.db1);
+    wireHeaderFields();
+}
+
+void SalesInvoiceRules::wireHeaderFields()
+{
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
+    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeTotals(); };
+}
+
+void SalesInvoiceRules::headerDiscountChanged(bool amountChanged)
+{
+    if (Dis_Busy)
+        return;
+    data::DataSet &h = doc.db1;
+    Dis_Busy = true;
+    const auto done = qScopeGuard([this] { Dis_Busy = false; });
+    const HeaderDiscount disc = headerDiscount(
+        h.fieldByName(u"Items_cost")->asCurrency(),
+        {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
+        amountChanged);
+    h.fieldByName(u"Disc_a")->setAsCurrency(disc.Disc_a);
+    h.fieldByName(u"Disc_b")->setAsCurrency(disc.Disc_b);
+    computeTotals();
+}
+
+void SalesInvoiceRules::computeTotals()
+{
+    data::DataSet &h = doc.db1;
+    const DocumentTotals t = headerTotals(h, vatPercent());
+    h.fieldByName(u"TaxAmount")->setAsCurrency(t.TaxAmount);
+    h.fieldByName(u"Net_cost")->setAsCurrency(t.Net_cost);
 }
 
 void SalesInvoiceRules::wireDates(data::DataSet &ds)
@@ -226,6 +319,9 @@ void SalesInvoiceRules::newHeader(stock::DocModel &)
 
 void SalesInvoiceRules::headerEditing(stock::DocModel &)
 {
+    // The totals step edits a header whose line save already passed these checks.
+    if (Busy2)
+        return;
     if (isEditing(doc.db2))
         doc.db2.post();
     checkInvoiceEditable();
@@ -401,7 +497,18 @@ void SalesInvoiceRules::validateHeader()
 
 void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
 {
-    validateHeader();
+    if (!Busy2) {
+        validateHeader();
+        return;
+    }
+    // The totals step saves a header whose customer, store, book and date the line's save
+    // could not change: only its amounts are checked again.
+    const data::DataSet &h = doc.db1;
+    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    if (discB < Currency() || discB > Currency::fromUnits(100))
+        n47::RaiseError(msg(SInvMsg::BadDiscount));
+    if (h.fieldByName(u"Net_cost")->asCurrency() < h.fieldByName(u"Amount")->asCurrency())
+        n47::RaiseError(msg(SInvMsg::AmountAboveNet));
 }
 
 void SalesInvoiceRules::postHeader(stock::DocModel &)
@@ -413,11 +520,8 @@ void SalesInvoiceRules::postHeader(stock::DocModel &)
     if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
         h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
     h.fieldByName(u"Trans_type")->setAsInteger(headerType());
-    const Currency taxed = h.fieldByName(u"Items_cost")->asCurrency()
-                           - h.fieldByName(u"Disc_a")->asCurrency()
-                           + h.fieldByName(u"Extra_cost")->asCurrency();
-    h.fieldByName(u"TaxAmount")
-        ->setAsCurrency(taxed * shared::SetupData().TaxPercent / Currency::fromUnits(100));
+    // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
+    computeTotals();
     postInvoiceToCustLedger(wasInsert);
 }
 
@@ -425,18 +529,30 @@ void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
 {
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
-    // The previous total leaves the customer and month it was posted to; the new one goes to
-    // the current ones.
-    if (!wasInsert && old.Cust_id >= Currency() && !old.Net_cost.isZero())
-        postCustomer(int(old.Cust_id.raw() / 10000), old.Trans_Date, -old.Net_cost);
     const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
     const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const Currency oldNet = wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost;
+    // Same customer and date: the ledger takes the difference in one posting.
+    if (!wasInsert && old.Cust_id == Currency::fromUnits(cust) && old.Trans_Date == date) {
+        if (cust >= 0 && net != oldNet)
+            postCustomer(cust, date, net - oldNet);
+        return;
+    }
+    // The previous total leaves the customer and month it was posted to; the new one goes to
+    // the current ones.
+    if (!oldNet.isZero())
+        postCustomer(int(old.Cust_id.raw() / Currency::Scale), old.Trans_Date, -oldNet);
     if (cust >= 0 && !net.isZero())
-        postCustomer(cust, h.fieldByName(u"Trans_date")->asInteger(), net);
+        postCustomer(cust, date, net);
 }
 
 void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)
 {
+    // A header saved by itself may have moved its lines to another date or store: they are
+    // read again (the totals step leaves them as the grid holds them).
+    if (!Busy2 && doc.hasLines())
+        doc.openLines();
     emit headerStateChanged();
 }
 
@@ -451,8 +567,11 @@ void SalesInvoiceRules::addInvoice()
 
 void SalesInvoiceRules::linesOpened(stock::DocModel &)
 {
-    if (doc.db2.isActive())
-        wireDates(doc.db2);
+    if (!doc.db2.isActive())
+        return;
+    wireDates(doc.db2);
+    m_pricing.bind();
+    m_pricing.forgetCustomers();
 }
 
 void SalesInvoiceRules::lineInserting(stock::DocModel &)
@@ -479,11 +598,13 @@ bool SalesInvoiceRules::isLocked() const
         return false;
     return dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
-               doc.sqlText(QStringLiteral("InvoiceLocked"),
-                           {{QStringLiteral("type"), headerType()},
-                            {QStringLiteral("transId"), doc.currentTransId()},
-                            {QStringLiteral("voucherId"),
-                             doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
+               doc.sqlText(
+                   QStringLiteral("InvoiceLocked"),
+                   {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                    {QStringLiteral("type"), headerType()},
+                    {QStringLiteral("transId"), doc.currentTransId()},
+                    {QStringLiteral("voucherId"),
+                     doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
            > 0;
 }
 
@@ -500,7 +621,7 @@ void SalesInvoiceRules::lineDefaults(stock::DocModel &)
     l.fieldByName(u"ISWebSite")->setAsInteger(0);
     l.fieldByName(u"Batch_id")->setAsInteger(0);
     l.fieldByName(u"Exp_date")->setAsInteger(0);
-    l.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    l.fieldByName(u"TaxPercent")->setAsCurrency(vatPercent());
     l.fieldByName(u"Trans_dateH")->setValue(doc.db1.fieldByName(u"Trans_dateH")->value());
 }
 
@@ -605,6 +726,7 @@ void SalesInvoiceRules::clearAllLines()
     const LinesBack back = checkedLinesBack();
     doc.runSaved([&] { removeLines(back); });
     doc.openLines();
+    recalcTotals();
 }
 
 void SalesInvoiceRules::clearInvoice()
@@ -630,7 +752,90 @@ void SalesInvoiceRules::clearInvoice()
 
 void SalesInvoiceRules::calcLine(stock::DocModel &)
 {
-    doc.db2.fieldByName(u"Gross")->setAsCurrency(lineGross(doc.db2));
+    data::DataSet &l = doc.db2;
+    const SalesLineTotals t = lineTotals(SalesLineMoney::of(l));
+    l.fieldByName(u"Gross")->setAsCurrency(t.Gross);
+    l.fieldByName(u"Gross2")->setAsCurrency(t.Gross2);
+    l.fieldByName(u"NetTaxAmout")->setAsCurrency(t.NetTaxAmout);
+}
+
+void SalesInvoiceRules::checkLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    if (!m_lines.checkLineItem(doc, item)) {
+        emit doc.selectColumn(stock::DocColumn::Item);
+        n47::Abort();
+    }
+    if (!stock::CheckCanSellItem(m_lines.lineItemFacts(doc, item), true))
+        n47::Abort();
+    if (!m_lines.checkLineUnit(doc, item, unit)) {
+        emit doc.selectColumn(doc.UnitColumn);
+        n47::Abort();
+    }
+    SalesLineChecks checks;
+    checks.usesDates = doc.useExpireDate() && m_lines.itemUsesDate(doc, item);
+    checks.custId = doc.db1.fieldByName(u"Cust_id")->asInteger();
+    // A customer without a limit has every line's credit: the limit is read once per invoice.
+    checks.creditLimited = !m_pricing.creditLimit(checks.custId).isZero();
+    checks.storeId = doc.db1.fieldByName(u"Store_id")->asInteger();
+    // The stock beside the lines, read with the item, is what the line may take; an assembled
+    // item's is the number of complete units its components allow, asked of the stock service.
+    if (!m_lines.itemIsAssembled(doc, item))
+        checks.stock = m_lines.currentQuantity(doc);
+    const std::optional<SalesLineRefusal> refusal = checkSalesLine(l, doc.Trans_b, checks);
+    if (!refusal)
+        return;
+    switch (refusal->check) {
+    case SalesLineCheck::BatchOrExpiry:
+        n47::RaiseError(msg(SInvMsg::BadBatch));
+    case SalesLineCheck::Unit:
+        n47::RaiseError(msg(SInvMsg::BadUnit));
+    case SalesLineCheck::Qty:
+        n47::RaiseError(msg(SInvMsg::BadQty));
+    case SalesLineCheck::Price:
+        n47::RaiseError(msg(SInvMsg::BadPrice));
+    case SalesLineCheck::DiscAmount:
+    case SalesLineCheck::DiscPercent:
+        n47::RaiseError(msg(SInvMsg::BadDiscount));
+    case SalesLineCheck::Credit:
+        n47::RaiseError(msg(SInvMsg::OverCredit));
+    case SalesLineCheck::Stock:
+        n47::RaiseError(msg(SInvMsg::StockShort) + refusal->available.toString());
+    }
+}
+
+void SalesInvoiceRules::recalcTotals()
+{
+    data::DataSet &h = doc.db1;
+    if (!doc.hasHeader())
+        return;
+    Busy2 = true;
+    const auto done = qScopeGuard([this] { Busy2 = false; });
+    if (!isEditing(h))
+        h.edit();
+    // The grid holds every line of the invoice, the one being saved included; the items
+    // total runs the header discount's percent again.
+    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross2"));
+    computeTotals();
+    if (h.fieldByName(u"Net_cost")->asCurrency() < Currency()) {
+        Dis_Busy = true;
+        const auto quiet = qScopeGuard([this] { Dis_Busy = false; });
+        for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
+            h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
+    }
+    h.post();
+}
+
+void SalesInvoiceRules::lineSaved(stock::DocModel &)
+{
+    recalcTotals();
+}
+
+void SalesInvoiceRules::lineRemoved(stock::DocModel &)
+{
+    recalcTotals();
 }
 
 // ---- closing

@@ -14,6 +14,8 @@
 //   ...                                             // each saved line takes its stock out
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/sales/SalesLineKeys.h"
+#include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
@@ -37,6 +39,8 @@ enum : int {
     BadBatch = 11,
     BadUnit = 12,
     BadQty = 13,
+    BadPrice = 14,
+    OverCredit = 15,
     Returned = 16,
     PostedToAccounts = 17,
     PaidOrReturned = 18,
@@ -54,6 +58,7 @@ enum : int {
     AmountAboveNet = 132,
     PaidCustomerChange = 133,
     PaidAboveNet = 134,
+    StockShort = 137,
 };
 }
 
@@ -73,7 +78,10 @@ public:
     stock::DocModel &doc;
     data::DataSet Q2_; // the customers, for the code and name boxes
 
-    bool date_Busy = false; // guard of the two calendars' date handlers
+    bool date_Busy = false;   // guard of the two calendars' date handlers
+    bool Dis_Busy = false;    // guard of the header discount handlers
+    bool db1CalcBusy = false; // guard of the header's calculated fields
+    bool Busy2 = false;       // the totals step is saving the header
 
     QString msg(int id) const { return doc.msg(id); }
 
@@ -106,6 +114,15 @@ public:
     void closing();
 
     // ---- lines
+    // The pricing of the lines: units, prices, discounts and VAT as they are typed.
+    SalesLinePricing &pricing() { return m_pricing; }
+    // Extra cost and the amount paid may be typed: the invoice has lines and a total.
+    bool amountsOpen() const;
+    // The header's VAT percent: its own, as stored with it.
+    Currency vatPercent() const;
+    // Items_cost from the lines, the header discount, VAT and total, and the header saved
+    // (with its customer's ledger), inside the save of a line or of its deletion.
+    void recalcTotals();
     // The line toolbar's Delete: the line's stock back and its row removed, in one save.
     void deleteCurrentLine();
     // Every line's stock back and every row removed, in one save.
@@ -129,6 +146,11 @@ public:
     void lineDefaults(stock::DocModel &doc) override;
     void lineEditing(stock::DocModel &doc) override;
     void lineEditChecks(stock::DocModel &doc) override;
+    // The line's checks before its save: item, sale, unit, then the pricing checks with the
+    // customer's credit and the stock (messages 11 to 15, 10 and 137).
+    void checkLine(stock::DocModel &doc) override;
+    void lineSaved(stock::DocModel &doc) override;
+    void lineRemoved(stock::DocModel &doc) override;
     void lineDeleting(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
     void closingEmpty(stock::DocModel &doc) override;
@@ -141,6 +163,11 @@ signals:
 private:
     void wireHeader();
     void wireDates(data::DataSet &ds);
+    void wireHeaderFields();
+    void headerDiscountChanged(bool amountChanged);
+    // TaxAmount and Net_cost of the header from its items total, discount and extra cost.
+    void computeTotals();
+    stock::StockLineOptions withPricing(stock::StockLineOptions lines);
     void resolveCustCode();
     void postInvoiceToCustLedger(bool wasInsert);
     // The checks of a line's removal (16, 18, 134).
@@ -156,7 +183,8 @@ private:
     QString codeOfCustomer(int custId) const;
     bool isEditing(const data::DataSet &ds) const;
 
-    stock::StockLineRules m_lines;
+    SalesLineKeys m_lines;
+    SalesLinePricing m_pricing;
     QString m_custCode;
     bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
 };

@@ -375,6 +375,7 @@ LineItemFacts ReadItemFacts(const QString &ItemId, qint32 StoreId, qint32 BatchI
                                                   u.soldPrice, f.storeQty);
     f.defaultUnit = unit;
     f.canBuy = flags & shared::ItemFactCanBuy;
+    f.canSell = flags & shared::ItemFactCanSell;
     f.isAssembled = flags & shared::ItemFactAssembled;
     f.hasVat = flags & shared::ItemFactHasVat;
     f.usesDate = flags & shared::ItemFactUsesDate;
@@ -399,6 +400,11 @@ bool CheckItemExists(const LineItemFacts &Facts, bool ShowMessage)
 bool CheckCanBuyItem(const LineItemFacts &Facts, bool ShowMessage)
 {
     return check(Facts.canBuy, ShowMessage, StockPostingMsg::NotToBuy);
+}
+
+bool CheckCanSellItem(const LineItemFacts &Facts, bool ShowMessage)
+{
+    return check(Facts.canSell, ShowMessage, StockPostingMsg::NotToSell);
 }
 
 bool CheckItemUnit(const LineUnitFacts &Facts, bool ShowMessage)

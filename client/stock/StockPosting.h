@@ -152,6 +152,7 @@ struct LineUnitFacts {
 struct LineItemFacts {
     bool exists = false;
     bool canBuy = false;
+    bool canSell = false;
     bool isAssembled = false;
     bool hasVat = false;
     bool usesDate = false;
@@ -168,6 +169,7 @@ LineUnitFacts ReadUnitFacts(const QString &ItemId, qint32 UnitId);
 // The checks above on facts already read, with the same boxes.
 bool CheckItemExists(const LineItemFacts &Facts, bool ShowMessage);
 bool CheckCanBuyItem(const LineItemFacts &Facts, bool ShowMessage);
+bool CheckCanSellItem(const LineItemFacts &Facts, bool ShowMessage);
 bool CheckItemUnit(const LineUnitFacts &Facts, bool ShowMessage);
 
 // Lookups.

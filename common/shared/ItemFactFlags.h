@@ -10,6 +10,7 @@ enum ItemFactFlag : int {
     ItemFactUsesDate = 8,
     ItemFactUnitInList = 16, // the default unit is in the unit list
     ItemFactUnitOfItem = 32, // and defined for the item
+    ItemFactCanSell = 64,
 };
 
 } // namespace norvane::shared

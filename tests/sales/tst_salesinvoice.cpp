@@ -10,6 +10,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/dates/IntDates.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -21,35 +22,17 @@ using namespace norvane;
 using namespace norvane::sales;
 using norvane::data::DataSetState;
 using norvane::test::firstRow;
+using norvane::test::money;
+using norvane::test::newInvoice;
+using norvane::test::postingsText;
 using norvane::test::tableText;
+using norvane::test::tryPost;
 
 namespace {
-
-Currency money(double v)
-{
-    return Currency::fromDouble(v);
-}
 
 bool isSqlite(const test::StockScreenServer &server)
 {
     return server.db.params().engine == db::Engine::SQLite;
-}
-
-// A new invoice of the given store for the customer code, its header saved; answers its
-// number (0 when refused).
-int newInvoice(SalesInvoiceModel &inv, int store, const QString &code)
-{
-    stock::DocModel &doc = inv.doc;
-    try {
-        if (doc.db1.state() != DataSetState::Insert)
-            doc.db1.append();
-        doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
-        inv.rules.setCustCode(code);
-        doc.db1.post();
-    } catch (const std::exception &) {
-        return 0;
-    }
-    return doc.currentTransId();
 }
 
 // Types a line (or, with edit, changes the current one) and saves it; answers whether it was
@@ -104,19 +87,6 @@ void dropRefusal(test::SalesInvoiceServer &server, const QString &name, const QS
     }
     c.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
     c.exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
-}
-
-// Stock, item ledger and customer ledger as text, to compare before and after.
-QString postingsText(test::SalesInvoiceServer &server)
-{
-    return tableText(server, QStringLiteral("SELECT Store_id, Item_id, Qty_in, Qty_out FROM"
-                                            " Items_stock ORDER BY Store_id, Item_id"))
-           + tableText(server, QStringLiteral("SELECT Store_id, Item_id, Year_id, Month_id,"
-                                              " Qty_in, Qty_out FROM Items_ledger ORDER BY"
-                                              " Store_id, Item_id, Year_id, Month_id"))
-           + tableText(server, QStringLiteral("SELECT Cust_id, Year_id, Month_id, Trans_debits"
-                                              " FROM Cust_ledger ORDER BY Cust_id, Year_id,"
-                                              " Month_id"));
 }
 
 const QString HeadersSql = QStringLiteral(
@@ -311,7 +281,7 @@ private slots:
                  h.fieldByName(u"Cust_id")->setAsInteger(-1);
              },
              SInvMsg::BadClientId},
-            {"paid above the total", [&] { h.fieldByName(u"Amount")->setAsCurrency(money(5)); },
+            {"paid above the total", [&] { h.fieldByName(u"Amount")->setAsCurrency(money(12)); },
              SInvMsg::AmountAboveNet},
             {"paid postponed",
              [&] {
@@ -459,10 +429,11 @@ private slots:
         dropRefusal(server, QStringLiteral("refuse_clear"), QStringLiteral("Trans_b"));
 
         // With an amount paid, the line whose removal would leave it above the total stays
-        // (134), and the customer of a paid invoice stays too (133).
+        // (134), and the customer of a paid invoice stays too (133). The total is 80 and its
+        // VAT, 92; without the pieces' 69 it would be 23.
         data::DataSet &head = doc.db1;
+        QCOMPARE(head.fieldByName(u"Net_cost")->asCurrency(), money(92));
         head.edit();
-        head.fieldByName(u"Net_cost")->setAsCurrency(money(70));
         head.fieldByName(u"Amount")->setAsCurrency(money(40));
         head.post();
         doc.db2.last();
@@ -495,13 +466,9 @@ private slots:
         QCOMPARE(doc.db2.recordCount(), 0);
 
         // The main toolbar's "Clear All": lines, stock, the customer's total and the header go
-        // together, or nothing does.
-        data::DataSet &h = doc.db1;
-        h.edit();
-        h.fieldByName(u"Net_cost")->setAsCurrency(money(50));
-        h.post();
-        QCOMPARE(server.custDebits(5, 2024, 1), money(50));
+        // together, or nothing does. The line's 50 and the invoice's VAT on it are posted.
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 5, 10));
+        QCOMPARE(server.custDebits(5, 2024, 1), money(57.5));
         const QString withLine = postingsText(server);
         refuse(server, QStringLiteral("refuse_header"), QStringLiteral("DELETE"),
                QStringLiteral("Trans_a"));
@@ -727,16 +694,6 @@ private:
                 return nullptr;
         }
         return screen;
-    }
-
-    static bool tryPost(data::DataSet &ds)
-    {
-        try {
-            ds.post();
-            return true;
-        } catch (const std::exception &) {
-            return false;
-        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "tests/stock/StockFixture.h"
 
 #include "common/settings/SetupRecord.h"
+#include "common/shared/ItemFactFlags.h"
 #include "platform/core/Clock.h"
 
 using namespace norvane;
@@ -95,6 +96,16 @@ private slots:
         QVERIFY(yes("CanSellItem", {"A"}));
         QVERIFY(yes("CanBuyItem", {"B"}));
         QVERIFY(!yes("CanSellItem", {"Z"}));
+        // A line's facts answer both as the single questions do.
+        const auto flags = [&](const char *item) {
+            return c.call("GetItemFacts", {item, qint32(0), qint32(0), qint32(0)})
+                .first()
+                .toInt32();
+        };
+        for (const char *item : {"A", "B"}) {
+            QCOMPARE(bool(flags(item) & shared::ItemFactCanSell), yes("CanSellItem", {item}));
+            QCOMPARE(bool(flags(item) & shared::ItemFactCanBuy), yes("CanBuyItem", {item}));
+        }
     }
 
     void quantities_data()

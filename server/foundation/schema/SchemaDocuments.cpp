@@ -107,7 +107,10 @@ void defineDocuments(SchemaBuilder &b)
         .index("Trans_b_Key_1", {"Trans_date"})
         .index("Trans_b_Key_2", {"Item_id", "Batch_id"})
         .index("Trans_b_Key_4", {"Trans_type"})
-        .index("Trans_b_Key_5", {"Trans_id"});
+        .index("Trans_b_Key_5", {"Trans_id"})
+        // The last sales price of an item in a unit (the highest of its sales lines) is read
+        // for every line typed: from the index, not from all the item's lines.
+        .index("Trans_b_Key_6", {"Item_id", "Unit_id", "Trans_type", "Price"});
 
     b.table("Trans_b_serials", "PK_Trans_b_serials",
             {"Store_id", "Trans_type", "Trans_id", "Row_id", "SerialN0"})

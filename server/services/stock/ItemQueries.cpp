@@ -136,6 +136,7 @@ bool GetItemFacts(TTStock &self, const QString &Item_id, qint32 Store_id, qint32
         set(r.integer(0, 1) != 0, shared::ItemFactAssembled);
         set(r.integer(0, 2) != 0, shared::ItemFactHasVat);
         set(r.integer(0, 3) != 0, shared::ItemFactUsesDate);
+        set(r.integer(0, 6) == 1, shared::ItemFactCanSell);
         const qint64 preferred = r.integer(0, 4);
         DefaultUnit = qint16(preferred != 0 ? preferred : r.integer(0, 5));
         const db::Result u = unitFacts(conn, Item_id, DefaultUnit.value);

@@ -46,9 +46,9 @@ const QString ItemUnitCount =
     QStringLiteral("SELECT COUNT(*) FROM Items_units WHERE Item_id = ? AND Unit_id = ?");
 const QString ItemFlags =
     QStringLiteral("SELECT Can_buy, Can_sell, Use_date FROM Items WHERE Item_id = ?");
-const QString LineItemFacts =
-    QStringLiteral("SELECT Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id FROM Items"
-                   " WHERE Item_id = ?");
+const QString LineItemFacts = QStringLiteral(
+    "SELECT Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id, Can_sell FROM Items"
+    " WHERE Item_id = ?");
 const QString BarcodeCount =
     QStringLiteral("SELECT COUNT(*) FROM Items_Barcode WHERE BarCode = ?");
 const QString LineUnitFacts = QStringLiteral(

@@ -36,7 +36,7 @@ extern const QString AllGroups;     // Group_id, Parent_id of every group
 extern const QString ItemCount;     // (Item_id)
 extern const QString ItemUnitCount; // (Item_id, Unit_id)
 extern const QString ItemFlags;     // Can_buy, Can_sell, Use_date          (Item_id)
-// Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id            (Item_id)
+// Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id, Can_sell  (Item_id)
 extern const QString LineItemFacts;
 extern const QString BarcodeCount; // rows of Items_Barcode with that BarCode   (BarCode)
 // In the unit list, rows of the item's unit, its Qty, Cost and Price, and the highest price

@@ -1,0 +1,44 @@
+#include "client/sales/SalesLineKeys.h"
+
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocScreen.h"
+
+#include <QKeyEvent>
+
+namespace norvane::sales {
+
+bool isAmountKey(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    if (event.key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint())
+        return true;
+    return text.size() == 1 && (text.at(0).isDigit() || text.at(0) == u'.');
+}
+
+std::unique_ptr<stock::DocumentLines> SalesLineKeys::clone() const
+{
+    return std::make_unique<SalesLineKeys>(options());
+}
+
+bool SalesLineKeys::gridSpace(stock::DocScreen &screen)
+{
+    stock::DocModel &doc = screen.model();
+    const int column = screen.selectedLineColumn();
+    const bool batchCell =
+        column == stock::DocColumn::Batch || column == stock::DocColumn::ExpDate;
+    if (batchCell && doc.useExpireDate()
+        && itemUsesDate(doc, doc.db2.fieldByName(u"Item_id")->asString())) {
+        pickStockRow(doc, true, false);
+        return true;
+    }
+    return StockLineRules::gridSpace(screen);
+}
+
+bool SalesLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
+{
+    if (screen.selectedLineColumn() == screen.model().UnitColumn + 2 && !isAmountKey(*event))
+        return true;
+    return StockLineRules::gridKey(screen, event);
+}
+
+} // namespace norvane::sales
