@@ -93,11 +93,8 @@ TSalesInvoice *TSalesInvoice::CreateForm(int pTrans_id)
 
 void TSalesInvoice::buildHeaderBoxes()
 {
-    // The frame's purchase and sales totals give way to the invoice's own amounts; the header
-    // is a panel of boxes, without a caption behind them.
+    // The frame's purchase and sales totals give way to the invoice's own amounts.
     hideTotalsRow();
-    PA->setCaptionA(QString());
-    PA->setCaptionE(QString());
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
     xBook_Id = stock::fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);

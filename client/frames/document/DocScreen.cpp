@@ -327,6 +327,9 @@ void DocScreen::buildHeader()
 {
     PA = new n47::Tk47Panel(this);
     PA->setObjectName(QStringLiteral("PA"));
+    // A panel of boxes: no caption behind them.
+    PA->setCaptionA(QString());
+    PA->setCaptionE(QString());
     auto *grid = new QGridLayout(PA);
     data::DataSource *ds1 = &m_model->ds1;
     auto label = [this](const char *english, const char *arabic) {
