@@ -14,6 +14,7 @@
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
 #include "client/stock/StockScreens.h"
+#include "client/treasury/TreasuryScreens.h"
 #include "common/shared/AppTermination.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
     norvane::sales::registerSalesScreens();
     norvane::reports::registerReports();
     norvane::custody::registerCustodyScreens();
+    norvane::treasury::registerTreasuryScreens();
 
     // The connection data module, the skin module, then the main window, whose timer starts
     // the connection and the login. A failure while making them is shown and ends the program.

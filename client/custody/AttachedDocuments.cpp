@@ -28,11 +28,9 @@ using data::DataSetState;
 
 namespace {
 
-const QString Texts = QStringLiteral("AttachedDocuments");
-
 const ScreenTexts &texts()
 {
-    return ScreenTexts::of(Texts);
+    return ScreenTexts::of(QStringLiteral("AttachedDocuments"));
 }
 
 // A file name that stays inside its folder: path separators, ".." and control characters

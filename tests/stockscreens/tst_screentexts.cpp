@@ -34,6 +34,11 @@ const QByteArray sample = R"json({
     }
 })json";
 
+// The client areas whose screens keep their texts beside them.
+constexpr const char *kScreenAreas[] = {"client/frames",     "client/stock", "client/customers",
+                                        "client/purchasing", "client/pos",   "client/sales",
+                                        "client/treasury"};
+
 QString sourceDir()
 {
     return QStringLiteral(NV_SOURCE_DIR);
@@ -76,9 +81,7 @@ QStringList documentTables()
     static const QRegularExpression table(
         QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
     QStringList tables;
-    for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
-          "client/sales"}) {
+    for (const char *area : kScreenAreas) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -101,9 +104,7 @@ QHash<QString, int> messageEnums()
         QStringLiteral(R"(namespace\s+(\w+Msg)\s*\{\s*enum\s*:\s*int\s*\{([^}]*)\})"));
     static const QRegularExpression enumValue(QStringLiteral(R"((\w+)\s*=\s*(\d+))"));
     QHash<QString, int> values;
-    for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
-          "client/sales"}) {
+    for (const char *area : kScreenAreas) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -130,9 +131,7 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
         QStringLiteral(R"(\{\s*stock::(DocMsg::\w+)\s*,\s*(\w+Msg::\w+)\s*\})"));
     const QHash<QString, int> enums = messageEnums();
     QHash<QString, QHash<int, int>> maps;
-    for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
-          "client/sales"}) {
+    for (const char *area : kScreenAreas) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -283,9 +282,7 @@ void tst_screentexts::resourcesMatchTheSourceFiles()
 {
     // Every texts file of the source tree is linked in and reads without error.
     QStringList files;
-    for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
-          "client/sales"}) {
+    for (const char *area : kScreenAreas) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area), {QStringLiteral("*.json")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -320,9 +317,7 @@ void tst_screentexts::everyIdAskedForExists()
         QStringLiteral(R"(namespace\s+\w+Msg\s*\{\s*enum\s*:\s*int\s*\{([^}]*)\})"));
     static const QRegularExpression enumValue(QStringLiteral(R"(\w+\s*=\s*(\d+))"));
     int asked = 0;
-    for (const char *area :
-         {"client/frames", "client/stock", "client/customers", "client/purchasing", "client/pos",
-          "client/sales"}) {
+    for (const char *area : kScreenAreas) {
         QDirIterator it(sourceDir() + u'/' + QLatin1String(area),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

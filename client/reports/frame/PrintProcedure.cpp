@@ -83,4 +83,17 @@ void PrintProcedure::print(const QString &templateId,
     OutputReport(rep, design);
 }
 
+bool PrintProcedure::printWithSetup(const QString &templateId, int mode,
+                                    const shared::TVarRec &vars, bool &allowFlip,
+                                    const std::function<void(report::Report &)> &variables,
+                                    bool design)
+{
+    if (!access::LoadReportWithSetup(shared::SetupData(), rep, templateId, mode, allowFlip, vars))
+        return false;
+    if (variables)
+        variables(rep);
+    OutputReport(rep, design);
+    return true;
+}
+
 } // namespace norvane::reports

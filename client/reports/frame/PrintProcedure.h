@@ -53,6 +53,13 @@ public:
     void print(const QString &templateId,
                const std::function<void(report::Report &)> &variables = {},
                bool design = false);
+    // As print(), the template loaded with the settings' firm and footer variables and the
+    // caller's (LoadReportWithSetup; mode 1 Arabic, 2 English falling back to the Arabic
+    // file, which clears allowFlip). A template that did not load outputs nothing: false.
+    bool printWithSetup(const QString &templateId, int mode, const shared::TVarRec &vars,
+                        bool &allowFlip,
+                        const std::function<void(report::Report &)> &variables = {},
+                        bool design = false);
 
     data::DataSet db1;
     data::DataSet db2;
