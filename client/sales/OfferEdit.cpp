@@ -53,6 +53,7 @@ TOfferEdit::TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc)
     buildFinds();
     Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
     connect(&model(), &stock::DocModel::headerShown, this, &TOfferEdit::showCustomer);
+    m_rules.customerChanged = [this] { showCustomer(); };
 }
 
 TOfferEdit *TOfferEdit::CreateForm(int transId)
@@ -62,6 +63,9 @@ TOfferEdit *TOfferEdit::CreateForm(int transId)
 
 void TOfferEdit::buildHeaderBoxes()
 {
+    // A panel of boxes, not a caption.
+    PA->setCaptionA(QString());
+    PA->setCaptionE(QString());
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
     xCust_Code = new QLineEdit(PA);

@@ -134,6 +134,10 @@ void SalesOfferRules::wireHeader()
             && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
             headerDiscountChanged(false);
     };
+    h.fieldByName(u"Cust_id")->onChange = [this](Field &) {
+        if (customerChanged)
+            customerChanged();
+    };
     // The validity moves with the date.
     h.fieldByName(u"Trans_date")->onChange = [this](Field &f) {
         doc.db1.fieldByName(u"Valid_end")

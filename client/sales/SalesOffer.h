@@ -18,6 +18,8 @@
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
+#include <functional>
+
 namespace norvane::sales {
 
 // Message numbers of the offer's texts.
@@ -57,6 +59,8 @@ public:
     data::DataSet Q2_; // the customers, for the code and name boxes
 
     QString msg(int id) const { return doc.msg(id); }
+    // The header's customer changed (the screen shows its code and name).
+    std::function<void()> customerChanged;
 
     // ---- header
     // The customer whose code was typed (-1 when no customer has it).

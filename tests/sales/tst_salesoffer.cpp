@@ -7,6 +7,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/sales/OfferConversion.h"
+#include "client/sales/OfferEdit.h"
 #include "client/sales/SalesOffer.h"
 #include "client/sales/SalesPost.h"
 #include "client/sales/SalesScreens.h"
@@ -14,6 +15,7 @@
 #include "tests/support/SalesOfferServer.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <functional>
@@ -155,6 +157,27 @@ private slots:
         // The next offer counts on from the first.
         doc.addDocument();
         QCOMPARE(newOffer(offer), 101);
+    }
+
+    // A customer of class 3 (Disc 5) gets 5 % on every new line, as an amount of the price.
+    void classDiscount()
+    {
+        NV_SALES_OFFER_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Cust_class (Class_id, Name_a, Name_e, Disc) VALUES"
+                              " (3, 'جملة', 'Wholesale', 5)"));
+        c.exec(QStringLiteral("UPDATE Customers SET Class_id = 3 WHERE Cust_id = 5"));
+        SalesOfferModel offer(0);
+        QVERIFY2(offer.doc.open(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(newOffer(offer), 100);
+        for (int unit : {1, 2}) {
+            QVERIFY(addLine(offer, QStringLiteral("1001"), unit, unit == 1 ? 20 : 200, 1,
+                            unit == 1 ? 1 : 10));
+            QCOMPARE(values(offer.doc.db2, QStringLiteral("Disc_b")), QStringLiteral("Disc_b=5"));
+        }
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
     // A header discount on an offer without lines: an amount up to 1 passes; more is refused
@@ -365,6 +388,47 @@ private slots:
             QVERIFY(prompts.boxTexts().join(u'|').contains(QLatin1String("offer locked")));
         else
             QVERIFY(prompts.boxTexts().isEmpty());
+    }
+
+    // Both screens as the commands open them, in both languages; the offer screen shows its
+    // customer and, closed on an offer without lines, leaves nothing behind.
+    void screens()
+    {
+        NV_SALES_OFFER_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        registerSalesScreens();
+        access::RunProc(QStringLiteral("OfferEdit"));
+        auto *offer =
+            qobject_cast<TOfferEdit *>(clientui::FindOpenForm(QStringLiteral("OfferEdit")));
+        QVERIFY2(offer, qPrintable(prompts.texts().join('|')));
+        offer->rules().setCustCode(QStringLiteral("C5"));
+        offer->model().db1.fieldByName(u"Store_id")->setAsInteger(1);
+        QVERIFY(tryPost(offer->model().db1));
+        QCoreApplication::processEvents();
+        QCOMPARE(offer->xCust_Code->text(), QStringLiteral("C5"));
+        QCOMPARE(offer->xCustName->text(), QStringLiteral("Customer five"));
+        QCOMPARE(test::saveScreenshots(offer, QStringLiteral("OfferEdit")).size(), 2);
+        QVERIFY2(test::coveredBoxes(offer).isEmpty(),
+                 qPrintable(test::coveredBoxes(offer).join('|')));
+        offer->close();
+        QCOMPARE(numbers(server, QStringLiteral("SELECT COUNT(*) FROM Offers_a")),
+                 QStringLiteral("0"));
+
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
+                           " User_id, Deleted, Posted) VALUES (1, 100, 20240110, 5, 2, 0, 0)"));
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Unit_id,"
+                           " Unit_qty, Qty, Price) VALUES (1, 100, 1, '1001', 2, 12, 2, 200)"));
+        access::RunProc(QStringLiteral("SalesPost"));
+        auto *post =
+            qobject_cast<TSalesPost *>(clientui::FindOpenForm(QStringLiteral("SalesPost")));
+        QVERIFY2(post, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(post->lines().fieldByName(u"Qty_out")->asCurrency(), money(24));
+        QCOMPARE(test::saveScreenshots(post, QStringLiteral("SalesPost")).size(), 2);
+        post->close();
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
     // Without Open the conversion screen does not open; without Add, Convert is refused.
