@@ -6,6 +6,7 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -14,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -77,10 +79,17 @@ void TOfferEdit::buildHeaderBoxes()
         xCust_Code->setModified(false);
         showCustomer();
     });
+    xCust_Code->installEventFilter(this);
+    btnPickCustomer = new n47::TsDBSpeedButtonMod(PA);
+    btnPickCustomer->setObjectName(QStringLiteral("btnPickCustomer"));
+    btnPickCustomer->setCaptionE(QStringLiteral("...."));
+    btnPickCustomer->setCaptionA(QStringLiteral("...."));
+    btnPickCustomer->SetOnClick([this] { n47::ShowingErrors([this] { pickCustomer(); }); });
     xCustName = offerReadOnlyBox(PA, "xCustName");
     grid->addWidget(stock::caption(PA, "Customer", "العميل"), 4, 0);
     auto *customer = new QHBoxLayout;
     customer->addWidget(xCust_Code);
+    customer->addWidget(btnPickCustomer);
     customer->addWidget(xCustName, 1);
     grid->addLayout(customer, 4, 1, 1, 2);
 
@@ -156,6 +165,30 @@ void TOfferEdit::buildFinds()
             return;
         m_rules.findByCustomer(text, byName);
     });
+}
+
+void TOfferEdit::pickCustomer()
+{
+    m_rules.checkCustomerPick();
+    const int cust = int(stock::PickCustomer(true).raw() / Currency::Scale);
+    if (cust <= 0)
+        return;
+    data::DataSet &h = model().db1;
+    if (h.state() == data::DataSetState::Browse)
+        h.edit();
+    h.fieldByName(u"Cust_id")->setAsInteger(cust);
+}
+
+bool TOfferEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == xCust_Code && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            n47::ShowingErrors([this] { pickCustomer(); });
+            return true;
+        }
+    }
+    return DocScreen::eventFilter(watched, event);
 }
 
 void TOfferEdit::showCustomer()

@@ -20,6 +20,7 @@ public:
 
     QLineEdit *xCust_Code = nullptr;
     QLineEdit *xCustName = nullptr;
+    n47::TsDBSpeedButtonMod *btnPickCustomer = nullptr;
     n47::Tk47dbFixedDropList *xComm_id = nullptr;
     n47::Tk47dbEdit *xValid_end = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
@@ -32,11 +33,16 @@ public:
     QAction *mCustCode = nullptr;
     QAction *mCustName = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc);
     void buildHeaderBoxes();
     void buildFinds();
     void showCustomer();
+    // The customer picker (also Space in the code box), active customers only.
+    void pickCustomer();
 
     SalesOfferRules &m_rules;
 };

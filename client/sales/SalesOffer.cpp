@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
@@ -228,6 +229,18 @@ void SalesOfferRules::postHeader(DocModel &)
     const int floor = shared::SetupData().offer_start_Serial;
     if (doc.db1.state() == DataSetState::Insert && id->asInteger() < floor)
         id->setAsInteger(floor);
+}
+
+void SalesOfferRules::checkCustomerPick()
+{
+    if (!doc.hasHeader())
+        n47::Abort();
+    if (doc.isDeleted())
+        n47::RaiseError(msg(SOfferMsg::Deleted));
+    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SOfferMsg::Converted));
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(doc.type().screenKey);
 }
 
 void SalesOfferRules::setCustCode(const QString &code)

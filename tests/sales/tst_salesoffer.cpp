@@ -251,8 +251,46 @@ private slots:
             } catch (const std::exception &) {
             }
             QCOMPARE(offer.doc.db1.state(), DataSetState::Browse);
-            QCOMPARE(prompts.boxTexts(), QStringList{offer.doc.msg(message)});
+            // The customer picker is refused alike.
+            try {
+                offer.rules.checkCustomerPick();
+            } catch (const std::exception &) {
+            }
+            QCOMPARE(prompts.boxTexts(),
+                     QStringList({offer.doc.msg(message), offer.doc.msg(message)}));
         }
+    }
+
+    // Delete keeps an offer with lines as deleted and removes one without; the finds reach an
+    // offer by its customer's code or name.
+    void deleteAndFind()
+    {
+        NV_SALES_OFFER_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
+                              " User_id, Deleted, Posted) VALUES (1, 100, 20240115, 5, 2, 0, 0),"
+                              " (1, 101, 20240115, 6, 2, 0, 0), (1, 102, 20240115, 6, 2, 0, 0)"));
+        c.exec(QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id,"
+                              " Unit_id, Unit_qty, Qty, Price) VALUES (1, 101, 1, '1001', 1, 1,"
+                              " 1, 20)"));
+        SalesOfferModel offer(100);
+        QVERIFY2(offer.doc.open(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(offer.rules.findByCustomer(QStringLiteral("c6*"), false));
+        QCOMPARE(offer.doc.currentTransId(), 101);
+        QVERIFY(offer.rules.findByCustomer(QStringLiteral("Customer f"), false) == false);
+        QVERIFY(offer.rules.findByCustomer(QStringLiteral("العميل خ"), true));
+        QCOMPARE(offer.doc.currentTransId(), 100);
+        prompts.clear();
+        offer.doc.deleteDocument();
+        QVERIFY(offer.doc.findById(101));
+        offer.doc.deleteDocument();
+        QCOMPARE(numbers(server, QStringLiteral("SELECT Trans_id, Deleted FROM Offers_a ORDER BY"
+                                                " Trans_id")),
+                 QStringLiteral("101 1 102 0"));
+        QCOMPARE(prompts.requests.size(), 1);
     }
 
     // Offer 101 (30 pieces at 20) becomes invoice 4 from batches 10 and 20; offer 100 then
