@@ -68,6 +68,8 @@ stock::DocType SalesOfferType()
         purchasing::purchaseDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
     t.transType = 0;
     t.typeColumn = false;
+    // Lines of a stored offer need the Edit right, their deletion Delete and Edit as well.
+    t.strictRights = true;
     t.commandName = QStringLiteral("OfferEdit");
     t.screenKey = offer::ScreenKey;
     t.titleE = QStringLiteral("Sales Offer details");

@@ -356,6 +356,31 @@ private slots:
         QCOMPARE(server.custDebits(5, 2024, 1), money(690 + 207 + 460));
     }
 
+    // Batches of one expiry are taken by batch number; an item without VAT converts without.
+    void equalExpiries()
+    {
+        NV_SALES_OFFER_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("DELETE FROM Items_stock WHERE Store_id = 1 AND Item_id = '1002'"));
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out, Qty_book) VALUES (1, '1002', 7, 20240301, 5, 0,"
+                              " 0), (1, '1002', 4, 20240301, 5, 0, 0)"));
+        c.exec(QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
+                              " User_id, Deleted, Posted) VALUES (1, 100, 20240110, 6, 2, 0, 0)"));
+        c.exec(QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id,"
+                              " Unit_id, Unit_qty, Qty, Price) VALUES (1, 100, 1, '1002', 1, 1,"
+                              " 6, 10)"));
+        QCOMPARE(convertOffer(100, book(7)), 4);
+        QCOMPARE(numbers(server, QStringLiteral("SELECT Batch_id, Qty, TaxAmount FROM Trans_b"
+                                                " WHERE Trans_type = 7 AND Trans_id = 4 ORDER BY"
+                                                " Row_id")),
+                 QStringLiteral("4 5 0 7 1 0"));
+        QCOMPARE(server.custDebits(6, 2024, 1), money(69));
+    }
+
     // Each refusal shows its box and writes nothing: stock short for the second line, a
     // repeated book number, No, Cancel at the book number, another client taking the stock
     // while the book number is asked, a trigger refusing the offer's mark.
