@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
@@ -106,7 +107,26 @@ void TOfferEdit::buildHeaderBoxes()
     xValid_end = stock::fieldBox(PA, "xValid_end", ds1, "Valid_end");
     xInvoice_id = stock::fieldBox(PA, "xInvoice_id", ds1, "Invoice_id", 0, true);
     grid->addWidget(stock::caption(PA, "Valid to", "صالح حتى"), 1, 3);
-    grid->addWidget(xValid_end, 1, 4);
+    btnPickValidEnd = new n47::TsDBSpeedButtonMod(PA);
+    btnPickValidEnd->setObjectName(QStringLiteral("btnPickValidEnd"));
+    btnPickValidEnd->setCaptionE(QStringLiteral("...."));
+    btnPickValidEnd->setCaptionA(QStringLiteral("...."));
+    btnPickValidEnd->SetOnClick([this] {
+        n47::ShowingErrors([this] {
+            m_rules.checkHeaderPick();
+            data::DataSet &h = model().db1;
+            int date = h.fieldByName(u"Valid_end")->asInteger();
+            if (!dialogs::PickDate(date, false))
+                return;
+            if (h.state() == data::DataSetState::Browse)
+                h.edit();
+            h.fieldByName(u"Valid_end")->setAsInteger(date);
+        });
+    });
+    auto *validity = new QHBoxLayout;
+    validity->addWidget(xValid_end);
+    validity->addWidget(btnPickValidEnd);
+    grid->addLayout(validity, 1, 4);
 
     xDisc_a = stock::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
     xDisc_b = stock::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
@@ -169,7 +189,7 @@ void TOfferEdit::buildFinds()
 
 void TOfferEdit::pickCustomer()
 {
-    m_rules.checkCustomerPick();
+    m_rules.checkHeaderPick();
     const int cust = int(stock::PickCustomer(true).raw() / Currency::Scale);
     if (cust <= 0)
         return;

@@ -23,6 +23,7 @@ public:
     n47::TsDBSpeedButtonMod *btnPickCustomer = nullptr;
     n47::Tk47dbFixedDropList *xComm_id = nullptr;
     n47::Tk47dbEdit *xValid_end = nullptr;
+    n47::TsDBSpeedButtonMod *btnPickValidEnd = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
     n47::Tk47dbEdit *xDisc_b = nullptr;
     n47::Tk47dbEdit *xExtra_cost = nullptr;

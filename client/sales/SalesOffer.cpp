@@ -233,7 +233,7 @@ void SalesOfferRules::postHeader(DocModel &)
         id->setAsInteger(floor);
 }
 
-void SalesOfferRules::checkCustomerPick()
+void SalesOfferRules::checkHeaderPick()
 {
     if (!doc.hasHeader())
         n47::Abort();

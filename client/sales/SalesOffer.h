@@ -63,9 +63,9 @@ public:
     std::function<void()> customerChanged;
 
     // ---- header
-    // The customer picker may set the customer: refused on a deleted (11) or converted (16)
-    // offer; an offer created here or the Edit right.
-    void checkCustomerPick();
+    // The customer and validity pickers may change the header: refused on a deleted (11) or
+    // converted (16) offer; an offer created here or the Edit right.
+    void checkHeaderPick();
     // The customer whose code was typed (-1 when no customer has it).
     void setCustCode(const QString &code);
     QString custCode() const;

@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(offer.doc.db1.state(), DataSetState::Browse);
             // The customer picker is refused alike.
             try {
-                offer.rules.checkCustomerPick();
+                offer.rules.checkHeaderPick();
             } catch (const std::exception &) {
             }
             QCOMPARE(prompts.boxTexts(),
