@@ -231,13 +231,10 @@ private slots:
         QCOMPARE(numbers(server, QStringLiteral("SELECT COUNT(*) FROM Offers_a")),
                  QStringLiteral("0"));
 
-        db::Connection &c = server.db.connection();
-        c.exec(QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
-                              " User_id, Deleted, Posted) VALUES (1, 100, 20240115, 5, 2, 0, 1),"
-                              " (1, 101, 20240115, 5, 2, 1, 0)"));
-        c.exec(QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id,"
-                              " Unit_id, Unit_qty, Qty, Price) VALUES (1, 100, 1, '1001', 1, 1,"
-                              " 1, 20), (1, 101, 1, '1001', 1, 1, 1, 20)"));
+        server.addOffer(100, 5, false, true);
+        server.addOffer(101, 5, true, false);
+        for (const int id : {100, 101})
+            server.addOfferLine(id, 1, QStringLiteral("1001"), 1, 1, 1, 20);
         shared::SetupData().Show_Del_Document = true;
         const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
         for (const auto &[id, message] :
@@ -269,13 +266,10 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
-        db::Connection &c = server.db.connection();
-        c.exec(QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
-                              " User_id, Deleted, Posted) VALUES (1, 100, 20240115, 5, 2, 0, 0),"
-                              " (1, 101, 20240115, 6, 2, 0, 0), (1, 102, 20240115, 6, 2, 0, 0)"));
-        c.exec(QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id,"
-                              " Unit_id, Unit_qty, Qty, Price) VALUES (1, 101, 1, '1001', 1, 1,"
-                              " 1, 20)"));
+        server.addOffer(100, 5);
+        server.addOffer(101, 6);
+        server.addOffer(102, 6);
+        server.addOfferLine(101, 1, QStringLiteral("1001"), 1, 1, 1, 20);
         SalesOfferModel offer(100);
         QVERIFY2(offer.doc.open(), qPrintable(prompts.texts().join('|')));
         QVERIFY(offer.rules.findByCustomer(QStringLiteral("c6*"), false));
@@ -301,21 +295,12 @@ private slots:
         auto session = server.screenUserSession(QStringLiteral("Sales_Post"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
-        db::Connection &c = server.db.connection();
-        const QString header = QStringLiteral(
-            "INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id, User_id, Deleted,"
-            " Posted, Items_cost, Net_cost, TaxAmount) VALUES (1, ?, 20240110, 5, 2, 0, 0, ?, ?,"
-            " ?)");
-        const QString line = QStringLiteral(
-            "INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Unit_id, Unit_qty, Qty,"
-            " Price, Disc_a, Disc_b, TaxAmount, TaxPercent) VALUES (1, ?, ?, '1001', ?, ?, ?, ?,"
-            " ?, ?, ?, 15)");
-        c.exec(header, {100, 210, 210, 30});
-        c.exec(line, {100, 1, 1, 1, 2, 100, 10, 10, 15});
-        c.exec(header, {101, 690, 690, 90});
-        c.exec(line, {101, 1, 1, 1, 30, 20, 0, 0, 3});
-        c.exec(header, {102, 4600, 4600, 600});
-        c.exec(line, {102, 1, 2, 12, 2, 200, 0, 0, 30});
+        const QString item = QStringLiteral("1001");
+        for (const int id : {100, 101, 102})
+            server.addOffer(id, 5);
+        server.addOfferLine(100, 1, item, 1, 1, 2, 100, 10);
+        server.addOfferLine(101, 1, item, 1, 1, 30, 20);
+        server.addOfferLine(102, 1, item, 2, 12, 2, 200);
 
         QCOMPARE(convertOffer(101, book(7)), 4);
         QCOMPARE(prompts.boxTexts().constLast(),
@@ -368,11 +353,8 @@ private slots:
         c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                               " Qty_in, Qty_out, Qty_book) VALUES (1, '1002', 7, 20240301, 5, 0,"
                               " 0), (1, '1002', 4, 20240301, 5, 0, 0)"));
-        c.exec(QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
-                              " User_id, Deleted, Posted) VALUES (1, 100, 20240110, 6, 2, 0, 0)"));
-        c.exec(QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id,"
-                              " Unit_id, Unit_qty, Qty, Price) VALUES (1, 100, 1, '1002', 1, 1,"
-                              " 6, 10)"));
+        server.addOffer(100, 6);
+        server.addOfferLine(100, 1, QStringLiteral("1002"), 1, 1, 6, 10);
         QCOMPARE(convertOffer(100, book(7)), 4);
         QCOMPARE(numbers(server, QStringLiteral("SELECT Batch_id, Qty, TaxAmount FROM Trans_b"
                                                 " WHERE Trans_type = 7 AND Trans_id = 4 ORDER BY"
@@ -410,14 +392,10 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = refusal != QLatin1String("no");
         db::Connection &c = server.db.connection();
-        c.exec(QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
-                              " User_id, Deleted, Posted) VALUES (1, 101, 20240110, 5, 2, 0, 0)"));
-        const QString line = QStringLiteral(
-            "INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Unit_id, Unit_qty, Qty,"
-            " Price) VALUES (1, 101, ?, '1001', 1, 1, ?, 20)");
-        c.exec(line, {1, 30});
+        server.addOffer(101, 5);
+        server.addOfferLine(101, 1, QStringLiteral("1001"), 1, 1, 30, 20);
         if (refusal == QLatin1String("short"))
-            c.exec(line, {2, 60});
+            server.addOfferLine(101, 2, QStringLiteral("1001"), 1, 1, 60, 20);
         if (refusal == QLatin1String("trigger")) {
             if (server.db.engine() == db::Engine::SQLite) {
                 c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON Offers_a"
@@ -478,12 +456,8 @@ private slots:
         QCOMPARE(numbers(server, QStringLiteral("SELECT COUNT(*) FROM Offers_a")),
                  QStringLiteral("0"));
 
-        server.db.connection().exec(
-            QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
-                           " User_id, Deleted, Posted) VALUES (1, 100, 20240110, 5, 2, 0, 0)"));
-        server.db.connection().exec(
-            QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Unit_id,"
-                           " Unit_qty, Qty, Price) VALUES (1, 100, 1, '1001', 2, 12, 2, 200)"));
+        server.addOffer(100, 5);
+        server.addOfferLine(100, 1, QStringLiteral("1001"), 2, 12, 2, 200);
         access::RunProc(QStringLiteral("SalesPost"));
         auto *post =
             qobject_cast<TSalesPost *>(clientui::FindOpenForm(QStringLiteral("SalesPost")));
@@ -502,12 +476,8 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = true;
         registerSalesScreens();
-        server.db.connection().exec(
-            QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
-                           " User_id, Deleted, Posted) VALUES (1, 101, 20240110, 5, 2, 0, 0)"));
-        server.db.connection().exec(
-            QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Unit_id,"
-                           " Unit_qty, Qty, Price) VALUES (1, 101, 1, '1001', 1, 1, 3, 20)"));
+        server.addOffer(101, 5);
+        server.addOfferLine(101, 1, QStringLiteral("1001"), 1, 1, 3, 20);
 
         server.grantScreen(7, QStringLiteral("Sales_Post"), false, false, false, false);
         session->reloadRights();

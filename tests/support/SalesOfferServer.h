@@ -20,6 +20,23 @@ public:
         seedOffers();
     }
 
+    // A stored offer of store 1 dated 2024-01-10, and a line of it (unit size unitQty).
+    void addOffer(int id, int custId, bool deleted = false, bool posted = false)
+    {
+        db.connection().exec(
+            QStringLiteral("INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, Cust_id,"
+                           " User_id, Deleted, Posted) VALUES (1, ?, 20240110, ?, 2, ?, ?)"),
+            {id, custId, deleted ? 1 : 0, posted ? 1 : 0});
+    }
+    void addOfferLine(int id, int row, const QString &item, int unit, int unitQty, int qty,
+                      int price, int discA = 0)
+    {
+        db.connection().exec(
+            QStringLiteral("INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Unit_id,"
+                           " Unit_qty, Qty, Price, Disc_a) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, row, item, unit, unitQty, qty, price, discA});
+    }
+
     // Everything a conversion may write, as text, to compare before and after.
     QString writtenText()
     {
