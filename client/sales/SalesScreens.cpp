@@ -3,6 +3,8 @@
 #include "client/sales/CustInvoicePicker.h"
 #include "client/sales/CustVouchers.h"
 #include "client/sales/SalesInvoice.h"
+#include "client/sales/OfferEdit.h"
+#include "client/sales/SalesPost.h"
 
 namespace norvane::sales {
 
@@ -11,6 +13,8 @@ void registerSalesScreens()
     registerSalesInvoice();
     registerCustVouchers();
     registerNotPaiedSales();
+    registerSalesOffer();
+    registerSalesPost();
 }
 
 } // namespace norvane::sales

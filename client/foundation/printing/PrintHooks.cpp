@@ -17,6 +17,7 @@ std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
 std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
 std::function<void()> rep405, rep427, rep400;
+std::function<void(qint32, qint32, bool)> salesOffer;
 
 // Runs the installed print, or shows the "not available yet" box.
 template <typename Fn, typename... Args>
@@ -91,6 +92,10 @@ void PrintPurchaseOffer(qint32 Trans_id)
 void PrintPurchaseOfferCollection(qint32 Trans_id)
 {
     printOrShow(purchaseOfferCollection, Trans_id);
+}
+void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design)
+{
+    printOrShow(salesOffer, Store_id, Trans_id, Design);
 }
 void PrintVendorDetails(qint16 VendorId)
 {
@@ -177,6 +182,10 @@ void registerPrintPurchaseOffer(DocPrint print)
 void registerPrintPurchaseOfferCollection(DocPrint print)
 {
     purchaseOfferCollection = std::move(print);
+}
+void registerPrintSalesOffer(std::function<void(qint32, qint32, bool)> print)
+{
+    salesOffer = std::move(print);
 }
 void registerPrintVendorDetails(std::function<void(qint16)> print)
 {

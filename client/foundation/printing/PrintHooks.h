@@ -33,6 +33,8 @@ void PrintPurchaseOrder(qint32 Store_id, qint32 Trans_id);
 void PrintPurchaseOfferRequest(qint32 Store_id, qint32 Trans_id);
 void PrintPurchaseOffer(qint32 Trans_id);
 void PrintPurchaseOfferCollection(qint32 Trans_id);
+// The sales offer; Design opens its template in the designer instead.
+void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design);
 void PrintVendorDetails(qint16 VendorId);
 void PrintBankDetails(qint16 BankId);
 void PrintCustomerDetails(Currency CustId);
@@ -63,6 +65,7 @@ void registerPrintPurchaseOrder(StoreDocPrint print);
 void registerPrintPurchaseOfferRequest(StoreDocPrint print);
 void registerPrintPurchaseOffer(DocPrint print);
 void registerPrintPurchaseOfferCollection(DocPrint print);
+void registerPrintSalesOffer(std::function<void(qint32 store, qint32 id, bool design)> print);
 void registerPrintVendorDetails(std::function<void(qint16 vendorId)> print);
 void registerPrintBankDetails(std::function<void(qint16 bankId)> print);
 void registerPrintCustomerDetails(std::function<void(Currency custId)> print);

@@ -76,9 +76,11 @@ void StockLineRules::linesOpened(DocModel &doc)
         if (m_options.unitProposesPrices)
             proposeUnitPrices(doc);
     };
+    // Lines without batch columns (offers) have no place to follow.
     if (m_options.proposePrices || m_options.showCurrentQuantity)
         for (const char16_t *name : {u"Batch_id", u"Exp_date"})
-            lines.fieldByName(name)->onChange = [this, &doc](Field &) { batchChanged(doc); };
+            if (Field *place = lines.findField(name))
+                place->onChange = [this, &doc](Field &) { batchChanged(doc); };
 }
 
 void StockLineRules::newLine(DocModel &doc)

@@ -1,0 +1,129 @@
+#pragma once
+// The sales offer's rules on the document frame: a price quotation for one customer from one
+// store (Offers_a / Offers_b) that moves no stock and no money. Offers are numbered over the
+// whole table from the offer_start_Serial floor and stay valid for Valid_days; a line is priced
+// from its item's unit, the customer's class discount and the item's VAT on the price; the
+// header's Items_cost and TaxAmount follow the lines inside each line's save and deletion. A
+// converted offer (Posted) takes no change.
+//
+//   SalesOfferModel offer(0);
+//   offer.doc.open();                                  // a new offer, valid for Valid_days
+//   offer.doc.db1.fieldByName(u"Cust_id")->setAsInteger(5);
+//   offer.doc.db2.append();                            // saves the header, numbered
+//   offer.doc.db2.fieldByName(u"Item_id")->setAsString("1001");
+//   offer.doc.db2.post();                              // the header's totals follow
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentRules.h"
+#include "client/sales/SalesLinePricing.h"
+#include "platform/core/Currency.h"
+#include "platform/data/DataSet.h"
+
+#include <functional>
+
+namespace norvane::sales {
+
+// Message numbers of the offer's texts.
+namespace SOfferMsg {
+enum : int {
+    NotFound = 1,
+    BadDate = 2,
+    BadCustomer = 3,
+    CustomerSuspended = 4,
+    CommissarySuspended = 5,
+    BadDiscount = 6,
+    BadExtraCost = 7,
+    BadUnit = 8,
+    BadQty = 9,
+    BadPrice = 10,
+    Deleted = 11,
+    ConfirmDelete = 12,
+    Converted = 16,
+    EnterStore = 19,
+    GoTo = 111,
+    FindById = 112,
+    FindByCustCode = 113,
+    FindByCustName = 114,
+    FindByDate = 115,
+};
+}
+
+// "OfferEdit", "Offer_Edit", providers "SalesOffer...", with SalesOfferRules.
+stock::DocType SalesOfferType();
+
+class SalesOfferRules : public stock::DocumentRules
+{
+public:
+    explicit SalesOfferRules(stock::DocModel &doc);
+
+    stock::DocModel &doc;
+    data::DataSet Q2_; // the customers, for the code and name boxes
+
+    QString msg(int id) const { return doc.msg(id); }
+    // The header's customer changed (the screen shows its code and name).
+    std::function<void()> customerChanged;
+
+    // ---- header
+    // The customer and validity pickers may change the header: refused on a deleted (11) or
+    // converted (16) offer; an offer created here or the Edit right.
+    void checkHeaderPick();
+    // The customer whose code was typed (-1 when no customer has it).
+    void setCustCode(const QString &code);
+    QString custCode() const;
+    QString customerName() const;
+    // The header's Items_cost, TaxAmount (Qty x TaxAmount of the stored lines) and Net_cost
+    // from the lines, the header saved; inside the save of a line or of its deletion.
+    void recalcOfferTotals();
+    // Finds: the first offer of the first customer whose code or Arabic name starts with the
+    // typed text ("*" a wildcard); false and message 1 when there is none.
+    bool findByCustomer(const QString &typed, bool byName);
+
+    // ---- lines
+    // An item was typed or picked: its default unit's price and size, quantity 1, the
+    // customer's class discount, the VAT.
+    void itemEntered();
+    // The unit changed: its size (the frame's), its price and the VAT.
+    void unitChanged();
+    // The pricing the offer shares with the sales invoice: items' and units' facts and the
+    // customers' class discounts, read once.
+    SalesLinePricing &pricing() { return m_pricing; }
+
+    // ---- the frame's fixed points
+    void refuse(stock::DocModel &doc, stock::DocAction action) override;
+    void dataOpened(stock::DocModel &doc) override;
+    void linesOpened(stock::DocModel &doc) override;
+    QString lineCriteria(const stock::DocModel &doc) const override;
+    void newHeader(stock::DocModel &doc) override;
+    void checkHeader(stock::DocModel &doc) override;
+    void postHeader(stock::DocModel &doc) override;
+    void lineDefaults(stock::DocModel &doc) override;
+    void lineEditing(stock::DocModel &doc) override;
+    void checkLine(stock::DocModel &doc) override;
+    void lineSaved(stock::DocModel &doc) override;
+    void lineRemoved(stock::DocModel &doc) override;
+    void calcLine(stock::DocModel &doc) override;
+    bool deleteOnServer(stock::DocModel &doc) override;
+
+private:
+    void wireHeader();
+    void wireLines();
+    // The line's discount pair after a change of the amount or price (amountChanged) or of
+    // the percent, then its VAT, under the guard.
+    void lineDiscountChanged(bool amountChanged);
+    void headerDiscountChanged(bool amountChanged);
+    // TaxPercent and TaxAmount of the line: the setting's percent of the price for an item
+    // that carries VAT, else none.
+    void writeLineVat();
+
+    SalesLinePricing m_pricing;
+    bool m_busy = false;   // a rule is writing a discount pair
+    bool m_totals = false; // the totals step is saving the header
+};
+
+// The rules with their frame model, for the screen and its tests.
+struct SalesOfferModel {
+    explicit SalesOfferModel(int transId);
+    stock::RuledDocModel<SalesOfferRules> doc;
+    SalesOfferRules &rules;
+};
+
+} // namespace norvane::sales
