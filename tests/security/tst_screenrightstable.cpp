@@ -176,6 +176,21 @@ private slots:
         QTest::newRow("delete on the cash screen") << "TCashLedger"
                                                    << "UpdateCashLedger"
                                                    << "Vendor_Pay:8" << true;
+        QTest::newRow("custody line with Add") << "TTCustody"
+                                               << "DoAddToStock"
+                                               << "Custody_In:2" << true;
+        QTest::newRow("custody line with Open only") << "TTCustody"
+                                                     << "DoAddToStock"
+                                                     << "Custody_In:1" << false;
+        QTest::newRow("custody ledger with Delete") << "TTCustody"
+                                                    << "DoUpdateCustodyLedger"
+                                                    << "Custody_In:8" << true;
+        QTest::newRow("custody holder move needs Edit") << "TTCustody"
+                                                        << "StockTransferTrans"
+                                                        << "Custody_In:2" << false;
+        QTest::newRow("custody holder move with Edit") << "TTCustody"
+                                                       << "StockTransferTrans"
+                                                       << "Custody_In:4" << true;
     }
     void methodRules()
     {
@@ -231,6 +246,8 @@ private slots:
         QTest::newRow("custody states") << "Custody_status"
                                         << "Custody_status";
         QTest::newRow("custody receipt files") << "Custody_IndbDocD"
+                                               << "Custody_In";
+        QTest::newRow("custody receipt lines") << "Custody_Indb2"
                                                << "Custody_In";
     }
     void providersBelongToTheirScreens()
