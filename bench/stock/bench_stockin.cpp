@@ -97,8 +97,9 @@ Typed typed(StockSession &session, const stock::DocType &type, int store, int to
     return t;
 }
 
-// The calls of one line save on a stored voucher opened again: its first line's quantity
-// changed to `qty`; a refusal gives "refused:" and its texts.
+// The calls of one line edit on a stored voucher opened again, from the start of the edit to
+// the end of its save: its first line's quantity changed to `qty`; a refusal gives "refused:"
+// and its texts.
 QStringList editedLine(StockSession &session, const stock::DocType &type, int transId,
                        const QString &qtyField, const QString &qty)
 {
@@ -108,11 +109,11 @@ QStringList editedLine(StockSession &session, const stock::DocType &type, int tr
     stock::DocModel doc(type, transId);
     doc.open();
     doc.db2.first();
-    doc.db2.edit();
-    doc.db2.fieldByName(qtyField)->setAsCurrency(Currency::fromString(qty));
     session.client->methods.clear();
     test::PromptRecorder prompts;
     try {
+        doc.db2.edit();
+        doc.db2.fieldByName(qtyField)->setAsCurrency(Currency::fromString(qty));
         doc.db2.post();
     } catch (const std::exception &) {
         return QStringList{QStringLiteral("refused:")} + prompts.texts();
