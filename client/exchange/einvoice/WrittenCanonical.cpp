@@ -95,6 +95,44 @@ void appendUtf8(QByteArray &out, uint cp)
     }
 }
 
+// A text or attribute value as the canonical form writes it: '&' and '<' always, '>' in texts,
+// '"' and the blanks other than space in attribute values, a carriage return in both.
+void escape(QByteArray &out, const QByteArray &value, bool attribute)
+{
+    for (const char c : value) {
+        const char *replacement = nullptr;
+        switch (c) {
+        case '&':
+            replacement = "&amp;";
+            break;
+        case '<':
+            replacement = "&lt;";
+            break;
+        case '>':
+            replacement = attribute ? nullptr : "&gt;";
+            break;
+        case '"':
+            replacement = attribute ? "&quot;" : nullptr;
+            break;
+        case '\t':
+            replacement = attribute ? "&#x9;" : nullptr;
+            break;
+        case '\n':
+            replacement = attribute ? "&#xA;" : nullptr;
+            break;
+        case '\r':
+            replacement = "&#xD;";
+            break;
+        default:
+            break;
+        }
+        if (replacement)
+            out.append(replacement);
+        else
+            out.append(c);
+    }
+}
+
 class Canonicalizer
 {
 public:
@@ -221,34 +259,6 @@ private:
         }
     }
 
-    static void escapeAttribute(QByteArray &out, const QByteArray &value)
-    {
-        for (const char c : value) {
-            switch (c) {
-            case '&':
-                out.append("&amp;");
-                break;
-            case '<':
-                out.append("&lt;");
-                break;
-            case '"':
-                out.append("&quot;");
-                break;
-            case '\t':
-                out.append("&#x9;");
-                break;
-            case '\n':
-                out.append("&#xA;");
-                break;
-            case '\r':
-                out.append("&#xD;");
-                break;
-            default:
-                out.append(c);
-            }
-        }
-    }
-
     void startTag()
     {
         ++i;
@@ -362,12 +372,12 @@ private:
             std::sort(attributes.begin(), attributes.end());
             for (const auto &[a, v] : std::as_const(declarations)) {
                 to.append(' ').append(a).append("=\"");
-                escapeAttribute(to, v);
+                escape(to, v, true);
                 to.append('"');
             }
             for (const auto &[a, v] : std::as_const(attributes)) {
                 to.append(' ').append(a).append("=\"");
-                escapeAttribute(to, v);
+                escape(to, v, true);
                 to.append('"');
             }
             to.append('>');
@@ -442,25 +452,7 @@ private:
             idText.append(value);
         if (dropDepth)
             return;
-        QByteArray &to = sink();
-        for (const char c : std::as_const(value)) {
-            switch (c) {
-            case '&':
-                to.append("&amp;");
-                break;
-            case '<':
-                to.append("&lt;");
-                break;
-            case '>':
-                to.append("&gt;");
-                break;
-            case '\r':
-                to.append("&#xD;");
-                break;
-            default:
-                to.append(c);
-            }
-        }
+        escape(sink(), value, false);
     }
 
     const char *s;
