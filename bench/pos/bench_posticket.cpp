@@ -69,7 +69,12 @@ void benchEngine(db::Engine engine)
     const int rounds = bench::rounds(9);
     std::vector<double> small, large, ours, raw;
     for (const int count : {10000, 1000000}) {
-        const double seeded = bench::timed([&] { seedTickets(c, count); });
+        // The engine's statistics as a database in use has them (the repair runs ANALYZE,
+        // PostgreSQL's autovacuum analyzes), so the plans are the ones users get.
+        const double seeded = bench::timed([&] {
+            seedTickets(c, count);
+            c.exec(QStringLiteral("ANALYZE"));
+        });
         std::printf("%d tickets seeded in %.0f ms\n", count, seeded);
         std::fflush(stdout);
         const int newest = newestOfStation(c);

@@ -3,7 +3,8 @@
 // save in its own server transaction) against the raw engine library running the statements a
 // line needs, one transaction per line, on both engines: a receiving voucher, an issue voucher,
 // a transfer from store 1 to store 2 and an adjustment. Prints the ratios, the server calls per
-// line, the posting calls per line and the calls of one line save. Then 1,000 receipts in one
+// line, the posting calls per line and the calls of one line save, and of a line of each
+// voucher edited after the voucher was opened again. Then 1,000 receipts in one
 // DoAddLinesToStock call against the raw statements they cost in one transaction. PostgreSQL
 // runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
@@ -64,6 +65,7 @@ struct Typed {
     int calls = 0;
     int postings = 0;
     QStringList lastLine;
+    int transId = 0;
 };
 
 // The voucher typed line by line through the model: header stores, then `fill` for each line.
@@ -90,8 +92,33 @@ Typed typed(StockSession &session, const stock::DocType &type, int store, int to
     });
     t.calls = session.client->calls - before;
     t.lastLine = session.client->methods;
+    t.transId = doc.db1.fieldByName(u"Trans_ID")->asInteger();
     t.postings = int(std::count_if(t.lastLine.cbegin(), t.lastLine.cend(), isPosting));
     return t;
+}
+
+// The calls of one line edit on a stored voucher opened again, from the start of the edit to
+// the end of its save: its first line's quantity changed to `qty`; a refusal gives "refused:"
+// and its texts.
+QStringList editedLine(StockSession &session, const stock::DocType &type, int transId,
+                       const QString &qtyField, const QString &qty)
+{
+    // Stock enough for the larger quantity, whatever the vouchers before took.
+    stock::AddLinesToStock(1, {{item(0), 0, 0, 1, Currency::fromUnits(5), Currency::fromUnits(2),
+                                Currency(), 20240315}});
+    stock::DocModel doc(type, transId);
+    doc.open();
+    doc.db2.first();
+    session.client->methods.clear();
+    test::PromptRecorder prompts;
+    try {
+        doc.db2.edit();
+        doc.db2.fieldByName(qtyField)->setAsCurrency(Currency::fromString(qty));
+        doc.db2.post();
+    } catch (const std::exception &) {
+        return QStringList{QStringLiteral("refused:")} + prompts.texts();
+    }
+    return session.client->methods;
 }
 
 void receiving(data::DataSet &lines, int line)
@@ -256,6 +283,13 @@ void benchEngine(db::Engine engine)
         typed(*session, v.type(), 1, v.toStore, v.fill);
         const Typed t = typed(*session, v.type(), 1, v.toStore, v.fill);
         report(v.name, t, bench::rawRun(db, Lines, [&](int line) { return v.raw(1000, line); }));
+        const bool adjust = v.fill == adjustIn;
+        const QStringList edit = editedLine(
+            *session, v.type(), t.transId,
+            adjust ? QStringLiteral("Qty_in") : QStringLiteral("Qty"), QStringLiteral("3"));
+        std::printf("%s: a line of %s opened again and edited: %d calls: %s\n",
+                    qPrintable(engineName), v.name, int(edit.size()),
+                    qPrintable(edit.join(QStringLiteral(", "))));
     }
 
     // 1,000 receipts in one call, against their stock and ledger statements in one transaction.

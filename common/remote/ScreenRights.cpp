@@ -12,11 +12,85 @@ namespace {
 
 using ProviderRow = std::pair<QString, QString>; // name prefix, screen
 
+// One piece of a statement as the statement grants compare it.
+struct SqlToken {
+    enum Kind { Word, Literal, Symbol, Hole };
+    Kind kind;
+    QString text; // words in lower case, literals as written
+    bool operator==(const SqlToken &) const = default;
+};
+
+struct GrantedStatement {
+    MethodRule rule; // method: the statement's name
+    QList<SqlToken> tokens;
+};
+
+// The pieces of a statement: words (and quoted names) in lower case, quoted texts and numbers
+// as literals, every other character alone; blanks and comments dropped, and a final ';'. In a
+// pattern (`holes`) ":name" stands for one literal.
+QList<SqlToken> sqlTokens(const QString &sql, bool holes)
+{
+    QList<SqlToken> tokens;
+    const QChar *s = sql.constData();
+    const qsizetype n = sql.size();
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const qsizetype next = db::skipQuotedOrComment(s, n, i);
+        if (next != i) {
+            if (c == u'\'')
+                tokens.append({SqlToken::Literal, sql.mid(i, next - i)});
+            else if (c == u'"')
+                tokens.append({SqlToken::Word, sql.mid(i + 1, next - i - 2).toLower()});
+            i = next;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (isWordChar(c) || (holes && c == u':' && i + 1 < n && isWordChar(s[i + 1]))) {
+            qsizetype k = i + 1;
+            while (k < n && (isWordChar(s[k]) || (c.isDigit() && s[k] == u'.')))
+                ++k;
+            const QString word = sql.mid(i, k - i);
+            if (c == u':')
+                tokens.append({SqlToken::Hole, QString()});
+            else if (c.isDigit())
+                tokens.append({SqlToken::Literal, word});
+            else
+                tokens.append({SqlToken::Word, word.toLower()});
+            i = k;
+            continue;
+        }
+        tokens.append({SqlToken::Symbol, QString(c)});
+        ++i;
+    }
+    if (!tokens.isEmpty() && tokens.last() == SqlToken{SqlToken::Symbol, QStringLiteral(";")})
+        tokens.removeLast();
+    return tokens;
+}
+
+bool matchesPattern(const QList<SqlToken> &statement, const QList<SqlToken> &pattern)
+{
+    if (statement.size() != pattern.size())
+        return false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const SqlToken &p = pattern.at(i);
+        if (p.kind == SqlToken::Hole ? statement.at(i).kind != SqlToken::Literal
+                                     : statement.at(i) != p)
+            return false;
+    }
+    return true;
+}
+
 struct RightsTable {
     QList<MethodRule> methods;
     QHash<QString, qsizetype> methodIndex; // lower-case "class.method" -> row
     QList<ProviderRow> providers;
     QList<MethodRule> grantedProviders; // method: the provider's name
+    QList<GrantedStatement> grantedStatements;
     QString settingsProvider;
     QString settingsScreen;
     QHash<QString, QStringList> textScreens; // texts "screen" -> screen keys
@@ -85,6 +159,9 @@ RightsTable buildRightsTable()
     t.providers.append({QStringLiteral(Prefix), QStringLiteral(Screen)});
 #define NV_GRANTED_PROVIDER(Name, Grants)                                                         \
     t.grantedProviders.append(methodRule("provider", Name, Grants));
+#define NV_GRANTED_STATEMENT(Name, Grants, Text)                                                  \
+    t.grantedStatements.append(                                                                   \
+        {methodRule("statement", Name, Grants), sqlTokens(QStringLiteral(Text), true)});
 #define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
@@ -95,6 +172,7 @@ RightsTable buildRightsTable()
 #undef NV_RIGHTS
 #undef NV_PROVIDER
 #undef NV_GRANTED_PROVIDER
+#undef NV_GRANTED_STATEMENT
 #undef NV_SETTINGS_PROVIDER
 #undef NV_TEXT_SCREENS
 #define NV_TEXT_WRITES(Screen, Table)                                                             \
@@ -193,6 +271,18 @@ const MethodRule *ProviderGrants(const QString &providerName)
     for (const MethodRule &r : rightsTable().grantedProviders)
         if (r.method.compare(providerName, Qt::CaseInsensitive) == 0)
             return &r;
+    return nullptr;
+}
+
+const MethodRule *StatementGrants(const QString &sql)
+{
+    const RightsTable &t = rightsTable();
+    if (t.grantedStatements.isEmpty())
+        return nullptr;
+    const QList<SqlToken> tokens = sqlTokens(sql, false);
+    for (const GrantedStatement &g : t.grantedStatements)
+        if (matchesPattern(tokens, g.tokens))
+            return &g.rule;
     return nullptr;
 }
 

@@ -83,6 +83,11 @@ QString ProviderScreen(const QString &providerName);
 // without such a row (its name compared whole, without regard to case).
 const MethodRule *ProviderGrants(const QString &providerName);
 
+// The row of a client statement that a grant allows whatever tables it writes: the statement
+// is one of the table's statement forms (words and symbols as they stand, a number or quoted
+// text in each hole). Null for any other statement.
+const MethodRule *StatementGrants(const QString &sql);
+
 // Every provider row: (name prefix, screen key or "*").
 const QList<std::pair<QString, QString>> &ProviderRows();
 

@@ -1,6 +1,6 @@
 #include "platform/core/NumberFormat.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace n47 {
 
@@ -95,7 +95,8 @@ QString FormatNumber(norvane::Currency value, const QString &format)
         number += u'.' + decPart;
     if (number.isEmpty())
         number = QStringLiteral("0");
-    const bool isZero = !number.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool isZero = std::none_of(number.cbegin(), number.cend(),
+                                     [](QChar c) { return c >= u'1' && c <= u'9'; });
     return prefix + (negative && !isZero ? QStringLiteral("-") : QString()) + number + suffix;
 }
 

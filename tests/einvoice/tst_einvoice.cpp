@@ -5,6 +5,7 @@
 
 #include "client/exchange/einvoice/InvoiceAmount.h"
 #include "client/exchange/einvoice/InvoiceHash.h"
+#include "client/exchange/einvoice/WrittenCanonical.h"
 #include "client/exchange/einvoice/QrPayload.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/BiDi.h"
@@ -47,8 +48,9 @@ TQrReq exampleRequest()
 // The option that adds tags 6 to 8, put back as it was at the end of the scope.
 [[nodiscard]] test::ScopedGlobal<bool> useNewQrXml(bool on)
 {
-    return test::ScopedGlobal<bool>(+[] { return shared::SetupData().UseNewQRXML; },
-                                    +[](bool v) { shared::SetupData().UseNewQRXML = v; }, on);
+    return test::ScopedGlobal<bool>(
+        +[] { return shared::SetupData().UseNewQRXML; },
+        +[](bool v) { shared::SetupData().UseNewQRXML = v; }, on);
 }
 
 // The message of the error the call raises, or "no error".
@@ -315,9 +317,9 @@ private slots:
         QFETCH(int, time);
         QFETCH(QString, expected);
         // The settings' 12-hour times do not reach the payload.
-        const test::ScopedGlobal<bool> ampm(+[] { return shared::SetupData().TimeAM_PM; },
-                                            +[](bool v) { shared::SetupData().TimeAM_PM = v; },
-                                            true);
+        const test::ScopedGlobal<bool> ampm(
+            +[] { return shared::SetupData().TimeAM_PM; },
+            +[](bool v) { shared::SetupData().TimeAM_PM = v; }, true);
         TQrReq req;
         req.BillDate = date;
         req.TransTime = time;
@@ -463,6 +465,78 @@ private slots:
         const QByteArray digest = run(tool("openssl"), {"dgst", "-sha256", "-binary"}, canonical);
         QCOMPARE(digest.size(), 32);
         QCOMPARE(HashInvoiceFile(fullPath), QString::fromLatin1(digest.toBase64()));
+    }
+
+    // A document of the plain shape this program writes is made canonical in one pass, to the
+    // same bytes as through the document tree; any other shape is left to the tree.
+    void plainDocumentsInOnePass_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("plain");
+        const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                              "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:"
+                              "xsd:Invoice-2\" xmlns:cac=\"urn:oasis:names:specification:ubl:"
+                              "schema:xsd:CommonAggregateComponents-2\" xmlns:cbc=\"urn:oasis:"
+                              "names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n");
+        const auto doc = [&](const char *body) {
+            return head + QByteArray(body) + QByteArray("\n</ubl:Invoice>\n");
+        };
+        InvoiceDoc full;
+        full.qr = PublishedExample;
+        QTest::newRow("invoice") << InvoiceDoc().xml() << true;
+        QTest::newRow("with its QR payload") << full.xml() << true;
+        QTest::newRow("attributes sorted and escaped")
+            << doc("<cbc:Note z='1' a=\"x&amp;&lt;&quot;&#9;&#10;&#13;>'\" m=\"1\t2\r\n3\"/>")
+            << true;
+        QTest::newRow("texts and references")
+            << doc("<cbc:Note>a &amp; b &lt; c &gt; d \"q\" 'a' &#xD; &#x10FFFF; &#1604;"
+                   " \xd8\xb5</cbc:Note>\r\n\t<cbc:Note>\rx\r</cbc:Note>")
+            << true;
+        QTest::newRow("references by ID") << doc(
+            "<cac:AdditionalDocumentReference><cbc:ID>Q<cbc:X>R</cbc:X></cbc:ID>"
+            "</cac:AdditionalDocumentReference> <cac:AdditionalDocumentReference><cbc:ID>PIH"
+            "</cbc:ID><cac:Signature/></cac:AdditionalDocumentReference>"
+            "<cac:AdditionalDocumentReference><cbc:UUID>QR</cbc:UUID>"
+            "</cac:AdditionalDocumentReference>")
+                                          << true;
+        QTest::newRow("a comment") << doc("<!-- copy -->") << false;
+        QTest::newRow("CDATA") << doc("<cbc:Note><![CDATA[<x>]]></cbc:Note>") << false;
+        QTest::newRow("a namespace on an element")
+            << doc("<x:Signature xmlns:x=\"urn:example\">1</x:Signature>") << false;
+        QTest::newRow("another encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>") << false;
+        QTest::newRow("no declaration") << QByteArray("<a/>") << false;
+        QTest::newRow("a named entity") << doc("<cbc:Note>&nbsp;</cbc:Note>") << false;
+    }
+    void plainDocumentsInOnePass()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, plain);
+        const std::optional<QByteArray> written = WrittenCanonicalXml(xml);
+        QCOMPARE(written.has_value(), plain);
+        if (written)
+            QCOMPARE(*written, CanonicalInvoiceXml(xml));
+    }
+
+    // Texts that are no document are never taken as plain.
+    void brokenDocumentsAreNotPlain_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        const QByteArray decl("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+        QTest::newRow("unclosed") << decl + "<a><b></a>";
+        QTest::newRow("two roots") << decl + "<a/><b/>";
+        QTest::newRow("text after the root") << decl + "<a/>x";
+        QTest::newRow("duplicate attribute") << decl + "<a x=\"1\" x=\"2\"/>";
+        QTest::newRow("a lone ampersand") << decl + "<a>&</a>";
+        QTest::newRow("a control character") << decl + "<a>\x01</a>";
+        QTest::newRow("a reference to no character") << decl + "<a>&#0;</a>";
+        QTest::newRow("broken UTF-8") << decl + "<a>\xd8</a>";
+        QTest::newRow("an undeclared prefix") << decl + "<p:a/>";
+    }
+    void brokenDocumentsAreNotPlain()
+    {
+        QFETCH(QByteArray, xml);
+        QVERIFY(!WrittenCanonicalXml(xml));
     }
 
     void unreadableDocuments_data()

@@ -7,6 +7,7 @@
 #include "client/exchange/einvoice/InvoiceHash.h"
 #include "client/exchange/einvoice/SampleSignature.h"
 #include "client/exchange/einvoice/Tzatca.h"
+#include "client/exchange/einvoice/WrittenCanonical.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -87,9 +88,9 @@ TBillMaster recordR()
 // The debug option, put back as it was at the end of the scope.
 [[nodiscard]] test::ScopedGlobal<bool> debugMode(bool on)
 {
-    return test::ScopedGlobal<bool>(+[] { return shared::SetupData().UseNewQRXMLDebugMode; },
-                                    +[](bool v) { shared::SetupData().UseNewQRXMLDebugMode = v; },
-                                    on);
+    return test::ScopedGlobal<bool>(
+        +[] { return shared::SetupData().UseNewQRXMLDebugMode; },
+        +[](bool v) { shared::SetupData().UseNewQRXMLDebugMode = v; }, on);
 }
 
 QByteArray sourceFile(const QString &name)
@@ -308,6 +309,8 @@ private slots:
         bill.intype = TInvoiceTypeCode(type);
         bill.TaxAmount = *Currency::parse(tax);
         const QByteArray doc = written(bill);
+        // The hash reads the document in one pass, as the document tree gives it.
+        QCOMPARE(WrittenCanonicalXml(doc).value_or("not plain"), CanonicalInvoiceXml(doc));
 
         QCOMPARE(at(doc, "cac:BillingReference/cac:InvoiceDocumentReference/"
                          "cac:PartyIdentification/cbc:ID"),
@@ -381,6 +384,8 @@ private slots:
         QCOMPARE(first, QStringList({"ext:UBLExtensions", "cbc:ProfileID"}));
         QCOMPARE(childrenOf(without, QString()).value(0), QStringLiteral("cbc:ProfileID"));
         QCOMPARE(hashWith, HashInvoiceXml(withBlock));
+        QCOMPARE(WrittenCanonicalXml(withBlock).value_or("not plain"),
+                 CanonicalInvoiceXml(withBlock));
 
         const QString ext = QStringLiteral("ext:UBLExtensions/ext:UBLExtension/");
         QCOMPARE(

@@ -1,7 +1,8 @@
 // The server calls of one line save on each stock voucher, on a real server on both engines: a
 // new line and an edited one post in one call, inside a save of begin, number (a new line),
 // posting, apply and commit, and the whole save with its typing (the item's facts, its prices
-// and stock) costs at most six calls. The calls of each typed and saved line are printed.
+// and stock) costs at most six calls; a line of a stored issue or transfer opened again is read
+// anew in one call when its edit starts. The calls of each typed and saved line are printed.
 #include "client/stock/vouchers/StockAdjust.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockOut.h"
@@ -98,6 +99,67 @@ private slots:
                 QVERIFY2(!calls.contains(QLatin1String(again)), again);
         }
         QVERIFY(stockState(server) != before);
+    }
+
+    // A line of a stored issue or transfer opened again: the edit starts from the line as stored
+    // (read in one call), posts in one call, and costs at most six calls from its start to the
+    // commit, over TCP and HTTP.
+    void reopenedLineEdit_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("transport");
+        for (const char *transport : {"tcp", "http"}) {
+            QTest::addRow("issue, %s", transport) << 2 << QString::fromLatin1(transport);
+            QTest::addRow("transfer, %s", transport) << 4 << QString::fromLatin1(transport);
+        }
+    }
+    void reopenedLineEdit()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, transport);
+        NV_STOCK_SCREEN_SERVER(server);
+        seedVoucherSamples(server);
+        auto session = server.adminSession(transport);
+        receive29(server);
+        PromptRecorder prompts;
+        const DocType docType = type == 2 ? StockOutType() : StockTransferType();
+        int transId = 0;
+        {
+            DocModel first(docType, 0);
+            QVERIFY(first.open());
+            saveHeader(first, 1, type == 4 ? 2 : 0);
+            typeLine(first, false, 2, false);
+            transId = first.db1.fieldByName(u"Trans_ID")->asInteger();
+        }
+        DocModel doc(docType, transId);
+        QVERIFY(doc.open());
+        doc.db2.first();
+        QVERIFY(!doc.db2.isEmpty());
+        // Changed on the server after the voucher was opened: the edit shows the stored price.
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_b SET Price = 9 WHERE Trans_type = ? AND Trans_id = ?"),
+            {type, transId});
+        QStringList &calls = session->client->methods;
+        calls.clear();
+        doc.db2.edit();
+        QCOMPARE(doc.db2.fieldByName(u"Price")->asCurrency(), money(9));
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(3));
+        doc.db2.post();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
+        qInfo("%s: %d calls: %s", QTest::currentDataTag(), int(calls.size()),
+              qPrintable(calls.join(QStringLiteral(", "))));
+        QCOMPARE(calls.count(QStringLiteral("TMethodAdmin.AS_GetCommandRecords")), 1);
+        QVERIFY(!calls.contains(QStringLiteral("TMethodAdmin.SetProviderSQLEncr")));
+        QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
+                               [](const QString &m) { return Postings.contains(m); }),
+                 1);
+        QVERIFY2(calls.size() <= 6, qPrintable(calls.join(QStringLiteral(", "))));
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Qty FROM Trans_b WHERE Trans_type = ? AND"
+                                           " Trans_id = ?"),
+                            {type, transId})
+                     .money(0, 0),
+                 money(3));
     }
 
     // What the lines take as already read: a typed item is read anew, so a line proposes the

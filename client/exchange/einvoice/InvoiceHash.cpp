@@ -1,6 +1,7 @@
 #include "client/exchange/einvoice/InvoiceHash.h"
 
 #include "client/exchange/einvoice/EInvoiceTexts.h"
+#include "client/exchange/einvoice/WrittenCanonical.h"
 #include "library/components/core/Exceptions.h"
 
 #include <QFile>
@@ -131,7 +132,11 @@ QByteArray CanonicalInvoiceXml(const QByteArray &xml, const QString &name)
 
 QString HashInvoiceXml(const QByteArray &xml, const QString &name)
 {
-    return QString::fromLatin1(sha256(CanonicalInvoiceXml(xml, name)).toBase64());
+    // A document as this program writes it is made canonical in one pass; any other goes
+    // through the document tree.
+    const std::optional<QByteArray> written = WrittenCanonicalXml(xml);
+    return QString::fromLatin1(
+        sha256(written ? *written : CanonicalInvoiceXml(xml, name)).toBase64());
 }
 
 QString HashInvoiceFile(const QString &fileName)

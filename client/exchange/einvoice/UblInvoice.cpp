@@ -255,6 +255,17 @@ bool isXmlChar(char32_t c)
 
 QString XmlSafeText(const QString &text)
 {
+    // Most texts hold nothing to drop: they are passed on as they are.
+    bool plain = true;
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            plain = !c.isSurrogate() && isXmlChar(c.unicode());
+    }
+    if (plain)
+        return text;
     QString out;
     bool changed = false;
     for (qsizetype i = 0; i < text.size(); ++i) {

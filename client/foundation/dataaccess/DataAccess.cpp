@@ -221,6 +221,22 @@ bool OpenAccountQuery(data::DataSet &dataSet, const QString &providerName, const
     return openAccountQuery(dataSet, providerName, sql);
 }
 
+bool ReadQuery(data::DataSet &dataSet, const QString &providerName, const QString &sql)
+{
+    try {
+        dataSet.close();
+        dataSet.loadPacket(providerInUse().getRecords(providerName, sql));
+        return true;
+    } catch (const std::exception &e) {
+        try {
+            dataSet.close();
+        } catch (const std::exception &) {
+        }
+        n47::PromptError(QStringLiteral("Error: ") + messageOf(e));
+        return false;
+    }
+}
+
 bool OpenAccountQuery(data::DataSet *&dataSet, const QString &providerName, const QString &sql)
 {
     if (!dataSet) {

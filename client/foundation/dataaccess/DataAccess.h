@@ -40,6 +40,11 @@ bool OpenQueryGetError(data::DataSet &dataSet, const QString &providerName, cons
 bool OpenAccountQueryGetError(data::DataSet &dataSet, const QString &providerName,
                               const QString &sql, QString &error);
 
+// The rows of a statement in one call, for a data set that only reads them: the provider is
+// pointed at the statement and read at once, and the data set is loaded, not opened on it (it
+// saves nothing). A failure shows "Error: " and the message and leaves the data set closed.
+bool ReadQuery(data::DataSet &dataSet, const QString &providerName, const QString &sql);
+
 // The data sets that OpenQuery made for empty variables.
 QObject *OpenedDataSetOwner();
 

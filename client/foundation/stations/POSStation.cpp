@@ -56,6 +56,14 @@ QString sqlText(const QString &text)
     return db::Dialect(db::Engine::SQLite).quoteLiteral(text);
 }
 
+// The station that holds this serial; 0 when none does.
+short stationOfSerial(const QString &serial)
+{
+    return short(dataaccess::RemoteDLookup(QStringLiteral("POS"), QStringLiteral("POS_id"),
+                                           QStringLiteral("POS_Serial=") + sqlText(serial))
+                     .toInt());
+}
+
 } // namespace
 
 QString DriveSerialText(const QString &rootPath)
@@ -99,9 +107,7 @@ bool EnsurePOSStation()
             RemoteExec(QStringLiteral("Update POS Set Is_Active=0 Where POS_id=")
                        + QString::number(current));
         const QString serial = DriveSerialText(QStringLiteral("c:\\"));
-        current = short(dataaccess::RemoteDLookup(QStringLiteral("POS"), QStringLiteral("POS_id"),
-                                                  QStringLiteral("POS_Serial=") + sqlText(serial))
-                            .toInt());
+        current = stationOfSerial(serial);
         if (current > 0) {
             // The machine's own station is in use again.
             RemoteExec(QStringLiteral("Update POS Set Is_Active=1 Where POS_id=")
@@ -115,9 +121,13 @@ bool EnsurePOSStation()
                 current = PickPOSStation();
                 if (current <= 0)
                     return false;
+                // Only a station still free is taken: another machine may have claimed the
+                // chosen one since the list was read.
                 if (!RemoteExec(QStringLiteral("Update POS Set POS_Serial=") + sqlText(serial)
                                 + QStringLiteral(" ,Is_Active=1 Where POS_id=")
-                                + QString::number(current))) {
+                                + QString::number(current)
+                                + QStringLiteral(" And (POS_Serial is Null or POS_Serial='')"))
+                    || stationOfSerial(serial) != current) {
                     current = -1;
                     return false;
                 }

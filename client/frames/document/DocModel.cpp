@@ -678,7 +678,7 @@ void DocModel::rereadCurrentLine()
         }
     }
     data::DataSet stored;
-    if (!dataaccess::OpenQuery(stored, m_type.provider("db2Line"), linesText()))
+    if (!dataaccess::ReadQuery(stored, m_type.provider("db2Line"), linesText()))
         n47::Abort();
     // A line another user deleted meanwhile is not edited; it leaves the grid once the refused
     // edit has returned.

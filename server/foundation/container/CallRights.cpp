@@ -42,6 +42,11 @@ std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &t
 
 std::optional<Refusal> sqlRefusal(const ScreenRights &rights, const QString &sql)
 {
+    // A statement form the table grants on its own right (the station claim under the till's
+    // Open) needs no write right on the tables it writes.
+    if (const MethodRule *granted = remote::StatementGrants(sql);
+        granted && granted->allowedBy(rights))
+        return std::nullopt;
     bool readable = true;
     const QStringList tables = remote::WrittenTables(sql, &readable);
     if (!readable)

@@ -207,6 +207,15 @@ TableBuilder &TableBuilder::index(const char *name, std::initializer_list<const 
     return *this;
 }
 
+TableBuilder &TableBuilder::partialIndex(const char *name,
+                                         std::initializer_list<const char *> columns,
+                                         const char *where)
+{
+    index(name, columns);
+    t.indexes.last().where = QString::fromLatin1(where);
+    return *this;
+}
+
 TableBuilder &TableBuilder::customerToMoney(const char *name,
                                             std::initializer_list<const char *> columns,
                                             bool uniqueConstraint, bool dropPrimaryKey)

@@ -83,6 +83,7 @@ struct Index {
     bool constraint = false; // a UNIQUE table constraint rather than an index
     Origin origin = Origin::Script;
     bool droppedAtStartup = false; // the start-up upgrade removes it
+    QString where;                 // a partial index: the condition of its rows; empty for all
 
     bool existsAt(Stage stage) const;
 };

@@ -28,6 +28,9 @@ public:
     TableBuilder &identity();
     TableBuilder &index(const char *name, std::initializer_list<const char *> columns,
                         Uniqueness unique = Plain);
+    // An index of the rows that meet `where` only.
+    TableBuilder &partialIndex(const char *name, std::initializer_list<const char *> columns,
+                               const char *where);
     // At start-up Cust_id becomes MONEY: the indexes on Cust_id alone are dropped (and the
     // primary key when dropPrimaryKey) and `name` takes their place, a unique constraint when
     // uniqueConstraint, else a plain index.

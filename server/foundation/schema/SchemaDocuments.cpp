@@ -209,8 +209,10 @@ void defineDocuments(SchemaBuilder &b)
         .index("Trans_pos_a_Key_9", {"Trans_type"})
         // A station's tickets by number: its list of the newest ones and its finds.
         .index("Trans_pos_a_Key_10", {"Cashier_id", "Trans_type", "Trans_id"})
-        // The returns of a sale, counted for each ticket of a station's list.
-        .index("Trans_pos_a_Key_11", {"Rej_Trans_id"})
+        // The returns of a sale, counted for each ticket of a station's list. Only returns
+        // carry the number: an index of every row would be one NULL key that the planner,
+        // once the engine has counted the keys, scans the whole table rather than use.
+        .partialIndex("Trans_pos_a_Key_11", {"Rej_Trans_id"}, "Rej_Trans_id IS NOT NULL")
         .customerToMoney("Trans_pos_a_Key_1Curr", {"Cust_id"}, false, false);
 
     b.table("Trans_pos_b", "PK_TRANS_POS_B",

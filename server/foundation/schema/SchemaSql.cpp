@@ -121,7 +121,8 @@ QString createIndexSql(db::Engine engine, const Table &table, const Index &index
     Q_UNUSED(engine);
     return QLatin1String(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + index.name
            + QLatin1String(" ON ") + table.name + QLatin1String(" (") + joined(index.columns)
-           + QLatin1Char(')');
+           + QLatin1Char(')')
+           + (index.where.isEmpty() ? QString() : QLatin1String(" WHERE ") + index.where);
 }
 
 QStringList createIndexesSql(db::Engine engine, const Table &table, Stage stage)

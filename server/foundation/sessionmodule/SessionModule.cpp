@@ -273,6 +273,17 @@ void registerSessionModule(rpc::ClassBinding<TMethodAdmin> cls)
                      self.ErrorCode = e.code;
                      server::WriteLogLine(QStringLiteral("Update Error:") + QString::number(e.code)
                                           + u':' + e.message);
+                 },
+                 // A session provider pointed at the client's statement and read in one call.
+                 [](TMethodAdmin &self, const QString &name,
+                    const QString &commandText) -> std::optional<data::DataPacket> {
+                     Tk47ProviderList &list = sessionProviders(self);
+                     Tk47ProviderItem *item = list.Find(name);
+                     if (!item)
+                         item = &list.Add(name);
+                     item->SetCommandText(commandText);
+                     item->BeforeOpen();
+                     return item->Provider()->getRecords();
                  }});
 }
 
