@@ -1,17 +1,19 @@
 #pragma once
 // The windows of the purchase invoice pickers (InvoicePickers.h opens them).
-#include "client/purchasing/InvoiceListDialog.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 
 namespace n47 {
 class Tk47Edit;
 }
 
+namespace norvane::stock {
+class VendorDateFilter;
+}
+
 namespace norvane::purchasing {
 
-class VendorDateFilter;
-
 // The read-only lines of one document; closes on Esc.
-class TInvoice_details : public InvoiceListDialog
+class TInvoice_details : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
 
 // The vendor bill search: shows nothing until a vendor, a date or a vendor invoice number is
 // chosen.
-class TSelectVendorInvoice : public InvoiceListDialog
+class TSelectVendorInvoice : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
     void applyFilter();
     int chosen() const { return m_chosen; }
 
-    VendorDateFilter *Filter;
+    stock::VendorDateFilter *Filter;
     n47::Tk47Edit *VendorInvNo;
     n47::Tk47SpeedButton *btnbrowseInv;
 
@@ -48,7 +50,7 @@ private:
 };
 
 // The purchase invoice picker.
-class TFormVendorInvoice : public InvoiceListDialog
+class TFormVendorInvoice : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -66,7 +68,7 @@ private:
 };
 
 // The lines of a purchase invoice with a quantity left to return.
-class TPurchaseSelectItem : public InvoiceListDialog
+class TPurchaseSelectItem : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:

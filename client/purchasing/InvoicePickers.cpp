@@ -6,14 +6,15 @@
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/InvoicePickerDialogs.h"
-#include "client/purchasing/VendorDateFilter.h"
 #include "client/frames/picker/Picker.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ bool isSale(int transType)
 }
 
 // The invoice columns that the search and the picker share.
-void addInvoiceColumns(InvoiceListDialog &d)
+void addInvoiceColumns(stock::InvoiceListDialog &d)
 {
     d.addColumn("Trans_id", QStringLiteral("رقم الفاتورة"), QStringLiteral("Inv. no."), 90);
     d.addColumn("Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
@@ -63,7 +64,7 @@ void addInvoiceColumns(InvoiceListDialog &d)
     d.addColumn("Due", QStringLiteral("المتبقي"), QStringLiteral("Due"), 100);
 }
 
-int currentInt(const InvoiceListDialog &d, const char *field)
+int currentInt(const stock::InvoiceListDialog &d, const char *field)
 {
     const data::DataSet &rows = d.rows();
     if (!rows.isActive() || rows.isEmpty())
@@ -130,8 +131,8 @@ QString invoiceLineSql(int storeId, int transId)
 // ---- the line viewer
 
 TInvoice_details::TInvoice_details(int transType, int transId, int storeId, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("Invoice_details"), detailTexts().captionA(),
-                        detailTexts().captionE(), false, parent),
+    : stock::InvoiceListDialog(QStringLiteral("Invoice_details"), detailTexts().captionA(),
+                               detailTexts().captionE(), false, parent),
       BillTransType(transType), BillTransId(transId), BillStoreId(storeId)
 {
     btnCancel->setObjectName(QStringLiteral("btnClose"));
@@ -180,11 +181,11 @@ void ShowInvoiceDetail(int transType, int transId, int storeId)
 // ---- the vendor bill search
 
 TSelectVendorInvoice::TSelectVendorInvoice(const QString &criterion, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("SelectVendorInvoice"), searchTexts().captionA(),
-                        searchTexts().captionE(), true, parent),
+    : stock::InvoiceListDialog(QStringLiteral("SelectVendorInvoice"), searchTexts().captionA(),
+                               searchTexts().captionE(), true, parent),
       m_criterion(criterion)
 {
-    Filter = new VendorDateFilter(this);
+    Filter = new stock::VendorDateFilter(this);
     VendorInvNo = new n47::Tk47Edit(this);
     VendorInvNo->setObjectName(QStringLiteral("xVendorInvNo"));
     VendorInvNo->setMaxLength(10);
@@ -194,7 +195,7 @@ TSelectVendorInvoice::TSelectVendorInvoice(const QString &criterion, QWidget *pa
     btnbrowseInv = dialogs::DialogButton(this, "btnbrowseInv", QStringLiteral("استعراض"),
                                          QStringLiteral("Browse"));
     connect(btnbrowseInv, &QAbstractButton::clicked, this, &TSelectVendorInvoice::browse);
-    connect(Filter, &VendorDateFilter::changed, this, &TSelectVendorInvoice::applyFilter);
+    connect(Filter, &stock::VendorDateFilter::changed, this, &TSelectVendorInvoice::applyFilter);
     connect(VendorInvNo, &QLineEdit::textChanged, this, &TSelectVendorInvoice::applyFilter);
 
     auto *filters = new QHBoxLayout;
@@ -253,7 +254,7 @@ void TSelectVendorInvoice::keyPressEvent(QKeyEvent *e)
         browse();
         return;
     }
-    InvoiceListDialog::keyPressEvent(e);
+    stock::InvoiceListDialog::keyPressEvent(e);
 }
 
 int SelectVendorInvoice(const QString &criterion)
@@ -267,8 +268,8 @@ int SelectVendorInvoice(const QString &criterion)
 // ---- the invoice picker
 
 TFormVendorInvoice::TFormVendorInvoice(const QString &criterion, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("FormVendorInvoice"), pickerTexts().captionA(),
-                        pickerTexts().captionE(), true, parent),
+    : stock::InvoiceListDialog(QStringLiteral("FormVendorInvoice"), pickerTexts().captionA(),
+                               pickerTexts().captionE(), true, parent),
       m_criterion(criterion)
 {
     addInvoiceColumns(*this);
@@ -311,10 +312,10 @@ int PickVendorInvoice(const QString &criterion)
 // ---- the line picker
 
 TPurchaseSelectItem::TPurchaseSelectItem(int storeId, int transId, QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("PurchaseSelectItem"),
-                        lineTexts().captionA() + QStringLiteral(" (%1)").arg(transId),
-                        lineTexts().captionE() + QStringLiteral(" (%1)").arg(transId), true,
-                        parent),
+    : stock::InvoiceListDialog(QStringLiteral("PurchaseSelectItem"),
+                               lineTexts().captionA() + QStringLiteral(" (%1)").arg(transId),
+                               lineTexts().captionE() + QStringLiteral(" (%1)").arg(transId), true,
+                               parent),
       m_storeId(storeId), m_transId(transId)
 {
     okOnDoubleClick = false;

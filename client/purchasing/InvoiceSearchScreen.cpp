@@ -3,7 +3,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/purchasing/InvoicePickers.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/purchasing/VendorDateFilter.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -30,15 +30,15 @@ QString title(Kind kind, bool arabic)
 } // namespace
 
 InvoiceSearchScreen::InvoiceSearchScreen(Kind kind, const QString &formName, QWidget *parent)
-    : InvoiceListDialog(formName, title(kind, true), title(kind, false), true, parent),
+    : stock::InvoiceListDialog(formName, title(kind, true), title(kind, false), true, parent),
       m_model(kind)
 {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     showRows(&m_model.rows());
 
-    Filter = new VendorDateFilter(this);
-    connect(Filter, &VendorDateFilter::changed, this, &InvoiceSearchScreen::filterChanged);
+    Filter = new stock::VendorDateFilter(this);
+    connect(Filter, &stock::VendorDateFilter::changed, this, &InvoiceSearchScreen::filterChanged);
     m_body->insertWidget(0, Filter);
 
     btnbrowseInv = dialogs::DialogButton(this, "btnbrowseInv", QStringLiteral("استعراض"),
@@ -96,7 +96,7 @@ void InvoiceSearchScreen::keyPressEvent(QKeyEvent *e)
         browse();
         return;
     }
-    InvoiceListDialog::keyPressEvent(e);
+    stock::InvoiceListDialog::keyPressEvent(e);
 }
 
 TPostPonedPurchaseForm::TPostPonedPurchaseForm(QWidget *parent)

@@ -2,14 +2,16 @@
 // The two lists of purchase invoices with an amount still due: the postponed cash invoices,
 // released and paid from here, and the unpaid invoices, paid from here. Both are child windows
 // of the application that close themselves once an invoice has been handled.
-#include "client/purchasing/InvoiceListDialog.h"
 #include "client/purchasing/InvoiceSearchModel.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
+
+namespace norvane::stock {
+class VendorDateFilter;
+}
 
 namespace norvane::purchasing {
 
-class VendorDateFilter;
-
-class InvoiceSearchScreen : public InvoiceListDialog
+class InvoiceSearchScreen : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     bool load();
     InvoiceSearchModel &model() { return m_model; }
 
-    VendorDateFilter *Filter;
+    stock::VendorDateFilter *Filter;
     n47::Tk47SpeedButton *btnbrowseInv;
 
 protected:

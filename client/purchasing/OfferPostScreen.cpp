@@ -6,8 +6,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/purchasing/InvoiceListDialog.h"
 #include "client/purchasing/OfferPost.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"
@@ -54,9 +54,11 @@ TPurchaseOfferPosttoOrder::TPurchaseOfferPosttoOrder(QWidget *parent)
     G->SetReadonly(true);
     G->setSelectionBehavior(QAbstractItemView::SelectRows);
     G->SetDataSource(new data::DataSource(m_offers.get(), this));
-    addGridColumn(G, "Trans_id", QStringLiteral("رقم العرض"), QStringLiteral("Offer no."), 90);
-    addGridColumn(G, "Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
-    addGridColumn(G, "Vendor_nameE", QStringLiteral("المورد"), QStringLiteral("Vendor"), 260);
+    stock::addGridColumn(G, "Trans_id", QStringLiteral("رقم العرض"), QStringLiteral("Offer no."),
+                         90);
+    stock::addGridColumn(G, "Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
+    stock::addGridColumn(G, "Vendor_nameE", QStringLiteral("المورد"), QStringLiteral("Vendor"),
+                         260);
     n47::Tk47Column *vendor = G->Columns().Items(2);
     vendor->_BiDiField()->SetFieldName_a(QStringLiteral("Vendor_name"));
     vendor->_BiDiField()->SetFieldName_e(QStringLiteral("Vendor_nameE"));

@@ -2,8 +2,8 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/purchasing/VendorDateFilter.h"
 #include "client/frames/picker/Picker.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
@@ -85,12 +85,13 @@ std::optional<QString> requestFilter(int vendorId, int date)
 // ---- offers
 
 TSearchPurchaseOffers::TSearchPurchaseOffers(QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("SearchPurchaseOffers"), searchOfferTexts().captionA(),
-                        searchOfferTexts().captionE(), true, parent),
+    : stock::InvoiceListDialog(QStringLiteral("SearchPurchaseOffers"),
+                               searchOfferTexts().captionA(), searchOfferTexts().captionE(), true,
+                               parent),
       m_lines(std::make_unique<data::DataSet>())
 {
-    Filter = new VendorDateFilter(this);
-    connect(Filter, &VendorDateFilter::changed, this, &TSearchPurchaseOffers::applyFilter);
+    Filter = new stock::VendorDateFilter(this);
+    connect(Filter, &stock::VendorDateFilter::changed, this, &TSearchPurchaseOffers::applyFilter);
     m_body->insertWidget(0, Filter);
     addColumn("Trans_id", QStringLiteral("رقم العرض"), QStringLiteral("Offer no."), 90);
     addColumn("Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
@@ -117,8 +118,8 @@ TSearchPurchaseOffers::TSearchPurchaseOffers(QWidget *parent)
                    {"Disc_b", "الخصم %", "Disc.%", 60},
                    {"Gross", "القيمة", "Gross", 90}};
     for (const auto &c : columns)
-        addGridColumn(LinesGrid, c.field, QString::fromUtf8(c.arabic),
-                      QString::fromUtf8(c.english), c.width);
+        stock::addGridColumn(LinesGrid, c.field, QString::fromUtf8(c.arabic),
+                             QString::fromUtf8(c.english), c.width);
     m_body->insertWidget(m_body->count() - 1, LinesGrid, 1);
     rows().afterScroll = [this](data::DataSet &) { showLines(); };
     applyLanguage();
@@ -178,12 +179,13 @@ void TSearchPurchaseOffers::onOk()
 // ---- requests
 
 TSearchPurchaseOffersRequest::TSearchPurchaseOffersRequest(QWidget *parent)
-    : InvoiceListDialog(QStringLiteral("SearchPurchaseOffersRequest"),
-                        searchRequestTexts().captionA(), searchRequestTexts().captionE(), true,
-                        parent)
+    : stock::InvoiceListDialog(QStringLiteral("SearchPurchaseOffersRequest"),
+                               searchRequestTexts().captionA(), searchRequestTexts().captionE(),
+                               true, parent)
 {
-    Filter = new VendorDateFilter(this);
-    connect(Filter, &VendorDateFilter::changed, this, &TSearchPurchaseOffersRequest::applyFilter);
+    Filter = new stock::VendorDateFilter(this);
+    connect(Filter, &stock::VendorDateFilter::changed, this,
+            &TSearchPurchaseOffersRequest::applyFilter);
     m_body->insertWidget(0, Filter);
     addColumn("Trans_id", QStringLiteral("رقم طلب عرض السعر"), QStringLiteral("Offer  Req. no."),
               120);

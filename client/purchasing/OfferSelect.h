@@ -6,15 +6,17 @@
 //
 // Scripted answers (frames::ScopedPickerAnswers) are rows with "Trans_id", for the pickers
 // "SearchPurchaseOffers" and "SearchPurchaseOffersRequest".
-#include "client/purchasing/InvoiceListDialog.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 
 namespace n47 {
 class TsDBGridMod;
 }
 
-namespace norvane::purchasing {
-
+namespace norvane::stock {
 class VendorDateFilter;
+}
+
+namespace norvane::purchasing {
 
 // The list filter of the offer picker for a vendor (-1: none) and a date (0: none).
 QString offerFilter(int vendorId, int date);
@@ -22,7 +24,7 @@ QString offerFilter(int vendorId, int date);
 // the filter as it was (answered as nullopt).
 std::optional<QString> requestFilter(int vendorId, int date);
 
-class TSearchPurchaseOffers : public InvoiceListDialog
+class TSearchPurchaseOffers : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -32,7 +34,7 @@ public:
     void applyFilter();
     int chosen() const { return m_chosen; }
 
-    VendorDateFilter *Filter;
+    stock::VendorDateFilter *Filter;
     n47::TsDBGridMod *LinesGrid;
     data::DataSet &lines() { return *m_lines; }
 
@@ -45,7 +47,7 @@ private:
     int m_chosen = 0;
 };
 
-class TSearchPurchaseOffersRequest : public InvoiceListDialog
+class TSearchPurchaseOffersRequest : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -54,7 +56,7 @@ public:
     void applyFilter();
     int chosen() const { return m_chosen; }
 
-    VendorDateFilter *Filter;
+    stock::VendorDateFilter *Filter;
 
 protected:
     void onOk() override;

@@ -117,34 +117,6 @@ void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, i
         n47::RaiseError(doc.msg(duplicateMsg));
 }
 
-void storeHeaderTotal(stock::DocModel &doc, const std::function<void(data::DataSet &)> &after)
-{
-    data::DataSet &header = doc.db1;
-    if (!doc.hasHeader())
-        return;
-    if (header.state() == data::DataSetState::Browse)
-        header.edit();
-    header.fieldByName(u"Items_cost")->setAsCurrency(doc.totalPurch());
-    if (after)
-        after(header);
-    header.post();
-}
-
-bool markDeleted(stock::DocModel &doc)
-{
-    data::DataSet &header = doc.db1;
-    header.edit();
-    header.fieldByName(u"Deleted")->setAsBoolean(true);
-    header.post();
-    return true;
-}
-
-QString likePattern(const QString &typed)
-{
-    QString pattern = typed + u'*';
-    return pattern.replace(u'*', u'%');
-}
-
 bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
                   int notFoundMsg)
 {

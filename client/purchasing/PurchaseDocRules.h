@@ -4,6 +4,7 @@
 // kept from the lines, the soft deletion and the finds by vendor.
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocView.h"
+#include "client/frames/document/DocumentSteps.h"
 #include "client/stock/lines/StockLineRules.h"
 
 #include <QString>
@@ -43,16 +44,10 @@ stock::StockLineOptions wantedLineOptions();
 void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
                      int qtyMsg, int duplicateMsg);
 
-// The header's Items_cost := the lines' total of the given calculated column, and the header
-// saved (its own save rules apply). after runs with the header in edit, before the save.
-void storeHeaderTotal(stock::DocModel &doc,
-                      const std::function<void(data::DataSet &)> &after = {});
-
-// Soft deletion: Deleted := 1 and the header saved.
-bool markDeleted(stock::DocModel &doc);
-
-// A typed search pattern: "*" appended and every "*" made the SQL wildcard "%".
-QString likePattern(const QString &typed);
+// The header total, the soft deletion and the search pattern of the document frame.
+using stock::likePattern;
+using stock::markDeleted;
+using stock::storeHeaderTotal;
 
 // The first header whose vendor matches the typed code or Arabic name (sqlName of the
 // screen's texts, with :pattern and, for the header, :vendorId); message notFound when none.

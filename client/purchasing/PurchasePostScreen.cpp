@@ -2,7 +2,7 @@
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/purchasing/InvoiceListDialog.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -40,23 +40,26 @@ TPurchasePost::TPurchasePost(QWidget *parent) : QWidget(parent)
     m_linesSource = new data::DataSource(&m_model.lines(), this);
 
     OrdersGrid = makeGrid(this, "OrdersGrid", m_ordersSource);
-    addGridColumn(OrdersGrid, "Trans_id", QStringLiteral("رقم الطلب"), QStringLiteral("Order no."),
-                  90);
-    addGridColumn(OrdersGrid, "Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
-    addGridColumn(OrdersGrid, "Vendor_nameE", QStringLiteral("المورد"), QStringLiteral("Vendor"),
-                  260);
+    stock::addGridColumn(OrdersGrid, "Trans_id", QStringLiteral("رقم الطلب"),
+                         QStringLiteral("Order no."), 90);
+    stock::addGridColumn(OrdersGrid, "Trans_date", QStringLiteral("التاريخ"),
+                         QStringLiteral("Date"), 90);
+    stock::addGridColumn(OrdersGrid, "Vendor_nameE", QStringLiteral("المورد"),
+                         QStringLiteral("Vendor"), 260);
     // The vendor's name in the interface language.
     n47::Tk47Column *vendor = OrdersGrid->Columns().Items(2);
     vendor->_BiDiField()->SetFieldName_a(QStringLiteral("Vendor_name"));
     vendor->_BiDiField()->SetFieldName_e(QStringLiteral("Vendor_nameE"));
     vendor->_BiDiField()->SetBiDiField();
     LinesGrid = makeGrid(this, "LinesGrid", m_linesSource);
-    addGridColumn(LinesGrid, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item no."),
-                  110);
-    addGridColumn(LinesGrid, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 60);
-    addGridColumn(LinesGrid, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 80);
-    addGridColumn(LinesGrid, "Cost", QStringLiteral("التكلفة"), QStringLiteral("Cost"), 90);
-    addGridColumn(LinesGrid, "Gross", QStringLiteral("القيمة"), QStringLiteral("Gross"), 100);
+    stock::addGridColumn(LinesGrid, "Item_id", QStringLiteral("رقم الصنف"),
+                         QStringLiteral("Item no."), 110);
+    stock::addGridColumn(LinesGrid, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"),
+                         60);
+    stock::addGridColumn(LinesGrid, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 80);
+    stock::addGridColumn(LinesGrid, "Cost", QStringLiteral("التكلفة"), QStringLiteral("Cost"), 90);
+    stock::addGridColumn(LinesGrid, "Gross", QStringLiteral("القيمة"), QStringLiteral("Gross"),
+                         100);
     // The lines follow the chosen order.
     m_model.orders().afterScroll = [this](data::DataSet &) { m_model.openLines(); };
 

@@ -72,9 +72,11 @@ void registerPurchasingScreens()
     access::RegisterProc(QStringLiteral("PurchasePost"), openPurchasePost);
     access::RegisterScreen(PurchasePostModel::screenKey(), QStringLiteral("Purchase Post"),
                            QStringLiteral("تحويل طلبات الشراء لفواتير"));
-    // The vendor bill search that the stock screens reach through their hook.
+    // The vendor bill search that the stock screens reach through their hook, and the lines
+    // of a document that the sales invoice lists show through theirs.
     access::registerSelectVendorInvoice(
         [](const QString &criterion) { return SelectVendorInvoice(criterion); });
+    access::registerShowInvoiceDetail(ShowInvoiceDetail);
     registerPurchaseInvoice();
     registerPurchaseReject();
     registerPurchaseOrder();

@@ -1,5 +1,6 @@
 #include "client/sales/CustInvoicePicker.h"
 
+#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/AskFor.h"
@@ -10,14 +11,14 @@
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/document/DocScreen.h"
 #include "client/frames/picker/Picker.h"
-#include "client/purchasing/InvoicePickers.h"
-#include "client/purchasing/VendorDateFilter.h"
 #include "client/sales/CustVouchers.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ const QString kPicker = QStringLiteral("FormCustInvoice");
 const QString kUnpaid = QStringLiteral("NotPaiedSalesForm");
 const QString kUnpaidKey = QStringLiteral("Search_Not_Paied_Sales_inv");
 
-QVariant current(const purchasing::InvoiceListDialog &d, const char *field)
+QVariant current(const stock::InvoiceListDialog &d, const char *field)
 {
     const data::DataSet &rows = d.rows();
     if (!rows.isActive() || rows.isEmpty())
@@ -52,12 +53,12 @@ QVariant current(const purchasing::InvoiceListDialog &d, const char *field)
     return rows.fieldByName(QString::fromLatin1(field))->value();
 }
 
-int currentInt(const purchasing::InvoiceListDialog &d, const char *field)
+int currentInt(const stock::InvoiceListDialog &d, const char *field)
 {
     return current(d, field).toInt();
 }
 
-void addInvoiceColumns(purchasing::InvoiceListDialog &d)
+void addInvoiceColumns(stock::InvoiceListDialog &d)
 {
     d.addColumn("Trans_id", QStringLiteral("رقم الفاتورة"), QStringLiteral("Inv. no."), 90);
     d.addColumn("Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
@@ -95,11 +96,11 @@ QString unpaidSalesFilter(int custId, int date)
 // ---- the picker
 
 TFormCustInvoice::TFormCustInvoice(const QString &criteria, QWidget *parent)
-    : purchasing::InvoiceListDialog(kPicker, pickerTexts().captionA(), pickerTexts().captionE(),
-                                    true, parent),
+    : stock::InvoiceListDialog(kPicker, pickerTexts().captionA(), pickerTexts().captionE(), true,
+                               parent),
       m_criteria(criteria)
 {
-    Filter = new purchasing::VendorDateFilter(this, purchasing::FilterParty::Customer);
+    Filter = new stock::VendorDateFilter(this, stock::FilterParty::Customer);
     InvNo = new n47::Tk47Edit(this);
     InvNo->setObjectName(QStringLiteral("xInvNo"));
     InvNo->setMaxLength(9);
@@ -109,7 +110,7 @@ TFormCustInvoice::TFormCustInvoice(const QString &criteria, QWidget *parent)
     btnbrowseInv = dialogs::DialogButton(this, "btnbrowseInv", QStringLiteral("استعراض"),
                                          QStringLiteral("Browse"));
     connect(btnbrowseInv, &QAbstractButton::clicked, this, &TFormCustInvoice::browse);
-    connect(Filter, &purchasing::VendorDateFilter::changed, this, &TFormCustInvoice::applyFilter);
+    connect(Filter, &stock::VendorDateFilter::changed, this, &TFormCustInvoice::applyFilter);
     connect(InvNo, &QLineEdit::textChanged, this, &TFormCustInvoice::applyFilter);
     auto *filters = new QHBoxLayout;
     filters->addWidget(Filter, 1);
@@ -169,7 +170,7 @@ void TFormCustInvoice::onOk()
 
 void TFormCustInvoice::browse()
 {
-    purchasing::ShowInvoiceDetail(7, currentInt(*this, "Trans_id"), currentInt(*this, "Store_id"));
+    access::ShowInvoiceDetail(7, currentInt(*this, "Trans_id"), currentInt(*this, "Store_id"));
 }
 
 int SelectCustInvoice(const QString &Criteria)
@@ -187,16 +188,15 @@ int SelectCustInvoice(const QString &Criteria)
 // ---- the unpaid list
 
 TNotPaiedSalesForm::TNotPaiedSalesForm(QWidget *parent)
-    : purchasing::InvoiceListDialog(kUnpaid, unpaidTexts().captionA(), unpaidTexts().captionE(),
-                                    true, parent)
+    : stock::InvoiceListDialog(kUnpaid, unpaidTexts().captionA(), unpaidTexts().captionE(), true,
+                               parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    Filter = new purchasing::VendorDateFilter(this, purchasing::FilterParty::Customer);
+    Filter = new stock::VendorDateFilter(this, stock::FilterParty::Customer);
     btnbrowseInv = dialogs::DialogButton(this, "btnbrowseInv", QStringLiteral("استعراض"),
                                          QStringLiteral("Browse"));
     connect(btnbrowseInv, &QAbstractButton::clicked, this, &TNotPaiedSalesForm::browse);
-    connect(Filter, &purchasing::VendorDateFilter::changed, this,
-            &TNotPaiedSalesForm::applyFilter);
+    connect(Filter, &stock::VendorDateFilter::changed, this, &TNotPaiedSalesForm::applyFilter);
     m_body->insertWidget(0, Filter);
     m_buttons->insertWidget(0, btnbrowseInv);
     addColumn("Cust_id", QStringLiteral("رقم العميل"), QStringLiteral("Cust Id"), 70, false);
@@ -245,9 +245,8 @@ void TNotPaiedSalesForm::onOk()
 void TNotPaiedSalesForm::browse()
 {
     if (rows().isActive() && !rows().isEmpty())
-        purchasing::ShowInvoiceDetail(currentInt(*this, "Trans_type"),
-                                      currentInt(*this, "Trans_id"),
-                                      currentInt(*this, "Store_id"));
+        access::ShowInvoiceDetail(currentInt(*this, "Trans_type"), currentInt(*this, "Trans_id"),
+                                  currentInt(*this, "Store_id"));
 }
 
 void TNotPaiedSalesForm::keyPressEvent(QKeyEvent *e)
@@ -256,7 +255,7 @@ void TNotPaiedSalesForm::keyPressEvent(QKeyEvent *e)
         browse();
         return;
     }
-    purchasing::InvoiceListDialog::keyPressEvent(e);
+    stock::InvoiceListDialog::keyPressEvent(e);
 }
 
 void registerNotPaiedSales()

@@ -7,12 +7,12 @@
 //     customer receipt for the chosen one's remainder.
 //
 //   const int invoice = SelectCustInvoice("Cust_id=5");   // 0 on cancel
-#include "client/purchasing/InvoiceListDialog.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 
 namespace n47 {
 class Tk47Edit;
 }
-namespace norvane::purchasing {
+namespace norvane::stock {
 class VendorDateFilter;
 }
 
@@ -30,7 +30,7 @@ QString custInvoiceFilter(int date, int custId, int transId);
 // The unpaid list's filter (customer -1: none); no customer and no date lists nothing.
 QString unpaidSalesFilter(int custId, int date);
 
-class TFormCustInvoice : public purchasing::InvoiceListDialog
+class TFormCustInvoice : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -40,7 +40,7 @@ public:
     void applyFilter();
     int chosen() const { return m_chosen; }
 
-    purchasing::VendorDateFilter *Filter;
+    stock::VendorDateFilter *Filter;
     n47::Tk47Edit *InvNo;
     n47::Tk47SpeedButton *btnbrowseInv;
 
@@ -53,7 +53,7 @@ private:
     int m_chosen = 0;
 };
 
-class TNotPaiedSalesForm : public purchasing::InvoiceListDialog
+class TNotPaiedSalesForm : public stock::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -61,7 +61,7 @@ public:
     bool load();
     void applyFilter();
 
-    purchasing::VendorDateFilter *Filter;
+    stock::VendorDateFilter *Filter;
     n47::Tk47SpeedButton *btnbrowseInv;
 
 protected:

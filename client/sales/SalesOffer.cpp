@@ -3,8 +3,8 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/frames/document/DocumentSteps.h"
 #include "client/frames/document/PostingPolicy.h"
-#include "client/purchasing/PurchaseDocRules.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -64,8 +64,14 @@ bool inEdit(const data::DataSet &ds)
 
 stock::DocType SalesOfferType()
 {
-    stock::DocType t =
-        purchasing::purchaseDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
+    stock::DocType t;
+    t.headerTable = QStringLiteral("Offers_a");
+    t.lineTable = QStringLiteral("Offers_b");
+    t.rights = stock::RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.usesBatches = false;
+    t.numberOverTable = true;
     t.transType = 0;
     t.typeColumn = false;
     // Lines of a stored offer need the Edit right, their deletion Delete and Edit as well.
@@ -284,7 +290,7 @@ bool SalesOfferRules::findByCustomer(const QString &typed, bool byName)
 {
     const QString criteria =
         doc.sqlText(byName ? QStringLiteral("CustByName") : QStringLiteral("CustByCode"),
-                    {{QStringLiteral("pattern"), purchasing::likePattern(typed)}});
+                    {{QStringLiteral("pattern"), stock::likePattern(typed)}});
     int transId = 0;
     // A lookup answers "0" for nothing: count first.
     if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) > 0) {
@@ -312,7 +318,7 @@ void SalesOfferRules::recalcOfferTotals()
         dataaccess::RemoteDSum(doc.type().lineTable, QStringLiteral("Qty * (TaxAmount)"),
                                doc.sqlText(QStringLiteral("LineTax"),
                                            {{QStringLiteral("transId"), doc.currentTransId()}}));
-    purchasing::storeHeaderTotal(doc, [tax](data::DataSet &h) {
+    stock::storeHeaderTotal(doc, [tax](data::DataSet &h) {
         h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
         if (offerMoney(h, u"Items_cost") <= Currency())
             h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
@@ -321,7 +327,7 @@ void SalesOfferRules::recalcOfferTotals()
 
 bool SalesOfferRules::deleteOnServer(DocModel &)
 {
-    return purchasing::markDeleted(doc);
+    return stock::markDeleted(doc);
 }
 
 // ---- lines

@@ -6,8 +6,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/purchasing/InvoiceListDialog.h"
 #include "client/sales/OfferConversion.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/grid/GridColumns.h"
@@ -41,7 +41,7 @@ TSalesPost::TSalesPost(QWidget *parent)
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(640, 480);
-    using purchasing::addGridColumn;
+    using stock::addGridColumn;
     G = new n47::TsDBGridMod(this);
     G->setObjectName(QStringLiteral("G"));
     G->SetReadonly(true);

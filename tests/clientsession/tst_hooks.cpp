@@ -85,6 +85,18 @@ Entry entryNamed(const QString &name)
                     });
                 },
                 [] { registerSelectVendorInvoice({}); }};
+    // The invoice lines pass the document's type, number and store on.
+    if (name == u"ShowInvoiceDetail")
+        return {[] {
+                    ShowInvoiceDetail(7, 12, 3);
+                    return QString();
+                },
+                [](int *n) {
+                    registerShowInvoiceDetail([n](int type, int id, int store) {
+                        *n += type == 7 && id == 12 && store == 3;
+                    });
+                },
+                [] { registerShowInvoiceDetail({}); }};
     // TEmpChoose answers the chosen id text.
     return {[] { return TEmpChoose(); },
             [](int *n) {
@@ -123,7 +135,7 @@ private slots:
         for (const char *name :
              {"OpenReportsBrowser", "OpenCustodyReportsBrowser", "OpenDepartmentsTree",
               "OpenEmployeeGroups", "OpenEmployeesList", "OpenSetupLists", "OpenUsersAndGroups",
-              "OpenGeneralOptions", "OpenExcuter"})
+              "OpenGeneralOptions", "OpenExcuter", "ShowInvoiceDetail"})
             QTest::newRow(name) << name << ""
                                 << "";
     }

@@ -1,11 +1,13 @@
 // The sales invoice picker, the unpaid sales invoices, the bank picker and the customer voucher
 // windows on a real server on both engines: what each list shows and how its filters narrow
-// it, the receipt the unpaid list starts, and the three voucher screens in both languages.
+// it, the invoice lines they browse to, the receipt the unpaid list starts, and the three
+// voucher screens in both languages.
+#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
-#include "client/purchasing/VendorDateFilter.h"
 #include "client/sales/CustInvoicePicker.h"
 #include "client/sales/CustVouchers.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/custvouchers/CustVoucherFixture.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace norvane;
@@ -25,7 +28,7 @@ using norvane::data::DataSetState;
 namespace {
 
 // The invoice numbers a list shows, in its order.
-QStringList listed(const purchasing::InvoiceListDialog &list)
+QStringList listed(const stock::InvoiceListDialog &list)
 {
     const data::DataSet &rows = list.rows();
     QStringList numbers;
@@ -175,6 +178,38 @@ private slots:
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         pay->close();
         QTest::qWait(0);
+    }
+
+    // Browse shows the lines of the current invoice (type, number, store) through the client
+    // hook that purchasing provides; without a provider the hook says so and nothing opens.
+    void browseShowsInvoiceLines()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        seedCustVouchers(server);
+        auto session = server.adminSession();
+        PromptRecorder prompts;
+        QList<QList<int>> shown;
+        access::registerShowInvoiceDetail([&shown](int type, int id, int store) {
+            shown.append({type, id, store});
+        });
+        auto unregister = qScopeGuard([] { access::registerShowInvoiceDetail({}); });
+
+        sales::TFormCustInvoice picker{QString()};
+        QVERIFY(picker.load());
+        picker.InvNo->setText(QStringLiteral("5"));
+        picker.btnbrowseInv->click();
+        auto unpaid = std::make_unique<sales::TNotPaiedSalesForm>();
+        QVERIFY(unpaid->load());
+        unpaid->Filter->setVendor(6);
+        unpaid->btnbrowseInv->click();
+        QCOMPARE(shown, (QList<QList<int>>{{7, 5, 1}, {7, 3, 1}}));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+
+        access::registerShowInvoiceDetail({});
+        picker.btnbrowseInv->click();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{QStringLiteral("This function is not available yet.")});
     }
 
     // The bank picker lists the active banks only when asked, and says when there are none.

@@ -31,8 +31,12 @@ QString resolveQuoted(const QDir &root, const QString &file, const QString &incl
 
 bool forbids(const LayerRule &rule, const QString &target, bool angled)
 {
-    if (!angled && rule.allowed.contains(target))
-        return false;
+    if (!angled) {
+        for (const QString &entry : rule.allowed) {
+            if (entry.endsWith(QLatin1Char('/')) ? target.startsWith(entry) : target == entry)
+                return false;
+        }
+    }
     for (const QString &entry : rule.forbidden) {
         if (entry == WidgetsHeaders) {
             if (angled

@@ -10,7 +10,8 @@ namespace norvane::test {
 // A file under one of `from` (folders relative to the tree's root, "server/"), and not under one
 // of `except`, must not include a file under one of `forbidden`. The forbidden entry
 // WidgetsHeaders stands for every header of Qt Widgets. Files listed in `allowed` may be included
-// although their folder is forbidden (a UI-free header inside a widget folder).
+// although their folder is forbidden (a UI-free header inside a widget folder); an entry ending
+// in "/" allows its whole folder.
 struct LayerRule {
     QString name;
     QStringList from;

@@ -80,6 +80,49 @@ QList<LayerRule> areaRules()
     return rules;
 }
 
+// What an area may include of an earlier one: stock's pickers and posting routines, which the
+// areas above stock stand on.
+QStringList stockForTheAreas()
+{
+    return {QStringLiteral("client/stock/pickers/"),
+            QStringLiteral("client/stock/StockPosting.h"),
+            QStringLiteral("client/stock/StockPostingTexts.h"),
+            QStringLiteral("client/stock/InPosting.h"),
+            QStringLiteral("client/stock/OutPosting.h"),
+            QStringLiteral("client/stock/TransferPosting.h"),
+            QStringLiteral("client/stock/AdjustPosting.h")};
+}
+
+// The crossings of the tree that stand until their code moves below the areas, each open only to
+// the area that makes it: stock's voucher exchange, the lines of goods documents, and the print
+// procedure under the custody prints.
+QStringList standingCrossings(const QString &area)
+{
+    if (area == u"stock")
+        return {QStringLiteral("client/exchange/")};
+    if (area == u"purchasing" || area == u"sales")
+        return {QStringLiteral("client/stock/lines/StockLineRules.h")};
+    if (area == u"treasury")
+        return {QStringLiteral("client/reports/frame/PrintProcedure.h")};
+    return {};
+}
+
+// An area reaches an earlier one only through the frames and the foundations, with stock's
+// pickers and posting routines as the exceptions: "sales -> inside an earlier area" forbids
+// sales to include purchasing, or stock's screens.
+QList<LayerRule> earlierAreaRules()
+{
+    QList<LayerRule> rules;
+    const QStringList areas = clientAreas();
+    for (qsizetype i = 1; i < areas.size(); ++i)
+        rules.append({areas.at(i) + QStringLiteral(" -> inside an earlier area"),
+                      areaFolders(i).mid(0, 1),
+                      areaFolders().mid(0, i),
+                      {},
+                      stockForTheAreas() + standingCrossings(areas.at(i))});
+    return rules;
+}
+
 } // namespace
 
 const QStringList &clientAreas()
@@ -129,7 +172,7 @@ const QList<LayerRule> &layerRules()
              QStringList{QStringLiteral("client/frames/")} + areaFolders()},
             {QStringLiteral("frames -> areas"), {QStringLiteral("client/frames/")}, areaFolders()},
         }
-        + areaRules();
+        + areaRules() + earlierAreaRules();
     return rules;
 }
 

@@ -41,6 +41,22 @@ QString upwardRule(const Place &from)
     return from.layer + QStringLiteral(" -> a later area");
 }
 
+// The targets of an earlier area that an area may link: stock's posting routines and pickers,
+// and the crossings that stand until their code moves below the areas (stock's voucher
+// exchange, the lines of goods documents, the print procedure under the custody prints).
+bool sharedWith(const QString &area, const QString &target)
+{
+    if (target == u"client_stock" || target == u"client_stock_pickers")
+        return true;
+    if (area == u"stock")
+        return target == u"client_exchange";
+    if (area == u"purchasing" || area == u"sales")
+        return target == u"client_stock_lines";
+    if (area == u"treasury")
+        return target == u"client_reports";
+    return false;
+}
+
 // Depth-first walk that reports each cycle once, at the link that closes it.
 class CycleFinder
 {
@@ -126,6 +142,10 @@ QStringList checkLinkGraph(const QList<LinkTarget> &targets)
             if (to && to->rank > from->rank)
                 faults << QStringLiteral("%1 (%2) -> %3 (%4): %5")
                               .arg(t.name, t.folder, link, folders.value(link), upwardRule(*from));
+            else if (to && to->rank >= 2 && to->rank < from->rank
+                     && !sharedWith(from->layer, link))
+                faults << QStringLiteral("%1 (%2) -> %3 (%4): %5 -> inside an earlier area")
+                              .arg(t.name, t.folder, link, folders.value(link), from->layer);
         }
     }
     return faults;

@@ -2,7 +2,8 @@
 // The link graph of the build as CMake declares it (every target's LINK_LIBRARIES, written by
 // tests/layers/CMakeLists.txt once the tree is configured), and its checks: no cycle, and no
 // client target linking upward (the foundations below the frames, the frames below every
-// area, each area below the later ones of clientAreas()).
+// area, each area below the later ones of clientAreas()), nor an area linking an earlier one
+// beyond stock's posting routines and pickers.
 #include <QList>
 #include <QString>
 #include <QStringList>

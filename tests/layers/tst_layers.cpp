@@ -1,4 +1,5 @@
-// The layers of the tree: no include points the wrong way, and the checker finds one that does.
+// The layers of the tree: no include points the wrong way (nor into an earlier area beside its
+// shared parts), and the checker finds one that does.
 #include "tests/layers/CodePatterns.h"
 #include "tests/layers/IncludeCheck.h"
 
@@ -93,8 +94,19 @@ void TestLayers::plantedInclude_data()
         << "client foundation -> frames or areas";
     QTest::newRow("area includes a frame")
         << "client/stock/x/A.cpp" << QByteArray("#include \"client/frames/card/B.h\"") << "";
-    QTest::newRow("area includes an earlier area")
-        << "client/purchasing/A.cpp" << QByteArray("#include \"client/stock/B.h\"") << "";
+    QTest::newRow("area includes inside an earlier area")
+        << "client/purchasing/A.cpp" << QByteArray("#include \"client/stock/B.h\"")
+        << "purchasing -> inside an earlier area";
+    QTest::newRow("sales includes purchasing")
+        << "client/sales/A.h" << QByteArray("#include \"client/purchasing/B.h\"")
+        << "sales -> inside an earlier area";
+    QTest::newRow("area includes stock's pickers")
+        << "client/sales/A.cpp" << QByteArray("#include \"client/stock/pickers/B.h\"") << "";
+    QTest::newRow("area includes stock's posting routines")
+        << "client/purchasing/A.cpp" << QByteArray("#include \"client/stock/InPosting.h\"") << "";
+    QTest::newRow("a standing crossing is open to its own area only")
+        << "client/sales/A.cpp" << QByteArray("#include \"client/exchange/B.h\"")
+        << "sales -> inside an earlier area";
     QTest::newRow("area includes a later area")
         << "client/stock/x/A.cpp" << QByteArray("#include \"client/purchasing/B.h\"")
         << "stock -> a later area";
@@ -119,6 +131,7 @@ void TestLayers::plantedInclude()
     // The included files exist, as in a real tree.
     for (const char *path :
          {"client/foundation/B.h", "client/stock/B.h", "client/purchasing/B.h",
+          "client/stock/pickers/B.h", "client/stock/InPosting.h", "client/exchange/B.h",
           "client/frames/card/B.h", "client/sales/B.h", "common/shared/B.h", "common/settings/B.h",
           "platform/ui/B.h", "library/components/core/B.h", "platform/db/B.h",
           "server/foundation/utils/B.h"})

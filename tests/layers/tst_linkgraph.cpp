@@ -1,5 +1,5 @@
-// The link graph of the build: no cycle and no client target linking upward, and the check
-// finds planted ones.
+// The link graph of the build: no cycle, no client target linking upward nor into an earlier
+// area beyond stock's shared targets, and the check finds planted ones.
 #include "tests/layers/LinkGraph.h"
 
 #include <QTest>
@@ -64,6 +64,16 @@ void TestLinkGraph::plantedGraph_data()
         << QStringList{QStringLiteral("client_stock_x|client/stock/x|client_purchasing")}
         << QStringList{QStringLiteral("client_stock_x (client/stock/x) -> client_purchasing "
                                       "(client/purchasing): stock -> a later area")};
+    QTest::newRow("sales links purchasing")
+        << QStringList{QStringLiteral("client_sales|client/sales|client_purchasing;"
+                                      "client_stock_pickers;client_stock")}
+        << QStringList{QStringLiteral("client_sales (client/sales) -> client_purchasing "
+                                      "(client/purchasing): sales -> inside an earlier area")};
+    QTest::newRow("an area links stock's screens")
+        << QStringList{QStringLiteral("client_stock_screens|client/stock|client_stock"),
+                       QStringLiteral("client_sales|client/sales|client_stock_screens")}
+        << QStringList{QStringLiteral("client_sales (client/sales) -> client_stock_screens "
+                                      "(client/stock): sales -> inside an earlier area")};
     QTest::newRow("a frame links an area")
         << QStringList{QStringLiteral("client_frame_x|client/frames/x|client_stock")}
         << QStringList{QStringLiteral("client_frame_x (client/frames/x) -> client_stock "

@@ -1,11 +1,13 @@
 // The postponed and unpaid purchase invoice lists and the purchase invoice pickers on a real
 // server, on both engines: what they list, their filters, the release of postponed invoices
 // (whole or not at all) and the payments they open through the treasury's entry point.
+#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/TreasuryHooks.h"
 #include "client/purchasing/InvoicePickerDialogs.h"
 #include "client/purchasing/InvoicePickers.h"
 #include "client/purchasing/InvoiceSearchModel.h"
-#include "client/purchasing/VendorDateFilter.h"
+#include "client/purchasing/PurchasingScreens.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
@@ -15,6 +17,7 @@
 #include "tests/purchasing/PurchasingRows.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace norvane;
@@ -269,6 +272,21 @@ void tst_invoicelists::lineViewer()
     purchasing::ShowInvoiceDetail(0, 0, 0);
     QTest::qWait(50);
     QVERIFY(!opened);
+    QVERIFY(s.prompts.requests.isEmpty());
+    guard.stop();
+
+    // The sales invoice lists reach the viewer through the client hook purchasing registers.
+    purchasing::registerPurchasingScreens();
+    auto unregister = qScopeGuard([] { access::registerShowInvoiceDetail({}); });
+    Currency gross;
+    test::DialogDriver<purchasing::TInvoice_details> driver;
+    driver.then([&](purchasing::TInvoice_details *d) {
+        gross = d->rows().fieldByName(u"Gross")->asCurrency();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    access::ShowInvoiceDetail(7, 1, 1);
+    QVERIFY(driver.finished());
+    QCOMPARE(gross, money("65"));
     QVERIFY(s.prompts.requests.isEmpty());
 }
 

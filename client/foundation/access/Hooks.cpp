@@ -14,6 +14,7 @@ std::function<void()> departmentsTree, employeeGroups, employeesList, setupLists
     generalOptions, excuter;
 std::function<QString()> empChoose;
 std::function<int(const QString &)> vendorInvoiceSearch;
+std::function<void(int, int, int)> invoiceDetail;
 
 // Calls the provider, or shows the box and gives the neutral value.
 template <typename R, typename Fn, typename... Args>
@@ -94,6 +95,10 @@ int SelectVendorInvoice(const QString &criterion)
 {
     return callOr<int>(vendorInvoiceSearch, 0, criterion);
 }
+void ShowInvoiceDetail(int transType, int transId, int storeId)
+{
+    callOrShow(invoiceDetail, transType, transId, storeId);
+}
 
 void registerPickStore(std::function<short()> p)
 {
@@ -146,6 +151,10 @@ void registerOpenExcuter(std::function<void()> p)
 void registerSelectVendorInvoice(std::function<int(const QString &)> p)
 {
     vendorInvoiceSearch = std::move(p);
+}
+void registerShowInvoiceDetail(std::function<void(int, int, int)> p)
+{
+    invoiceDetail = std::move(p);
 }
 
 } // namespace norvane::access

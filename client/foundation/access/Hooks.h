@@ -32,6 +32,9 @@ void OpenExcuter();
 // The purchasing vendor bill search (a criterion on Trans_a, or empty): the chosen invoice's
 // Trans_id, 0 on cancel.
 int SelectVendorInvoice(const QString &criterion);
+// The read-only lines of a purchase or sales document (type, number, store); nothing opens when
+// all three are 0.
+void ShowInvoiceDetail(int transType, int transId, int storeId);
 
 // The providers' replacements; an empty function puts the "not available yet" entry back.
 void registerPickStore(std::function<short()> provider);
@@ -47,6 +50,8 @@ void registerOpenUsersAndGroups(std::function<void()> provider);
 void registerOpenGeneralOptions(std::function<void()> provider);
 void registerOpenExcuter(std::function<void()> provider);
 void registerSelectVendorInvoice(std::function<int(const QString &criterion)> provider);
+void registerShowInvoiceDetail(
+    std::function<void(int transType, int transId, int storeId)> provider);
 
 // The box every entry shows before its provider is registered.
 void ShowNotAvailableYet();

@@ -1,4 +1,4 @@
-#include "client/purchasing/InvoiceListDialog.h"
+#include "client/stock/pickers/InvoiceListDialog.h"
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace norvane::purchasing {
+namespace norvane::stock {
 
 InvoiceListDialog::InvoiceListDialog(const QString &name, const QString &titleA,
                                      const QString &titleE, bool withOk, QWidget *parent)
@@ -128,4 +128,4 @@ void InvoiceListDialog::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-} // namespace norvane::purchasing
+} // namespace norvane::stock

@@ -1,4 +1,4 @@
-#include "client/purchasing/VendorDateFilter.h"
+#include "client/stock/pickers/VendorDateFilter.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/management/AskForRange.h"
@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-namespace norvane::purchasing {
+namespace norvane::stock {
 
 namespace {
 
@@ -93,8 +93,8 @@ void VendorDateFilter::setDate(int date)
 void VendorDateFilter::pickVendor()
 {
     const int chosen = m_side == FilterParty::Customer
-                           ? int(stock::PickCustomer(true).raw() / Currency::Scale)
-                           : stock::PickVendor(false);
+                           ? int(PickCustomer(true).raw() / Currency::Scale)
+                           : PickVendor(false);
     if (chosen != -1)
         setVendor(chosen);
 }
@@ -122,4 +122,4 @@ bool VendorDateFilter::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-} // namespace norvane::purchasing
+} // namespace norvane::stock

@@ -1,7 +1,7 @@
 #pragma once
-// The window shape of the purchasing lists and pickers: a read-only grid over one data set,
-// an optional filter row above it and the buttons below it. Enter is OK and Esc cancels; a
-// double-click on the grid is OK where the window allows it.
+// The window shape of the invoice lists and pickers of purchasing and sales: a read-only grid
+// over one data set, an optional filter row above it and the buttons below it. Enter is OK and
+// Esc cancels; a double-click on the grid is OK where the window allows it.
 #include <QDialog>
 
 #include <memory>
@@ -18,7 +18,7 @@ class DataSet;
 class DataSource;
 } // namespace norvane::data
 
-namespace norvane::purchasing {
+namespace norvane::stock {
 
 // Adds a read-only column of that field with its Arabic and English titles.
 void addGridColumn(n47::TsDBGridMod *grid, const char *field, const QString &arabic,
@@ -67,4 +67,4 @@ private:
     QString m_titleA, m_titleE;
 };
 
-} // namespace norvane::purchasing
+} // namespace norvane::stock

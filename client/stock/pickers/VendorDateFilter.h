@@ -13,7 +13,7 @@ namespace norvane::management {
 class DateBox;
 }
 
-namespace norvane::purchasing {
+namespace norvane::stock {
 
 // Whose code and name the row shows.
 enum class FilterParty { Vendor, Customer };
@@ -51,4 +51,4 @@ private:
     int m_vendorId = -1;
 };
 
-} // namespace norvane::purchasing
+} // namespace norvane::stock

@@ -1,0 +1,36 @@
+#include "client/frames/document/DocumentSteps.h"
+
+#include "client/frames/document/DocModel.h"
+#include "platform/data/DataSet.h"
+
+namespace norvane::stock {
+
+void storeHeaderTotal(DocModel &doc, const std::function<void(data::DataSet &)> &after)
+{
+    data::DataSet &header = doc.db1;
+    if (!doc.hasHeader())
+        return;
+    if (header.state() == data::DataSetState::Browse)
+        header.edit();
+    header.fieldByName(u"Items_cost")->setAsCurrency(doc.totalPurch());
+    if (after)
+        after(header);
+    header.post();
+}
+
+bool markDeleted(DocModel &doc)
+{
+    data::DataSet &header = doc.db1;
+    header.edit();
+    header.fieldByName(u"Deleted")->setAsBoolean(true);
+    header.post();
+    return true;
+}
+
+QString likePattern(const QString &typed)
+{
+    QString pattern = typed + u'*';
+    return pattern.replace(u'*', u'%');
+}
+
+} // namespace norvane::stock

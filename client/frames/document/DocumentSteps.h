@@ -1,0 +1,27 @@
+#pragma once
+// Steps documents without postings share on the document frame (orders, requests, offers):
+// the header total kept from the lines, the soft deletion and the typed search pattern.
+#include <QString>
+
+#include <functional>
+
+namespace norvane::data {
+class DataSet;
+}
+
+namespace norvane::stock {
+
+class DocModel;
+
+// The header's Items_cost := the lines' total of the type's purchase total column, and the
+// header saved (its own save rules apply). after runs with the header in edit, before the save.
+void storeHeaderTotal(DocModel &doc, const std::function<void(data::DataSet &)> &after = {});
+
+// Soft deletion: Deleted := 1 and the header saved.
+bool markDeleted(DocModel &doc);
+
+// A typed search pattern: "*" appended and every "*" made the SQL wildcard "%". It reaches SQL
+// only as a value.
+QString likePattern(const QString &typed);
+
+} // namespace norvane::stock
