@@ -37,11 +37,6 @@ Currency offerMoney(const data::DataSet &ds, QStringView name)
     return ds.fieldByName(name)->asCurrency();
 }
 
-SalesOfferRules &offerRules(DocModel &doc)
-{
-    return static_cast<SalesOfferRules &>(doc.rules());
-}
-
 // Items that are not assembled and may be bought, as Space offers them; the offer prices what
 // was chosen.
 stock::StockLineOptions offerLines()
@@ -50,8 +45,6 @@ stock::StockLineOptions offerLines()
     lines.serials = false;
     lines.showCurrentQuantity = true;
     lines.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
-    lines.itemChosen = [](DocModel &doc) { offerRules(doc).itemEntered(); };
-    lines.unitChosen = [](DocModel &doc) { offerRules(doc).unitChanged(); };
     return lines;
 }
 
@@ -113,7 +106,13 @@ stock::DocType SalesOfferType()
     return t;
 }
 
-SalesOfferRules::SalesOfferRules(DocModel &doc) : doc(doc), m_pricing(doc.db2)
+SalesOfferRules::SalesOfferRules(DocModel &doc)
+    : doc(doc), m_pricing(doc.db2), m_lines([this] {
+          stock::StockLineOptions lines = offerLines();
+          lines.itemChosen = [this](DocModel &) { itemEntered(); };
+          lines.unitChosen = [this](DocModel &) { unitChanged(); };
+          return lines;
+      }())
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
     m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };

@@ -15,6 +15,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -102,6 +103,7 @@ public:
     void lineRemoved(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
     bool deleteOnServer(stock::DocModel &doc) override;
+    stock::DocumentLines *lines() override { return &m_lines; }
 
 private:
     void wireHeader();
@@ -115,8 +117,9 @@ private:
     void writeLineVat();
 
     SalesLinePricing m_pricing;
-    bool m_busy = false;   // a rule is writing a discount pair
-    bool m_totals = false; // the totals step is saving the header
+    stock::StockLineRules m_lines; // the frame's line rules, an item or unit chosen priced
+    bool m_busy = false;           // a rule is writing a discount pair
+    bool m_totals = false;         // the totals step is saving the header
 };
 
 // The rules with their frame model, for the screen and its tests.

@@ -95,14 +95,14 @@ QStringList stockForTheAreas()
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
 // the area that makes it: stock's voucher exchange, the lines of goods documents, and the print
-// procedure under the custody prints.
+// procedure under the custody prints and the custody receipt's prints.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
         return {QStringLiteral("client/exchange/")};
     if (area == u"purchasing" || area == u"sales")
         return {QStringLiteral("client/stock/lines/StockLineRules.h")};
-    if (area == u"treasury")
+    if (area == u"treasury" || area == u"custody")
         return {QStringLiteral("client/reports/frame/PrintProcedure.h")};
     return {};
 }
