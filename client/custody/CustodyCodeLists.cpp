@@ -3,6 +3,8 @@
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/frames/card/CardOpener.h"
 #include "client/frames/card/CodeListRules.h"
+#include "client/frames/card/MasterCardModel.h"
+#include "platform/data/DataSet.h"
 
 namespace norvane::custody {
 
@@ -28,7 +30,43 @@ MasterScreen codeList(const char *command, const char *key, const char *formName
     return s;
 }
 
+// The asset classes keep names of at most 30 characters, shorter than their columns: the fields
+// are declared before the list opens, so a longer name is cut where it is typed.
+class AssetClassRules : public CodeListRules
+{
+public:
+    using CodeListRules::CodeListRules;
+
+    void prepareDataSet() override
+    {
+        data::DataSet &ds = m.dataSet();
+        ds.addField(data::FieldType::Int16, m.screen().keyField);
+        ds.addField(data::FieldType::String, m.screen().nameField, NameSize);
+        ds.addField(data::FieldType::String, m.screen().nameFieldE, NameSize);
+    }
+
+private:
+    static constexpr int NameSize = 30;
+};
+
 } // namespace
+
+const MasterScreen &TList05()
+{
+    static const MasterScreen s = [] {
+        MasterScreen list = codeList("List05", "List05", "List05", "Item_id", "Assets");
+        list.table = QStringLiteral("L05");
+        list.inUseField = QStringLiteral("Class_id");
+        // A class that assets name can be neither changed nor deleted.
+        list.deleteInUse = false;
+        list.msg.inUse = 2;
+        list.rules = [](MasterCardModel &model) {
+            return std::make_unique<AssetClassRules>(model);
+        };
+        return list;
+    }();
+    return s;
+}
 
 const MasterScreen &TCustodyType()
 {
@@ -46,7 +84,7 @@ const MasterScreen &TCustodystatus()
 
 const QList<const MasterScreen *> &custodyCodeLists()
 {
-    static const QList<const MasterScreen *> lists{&TCustodyType(), &TCustodystatus()};
+    static const QList<const MasterScreen *> lists{&TCustodyType(), &TCustodystatus(), &TList05()};
     return lists;
 }
 

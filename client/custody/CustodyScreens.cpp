@@ -4,6 +4,7 @@
 #include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/custody/DepartmentTrees.h"
+#include "client/custody/MakersDealers.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -125,6 +126,7 @@ void registerCustodyScreens()
     installCatalogueOpener();
     installEmployeePicker();
     installDepartmentTrees();
+    installMakersDealersOpeners();
 }
 
 } // namespace norvane::custody

@@ -16,6 +16,8 @@ std::function<void(qint32, qint32, const QString &, const QString &)> stocktakin
 std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
 std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
+std::function<void(qint16)> makerCard, dealerCard;
+DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
 
@@ -109,6 +111,18 @@ void PrintCustomerDetails(Currency CustId)
 {
     printOrShow(customerDetails, CustId);
 }
+void PrintMakerCard(qint16 Maker_id)
+{
+    printOrShow(makerCard, Maker_id);
+}
+void PrintDealerCard(qint16 Dealer_id)
+{
+    printOrShow(dealerCard, Dealer_id);
+}
+void PrintEmployeeCard(qint32 Emp_id)
+{
+    printOrShow(employeeCard, Emp_id);
+}
 void PrintRep405()
 {
     printOrShow(rep405);
@@ -198,6 +212,18 @@ void registerPrintBankDetails(std::function<void(qint16)> print)
 void registerPrintCustomerDetails(std::function<void(Currency)> print)
 {
     customerDetails = std::move(print);
+}
+void registerPrintMakerCard(std::function<void(qint16)> print)
+{
+    makerCard = std::move(print);
+}
+void registerPrintDealerCard(std::function<void(qint16)> print)
+{
+    dealerCard = std::move(print);
+}
+void registerPrintEmployeeCard(DocPrint print)
+{
+    employeeCard = std::move(print);
 }
 void registerPrintRep405(std::function<void()> print)
 {

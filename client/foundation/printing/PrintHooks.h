@@ -38,6 +38,10 @@ void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design);
 void PrintVendorDetails(qint16 VendorId);
 void PrintBankDetails(qint16 BankId);
 void PrintCustomerDetails(Currency CustId);
+// The custody module's cards of one maker, dealer and employee.
+void PrintMakerCard(qint16 Maker_id);
+void PrintDealerCard(qint16 Dealer_id);
+void PrintEmployeeCard(qint32 Emp_id);
 // The commands "PrintRep405" (commission agents), "PrintRep427" (drivers) and "PrintRep400_"
 // (areas tree).
 void PrintRep405();
@@ -69,6 +73,9 @@ void registerPrintSalesOffer(std::function<void(qint32 store, qint32 id, bool de
 void registerPrintVendorDetails(std::function<void(qint16 vendorId)> print);
 void registerPrintBankDetails(std::function<void(qint16 bankId)> print);
 void registerPrintCustomerDetails(std::function<void(Currency custId)> print);
+void registerPrintMakerCard(std::function<void(qint16 makerId)> print);
+void registerPrintDealerCard(std::function<void(qint16 dealerId)> print);
+void registerPrintEmployeeCard(DocPrint print);
 void registerPrintRep405(std::function<void()> print);
 void registerPrintRep427(std::function<void()> print);
 void registerPrintRep400_(std::function<void()> print);

@@ -106,7 +106,12 @@ MasterCard::MasterCard(const MasterScreen &screen, const QVariant &requestedKey,
         clientui::AddToMainArea(this);
 }
 
-MasterCard::~MasterCard() = default;
+MasterCard::~MasterCard()
+{
+    // The grid and the boxes go before the model whose fields they show: a card closed while
+    // visible still repaints them on the way out.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 // ---- toolbar and find menu
 

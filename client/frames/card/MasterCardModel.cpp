@@ -178,7 +178,10 @@ bool MasterCardModel::load(const QVariant &requestedKey)
             try {
                 m_db.append();
             } catch (const n47::EAbort &) {
-                // The Add right was refused (its box shown): stay on the first record.
+                // The Add right was refused (its box shown): stay on the first record, or
+                // stay closed.
+                if (m_screen.closedWithoutAdd)
+                    return false;
             }
         } else if (!isNoKey(requestedKey) && !locateKey(requestedKey)) {
             n47::ShowError(message(m_screen.msg.notFound));
@@ -315,9 +318,8 @@ QString MasterCardModel::likePattern(const QString &typed)
 
 bool MasterCardModel::findByCode(const QString &typed)
 {
-    const QString criteria = m_screen.codeField + QStringLiteral(" LIKE ")
-                             + clientui::ScreenTexts::sqlValue(likePattern(typed));
-    const QString found = RemoteDLookup(m_screen.table, m_screen.keyField, criteria);
+    const QString found =
+        RemoteDLookup(m_screen.table, m_screen.keyField, m_rules->codeCriteria(typed));
     QVariant key = m_screen.textKey ? QVariant(found) : QVariant(found.toInt());
     if (isNoKey(key) || found == QLatin1String("0")) // "0": no row matched
         key = m_rules->keyOfCode(typed);

@@ -16,8 +16,8 @@ QString quoted(const QString &text)
     return clientui::ScreenTexts::sqlValue(text);
 }
 
-// The typed text as a LIKE pattern under ESCAPE '\': "%", "_" and "\" match themselves, every
-// "*" matches any run of characters, and any text may follow.
+} // namespace
+
 QString escapedLike(QString typed)
 {
     typed.replace(u'\\', QStringLiteral("\\\\"))
@@ -25,8 +25,6 @@ QString escapedLike(QString typed)
         .replace(u'_', QStringLiteral("\\_"));
     return quoted(MasterCardModel::likePattern(typed)) + QStringLiteral(" ESCAPE '\\'");
 }
-
-} // namespace
 
 bool MasterRules::apply()
 {
@@ -59,6 +57,12 @@ QString MasterRules::nameCriteria(const QString &typed) const
                + quoted(MasterCardModel::likePattern(typed));
     }
     }
+}
+
+QString MasterRules::codeCriteria(const QString &typed) const
+{
+    return m.screen().codeField + QStringLiteral(" LIKE ")
+           + quoted(MasterCardModel::likePattern(typed));
 }
 
 } // namespace norvane::frames::card

@@ -14,6 +14,10 @@ namespace norvane::frames::card {
 
 class MasterCardModel;
 
+// The typed text as a LIKE pattern under ESCAPE '\': "%", "_" and "\" match themselves, every
+// "*" matches any run of characters, and any text may follow.
+QString escapedLike(QString typed);
+
 class MasterRules
 {
 public:
@@ -41,6 +45,8 @@ public:
     virtual void beforeOpen() {}
     // The criteria of a find by name from the typed text, by the screen's find style.
     virtual QString nameCriteria(const QString &typed) const;
+    // The criteria of a go-to by code from the typed text: the code column LIKE the pattern.
+    virtual QString codeCriteria(const QString &typed) const;
     // The record a typed code leads to when no code is like it (a barcode); none by default.
     virtual QVariant keyOfCode(const QString &typed) const
     {

@@ -127,6 +127,8 @@ struct MasterScreen {
 
     OpenRight openRight = OpenRight::Open;
     bool startsNew = true; // the card opens on a new record (its Add right permitting)
+    // A card that starts new stays closed when the Add right is refused.
+    bool closedWithoutAdd = false;
     // Refresh stands on the record it was on again (else on the first).
     bool refreshKeepsRecord = false;
     // Cancelling a new record of an empty list closes the window.
