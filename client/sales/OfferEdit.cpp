@@ -37,15 +37,6 @@ stock::DocView offerView()
     return v;
 }
 
-QLineEdit *offerReadOnlyBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
 } // namespace
 
 TOfferEdit::TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc)
@@ -86,7 +77,7 @@ void TOfferEdit::buildHeaderBoxes()
     btnPickCustomer->setCaptionE(QStringLiteral("...."));
     btnPickCustomer->setCaptionA(QStringLiteral("...."));
     btnPickCustomer->SetOnClick([this] { n47::ShowingErrors([this] { pickCustomer(); }); });
-    xCustName = offerReadOnlyBox(PA, "xCustName");
+    xCustName = stock::readOnlyBox(PA, "xCustName");
     grid->addWidget(stock::caption(PA, "Customer", "العميل"), 4, 0);
     auto *customer = new QHBoxLayout;
     customer->addWidget(xCust_Code);

@@ -53,15 +53,6 @@ stock::DocView invoiceView()
     return v;
 }
 
-QLineEdit *readOnlyBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
 } // namespace
 
 TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
@@ -110,8 +101,8 @@ void TSalesInvoice::buildHeaderBoxes()
             n47::ShowingErrors([this] { m_rules.setCustCode(xCust_Code->text()); });
         xCust_Code->setModified(false);
     });
-    xCustName = readOnlyBox(PA, "xCustName");
-    xRejectNo = readOnlyBox(PA, "xRejectNo");
+    xCustName = stock::readOnlyBox(PA, "xCustName");
+    xRejectNo = stock::readOnlyBox(PA, "xRejectNo");
     xRejectNo->setMaximumWidth(100);
 
     grid->addWidget(stock::caption(PA, "Book ID", "الرقم الدفترى"), 1, 3);

@@ -4,6 +4,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 
 namespace norvane::stock {
 
@@ -36,6 +37,15 @@ void addCaptioned(QGridLayout *grid, int &column, QWidget *parent, const char *e
 {
     grid->addWidget(caption(parent, english, arabic), 0, column);
     grid->addWidget(box, 1, column++);
+}
+
+QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
 }
 
 } // namespace norvane::stock
