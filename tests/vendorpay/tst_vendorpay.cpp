@@ -386,6 +386,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         VendorPayModel &pay = screen->model();
         QCOMPARE(pay.db().state(), DataSetState::Insert);
+        // A new voucher's date shows as a date from the start, not as its stored number.
+        const QString day =
+            qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xTrans_Date")))->text();
+        QVERIFY2(
+            QRegularExpression(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)")).match(day).hasMatch(),
+            qPrintable(day));
         type(pay, 1, 1, 100);
         pay.db().fieldByName(u"Remarks")->setAsString(QStringLiteral("Cash on delivery"));
         QVERIFY2(save(pay), qPrintable(prompts.texts().join('|')));

@@ -155,6 +155,7 @@ void MoneyVoucherModel::wireEvents()
             if (!m_quiet)
                 emit moved();
         };
+        emit opened();
     };
 }
 

@@ -115,6 +115,8 @@ public:
 signals:
     // The voucher moved, was saved or changed its pay mode: the view shows its state again.
     void moved();
+    // The vouchers were read again, with new fields: the view formats them before a voucher shows.
+    void opened();
     // No voucher is left to show.
     void closeRequested();
 

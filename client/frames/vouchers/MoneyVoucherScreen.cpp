@@ -88,6 +88,8 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
     texts.loadInto(*Fx, Msg1);
     Fx->SetOptions(n47::FoSavePosition);
     Fx->BeforeOpen = [this](QObject *, bool &cancel) { cancel = !m_model->load(m_requested); };
+    connect(m_model.get(), &MoneyVoucherModel::opened, this,
+            &MoneyVoucherScreen::showDatesAsDates);
     connect(m_model.get(), &MoneyVoucherModel::moved, this, &MoneyVoucherScreen::showState);
     connect(m_model.get(), &MoneyVoucherModel::closeRequested, this, &QWidget::close,
             Qt::QueuedConnection);
@@ -319,11 +321,14 @@ void MoneyVoucherScreen::ask(QAction *action)
     }
 }
 
-void MoneyVoucherScreen::showState()
+void MoneyVoucherScreen::showDatesAsDates()
 {
-    // Reopened data sets have new fields: the dates show as dates again.
     stock::showAsDate(m_model->field(QStringLiteral("Trans_Date")));
     stock::showAsDate(m_model->field(QStringLiteral("Check_date")));
+}
+
+void MoneyVoucherScreen::showState()
+{
     Status->setFixedHeight(m_model->isDeleted() ? 32 : 0);
     const PayMode mode = m_model->payMode();
     if (PCheque) {

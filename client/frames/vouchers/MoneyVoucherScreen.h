@@ -81,6 +81,7 @@ private:
     void addRemarks(QWidget *page, QGridLayout *form, int row);
     void buildMenu();
     void showState();
+    void showDatesAsDates();
     void ask(QAction *action);
 
     std::unique_ptr<MoneyVoucherModel> m_model;
