@@ -219,6 +219,34 @@ private slots:
         SetMainMdiArea(nullptr);
     }
 
+    // A screen in a window of its own opens over the middle of the main window's area.
+    void aWindowOfItsOwnOpensOverTheArea()
+    {
+        QMdiArea area;
+        area.setGeometry(100, 50, 600, 400);
+        SetMainMdiArea(&area);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QPointer<QWidget> card =
+            OpenScreen(QStringLiteral("WindowOverTheArea"), QString(), OpenRight::None, [] {
+                auto *w = new QWidget;
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->resize(400, 300);
+                return w;
+            });
+        QVERIFY(card && card->isWindow());
+        const QRect over(area.mapToGlobal(QPoint(0, 0)), area.size());
+        QVERIFY2(over.contains(card->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                 .arg(card->x())
+                                                                 .arg(card->y())
+                                                                 .arg(card->width())
+                                                                 .arg(card->height())));
+        QVERIFY(qAbs(card->geometry().center().x() - over.center().x()) <= 1);
+        QVERIFY(qAbs(card->geometry().center().y() - over.center().y()) <= 1);
+        card->close();
+        SetMainMdiArea(nullptr);
+    }
+
     // A screen opened in a window of its own closes with Ctrl+W, as sub-windows do.
     void closeKeyClosesAScreenOfItsOwn()
     {

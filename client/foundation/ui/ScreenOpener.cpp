@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 
@@ -43,6 +44,23 @@ void bringToFront(QWidget *form)
         return;
     }
     BringFormToFront(form->objectName());
+}
+
+// A window of its own opens centred over the main window's area, kept on the screen, rather than
+// wherever the window manager puts a new window.
+void placeOverMainArea(QWidget *form)
+{
+    QMdiArea *area = MainMdiArea();
+    if (!area || !area->isVisible())
+        return;
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    const QRect over(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QRect screen = area->screen()->availableGeometry();
+    QPoint at = over.center() - QPoint(form->width() / 2, form->height() / 2);
+    at.setX(qMax(screen.left(), qMin(at.x(), screen.right() + 1 - form->width())));
+    at.setY(qMax(screen.top(), qMin(at.y(), screen.bottom() + 1 - form->height())));
+    form->move(at);
 }
 
 } // namespace
@@ -94,6 +112,8 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
         return nullptr;
     if (form->objectName().isEmpty())
         form->setObjectName(formName);
+    if (form->isWindow())
+        placeOverMainArea(form);
     form->show();
     if (QMdiSubWindow *sub = subWindowOf(form)) {
         // The sub-window's own close key (Ctrl+W) closes it.
