@@ -22,15 +22,8 @@ QString vendorCriteria(int vendorId)
 
 stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable)
 {
-    stock::DocType t;
-    t.headerTable = headerTable;
-    t.lineTable = lineTable;
-    t.rights = stock::RightsStyle::Require;
-    t.headerChangesWithLines = false;
-    t.reopenLinesAfterHeaderSave = false;
-    t.usesBatches = false;
+    stock::DocType t = stock::unpostedDocType(headerTable, lineTable);
     t.lines = purchaseDocLines();
-    t.numberOverTable = true;
     return t;
 }
 

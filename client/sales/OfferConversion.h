@@ -32,7 +32,7 @@ struct BatchTake {
     Currency qty;
 };
 // The stock rows of an item (Batch_id, Exp_date, Qty_in, Qty_out), ordered by expiry and then
-// batch: the parts that cover qtyOut, each batch's free quantity less what taken already took
+// batch: the takes that cover qtyOut, each batch's free quantity less what taken already took
 // (keyed by batch); nothing when they cannot cover it.
 std::optional<QList<BatchTake>> allocateByExpiry(data::DataSet &rows, Currency qtyOut,
                                                  const std::function<Currency(qint32)> &taken);

@@ -57,14 +57,8 @@ bool inEdit(const data::DataSet &ds)
 
 stock::DocType SalesOfferType()
 {
-    stock::DocType t;
-    t.headerTable = QStringLiteral("Offers_a");
-    t.lineTable = QStringLiteral("Offers_b");
-    t.rights = stock::RightsStyle::Require;
-    t.headerChangesWithLines = false;
-    t.reopenLinesAfterHeaderSave = false;
-    t.usesBatches = false;
-    t.numberOverTable = true;
+    stock::DocType t =
+        stock::unpostedDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
     t.transType = 0;
     t.typeColumn = false;
     // Lines of a stored offer need the Edit right, their deletion Delete and Edit as well.

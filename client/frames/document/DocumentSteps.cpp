@@ -5,6 +5,19 @@
 
 namespace norvane::stock {
 
+DocType unpostedDocType(const QString &headerTable, const QString &lineTable)
+{
+    DocType t;
+    t.headerTable = headerTable;
+    t.lineTable = lineTable;
+    t.rights = RightsStyle::Require;
+    t.headerChangesWithLines = false;
+    t.reopenLinesAfterHeaderSave = false;
+    t.usesBatches = false;
+    t.numberOverTable = true;
+    return t;
+}
+
 void storeHeaderTotal(DocModel &doc, const std::function<void(data::DataSet &)> &after)
 {
     data::DataSet &header = doc.db1;

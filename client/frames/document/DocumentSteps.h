@@ -1,6 +1,9 @@
 #pragma once
 // Steps documents without postings share on the document frame (orders, requests, offers):
-// the header total kept from the lines, the soft deletion and the typed search pattern.
+// their description, the header total kept from the lines, the soft deletion and the typed
+// search pattern.
+#include "client/frames/document/DocType.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,6 +15,10 @@ class DataSet;
 namespace norvane::stock {
 
 class DocModel;
+
+// A document on its own header and line tables that posts nothing: the Require rights, the
+// header fixed once lines exist, no batches, numbers over the whole table.
+DocType unpostedDocType(const QString &headerTable, const QString &lineTable);
 
 // The header's Items_cost := the lines' total of the type's purchase total column, and the
 // header saved (its own save rules apply). after runs with the header in edit, before the save.
