@@ -3,14 +3,15 @@
 // same statement read straight through the raw engine library and its rows drawn by a bare
 // QPdfWriter loop (seven texts a row, 45 rows a page). Both engines, the sides alternating for
 // NORVANE_BENCH_ROUNDS rounds (1 by default); prints the median of each and their ratio
-// (target: at most 2), then the print's rows, layout and PDF timed apart (the whole print also
-// writes the output folder's page JSON, which a preview does not). PostgreSQL runs when
-// NORVANE_PG_* names a server.
+// (target: at most 2), then the print's rows, layout and PDF timed apart. The print's preview
+// goes to a backend that writes its PDF only, as the raw side does (the tests' folder backend
+// also writes every page's texts as JSON). PostgreSQL runs when NORVANE_PG_* names a server.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/treasury/custody/CustodyPrintKit.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
 
 #include <QPainter>
@@ -39,6 +40,27 @@ void addVouchers(db::Connection &conn)
                   " 0, 'Voucher ' || CAST(i AS VARCHAR(10)), 2, 0 FROM n")
                   .arg(Vouchers));
 }
+
+// A preview written as one PDF per call and nothing else.
+class PdfBackend : public report::OutputBackend
+{
+public:
+    explicit PdfBackend(QString folder) : m_folder(std::move(folder)) {}
+    bool preview(report::Report &rep, QWidget *) override
+    {
+        const QString file = QStringLiteral("%1/%2-%3.pdf")
+                                 .arg(m_folder, report::templateId(rep))
+                                 .arg(++m_count);
+        return report::PdfOutput::write(rep.prepared(), file);
+    }
+    bool print(report::Report &, const report::PrintJob &, QString *) override { return false; }
+    bool design(report::Report &, QWidget *) override { return false; }
+    int count() const { return m_count; }
+
+private:
+    QString m_folder;
+    int m_count = 0;
+};
 
 QString cellText(const bench::RawCell &c)
 {
@@ -91,9 +113,11 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     const QString sql = treasury::VouchersStatement(
         Where, QStringLiteral("cVouchers.Voucher_date DESC, cVouchers.Voucher_time DESC,"
                               " cVouchers.Voucher_id DESC"));
+    PdfBackend pdfs(sink.out.path());
     std::vector<double> ours, raw;
     int rows = 0;
     for (int round = 0; round < bench::rounds(1); ++round) {
+        const report::ScopedOutputBackend use(pdfs);
         ours.push_back(bench::timed([&] { treasury::PrintCustodyVoucherList(Where, 0); }));
         raw.push_back(rawSide(db, sql, sink.out.filePath(QStringLiteral("bare.pdf")), rows));
     }
@@ -114,8 +138,11 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 read, layout, write, rep.prepared().pageCount(),
                 (read + layout + write) / bench::median(raw));
     rep.unbind(QStringLiteral("db"));
-    const QDir out(sink.out.filePath(QStringLiteral("sink")));
-    const bool printed = !out.entryList({QStringLiteral("CL_432_e-*.pdf")}).isEmpty();
+    const bool printed = pdfs.count() > 0
+                         && QDir(sink.out.path())
+                             .entryList({QStringLiteral("CL_432_e-*.pdf")})
+                             .size()
+                         == pdfs.count();
     std::printf("%s: custody voucher list%s, %d rows, %d rounds: print median %.1f ms, raw read"
                 " and bare PDF median %.1f ms, ratio %.2f (target at most 2)\n",
                 qPrintable(db::Dialect::engineName(engine)), printed ? "" : " NOT PRINTED", rows,
