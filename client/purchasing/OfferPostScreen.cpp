@@ -6,6 +6,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/purchasing/OfferPost.h"
 #include "client/stock/pickers/InvoiceListDialog.h"
 #include "client/stock/pickers/ListPickers.h"
@@ -101,6 +102,7 @@ bool TPurchaseOfferPosttoOrder::load()
         n47::ShowError(objectName() + QStringLiteral(": ") + error);
         return false;
     }
+    stock::showAsDate(m_offers->findField(u"Trans_date"));
     openLines();
     return true;
 }

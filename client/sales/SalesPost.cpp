@@ -6,6 +6,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/sales/OfferConversion.h"
 #include "client/stock/pickers/InvoiceListDialog.h"
 #include "library/components/core/BiDi.h"
@@ -109,6 +110,7 @@ bool TSalesPost::load()
         n47::ShowError(objectName() + QStringLiteral(": ") + error);
         return false;
     }
+    stock::showAsDate(m_offers->findField(u"Trans_date"));
     openLines();
     return true;
 }

@@ -375,6 +375,8 @@ private slots:
         TPurchaseOfferPosttoOrder screen;
         QVERIFY(screen.load());
         QCOMPARE(screen.offers().recordCount(), 2);
+        QCOMPARE(screen.offers().fieldByName(u"Trans_date")->displayText(),
+                 QStringLiteral("2024-03-15"));
         QVERIFY(!test::saveScreenshots(&screen, QStringLiteral("PurchaseOfferPosttoOrder"))
                      .contains(QString()));
         {

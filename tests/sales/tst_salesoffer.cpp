@@ -496,6 +496,8 @@ private slots:
         screen.askBookId = book(7);
         QVERIFY(screen.load());
         QCOMPARE(screen.offers().recordCount(), 1);
+        QCOMPARE(screen.offers().fieldByName(u"Trans_date")->displayText(),
+                 QStringLiteral("2024-01-10"));
         QCOMPARE(screen.lines().fieldByName(u"Qty_out")->asCurrency(), money(3));
         prompts.clear();
         QCOMPARE(screen.convert(), 0);
