@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 #include <functional>
@@ -255,6 +256,17 @@ private slots:
             }
             QCOMPARE(prompts.boxTexts(),
                      QStringList({offer.doc.msg(message), offer.doc.msg(message)}));
+
+            // The document's date button says so too.
+            QPointer<TOfferEdit> screen = TOfferEdit::CreateForm(id);
+            screen->show();
+            QCoreApplication::processEvents();
+            QCOMPARE(screen->model().currentTransId(), id);
+            prompts.clear();
+            screen->findChild<QAbstractButton *>(QStringLiteral("btnPickDate"))->click();
+            QCOMPARE(prompts.boxTexts(), QStringList({offer.doc.msg(message)}));
+            screen->close();
+            QCoreApplication::processEvents();
         }
     }
 

@@ -620,8 +620,10 @@ void DocScreen::findDocument(QAction *action)
 void DocScreen::pickDocumentDate()
 {
     DocModel &doc = *m_model;
-    if (!doc.canChangeDate())
+    if (!doc.hasHeader())
         return;
+    // The document's own refusal (a deleted or converted document) is shown before the
+    // frame's silent checks.
     try {
         doc.guard(DocAction::DateChange);
     } catch (const std::exception &e) {
@@ -629,6 +631,8 @@ void DocScreen::pickDocumentDate()
             n47::ShowError(QString::fromUtf8(e.what()));
         return;
     }
+    if (!doc.canChangeDate())
+        return;
     int date = doc.db1.fieldByName(u"Trans_date")->asInteger();
     if (dialogs::PickDate(date, false))
         doc.setDocumentDate(date);
