@@ -1,0 +1,444 @@
+// The custody receipt driven through its model on a real server, both engines: the header and
+// its holder, lines with their custody stock and ledger, the item, unit and barcode rules,
+// refusals that leave nothing behind, header changes carried to the lines, deletion, finds,
+// numbering and closing.
+#include "server/services/custody/CustodyStockSql.h"
+#include "client/frames/picker/Picker.h"
+#include "tests/custody/CustodyInFixture.h"
+
+#include <QtTest>
+
+using namespace norvane;
+using custody::CustodyInRules;
+using custody::CustodyInType;
+using data::DataSetState;
+using stock::RuledDocModel;
+
+namespace {
+
+using Receipt = RuledDocModel<CustodyInRules>;
+
+Currency units(double n)
+{
+    return Currency::fromDouble(n);
+}
+
+QList<Currency> moneys(std::initializer_list<double> values)
+{
+    QList<Currency> list;
+    for (double v : values)
+        list << units(v);
+    return list;
+}
+
+data::Field *h(Receipt &doc, const char *name)
+{
+    return doc.db1.fieldByName(QString::fromLatin1(name));
+}
+
+data::Field *l(Receipt &doc, const char *name)
+{
+    return doc.db2.fieldByName(QString::fromLatin1(name));
+}
+
+// Types a new line and saves it; false when the save was refused (the line stays typed).
+bool addLine(Receipt &doc, const QString &item, double qty, double start = 0, double end = 0)
+{
+    try {
+        doc.db2.append();
+        l(doc, "Custody_id")->setAsString(item);
+        l(doc, "Qty")->setAsCurrency(units(qty));
+        l(doc, "Start_Price")->setAsCurrency(units(start));
+        l(doc, "End_Price")->setAsCurrency(units(end));
+        doc.db2.post();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Saves the line being edited; false when refused.
+bool post(data::DataSet &ds)
+{
+    try {
+        ds.post();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// A new receipt of store 1 held by Sales (2) / Ali (12), the holder picked as a user would.
+void newReceipt(Receipt &doc, frames::ScopedPickerAnswers &answers, int store = 1)
+{
+    QVERIFY(doc.open());
+    h(doc, "Store_id")->setAsInteger(store);
+    answers.push({{QStringLiteral("Firm_id"), 2}, {QStringLiteral("Desc_Name_a"), QString()},
+                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
+    answers.push({{QStringLiteral("Emp_id"), 12}});
+    QVERIFY(doc.rules.pickDepartment(doc));
+    QVERIFY(doc.rules.pickEmployee(doc));
+    doc.db1.post();
+}
+
+// A trigger that refuses every new line, dropped again by the guard.
+auto refuseLineInserts(db::Connection &c, db::Engine engine)
+{
+    if (engine == db::Engine::SQLite) {
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Custody_Trans_b"
+                              " BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    } else {
+        c.exec(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN"
+                              " RAISE EXCEPTION 'line refused'; END $$ LANGUAGE plpgsql"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Custody_Trans_b"
+                              " FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
+    }
+    return qScopeGuard([&c, engine] {
+        c.exec(QStringLiteral("DROP TRIGGER refuse_line")
+               + (engine == db::Engine::SQLite ? QString() : QStringLiteral(" ON Custody_Trans_b")));
+        if (engine != db::Engine::SQLite)
+            c.exec(QStringLiteral("DROP FUNCTION refuse_line()"));
+    });
+}
+
+} // namespace
+
+class tst_custodyin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
+
+    void lines();
+    void lineChecks_data();
+    void lineChecks();
+    void barcodes();
+    void refusedLineInsert();
+    void headerChangesMoveTheLines();
+    void deletion();
+    void refusedByTheService();
+    void numbersFindsAndClosing();
+
+private:
+    // Nothing the cases did leaves stock that disagrees with the lines.
+    static void checkStockAgrees(test::CustodyInSession &s)
+    {
+        const db::Result r =
+            s.db().query(services::custodystock::sql::stockProblems(db::Dialect(s.db().engine())));
+        QCOMPARE(r.rowCount(), 0);
+    }
+
+    test::CustodyCatalogueServers m_servers{test::securityDatabase(), test::custodyInTables()};
+};
+
+// A receipt's header, then a line posted, edited by difference and moved to another item.
+void tst_custodyin::lines()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    QCOMPARE(s.row(QStringLiteral("SELECT Store_id, Firm_id, Emp_id, Trans_type, Trans_ID,"
+                                  " Trans_date, User_id, Deleted FROM Custody_Trans_a WHERE"
+                                  " Store_id = 1")),
+             (QVariantList{1, QVariant::fromValue(units(2)), QVariant::fromValue(units(12)), 1, 2,
+                           20240310, 2, 0}));
+
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 3, 10, 8));
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    QCOMPARE(s.row(QStringLiteral("SELECT Row_id, Qty_in, Unit_id, Trans_date FROM"
+                                  " Custody_Trans_b WHERE Store_id = 1")),
+             (QVariantList{1, QVariant::fromValue(units(3)), 1, 20240310}));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), moneys({3, 0}));
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C1"), 3), moneys({0, 3, 0, 3}));
+    QCOMPARE(doc.totalPurch(), units(30));
+    QCOMPARE(doc.totalSales(), units(24));
+
+    doc.db2.edit();
+    l(doc, "Qty")->setAsCurrency(units(4));
+    QVERIFY(post(doc.db2));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), moneys({4, 0}));
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C1"), 3), moneys({0, 4, 0, 4}));
+
+    doc.db2.edit();
+    l(doc, "Custody_id")->setAsString(QStringLiteral("C2"));
+    QVERIFY(post(doc.db2));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), moneys({0, 0}));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C2")), moneys({4, 0}));
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C1"), 3), moneys({0, 0, 0, 0}));
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C2"), 3), moneys({0, 4, 0, 4}));
+
+    // The line removed takes its quantity back.
+    doc.db2.deleteRecord();
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C2")), moneys({0, 0}));
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C2"), 3), moneys({0, 0, 0, 0}));
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    checkStockAgrees(s);
+}
+
+void tst_custodyin::lineChecks_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("half a piece") << "C1" << 1 << 0.5 << "Invalid quantity value.";
+    QTest::newRow("unknown item") << "C9" << 1 << 1.0 << "Incorrect item number.";
+    QTest::newRow("another unit") << "C1" << 2 << 1.0
+                                  << "The chosen unit is not defined for this item.";
+    QTest::newRow("no such unit") << "C1" << 7 << 1.0 << "Incorrect unit no.";
+}
+
+// A refused line keeps what was typed and posts nothing.
+void tst_custodyin::lineChecks()
+{
+    QFETCH(QString, item);
+    QFETCH(int, unit);
+    QFETCH(double, qty);
+    QFETCH(QString, box);
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    doc.db2.append();
+    l(doc, "Custody_id")->setAsString(item);
+    bool unitRefused = false;
+    try {
+        l(doc, "Unit_id")->setAsInteger(unit);
+    } catch (const std::exception &) {
+        unitRefused = true;
+    }
+    l(doc, "Qty")->setAsCurrency(units(qty));
+    if (!unitRefused)
+        QVERIFY(!post(doc.db2));
+    QCOMPARE(s.prompts.boxTexts().value(0), box);
+    QCOMPARE(doc.db2.state(), DataSetState::Insert);
+    if (unitRefused && item == QLatin1String("C1"))
+        QCOMPARE(l(doc, "Unit_id")->asInteger(), 1);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_b WHERE Store_id = 1")),
+             0);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_stock WHERE Store_id = 1")), 0);
+}
+
+// A composite barcode fills the line, saves it and starts the next; a barcode of two items
+// lets the user choose between exactly those.
+void tst_custodyin::barcodes()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    doc.db2.append();
+    QVERIFY(doc.fillFromBarcode(QStringLiteral("C1$7$250331")));
+    QCOMPARE(doc.db2.state(), DataSetState::Insert);
+    QCOMPARE(s.row(QStringLiteral("SELECT Custody_id, Batch_id, Exp_date, Unit_id, Qty_in FROM"
+                                  " Custody_Trans_b WHERE Store_id = 1")),
+             (QVariantList{QStringLiteral("C1"), 7, 20250331, 1, QVariant::fromValue(units(1))}));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1"), 7, 20250331), moneys({1, 0}));
+    QVERIFY(!doc.fillFromBarcode(QStringLiteral("C1")));
+
+    answers.push({{QStringLiteral("Custody_id"), QStringLiteral("C2")}});
+    const int before = int(answers.calls().size());
+    l(doc, "Custody_id")->setAsString(QStringLiteral("555"));
+    QCOMPARE(answers.calls().size(), before + 1);
+    const frames::PickerCall &call = answers.calls().last();
+    QCOMPARE(call.picker, QStringLiteral("FormSelectCustody"));
+    QVERIFY(call.arguments.value(0).toString().contains(QStringLiteral("555")));
+    QCOMPARE(l(doc, "Custody_id")->asString(), QStringLiteral("C2"));
+    QCOMPARE(l(doc, "Unit_id")->asInteger(), 1);
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+}
+
+// A line the database refuses leaves stock and ledger as they were and stays as typed.
+void tst_custodyin::refusedLineInsert()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 2));
+    {
+        const auto dropped = refuseLineInserts(s.db(), s.db().engine());
+        QVERIFY(!addLine(doc, QStringLiteral("C1"), 5));
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        QCOMPARE(l(doc, "Qty")->asCurrency(), units(5));
+        doc.db2.cancel();
+    }
+    QVERIFY(s.prompts.boxTexts().value(0).contains(QStringLiteral("line refused")));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), moneys({2, 0}));
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C1"), 3), moneys({0, 2, 0, 2}));
+    checkStockAgrees(s);
+}
+
+// A new date moves every line and its ledger month; a new store or employee moves stock,
+// ledger, lines and attached documents; with lines the holder pickers do nothing.
+void tst_custodyin::headerChangesMoveTheLines()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 4));
+    QVERIFY(addLine(doc, QStringLiteral("C2"), 1));
+    s.db().exec(QStringLiteral("INSERT INTO Emp_Docs (Store_id, Firm_id, Emp_id, Trans_type,"
+                               " Trans_id, Doc_id, Doc_name) VALUES (1, 2, 12, 1, 2, 1, 'Deed')"));
+
+    doc.setDocumentDate(20240405);
+    doc.db1.post();
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_b WHERE Store_id = 1"
+                                    " AND Trans_date = 20240405")),
+             2);
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C1"), 3).value(1), Currency());
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C1"), 4), moneys({0, 4, 0, 4}));
+
+    doc.db1.edit();
+    h(doc, "Store_id")->setAsInteger(2);
+    doc.db1.post();
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), moneys({0, 0}));
+    QCOMPARE(s.stock(2, 12, QStringLiteral("C1")), moneys({4, 0}));
+    QCOMPARE(s.ledger(2, 12, QStringLiteral("C1"), 4), moneys({0, 4, 0, 4}));
+
+    doc.db1.edit();
+    h(doc, "Emp_id")->setAsCurrency(units(13));
+    doc.db1.post();
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    QCOMPARE(s.stock(2, 12, QStringLiteral("C1")), moneys({0, 0}));
+    QCOMPARE(s.stock(2, 13, QStringLiteral("C1")), moneys({5, 0}));
+    QCOMPARE(s.stock(2, 13, QStringLiteral("C2")), moneys({1, 0}));
+    QCOMPARE(s.ledger(2, 13, QStringLiteral("C1"), 4), moneys({1, 4, 0, 5}));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_b WHERE Store_id = 2"
+                                    " AND Emp_id = 13 AND Trans_id = 2")),
+             2);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Emp_Docs WHERE Store_id = 2"
+                                    " AND Emp_id = 13 AND Trans_id = 2")),
+             1);
+    QCOMPARE(doc.db2.recordCount(), 2);
+
+    const int calls = int(answers.calls().size());
+    QVERIFY(!doc.rules.pickDepartment(doc));
+    QVERIFY(!doc.rules.pickEmployee(doc));
+    QCOMPARE(answers.calls().size(), calls);
+    checkStockAgrees(s);
+}
+
+// Deleting asks, takes the stock back and marks the rows; a deleted receipt shows as such
+// and is not deleted twice.
+void tst_custodyin::deletion()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    shared::SetupData().Show_Del_Document = true;
+    const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 4));
+    s.prompts.answerYes = true;
+    doc.deleteDocument();
+    QVERIFY(s.prompts.texts().value(0).startsWith(
+        QStringLiteral("Attempt to delete transaction number (2).")));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), moneys({0, 0}));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_b WHERE Store_id = 1"
+                                    " AND Deleted = 1")),
+             1);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 1"
+                                    " AND Deleted = 1")),
+             1);
+    QCOMPARE(doc.currentTransId(), 2);
+    QVERIFY(doc.isDeleted());
+    QVERIFY(doc.linesReadOnly());
+    QVERIFY_THROWS_EXCEPTION(std::exception, doc.deleteDocument());
+    QCOMPARE(s.prompts.boxTexts().value(0),
+             QStringLiteral("Editing or deleteing is not allowed because this transaction is"
+                            " already deleted."));
+    checkStockAgrees(s);
+}
+
+// Receipt B: another client issued part of its item. Moving the line to another item and
+// deleting the receipt are refused with the service's text, and nothing changes.
+void tst_custodyin::refusedByTheService()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    QVERIFY(addLine(doc, QStringLiteral("C2"), 4));
+    s.db().exec(QStringLiteral("UPDATE Custody_stock SET Qty_out = 2 WHERE Store_id = 1 AND"
+                               " Emp_id = 12 AND Custody_id = 'C2'"));
+
+    doc.db2.edit();
+    l(doc, "Custody_id")->setAsString(QStringLiteral("C1"));
+    QVERIFY(!post(doc.db2));
+    QCOMPARE(s.prompts.boxTexts().value(0),
+             QStringLiteral("[AddToCustodysStock]\r\nBalance of item (C2 - Desk ) is (2) disallow"
+                            " operation to be completed. "));
+    QCOMPARE(doc.db2.state(), DataSetState::Edit);
+    doc.db2.cancel();
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C2")), moneys({4, 2}));
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1")), QList<Currency>());
+    QCOMPARE(s.ledger(1, 12, QStringLiteral("C2"), 3), moneys({0, 4, 0, 4}));
+    QCOMPARE(s.row(QStringLiteral("SELECT Custody_id FROM Custody_Trans_b WHERE Store_id = 1")),
+             QVariantList{QStringLiteral("C2")});
+
+    s.prompts.answerYes = true;
+    doc.deleteDocument();
+    QCOMPARE(s.prompts.boxTexts().size(), 2);
+    QVERIFY(s.prompts.boxTexts().value(1).contains(QStringLiteral("Balance of item (C2 - Desk )")));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 1"
+                                    " AND Deleted = 0")),
+             1);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_b WHERE Store_id = 1"
+                                    " AND Deleted = 0")),
+             1);
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C2")), moneys({4, 2}));
+}
+
+// New receipts take distinct numbers; closing on a header without lines removes that header
+// only; finds by number and date.
+void tst_custodyin::numbersFindsAndClosing()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    Receipt first(CustodyInType(), 0);
+    Receipt second(CustodyInType(), 0);
+    newReceipt(first, answers);
+    newReceipt(second, answers);
+    QCOMPARE(first.currentTransId(), 2);
+    QCOMPARE(second.currentTransId(), 3);
+    QVERIFY(addLine(first, QStringLiteral("C1"), 1));
+
+    second.closing();
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Trans_ID = 3")),
+             0);
+    first.closing();
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a")), 2);
+
+    // An empty receipt of store 1 numbered 1 is closed; store 2's no. 1 stays.
+    Receipt third(CustodyInType(), 0);
+    QVERIFY(third.open());
+    h(third, "Store_id")->setAsInteger(1);
+    h(third, "Trans_id")->setAsInteger(1);
+    third.db1.post();
+    third.closing();
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 2"
+                                    " AND Trans_ID = 1")),
+             1);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 1"
+                                    " AND Trans_ID = 1")),
+             0);
+
+    Receipt find(CustodyInType(), 2);
+    QVERIFY(find.open());
+    QCOMPARE(find.currentTransId(), 2);
+    QVERIFY(find.findById(1));
+    QCOMPARE(h(find, "Store_id")->asInteger(), 2);
+    QVERIFY(!find.findByDate(20240101));
+    QCOMPARE(s.prompts.boxTexts().value(0), QStringLiteral("The specified record number not found."));
+    QVERIFY(find.findByDate(20240310));
+    QCOMPARE(find.currentTransId(), 2);
+    checkStockAgrees(s);
+}
+
+QTEST_MAIN(tst_custodyin)
+#include "tst_custodyin.moc"
