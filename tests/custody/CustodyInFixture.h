@@ -17,6 +17,7 @@ inline QStringList custodyInTables()
 {
     QStringList tables = custodyCatalogueTables();
     tables.prepend(QStringLiteral("Emp_Docs"));
+    tables.prepend(QStringLiteral("secUsersList"));
     tables.insert(tables.indexOf(QStringLiteral("Employees")) + 1, QStringLiteral("Firms"));
     return tables;
 }

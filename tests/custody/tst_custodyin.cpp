@@ -3,7 +3,16 @@
 // refusals that leave nothing behind, header changes carried to the lines, deletion, finds,
 // numbering and closing.
 #include "server/services/custody/CustodyStockSql.h"
+#include "client/custody/CustodyIn.h"
+#include "client/foundation/access/CommandOpeners.h"
+#include "client/foundation/access/Registries.h"
 #include "client/frames/picker/Picker.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include "tests/custody/CustodyInFixture.h"
 
 #include <QtTest>
@@ -120,6 +129,9 @@ private slots:
     void deletion();
     void refusedByTheService();
     void numbersFindsAndClosing();
+    void openerOneWindowUnderTheRight();
+    void screenUserOnly();
+    void screen();
 
 private:
     // Nothing the cases did leaves stock that disagrees with the lines.
@@ -438,6 +450,101 @@ void tst_custodyin::numbersFindsAndClosing()
     QVERIFY(find.findByDate(20240310));
     QCOMPARE(find.currentTransId(), 2);
     checkStockAgrees(s);
+}
+
+namespace {
+
+QList<custody::TCustody_In *> openReceipts()
+{
+    QList<custody::TCustody_In *> open;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<custody::TCustody_In *>(w); r && r->isVisible())
+            open << r;
+    return open;
+}
+
+} // namespace
+
+// "CustodyIn" opens one receipt window however often it is run, and none without the Open
+// right (silently).
+void tst_custodyin::openerOneWindowUnderTheRight()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    QVERIFY(access::HasOpener(QStringLiteral("CustodyIn")));
+    access::RunProc(QStringLiteral("CustodyIn"));
+    access::RunProc(QStringLiteral("CustodyIn"));
+    QCOMPARE(openReceipts().size(), 1);
+    custody::TCustody_In *receipt = openReceipts().first();
+    QCOMPARE(receipt->model().db1.state(), DataSetState::Insert);
+    receipt->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openReceipts().size(), 0);
+
+    s.server.grantScreen(2, QStringLiteral("Custody_In"), false, true, true, true);
+    s.session->reloadRights();
+    access::RunProc(QStringLiteral("CustodyIn"));
+    QCOMPARE(openReceipts().size(), 0);
+    QCOMPARE(s.prompts.texts(), QStringList());
+}
+
+// A user holding only the receipt's rights saves, changes and deletes a receipt: every call
+// and text of the receipt passes the server's rights table.
+void tst_custodyin::screenUserOnly()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    s.session.reset();
+    const auto seller = s.server.screenUserSession(QStringLiteral("Custody_In"));
+    frames::ScopedPickerAnswers answers;
+    Receipt doc(CustodyInType(), 0);
+    newReceipt(doc, answers);
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 3));
+    doc.db2.edit();
+    l(doc, "Qty")->setAsCurrency(units(4));
+    QVERIFY(post(doc.db2));
+    doc.setDocumentDate(20240405);
+    h(doc, "Emp_id")->setAsCurrency(units(13));
+    doc.db1.post();
+    QVERIFY(addLine(doc, QStringLiteral("C2"), 1));
+    doc.db2.deleteRecord();
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    QCOMPARE(s.stock(1, 13, QStringLiteral("C1")), moneys({4, 0}));
+    s.prompts.answerYes = true;
+    doc.deleteDocument();
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    QCOMPARE(s.stock(1, 13, QStringLiteral("C1")), moneys({0, 0}));
+    doc.closing();
+    checkStockAgrees(s);
+}
+
+// The window: the holder's names, the start and end totals, the Print menu's two entries.
+void tst_custodyin::screen()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    custody::TCustody_In *receipt = custody::TCustody_In::CreateForm(0);
+    receipt->show();
+    auto &doc = static_cast<Receipt &>(receipt->model());
+    QCOMPARE(doc.db1.state(), DataSetState::Insert);
+    h(doc, "Store_id")->setAsInteger(1);
+    answers.push({{QStringLiteral("Firm_id"), 2}, {QStringLiteral("Desc_Name_a"), QString()},
+                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
+    answers.push({{QStringLiteral("Emp_id"), 12}});
+    receipt->btnPickFirm->click();
+    receipt->btnPickEmp->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(receipt->xFirmName->text(), QStringLiteral("Sales"));
+    QCOMPARE(receipt->xempName->text(), QStringLiteral("Ali"));
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 3, 10, 8));
+    QCOMPARE(receipt->lbTotalStartPrice->text(), units(30).toString());
+    QCOMPARE(receipt->lbTotalEndPrice->text(), units(24).toString());
+    QVERIFY(receipt->headerLabel(QStringLiteral("Start Price")));
+    QVERIFY(receipt->headerLabel(QStringLiteral("End Price")));
+    QCOMPARE(receipt->mPrintVoucher->text(), QStringLiteral("Custody Receiving voucher"));
+    QCOMPARE(receipt->mPrintMinutes->text(), QStringLiteral("Minutes receipt"));
+    QCOMPARE(receipt->lineColumn(QStringLiteral("Exp_date")) != nullptr, true);
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    receipt->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(tst_custodyin)
