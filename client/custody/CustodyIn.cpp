@@ -19,6 +19,7 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "platform/ui/FormKeys.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -172,6 +173,13 @@ void TCustody_In::showHolderNames()
     };
     show(xFirmName, "Firm_id", "Firms", "DepartmentKey", "firmId");
     show(xempName, "Emp_id", "Employees", "EmployeeKey", "empId");
+}
+
+void TCustody_In::changeEvent(QEvent *event)
+{
+    DocScreen::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && xFirmName)
+        showHolderNames();
 }
 
 void TCustody_In::openDocuments()

@@ -48,6 +48,10 @@ public:
     void printVoucher();
     void printMinutes();
 
+protected:
+    // A language switch shows the holder's names in the new language.
+    void changeEvent(QEvent *event) override;
+
 private:
     explicit TCustody_In(int transId);
     void buildHolderBoxes();

@@ -2,19 +2,23 @@
 // its holder, lines with their custody stock and ledger, the item, unit and barcode rules,
 // refusals that leave nothing behind, header changes carried to the lines, deletion, finds,
 // numbering and closing.
-#include "server/services/custody/CustodyStockSql.h"
 #include "client/custody/CustodyIn.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "client/frames/picker/Picker.h"
+#include "client/reports/templates/TemplateInstall.h"
+#include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "server/services/custody/CustodyStockSql.h"
+#include "tests/custody/CustodyInFixture.h"
+#include "tests/reports/ReportSeed.h"
+#include "tests/support/ReportSink.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include "tests/custody/CustodyInFixture.h"
-
+#include <QPointer>
 #include <QtTest>
 
 using namespace norvane;
@@ -121,6 +125,8 @@ private slots:
     void cleanupTestCase() { m_servers.clear(); }
 
     void lines();
+    void headerChecks_data();
+    void headerChecks();
     void lineChecks_data();
     void lineChecks();
     void barcodes();
@@ -132,6 +138,7 @@ private slots:
     void openerOneWindowUnderTheRight();
     void screenUserOnly();
     void screen();
+    void screenshots();
 
 private:
     // Nothing the cases did leaves stock that disagrees with the lines.
@@ -188,6 +195,38 @@ void tst_custodyin::lines()
     QCOMPARE(s.ledger(1, 12, QStringLiteral("C2"), 3), moneys({0, 0, 0, 0}));
     QCOMPARE(s.prompts.boxTexts(), QStringList());
     checkStockAgrees(s);
+}
+
+void tst_custodyin::headerChecks_data()
+{
+    QTest::addColumn<int>("store");
+    QTest::addColumn<int>("date");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("no such store") << 9 << 20240310 << "Please, enter a valid Store number.";
+    QTest::newRow("no date") << 1 << 0 << "Invalid transaction date.";
+    QTest::newRow("no holder") << 1 << 20240310 << "";
+}
+
+// Only the store and the date are checked: a receipt without department and employee saves.
+void tst_custodyin::headerChecks()
+{
+    QFETCH(int, store);
+    QFETCH(int, date);
+    QFETCH(QString, box);
+    NV_CUSTODY_IN(m_servers, s);
+    Receipt doc(CustodyInType(), 0);
+    QVERIFY(doc.open());
+    h(doc, "Store_id")->setAsInteger(store);
+    h(doc, "Trans_date")->setAsInteger(date);
+    const bool saved = post(doc.db1);
+    QCOMPARE(saved, box.isEmpty());
+    QCOMPARE(s.prompts.boxTexts().value(0), box);
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id <> 2")),
+             saved ? 1 : 0);
+    if (saved)
+        QCOMPARE(s.row(QStringLiteral("SELECT Firm_id, Emp_id FROM Custody_Trans_a WHERE"
+                                      " Store_id = 1")),
+                 (QVariantList{QVariant::fromValue(Currency()), QVariant::fromValue(Currency())}));
 }
 
 void tst_custodyin::lineChecks_data()
@@ -542,6 +581,59 @@ void tst_custodyin::screen()
     QCOMPARE(receipt->mPrintVoucher->text(), QStringLiteral("Custody Receiving voucher"));
     QCOMPARE(receipt->mPrintMinutes->text(), QStringLiteral("Minutes receipt"));
     QCOMPARE(receipt->lineColumn(QStringLiteral("Exp_date")) != nullptr, true);
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+
+    // The Print menu prints the shown receipt: its store, holder and line.
+    reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
+    for (QAction *entry : {receipt->mPrintVoucher, receipt->mPrintMinutes}) {
+        test::ReportSink sink;
+        entry->trigger();
+        const QList<QJsonObject> jobs = sink.jobs(QString());
+        QCOMPARE(jobs.size(), 1);
+        const QJsonObject &job = jobs.first();
+        QCOMPARE(test::jobNamed(job, QStringLiteral("HeadTransId")), QStringList{"2"});
+        QCOMPARE(test::jobNamed(job, QStringLiteral("HeadStoreName")), QStringList{"Main"});
+        QCOMPARE(test::jobNamed(job, QStringLiteral("HeadFirmName")), QStringList{"Sales"});
+        QCOMPARE(test::jobNamed(job, QStringLiteral("HeadEmpName")), QStringList{"Ali"});
+        QCOMPARE(test::jobNamed(job, QStringLiteral("LineItemName")), QStringList{"Chair"});
+        QCOMPARE(test::jobNamed(job, QStringLiteral("HandOver")).size(),
+                 entry == receipt->mPrintMinutes ? 1 : 0);
+    }
+    QCOMPARE(s.prompts.texts(), QStringList());
+    receipt->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The receipt with two lines in both languages, for the eye (build/screenshots).
+void tst_custodyin::screenshots()
+{
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("the screen looks the same on both engines");
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    QPointer<custody::TCustody_In> receipt = custody::TCustody_In::CreateForm(0);
+    receipt->resize(1100, 640);
+    receipt->show();
+    auto &doc = static_cast<Receipt &>(receipt->model());
+    h(doc, "Store_id")->setAsInteger(1);
+    h(doc, "Remarks")->setAsString(QStringLiteral("Hall"));
+    answers.push({{QStringLiteral("Firm_id"), 2}, {QStringLiteral("Desc_Name_a"), QString()},
+                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
+    answers.push({{QStringLiteral("Emp_id"), 12}});
+    QVERIFY(doc.rules.pickDepartment(doc));
+    QVERIFY(doc.rules.pickEmployee(doc));
+    QVERIFY(addLine(doc, QStringLiteral("C1"), 3, 10, 8));
+    QVERIFY(addLine(doc, QStringLiteral("C2"), 1, 250, 200));
+    const QStringList files = test::saveScreenshots(receipt, QStringLiteral("Custody_In"));
+    QVERIFY(!files.contains(QString()));
+    {
+        const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, false};
+        test::showInLanguage(language, receipt, true);
+        QCOMPARE(receipt->xFirmName->text(), QStringLiteral("المبيعات"));
+        QCOMPARE(receipt->xempName->text(), QStringLiteral("علي"));
+        test::showInLanguage(language, receipt, false);
+    }
+    QCOMPARE(receipt->xempName->text(), QStringLiteral("Ali"));
     QCOMPARE(s.prompts.boxTexts(), QStringList());
     receipt->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
