@@ -165,11 +165,12 @@ void TCustody_In::showHolderNames()
     const bool arabic = n47::IsRightToLeft();
     const auto show = [&](QLineEdit *box, const char *field, const char *table, const char *text,
                           const char *param) {
-        const data::Field *f = doc.hasHeader() ? doc.db1.findField(QString::fromLatin1(field)) : nullptr;
+        const data::Field *f =
+            doc.hasHeader() ? doc.db1.findField(QString::fromLatin1(field)) : nullptr;
         const qint64 key = f && !f->isNull() ? HolderText(f->asCurrency()).toLongLong() : 0;
-        box->setText(key == 0 ? QString()
-                              : nameOf(QLatin1String(table), QLatin1String(text), param, key,
-                                       arabic));
+        box->setText(key == 0
+                         ? QString()
+                         : nameOf(QLatin1String(table), QLatin1String(text), param, key, arabic));
     };
     show(xFirmName, "Firm_id", "Firms", "DepartmentKey", "firmId");
     show(xempName, "Emp_id", "Employees", "EmployeeKey", "empId");

@@ -61,8 +61,8 @@ std::vector<stock::DocGridColumn> receiptColumns()
 void addStock(DocModel &doc, Currency qty, bool fromSnapshot)
 {
     const data::DataSet &l = doc.db2;
-    AddCustodyStock(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(l, u"Store_id"),
-                    fromSnapshot, doc.CustodyTrans_b, Currency(), qty, f(l, u"Unit_qty")->asCurrency(),
+    AddCustodyStock(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(l, u"Store_id"), fromSnapshot,
+                    doc.CustodyTrans_b, Currency(), qty, f(l, u"Unit_qty")->asCurrency(),
                     f(l, u"Unit_id"), f(l, u"Exp_date"), f(l, u"Batch_id"), f(l, u"Custody_id"));
 }
 
@@ -188,7 +188,9 @@ void CustodyInLines::linesOpened(DocModel &doc)
                               f(lines, u"Custody_id"), true, f(lines, u"Unit_id")))
             n47::Abort();
     };
-    unit->onChange = [&doc](Field &) { f(doc.db2, u"Unit_qty")->setAsCurrency(Currency::fromUnits(1)); };
+    unit->onChange = [&doc](Field &) {
+        f(doc.db2, u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    };
 }
 
 void CustodyInLines::itemChanged(DocModel &doc, Field &item)
@@ -211,9 +213,9 @@ void CustodyInLines::itemChanged(DocModel &doc, Field &item)
         return;
     if (!CheckCustodyExists(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), &item, true))
         return;
-    const QString unit = dataaccess::RemoteDLookup(QStringLiteral("Custody_List"),
-                                                   QStringLiteral("Unit_id"),
-                                                   shared::CustodyFieldCriteria(&item));
+    const QString unit =
+        dataaccess::RemoteDLookup(QStringLiteral("Custody_List"), QStringLiteral("Unit_id"),
+                                  shared::CustodyFieldCriteria(&item));
     Field *unitField = f(l, u"Unit_id");
     const auto validate = std::exchange(unitField->onValidate, nullptr);
     unitField->setAsInteger(unit.toInt());
@@ -270,9 +272,9 @@ bool CustodyInLines::fillFromScan(DocModel &doc, const QString &text)
         const auto done = qScopeGuard([&doc] { doc.Bussy = false; });
         f(l, u"Custody_id")->setAsString(tokens.Item_code);
     }
-    const QString unit = dataaccess::RemoteDLookup(
-        QStringLiteral("Custody_List"), QStringLiteral("Unit_id"),
-        shared::CustodyCriteria(tokens.Item_code));
+    const QString unit =
+        dataaccess::RemoteDLookup(QStringLiteral("Custody_List"), QStringLiteral("Unit_id"),
+                                  shared::CustodyCriteria(tokens.Item_code));
     Field *unitField = f(l, u"Unit_id");
     const auto validate = std::exchange(unitField->onValidate, nullptr);
     unitField->setAsInteger(unit.toInt());
@@ -335,7 +337,8 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
 
 // ---- the receipt
 
-CustodyInRules::CustodyInRules(DocModel &) {}
+CustodyInRules::CustodyInRules(DocModel &)
+{}
 
 bool CustodyInRules::canPickHolder(const DocModel &doc) const
 {
@@ -415,19 +418,18 @@ void CustodyInRules::moveLinesDate(DocModel &doc, int newDate)
             const QString item = f(l, u"Custody_id")->asString();
             const auto post = [&](int on, Currency q) {
                 access::CustodyClient().DoUpdateCustodyLedger(
-                    HolderText(old.Firm_id), HolderText(old.Emp_id),
-                    QString::number(old.Store_id), item, qint16(on / 10000),
-                    qint16((on % 10000) / 100), q, Currency());
+                    HolderText(old.Firm_id), HolderText(old.Emp_id), QString::number(old.Store_id),
+                    item, qint16(on / 10000), qint16((on % 10000) / 100), q, Currency());
             };
             post(date, -qty);
             post(newDate, qty);
         });
-    execOrThrow(doc.sqlText(
-        QStringLiteral("MoveLinesDate"),
-        {{QStringLiteral("date"), newDate},
-         {QStringLiteral("document"),
-          QVariant::fromValue(clientui::SqlFragment{CustodyDocCriteria(
-              old.Store_id, old.Firm_id, old.Emp_id, Receipt, old.Trans_ID)})}}));
+    execOrThrow(
+        doc.sqlText(QStringLiteral("MoveLinesDate"),
+                    {{QStringLiteral("date"), newDate},
+                     {QStringLiteral("document"),
+                      QVariant::fromValue(clientui::SqlFragment{CustodyDocCriteria(
+                          old.Store_id, old.Firm_id, old.Emp_id, Receipt, old.Trans_ID)})}}));
 }
 
 void CustodyInRules::moveLinesHolder(DocModel &doc)
@@ -436,14 +438,14 @@ void CustodyInRules::moveLinesHolder(DocModel &doc)
     const data::DataSet &h = doc.db1;
     TransferCustodyDocument(f(h, u"Firm_id"), f(h, u"Emp_id"), f(h, u"Store_id"), old,
                             old.Trans_ID, Receipt);
-    execOrThrow(doc.sqlText(
-        QStringLiteral("MoveLinesHolder"),
-        {{QStringLiteral("storeId"), f(h, u"Store_id")->asInteger()},
-         {QStringLiteral("firmId"), whole(f(h, u"Firm_id")->asCurrency())},
-         {QStringLiteral("empId"), whole(f(h, u"Emp_id")->asCurrency())},
-         {QStringLiteral("document"),
-          QVariant::fromValue(clientui::SqlFragment{CustodyDocCriteria(
-              old.Store_id, old.Firm_id, old.Emp_id, Receipt, old.Trans_ID)})}}));
+    execOrThrow(
+        doc.sqlText(QStringLiteral("MoveLinesHolder"),
+                    {{QStringLiteral("storeId"), f(h, u"Store_id")->asInteger()},
+                     {QStringLiteral("firmId"), whole(f(h, u"Firm_id")->asCurrency())},
+                     {QStringLiteral("empId"), whole(f(h, u"Emp_id")->asCurrency())},
+                     {QStringLiteral("document"),
+                      QVariant::fromValue(clientui::SqlFragment{CustodyDocCriteria(
+                          old.Store_id, old.Firm_id, old.Emp_id, Receipt, old.Trans_ID)})}}));
 }
 
 void CustodyInRules::calcLine(DocModel &doc)

@@ -9,6 +9,7 @@
 #include "client/reports/templates/TemplateInstall.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "server/services/custody/CustodyStockSql.h"
 #include "tests/custody/CustodyInFixture.h"
@@ -86,7 +87,8 @@ void newReceipt(Receipt &doc, frames::ScopedPickerAnswers &answers, int store = 
 {
     QVERIFY(doc.open());
     h(doc, "Store_id")->setAsInteger(store);
-    answers.push({{QStringLiteral("Firm_id"), 2}, {QStringLiteral("Desc_Name_a"), QString()},
+    answers.push({{QStringLiteral("Firm_id"), 2},
+                  {QStringLiteral("Desc_Name_a"), QString()},
                   {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
     answers.push({{QStringLiteral("Emp_id"), 12}});
     QVERIFY(doc.rules.pickDepartment(doc));
@@ -107,8 +109,9 @@ auto refuseLineInserts(db::Connection &c, db::Engine engine)
                               " FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
     }
     return qScopeGuard([&c, engine] {
-        c.exec(QStringLiteral("DROP TRIGGER refuse_line")
-               + (engine == db::Engine::SQLite ? QString() : QStringLiteral(" ON Custody_Trans_b")));
+        c.exec(
+            QStringLiteral("DROP TRIGGER refuse_line")
+            + (engine == db::Engine::SQLite ? QString() : QStringLiteral(" ON Custody_Trans_b")));
         if (engine != db::Engine::SQLite)
             c.exec(QStringLiteral("DROP FUNCTION refuse_line()"));
     });
@@ -138,6 +141,7 @@ private slots:
     void openerOneWindowUnderTheRight();
     void screenUserOnly();
     void screen();
+    void gridKeys();
     void screenshots();
 
 private:
@@ -435,7 +439,8 @@ void tst_custodyin::refusedByTheService()
     s.prompts.answerYes = true;
     doc.deleteDocument();
     QCOMPARE(s.prompts.boxTexts().size(), 2);
-    QVERIFY(s.prompts.boxTexts().value(1).contains(QStringLiteral("Balance of item (C2 - Desk )")));
+    QVERIFY(
+        s.prompts.boxTexts().value(1).contains(QStringLiteral("Balance of item (C2 - Desk )")));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 1"
                                     " AND Deleted = 0")),
              1);
@@ -485,7 +490,8 @@ void tst_custodyin::numbersFindsAndClosing()
     QVERIFY(find.findById(1));
     QCOMPARE(h(find, "Store_id")->asInteger(), 2);
     QVERIFY(!find.findByDate(20240101));
-    QCOMPARE(s.prompts.boxTexts().value(0), QStringLiteral("The specified record number not found."));
+    QCOMPARE(s.prompts.boxTexts().value(0),
+             QStringLiteral("The specified record number not found."));
     QVERIFY(find.findByDate(20240310));
     QCOMPARE(find.currentTransId(), 2);
     checkStockAgrees(s);
@@ -565,7 +571,8 @@ void tst_custodyin::screen()
     auto &doc = static_cast<Receipt &>(receipt->model());
     QCOMPARE(doc.db1.state(), DataSetState::Insert);
     h(doc, "Store_id")->setAsInteger(1);
-    answers.push({{QStringLiteral("Firm_id"), 2}, {QStringLiteral("Desc_Name_a"), QString()},
+    answers.push({{QStringLiteral("Firm_id"), 2},
+                  {QStringLiteral("Desc_Name_a"), QString()},
                   {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
     answers.push({{QStringLiteral("Emp_id"), 12}});
     receipt->btnPickFirm->click();
@@ -604,6 +611,67 @@ void tst_custodyin::screen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Space in the code cell: a composite barcode saves the line and starts the next, an empty
+// cell offers the catalogue (Cancel gives the line up); Space in the unit cells offers the
+// item's unit; Enter moves from the name to the expiry and from the unit name to the quantity.
+void tst_custodyin::gridKeys()
+{
+    NV_CUSTODY_IN(m_servers, s);
+    frames::ScopedPickerAnswers answers;
+    QPointer<custody::TCustody_In> receipt = custody::TCustody_In::CreateForm(0);
+    receipt->resize(1100, 640);
+    receipt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(receipt));
+    QApplication::setActiveWindow(receipt);
+    auto &doc = static_cast<Receipt &>(receipt->model());
+    h(doc, "Store_id")->setAsInteger(1);
+    answers.push({{QStringLiteral("Firm_id"), 2},
+                  {QStringLiteral("Desc_Name_a"), QString()},
+                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
+    answers.push({{QStringLiteral("Emp_id"), 12}});
+    QVERIFY(doc.rules.pickDepartment(doc));
+    QVERIFY(doc.rules.pickEmployee(doc));
+    receipt->G->setFocus();
+    doc.db2.append();
+    l(doc, "Custody_id")->setAsString(QStringLiteral("C1$7$250331"));
+    receipt->selectLineColumn(0);
+    QTest::keyClick(receipt->G, Qt::Key_Space);
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C1"), 7, 20250331), moneys({1, 0}));
+    QCOMPARE(doc.db2.state(), DataSetState::Insert);
+
+    answers.push({{QStringLiteral("Custody_id"), QStringLiteral("C2")}});
+    receipt->selectLineColumn(0);
+    QTest::keyClick(receipt->G, Qt::Key_Space);
+    QCOMPARE(l(doc, "Custody_id")->asString(), QStringLiteral("C2"));
+    QCOMPARE(l(doc, "Unit_id")->asInteger(), 1);
+    QCOMPARE(receipt->selectedLineColumn(), 2);
+
+    answers.push({{QStringLiteral("Unit_id"), 1}});
+    receipt->selectLineColumn(3);
+    QTest::keyClick(receipt->G, Qt::Key_Space);
+    QCOMPARE(answers.calls().last().picker, QStringLiteral("FormSelectCustodyUnit"));
+    QCOMPARE(answers.calls().last().arguments.value(0).toString(), QStringLiteral("C2"));
+
+    receipt->selectLineColumn(1);
+    QTest::keyClick(receipt->G, Qt::Key_Return);
+    QCOMPARE(receipt->selectedLineColumn(), 2);
+    receipt->selectLineColumn(4);
+    QTest::keyClick(receipt->G, Qt::Key_Return);
+    QCOMPARE(receipt->selectedLineColumn(), 5);
+    doc.db2.post();
+    QCOMPARE(s.stock(1, 12, QStringLiteral("C2")), moneys({1, 0}));
+
+    doc.db2.append();
+    answers.pushCancel();
+    receipt->selectLineColumn(0);
+    QTest::keyClick(receipt->G, Qt::Key_Space);
+    QCOMPARE(doc.db2.state(), DataSetState::Browse);
+    QCOMPARE(doc.db2.recordCount(), 2);
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
+    receipt->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The receipt with two lines in both languages, for the eye (build/screenshots).
 void tst_custodyin::screenshots()
 {
@@ -617,7 +685,8 @@ void tst_custodyin::screenshots()
     auto &doc = static_cast<Receipt &>(receipt->model());
     h(doc, "Store_id")->setAsInteger(1);
     h(doc, "Remarks")->setAsString(QStringLiteral("Hall"));
-    answers.push({{QStringLiteral("Firm_id"), 2}, {QStringLiteral("Desc_Name_a"), QString()},
+    answers.push({{QStringLiteral("Firm_id"), 2},
+                  {QStringLiteral("Desc_Name_a"), QString()},
                   {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
     answers.push({{QStringLiteral("Emp_id"), 12}});
     QVERIFY(doc.rules.pickDepartment(doc));
