@@ -14,6 +14,7 @@
 #include "server/services/custody/CustodyStockSql.h"
 #include "tests/custody/CustodyInFixture.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/reports/ReportTestSetup.h"
 #include "tests/support/ReportSink.h"
 
 #include <QApplication>
@@ -703,6 +704,24 @@ void tst_custodyin::screenshots()
         test::showInLanguage(language, receipt, false);
     }
     QCOMPARE(receipt->xempName->text(), QStringLiteral("Ali"));
+
+    // Both prints of the receipt, their first pages, in both languages.
+    reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
+    for (const bool arabic : {false, true}) {
+        const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
+        test::ReportSink sink;
+        receipt->mPrintVoucher->trigger();
+        receipt->mPrintMinutes->trigger();
+        for (const QString id : {QStringLiteral("480"), QStringLiteral("480_1")}) {
+            const QString pdf = sink.path() + u'/' + id
+                                + (arabic ? QString() : QStringLiteral("_e"))
+                                + QStringLiteral("-1.pdf");
+            QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+            QVERIFY(test::renderFirstPage(
+                pdf, QStringLiteral("Custody_In_") + id
+                         + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))));
+        }
+    }
     QCOMPARE(s.prompts.boxTexts(), QStringList());
     receipt->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
