@@ -437,11 +437,24 @@ void tst_custodyin::refusedByTheService()
     QCOMPARE(s.row(QStringLiteral("SELECT Custody_id FROM Custody_Trans_b WHERE Store_id = 1")),
              QVariantList{QStringLiteral("C2")});
 
+    // Nor can the receipt move to another employee: the header stays as typed.
+    doc.db1.edit();
+    h(doc, "Emp_id")->setAsCurrency(units(13));
+    QVERIFY(!post(doc.db1));
+    QCOMPARE(s.prompts.boxTexts().size(), 2);
+    QVERIFY(s.prompts.boxTexts().value(1).contains(QStringLiteral("(C2 - Desk )")));
+    QCOMPARE(doc.db1.state(), DataSetState::Edit);
+    doc.db1.cancel();
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 1"
+                                    " AND Emp_id = 12")),
+             1);
+    QCOMPARE(s.stock(1, 13, QStringLiteral("C2")), QList<Currency>());
+
     s.prompts.answerYes = true;
     doc.deleteDocument();
-    QCOMPARE(s.prompts.boxTexts().size(), 2);
+    QCOMPARE(s.prompts.boxTexts().size(), 3);
     QVERIFY(
-        s.prompts.boxTexts().value(1).contains(QStringLiteral("Balance of item (C2 - Desk )")));
+        s.prompts.boxTexts().value(2).contains(QStringLiteral("Balance of item (C2 - Desk )")));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_Trans_a WHERE Store_id = 1"
                                     " AND Deleted = 0")),
              1);
