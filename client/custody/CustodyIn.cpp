@@ -102,6 +102,8 @@ TCustody_In::TCustody_In(int transId)
         showHolderNames();
         openDocuments();
     });
+    // A saved header may have moved the receipt to another holder: its files moved with it.
+    connect(&model(), &DocModel::totalsChanged, this, &TCustody_In::openDocuments);
 }
 
 TCustody_In::~TCustody_In() = default;
@@ -194,6 +196,11 @@ void TCustody_In::openDocuments()
         owner.firmId = doc.db1.fieldByName(u"Firm_id")->asCurrency();
         owner.empId = doc.db1.fieldByName(u"Emp_id")->asCurrency();
     }
+    const DocumentOwner &shown = docs->owner();
+    if (docs->dbDocD.isActive() && shown.storeId == owner.storeId
+        && shown.transType == owner.transType && shown.transId == owner.transId
+        && shown.firmId == owner.firmId && shown.empId == owner.empId)
+        return;
     docs->open(owner);
 }
 

@@ -2,6 +2,7 @@
 // its holder, lines with their custody stock and ledger, the item, unit and barcode rules,
 // refusals that leave nothing behind, header changes carried to the lines, deletion, finds,
 // numbering and closing.
+#include "client/custody/AttachedDocuments.h"
 #include "client/custody/CustodyIn.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
@@ -621,6 +622,22 @@ void tst_custodyin::screen()
                  entry == receipt->mPrintMinutes ? 1 : 0);
     }
     QCOMPARE(s.prompts.texts(), QStringList());
+
+    // The files follow the receipt to another employee; a deleted receipt shows its banner and
+    // takes no lines.
+    QCOMPARE(receipt->docs->owner().empId, units(12));
+    doc.db1.edit();
+    h(doc, "Emp_id")->setAsCurrency(units(13));
+    doc.db1.post();
+    QCOMPARE(receipt->docs->owner().empId, units(13));
+    QCOMPARE(receipt->docs->owner().transId, 2);
+    shared::SetupData().Show_Del_Document = true;
+    const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
+    s.prompts.answerYes = true;
+    doc.deleteDocument();
+    QCOMPARE(receipt->Status->maximumHeight(), 32);
+    QVERIFY(!receipt->Toolbar2->isEnabled());
+    QCOMPARE(s.prompts.boxTexts(), QStringList());
     receipt->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
