@@ -84,17 +84,29 @@ bool post(data::DataSet &ds)
     }
 }
 
-// A new receipt of store 1 held by Sales (2) / Ali (12), the holder picked as a user would.
-void newReceipt(Receipt &doc, frames::ScopedPickerAnswers &answers, int store = 1)
+// The picker answers of the holder Sales (2) / Ali (12).
+void pushHolder(frames::ScopedPickerAnswers &answers)
 {
-    QVERIFY(doc.open());
-    h(doc, "Store_id")->setAsInteger(store);
     answers.push({{QStringLiteral("Firm_id"), 2},
                   {QStringLiteral("Desc_Name_a"), QString()},
                   {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
     answers.push({{QStringLiteral("Emp_id"), 12}});
+}
+
+// The holder picked as a user would, into the header.
+void pickHolder(Receipt &doc, frames::ScopedPickerAnswers &answers)
+{
+    pushHolder(answers);
     QVERIFY(doc.rules.pickDepartment(doc));
     QVERIFY(doc.rules.pickEmployee(doc));
+}
+
+// A new receipt of store 1 held by Sales / Ali.
+void newReceipt(Receipt &doc, frames::ScopedPickerAnswers &answers, int store = 1)
+{
+    QVERIFY(doc.open());
+    h(doc, "Store_id")->setAsInteger(store);
+    pickHolder(doc, answers);
     doc.db1.post();
 }
 
@@ -586,10 +598,7 @@ void tst_custodyin::screen()
     auto &doc = static_cast<Receipt &>(receipt->model());
     QCOMPARE(doc.db1.state(), DataSetState::Insert);
     h(doc, "Store_id")->setAsInteger(1);
-    answers.push({{QStringLiteral("Firm_id"), 2},
-                  {QStringLiteral("Desc_Name_a"), QString()},
-                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
-    answers.push({{QStringLiteral("Emp_id"), 12}});
+    pushHolder(answers);
     receipt->btnPickFirm->click();
     receipt->btnPickEmp->click();
     QCoreApplication::processEvents();
@@ -656,12 +665,7 @@ void tst_custodyin::gridKeys()
     QApplication::setActiveWindow(receipt);
     auto &doc = static_cast<Receipt &>(receipt->model());
     h(doc, "Store_id")->setAsInteger(1);
-    answers.push({{QStringLiteral("Firm_id"), 2},
-                  {QStringLiteral("Desc_Name_a"), QString()},
-                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
-    answers.push({{QStringLiteral("Emp_id"), 12}});
-    QVERIFY(doc.rules.pickDepartment(doc));
-    QVERIFY(doc.rules.pickEmployee(doc));
+    pickHolder(doc, answers);
     receipt->G->setFocus();
     doc.db2.append();
     l(doc, "Custody_id")->setAsString(QStringLiteral("C1$7$250331"));
@@ -716,12 +720,7 @@ void tst_custodyin::screenshots()
     auto &doc = static_cast<Receipt &>(receipt->model());
     h(doc, "Store_id")->setAsInteger(1);
     h(doc, "Remarks")->setAsString(QStringLiteral("Hall"));
-    answers.push({{QStringLiteral("Firm_id"), 2},
-                  {QStringLiteral("Desc_Name_a"), QString()},
-                  {QStringLiteral("Desc_Name_e"), QStringLiteral("Sales")}});
-    answers.push({{QStringLiteral("Emp_id"), 12}});
-    QVERIFY(doc.rules.pickDepartment(doc));
-    QVERIFY(doc.rules.pickEmployee(doc));
+    pickHolder(doc, answers);
     QVERIFY(addLine(doc, QStringLiteral("C1"), 3, 10, 8));
     QVERIFY(addLine(doc, QStringLiteral("C2"), 1, 250, 200));
     const QStringList files = test::saveScreenshots(receipt, QStringLiteral("Custody_In"));
