@@ -1,6 +1,7 @@
 #include "client/custody/CustodyScreens.h"
 
 #include "client/custody/CustodyCodeLists.h"
+#include "client/custody/CustodyIn.h"
 #include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/custody/DepartmentTrees.h"
@@ -127,6 +128,7 @@ void registerCustodyScreens()
     installEmployeePicker();
     installDepartmentTrees();
     installMakersDealersOpeners();
+    installCustodyInOpener();
 }
 
 } // namespace norvane::custody

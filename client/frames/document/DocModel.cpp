@@ -113,6 +113,11 @@ QString DocModel::sqlText(const QString &name, const clientui::SqlValues &values
     return clientui::ScreenTexts::of(QStringLiteral("DocScreen")).sql(name, values);
 }
 
+bool DocModel::custodyTables() const
+{
+    return m_type.headerTable.compare(QLatin1String("Custody_Trans_a"), Qt::CaseInsensitive) == 0;
+}
+
 bool DocModel::useExpireDate() const
 {
     return m_type.usesBatches && shared::SetupData().UseExpireDate;
@@ -205,7 +210,7 @@ void DocModel::indexItemNames()
     m_itemNames.clear();
     if (!Q21_.isActive())
         return;
-    const Field *id = Q21_.fieldByName(u"item_id");
+    const Field *id = Q21_.fieldByName(m_type.itemField);
     const Field *nameA = Q21_.fieldByName(u"Name_a");
     const Field *nameE = Q21_.fieldByName(u"Name_e");
     m_itemNames.reserve(Q21_.recordCount());
@@ -341,6 +346,8 @@ void DocModel::readHeaderSnapshot(const data::DataSet &ds)
         shared::ReadTransA(ds, Trans_a);
         return;
     }
+    if (custodyTables())
+        shared::ReadCustodyTransA(ds, CustodyTrans_a);
     // Headers of their own tables keep only what the frame reads back.
     Trans_a = {};
     if (const Field *id = ds.findField(u"Trans_id"))
@@ -545,8 +552,9 @@ void DocModel::closing()
     if (!m_type.deleteEmptyOnClose || db1.isEmpty() || hasLines() || currentTransId() == 0)
         return;
     rules().closingEmpty(*this);
-    dataaccess::RemoteExec(
-        sqlText(QStringLiteral("DeleteEmpty"), {{QStringLiteral("transId"), currentTransId()}}));
+    clientui::SqlValues values{{QStringLiteral("transId"), currentTransId()}};
+    values.append(rules().closingTextValues(*this));
+    dataaccess::RemoteExec(sqlText(QStringLiteral("DeleteEmpty"), values));
 }
 
 // ---- lines
@@ -658,7 +666,9 @@ void DocModel::lineBeforeEdit()
         db1.post();
     if (m_type.rereadLineBeforeEdit)
         rereadCurrentLine();
-    if (m_type.lineSnapshot)
+    if (m_type.lineSnapshot && custodyTables())
+        shared::ReadCustodyTransB(db2, CustodyTrans_b);
+    else if (m_type.lineSnapshot)
         shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
@@ -783,7 +793,7 @@ void DocModel::lineAfterDelete()
 
 void DocModel::lineCalcFields()
 {
-    const QString item = db2.fieldByName(u"Item_id")->asString();
+    const QString item = db2.fieldByName(m_type.itemField)->asString();
     const QVariant unit = db2.fieldByName(u"Unit_id")->value();
     const QVariantList itemNames = m_itemNames.value(item.toUpper());
     db2.fieldByName(u"ItemName_a")->setValue(itemNames.value(0));
@@ -813,7 +823,7 @@ void DocModel::lineCalcFields()
 bool DocModel::lineHasUnit() const
 {
     const QVariant unit = db2.fieldByName(u"Unit_id")->value();
-    return !db2.fieldByName(u"Item_id")->asString().trimmed().isEmpty() && unit.isValid()
+    return !db2.fieldByName(m_type.itemField)->asString().trimmed().isEmpty() && unit.isValid()
            && unit.toInt() != 0;
 }
 

@@ -439,7 +439,7 @@ void DocScreen::buildGrid()
         const bool dates = m_model->useExpireDate();
         for (const DocGridColumn &c : m_model->type().columns) {
             const QLatin1String field(c.fieldA);
-            if (!dates
+            if (!dates && !c.keptWithoutDates
                 && (field == QLatin1String("Batch_id") || field == QLatin1String("Exp_date")))
                 continue;
             column(c.fieldA, c.fieldE, c.english, c.arabic, c.readOnly);

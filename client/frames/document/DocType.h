@@ -43,6 +43,8 @@ struct DocGridColumn {
     const char *english;
     const char *arabic;
     bool readOnly = false;
+    // A batch or expiry column shown whatever UseExpireDate says.
+    bool keptWithoutDates = false;
 };
 
 // Silent: HasRight, the action does not happen or the permission text is raised.
@@ -100,6 +102,9 @@ struct DocType {
     bool softDelete = true;
     // Lines are numbered by Row_id.
     bool lineNumbers = true;
+    // The line column holding the item (its names come from the item lookup's column of the
+    // same name) and, with the unit, making a line whose totals are calculated.
+    QString itemField = QStringLiteral("Item_id");
     // A line's values before its edit are kept (Trans_b) for the posting policy.
     bool lineSnapshot = true;
     // Closing the screen on a saved header without lines removes the header.

@@ -120,6 +120,11 @@ bool DocumentRules::hasOtherRows(const DocModel &) const
     return false;
 }
 
+clientui::SqlValues DocumentRules::closingTextValues(const DocModel &) const
+{
+    return {};
+}
+
 void DocumentRules::closingEmpty(DocModel &)
 {}
 

@@ -118,6 +118,8 @@ public:
     virtual bool hasOtherRows(const DocModel &doc) const;
     // The screen closes on a saved header without lines, before the header is removed.
     virtual void closingEmpty(DocModel &doc);
+    // More values of the "DeleteEmpty" text than the header's number (transId).
+    virtual clientui::SqlValues closingTextValues(const DocModel &doc) const;
 };
 
 } // namespace norvane::stock

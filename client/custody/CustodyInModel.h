@@ -1,0 +1,85 @@
+#pragma once
+// The custody receipt without its window (document type 1 of Custody_Trans_a/_b): items that
+// enter the keeping of one employee of one department at one store. It is the document frame
+// on the custody tables, whose lines hang on the header's whole key (store, department,
+// employee, type, number), with the custody item in place of the stock item.
+//
+// Each saved line adds its main-unit quantity to the holder's custody stock and to the month of
+// the custody ledger; an edited or deleted line corrects both by the difference against the
+// line as it was. A header saved with lines carries them along: a new date moves every line's
+// date and ledger month, a new store, department or employee moves the stock, ledger, lines
+// and attached documents to the new holder. Every save runs whole or not at all.
+//
+//   RuledDocModel<CustodyInRules> doc(CustodyInType(), 0);
+//   doc.open();
+//   doc.db1.fieldByName("Store_id")->setAsInteger(1);
+//   doc.rules.pickDepartment(doc);            // only while the receipt has no lines
+//   doc.db2.append();                         // saves the header first
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocumentLines.h"
+#include "client/frames/document/PostingPolicy.h"
+
+namespace norvane::custody {
+
+// Type 1, "CustodyIn", "Custody_In", on Custody_Trans_a/_b.
+stock::DocType CustodyInType();
+
+// The whole key of one custody document as a criteria text.
+QString CustodyDocCriteria(int storeId, Currency firmId, Currency empId, int transType,
+                           int transId);
+
+// The stock and ledger of a receipt's lines through the custody service: a new line adds, an
+// edited one posts its difference (another item, batch or expiry: out of the old, into the new),
+// a deleted one takes its quantity back. A refusal rolls the save back.
+class CustodyInPosting : public stock::PostingPolicy
+{
+public:
+    Kind kind() const override { return Kind::In; }
+    QString mainQtyField() const override { return QStringLiteral("Qty_in"); }
+    void beforeLinePost(stock::DocModel &doc) override;
+    void lineDelete(stock::DocModel &doc) override;
+};
+
+// The custody item, unit and barcode rules of a receipt's lines.
+class CustodyInLines : public stock::DocumentLines
+{
+public:
+    std::unique_ptr<DocumentLines> clone() const override;
+    void linesOpened(stock::DocModel &doc) override;
+    void newLine(stock::DocModel &doc) override;
+    void checkLine(stock::DocModel &doc) override;
+    // A composite barcode "code$batch$yymmdd": the line takes code, batch and expiry, is saved
+    // and the next one started.
+    bool fillFromScan(stock::DocModel &doc, const QString &text) override;
+    bool gridSpace(stock::DocScreen &screen) override;
+
+private:
+    void itemChanged(stock::DocModel &doc, data::Field &item);
+};
+
+class CustodyInRules : public stock::DocumentRules
+{
+public:
+    explicit CustodyInRules(stock::DocModel &doc);
+
+    // The department and employee pickers: only while the receipt has no lines and is not
+    // deleted. True when a holder was written into the header (it is then in edit).
+    bool pickDepartment(stock::DocModel &doc);
+    bool pickEmployee(stock::DocModel &doc);
+    bool canPickHolder(const stock::DocModel &doc) const;
+
+    void dataOpened(stock::DocModel &doc) override;
+    QString lineCriteria(const stock::DocModel &doc) const override;
+    void newHeader(stock::DocModel &doc) override;
+    void postHeader(stock::DocModel &doc) override;
+    void calcLine(stock::DocModel &doc) override;
+    bool deleteOnServer(stock::DocModel &doc) override;
+    clientui::SqlValues closingTextValues(const stock::DocModel &doc) const override;
+
+private:
+    // The lines move with a changed header: their date and ledger month, then their holder.
+    void moveLinesDate(stock::DocModel &doc, int newDate);
+    void moveLinesHolder(stock::DocModel &doc);
+};
+
+} // namespace norvane::custody
