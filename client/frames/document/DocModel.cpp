@@ -738,8 +738,7 @@ void DocModel::lineBeforePost()
     inSave([this] {
         Field *row = m_type.lineNumbers ? db2.fieldByName(u"Row_id") : nullptr;
         if (row && row->asInteger() == 0)
-            row->setAsInteger(dataaccess::RemoteNextID(m_type.lineTable, QStringLiteral("Row_id"),
-                                                       documentCriteria()));
+            rules().numberLine(*this);
         rules().postLine(*this);
     });
 }
