@@ -827,10 +827,10 @@ Currency SalesInvoiceRules::netWithLine() const
     const HeaderDiscount disc = headerDiscount(
         items, {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
         false);
-    const Currency net = documentTotals(items, disc.Disc_a,
-                                        h.fieldByName(u"Extra_cost")->asCurrency(), vatPercent(),
-                                        h.fieldByName(u"Amount")->asCurrency())
-                             .Net_cost;
+    const Currency net =
+        documentTotals(items, disc.Disc_a, h.fieldByName(u"Extra_cost")->asCurrency(),
+                       vatPercent(), h.fieldByName(u"Amount")->asCurrency())
+            .Net_cost;
     return net < Currency() ? Currency() : net;
 }
 
@@ -841,17 +841,19 @@ void SalesInvoiceRules::postLine(stock::DocModel &)
     SalesPosting::setLineAmounts(doc);
     stock::StoreLines out = stock::OutPosting::linesOut(doc);
     // A line moved from another store gives its stock back there first.
-    while (out.size() > 1)
-        stock::RemoveLinesFromStock(out.front().first, out.takeFirst().second);
+    while (out.size() > 1) {
+        const auto [store, lines] = out.takeFirst();
+        stock::RemoveLinesFromStock(store, lines);
+    }
     const data::DataSet &h = doc.db1;
     const int cust = h.fieldByName(u"Cust_id")->asInteger();
     const Currency debits =
         cust < 0 ? Currency() : netWithLine() - h.fieldByName(u"Net_cost")->asCurrency();
     auto &stockService = access::StockClient();
-    const qint32 next = stockService.DoSellLines(
-        QString::number(out.front().first), headerType(), doc.currentTransId(),
-        remote::WriteRecords(out.front().second), cust, h.fieldByName(u"Trans_date")->asInteger(),
-        debits);
+    const qint32 next =
+        stockService.DoSellLines(QString::number(out.front().first), headerType(),
+                                 doc.currentTransId(), remote::WriteRecords(out.front().second),
+                                 cust, h.fieldByName(u"Trans_date")->asInteger(), debits);
     if (next <= 0)
         throw n47::Exception(stockService.ErrorMessage());
     m_postedWithLine = debits;

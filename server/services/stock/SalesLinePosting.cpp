@@ -33,17 +33,17 @@ qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qi
 {
     const int store = storeNumber(self, Store_id);
     qint32 next = 0;
-    const bool ok = postSale(self, Store_id, Lines, Cust_id, Trans_date, Debits)
-                    && stockCall(self, tag::OutFrxomStock, [&](StockWork &w) {
-                           next = qint32(w.conn
-                                             .query(QStringLiteral(
-                                                        "SELECT COALESCE(MAX(Row_id), 0) + 1"
-                                                        " FROM Trans_b WHERE Store_id = ? AND"
-                                                        " Trans_type = ? AND Trans_id = ?"),
-                                                    {store, Trans_type, Trans_id})
-                                             .integer(0, 0));
-                           return true;
-                       });
+    const bool ok =
+        postSale(self, Store_id, Lines, Cust_id, Trans_date, Debits)
+        && stockCall(self, tag::OutFrxomStock, [&](StockWork &w) {
+               next = qint32(w.conn
+                                 .query(QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1"
+                                                       " FROM Trans_b WHERE Store_id = ? AND"
+                                                       " Trans_type = ? AND Trans_id = ?"),
+                                        {store, Trans_type, Trans_id})
+                                 .integer(0, 0));
+               return true;
+           });
     if (ok)
         return next;
     self.session().abortWrites();
