@@ -41,6 +41,38 @@ bool saveLine(SalesInvoiceModel &inv, bool edit, const QString &item, int unit, 
     }
 }
 
+// Admin's session with the invoice screen's model on a new invoice of store 1 for C5.
+struct InvoiceAtC5 {
+    explicit InvoiceAtC5(test::SalesInvoiceServer &server) : session(server.adminSession())
+    {
+        if (inv.doc.open())
+            number = newInvoice(inv, 1, QStringLiteral("C5"));
+    }
+
+    std::unique_ptr<test::StockSession> session;
+    test::PromptRecorder prompts;
+    SalesInvoiceModel inv{0};
+    stock::DocModel &doc = inv.doc;
+    int number = 0; // 0: the invoice was not made
+};
+
+// Every change of the customers' ledger months fails, as a refused ledger step would.
+void refuseCustomerLedger(test::SalesInvoiceServer &server)
+{
+    db::Connection &c = server.db.connection();
+    if (server.db.params().engine == db::Engine::SQLite) {
+        for (const char *event : {"INSERT", "UPDATE"})
+            c.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON Cust_ledger BEGIN"
+                                  " SELECT RAISE(ABORT, 'ledger refused'); END")
+                       .arg(QLatin1String(event)));
+        return;
+    }
+    c.exec(QStringLiteral("CREATE FUNCTION refuse_ledger() RETURNS trigger AS $$ BEGIN RAISE"
+                          " EXCEPTION 'ledger refused'; END $$ LANGUAGE plpgsql"));
+    c.exec(QStringLiteral("CREATE TRIGGER refuse_ledger BEFORE INSERT OR UPDATE ON Cust_ledger"
+                          " FOR EACH ROW EXECUTE FUNCTION refuse_ledger()"));
+}
+
 Currency storedHeader(test::SalesInvoiceServer &server, int number, const QString &field)
 {
     return server.db.connection()
@@ -73,13 +105,9 @@ private slots:
     void callsOfALineSave()
     {
         NV_SALES_INVOICE_SERVER(server);
-        auto session = server.adminSession();
-        test::PromptRecorder prompts;
-        SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
-        QVERIFY(doc.open());
         const Currency before = server.custDebits(5, 2024, 1);
-        const int number = newInvoice(inv, 1, QStringLiteral("C5"));
+        InvoiceAtC5 at(server);
+        auto &[session, prompts, inv, doc, number] = at;
         QVERIFY(number > 0);
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 1));
         // Another client stored a line of the invoice meanwhile: a new line is numbered after it.
@@ -110,6 +138,33 @@ private slots:
         QCOMPARE(server.custDebits(5, 2024, 1) - before, money(80.5));
     }
 
+    // The customer's ledger refuses the line's change of the total: its stock, item ledger
+    // and row stay out, and the line stays as typed.
+    void ledgerRefusal()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        InvoiceAtC5 at(server);
+        auto &[session, prompts, inv, doc, number] = at;
+        QVERIFY(number > 0);
+        QVERIFY(saveLine(inv, false, QStringLiteral("1001"), 1, 2));
+        const QString saved = test::postingsText(server);
+        refuseCustomerLedger(server);
+        prompts.clear();
+        data::DataSet &l = doc.db2;
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+        l.fieldByName(u"Qty")->setAsCurrency(money(4));
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.post());
+        QVERIFY2(prompts.boxTexts().value(0).contains(QStringLiteral("ledger refused")),
+                 qPrintable(prompts.boxTexts().join(u'\n')));
+        QCOMPARE(test::postingsText(server), saved);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 7 AND Trans_id = %1").arg(number)),
+                 1);
+        QCOMPARE(l.state(), data::DataSetState::Insert);
+        QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(4));
+    }
+
     // After every step the customer's ledger month has moved by what the invoice's stored
     // total moved: new lines and edits under a header discount percent, an item changed, a
     // line the server refuses, a deleted line, and a line stored by another client that the
@@ -117,13 +172,9 @@ private slots:
     void ledgerFollowsTheTotal()
     {
         NV_SALES_INVOICE_SERVER(server);
-        auto session = server.adminSession();
-        test::PromptRecorder prompts;
-        SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
-        QVERIFY(doc.open());
         const Currency before = server.custDebits(5, 2024, 1);
-        const int number = newInvoice(inv, 1, QStringLiteral("C5"));
+        InvoiceAtC5 at(server);
+        auto &[session, prompts, inv, doc, number] = at;
         QVERIFY(number > 0);
         // The ledger's debits beyond the invoice's total: what other postings put there.
         Currency beside = before;
