@@ -1,7 +1,7 @@
 // The sales invoice's line save on a real server on both engines: a new or edited line costs
-// at most six calls from its typing to the commit, its stock, the customer's ledger and a new
-// line's number going in one posting call; and whatever a save does to the invoice's total,
-// the customer's ledger moves by exactly as much.
+// at most six calls from its typing to the commit (over TCP and HTTP), its stock, the
+// customer's ledger and a new line's number going in one posting call; and whatever a save
+// does to the invoice's total, the customer's ledger moves by exactly as much.
 #include "client/foundation/access/Registries.h"
 #include "client/sales/SalesInvoiceModel.h"
 #include "tests/sales/SalesInvoiceSteps.h"
@@ -43,7 +43,9 @@ bool saveLine(SalesInvoiceModel &inv, bool edit, const QString &item, int unit, 
 
 // Admin's session with the invoice screen's model on a new invoice of store 1 for C5.
 struct InvoiceAtC5 {
-    explicit InvoiceAtC5(test::SalesInvoiceServer &server) : session(server.adminSession())
+    explicit InvoiceAtC5(test::SalesInvoiceServer &server,
+                         const QString &transport = QStringLiteral("tcp"))
+        : session(server.adminSession(transport))
     {
         if (inv.doc.open())
             number = newInvoice(inv, 1, QStringLiteral("C5"));
@@ -102,11 +104,18 @@ class tst_saleslinesave : public QObject
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
 
+    void callsOfALineSave_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addRow("tcp") << QStringLiteral("tcp");
+        QTest::addRow("http") << QStringLiteral("http");
+    }
     void callsOfALineSave()
     {
+        QFETCH(QString, transport);
         NV_SALES_INVOICE_SERVER(server);
         const Currency before = server.custDebits(5, 2024, 1);
-        InvoiceAtC5 at(server);
+        InvoiceAtC5 at(server, transport);
         auto &[session, prompts, inv, doc, number] = at;
         QVERIFY(number > 0);
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 1));
