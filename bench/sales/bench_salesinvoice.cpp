@@ -1,9 +1,10 @@
 // 500 priced line saves of one sales invoice through the screen's model over TCP, with 10,000
 // other invoices (and a line of each) stored. Each line: the item typed (its facts, last sales
 // price and stock in one call), then its save: the line's checks (the customer has no credit
-// limit), its number, the stock taken out and the item ledger month in one call, the totals
-// step (items total, discount, VAT and total of the header), the customer's ledger moved by
-// the difference, the row and the header applied together, in one session transaction. It
+// limit), its number, the stock taken out, the item ledger month and the customer's ledger
+// moved by what the line adds to the total in one call, the totals step (items total,
+// discount, VAT and total of the header), the row and the header applied together, in one
+// session transaction. It
 // runs against the raw engine library running the same per-line statements in one transaction
 // per line. The two sides alternate in rounds of 100 lines; prints each round's ratio, their
 // median and best, the last 50 saves against the first 50 (a save must not grow with the invoice)

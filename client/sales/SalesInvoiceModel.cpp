@@ -532,7 +532,11 @@ void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
     const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
     const int cust = h.fieldByName(u"Cust_id")->asInteger();
     const int date = h.fieldByName(u"Trans_date")->asInteger();
-    const Currency oldNet = wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost;
+    // Inside a line save, the line's posting call has moved the stored customer's ledger by
+    // what the line changes the total.
+    const Currency posted = doc.lineApplyPending() ? m_postedWithLine : Currency();
+    const Currency oldNet =
+        wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost + posted;
     // Same customer and date: the ledger takes the difference in one posting.
     if (!wasInsert && old.Cust_id == Currency::fromUnits(cust) && old.Trans_Date == date) {
         if (cust >= 0 && net != oldNet)
@@ -806,6 +810,58 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     }
 }
 
+void SalesInvoiceRules::numberLine(stock::DocModel &)
+{}
+
+Currency SalesInvoiceRules::netWithLine() const
+{
+    const data::DataSet &h = doc.db1;
+    const shared::TTrans_b &old = doc.Trans_b;
+    SalesLineMoney was;
+    was.Price = old.Price;
+    was.Disc_a = old.Disc_a;
+    was.Qty = old.Qty;
+    was.TaxAmount = old.Taxamount;
+    const Currency items = h.fieldByName(u"Items_cost")->asCurrency() - lineTotals(was).Gross2
+                           + lineTotals(SalesLineMoney::of(doc.db2)).Gross2;
+    const HeaderDiscount disc = headerDiscount(
+        items, {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
+        false);
+    const Currency net =
+        documentTotals(items, disc.Disc_a, h.fieldByName(u"Extra_cost")->asCurrency(),
+                       vatPercent(), h.fieldByName(u"Amount")->asCurrency())
+            .Net_cost;
+    return net < Currency() ? Currency() : net;
+}
+
+void SalesInvoiceRules::postLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    m_postedWithLine = Currency();
+    SalesPosting::setLineAmounts(doc);
+    stock::StoreLines out = stock::OutPosting::linesOut(doc);
+    // A line moved from another store gives its stock back there first.
+    while (out.size() > 1) {
+        const auto [store, lines] = out.takeFirst();
+        stock::RemoveLinesFromStock(store, lines);
+    }
+    const data::DataSet &h = doc.db1;
+    const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    const Currency debits =
+        cust < 0 ? Currency() : netWithLine() - h.fieldByName(u"Net_cost")->asCurrency();
+    auto &stockService = access::StockClient();
+    const qint32 next =
+        stockService.DoSellLines(QString::number(out.front().first), headerType(),
+                                 doc.currentTransId(), remote::WriteRecords(out.front().second),
+                                 cust, h.fieldByName(u"Trans_date")->asInteger(), debits);
+    if (next <= 0)
+        throw n47::Exception(stockService.ErrorMessage());
+    m_postedWithLine = debits;
+    Field *row = l.fieldByName(u"Row_id");
+    if (row->asInteger() == 0)
+        row->setAsInteger(next);
+}
+
 void SalesInvoiceRules::recalcTotals()
 {
     data::DataSet &h = doc.db1;
@@ -830,6 +886,7 @@ void SalesInvoiceRules::recalcTotals()
 
 void SalesInvoiceRules::lineSaved(stock::DocModel &)
 {
+    const auto done = qScopeGuard([this] { m_postedWithLine = Currency(); });
     recalcTotals();
 }
 

@@ -149,6 +149,11 @@ public:
     // The line's checks before its save: item, sale, unit, then the pricing checks with the
     // customer's credit and the stock (messages 11 to 15, 10 and 137).
     void checkLine(stock::DocModel &doc) override;
+    // A new line takes its number from its posting call.
+    void numberLine(stock::DocModel &doc) override;
+    // The line's stock out, the change of the invoice's total in its customer's ledger and a
+    // new line's number, in one call.
+    void postLine(stock::DocModel &doc) override;
     void lineSaved(stock::DocModel &doc) override;
     void lineRemoved(stock::DocModel &doc) override;
     void lineDeleting(stock::DocModel &doc) override;
@@ -170,6 +175,9 @@ private:
     stock::StockLineOptions withPricing(stock::StockLineOptions lines);
     void resolveCustCode();
     void postInvoiceToCustLedger(bool wasInsert);
+    // The invoice's total after the save of the current line, from its stored items total
+    // without the line as stored and with the line as typed, as the totals step computes it.
+    Currency netWithLine() const;
     // The checks of a line's removal (16, 18, 134).
     void checkLineRemovable();
     // The stock each line gives back, by store, once every line passed those checks.
@@ -187,6 +195,9 @@ private:
     SalesLinePricing m_pricing;
     QString m_custCode;
     bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
+    // What the open line save posted to the customer's ledger with the line's stock; the
+    // totals step posts only what its total differs from that.
+    Currency m_postedWithLine;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

@@ -6,6 +6,12 @@ namespace norvane::sales {
 
 void SalesPosting::beforeLinePost(stock::DocModel &doc)
 {
+    setLineAmounts(doc);
+    OutPosting::beforeLinePost(doc);
+}
+
+void SalesPosting::setLineAmounts(stock::DocModel &doc)
+{
     data::DataSet &l = doc.db2;
     const Currency qty = l.fieldByName(u"Qty")->asCurrency();
     l.fieldByName(u"Qty_out")
@@ -15,7 +21,6 @@ void SalesPosting::beforeLinePost(stock::DocModel &doc)
                                              - l.fieldByName(u"Cost")->asCurrency()
                                              - l.fieldByName(u"Disc_a")->asCurrency())
                                             * qty);
-    OutPosting::beforeLinePost(doc);
 }
 
 } // namespace norvane::sales

@@ -9,6 +9,8 @@ namespace norvane::sales {
 class SalesPosting : public stock::OutPosting
 {
 public:
+    // The line's Qty_out and Profit from what was typed.
+    static void setLineAmounts(stock::DocModel &doc);
     void beforeLinePost(stock::DocModel &doc) override;
 };
 

@@ -7,30 +7,29 @@
 
 namespace norvane::stock {
 
-void OutPosting::beforeLinePost(DocModel &doc)
+StoreLines OutPosting::linesOut(const DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     const Currency qty = doc.db2.fieldByName(u"Qty_out")->asCurrency();
     const shared::TTrans_b &old = doc.Trans_b;
     const Currency before = old.Qty_out;
-    if (before <= Currency()) {
-        RemoveLinesFromStock(line.store, {line.stockLine(qty)});
-        return;
-    }
+    if (before <= Currency())
+        return {{line.store, {line.stockLine(qty)}}};
     const LineKey was = LineKey::before(doc.db2, old);
-    if (line.sameStockKey(was) && line.date == old.Trans_Date) {
-        RemoveLinesFromStock(line.store, {line.stockLine(qty - before)});
-        return;
-    }
+    if (line.sameStockKey(was) && line.date == old.Trans_Date)
+        return {{line.store, {line.stockLine(qty - before)}}};
     // Another item, batch, expiry or month: the old line comes back first (an edit of the date
     // alone then takes no more than the difference), and the new one goes out. A refusal of
     // either rolls the whole save back.
-    if (was.store == line.store) {
-        RemoveLinesFromStock(line.store, {was.stockLine(-before), line.stockLine(qty)});
-    } else {
-        RemoveLinesFromStock(was.store, {was.stockLine(-before)});
-        RemoveLinesFromStock(line.store, {line.stockLine(qty)});
-    }
+    if (was.store == line.store)
+        return {{line.store, {was.stockLine(-before), line.stockLine(qty)}}};
+    return {{was.store, {was.stockLine(-before)}}, {line.store, {line.stockLine(qty)}}};
+}
+
+void OutPosting::beforeLinePost(DocModel &doc)
+{
+    for (const auto &[store, lines] : linesOut(doc))
+        RemoveLinesFromStock(store, lines);
 }
 
 void OutPosting::lineDelete(DocModel &doc)

@@ -4,14 +4,25 @@
 // the line's date. An edit that changes item, batch or expiry takes the new values out first
 // and gives the old ones back afterwards; a refusal of any step rolls the whole save back.
 #include "client/frames/document/PostingPolicy.h"
+#include "common/remote/StockRecords.h"
+
+#include <QList>
+
+#include <utility>
 
 namespace norvane::stock {
+
+// Stock lines to post, by store, in the order they post.
+using StoreLines = QList<std::pair<qint32, QList<remote::StockLine>>>;
 
 class OutPosting : public PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::Out; }
     QString mainQtyField() const override { return QStringLiteral("Qty_out"); }
+    // What the save of the current line takes out: the new line, an edit's difference, or the
+    // old line back and the new one out.
+    static StoreLines linesOut(const DocModel &doc);
     void beforeLinePost(DocModel &doc) override;
     void lineDelete(DocModel &doc) override;
     void moveStore(DocModel &doc, const shared::TTrans_a &old) override;

@@ -676,8 +676,8 @@ void DocModel::lineBeforeEdit()
 
 void DocModel::rereadCurrentLine()
 {
-    // The stored lines are read into a data set of their own, so the grid (its cell editor
-    // maybe open) keeps its rows; the current line, found by the table's key, takes the stored
+    // The stored line is read into a data set of its own, so the grid (its cell editor maybe
+    // open) keeps its rows; the current line, found by the table's key, takes the stored
     // values.
     QStringList keys;
     QVariantList line;
@@ -687,8 +687,19 @@ void DocModel::rereadCurrentLine()
             line << db2.field(i)->value();
         }
     }
+    // Only the edited line is read: the lines' own text narrowed to the line's key.
+    QString lines = linesText().trimmed();
+    while (lines.endsWith(u';'))
+        lines.chop(1);
+    QStringList where;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        where << keys.at(i) + QStringLiteral(" = ") + clientui::ScreenTexts::sqlValue(line.at(i));
     data::DataSet stored;
-    if (!dataaccess::ReadQuery(stored, m_type.provider("db2Line"), linesText()))
+    if (!keys.isEmpty()
+        && !dataaccess::ReadQuery(stored, m_type.provider("db2Line"),
+                                  QStringLiteral("SELECT * FROM (") + lines
+                                      + QStringLiteral(") Line_ WHERE ")
+                                      + where.join(QStringLiteral(" AND "))))
         n47::Abort();
     // A line another user deleted meanwhile is not edited; it leaves the grid once the refused
     // edit has returned.
@@ -748,8 +759,7 @@ void DocModel::lineBeforePost()
     inSave([this] {
         Field *row = m_type.lineNumbers ? db2.fieldByName(u"Row_id") : nullptr;
         if (row && row->asInteger() == 0)
-            row->setAsInteger(dataaccess::RemoteNextID(m_type.lineTable, QStringLiteral("Row_id"),
-                                                       documentCriteria()));
+            rules().numberLine(*this);
         rules().postLine(*this);
     });
 }

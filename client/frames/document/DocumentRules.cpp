@@ -1,5 +1,6 @@
 #include "client/frames/document/DocumentRules.h"
 
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentLines.h"
@@ -69,6 +70,12 @@ void DocumentRules::checkLine(DocModel &doc)
 {
     if (DocumentLines *lines = doc.lines())
         lines->checkLine(doc);
+}
+
+void DocumentRules::numberLine(DocModel &doc)
+{
+    doc.db2.fieldByName(u"Row_id")->setAsInteger(dataaccess::RemoteNextID(
+        doc.type().lineTable, QStringLiteral("Row_id"), doc.documentCriteria()));
 }
 
 void DocumentRules::postLine(DocModel &doc)

@@ -85,6 +85,10 @@ public:
     // The line's checks before the save's transaction; by default those of the lines' rules.
     // They refuse by throwing.
     virtual void checkLine(DocModel &doc);
+    // Inside the line save's transaction, before postLine: a new line's Row_id; by default the
+    // next number of the document's lines, asked of the server. A document whose posting call
+    // answers the number leaves Row_id 0 here and sets it in postLine.
+    virtual void numberLine(DocModel &doc);
     // Inside the line save's transaction, after numbering: the line's postings; by default
     // the posting policy's.
     virtual void postLine(DocModel &doc);

@@ -110,7 +110,10 @@ void defineDocuments(SchemaBuilder &b)
         .index("Trans_b_Key_5", {"Trans_id"})
         // The last sales price of an item in a unit (the highest of its sales lines) is read
         // for every line typed: from the index, not from all the item's lines.
-        .index("Trans_b_Key_6", {"Item_id", "Unit_id", "Trans_type", "Price"});
+        .index("Trans_b_Key_6", {"Item_id", "Unit_id", "Trans_type", "Price"})
+        // A sales invoice is locked once a return took from any of its lines: the lines that
+        // were returned from, found without reading all of the invoice's lines.
+        .partialIndex("Trans_b_Key_7", {"Store_id", "Trans_type", "Trans_id"}, "Qty_in > 0");
 
     b.table("Trans_b_serials", "PK_Trans_b_serials",
             {"Store_id", "Trans_type", "Trans_id", "Row_id", "SerialN0"})

@@ -6,6 +6,7 @@
 #include "server/services/stock/ItemQueries.h"
 #include "server/services/stock/LinePostings.h"
 #include "server/services/stock/Reservations.h"
+#include "server/services/stock/SalesLinePosting.h"
 #include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockRebuild.h"
@@ -71,6 +72,7 @@ void registerStockServices(rpc::Registry &registry)
         .method("DoRemoveLinesFromStock", Posting<&DoRemoveLinesFromStock>{}, rpc::Writes)
         .method("DoMoveLines", Posting<&DoMoveLines>{}, rpc::Writes)
         .method("DoAdjustLines", Posting<&DoAdjustLines>{}, rpc::Writes)
+        .method("DoSellLines", Call<&DoSellLines>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
         .method("GetUnitFacts", Call<&GetUnitFacts>{});
 }
