@@ -1,0 +1,684 @@
+#include "client/sales/SalesRejectModel.h"
+
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/CustInvoicePicker.h"
+#include "client/sales/ReturnLinePicker.h"
+#include "client/stock/InPosting.h"
+#include "client/stock/lines/StockLineRules.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Totals.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+#include <QScopeGuard>
+
+namespace norvane::sales {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+// Goods come back into stock as a receipt does, by difference against the stored line; the
+// returned quantity counts the bonus too, so the rules set Qty_in, not the frame.
+class SalesRejectPosting : public stock::InPosting
+{
+public:
+    QString mainQtyField() const override { return QString(); }
+};
+
+// One statement of an open save; a refusal ends the save with the server's text.
+void execReturnStep(const QString &sql)
+{
+    QString error;
+    if (!dataaccess::RemoteExecGetError(sql, error))
+        throw n47::Exception(error);
+}
+
+// The customer's credit in the month of the date, as a new posting.
+void creditCustomer(Currency custId, int date, Currency credits)
+{
+    if (credits.isZero())
+        return;
+    auto &ledger = access::CashLedgerClient();
+    if (!ledger.UpdateCustLedger(custId, custId, date, date, Currency(), credits, false))
+        throw n47::Exception(ledger.ErrorMessage());
+}
+
+bool isEditing(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+Currency vatOf(Currency amount, Currency percent)
+{
+    return amount * percent / 100;
+}
+
+} // namespace
+
+stock::DocType SalesRejectType()
+{
+    stock::DocType t;
+    t.transType = 8;
+    t.commandName = QStringLiteral("SalesReject");
+    t.screenKey = SalesRejectRules::ScreenKey;
+    t.titleE = QStringLiteral("Returned sales");
+    t.titleA = QStringLiteral("مرتجع مبيعات");
+    t.textTable = SalesRejectRules::ScreenKey;
+    t.rights = stock::RightsStyle::Require;
+    t.strictRights = true;
+    // The totals step saves the header inside a line's save: the lines stay as they are.
+    t.reopenLinesAfterHeaderSave = false;
+    t.keepRefusedLines = true;
+    stock::StockLineOptions lines;
+    lines.serials = false;
+    t.lines = std::make_shared<stock::StockLineRules>(lines);
+    // The return's lists: "SRejectdb1", "SRejectdb2", stores Q1, customers Q2, items Q3,
+    // units Q4.
+    t.providerPrefix = QStringLiteral("SReject");
+    t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q21"), QStringLiteral("Q3")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q4")}};
+    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SRejMsg::Deleted},
+                    {stock::DocMsg::ConfirmDelete, SRejMsg::ConfirmDelete},
+                    {stock::DocMsg::RecordNotFound, SRejMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, SRejMsg::EnterStore},
+                    {stock::DocMsg::InvalidDate, SRejMsg::BadDate}};
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "Batch", "التشغيلة", true},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء", true},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص"},
+        {"Price", "Price", "Price", "السعر"},
+        {"NetTaxAmout", "NetTaxAmout", "Tax", "الضريبة", true},
+        {"Gross", "Gross", "Total + tax", "الإجمالي + الضريبة", true},
+    };
+    t.posting = std::make_shared<SalesRejectPosting>();
+    return t;
+}
+
+const QString SalesRejectRules::ScreenKey = QStringLiteral("Sales_Reject");
+
+SalesRejectModel::SalesRejectModel(int transId) : doc(SalesRejectType(), transId), rules(doc.rules)
+{}
+
+SalesRejectRules::SalesRejectRules(stock::DocModel &model) : doc(model)
+{
+    Q2_.setObjectName(QStringLiteral("Q2_"));
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("NetTaxAmout"), 0,
+                     data::FieldKind::Calculated);
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
+                     data::FieldKind::Calculated);
+    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+        if (!Q2_.isActive())
+            dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
+                                  doc.sqlText(QStringLiteral("CustomerNames")));
+        emit headerStateChanged();
+    });
+}
+
+void SalesRejectRules::opening(stock::DocModel &)
+{
+    // Every return line names its return's invoice, so that the bounds count all of them.
+    dataaccess::RemoteExec(doc.sqlText(QStringLiteral("LinesSerial")));
+}
+
+// ---- the invoice
+
+void SalesRejectRules::editHeader()
+{
+    if (!isEditing(doc.db1))
+        doc.db1.edit();
+}
+
+void SalesRejectRules::readInvoice(int invoiceId)
+{
+    // Only a live, not postponed invoice gives its customer, store and VAT rate; otherwise the
+    // save refuses (message 5).
+    data::DataSet &h = doc.db1;
+    int cust = -1;
+    int store = 0;
+    data::DataSet invoice;
+    if (invoiceId > 0
+        && dataaccess::OpenQuery(
+            invoice, QStringLiteral("SRejectInvoice"),
+            doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}}))
+        && !invoice.isEmpty()) {
+        cust = invoice.fieldByName(u"Cust_id")->asInteger();
+        store = invoice.fieldByName(u"Store_id")->asInteger();
+        h.fieldByName(u"TaxPercent")->setValue(invoice.fieldByName(u"TaxPercent")->value());
+    }
+    h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
+    h.fieldByName(u"Cust_id")->setAsInteger(cust);
+    h.fieldByName(u"Store_id")->setAsInteger(store);
+    emit headerStateChanged();
+}
+
+void SalesRejectRules::setInvoiceNumber(int invoiceId)
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    readInvoice(invoiceId);
+}
+
+void SalesRejectRules::pickInvoice()
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    const int invoiceId = SelectCustInvoice(QString());
+    if (invoiceId == 0) {
+        doc.db1.cancel();
+        return;
+    }
+    readInvoice(invoiceId);
+}
+
+void SalesRejectRules::clearInvoice()
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
+    doc.db1.fieldByName(u"Serial_id")->setAsInteger(0);
+    doc.db1.fieldByName(u"Cust_id")->setAsInteger(-1);
+    emit headerStateChanged();
+}
+
+QString SalesRejectRules::partyCode() const
+{
+    if (!doc.hasHeader() || !Q2_.isActive())
+        return QString();
+    return Q2_
+        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
+                QStringLiteral("Cust_Code"))
+        .toString();
+}
+
+QString SalesRejectRules::partyName() const
+{
+    if (!doc.hasHeader() || !Q2_.isActive())
+        return QString();
+    return Q2_
+        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
+                n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
+        .toString();
+}
+
+// ---- the header
+
+void SalesRejectRules::refuse(stock::DocModel &, stock::DocAction action)
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    if (action == stock::DocAction::HeaderSave) {
+        // The invoice first: without it the store is unknown too.
+        if (h.fieldByName(u"Serial_id")->asInteger() <= 0
+            || h.fieldByName(u"Store_id")->asInteger() <= 0) {
+            emit focusInvoice();
+            n47::RaiseError(msg(SRejMsg::BadInvoice));
+        }
+        return;
+    }
+    if (h.state() == DataSetState::Insert)
+        return;
+    if (action == stock::DocAction::HeaderEdit || action == stock::DocAction::DateChange) {
+        if (doc.isDeleted())
+            n47::RaiseError(msg(SRejMsg::Deleted));
+    }
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SRejMsg::Posted));
+}
+
+void SalesRejectRules::newHeader(stock::DocModel &)
+{
+    // A new return: no invoice, customer, store or amounts yet; VAT at the setting's rate
+    // until an invoice brings its own.
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Cust_id")->setAsInteger(-1);
+    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(u"Serial_id")->setAsInteger(0);
+    h.fieldByName(u"Store_id")->setAsInteger(0);
+    for (const char16_t *zero :
+         {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount", u"TaxAmount"})
+        h.fieldByName(zero)->setAsCurrency(Currency());
+    h.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+}
+
+void SalesRejectRules::checkHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
+    const Currency extra = h.fieldByName(u"Extra_cost")->asCurrency();
+    if (extra < Currency()) {
+        emit focusExtraCost();
+        n47::RaiseError(msg(SRejMsg::BadExtraCost));
+    }
+    const Currency tax = vatOf(items + extra, h.fieldByName(u"TaxPercent")->asCurrency());
+    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
+    h.fieldByName(u"Net_cost")->setAsCurrency(shared::RoundTotal(items + extra + tax));
+}
+
+void SalesRejectRules::settleInvoice(int invoiceId, Currency amount)
+{
+    if (amount.isZero())
+        return;
+    execReturnStep(doc.sqlText(QStringLiteral("SettleInvoice"),
+                               {{QStringLiteral("amount"), QVariant::fromValue(amount)},
+                                {QStringLiteral("invoiceId"), invoiceId}}));
+}
+
+void SalesRejectRules::postHeader(stock::DocModel &)
+{
+    // The stored net is taken back from the old customer, month and invoice, then the new one
+    // posted: the customer's credit and the invoice's Amount always hold the latest Net_cost.
+    const data::DataSet &h = doc.db1;
+    const shared::TTrans_a &old = doc.Trans_a;
+    if (old.Trans_ID != 0 && !old.Net_cost.isZero()) {
+        creditCustomer(old.Cust_id, old.Trans_Date, -old.Net_cost);
+        settleInvoice(h.fieldByName(u"Serial_id")->oldValue().toInt(), -old.Net_cost);
+    }
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), net);
+    creditCustomer(h.fieldByName(u"Cust_id")->asCurrency(),
+                   h.fieldByName(u"Trans_date")->asInteger(), net);
+}
+
+void SalesRejectRules::afterHeaderPost(stock::DocModel &)
+{
+    // A new date reached the stored lines: the shown lines read it again, so that an edit
+    // reverses a line in the month it is booked in.
+    if (!Busy2 && doc.hasLines()
+        && doc.db2.fieldByName(u"Trans_date")->asInteger()
+               != doc.db1.fieldByName(u"Trans_date")->asInteger())
+        doc.openLines();
+}
+
+void SalesRejectRules::totalsStep()
+{
+    data::DataSet &h = doc.db1;
+    Busy2 = true;
+    const auto done = qScopeGuard([this] { Busy2 = false; });
+    editHeader();
+    h.fieldByName(u"Items_cost")
+        ->setAsCurrency(dataaccess::RemoteDSum(
+            QStringLiteral("Trans_b"), QStringLiteral("Qty * Price"),
+            doc.sqlText(QStringLiteral("ReturnLines"),
+                        {{QStringLiteral("transId"), doc.currentTransId()}})));
+    h.post();
+    emit headerStateChanged();
+}
+
+void SalesRejectRules::deleteReturn()
+{
+    if (!doc.hasHeader())
+        return;
+    data::DataSet &h = doc.db1;
+    clientui::RequireDeleteRight(SalesRejectRules::ScreenKey);
+    clientui::RequireEditRight(SalesRejectRules::ScreenKey);
+    if (doc.isDeleted())
+        n47::RaiseError(msg(SRejMsg::Deleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SRejMsg::Posted));
+    const int transId = doc.currentTransId();
+    if (!n47::Sure(msg(SRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+        return;
+    const int store = h.fieldByName(u"Store_id")->asInteger();
+    const int invoice = h.fieldByName(u"Serial_id")->asInteger();
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const bool lines = doc.hasLines();
+    const QString failure = dataaccess::inTransaction([&] {
+        if (lines) {
+            // The returned quantities leave the invoice lines, so they can be returned again;
+            // the server takes back stock, item ledger and the customer's credit.
+            execReturnStep(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"),
+                                       {{QStringLiteral("storeId"), store},
+                                        {QStringLiteral("transId"), transId},
+                                        {QStringLiteral("invoiceId"), invoice}}));
+            if (!access::StockClient().DelTransaction(store, 8, transId))
+                throw n47::Exception(access::StockClient().ErrorMessage());
+        } else {
+            creditCustomer(h.fieldByName(u"Cust_id")->asCurrency(),
+                           h.fieldByName(u"Trans_date")->asInteger(), -net);
+            execReturnStep(doc.sqlText(QStringLiteral("DeleteHeader"),
+                                       {{QStringLiteral("transId"), transId}}));
+        }
+        settleInvoice(invoice, -net);
+    });
+    if (!failure.isEmpty()) {
+        n47::ShowError(failure);
+        return;
+    }
+    doc.openData();
+    if (lines && shared::SetupData().Show_Del_Document)
+        doc.db1.locate(QStringLiteral("Trans_id"), transId);
+    emit headerStateChanged();
+}
+
+bool SalesRejectRules::deleteDocument(stock::DocModel &)
+{
+    deleteReturn();
+    return true;
+}
+
+void SalesRejectRules::closingEmpty(stock::DocModel &)
+{
+    // A header saved with an extra cost has posted it: that goes with the header.
+    const data::DataSet &h = doc.db1;
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    if (net.isZero())
+        return;
+    const QString failure = dataaccess::inTransaction([&] {
+        creditCustomer(h.fieldByName(u"Cust_id")->asCurrency(),
+                       h.fieldByName(u"Trans_date")->asInteger(), -net);
+        settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);
+        execReturnStep(doc.sqlText(QStringLiteral("DeleteHeader"),
+                                   {{QStringLiteral("transId"), doc.currentTransId()}}));
+    });
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+}
+
+bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
+{
+    QString pattern = text;
+    pattern.replace(u'*', u'%');
+    const QString cust = dataaccess::RemoteDLookup(
+        QStringLiteral("Customers"), QStringLiteral("Cust_id"),
+        doc.sqlText(textName, {{QStringLiteral("pattern"), QString(pattern + u'%')}}));
+    const int transId =
+        cust.isEmpty()
+            ? 0
+            : dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
+                                        doc.sqlText(QStringLiteral("OfCustomer"),
+                                                    {{QStringLiteral("custId"), cust.toInt()}}))
+                  .toInt();
+    if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
+        return true;
+    n47::ShowError(msg(SRejMsg::NotFound));
+    return false;
+}
+
+bool SalesRejectRules::findByCustCode(const QString &text)
+{
+    return findByCustomer(QStringLiteral("CustCodeLike"), text);
+}
+
+bool SalesRejectRules::findByCustName(const QString &text)
+{
+    return findByCustomer(QStringLiteral("CustNameLike"), text);
+}
+
+bool SalesRejectRules::findByInvoice(int invoiceId)
+{
+    if (doc.db1.locate(QStringLiteral("Serial_id"), invoiceId))
+        return true;
+    n47::ShowError(msg(SRejMsg::NotFound));
+    return false;
+}
+
+void SalesRejectRules::print(bool design, bool simple)
+{
+    if (!doc.hasHeader())
+        return;
+    if (isEditing(doc.db2))
+        doc.db2.post();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (!design && !doc.hasLines())
+        return;
+    const data::DataSet &h = doc.db1;
+    access::PrintSalesReturnInvoice(h.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
+                                    design, simple, h.fieldByName(u"Serial_id")->asInteger());
+}
+
+// ---- "Fill"
+
+void SalesRejectRules::fill()
+{
+    if (!doc.hasHeader() || doc.isDeleted() || doc.isPosted())
+        return;
+    data::DataSet &l = doc.db2;
+    if (isEditing(l))
+        l.post();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    const clientui::SqlValues invoice{
+        {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+        {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()}};
+    data::DataSet lines;
+    if (!dataaccess::OpenQuery(lines, QStringLiteral("DoFillRejectedbill"),
+                               doc.sqlText(QStringLiteral("InvoiceLines"), invoice))
+        || lines.isEmpty()) {
+        n47::ShowError(msg(SRejMsg::LineNotRead));
+        return;
+    }
+    {
+        FillState = true;
+        const auto filled = qScopeGuard([this] { FillState = false; });
+        for (lines.first(); !lines.eof(); lines.next()) {
+            l.append();
+            Row = lines.fieldByName(u"Row_id")->asInteger();
+            takeInvoiceLine(lines, lines.fieldByName(u"Qty")->asCurrency(),
+                            lines.fieldByName(u"Bonus_Qty")->asCurrency());
+            // A refused line has shown its message: the copy ends there.
+            try {
+                l.post();
+            } catch (const std::exception &) {
+                if (isEditing(l))
+                    l.cancel();
+                return;
+            }
+        }
+    }
+    data::DataSet header;
+    if (!dataaccess::OpenQuery(header, QStringLiteral("DoFillRejectedbill2"),
+                               doc.sqlText(QStringLiteral("InvoiceHeader"), invoice))
+        || header.isEmpty())
+        return;
+    const Currency ours = doc.db1.fieldByName(u"Net_cost")->asCurrency();
+    const Currency theirs = header.fieldByName(u"Net_cost")->asCurrency();
+    if (ours > theirs || header.fieldByName(u"Extra_cost")->asCurrency() > Currency()) {
+        const Currency difference = ours > theirs ? ours - theirs : theirs - ours;
+        n47::ShowMsg(
+            msg(SRejMsg::CostDiffers).replace(QLatin1String("@1"), difference.toString()));
+    }
+}
+
+// ---- the lines
+
+void SalesRejectRules::lineDefaults(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_type")->setAsInteger(8);
+    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
+    l.fieldByName(u"Serial_id")->setValue(doc.db1.fieldByName(u"Serial_id")->value());
+    Row = 0;
+    for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
+        l.fieldByName(zero)->setAsInteger(0);
+    for (const char16_t *zero :
+         {u"Unit_qty", u"Qty", u"Bonus_Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price", u"Disc_a",
+          u"Disc_b", u"Profit", u"TaxPercent", u"TaxAmount"})
+        l.fieldByName(zero)->setAsCurrency(Currency());
+    l.fieldByName(u"Deleted")->setAsBoolean(false);
+}
+
+QString SalesRejectRules::invoiceLineSql(int rowId) const
+{
+    return doc.sqlText(
+        QStringLiteral("InvoiceLine"),
+        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+         {QStringLiteral("rowId"), rowId}});
+}
+
+Currency SalesRejectRules::returnedOf(int rowId, const QString &field) const
+{
+    return dataaccess::RemoteDSum(
+        QStringLiteral("Trans_b"), field,
+        doc.sqlText(QStringLiteral("ReturnedOfLine"),
+                    {{QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+                     {QStringLiteral("rowId"), rowId}}));
+}
+
+void SalesRejectRules::takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus)
+{
+    data::DataSet &l = doc.db2;
+    // The frame's item handler would propose a unit and clear the batch: kept quiet.
+    doc.Bussy = true;
+    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+    l.fieldByName(u"Return_id")->setAsInteger(Row);
+    for (const char16_t *name :
+         {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
+        l.fieldByName(name)->setValue(line.fieldByName(name)->value());
+    l.fieldByName(u"Price")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
+    l.fieldByName(u"Bonus_Qty")->setAsCurrency(bonus);
+    l.fieldByName(u"Qty")->setAsCurrency(qty);
+    lineTax();
+}
+
+void SalesRejectRules::lineInserted(stock::DocModel &)
+{
+    if (FillState)
+        return;
+    data::DataSet &l = doc.db2;
+    Currency left;
+    Row = PickReturnableInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                    doc.db1.fieldByName(u"Serial_id")->asInteger(), left);
+    if (Row == 0) {
+        l.cancel();
+        return;
+    }
+    data::DataSet line;
+    if (!dataaccess::OpenQuery(line, QStringLiteral("UpdatePayValue"), invoiceLineSql(Row))
+        || line.isEmpty()) {
+        l.cancel();
+        n47::ShowError(msg(SRejMsg::LineNotRead));
+        return;
+    }
+    // What is left of the bonus goes back as bonus; the rest of the quantity, in the line's
+    // unit, as quantity.
+    const Currency bonus = line.fieldByName(u"Bonus_Qty")->asCurrency()
+                           - returnedOf(Row, QStringLiteral("Bonus_Qty"));
+    const Currency unitQty = line.fieldByName(u"Unit_qty")->asCurrency();
+    const Currency qty = (unitQty > Currency() ? left / unitQty : left) - bonus;
+    takeInvoiceLine(line, qty, bonus);
+}
+
+void SalesRejectRules::lineTax()
+{
+    data::DataSet &l = doc.db2;
+    const bool vat =
+        dataaccess::RemoteDCount(
+            QStringLiteral("Items"),
+            doc.sqlText(QStringLiteral("ItemHasVat"),
+                        {{QStringLiteral("itemId"), l.fieldByName(u"Item_id")->asString()}}))
+        > 0;
+    // The invoice's rate: the credit never exceeds what the customer paid.
+    const Currency percent = vat ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();
+    l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
+    l.fieldByName(u"TaxAmount")
+        ->setAsCurrency(vatOf(l.fieldByName(u"Price")->asCurrency(), percent));
+}
+
+void SalesRejectRules::checkLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
+    const Currency bonus = l.fieldByName(u"Bonus_Qty")->asCurrency();
+    if (qty + bonus < Currency::fromUnits(1))
+        n47::RaiseError(msg(SRejMsg::BadQty));
+    const int rowId = l.fieldByName(u"Return_id")->asInteger();
+    data::DataSet sold;
+    // A line of no invoice line has nothing to give back.
+    if (!dataaccess::OpenQuery(sold, QStringLiteral("SRejectLine"), invoiceLineSql(rowId))
+        || sold.isEmpty())
+        n47::RaiseError(msg(SRejMsg::AboveSold));
+    if (bonus > sold.fieldByName(u"Bonus_Qty")->asCurrency())
+        n47::RaiseError(msg(SRejMsg::AboveBonus));
+    if (qty > sold.fieldByName(u"Qty")->asCurrency())
+        n47::RaiseError(msg(SRejMsg::AboveQty));
+    const Currency soldQty = sold.fieldByName(u"Qty_out")->asCurrency();
+    // All returns of the invoice line, this line as last saved included.
+    const Currency returned = returnedOf(rowId, QStringLiteral("Qty_in"));
+    const bool isNew = l.state() == DataSetState::Insert;
+    if ((isNew && returned == soldQty) || soldQty < Currency() || returned < Currency())
+        n47::RaiseError(msg(SRejMsg::AboveSold));
+    const Currency qtyIn = (qty + bonus) * l.fieldByName(u"Unit_qty")->asCurrency();
+    if (returned - doc.Trans_b.Qty_in + qtyIn > soldQty)
+        n47::RaiseError(msg(SRejMsg::AboveSold));
+    l.fieldByName(u"Qty_in")->setAsCurrency(qtyIn);
+    l.fieldByName(u"Serial_id")->setValue(doc.db1.fieldByName(u"Serial_id")->value());
+    lineTax();
+}
+
+void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
+{
+    if (qty.isZero())
+        return;
+    const clientui::SqlValues line{
+        {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+        {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+        {QStringLiteral("rowId"), rowId}};
+    clientui::SqlValues move = line;
+    move.append({QStringLiteral("qty"), QVariant::fromValue(qty)});
+    execReturnStep(doc.sqlText(QStringLiteral("ReturnToInvoiceLine"), move));
+    // The row is locked by the update until the save ends: a return that another client
+    // committed meanwhile is counted here, and together they may not pass what was sold.
+    if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
+                                 doc.sqlText(QStringLiteral("OverReturned"), line))
+        > 0)
+        throw n47::Exception(msg(SRejMsg::AboveSold));
+}
+
+void SalesRejectRules::postLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    // The snapshot is empty for a new line: its old quantity is 0.
+    returnToInvoiceLine(l.fieldByName(u"Return_id")->asInteger(),
+                        l.fieldByName(u"Qty_in")->asCurrency() - doc.Trans_b.Qty_in);
+    DocumentRules::postLine(doc);
+}
+
+void SalesRejectRules::unpostLine(stock::DocModel &)
+{
+    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
+                        -doc.db2.fieldByName(u"Qty_in")->asCurrency());
+    DocumentRules::unpostLine(doc);
+}
+
+void SalesRejectRules::lineSaved(stock::DocModel &)
+{
+    totalsStep();
+}
+
+void SalesRejectRules::lineRemoved(stock::DocModel &)
+{
+    totalsStep();
+}
+
+void SalesRejectRules::calcLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const Currency price = l.fieldByName(u"Price")->asCurrency();
+    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
+    const Currency tax = l.fieldByName(u"TaxAmount")->asCurrency();
+    l.fieldByName(u"NetTaxAmout")
+        ->setAsCurrency(vatOf(price, l.fieldByName(u"TaxPercent")->asCurrency()) * qty);
+    l.fieldByName(u"Gross")->setAsCurrency((price + tax - l.fieldByName(u"Disc_a")->asCurrency())
+                                           * qty);
+}
+
+} // namespace norvane::sales
