@@ -13,6 +13,7 @@
 //   r.doc.db2.post();                  // checks, stock out, invoice line, header totals
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/frames/document/InvoiceBinding.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -47,7 +48,9 @@ enum : int {
 // Type 6, "PurchaseReject", "Purchase_Reject", issuing its lines, with PurchaseRejectRules.
 stock::DocType PurchaseRejectType();
 
-class PurchaseRejectRules : public QObject, public stock::DocumentRules
+class PurchaseRejectRules : public QObject,
+                            public stock::DocumentRules,
+                            public stock::InvoiceBinding
 {
     Q_OBJECT
 public:
@@ -64,14 +67,16 @@ public:
 
     // ---- the invoice the return belongs to; only while the return has no lines
     // A typed number: vendor and store of a live invoice of that number, else both 0.
-    void setInvoiceNumber(int invoiceId);
+    void setInvoiceNumber(int invoiceId) override;
     // Space or "...": PickVendorInvoice; a cancel gives up the header edit.
-    void pickInvoice();
+    void pickInvoice() override;
     // Backspace or Delete: store, invoice and vendor 0.
-    void clearInvoice();
-    bool invoiceFixed() const { return doc.hasLines(); }
+    void clearInvoice() override;
+    bool invoiceFixed() const override { return doc.hasLines(); }
     QString vendorCode() const;
     QString vendorName() const;
+    QString partyCode() const override { return vendorCode(); }
+    QString partyName() const override { return vendorName(); }
 
     // ---- header
     void deleteReturn();
