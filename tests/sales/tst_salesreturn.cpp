@@ -443,6 +443,45 @@ private slots:
         r.rules.print(true, false);
         QCOMPARE(calls, (QList<QVariantList>{{1, 1, false, true, 2}, {1, 1, true, false, 2}}));
     }
+
+    // A user holding the return's rights alone saves, edits and deletes a return through the
+    // server's rights; without the Delete right the deletion is refused and nothing moves.
+    void screenRights()
+    {
+        NV_SALES_RETURN_SERVER(server);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        const QString untouched = effects(server);
+        SalesRejectModel r(0);
+        startReturn(r);
+        LinePicker picker;
+        QVERIFY(addLine(r, picker, 1, 2));
+        QVERIFY(addLine(r, picker, 2, 1));
+        data::DataSet &l = r.doc.db2;
+        l.first();
+        l.edit();
+        l.fieldByName(u"Qty")->setAsCurrency(money(3));
+        QVERIFY(tryPost(l));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(invoiceQtyIn(server, 1), money(3));
+        QCOMPARE(server.custCredits(5, 2024, 1), money(492.1));
+
+        server.grantScreen(7, QStringLiteral("Sales_Reject"), true, true, true, false);
+        session->reloadRights();
+        const QString saved = effects(server);
+        QVERIFY_THROWS_EXCEPTION(std::exception, r.rules.deleteReturn());
+        QCOMPARE(effects(server), saved);
+
+        server.grantScreen(7, QStringLiteral("Sales_Reject"), true, true, true, true);
+        session->reloadRights();
+        prompts.clear();
+        r.rules.deleteReturn();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(invoiceQtyIn(server, 1), money(0));
+        QCOMPARE(server.custCredits(5, 2024, 1), money(200));
+        QVERIFY(untouched != effects(server));
+    }
 };
 
 QTEST_MAIN(tst_salesreturn)
