@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 
 namespace norvane::sales {
 
@@ -54,6 +55,23 @@ void TSalesReject::buildButtons()
         [this] { n47::ShowingErrors([this] { m_rules.print(true, chSimple->Checked()); }); });
     btnPrint->SetOnClick(
         [this] { n47::ShowingErrors([this] { m_rules.print(false, chSimple->Checked()); }); });
+    btnfixRejected = toolButton(Toolbar, "btnfixRejected", QStringLiteral("Fix Data"),
+                                QStringLiteral("إصلاح البيانات"), QKeySequence(), ds1,
+                                n47::atUserOnClick, n47::txAllways);
+    btnfixRejected->SetOnClick([this] {
+        bar->setVisible(true);
+        n47::ShowingErrors([this] { m_rules.fixData(); });
+        bar->setVisible(false);
+    });
+    bar = new QProgressBar(Toolbar);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setVisible(false);
+    bar->setMaximumWidth(160);
+    placeBeforeStretch(Toolbar, bar);
+    connect(&m_rules, &SalesRejectRules::fixProgress, this, [this](int, int done, int total) {
+        bar->setRange(0, qMax(total, 1));
+        bar->setValue(done);
+    });
     chSimple = new n47::Tk47CheckBox(Toolbar);
     chSimple->setObjectName(QStringLiteral("chSimple"));
     chSimple->setCaptionE(QStringLiteral("Simple"));

@@ -5,6 +5,8 @@
 #include "client/frames/document/InvoiceReturnScreen.h"
 #include "client/sales/SalesRejectModel.h"
 
+class QProgressBar;
+
 namespace n47 {
 class Tk47CheckBox;
 }
@@ -23,7 +25,9 @@ public:
 
     n47::TsDBSpeedButtonMod *btnFill = nullptr;
     n47::TsDBSpeedButtonMod *btnDesign = nullptr;
+    n47::TsDBSpeedButtonMod *btnfixRejected = nullptr;
     n47::Tk47CheckBox *chSimple = nullptr;
+    QProgressBar *bar = nullptr;
     QAction *mRejInvoiceNo = nullptr;
     QAction *mVID = nullptr;
     QAction *mVName = nullptr;

@@ -14,6 +14,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
 
@@ -442,6 +443,158 @@ void SalesRejectRules::print(bool design, bool simple)
     const data::DataSet &h = doc.db1;
     access::PrintSalesReturnInvoice(h.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
                                     design, simple, h.fieldByName(u"Serial_id")->asInteger());
+}
+
+// ---- "Fix Data"
+
+void SalesRejectRules::fixData()
+{
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    const bool arabic = n47::IsRightToLeft();
+    if (!n47::Sure(arabic ? QStringLiteral("سيتم الغاء البنود الخاطئة فى المرتجعات ")
+                          : QStringLiteral("Delete incorrect Rejection Data to fix issue")))
+        return;
+    try {
+        if (isEditing(doc.db2))
+            doc.db2.cancel();
+        if (isEditing(doc.db1))
+            doc.db1.cancel();
+        emit fixProgress(1, 0, 1);
+        QString error;
+        if (!dataaccess::RemoteExecGetError(doc.sqlText(QStringLiteral("DropUnnumberedLines")),
+                                            error))
+            throw n47::Exception(error);
+        fixReturnedQuantities();
+        doc.openData();
+        dropOrphanLines();
+        cutExcessReturns();
+        recalcAllReturns();
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QStringLiteral("Error: ") + dataaccess::errorText(e));
+        return;
+    }
+    n47::ShowMsg(arabic ? QStringLiteral(" تم") : QStringLiteral("Done"));
+}
+
+void SalesRejectRules::fixReturnedQuantities()
+{
+    // Each flagged invoice line, by its Row_id, takes what its live return lines give back.
+    data::DataSet flagged;
+    if (!dataaccess::OpenQuery(flagged, QStringLiteral("FixIncorrectRejected"),
+                               doc.sqlText(QStringLiteral("FlaggedInvoiceLines"))))
+        n47::Abort();
+    int done = 0;
+    for (flagged.first(); !flagged.eof(); flagged.next()) {
+        emit fixProgress(2, ++done, flagged.recordCount());
+        const clientui::SqlValues line{
+            {QStringLiteral("invoiceId"), flagged.fieldByName(u"Trans_id")->asInteger()},
+            {QStringLiteral("rowId"), flagged.fieldByName(u"Row_id")->asInteger()}};
+        const Currency returned =
+            dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty_in"),
+                                   doc.sqlText(QStringLiteral("ReturnedOfInvoiceLine"), line));
+        const Currency recorded = flagged.fieldByName(u"Qty_in")->asCurrency();
+        if (returned == (recorded < Currency() ? -recorded : recorded))
+            continue;
+        clientui::SqlValues set = line;
+        set.append({QStringLiteral("qty"), QVariant::fromValue(returned)});
+        QString error;
+        if (!dataaccess::RemoteExecGetError(
+                doc.sqlText(QStringLiteral("SetInvoiceLineReturned"), set), error))
+            throw n47::Exception(error);
+    }
+}
+
+bool SalesRejectRules::locateLine(int transId, int rowId)
+{
+    return doc.db1.locate(QStringLiteral("Trans_id"), transId)
+           && doc.db2.locate(QStringLiteral("Row_id"), rowId);
+}
+
+void SalesRejectRules::dropOrphanLines()
+{
+    data::DataSet lines;
+    if (!dataaccess::OpenQuery(lines, QStringLiteral("FixIncorrectRejected"),
+                               doc.sqlText(QStringLiteral("LiveReturnLines"))))
+        n47::Abort();
+    int done = 0;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        emit fixProgress(3, ++done, lines.recordCount());
+        const int invoice = lines.fieldByName(u"Serial_id")->asInteger();
+        const int rowId = lines.fieldByName(u"Return_id")->asInteger();
+        const QString item = lines.fieldByName(u"Item_id")->asString();
+        if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
+                                     doc.sqlText(QStringLiteral("InvoiceLineOfItem"),
+                                                 {{QStringLiteral("invoiceId"), invoice},
+                                                  {QStringLiteral("rowId"), rowId},
+                                                  {QStringLiteral("itemId"), item}}))
+            > 0)
+            continue;
+        if (locateLine(lines.fieldByName(u"Trans_id")->asInteger(),
+                       lines.fieldByName(u"Row_id")->asInteger()))
+            doc.db2.deleteRecord();
+    }
+}
+
+void SalesRejectRules::cutExcessReturns()
+{
+    // The latest returns of an invoice line give up what passes the sold quantity: a line
+    // that would keep less than one is deleted, another lowered.
+    data::DataSet over;
+    if (!dataaccess::OpenQuery(over, QStringLiteral("FixIncorrectRejected"),
+                               doc.sqlText(QStringLiteral("OverReturnedLines"))))
+        n47::Abort();
+    int done = 0;
+    for (over.first(); !over.eof(); over.next()) {
+        emit fixProgress(3, ++done, over.recordCount());
+        Currency excess = over.fieldByName(u"Excess")->asCurrency();
+        data::DataSet returns;
+        if (!dataaccess::OpenQuery(
+                returns, QStringLiteral("FixIncorrectRejected"),
+                doc.sqlText(
+                    QStringLiteral("ReturnsOfInvoiceLine"),
+                    {{QStringLiteral("invoiceId"), over.fieldByName(u"Trans_id")->asInteger()},
+                     {QStringLiteral("rowId"), over.fieldByName(u"Row_id")->asInteger()}})))
+            n47::Abort();
+        for (returns.first(); !returns.eof() && excess > Currency(); returns.next()) {
+            if (!locateLine(returns.fieldByName(u"Trans_id")->asInteger(),
+                            returns.fieldByName(u"Row_id")->asInteger()))
+                continue;
+            data::DataSet &l = doc.db2;
+            const Currency unitQty = l.fieldByName(u"Unit_qty")->asCurrency();
+            const Currency qtyIn = l.fieldByName(u"Qty_in")->asCurrency();
+            const Currency cut = unitQty > Currency() ? excess / unitQty : excess;
+            const Currency keep = l.fieldByName(u"Qty")->asCurrency() - cut;
+            if (qtyIn <= excess
+                || keep + l.fieldByName(u"Bonus_Qty")->asCurrency() < Currency::fromUnits(1)) {
+                excess -= qtyIn;
+                l.deleteRecord();
+                continue;
+            }
+            l.edit();
+            l.fieldByName(u"Qty")->setAsCurrency(keep);
+            l.post();
+            excess = Currency();
+        }
+    }
+}
+
+void SalesRejectRules::recalcAllReturns()
+{
+    QList<int> ids;
+    for (int row = 0; row < doc.db1.recordCount(); ++row)
+        doc.db1.withRow(row, [&] {
+            if (!doc.db1.fieldByName(u"Deleted")->asBoolean()
+                && !doc.db1.fieldByName(u"Posted")->asBoolean())
+                ids << doc.db1.fieldByName(u"Trans_id")->asInteger();
+        });
+    int done = 0;
+    for (const int id : std::as_const(ids)) {
+        emit fixProgress(4, ++done, int(ids.size()));
+        if (doc.db1.locate(QStringLiteral("Trans_id"), id))
+            totalsStep();
+    }
 }
 
 // ---- "Fill"

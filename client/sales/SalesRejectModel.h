@@ -90,6 +90,12 @@ public:
     // Print (design false) or Design: the pending edits saved first, then the print of a return
     // with lines, in the simplified layout when simple.
     void print(bool design, bool simple);
+    // "Fix Data", after the Delete and Edit rights and its question: return lines numbered 0
+    // go; invoice lines whose returned quantity is negative or above what was sold get the
+    // sum of their live return lines; return lines of no invoice line are deleted and returns
+    // beyond what was sold are cut, each through the line deletion or save; every return's
+    // totals are saved again. "Done", or "Error: " and what failed.
+    void fixData();
     bool findByCustCode(const QString &text);
     bool findByCustName(const QString &text);
     bool findByInvoice(int invoiceId);
@@ -121,6 +127,8 @@ signals:
     void headerStateChanged();
     void focusInvoice();
     void focusExtraCost();
+    // "Fix Data" runs its pass on item done of total.
+    void fixProgress(int pass, int done, int total);
 
 private:
     void readInvoice(int invoiceId);
@@ -137,6 +145,12 @@ private:
     QString invoiceLineSql(int rowId) const;
     Currency returnedOf(int rowId, const QString &field) const;
     bool findByCustomer(const QString &textName, const QString &text);
+    // The line rowId of return transId, located on the screen; false when it is not shown.
+    bool locateLine(int transId, int rowId);
+    void fixReturnedQuantities();
+    void dropOrphanLines();
+    void cutExcessReturns();
+    void recalcAllReturns();
 };
 
 // The rules with their frame model, for the screen's tests.

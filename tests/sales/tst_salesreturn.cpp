@@ -444,6 +444,59 @@ private slots:
         QCOMPARE(calls, (QList<QVariantList>{{1, 1, false, true, 2}, {1, 1, true, false, 2}}));
     }
 
+    // "Fix Data" rewrites only the flagged invoice line, drops only return lines numbered 0,
+    // and needs the Delete right.
+    void fixData()
+    {
+        NV_SALES_RETURN_SERVER(server);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        {
+            SalesRejectModel r(0);
+            startReturn(r);
+            LinePicker picker;
+            QVERIFY(addLine(r, picker, 1, 2));
+        }
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("UPDATE Trans_b SET Qty_in = 12 WHERE Trans_type = 7 AND"
+                              " Row_id = 1"));
+        const QString line = QStringLiteral(
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Deleted) VALUES"
+            " (1, ?, 0, 1, '1002', 0, 20240115, 0, 1, 1, 1, 1, 0, 0)");
+        c.exec(line, {5});
+        c.exec(line, {8});
+        const QString kept = test::tableText(
+            server, QStringLiteral("SELECT Trans_type, Trans_id, Row_id, Qty_in FROM Trans_b"
+                                   " WHERE Trans_type <> 8 ORDER BY Trans_type, Trans_id,"
+                                   " Row_id"));
+        server.grantScreen(7, QStringLiteral("Sales_Reject"), true, true, true, false);
+        session->reloadRights();
+        {
+            SalesRejectModel r(0);
+            QVERIFY(r.doc.open());
+            QVERIFY_THROWS_EXCEPTION(std::exception, r.rules.fixData());
+            QCOMPARE(invoiceQtyIn(server, 1), money(12));
+        }
+        server.grantScreen(7, QStringLiteral("Sales_Reject"), true, true, true, true);
+        session->reloadRights();
+        prompts.clear();
+        SalesRejectModel r(0);
+        QVERIFY(r.doc.open());
+        r.rules.fixData();
+        QCOMPARE(prompts.boxTexts(), QStringList{QStringLiteral("Done")});
+        QCOMPARE(invoiceQtyIn(server, 1), money(2));
+        QCOMPARE(test::tableText(server, QStringLiteral("SELECT Trans_type, Trans_id, Row_id,"
+                                                        " Qty_in FROM Trans_b WHERE Trans_type"
+                                                        " <> 8 ORDER BY Trans_type, Trans_id,"
+                                                        " Row_id")),
+                 QString(kept).replace(QStringLiteral("7 2 1 12"), QStringLiteral("7 2 1 2")));
+        QCOMPARE(firstRow(server, "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 8"),
+                 QVariantList{1});
+        QCOMPARE(server.custCredits(5, 2024, 1), money(241.4));
+    }
+
     // A user holding the return's rights alone saves, edits and deletes a return through the
     // server's rights; without the Delete right the deletion is refused and nothing moves.
     void screenRights()
