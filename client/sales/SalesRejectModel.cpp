@@ -33,14 +33,6 @@ public:
     QString mainQtyField() const override { return QString(); }
 };
 
-// One statement of an open save; a refusal ends the save with the server's text.
-void execReturnStep(const QString &sql)
-{
-    QString error;
-    if (!dataaccess::RemoteExecGetError(sql, error))
-        throw n47::Exception(error);
-}
-
 // The customer's credit in the month of the date, as a new posting.
 void creditCustomer(Currency custId, int date, Currency credits)
 {
@@ -49,11 +41,6 @@ void creditCustomer(Currency custId, int date, Currency credits)
     auto &ledger = access::CashLedgerClient();
     if (!ledger.UpdateCustLedger(custId, custId, date, date, Currency(), credits, false))
         throw n47::Exception(ledger.ErrorMessage());
-}
-
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
 Currency vatOf(Currency amount, Currency percent)
@@ -113,19 +100,15 @@ const QString SalesRejectRules::ScreenKey = QStringLiteral("Sales_Reject");
 SalesRejectModel::SalesRejectModel(int transId) : doc(SalesRejectType(), transId), rules(doc.rules)
 {}
 
-SalesRejectRules::SalesRejectRules(stock::DocModel &model) : doc(model)
+SalesRejectRules::SalesRejectRules(stock::DocModel &model)
+    : InvoiceReturnRules(model, {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
+                                 QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
+                                 QStringLiteral("Cust_nameE")})
 {
-    Q2_.setObjectName(QStringLiteral("Q2_"));
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("NetTaxAmout"), 0,
                      data::FieldKind::Calculated);
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
                      data::FieldKind::Calculated);
-    connect(&doc, &stock::DocModel::headerShown, this, [this] {
-        if (!Q2_.isActive())
-            dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
-                                  doc.sqlText(QStringLiteral("CustomerNames")));
-        emit headerStateChanged();
-    });
 }
 
 void SalesRejectRules::opening(stock::DocModel &)
@@ -136,10 +119,9 @@ void SalesRejectRules::opening(stock::DocModel &)
 
 // ---- the invoice
 
-void SalesRejectRules::editHeader()
+int SalesRejectRules::chooseInvoice()
 {
-    if (!isEditing(doc.db1))
-        doc.db1.edit();
+    return SelectCustInvoice(QString());
 }
 
 void SalesRejectRules::readInvoice(int invoiceId)
@@ -162,86 +144,26 @@ void SalesRejectRules::readInvoice(int invoiceId)
     h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
     h.fieldByName(u"Cust_id")->setAsInteger(cust);
     h.fieldByName(u"Store_id")->setAsInteger(store);
-    emit headerStateChanged();
 }
 
-void SalesRejectRules::setInvoiceNumber(int invoiceId)
+void SalesRejectRules::postParty(const QVariant &party, int date, Currency amount)
 {
-    if (!doc.hasHeader() || invoiceFixed())
-        return;
-    editHeader();
-    readInvoice(invoiceId);
+    // Customer numbers are money columns on some databases.
+    const Currency cust = party.metaType() == QMetaType::fromType<Currency>()
+                              ? party.value<Currency>()
+                              : Currency::fromUnits(party.toLongLong());
+    creditCustomer(cust, date, amount);
 }
 
-void SalesRejectRules::pickInvoice()
+Currency SalesRejectRules::itemsCost()
 {
-    if (!doc.hasHeader() || invoiceFixed())
-        return;
-    editHeader();
-    const int invoiceId = SelectCustInvoice(QString());
-    if (invoiceId == 0) {
-        doc.db1.cancel();
-        return;
-    }
-    readInvoice(invoiceId);
-}
-
-void SalesRejectRules::clearInvoice()
-{
-    if (!doc.hasHeader() || invoiceFixed())
-        return;
-    editHeader();
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
-    doc.db1.fieldByName(u"Serial_id")->setAsInteger(0);
-    doc.db1.fieldByName(u"Cust_id")->setAsInteger(-1);
-    emit headerStateChanged();
-}
-
-QString SalesRejectRules::partyCode() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
-                QStringLiteral("Cust_Code"))
-        .toString();
-}
-
-QString SalesRejectRules::partyName() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
-                n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
-        .toString();
+    return dataaccess::RemoteDSum(
+        QStringLiteral("Trans_b"), QStringLiteral("Qty * Price"),
+        doc.sqlText(QStringLiteral("ReturnLines"),
+                    {{QStringLiteral("transId"), doc.currentTransId()}}));
 }
 
 // ---- the header
-
-void SalesRejectRules::refuse(stock::DocModel &, stock::DocAction action)
-{
-    if (!doc.hasHeader())
-        return;
-    const data::DataSet &h = doc.db1;
-    if (action == stock::DocAction::HeaderSave) {
-        // The invoice first: without it the store is unknown too.
-        if (h.fieldByName(u"Serial_id")->asInteger() <= 0
-            || h.fieldByName(u"Store_id")->asInteger() <= 0) {
-            emit focusInvoice();
-            n47::RaiseError(msg(SRejMsg::BadInvoice));
-        }
-        return;
-    }
-    if (h.state() == DataSetState::Insert)
-        return;
-    if (action == stock::DocAction::HeaderEdit || action == stock::DocAction::DateChange) {
-        if (doc.isDeleted())
-            n47::RaiseError(msg(SRejMsg::Deleted));
-    }
-    if (h.fieldByName(u"Posted")->asBoolean())
-        n47::RaiseError(msg(SRejMsg::Posted));
-}
 
 void SalesRejectRules::newHeader(stock::DocModel &)
 {
@@ -270,126 +192,6 @@ void SalesRejectRules::checkHeader(stock::DocModel &)
     const Currency tax = vatOf(items + extra, h.fieldByName(u"TaxPercent")->asCurrency());
     h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
     h.fieldByName(u"Net_cost")->setAsCurrency(shared::RoundTotal(items + extra + tax));
-}
-
-void SalesRejectRules::settleInvoice(int invoiceId, Currency amount)
-{
-    if (amount.isZero())
-        return;
-    execReturnStep(doc.sqlText(QStringLiteral("SettleInvoice"),
-                               {{QStringLiteral("amount"), QVariant::fromValue(amount)},
-                                {QStringLiteral("invoiceId"), invoiceId}}));
-}
-
-void SalesRejectRules::postHeader(stock::DocModel &)
-{
-    // The stored net is taken back from the old customer, month and invoice, then the new one
-    // posted: the customer's credit and the invoice's Amount always hold the latest Net_cost.
-    const data::DataSet &h = doc.db1;
-    const shared::TTrans_a &old = doc.Trans_a;
-    if (old.Trans_ID != 0 && !old.Net_cost.isZero()) {
-        creditCustomer(old.Cust_id, old.Trans_Date, -old.Net_cost);
-        settleInvoice(h.fieldByName(u"Serial_id")->oldValue().toInt(), -old.Net_cost);
-    }
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), net);
-    creditCustomer(h.fieldByName(u"Cust_id")->asCurrency(),
-                   h.fieldByName(u"Trans_date")->asInteger(), net);
-}
-
-void SalesRejectRules::afterHeaderPost(stock::DocModel &)
-{
-    // A new date reached the stored lines: the shown lines read it again, so that an edit
-    // reverses a line in the month it is booked in.
-    if (!Busy2 && doc.hasLines()
-        && doc.db2.fieldByName(u"Trans_date")->asInteger()
-               != doc.db1.fieldByName(u"Trans_date")->asInteger())
-        doc.openLines();
-}
-
-void SalesRejectRules::totalsStep()
-{
-    data::DataSet &h = doc.db1;
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
-    editHeader();
-    h.fieldByName(u"Items_cost")
-        ->setAsCurrency(dataaccess::RemoteDSum(
-            QStringLiteral("Trans_b"), QStringLiteral("Qty * Price"),
-            doc.sqlText(QStringLiteral("ReturnLines"),
-                        {{QStringLiteral("transId"), doc.currentTransId()}})));
-    h.post();
-    emit headerStateChanged();
-}
-
-void SalesRejectRules::deleteReturn()
-{
-    if (!doc.hasHeader())
-        return;
-    data::DataSet &h = doc.db1;
-    clientui::RequireDeleteRight(SalesRejectRules::ScreenKey);
-    clientui::RequireEditRight(SalesRejectRules::ScreenKey);
-    if (doc.isDeleted())
-        n47::RaiseError(msg(SRejMsg::Deleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
-        n47::RaiseError(msg(SRejMsg::Posted));
-    const int transId = doc.currentTransId();
-    if (!n47::Sure(msg(SRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
-        return;
-    const int store = h.fieldByName(u"Store_id")->asInteger();
-    const int invoice = h.fieldByName(u"Serial_id")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    const bool lines = doc.hasLines();
-    const QString failure = dataaccess::inTransaction([&] {
-        if (lines) {
-            // The returned quantities leave the invoice lines, so they can be returned again;
-            // the server takes back stock, item ledger and the customer's credit.
-            execReturnStep(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"),
-                                       {{QStringLiteral("storeId"), store},
-                                        {QStringLiteral("transId"), transId},
-                                        {QStringLiteral("invoiceId"), invoice}}));
-            if (!access::StockClient().DelTransaction(store, 8, transId))
-                throw n47::Exception(access::StockClient().ErrorMessage());
-        } else {
-            creditCustomer(h.fieldByName(u"Cust_id")->asCurrency(),
-                           h.fieldByName(u"Trans_date")->asInteger(), -net);
-            execReturnStep(doc.sqlText(QStringLiteral("DeleteHeader"),
-                                       {{QStringLiteral("transId"), transId}}));
-        }
-        settleInvoice(invoice, -net);
-    });
-    if (!failure.isEmpty()) {
-        n47::ShowError(failure);
-        return;
-    }
-    doc.openData();
-    if (lines && shared::SetupData().Show_Del_Document)
-        doc.db1.locate(QStringLiteral("Trans_id"), transId);
-    emit headerStateChanged();
-}
-
-bool SalesRejectRules::deleteDocument(stock::DocModel &)
-{
-    deleteReturn();
-    return true;
-}
-
-void SalesRejectRules::closingEmpty(stock::DocModel &)
-{
-    // A header saved with an extra cost has posted it: that goes with the header.
-    const data::DataSet &h = doc.db1;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    if (net.isZero())
-        return;
-    const QString failure = dataaccess::inTransaction([&] {
-        creditCustomer(h.fieldByName(u"Cust_id")->asCurrency(),
-                       h.fieldByName(u"Trans_date")->asInteger(), -net);
-        settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);
-        execReturnStep(doc.sqlText(QStringLiteral("DeleteHeader"),
-                                   {{QStringLiteral("transId"), doc.currentTransId()}}));
-    });
-    if (!failure.isEmpty())
-        n47::ShowError(failure);
 }
 
 bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
@@ -787,7 +589,7 @@ void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
         {QStringLiteral("rowId"), rowId}};
     clientui::SqlValues move = line;
     move.append({QStringLiteral("qty"), QVariant::fromValue(qty)});
-    execReturnStep(doc.sqlText(QStringLiteral("ReturnToInvoiceLine"), move));
+    exec(doc.sqlText(QStringLiteral("ReturnToInvoiceLine"), move));
     // The row is locked by the update until the save ends: a return that another client
     // committed meanwhile is counted here, and together they may not pass what was sold.
     if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
@@ -810,16 +612,6 @@ void SalesRejectRules::unpostLine(stock::DocModel &)
     returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
                         -doc.db2.fieldByName(u"Qty_in")->asCurrency());
     DocumentRules::unpostLine(doc);
-}
-
-void SalesRejectRules::lineSaved(stock::DocModel &)
-{
-    totalsStep();
-}
-
-void SalesRejectRules::lineRemoved(stock::DocModel &)
-{
-    totalsStep();
 }
 
 void SalesRejectRules::calcLine(stock::DocModel &)

@@ -13,9 +13,7 @@
 //   r.doc.db2.append();                // saves the header, then PickReturnableInvoiceLine
 //   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock in, invoice line, header and credit
-#include "client/frames/document/DocModel.h"
-#include "client/frames/document/DocumentRules.h"
-#include "client/frames/document/InvoiceBinding.h"
+#include "client/frames/document/InvoiceReturnRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -52,7 +50,7 @@ enum : int {
 // Type 8, "SalesReject", "Sales_Reject", receiving its lines, with SalesRejectRules.
 stock::DocType SalesRejectType();
 
-class SalesRejectRules : public QObject, public stock::DocumentRules, public stock::InvoiceBinding
+class SalesRejectRules : public stock::InvoiceReturnRules
 {
     Q_OBJECT
 public:
@@ -61,29 +59,9 @@ public:
     // Rights and texts: "Sales_Reject".
     static const QString ScreenKey;
 
-    stock::DocModel &doc;
-    data::DataSet Q2_; // the customers, for the customer boxes
-
-    int Row = 0;            // the invoice line of a new line; every line comes from the picker
-    bool Busy2 = false;     // a line change is recomputing and saving the header
     bool FillState = false; // the whole invoice is being copied in: no picker
 
-    QString msg(int id) const { return doc.msg(id); }
-
-    // ---- the invoice the return belongs to; only while the return has no lines
-    // A typed number: customer and store of a live invoice of that number, else -1 and 0.
-    void setInvoiceNumber(int invoiceId) override;
-    // Space or "...": SelectCustInvoice; a cancel gives up the header edit.
-    void pickInvoice() override;
-    // Backspace or Delete: store and invoice 0, customer -1.
-    void clearInvoice() override;
-    bool invoiceFixed() const override { return doc.hasLines(); }
-    // The customer's code, and name in the interface language.
-    QString partyCode() const override;
-    QString partyName() const override;
-
     // ---- header
-    void deleteReturn();
     // "Fill": a line per invoice line with its whole quantity; message 122 when the return's
     // net exceeds the invoice's or the invoice has an extra cost.
     void fill();
@@ -102,14 +80,8 @@ public:
 
     // ---- the frame's fixed points
     void opening(stock::DocModel &doc) override;
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
     void newHeader(stock::DocModel &doc) override;
     void checkHeader(stock::DocModel &doc) override;
-    // The customer's credit and the invoice's Amount follow the return's Net_cost.
-    void postHeader(stock::DocModel &doc) override;
-    void afterHeaderPost(stock::DocModel &doc) override;
-    bool deleteDocument(stock::DocModel &doc) override;
-    void closingEmpty(stock::DocModel &doc) override;
     void lineDefaults(stock::DocModel &doc) override;
     // Right after a line is inserted (not while filling): the picker and the chosen invoice
     // line's values; no choice or no such line cancels the new line.
@@ -117,31 +89,30 @@ public:
     // Messages 8, 120, 121 and 9 against the invoice line and all its returns.
     void checkLine(stock::DocModel &doc) override;
     void postLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
     void unpostLine(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
 
 signals:
-    // Customer boxes and the invoice box's state may have changed.
-    void headerStateChanged();
-    void focusInvoice();
-    void focusExtraCost();
     // "Fix Data" runs its pass on item done of total.
     void fixProgress(int pass, int done, int total);
 
+protected:
+    // SelectCustInvoice over every invoice.
+    int chooseInvoice() override;
+    // Customer, store and VAT rate of a live, not postponed invoice.
+    void readInvoice(int invoiceId) override;
+    // The customer's credit.
+    void postParty(const QVariant &party, int date, Currency amount) override;
+    // Qty x Price of the stored lines, the line being saved included.
+    Currency itemsCost() override;
+
 private:
-    void readInvoice(int invoiceId);
-    void settleInvoice(int invoiceId, Currency amount);
-    void editHeader();
     // The invoice line's values into the current line (quietly, as the picker gives them).
     void takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus);
     // VAT of the line's item at the invoice's rate.
     void lineTax();
     // Qty_in of the invoice line moves by qty; more than was sold refuses with message 9.
     void returnToInvoiceLine(int rowId, Currency qty);
-    // Items_cost from the stored lines and the header saved, inside the line's save.
-    void totalsStep();
     QString invoiceLineSql(int rowId) const;
     Currency returnedOf(int rowId, const QString &field) const;
     bool findByCustomer(const QString &textName, const QString &text);
