@@ -3,10 +3,16 @@
 // paid): the invoice box, a line's stock, ledger, invoice line and customer credit, the bounds
 // across returns, an edit, refusals that leave nothing behind, a date change, deletion,
 // "Fill", the returnable-line picker and printing.
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/sales/ReturnLinePicker.h"
+#include "client/sales/SalesReject.h"
 #include "client/sales/SalesRejectModel.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/sales/SalesInvoiceSteps.h"
@@ -14,6 +20,9 @@
 #include "tests/support/RefusedInvoiceUpdates.h"
 #include "tests/support/SalesReturnServer.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -192,6 +201,74 @@ private slots:
         QCOMPARE(invoiceAmount(server), money(262.1));
         QCOMPARE(server.custCredits(5, 2024, 1), money(262.1));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        // Stock and ledger rebuilt from the documents come out the same.
+        const QString posted = test::postingsText(server);
+        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
+        QCOMPARE(test::postingsText(server), posted);
+    }
+
+    // The window: one opened by its command; the invoice box taking digits only and showing
+    // the customer; Space in the grid for a line; the return's provider names; both
+    // languages with nothing covered.
+    void screen()
+    {
+        NV_SALES_RETURN_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        registerSalesReject();
+        QCOMPARE(access::ScreenTitleA(QStringLiteral("Sales_Reject")),
+                 QStringLiteral("مرتجع مبيعات"));
+        access::RunProc(QStringLiteral("SalesReject"));
+        access::RunProc(QStringLiteral("SalesReject"));
+        QList<TSalesReject *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<TSalesReject *>(w); t && t->isVisible())
+                open << t;
+        QCOMPARE(open.size(), 1);
+        TSalesReject *screen = open.first();
+        screen->resize(1000, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        stock::DocModel &doc = screen->model();
+        QVERIFY2(doc.db1.state() == DataSetState::Insert, qPrintable(prompts.texts().join('|')));
+        screen->xSerial_id->setFocus();
+        QTest::keyClick(screen->xSerial_id, Qt::Key_A); // ignored
+        QTest::keyClick(screen->xSerial_id, Qt::Key_2);
+        QCOMPARE(screen->xSerial_id->text(), QStringLiteral("2"));
+        QCOMPARE(screen->xPartyCode->text(), QStringLiteral("C5"));
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
+        QTest::keyClick(screen->xSerial_id, Qt::Key_Backspace);
+        QCOMPARE(doc.db1.fieldByName(u"Cust_id")->asInteger(), -1);
+        QCOMPARE(screen->xStore_id->text(), QString());
+        QTest::keyClick(screen->xSerial_id, Qt::Key_2);
+
+        LinePicker picker;
+        picker.choose(1);
+        screen->G->setFocus();
+        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->gridSpace();
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(2));
+        doc.db2.post();
+        QCoreApplication::processEvents();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(screen->xSerial_id->isReadOnly());
+        QCOMPARE(Currency::fromString(screen->xNet_cost->text()), money(41.4));
+        QCOMPARE(screen->Menu->actions().size(), 5);
+        QCOMPARE((QStringList{doc.db1.providerName(), doc.db2.providerName(),
+                              doc.Q23_.providerName(), screen->rules().Q2_.providerName(),
+                              doc.Q21_.providerName(), doc.Q22_.providerName()}),
+                 (QStringList{"SRejectdb1", "SRejectdb2", "SRejectQ1", "SRejectQ2", "SRejectQ3",
+                              "SRejectQ4"}));
+        const QStringList files = test::saveScreenshots(screen, QStringLiteral("SalesReject"));
+        QCOMPARE(files.size(), 2);
+        QVERIFY(!files.contains(QString()));
+        const test::ScopedGlobal language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        test::showInLanguage(language, screen, true);
+        QCOMPARE(test::coveredBoxes(screen), QStringList());
+        test::showInLanguage(language, screen, false);
+        QCOMPARE(test::coveredBoxes(screen), QStringList());
+        screen->close();
+        QCoreApplication::processEvents();
     }
 
     // The bounds of a line against its invoice line and all returns of it: a new line, or the
