@@ -86,9 +86,10 @@ PurchaseRejectModel::PurchaseRejectModel(int transId)
 {}
 
 PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model)
-    : InvoiceReturnRules(model, {QStringLiteral("Vendor_id"), 0, QStringLiteral("VendorNames"),
-                                 QStringLiteral("Vendor_Code"), QStringLiteral("Vendor_name"),
-                                 QStringLiteral("Vendor_nameE")})
+    : InvoiceReturnRules(model,
+                         {QStringLiteral("Vendor_id"), 0, QStringLiteral("VendorNames"),
+                          QStringLiteral("Vendor_Code"), QStringLiteral("Vendor_name"),
+                          QStringLiteral("Vendor_nameE"), PRejMsg::BadInvoice, PRejMsg::Posted})
 {}
 
 // ---- the invoice

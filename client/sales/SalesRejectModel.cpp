@@ -101,9 +101,10 @@ SalesRejectModel::SalesRejectModel(int transId) : doc(SalesRejectType(), transId
 {}
 
 SalesRejectRules::SalesRejectRules(stock::DocModel &model)
-    : InvoiceReturnRules(model, {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
-                                 QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
-                                 QStringLiteral("Cust_nameE")})
+    : InvoiceReturnRules(model,
+                         {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
+                          QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
+                          QStringLiteral("Cust_nameE"), SRejMsg::BadInvoice, SRejMsg::Posted})
 {
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("NetTaxAmout"), 0,
                      data::FieldKind::Calculated);

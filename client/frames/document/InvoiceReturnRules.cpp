@@ -15,17 +15,13 @@ namespace norvane::stock {
 
 using data::DataSetState;
 
-namespace ReturnMsg {
-enum : int { BadInvoice = 5, Deleted = 12, ConfirmDelete = 13, Posted = 17 };
-}
-
-InvoiceReturnRules::InvoiceReturnRules(DocModel &model, ReturnPartyFields party)
-    : doc(model), m_party(std::move(party))
+InvoiceReturnRules::InvoiceReturnRules(DocModel &model, ReturnTerms terms)
+    : doc(model), m_terms(std::move(terms))
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
     connect(&doc, &DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
-            dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"), doc.sqlText(m_party.listSql));
+            dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"), doc.sqlText(m_terms.listSql));
         emit headerStateChanged();
     });
 }
@@ -81,7 +77,7 @@ void InvoiceReturnRules::clearInvoice()
     editHeader();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
     doc.db1.fieldByName(u"Serial_id")->setAsInteger(0);
-    doc.db1.fieldByName(m_party.idField)->setAsInteger(m_party.none);
+    doc.db1.fieldByName(m_terms.idField)->setAsInteger(m_terms.none);
     emit headerStateChanged();
 }
 
@@ -90,8 +86,8 @@ QString InvoiceReturnRules::partyCode() const
     if (!doc.hasHeader() || !Q2_.isActive())
         return QString();
     return Q2_
-        .lookup(m_party.idField, {doc.db1.fieldByName(m_party.idField)->asInteger()},
-                m_party.codeField)
+        .lookup(m_terms.idField, {doc.db1.fieldByName(m_terms.idField)->asInteger()},
+                m_terms.codeField)
         .toString();
 }
 
@@ -100,8 +96,8 @@ QString InvoiceReturnRules::partyName() const
     if (!doc.hasHeader() || !Q2_.isActive())
         return QString();
     return Q2_
-        .lookup(m_party.idField, {doc.db1.fieldByName(m_party.idField)->asInteger()},
-                n47::IsRightToLeft() ? m_party.nameFieldA : m_party.nameFieldE)
+        .lookup(m_terms.idField, {doc.db1.fieldByName(m_terms.idField)->asInteger()},
+                n47::IsRightToLeft() ? m_terms.nameFieldA : m_terms.nameFieldE)
         .toString();
 }
 
@@ -117,7 +113,7 @@ void InvoiceReturnRules::refuse(DocModel &, DocAction action)
         if (h.fieldByName(u"Serial_id")->asInteger() <= 0
             || h.fieldByName(u"Store_id")->asInteger() <= 0) {
             emit focusInvoice();
-            n47::RaiseError(msg(ReturnMsg::BadInvoice));
+            n47::RaiseError(msg(m_terms.badInvoiceMsg));
         }
         return;
     }
@@ -125,10 +121,10 @@ void InvoiceReturnRules::refuse(DocModel &, DocAction action)
         return;
     if (action == DocAction::HeaderEdit || action == DocAction::DateChange) {
         if (doc.isDeleted())
-            n47::RaiseError(msg(ReturnMsg::Deleted));
+            n47::RaiseError(doc.frameMsg(DocMsg::AlreadyDeleted));
     }
     if (h.fieldByName(u"Posted")->asBoolean())
-        n47::RaiseError(msg(ReturnMsg::Posted));
+        n47::RaiseError(msg(m_terms.postedMsg));
 }
 
 void InvoiceReturnRules::settleInvoice(int invoiceId, Currency amount)
@@ -145,7 +141,7 @@ void InvoiceReturnRules::postHeader(DocModel &)
     // The stored net is taken back from the old party, month and invoice, then the new one
     // posted: the party's posting and the invoice's Amount always hold the latest Net_cost.
     const data::DataSet &h = doc.db1;
-    const data::Field *party = h.fieldByName(m_party.idField);
+    const data::Field *party = h.fieldByName(m_terms.idField);
     if (doc.Trans_a.Trans_ID != 0 && !doc.Trans_a.Net_cost.isZero()) {
         const Currency old = doc.Trans_a.Net_cost;
         postParty(party->oldValue(), doc.Trans_a.Trans_Date, -old);
@@ -199,11 +195,11 @@ void InvoiceReturnRules::deleteReturn()
     clientui::RequireDeleteRight(key);
     clientui::RequireEditRight(key);
     if (doc.isDeleted())
-        n47::RaiseError(msg(ReturnMsg::Deleted));
+        n47::RaiseError(doc.frameMsg(DocMsg::AlreadyDeleted));
     if (h.fieldByName(u"Posted")->asBoolean())
-        n47::RaiseError(msg(ReturnMsg::Posted));
+        n47::RaiseError(msg(m_terms.postedMsg));
     const int transId = doc.currentTransId();
-    if (!n47::Sure(msg(ReturnMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+    if (!n47::Sure(doc.frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
     const int store = h.fieldByName(u"Store_id")->asInteger();
     const int invoice = h.fieldByName(u"Serial_id")->asInteger();
@@ -221,7 +217,7 @@ void InvoiceReturnRules::deleteReturn()
                 throw n47::Exception(access::StockClient().ErrorMessage());
         } else {
             if (!net.isZero())
-                postParty(h.fieldByName(m_party.idField)->value(),
+                postParty(h.fieldByName(m_terms.idField)->value(),
                           h.fieldByName(u"Trans_date")->asInteger(), -net);
             exec(doc.sqlText(QStringLiteral("DeleteHeader"),
                              {{QStringLiteral("transId"), transId}}));
@@ -252,7 +248,7 @@ void InvoiceReturnRules::closingEmpty(DocModel &)
     if (net.isZero())
         return;
     const QString failure = dataaccess::inTransaction([&] {
-        postParty(h.fieldByName(m_party.idField)->value(),
+        postParty(h.fieldByName(m_terms.idField)->value(),
                   h.fieldByName(u"Trans_date")->asInteger(), -net);
         settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);
         exec(doc.sqlText(QStringLiteral("DeleteHeader"),

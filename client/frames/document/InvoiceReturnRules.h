@@ -8,8 +8,7 @@
 // return back. A return's own rules add the party's posting, the invoice's values, its lines.
 //
 // The return's texts hold "SettleInvoice" (:amount, :invoiceId), "ReleaseInvoiceLines"
-// (:storeId, :transId, :invoiceId) and "DeleteHeader" (:transId), and its messages 5, 12, 13
-// and 17.
+// (:storeId, :transId, :invoiceId) and "DeleteHeader" (:transId).
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/frames/document/InvoiceBinding.h"
@@ -20,22 +19,26 @@
 
 namespace norvane::stock {
 
-// The party of the returns of one kind: its header field, the value of "no party", and its
-// list with code and names for the party boxes.
-struct ReturnPartyFields {
+// What sets one kind of return apart: its party's header field, the value of "no party", the
+// party list with code and names for the party boxes, and the numbers of its messages of a
+// return without invoice and of a posted return (a deleted one and the delete question are the
+// frame's messages, under the document type's numbers).
+struct ReturnTerms {
     QString idField;    // "Vendor_id"
     int none = 0;       // the field's value while no invoice is chosen
     QString listSql;    // the screen's text that lists the parties: "VendorNames"
     QString codeField;  // "Vendor_Code"
     QString nameFieldA; // "Vendor_name"
     QString nameFieldE; // "Vendor_nameE"
+    int badInvoiceMsg = 0;
+    int postedMsg = 0;
 };
 
 class InvoiceReturnRules : public QObject, public DocumentRules, public InvoiceBinding
 {
     Q_OBJECT
 public:
-    InvoiceReturnRules(DocModel &doc, ReturnPartyFields party);
+    InvoiceReturnRules(DocModel &doc, ReturnTerms terms);
 
     DocModel &doc;
     data::DataSet Q2_; // the parties, for the party boxes
@@ -57,9 +60,9 @@ public:
     QString partyName() const override;
 
     // ---- the whole return
-    // Delete and Edit rights, messages 12 and 17, question 13; then, in one transaction, the
-    // invoice lines' returned quantities given back and the stock service's deletion (an
-    // empty return: the party's posting taken back and the header removed), and the
+    // Delete and Edit rights, the deleted and posted refusals, the delete question; then, in one
+    // transaction, the invoice lines' returned quantities given back and the stock service's
+    // deletion (an empty return: the party's posting taken back and the header removed), and the
     // invoice's Amount.
     void deleteReturn();
 
@@ -99,7 +102,7 @@ protected:
     // Items_cost and the header saved, inside the line's save.
     void totalsStep();
 
-    ReturnPartyFields m_party;
+    ReturnTerms m_terms;
 };
 
 } // namespace norvane::stock
