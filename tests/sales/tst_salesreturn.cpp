@@ -574,6 +574,54 @@ private slots:
         QCOMPARE(server.custCredits(5, 2024, 1), money(241.4));
     }
 
+    // "Fix Data" deletes a return line of no invoice line and cuts the latest return of an
+    // invoice line returned beyond what was sold, through the line deletion and save.
+    void fixDataRepairs()
+    {
+        NV_SALES_RETURN_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        {
+            SalesRejectModel r(0);
+            startReturn(r);
+            LinePicker picker;
+            QVERIFY(addLine(r, picker, 1, 2));
+        }
+        db::Connection &c = server.db.connection();
+        // As an older program left them: a line of return 1 for no invoice line, and a second
+        // return of 9 more of row 1, with their stock.
+        c.exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Vendor_id,"
+            " Serial_id, Items_cost, Extra_cost, TaxPercent, TaxAmount, Net_cost, Amount,"
+            " Deleted, Posted, Postponed, User_id) VALUES (1, 8, 2, 20240115, 5, -1, 2, 0, 0,"
+            " 15, 0, 0, 0, 0, 0, 0, 2)"));
+        const QString line = QStringLiteral(
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Bonus_Qty, Qty_in, Qty_out, Price,"
+            " Serial_id, Return_id, TaxPercent, TaxAmount, Deleted) VALUES (1, 8, ?, ?, ?, 0,"
+            " 20240115, 0, 1, 1, ?, 0, ?, 0, 18, 2, ?, 15, 2.7, 0)");
+        c.exec(line, {1, 2, QStringLiteral("1002"), 1, 1, 9});
+        c.exec(line, {2, 1, QStringLiteral("1001"), 9, 9, 1});
+        c.exec(QStringLiteral("UPDATE Trans_b SET Qty_in = 11 WHERE Trans_type = 7 AND"
+                              " Row_id = 1"));
+        c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = Qty_in + 1 WHERE Store_id = 1"
+                              " AND Item_id = '1002'"));
+        c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = Qty_in + 9 WHERE Store_id = 1"
+                              " AND Item_id = '1001'"));
+        SalesRejectModel r(0);
+        QVERIFY(r.doc.open());
+        r.rules.fixData();
+        QCOMPARE(prompts.boxTexts(), QStringList{QStringLiteral("Done")});
+        QCOMPARE(test::tableText(server, QStringLiteral("SELECT Trans_id, Row_id, Item_id, Qty"
+                                                        " FROM Trans_b WHERE Trans_type = 8"
+                                                        " ORDER BY Trans_id, Row_id")),
+                 QStringLiteral("1 1 1001 2 \n2 1 1001 8 \n"));
+        QCOMPARE(invoiceQtyIn(server, 1), money(10));
+        QCOMPARE(stockOf(server), QStringLiteral("110/22"));
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
+    }
+
     // A user holding the return's rights alone saves, edits and deletes a return through the
     // server's rights; without the Delete right the deletion is refused and nothing moves.
     void screenRights()
