@@ -66,10 +66,8 @@ TSalesSelectItem::TSalesSelectItem(int storeId, int invoiceId, QWidget *parent)
     F2->setMaxLength(10);
     F2->installEventFilter(this);
     ItemName = management::BiLabel(this, "ItemName", QString(), QString());
-    C2 = new n47::Tk47CheckBox(this);
-    C2->setObjectName(QStringLiteral("C2"));
-    C2->setCaptionE(QStringLiteral("Item number(s)"));
-    C2->setCaptionA(QStringLiteral("رقم الصنف"));
+    C2 = management::BiCheckBox(this, "C2", QStringLiteral("رقم الصنف"),
+                                QStringLiteral("Item number(s)"), false);
     B2 = dialogs::DialogButton(this, "B2", QStringLiteral("..."), QStringLiteral("..."));
     connect(F2, &QLineEdit::textChanged, this, &TSalesSelectItem::filterChanged);
     connect(B2, &QAbstractButton::clicked, this, [this] { addItemCode(); });

@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
@@ -46,7 +47,7 @@ TSalesReject *TSalesReject::CreateForm(int pTrans_id)
 void TSalesReject::buildButtons()
 {
     data::DataSource *ds1 = &model().ds1;
-    btnFill = toolButton(Toolbar, "btnFill", QStringLiteral("Fill"), QStringLiteral("تعبئة"),
+    btnFill = toolButton(Toolbar2, "btnFill", QStringLiteral("Fill"), QStringLiteral("تعبئة"),
                          QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnFill->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.fill(); }); });
     btnDesign = toolButton(Toolbar, "btnDesign", QStringLiteral("Design"), QStringLiteral("تصميم"),
@@ -63,20 +64,18 @@ void TSalesReject::buildButtons()
         n47::ShowingErrors([this] { m_rules.fixData(); });
         bar->setVisible(false);
     });
-    bar = new QProgressBar(Toolbar);
+    bar = new QProgressBar(Toolbar2);
     bar->setObjectName(QStringLiteral("bar"));
     bar->setVisible(false);
     bar->setMaximumWidth(160);
-    placeBeforeStretch(Toolbar, bar);
+    placeBeforeStretch(Toolbar2, bar);
     connect(&m_rules, &SalesRejectRules::fixProgress, this, [this](int, int done, int total) {
         bar->setRange(0, qMax(total, 1));
         bar->setValue(done);
     });
-    chSimple = new n47::Tk47CheckBox(Toolbar);
-    chSimple->setObjectName(QStringLiteral("chSimple"));
-    chSimple->setCaptionE(QStringLiteral("Simple"));
-    chSimple->setCaptionA(QStringLiteral("مبسطة"));
-    placeBeforeStretch(Toolbar, chSimple);
+    chSimple = management::BiCheckBox(Toolbar2, "chSimple", QStringLiteral("مبسطة"),
+                                      QStringLiteral("Simple"), false);
+    placeBeforeStretch(Toolbar2, chSimple);
 }
 
 void TSalesReject::buildFindMenu()

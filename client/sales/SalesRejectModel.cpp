@@ -615,6 +615,18 @@ void SalesRejectRules::unpostLine(stock::DocModel &)
     DocumentRules::unpostLine(doc);
 }
 
+void SalesRejectRules::linesOpened(stock::DocModel &)
+{
+    data::Field *price = doc.db2.fieldByName(u"Price");
+    auto before = price->onChange;
+    price->onChange = [this, before](data::Field &f) {
+        if (before)
+            before(f);
+        if (!doc.Bussy && isEditing(doc.db2))
+            lineTax();
+    };
+}
+
 void SalesRejectRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;

@@ -91,6 +91,8 @@ public:
     void postLine(stock::DocModel &doc) override;
     void unpostLine(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
+    // A typed price brings its tax along.
+    void linesOpened(stock::DocModel &doc) override;
 
 signals:
     // "Fix Data" runs its pass on item done of total.
