@@ -6,6 +6,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/frames/picker/Picker.h"
 #include "client/sales/ReturnLinePicker.h"
 #include "client/sales/SalesReject.h"
 #include "client/sales/SalesRejectModel.h"
@@ -491,6 +492,13 @@ private slots:
             QCOMPARE(list.rows().recordCount(), 2);
             list.F2->setText(QStringLiteral("1002"));
             QCOMPARE(list.rows().recordCount(), 0);
+            // With "Item number(s)" ticked, Space in the filter appends a picked item code.
+            frames::ScopedPickerAnswers answers;
+            answers.push({{QStringLiteral("Item_id"), QStringLiteral("1001")}});
+            list.C2->SetChecked(true);
+            QTest::keyClick(list.F2, Qt::Key_Space);
+            QCOMPARE(list.F2->text(), QStringLiteral("1002,1001"));
+            QCOMPARE(answers.calls().size(), 1);
         }
         c.exec(QStringLiteral("UPDATE Trans_b SET Qty_in = Qty_out WHERE Trans_type = 7"));
         Currency qty = money(3);
