@@ -197,18 +197,14 @@ void SalesRejectRules::checkHeader(stock::DocModel &)
 
 bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
 {
+    // A return of any customer the text matches ("*" for any text).
     QString pattern = text;
     pattern.replace(u'*', u'%');
-    const QString cust = dataaccess::RemoteDLookup(
-        QStringLiteral("Customers"), QStringLiteral("Cust_id"),
-        doc.sqlText(textName, {{QStringLiteral("pattern"), QString(pattern + u'%')}}));
     const int transId =
-        cust.isEmpty()
-            ? 0
-            : dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
-                                        doc.sqlText(QStringLiteral("OfCustomer"),
-                                                    {{QStringLiteral("custId"), cust.toInt()}}))
-                  .toInt();
+        dataaccess::RemoteDLookup(
+            QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
+            doc.sqlText(textName, {{QStringLiteral("pattern"), QString(pattern + u'%')}}))
+            .toInt();
     if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
         return true;
     n47::ShowError(msg(SRejMsg::NotFound));

@@ -507,7 +507,8 @@ private slots:
         QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("No records."));
     }
 
-    // Print with "Simple" and Design go to the print of the return with its invoice.
+    // Print with "Simple" and Design go to the print of the return with its invoice; the find
+    // menu's searches.
     void print()
     {
         NV_SALES_RETURN_SERVER(server);
@@ -527,6 +528,19 @@ private slots:
         r.rules.print(false, true);
         r.rules.print(true, false);
         QCOMPARE(calls, (QList<QVariantList>{{1, 1, false, true, 2}, {1, 1, true, false, 2}}));
+
+        // Finding the return by its invoice, the customer's code ("*" for any text) and name;
+        // a quote in the text is only text.
+        r.doc.db1.append();
+        QVERIFY(r.rules.findByInvoice(2));
+        QCOMPARE(r.doc.currentTransId(), 1);
+        QVERIFY(r.rules.findByCustCode(QStringLiteral("C*")));
+        QVERIFY(r.rules.findByCustName(QStringLiteral("Customer f")));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(!r.rules.findByCustCode(QStringLiteral("C6")));
+        QVERIFY(!r.rules.findByCustName(QStringLiteral("x'; DELETE FROM Trans_a; --")));
+        QCOMPARE(prompts.boxTexts(), QStringList(2, r.rules.msg(SRejMsg::NotFound)));
+        QCOMPARE(firstRow(server, "SELECT COUNT(*) FROM Trans_a"), QVariantList{5});
     }
 
     // "Fix Data" rewrites only the flagged invoice line, drops only return lines numbered 0,
