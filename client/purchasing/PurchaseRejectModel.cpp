@@ -85,28 +85,18 @@ PurchaseRejectModel::PurchaseRejectModel(int transId)
     : doc(PurchaseRejectType(), transId), rules(doc.rules)
 {}
 
-PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model) : doc(model)
-{
-    Q2_.setObjectName(QStringLiteral("Q2_"));
-    connect(&doc, &stock::DocModel::headerShown, this, [this] {
-        if (!Q2_.isActive())
-            dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
-                                  doc.sqlText(QStringLiteral("VendorNames")));
-        emit headerStateChanged();
-    });
-}
-
-bool PurchaseRejectRules::isEditing(const data::DataSet &ds) const
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
+PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model)
+    : InvoiceReturnRules(model,
+                         {QStringLiteral("Vendor_id"), 0, QStringLiteral("VendorNames"),
+                          QStringLiteral("Vendor_Code"), QStringLiteral("Vendor_name"),
+                          QStringLiteral("Vendor_nameE"), PRejMsg::BadInvoice, PRejMsg::Posted})
+{}
 
 // ---- the invoice
 
-void PurchaseRejectRules::editHeader()
+int PurchaseRejectRules::chooseInvoice()
 {
-    if (!isEditing(doc.db1))
-        doc.db1.edit();
+    return PickVendorInvoice();
 }
 
 void PurchaseRejectRules::readInvoice(int invoiceId)
@@ -127,87 +117,19 @@ void PurchaseRejectRules::readInvoice(int invoiceId)
     h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
     h.fieldByName(u"Vendor_id")->setAsInteger(vendor);
     h.fieldByName(u"Store_id")->setAsInteger(store);
-    emit headerStateChanged();
 }
 
-void PurchaseRejectRules::setInvoiceNumber(int invoiceId)
+void PurchaseRejectRules::postParty(const QVariant &party, int date, Currency amount)
 {
-    if (!doc.hasHeader() || invoiceFixed())
-        return;
-    editHeader();
-    readInvoice(invoiceId);
+    creditVendorOrThrow(party.toInt(), date, amount, Currency());
 }
 
-void PurchaseRejectRules::pickInvoice()
+Currency PurchaseRejectRules::itemsCost()
 {
-    if (!doc.hasHeader() || invoiceFixed())
-        return;
-    const int invoiceId = PickVendorInvoice();
-    if (invoiceId == 0) {
-        if (doc.db1.state() == DataSetState::Edit)
-            doc.db1.cancel();
-        return;
-    }
-    editHeader();
-    readInvoice(invoiceId);
-}
-
-void PurchaseRejectRules::clearInvoice()
-{
-    if (!doc.hasHeader() || invoiceFixed())
-        return;
-    editHeader();
-    for (const char16_t *zero : {u"Store_id", u"Serial_id", u"Vendor_id"})
-        doc.db1.fieldByName(zero)->setAsInteger(0);
-    emit headerStateChanged();
-}
-
-QString PurchaseRejectRules::vendorCode() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Vendor_id"), {doc.db1.fieldByName(u"Vendor_id")->asInteger()},
-                QStringLiteral("Vendor_Code"))
-        .toString();
-}
-
-QString PurchaseRejectRules::vendorName() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Vendor_id"), {doc.db1.fieldByName(u"Vendor_id")->asInteger()},
-                n47::IsRightToLeft() ? QStringLiteral("Vendor_name")
-                                     : QStringLiteral("Vendor_nameE"))
-        .toString();
+    return doc.db2.total(u"Gross");
 }
 
 // ---- the header
-
-void PurchaseRejectRules::refuse(stock::DocModel &, stock::DocAction action)
-{
-    if (!doc.hasHeader())
-        return;
-    const data::DataSet &h = doc.db1;
-    if (action == stock::DocAction::HeaderSave) {
-        // The invoice first: without it the store is unknown too.
-        if (h.fieldByName(u"Serial_id")->asInteger() <= 0
-            || h.fieldByName(u"Store_id")->asInteger() <= 0) {
-            emit focusInvoice();
-            n47::RaiseError(msg(PRejMsg::BadInvoice));
-        }
-        return;
-    }
-    if (h.state() == DataSetState::Insert)
-        return;
-    if (action == stock::DocAction::HeaderEdit || action == stock::DocAction::DateChange) {
-        if (doc.isDeleted())
-            n47::RaiseError(msg(PRejMsg::Deleted));
-    }
-    if (h.fieldByName(u"Posted")->asBoolean())
-        n47::RaiseError(msg(PRejMsg::Posted));
-}
 
 void PurchaseRejectRules::checkHeader(stock::DocModel &)
 {
@@ -221,15 +143,6 @@ void PurchaseRejectRules::checkHeader(stock::DocModel &)
     h.fieldByName(u"Net_cost")->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
 }
 
-void PurchaseRejectRules::settleInvoice(int invoiceId, Currency amount)
-{
-    if (amount.isZero())
-        return;
-    execOrThrow(doc.sqlText(QStringLiteral("SettleInvoice"),
-                            {{QStringLiteral("amount"), QVariant::fromValue(amount)},
-                             {QStringLiteral("invoiceId"), invoiceId}}));
-}
-
 void PurchaseRejectRules::newHeader(stock::DocModel &)
 {
     // A new return: no invoice, vendor or amounts yet.
@@ -239,116 +152,6 @@ void PurchaseRejectRules::newHeader(stock::DocModel &)
         h.fieldByName(zero)->setAsInteger(0);
     for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
         h.fieldByName(zero)->setAsCurrency(Currency());
-}
-
-void PurchaseRejectRules::afterHeaderPost(stock::DocModel &)
-{
-    // A new date reached the stored lines: the shown lines read it again, so that an edit
-    // reverses a line in the month it is booked in.
-    if (!Busy2 && doc.hasLines()
-        && doc.db2.fieldByName(u"Trans_date")->asInteger()
-               != doc.db1.fieldByName(u"Trans_date")->asInteger())
-        doc.openLines();
-}
-
-void PurchaseRejectRules::postHeader(stock::DocModel &)
-{
-    // The stored net cost is taken back from the old vendor, month and invoice, then the new
-    // one posted: the vendor's debit and the invoice's Amount always hold the latest Net_cost.
-    const data::DataSet &h = doc.db1;
-    const shared::TTrans_a &old = doc.Trans_a;
-    if (old.Trans_ID != 0 && !old.Net_cost.isZero()) {
-        creditVendorOrThrow(old.Vendor_id, old.Trans_Date, -old.Net_cost, Currency());
-        settleInvoice(h.fieldByName(u"Serial_id")->oldValue().toInt(), -old.Net_cost);
-    }
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    if (net.isZero())
-        return;
-    settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), net);
-    creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
-                        h.fieldByName(u"Trans_date")->asInteger(), net, Currency());
-}
-
-void PurchaseRejectRules::totalsStep()
-{
-    data::DataSet &h = doc.db1;
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
-    editHeader();
-    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
-    h.post();
-    emit headerStateChanged();
-}
-
-void PurchaseRejectRules::deleteReturn()
-{
-    if (!doc.hasHeader())
-        return;
-    data::DataSet &h = doc.db1;
-    clientui::RequireDeleteRight(ScreenKey);
-    clientui::RequireEditRight(ScreenKey);
-    if (doc.isDeleted())
-        n47::RaiseError(msg(PRejMsg::Deleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
-        n47::RaiseError(msg(PRejMsg::Posted));
-    const int transId = doc.currentTransId();
-    if (!n47::Sure(msg(PRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
-        return;
-    const int store = h.fieldByName(u"Store_id")->asInteger();
-    const int invoice = h.fieldByName(u"Serial_id")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    const bool lines = doc.hasLines();
-    const QString failure = dataaccess::inTransaction([&] {
-        if (lines) {
-            // The returned quantities go back to the invoice lines, so they can be returned
-            // again; the server takes back stock, item ledger and vendor debit.
-            execOrThrow(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"),
-                                    {{QStringLiteral("storeId"), store},
-                                     {QStringLiteral("transId"), transId},
-                                     {QStringLiteral("invoiceId"), invoice}}));
-            if (!access::StockClient().DelTransaction(store, 6, transId))
-                throw PostingRefused(access::StockClient().ErrorMessage());
-        } else {
-            if (!net.isZero())
-                creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
-                                    h.fieldByName(u"Trans_date")->asInteger(), -net, Currency());
-            execOrThrow(doc.sqlText(QStringLiteral("DeleteHeader"),
-                                    {{QStringLiteral("transId"), transId}}));
-        }
-        settleInvoice(invoice, -net);
-    });
-    if (!failure.isEmpty()) {
-        n47::ShowError(failure);
-        return;
-    }
-    doc.openData();
-    if (lines && shared::SetupData().Show_Del_Document)
-        doc.db1.locate(QStringLiteral("Trans_id"), transId);
-    emit headerStateChanged();
-}
-
-bool PurchaseRejectRules::deleteDocument(stock::DocModel &)
-{
-    deleteReturn();
-    return true;
-}
-
-void PurchaseRejectRules::closingEmpty(stock::DocModel &)
-{
-    // A header saved with an extra cost has posted it: that goes with the header.
-    const data::DataSet &h = doc.db1;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    if (net.isZero())
-        return;
-    const QString failure = dataaccess::inTransaction([&] {
-        creditVendorOrThrow(h.fieldByName(u"Vendor_id")->asInteger(),
-                            h.fieldByName(u"Trans_date")->asInteger(), -net, Currency());
-        settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);
-        execOrThrow(doc.sqlText(QStringLiteral("DeleteHeader"),
-                                {{QStringLiteral("transId"), doc.currentTransId()}}));
-    });
-    if (!failure.isEmpty())
-        n47::ShowError(failure);
 }
 
 bool PurchaseRejectRules::findByVendorCode(const QString &text)
@@ -485,16 +288,6 @@ void PurchaseRejectRules::unpostLine(stock::DocModel &)
     returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
                         -doc.db2.fieldByName(u"Qty_out")->asCurrency());
     DocumentRules::unpostLine(doc);
-}
-
-void PurchaseRejectRules::lineSaved(stock::DocModel &)
-{
-    totalsStep();
-}
-
-void PurchaseRejectRules::lineRemoved(stock::DocModel &)
-{
-    totalsStep();
 }
 
 } // namespace norvane::purchasing

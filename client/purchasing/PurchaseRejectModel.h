@@ -11,8 +11,7 @@
 //   r.doc.db2.append();                // saves the header, then PickInvoiceLine
 //   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock out, invoice line, header totals
-#include "client/frames/document/DocModel.h"
-#include "client/frames/document/DocumentRules.h"
+#include "client/frames/document/InvoiceReturnRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -47,52 +46,28 @@ enum : int {
 // Type 6, "PurchaseReject", "Purchase_Reject", issuing its lines, with PurchaseRejectRules.
 stock::DocType PurchaseRejectType();
 
-class PurchaseRejectRules : public QObject, public stock::DocumentRules
+class PurchaseRejectRules : public stock::InvoiceReturnRules
 {
     Q_OBJECT
 public:
     // The rules of a model made with PurchaseRejectType().
     explicit PurchaseRejectRules(stock::DocModel &doc);
 
-    stock::DocModel &doc;
-    data::DataSet Q2_; // the vendors, for the vendor boxes
-
-    int Row = 0;        // the invoice line chosen for the new line
-    bool Busy2 = false; // a line change is recomputing and saving the header
-
-    QString msg(int id) const { return doc.msg(id); }
-
-    // ---- the invoice the return belongs to; only while the return has no lines
-    // A typed number: vendor and store of a live invoice of that number, else both 0.
-    void setInvoiceNumber(int invoiceId);
-    // Space or "...": PickVendorInvoice; a cancel gives up the header edit.
-    void pickInvoice();
-    // Backspace or Delete: store, invoice and vendor 0.
-    void clearInvoice();
-    bool invoiceFixed() const { return doc.hasLines(); }
-    QString vendorCode() const;
-    QString vendorName() const;
+    // The vendor's code, and name in the interface language.
+    QString vendorCode() const { return partyCode(); }
+    QString vendorName() const { return partyName(); }
 
     // ---- header
-    void deleteReturn();
     bool findByVendorCode(const QString &text);
     bool findByVendorName(const QString &text);
 
     // ---- lines
     // Qty_out of the invoice line of the current return line moves by qty.
     void returnToInvoiceLine(int rowId, Currency qty);
-    // Items_cost from the lines and the header saved, inside the line's save.
-    void totalsStep();
 
     // ---- the frame's fixed points
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
     void newHeader(stock::DocModel &doc) override;
     void checkHeader(stock::DocModel &doc) override;
-    // The vendor's debit and the invoice's Amount follow the return's Net_cost.
-    void postHeader(stock::DocModel &doc) override;
-    void afterHeaderPost(stock::DocModel &doc) override;
-    bool deleteDocument(stock::DocModel &doc) override;
-    void closingEmpty(stock::DocModel &doc) override;
     void lineDefaults(stock::DocModel &doc) override;
     // Right after a line is inserted: PickInvoiceLine and the chosen invoice line's values; no
     // choice or no such line cancels the new line.
@@ -100,21 +75,19 @@ public:
     // The line's checks before its save: messages 8, 118, 119, 9 and the stock of the item.
     void checkLine(stock::DocModel &doc) override;
     void postLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
     void unpostLine(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
 
-signals:
-    // Vendor boxes and the invoice box's state may have changed.
-    void headerStateChanged();
-    void focusInvoice();
-    void focusExtraCost();
+protected:
+    // PickVendorInvoice over every invoice.
+    int chooseInvoice() override;
+    // Vendor and store of a live, not postponed invoice.
+    void readInvoice(int invoiceId) override;
+    // The vendor's debit.
+    void postParty(const QVariant &party, int date, Currency amount) override;
+    // The lines' Gross.
+    Currency itemsCost() override;
 
 private:
-    void readInvoice(int invoiceId);
-    void settleInvoice(int invoiceId, Currency amount);
-    void editHeader();
-    bool isEditing(const data::DataSet &ds) const;
     QString invoiceLineSql(int rowId) const;
 };
 

@@ -20,6 +20,7 @@ std::function<void(qint16)> makerCard, dealerCard;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
+SalesReturnPrint salesReturnInvoice;
 
 // Runs the installed print, or shows the "not available yet" box.
 template <typename Fn, typename... Args>
@@ -98,6 +99,15 @@ void PrintPurchaseOfferCollection(qint32 Trans_id)
 void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design)
 {
     printOrShow(salesOffer, Store_id, Trans_id, Design);
+}
+void PrintSalesReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, bool IsSimpleInv,
+                             qint32 Inv_id)
+{
+    printOrShow(salesReturnInvoice, Store_id, Trans_id, Design, IsSimpleInv, Inv_id);
+}
+void registerPrintSalesReturnInvoice(SalesReturnPrint print)
+{
+    salesReturnInvoice = std::move(print);
 }
 void PrintVendorDetails(qint16 VendorId)
 {

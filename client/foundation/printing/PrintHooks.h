@@ -35,6 +35,13 @@ void PrintPurchaseOffer(qint32 Trans_id);
 void PrintPurchaseOfferCollection(qint32 Trans_id);
 // The sales offer; Design opens its template in the designer instead.
 void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design);
+// The sales return (report 450) of the invoice Inv_id; Design opens its template in the
+// designer, IsSimpleInv prints the simplified layout.
+void PrintSalesReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, bool IsSimpleInv,
+                             qint32 Inv_id);
+using SalesReturnPrint =
+    std::function<void(qint32 store, qint32 id, bool design, bool simple, qint32 invoice)>;
+void registerPrintSalesReturnInvoice(SalesReturnPrint print);
 void PrintVendorDetails(qint16 VendorId);
 void PrintBankDetails(qint16 BankId);
 void PrintCustomerDetails(Currency CustId);

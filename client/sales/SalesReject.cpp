@@ -1,0 +1,154 @@
+#include "client/sales/SalesReject.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/management/AskForRange.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Choices.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+
+namespace norvane::sales {
+
+namespace {
+
+const stock::ReturnParty Customer{"xCust_Code", "xCustName", "Customer", "العميل"};
+
+} // namespace
+
+TSalesReject::TSalesReject(stock::RuledDocModel<SalesRejectRules> *doc)
+    : InvoiceReturnScreen(std::unique_ptr<stock::DocModel>(doc), doc->rules, Customer),
+      m_rules(doc->rules)
+{
+    setObjectName(QStringLiteral("SalesReject"));
+    buildButtons();
+    buildFindMenu();
+    applyZakateRestriction();
+    Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
+    connect(&m_rules, &SalesRejectRules::headerStateChanged, this, &TSalesReject::showHeaderBoxes);
+    connect(&m_rules, &SalesRejectRules::focusInvoice, this, [this] { xSerial_id->setFocus(); });
+    connect(&m_rules, &SalesRejectRules::focusExtraCost, this,
+            [this] { xExtra_cost->setFocus(); });
+}
+
+TSalesReject *TSalesReject::CreateForm(int pTrans_id)
+{
+    return new TSalesReject(
+        new stock::RuledDocModel<SalesRejectRules>(SalesRejectType(), pTrans_id));
+}
+
+void TSalesReject::buildButtons()
+{
+    data::DataSource *ds1 = &model().ds1;
+    btnFill = toolButton(Toolbar2, "btnFill", QStringLiteral("Fill"), QStringLiteral("تعبئة"),
+                         QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnFill->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.fill(); }); });
+    btnDesign = toolButton(Toolbar, "btnDesign", QStringLiteral("Design"), QStringLiteral("تصميم"),
+                           QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnDesign->SetOnClick(
+        [this] { n47::ShowingErrors([this] { m_rules.print(true, chSimple->Checked()); }); });
+    btnPrint->SetOnClick(
+        [this] { n47::ShowingErrors([this] { m_rules.print(false, chSimple->Checked()); }); });
+    btnfixRejected = toolButton(Toolbar, "btnfixRejected", QStringLiteral("Fix Data"),
+                                QStringLiteral("إصلاح البيانات"), QKeySequence(), ds1,
+                                n47::atUserOnClick, n47::txAllways);
+    btnfixRejected->SetOnClick([this] {
+        bar->setVisible(true);
+        n47::ShowingErrors([this] { m_rules.fixData(); });
+        bar->setVisible(false);
+    });
+    bar = new QProgressBar(Toolbar2);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setVisible(false);
+    bar->setMaximumWidth(160);
+    placeBeforeStretch(Toolbar2, bar);
+    connect(&m_rules, &SalesRejectRules::fixProgress, this, [this](int, int done, int total) {
+        bar->setRange(0, qMax(total, 1));
+        bar->setValue(done);
+    });
+    chSimple = management::BiCheckBox(Toolbar2, "chSimple", QStringLiteral("مبسطة"),
+                                      QStringLiteral("Simple"), false);
+    placeBeforeStretch(Toolbar2, chSimple);
+}
+
+void TSalesReject::buildFindMenu()
+{
+    mRejInvoiceNo = new QAction(Menu);
+    mRejInvoiceNo->setObjectName(QStringLiteral("mRejInvoiceNo"));
+    mVID = new QAction(Menu);
+    mVID->setObjectName(QStringLiteral("mVID"));
+    mVName = new QAction(Menu);
+    mVName->setObjectName(QStringLiteral("mVName"));
+    Menu->insertActions(mDate, {mRejInvoiceNo, mVID, mVName});
+    for (QAction *a : {mRejInvoiceNo, mVID, mVName})
+        Fx->BiMenuItems().AddMenuItem(a);
+    n47::TxMenuItemRec rec;
+    for (auto [index, english, arabic] : {std::tuple{0, "Reject no.", "رقم المرتجع"},
+                                          std::tuple{1, "Reject Date", "تاريخ المرتجع"},
+                                          std::tuple{2, "Rej Invoice No", "رقم فاتورة المرتجع"},
+                                          std::tuple{3, "Customer Code", "كود العميل"},
+                                          std::tuple{4, "Customer name", "اسم العميل"}}) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    // The return's own finding replaces the frame's.
+    Menu->disconnect(this);
+    connect(Menu, &QMenu::triggered, this, &TSalesReject::find);
+}
+
+void TSalesReject::find(QAction *action)
+{
+    stock::DocModel &doc = model();
+    const QString title = m_rules.msg(SRejMsg::GoTo);
+    n47::ShowingErrors([&] {
+        if (action == mID) {
+            int id = doc.currentTransId();
+            if (dialogs::AskForInteger(title, m_rules.msg(SRejMsg::FindById), id, 1, 2147483647))
+                doc.findById(id);
+        } else if (action == mRejInvoiceNo) {
+            int id = 0;
+            if (dialogs::AskForInteger(m_rules.msg(SRejMsg::FindByInvoice),
+                                       m_rules.msg(SRejMsg::FindByInvoice), id, 1, 2147483647))
+                m_rules.findByInvoice(id);
+        } else if (action == mVID || action == mVName) {
+            const bool byCode = action == mVID;
+            QString text;
+            if (dialogs::AskForText(
+                    title, m_rules.msg(byCode ? SRejMsg::FindByCustCode : SRejMsg::FindByCustName),
+                    text, false)) {
+                if (byCode)
+                    m_rules.findByCustCode(text);
+                else
+                    m_rules.findByCustName(text);
+            }
+        } else if (action == mDate) {
+            QDate date = n47::IntToDate(
+                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+            if (dialogs::AskForDate(title, m_rules.msg(SRejMsg::FindByDate), date, QDate(),
+                                    QDate()))
+                doc.findByDate(n47::DateToInt(date));
+        }
+    });
+}
+
+void registerSalesReject()
+{
+    const stock::DocType t = SalesRejectType();
+    access::RegisterProc(t.commandName, [] {
+        clientui::OpenScreen(QStringLiteral("SalesReject"), QStringLiteral("Sales_Reject"),
+                             clientui::OpenRight::None,
+                             [] { return TSalesReject::CreateForm(0); });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::sales

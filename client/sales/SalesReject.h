@@ -1,0 +1,47 @@
+#pragma once
+// The sales return screen: the invoice-bound return window over the return's rules, with the
+// customer's code and name, the "Fill", "Design" and "Simple" controls beside the frame's
+// toolbar, and the find menu by number, invoice, customer code, customer name and date.
+#include "client/frames/document/InvoiceReturnScreen.h"
+#include "client/sales/SalesRejectModel.h"
+
+class QProgressBar;
+
+namespace n47 {
+class Tk47CheckBox;
+}
+
+namespace norvane::sales {
+
+class TSalesReject : public stock::InvoiceReturnScreen
+{
+    Q_OBJECT
+public:
+    // The screen on return pTrans_id (0 starts a new one), a child of the main window that
+    // frees itself when closed. Not shown yet.
+    static TSalesReject *CreateForm(int pTrans_id);
+
+    SalesRejectRules &rules() { return m_rules; }
+
+    n47::TsDBSpeedButtonMod *btnFill = nullptr;
+    n47::TsDBSpeedButtonMod *btnDesign = nullptr;
+    n47::TsDBSpeedButtonMod *btnfixRejected = nullptr;
+    n47::Tk47CheckBox *chSimple = nullptr;
+    QProgressBar *bar = nullptr;
+    QAction *mRejInvoiceNo = nullptr;
+    QAction *mVID = nullptr;
+    QAction *mVName = nullptr;
+
+private:
+    explicit TSalesReject(stock::RuledDocModel<SalesRejectRules> *doc);
+    void buildButtons();
+    void buildFindMenu();
+    void find(QAction *action);
+
+    SalesRejectRules &m_rules;
+};
+
+// The command "SalesReject" and the screen key "Sales_Reject".
+void registerSalesReject();
+
+} // namespace norvane::sales

@@ -1,0 +1,638 @@
+#include "client/sales/SalesRejectModel.h"
+
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/CustInvoicePicker.h"
+#include "client/sales/ReturnLinePicker.h"
+#include "client/stock/InPosting.h"
+#include "client/stock/lines/StockLineRules.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Totals.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/ui/Prompt.h"
+
+#include <QScopeGuard>
+
+namespace norvane::sales {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+// Goods come back into stock as a receipt does, by difference against the stored line; the
+// returned quantity counts the bonus too, so the rules set Qty_in, not the frame.
+class SalesRejectPosting : public stock::InPosting
+{
+public:
+    QString mainQtyField() const override { return QString(); }
+};
+
+// The customer's credit in the month of the date, as a new posting.
+void creditCustomer(Currency custId, int date, Currency credits)
+{
+    if (credits.isZero())
+        return;
+    auto &ledger = access::CashLedgerClient();
+    if (!ledger.UpdateCustLedger(custId, custId, date, date, Currency(), credits, false))
+        throw n47::Exception(ledger.ErrorMessage());
+}
+
+Currency vatOf(Currency amount, Currency percent)
+{
+    return amount * percent / 100;
+}
+
+} // namespace
+
+stock::DocType SalesRejectType()
+{
+    stock::DocType t;
+    t.transType = 8;
+    t.commandName = QStringLiteral("SalesReject");
+    t.screenKey = SalesRejectRules::ScreenKey;
+    t.titleE = QStringLiteral("Returned sales");
+    t.titleA = QStringLiteral("مرتجع مبيعات");
+    t.textTable = SalesRejectRules::ScreenKey;
+    t.rights = stock::RightsStyle::Require;
+    t.strictRights = true;
+    // The totals step saves the header inside a line's save: the lines stay as they are.
+    t.reopenLinesAfterHeaderSave = false;
+    t.keepRefusedLines = true;
+    stock::StockLineOptions lines;
+    lines.serials = false;
+    t.lines = std::make_shared<stock::StockLineRules>(lines);
+    // The return's lists: "SRejectdb1", "SRejectdb2", stores Q1, customers Q2, items Q3,
+    // units Q4.
+    t.providerPrefix = QStringLiteral("SReject");
+    t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q21"), QStringLiteral("Q3")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q4")}};
+    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SRejMsg::Deleted},
+                    {stock::DocMsg::ConfirmDelete, SRejMsg::ConfirmDelete},
+                    {stock::DocMsg::RecordNotFound, SRejMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, SRejMsg::EnterStore},
+                    {stock::DocMsg::InvalidDate, SRejMsg::BadDate}};
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "Batch", "التشغيلة", true},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء", true},
+        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص"},
+        {"Price", "Price", "Price", "السعر"},
+        {"NetTaxAmout", "NetTaxAmout", "Tax", "الضريبة", true},
+        {"Gross", "Gross", "Total + tax", "الإجمالي + الضريبة", true},
+    };
+    t.posting = std::make_shared<SalesRejectPosting>();
+    return t;
+}
+
+const QString SalesRejectRules::ScreenKey = QStringLiteral("Sales_Reject");
+
+SalesRejectModel::SalesRejectModel(int transId) : doc(SalesRejectType(), transId), rules(doc.rules)
+{}
+
+SalesRejectRules::SalesRejectRules(stock::DocModel &model)
+    : InvoiceReturnRules(model,
+                         {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
+                          QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
+                          QStringLiteral("Cust_nameE"), SRejMsg::BadInvoice, SRejMsg::Posted})
+{
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("NetTaxAmout"), 0,
+                     data::FieldKind::Calculated);
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
+                     data::FieldKind::Calculated);
+}
+
+void SalesRejectRules::opening(stock::DocModel &)
+{
+    // Every return line names its return's invoice, so that the bounds count all of them.
+    dataaccess::RemoteExec(doc.sqlText(QStringLiteral("LinesSerial")));
+}
+
+// ---- the invoice
+
+int SalesRejectRules::chooseInvoice()
+{
+    return SelectCustInvoice(QString());
+}
+
+void SalesRejectRules::readInvoice(int invoiceId)
+{
+    // Only a live, not postponed invoice gives its customer, store and VAT rate; otherwise the
+    // save refuses (message 5).
+    data::DataSet &h = doc.db1;
+    int cust = -1;
+    int store = 0;
+    data::DataSet invoice;
+    if (invoiceId > 0
+        && dataaccess::OpenQuery(
+            invoice, QStringLiteral("SRejectInvoice"),
+            doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}}))
+        && !invoice.isEmpty()) {
+        cust = invoice.fieldByName(u"Cust_id")->asInteger();
+        store = invoice.fieldByName(u"Store_id")->asInteger();
+        h.fieldByName(u"TaxPercent")->setValue(invoice.fieldByName(u"TaxPercent")->value());
+    }
+    h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
+    h.fieldByName(u"Cust_id")->setAsInteger(cust);
+    h.fieldByName(u"Store_id")->setAsInteger(store);
+}
+
+void SalesRejectRules::postParty(const QVariant &party, int date, Currency amount)
+{
+    // Customer numbers are money columns on some databases.
+    const Currency cust = party.metaType() == QMetaType::fromType<Currency>()
+                              ? party.value<Currency>()
+                              : Currency::fromUnits(party.toLongLong());
+    creditCustomer(cust, date, amount);
+}
+
+Currency SalesRejectRules::itemsCost()
+{
+    return dataaccess::RemoteDSum(
+        QStringLiteral("Trans_b"), QStringLiteral("Qty * Price"),
+        doc.sqlText(QStringLiteral("ReturnLines"),
+                    {{QStringLiteral("transId"), doc.currentTransId()}}));
+}
+
+// ---- the header
+
+void SalesRejectRules::newHeader(stock::DocModel &)
+{
+    // A new return: no invoice, customer, store or amounts yet; VAT at the setting's rate
+    // until an invoice brings its own.
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Cust_id")->setAsInteger(-1);
+    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(u"Serial_id")->setAsInteger(0);
+    h.fieldByName(u"Store_id")->setAsInteger(0);
+    for (const char16_t *zero :
+         {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount", u"TaxAmount"})
+        h.fieldByName(zero)->setAsCurrency(Currency());
+    h.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+}
+
+void SalesRejectRules::checkHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
+    const Currency extra = h.fieldByName(u"Extra_cost")->asCurrency();
+    if (extra < Currency()) {
+        emit focusExtraCost();
+        n47::RaiseError(msg(SRejMsg::BadExtraCost));
+    }
+    const Currency tax = vatOf(items + extra, h.fieldByName(u"TaxPercent")->asCurrency());
+    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
+    h.fieldByName(u"Net_cost")->setAsCurrency(shared::RoundTotal(items + extra + tax));
+}
+
+bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
+{
+    // A return of any customer the text matches ("*" for any text).
+    QString pattern = text;
+    pattern.replace(u'*', u'%');
+    const int transId =
+        dataaccess::RemoteDLookup(
+            QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
+            doc.sqlText(textName, {{QStringLiteral("pattern"), QString(pattern + u'%')}}))
+            .toInt();
+    if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
+        return true;
+    n47::ShowError(msg(SRejMsg::NotFound));
+    return false;
+}
+
+bool SalesRejectRules::findByCustCode(const QString &text)
+{
+    return findByCustomer(QStringLiteral("CustCodeLike"), text);
+}
+
+bool SalesRejectRules::findByCustName(const QString &text)
+{
+    return findByCustomer(QStringLiteral("CustNameLike"), text);
+}
+
+bool SalesRejectRules::findByInvoice(int invoiceId)
+{
+    if (doc.db1.locate(QStringLiteral("Serial_id"), invoiceId))
+        return true;
+    n47::ShowError(msg(SRejMsg::NotFound));
+    return false;
+}
+
+void SalesRejectRules::print(bool design, bool simple)
+{
+    if (!doc.hasHeader())
+        return;
+    if (isEditing(doc.db2))
+        doc.db2.post();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    if (!design && !doc.hasLines())
+        return;
+    const data::DataSet &h = doc.db1;
+    access::PrintSalesReturnInvoice(h.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
+                                    design, simple, h.fieldByName(u"Serial_id")->asInteger());
+}
+
+// ---- "Fix Data"
+
+void SalesRejectRules::fixData()
+{
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    const bool arabic = n47::IsRightToLeft();
+    if (!n47::Sure(arabic ? QStringLiteral("سيتم الغاء البنود الخاطئة فى المرتجعات ")
+                          : QStringLiteral("Delete incorrect Rejection Data to fix issue")))
+        return;
+    try {
+        if (isEditing(doc.db2))
+            doc.db2.cancel();
+        if (isEditing(doc.db1))
+            doc.db1.cancel();
+        emit fixProgress(1, 0, 1);
+        QString error;
+        if (!dataaccess::RemoteExecGetError(doc.sqlText(QStringLiteral("DropUnnumberedLines")),
+                                            error))
+            throw n47::Exception(error);
+        fixReturnedQuantities();
+        doc.openData();
+        dropOrphanLines();
+        cutExcessReturns();
+        recalcAllReturns();
+    } catch (const std::exception &e) {
+        if (!ui::isSilentAbort(e))
+            n47::ShowError(QStringLiteral("Error: ") + dataaccess::errorText(e));
+        return;
+    }
+    n47::ShowMsg(arabic ? QStringLiteral(" تم") : QStringLiteral("Done"));
+}
+
+void SalesRejectRules::fixReturnedQuantities()
+{
+    // Each flagged invoice line, by its Row_id, takes what its live return lines give back.
+    data::DataSet flagged;
+    if (!dataaccess::OpenQuery(flagged, QStringLiteral("FixIncorrectRejected"),
+                               doc.sqlText(QStringLiteral("FlaggedInvoiceLines"))))
+        n47::Abort();
+    int done = 0;
+    for (flagged.first(); !flagged.eof(); flagged.next()) {
+        emit fixProgress(2, ++done, flagged.recordCount());
+        const clientui::SqlValues line{
+            {QStringLiteral("invoiceId"), flagged.fieldByName(u"Trans_id")->asInteger()},
+            {QStringLiteral("rowId"), flagged.fieldByName(u"Row_id")->asInteger()}};
+        const Currency returned =
+            dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty_in"),
+                                   doc.sqlText(QStringLiteral("ReturnedOfInvoiceLine"), line));
+        const Currency recorded = flagged.fieldByName(u"Qty_in")->asCurrency();
+        if (returned == (recorded < Currency() ? -recorded : recorded))
+            continue;
+        clientui::SqlValues set = line;
+        set.append({QStringLiteral("qty"), QVariant::fromValue(returned)});
+        QString error;
+        if (!dataaccess::RemoteExecGetError(
+                doc.sqlText(QStringLiteral("SetInvoiceLineReturned"), set), error))
+            throw n47::Exception(error);
+    }
+}
+
+bool SalesRejectRules::locateLine(int transId, int rowId)
+{
+    return doc.db1.locate(QStringLiteral("Trans_id"), transId)
+           && doc.db2.locate(QStringLiteral("Row_id"), rowId);
+}
+
+void SalesRejectRules::dropOrphanLines()
+{
+    data::DataSet lines;
+    if (!dataaccess::OpenQuery(lines, QStringLiteral("FixIncorrectRejected"),
+                               doc.sqlText(QStringLiteral("LiveReturnLines"))))
+        n47::Abort();
+    int done = 0;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        emit fixProgress(3, ++done, lines.recordCount());
+        const int invoice = lines.fieldByName(u"Serial_id")->asInteger();
+        const int rowId = lines.fieldByName(u"Return_id")->asInteger();
+        const QString item = lines.fieldByName(u"Item_id")->asString();
+        if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
+                                     doc.sqlText(QStringLiteral("InvoiceLineOfItem"),
+                                                 {{QStringLiteral("invoiceId"), invoice},
+                                                  {QStringLiteral("rowId"), rowId},
+                                                  {QStringLiteral("itemId"), item}}))
+            > 0)
+            continue;
+        if (locateLine(lines.fieldByName(u"Trans_id")->asInteger(),
+                       lines.fieldByName(u"Row_id")->asInteger()))
+            doc.db2.deleteRecord();
+    }
+}
+
+void SalesRejectRules::cutExcessReturns()
+{
+    // The latest returns of an invoice line give up what passes the sold quantity: a line
+    // that would keep less than one is deleted, another lowered.
+    data::DataSet over;
+    if (!dataaccess::OpenQuery(over, QStringLiteral("FixIncorrectRejected"),
+                               doc.sqlText(QStringLiteral("OverReturnedLines"))))
+        n47::Abort();
+    int done = 0;
+    for (over.first(); !over.eof(); over.next()) {
+        emit fixProgress(3, ++done, over.recordCount());
+        Currency excess = over.fieldByName(u"Excess")->asCurrency();
+        data::DataSet returns;
+        if (!dataaccess::OpenQuery(
+                returns, QStringLiteral("FixIncorrectRejected"),
+                doc.sqlText(
+                    QStringLiteral("ReturnsOfInvoiceLine"),
+                    {{QStringLiteral("invoiceId"), over.fieldByName(u"Trans_id")->asInteger()},
+                     {QStringLiteral("rowId"), over.fieldByName(u"Row_id")->asInteger()}})))
+            n47::Abort();
+        for (returns.first(); !returns.eof() && excess > Currency(); returns.next()) {
+            if (!locateLine(returns.fieldByName(u"Trans_id")->asInteger(),
+                            returns.fieldByName(u"Row_id")->asInteger()))
+                continue;
+            data::DataSet &l = doc.db2;
+            const Currency unitQty = l.fieldByName(u"Unit_qty")->asCurrency();
+            const Currency qtyIn = l.fieldByName(u"Qty_in")->asCurrency();
+            const Currency cut = unitQty > Currency() ? excess / unitQty : excess;
+            const Currency keep = l.fieldByName(u"Qty")->asCurrency() - cut;
+            if (qtyIn <= excess
+                || keep + l.fieldByName(u"Bonus_Qty")->asCurrency() < Currency::fromUnits(1)) {
+                excess -= qtyIn;
+                l.deleteRecord();
+                continue;
+            }
+            l.edit();
+            l.fieldByName(u"Qty")->setAsCurrency(keep);
+            l.post();
+            excess = Currency();
+        }
+    }
+}
+
+void SalesRejectRules::recalcAllReturns()
+{
+    QList<int> ids;
+    for (int row = 0; row < doc.db1.recordCount(); ++row)
+        doc.db1.withRow(row, [&] {
+            if (!doc.db1.fieldByName(u"Deleted")->asBoolean()
+                && !doc.db1.fieldByName(u"Posted")->asBoolean())
+                ids << doc.db1.fieldByName(u"Trans_id")->asInteger();
+        });
+    int done = 0;
+    for (const int id : std::as_const(ids)) {
+        emit fixProgress(4, ++done, int(ids.size()));
+        if (doc.db1.locate(QStringLiteral("Trans_id"), id))
+            totalsStep();
+    }
+}
+
+// ---- "Fill"
+
+void SalesRejectRules::fill()
+{
+    if (!doc.hasHeader() || doc.isDeleted() || doc.isPosted())
+        return;
+    data::DataSet &l = doc.db2;
+    if (isEditing(l))
+        l.post();
+    if (isEditing(doc.db1))
+        doc.db1.post();
+    const clientui::SqlValues invoice{
+        {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+        {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()}};
+    data::DataSet lines;
+    if (!dataaccess::OpenQuery(lines, QStringLiteral("DoFillRejectedbill"),
+                               doc.sqlText(QStringLiteral("InvoiceLines"), invoice))
+        || lines.isEmpty()) {
+        n47::ShowError(msg(SRejMsg::LineNotRead));
+        return;
+    }
+    {
+        FillState = true;
+        const auto filled = qScopeGuard([this] { FillState = false; });
+        for (lines.first(); !lines.eof(); lines.next()) {
+            l.append();
+            Row = lines.fieldByName(u"Row_id")->asInteger();
+            takeInvoiceLine(lines, lines.fieldByName(u"Qty")->asCurrency(),
+                            lines.fieldByName(u"Bonus_Qty")->asCurrency());
+            // A refused line has shown its message: the copy ends there.
+            try {
+                l.post();
+            } catch (const std::exception &) {
+                if (isEditing(l))
+                    l.cancel();
+                return;
+            }
+        }
+    }
+    data::DataSet header;
+    if (!dataaccess::OpenQuery(header, QStringLiteral("DoFillRejectedbill2"),
+                               doc.sqlText(QStringLiteral("InvoiceHeader"), invoice))
+        || header.isEmpty())
+        return;
+    const Currency ours = doc.db1.fieldByName(u"Net_cost")->asCurrency();
+    const Currency theirs = header.fieldByName(u"Net_cost")->asCurrency();
+    if (ours > theirs || header.fieldByName(u"Extra_cost")->asCurrency() > Currency()) {
+        const Currency difference = ours > theirs ? ours - theirs : theirs - ours;
+        n47::ShowMsg(
+            msg(SRejMsg::CostDiffers).replace(QLatin1String("@1"), difference.toString()));
+    }
+}
+
+// ---- the lines
+
+void SalesRejectRules::lineDefaults(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_type")->setAsInteger(8);
+    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
+    l.fieldByName(u"Serial_id")->setValue(doc.db1.fieldByName(u"Serial_id")->value());
+    Row = 0;
+    for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
+        l.fieldByName(zero)->setAsInteger(0);
+    for (const char16_t *zero :
+         {u"Unit_qty", u"Qty", u"Bonus_Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price", u"Disc_a",
+          u"Disc_b", u"Profit", u"TaxPercent", u"TaxAmount"})
+        l.fieldByName(zero)->setAsCurrency(Currency());
+    l.fieldByName(u"Deleted")->setAsBoolean(false);
+}
+
+QString SalesRejectRules::invoiceLineSql(int rowId) const
+{
+    return doc.sqlText(
+        QStringLiteral("InvoiceLine"),
+        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+         {QStringLiteral("rowId"), rowId}});
+}
+
+Currency SalesRejectRules::returnedOf(int rowId, const QString &field) const
+{
+    return dataaccess::RemoteDSum(
+        QStringLiteral("Trans_b"), field,
+        doc.sqlText(QStringLiteral("ReturnedOfLine"),
+                    {{QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+                     {QStringLiteral("rowId"), rowId}}));
+}
+
+void SalesRejectRules::takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus)
+{
+    data::DataSet &l = doc.db2;
+    // The frame's item handler would propose a unit and clear the batch: kept quiet.
+    doc.Bussy = true;
+    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+    l.fieldByName(u"Return_id")->setAsInteger(Row);
+    for (const char16_t *name :
+         {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
+        l.fieldByName(name)->setValue(line.fieldByName(name)->value());
+    l.fieldByName(u"Price")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
+    l.fieldByName(u"Bonus_Qty")->setAsCurrency(bonus);
+    l.fieldByName(u"Qty")->setAsCurrency(qty);
+    lineTax();
+}
+
+void SalesRejectRules::lineInserted(stock::DocModel &)
+{
+    if (FillState)
+        return;
+    data::DataSet &l = doc.db2;
+    Currency left;
+    Row = PickReturnableInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                    doc.db1.fieldByName(u"Serial_id")->asInteger(), left);
+    if (Row == 0) {
+        l.cancel();
+        return;
+    }
+    data::DataSet line;
+    if (!dataaccess::OpenQuery(line, QStringLiteral("UpdatePayValue"), invoiceLineSql(Row))
+        || line.isEmpty()) {
+        l.cancel();
+        n47::ShowError(msg(SRejMsg::LineNotRead));
+        return;
+    }
+    // What is left of the bonus goes back as bonus; the rest of the quantity, in the line's
+    // unit, as quantity.
+    const Currency bonus = line.fieldByName(u"Bonus_Qty")->asCurrency()
+                           - returnedOf(Row, QStringLiteral("Bonus_Qty"));
+    const Currency unitQty = line.fieldByName(u"Unit_qty")->asCurrency();
+    const Currency qty = (unitQty > Currency() ? left / unitQty : left) - bonus;
+    takeInvoiceLine(line, qty, bonus);
+}
+
+void SalesRejectRules::lineTax()
+{
+    data::DataSet &l = doc.db2;
+    const bool vat =
+        dataaccess::RemoteDCount(
+            QStringLiteral("Items"),
+            doc.sqlText(QStringLiteral("ItemHasVat"),
+                        {{QStringLiteral("itemId"), l.fieldByName(u"Item_id")->asString()}}))
+        > 0;
+    // The invoice's rate: the credit never exceeds what the customer paid.
+    const Currency percent = vat ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();
+    l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
+    l.fieldByName(u"TaxAmount")
+        ->setAsCurrency(vatOf(l.fieldByName(u"Price")->asCurrency(), percent));
+}
+
+void SalesRejectRules::checkLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
+    const Currency bonus = l.fieldByName(u"Bonus_Qty")->asCurrency();
+    if (qty + bonus < Currency::fromUnits(1))
+        n47::RaiseError(msg(SRejMsg::BadQty));
+    const int rowId = l.fieldByName(u"Return_id")->asInteger();
+    data::DataSet sold;
+    // A line of no invoice line has nothing to give back.
+    if (!dataaccess::OpenQuery(sold, QStringLiteral("SRejectLine"), invoiceLineSql(rowId))
+        || sold.isEmpty())
+        n47::RaiseError(msg(SRejMsg::AboveSold));
+    if (bonus > sold.fieldByName(u"Bonus_Qty")->asCurrency())
+        n47::RaiseError(msg(SRejMsg::AboveBonus));
+    if (qty > sold.fieldByName(u"Qty")->asCurrency())
+        n47::RaiseError(msg(SRejMsg::AboveQty));
+    const Currency soldQty = sold.fieldByName(u"Qty_out")->asCurrency();
+    // All returns of the invoice line, this line as last saved included.
+    const Currency returned = returnedOf(rowId, QStringLiteral("Qty_in"));
+    const bool isNew = l.state() == DataSetState::Insert;
+    if ((isNew && returned == soldQty) || soldQty < Currency() || returned < Currency())
+        n47::RaiseError(msg(SRejMsg::AboveSold));
+    const Currency qtyIn = (qty + bonus) * l.fieldByName(u"Unit_qty")->asCurrency();
+    if (returned - doc.Trans_b.Qty_in + qtyIn > soldQty)
+        n47::RaiseError(msg(SRejMsg::AboveSold));
+    l.fieldByName(u"Qty_in")->setAsCurrency(qtyIn);
+    l.fieldByName(u"Serial_id")->setValue(doc.db1.fieldByName(u"Serial_id")->value());
+    lineTax();
+}
+
+void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
+{
+    if (qty.isZero())
+        return;
+    const clientui::SqlValues line{
+        {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+        {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+        {QStringLiteral("rowId"), rowId}};
+    clientui::SqlValues move = line;
+    move.append({QStringLiteral("qty"), QVariant::fromValue(qty)});
+    exec(doc.sqlText(QStringLiteral("ReturnToInvoiceLine"), move));
+    // The row is locked by the update until the save ends: a return that another client
+    // committed meanwhile is counted here, and together they may not pass what was sold.
+    if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
+                                 doc.sqlText(QStringLiteral("OverReturned"), line))
+        > 0)
+        throw n47::Exception(msg(SRejMsg::AboveSold));
+}
+
+void SalesRejectRules::postLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    // The snapshot is empty for a new line: its old quantity is 0.
+    returnToInvoiceLine(l.fieldByName(u"Return_id")->asInteger(),
+                        l.fieldByName(u"Qty_in")->asCurrency() - doc.Trans_b.Qty_in);
+    DocumentRules::postLine(doc);
+}
+
+void SalesRejectRules::unpostLine(stock::DocModel &)
+{
+    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
+                        -doc.db2.fieldByName(u"Qty_in")->asCurrency());
+    DocumentRules::unpostLine(doc);
+}
+
+void SalesRejectRules::linesOpened(stock::DocModel &)
+{
+    data::Field *price = doc.db2.fieldByName(u"Price");
+    auto before = price->onChange;
+    price->onChange = [this, before](data::Field &f) {
+        if (before)
+            before(f);
+        if (!doc.Bussy && isEditing(doc.db2))
+            lineTax();
+    };
+}
+
+void SalesRejectRules::calcLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const Currency price = l.fieldByName(u"Price")->asCurrency();
+    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
+    const Currency tax = l.fieldByName(u"TaxAmount")->asCurrency();
+    l.fieldByName(u"NetTaxAmout")
+        ->setAsCurrency(vatOf(price, l.fieldByName(u"TaxPercent")->asCurrency()) * qty);
+    l.fieldByName(u"Gross")->setAsCurrency((price + tax - l.fieldByName(u"Disc_a")->asCurrency())
+                                           * qty);
+}
+
+} // namespace norvane::sales

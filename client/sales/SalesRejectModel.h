@@ -1,0 +1,136 @@
+#pragma once
+// The sales return's rules on the document frame: returns of type 8 bound to one sales invoice
+// (Serial_id), each line given back against one invoice line (Return_id) picked from the lines
+// that still have quantity. A saved line brings its goods back into stock and the item ledger
+// (at cost 0, the unit's purchase cost kept) and raises the invoice line's Qty_in; every header
+// save replaces the customer's credit and the invoice's settled Amount by the return's
+// Net_cost. Each line save, line deletion, header save and deletion runs in one session
+// transaction; VAT is the invoice's own rate.
+//
+//   SalesRejectModel r(0);
+//   r.doc.open();                      // a new return
+//   r.rules.setInvoiceNumber(2);       // customer and store of invoice 2
+//   r.doc.db2.append();                // saves the header, then PickReturnableInvoiceLine
+//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
+//   r.doc.db2.post();                  // checks, stock in, invoice line, header and credit
+#include "client/frames/document/InvoiceReturnRules.h"
+#include "platform/core/Currency.h"
+#include "platform/data/DataSet.h"
+
+#include <QObject>
+
+namespace norvane::sales {
+
+// Message numbers of the sales return's texts.
+namespace SRejMsg {
+enum : int {
+    NotFound = 1,
+    LineNotRead = 2,
+    BadInvoice = 5,
+    BadDate = 6,
+    BadExtraCost = 7,
+    BadQty = 8,
+    AboveSold = 9,
+    Deleted = 12,
+    ConfirmDelete = 13,
+    Posted = 17,
+    EnterStore = 19,
+    GoTo = 111,
+    FindById = 112,
+    FindByCustCode = 113,
+    FindByCustName = 114,
+    FindByDate = 115,
+    AboveBonus = 120,
+    AboveQty = 121,
+    CostDiffers = 122,
+    FindByInvoice = 123,
+};
+}
+
+// Type 8, "SalesReject", "Sales_Reject", receiving its lines, with SalesRejectRules.
+stock::DocType SalesRejectType();
+
+class SalesRejectRules : public stock::InvoiceReturnRules
+{
+    Q_OBJECT
+public:
+    explicit SalesRejectRules(stock::DocModel &doc);
+
+    // Rights and texts: "Sales_Reject".
+    static const QString ScreenKey;
+
+    bool FillState = false; // the whole invoice is being copied in: no picker
+
+    // ---- header
+    // "Fill": a line per invoice line with its whole quantity; message 122 when the return's
+    // net exceeds the invoice's or the invoice has an extra cost.
+    void fill();
+    // Print (design false) or Design: the pending edits saved first, then the print of a return
+    // with lines, in the simplified layout when simple.
+    void print(bool design, bool simple);
+    // "Fix Data", after the Delete and Edit rights and its question: return lines numbered 0
+    // go; invoice lines whose returned quantity is negative or above what was sold get the
+    // sum of their live return lines; return lines of no invoice line are deleted and returns
+    // beyond what was sold are cut, each through the line deletion or save; every return's
+    // totals are saved again. "Done", or "Error: " and what failed.
+    void fixData();
+    bool findByCustCode(const QString &text);
+    bool findByCustName(const QString &text);
+    bool findByInvoice(int invoiceId);
+
+    // ---- the frame's fixed points
+    void opening(stock::DocModel &doc) override;
+    void newHeader(stock::DocModel &doc) override;
+    void checkHeader(stock::DocModel &doc) override;
+    void lineDefaults(stock::DocModel &doc) override;
+    // Right after a line is inserted (not while filling): the picker and the chosen invoice
+    // line's values; no choice or no such line cancels the new line.
+    void lineInserted(stock::DocModel &doc) override;
+    // Messages 8, 120, 121 and 9 against the invoice line and all its returns.
+    void checkLine(stock::DocModel &doc) override;
+    void postLine(stock::DocModel &doc) override;
+    void unpostLine(stock::DocModel &doc) override;
+    void calcLine(stock::DocModel &doc) override;
+    // A typed price brings its tax along.
+    void linesOpened(stock::DocModel &doc) override;
+
+signals:
+    // "Fix Data" runs its pass on item done of total.
+    void fixProgress(int pass, int done, int total);
+
+protected:
+    // SelectCustInvoice over every invoice.
+    int chooseInvoice() override;
+    // Customer, store and VAT rate of a live, not postponed invoice.
+    void readInvoice(int invoiceId) override;
+    // The customer's credit.
+    void postParty(const QVariant &party, int date, Currency amount) override;
+    // Qty x Price of the stored lines, the line being saved included.
+    Currency itemsCost() override;
+
+private:
+    // The invoice line's values into the current line (quietly, as the picker gives them).
+    void takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus);
+    // VAT of the line's item at the invoice's rate.
+    void lineTax();
+    // Qty_in of the invoice line moves by qty; more than was sold refuses with message 9.
+    void returnToInvoiceLine(int rowId, Currency qty);
+    QString invoiceLineSql(int rowId) const;
+    Currency returnedOf(int rowId, const QString &field) const;
+    bool findByCustomer(const QString &textName, const QString &text);
+    // The line rowId of return transId, located on the screen; false when it is not shown.
+    bool locateLine(int transId, int rowId);
+    void fixReturnedQuantities();
+    void dropOrphanLines();
+    void cutExcessReturns();
+    void recalcAllReturns();
+};
+
+// The rules with their frame model, for the screen's tests.
+struct SalesRejectModel {
+    explicit SalesRejectModel(int transId);
+    stock::RuledDocModel<SalesRejectRules> doc;
+    SalesRejectRules &rules;
+};
+
+} // namespace norvane::sales
