@@ -168,8 +168,9 @@ QStringList rawScan(int i)
                       .arg(i % LinesPerTicket + 1)
                       .arg(item)
                << QStringLiteral("UPDATE Trans_pos_a SET Items_cost = (SELECT SUM(Qty * (Price -"
-                                 " Disc_a)) FROM Trans_pos_b") + key
-                      + QStringLiteral(" AND Deleted = 0), TaxAmount = 0, Net_cost = 0") + key;
+                                 " Disc_a)) FROM Trans_pos_b")
+                      + key + QStringLiteral(" AND Deleted = 0), TaxAmount = 0, Net_cost = 0")
+                      + key;
     return statements;
 }
 

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/DocModel.h"
 #include "client/pos/PosTicketModel.h"
+#include "client/stock/pickers/ItemPickers.h"
 #include "common/remote/PosRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Barcode.h"
@@ -110,6 +111,7 @@ void PosLineEntry::forgetTicket()
 {
     m_items.clear();
     m_units.clear();
+    m_barcodes.clear();
     pricing.forgetCustomers();
     showStock(std::nullopt);
 }
@@ -318,6 +320,18 @@ void PosLineEntry::lineShown()
     pricing.stockChanged();
 }
 
+QString PosLineEntry::itemOfCode(const QString &code)
+{
+    const stock::LineItemFacts &facts = itemFacts(code);
+    if (facts.exists || facts.barcodes == 0)
+        return code;
+    const QString key = code.toUpper();
+    auto it = m_barcodes.find(key);
+    if (it == m_barcodes.end())
+        it = m_barcodes.emplace(key, stock::ItemFromBarcode(code, false)).first;
+    return it->second.isEmpty() ? code : it->second;
+}
+
 bool PosLineEntry::confirmItem(const QString &typed)
 {
     data::DataSet &l = m_doc.db2;
@@ -327,8 +341,9 @@ bool PosLineEntry::confirmItem(const QString &typed)
     pasringBarcode = true;
     const bool coded = shared::ParseBarcode(typed, tokens) && !tokens.Item_code.isEmpty();
     pasringBarcode = false;
-    // A plain code the cell has committed was entered then.
-    const QString item = coded ? tokens.Item_code : typed.trimmed();
+    // A plain code the cell has committed was entered then; a code of Items_Barcode gives
+    // its item.
+    const QString item = coded ? tokens.Item_code : itemOfCode(typed.trimmed());
     if (coded || l.fieldByName(u"Item_id")->asString() != item)
         l.fieldByName(u"Item_id")->setAsString(item);
     if (coded) {

@@ -62,6 +62,8 @@ public:
 private:
     const stock::LineItemFacts &itemFacts(const QString &item);
     const stock::LineUnitFacts &unitFacts(const QString &item, int unit);
+    // The item a typed code names: itself, or the item of its Items_Barcode row.
+    QString itemOfCode(const QString &code);
     void showStock(std::optional<Currency> qty);
     void mergeTotals(Currency items, Currency discA, Currency discB, Currency tax, Currency net);
     bool paid() const;
@@ -70,6 +72,7 @@ private:
     stock::DocModel &m_doc;
     std::map<QString, stock::LineItemFacts> m_items;
     std::map<std::pair<QString, int>, stock::LineUnitFacts> m_units;
+    std::map<QString, QString> m_barcodes;
     std::optional<Currency> m_stock;
 };
 

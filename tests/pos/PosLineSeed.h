@@ -18,7 +18,8 @@ inline QStringList posLineTables()
     QStringList tables = posTables();
     tables << QStringLiteral("Items_stock") << QStringLiteral("Items_ledger")
            << QStringLiteral("Items_prices") << QStringLiteral("Items_units")
-           << QStringLiteral("Trans_b") << QStringLiteral("Trans_a") << QStringLiteral("Items");
+           << QStringLiteral("Trans_b") << QStringLiteral("Trans_a")
+           << QStringLiteral("Items_Barcode") << QStringLiteral("Items");
     return tables;
 }
 

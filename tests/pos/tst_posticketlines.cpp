@@ -5,6 +5,9 @@
 // the store fixed once a line is saved; and a ticket deleted with its lines.
 #include "client/foundation/stations/POSStation.h"
 #include "client/pos/PosTicketModel.h"
+#include "common/remote/PosRecords.h"
+#include "common/settings/SetupRecord.h"
+#include "platform/ui/Prompt.h"
 #include "tests/pos/PosLineSeed.h"
 
 #include <QtTest>
@@ -30,8 +33,7 @@ QStringList storedLine(test::PosLineServer &s, int row, const QString &columns)
 {
     const db::Result r = s.db.connection().query(
         QStringLiteral("SELECT ") + columns
-            + QStringLiteral(" FROM Trans_pos_b WHERE Cashier_id = 1 AND Trans_id = 1 AND"
-                             " Row_id = ?"),
+            + QStringLiteral(" FROM Trans_pos_b WHERE Cashier_id = 1 AND Row_id = ?"),
         {row});
     QStringList values;
     for (int c = 0; !r.isEmpty() && c < r.columnCount(); ++c)
@@ -353,6 +355,102 @@ private slots:
                      .money(0, 0)
                      .toString(),
                  stored);
+    }
+
+    // Scanned codes: a layout's code gives the item and its price, and the price differing
+    // from the stored one is asked after the save (while it is asked, another station's line
+    // save completes: nothing is held); a three-part code gives the batch and expiry; a code
+    // of Items_Barcode gives its item.
+    void scannedCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("layout");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("stored"); // Item_id, Batch_id, Exp_date, Price
+        QTest::addColumn<QString>("unitPrice");  // Items_units.Price of 1001 afterwards
+        QTest::addColumn<int>("questions");
+        QTest::newRow("layout, no") << "200100101250" << true << false
+                                    << QStringList{"1001", "0", "0", "1250"} << "20" << 1;
+        QTest::newRow("layout, yes") << "200100101250" << true << true
+                                     << QStringList{"1001", "0", "0", "1250"} << "1250" << 1;
+        QTest::newRow("batch and expiry")
+            << "1001$7$251231" << false << false << QStringList{"1001", "7", "20251231", "20"}
+            << "20" << 0;
+        QTest::newRow("a code of Items_Barcode")
+            << "6281000000011" << false << false << QStringList{"1001", "0", "0", "20"} << "20"
+            << 0;
+    }
+    void scannedCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, layout);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, unitPrice);
+        QFETCH(int, questions);
+        NV_SHARED_SERVER(server, m_servers);
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Items_Barcode (Item_id, BarCode) VALUES ('1001', '6281000000011')"));
+        const auto dropCode = qScopeGuard(
+            [&] { server.db.connection().exec(QStringLiteral("DELETE FROM Items_Barcode")); });
+        server.openTicket(2, 50);
+        auto session = server.adminSession();
+        // The layout of the settings the login loaded.
+        shared::TAppSetupDataRec &setup = shared::SetupData();
+        const shared::TAppSetupDataRec before = setup;
+        const auto restore = qScopeGuard([&] { setup = before; });
+        if (layout) {
+            setup.UseCustomBarcodeSetting = true;
+            setup.BarcodeFieldListStr = QStringLiteral("Flag+Item_code+Price");
+            setup.Barcode_FieldList = setup.BarcodeFieldListStr.split(u'+');
+            setup.Barcode_DegitsCountList = QStringList{"2", "5", "5"};
+        }
+        access::CurrentPOSID() = 1;
+        // Station 2 saves a line while this cashier is asked.
+        auto other = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        remote::PosLine line;
+        line.store = 1;
+        line.cashier = 2;
+        line.transId = 50;
+        line.item = QStringLiteral("1002");
+        line.unit = 1;
+        line.unitQty = line.qty = money("1");
+        line.price = line.cost = money("10");
+        QStringList asked;
+        bool otherSaved = false;
+        const auto answerer = ui::setAnswerer([&](const ui::PromptRequest &r) {
+            asked << r.text;
+            if (r.kind != ui::PromptKind::Question)
+                return r.defaultAnswer;
+            otherSaved = other
+                             ->call("TTStock", "SavePOSLine",
+                                    {QJsonValue(remote::WriteRecords<remote::PosLine>({line}))})
+                             .last()
+                             .toBool();
+            return yes ? ui::PromptAnswer::Yes : ui::PromptAnswer::No;
+        });
+        const auto putBack = qScopeGuard([&] { ui::setAnswerer(answerer); });
+        PosTicketModel t;
+        QVERIFY(t.open());
+        QVERIFY2(t.rules.entry.confirmItem(code), qPrintable(asked.join(u'|')));
+        QCOMPARE(storedLine(server, 1, QStringLiteral("Batch_id, Exp_date, Price")),
+                 stored.mid(1));
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Item_id FROM Trans_pos_b WHERE Cashier_id = 1"))
+                     .text(0, 0),
+                 stored.constFirst());
+        QCOMPARE(asked.size(), questions);
+        if (questions > 0) {
+            QVERIFY2(asked.constFirst().contains(QStringLiteral("(1001)")),
+                     qPrintable(asked.constFirst()));
+            QVERIFY(otherSaved);
+        }
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Price FROM Items_units WHERE Item_id = '1001'"
+                                           " AND Unit_id = 1"))
+                     .money(0, 0)
+                     .toString(),
+                 unitPrice);
     }
 
     // An unpaid ticket of two lines is deleted with them: both back in stock, lines and header
