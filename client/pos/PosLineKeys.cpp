@@ -73,7 +73,8 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
 
 bool PosLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
 {
-    return screen.selectedLineColumn() == screen.model().UnitColumn + 1
+    // The quantity follows the unit's number and name.
+    return screen.selectedLineColumn() == screen.model().UnitColumn + 2
            && !sales::isAmountKey(*event);
 }
 

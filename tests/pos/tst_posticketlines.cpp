@@ -4,12 +4,17 @@
 // a line; the checks that refuse a line and store nothing; changes and deletions of saved lines;
 // the store fixed once a line is saved; and a ticket deleted with its lines.
 #include "client/foundation/stations/POSStation.h"
+#include "client/frames/picker/Picker.h"
+#include "client/pos/PosInvoice.h"
 #include "client/pos/PosTicketModel.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "common/remote/PosRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "platform/ui/Prompt.h"
 #include "tests/pos/PosLineSeed.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace norvane;
@@ -451,6 +456,56 @@ private slots:
                      .money(0, 0)
                      .toString(),
                  unitPrice);
+    }
+
+    // The window: Space saves a typed item's line and opens the next one, the stock label
+    // shows what is left; Space in an empty item cell opens the list of sellable items; the
+    // quantity cell takes no letters. Screenshots in both languages.
+    void window()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        test::PromptRecorder prompts;
+        auto *screen = TPosInvoice::CreateForm(0);
+        screen->resize(1100, 640);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        stock::DocModel &doc = screen->model();
+        data::DataSet &l = doc.db2;
+        screen->G->setFocus();
+        l.append();
+        screen->selectLineColumn(stock::DocColumn::Item);
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        QTest::keyClick(screen->G, Qt::Key_Space);
+        QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(1));
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(screen->lblCurItemLedger->captionE(), QStringLiteral("99"));
+
+        frames::ScopedPickerAnswers answers;
+        answers.push({{QStringLiteral("Item_id"), QStringLiteral("1002")}});
+        screen->selectLineColumn(stock::DocColumn::Item);
+        QTest::keyClick(screen->G, Qt::Key_Space);
+        QCOMPARE(answers.calls().size(), 1);
+        QCOMPARE(answers.calls()[0].arguments, QVariantList{4});
+        QCOMPARE(l.fieldByName(u"Item_id")->asString(), QStringLiteral("1002"));
+        QCOMPARE(field(l, "Price"), money("10"));
+
+        screen->selectLineColumn(doc.UnitColumn + 2);
+        QTest::keyClick(screen->G, Qt::Key_A);
+        for (const QLineEdit *editor : screen->G->findChildren<QLineEdit *>())
+            QVERIFY2(!editor->isVisible(),
+                     qPrintable(editor->text() + u' '
+                                + QString::number(screen->selectedLineColumn()) + u' '
+                                + QString::number(doc.UnitColumn)));
+        QCOMPARE(field(l, "Qty"), money("1"));
+        const QStringList files = test::saveScreenshots(screen, QStringLiteral("PosTicketLines"));
+        QCOMPARE(files.size(), 2);
+        QVERIFY(!files.contains(QString()));
+        l.cancel();
+        screen->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // An unpaid ticket of two lines is deleted with them: both back in stock, lines and header
