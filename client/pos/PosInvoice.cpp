@@ -18,9 +18,9 @@
 
 namespace norvane::pos {
 
+using stock::addCaptioned;
 using stock::caption;
 using stock::fieldBox;
-using stock::addCaptioned;
 
 namespace {
 
@@ -97,8 +97,8 @@ void TPosInvoice::buildFinanceBox()
     lblCurItemLedger = new n47::Tk47Label(Toolbar2);
     lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
     lblCurItemLedger->setMinimumWidth(80);
-    for (QWidget *w : std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview,
-                                                        lblCurItemLedger})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview, lblCurItemLedger})
         placeBeforeStretch(Toolbar2, w);
     m_rules.entry.stockShown = [this] {
         lblCurItemLedger->setCaptionE(m_rules.entry.stockText());

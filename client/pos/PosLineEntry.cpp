@@ -258,6 +258,10 @@ bool PosLineEntry::saveLine()
     set(l, u"Qty_in", Currency());
     l.fieldByName(u"Trans_date")->setValue(h.fieldByName(u"Trans_date")->value());
     mergeTotals(items, discA, discB, tax, net);
+    // What the store holds now, for this line and for the held facts the other lines show.
+    if (auto it = m_items.find(line.item.toUpper());
+        it != m_items.end() && line.batch == 0 && line.expDate == 0)
+        it->second.storeQty = left;
     showStock(left);
     return true;
 }
@@ -274,6 +278,9 @@ bool PosLineEntry::deleteLine()
                                     left))
         n47::RaiseError(shared::BiErrorText(stockService.ErrorMessage()));
     mergeTotals(items, discA, discB, tax, net);
+    if (auto it = m_items.find(l.fieldByName(u"Item_id")->asString().trimmed().toUpper());
+        it != m_items.end() && whole(l, u"Batch_id") == 0 && whole(l, u"Exp_date") == 0)
+        it->second.storeQty = left;
     showStock(std::nullopt);
     return true;
 }
@@ -305,8 +312,8 @@ void PosLineEntry::lineSaved()
     const int expiry = whole(l, u"Exp_date");
     const Currency price = money(l, u"Price");
     // The held unit price equal to the line's: nothing to fix, nothing to ask.
-    stock::LineUnitFacts &held = m_units[std::pair{item.toUpper(), unit}];
-    if (batch == 0 && expiry == 0 && held.price == price)
+    const auto held = m_units.find(std::pair{item.toUpper(), unit});
+    if (batch == 0 && expiry == 0 && held != m_units.end() && held->second.price == price)
         return;
     stock::MaintainItemPrices(item, unit, batch, expiry, money(l, u"Cost"), price, false, false);
     // What was answered is not known here: the unit's prices are read again when next needed.

@@ -71,6 +71,23 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
     return false;
 }
 
+bool PosLineKeys::gridEnter(stock::DocScreen &screen)
+{
+    stock::DocModel &doc = screen.model();
+    data::DataSet &lines = doc.db2;
+    if (screen.selectedLineColumn() != DocColumn::ItemName)
+        return false;
+    if (!typing(lines)) {
+        lines.append();
+        screen.selectLineColumn(DocColumn::Item);
+    } else if (doc.useExpireDate()) {
+        screen.selectLineColumn(DocColumn::Batch);
+    } else if (m_entry.saveTyped()) {
+        screen.selectLineColumn(DocColumn::Item);
+    }
+    return true;
+}
+
 bool PosLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
 {
     // The quantity follows the unit's number and name.

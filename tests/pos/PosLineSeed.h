@@ -63,6 +63,24 @@ public:
         return rows.join(u'\n');
     }
 
+    // Rebuilds stock and ledger from the documents (RecalcItemStockAndLedger) through the
+    // client; answers the rows that changed ("" when none did), or why the rebuild failed.
+    QString rebuildChanges(rpc::Client &client) const
+    {
+        const QString before = stockText();
+        const bool rebuilt =
+            client
+                .call(
+                    "TTStock", "RecalcItemStockAndLedger",
+                    {false, rpc::Value::callback([](const QJsonValue &) { return QJsonValue(); })})
+                .last()
+                .toBool();
+        if (!rebuilt)
+            return QStringLiteral("the rebuild failed");
+        const QString after = stockText();
+        return after == before ? QString() : before + QStringLiteral("\n=>\n") + after;
+    }
+
     // Lines and headers of the tickets, one line each.
     QString ticketText() const
     {

@@ -227,14 +227,7 @@ private slots:
                                            " Trans_id = 1"))
                      .money(0, 0),
                  sum);
-        const QString before = server.stockText();
-        QVERIFY(till.client
-                    ->call("TTStock", "RecalcItemStockAndLedger",
-                           {false,
-                            rpc::Value::callback([](const QJsonValue &) { return QJsonValue(); })})
-                    .last()
-                    .toBool());
-        QCOMPARE(server.stockText(), before);
+        QCOMPARE(server.rebuildChanges(*till.client), QString());
     }
 
     // Refusals store nothing: stock, ledger, lines and tickets stay as they were.

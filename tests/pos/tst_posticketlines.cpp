@@ -122,6 +122,12 @@ private slots:
         QCOMPARE(calls, QStringList{QStringLiteral("TTStock.SavePOSLine")});
         QCOMPARE(field(h, "Net_cost"), money("46"));
         QCOMPARE(stockOut(server, QStringLiteral("1001")), money("2"));
+        // The label follows the line shown, from what the saves answered.
+        QCOMPARE(t.rules.entry.stockText(), QStringLiteral("98"));
+        t.doc.db2.cancel();
+        QVERIFY(t.doc.db2.locate(QStringLiteral("Row_id"), 1));
+        QCOMPARE(t.rules.entry.stockText(), QStringLiteral("98"));
+        QCOMPARE(calls.size(), 1);
     }
 
     // The price an item is proposed at, its unit's size and the quantity out of stock.
@@ -316,14 +322,7 @@ private slots:
         QCOMPARE(stockOut(server, QStringLiteral("1002")), money("1"));
         QCOMPARE(field(t.doc.db1, "Items_cost"), money("10"));
         QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(1));
-        const QString before = server.stockText();
-        QVERIFY(session->client
-                    ->call("TTStock", "RecalcItemStockAndLedger",
-                           {false,
-                            rpc::Value::callback([](const QJsonValue &) { return QJsonValue(); })})
-                    .last()
-                    .toBool());
-        QCOMPARE(server.stockText(), before);
+        QCOMPARE(server.rebuildChanges(*session->client), QString());
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
@@ -490,6 +489,13 @@ private slots:
         QCOMPARE(answers.calls()[0].arguments, QVariantList{4});
         QCOMPARE(l.fieldByName(u"Item_id")->asString(), QStringLiteral("1002"));
         QCOMPARE(field(l, "Price"), money("10"));
+        // Enter in the item name cell saves the picked line and opens the next.
+        screen->selectLineColumn(stock::DocColumn::ItemName);
+        QTest::keyClick(screen->G, Qt::Key_Return);
+        QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(2));
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(field(doc.db1, "Items_cost"), money("30"));
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
 
         screen->selectLineColumn(doc.UnitColumn + 2);
         QTest::keyClick(screen->G, Qt::Key_A);
