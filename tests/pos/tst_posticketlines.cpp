@@ -470,6 +470,9 @@ private slots:
         screen->resize(1100, 640);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
+        // The keys go to the grid of the active window.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
         stock::DocModel &doc = screen->model();
         data::DataSet &l = doc.db2;
         screen->G->setFocus();
