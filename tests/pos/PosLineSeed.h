@@ -19,7 +19,8 @@ inline QStringList posLineTables()
     tables << QStringLiteral("Items_stock") << QStringLiteral("Items_ledger")
            << QStringLiteral("Items_prices") << QStringLiteral("Items_units")
            << QStringLiteral("Trans_b") << QStringLiteral("Trans_a")
-           << QStringLiteral("Items_Barcode") << QStringLiteral("Items");
+           << QStringLiteral("Items_Barcode") << QStringLiteral("Items")
+           << QStringLiteral("Customers") << QStringLiteral("Cust_class");
     return tables;
 }
 

@@ -259,6 +259,49 @@ private slots:
                      Currency::fromString(pair.section(u'=', 1)).toString());
     }
 
+    // A ticket's customer: his class discount goes on the entered item as a percent with its
+    // amount; a line above his available credit is refused (15).
+    void customerTerms_data()
+    {
+        QTest::addColumn<int>("maxCredits"); // 0: no limit
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("class discount") << 0 << true;
+        QTest::newRow("above the credit") << 30 << false;
+    }
+    void customerTerms()
+    {
+        QFETCH(int, maxCredits);
+        QFETCH(bool, saved);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Cust_class (Class_id, Name_a, Name_e, Disc) VALUES"
+                              " (1, 'جملة', 'Wholesale', 10)"));
+        c.exec(
+            QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE,"
+                           " Class_id, Max_credits) VALUES (5, 'C5', 'عميل', 'Customer', 1, ?)"),
+            {maxCredits});
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        PosTicketModel t;
+        QVERIFY(t.open());
+        c.exec(QStringLiteral("UPDATE Trans_pos_a SET Cust_id = 5"));
+        t.rules.refreshList();
+        test::PromptRecorder prompts;
+        typeItem(t, QStringLiteral("1001"));
+        setField(t, QStringLiteral("Qty"), QStringLiteral("2"));
+        const data::DataSet &l = t.doc.db2;
+        QCOMPARE(field(l, "Disc_b"), money("10"));
+        QCOMPARE(field(l, "Disc_a"), money("2"));
+        QCOMPARE(field(l, "Cost"), money("18"));
+        QCOMPARE(t.rules.entry.saveTyped(), saved);
+        QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(saved ? 1 : 0));
+        if (saved)
+            QCOMPARE(storedLine(server, 1, QStringLiteral("Disc_a, Disc_b, Cost, Qty_out")),
+                     (QStringList{"2", "10", "18", "2"}));
+        else
+            QCOMPARE(prompts.boxTexts(), QStringList{t.rules.msg(PosMsg::CreditLimit)});
+    }
+
     // A paid ticket takes no new line (18); a returned line is closed to edit (16).
     void closedLines()
     {
