@@ -1,8 +1,8 @@
 // Scanning known items (bench_posticket scan): 300 scans on tickets of 30 lines typed into the
 // till over loopback TCP, each line priced and saved by its one server call, against the raw
 // engine library running the statements a scan needs (the row's number, the stock, the ledger
-// month, the row, the ticket's totals) in one transaction per scan. Prints the ratio (at most 3)
-// and the server calls per scan.
+// month, the row, the ticket's totals) in one transaction per scan. Rounds alternate; prints
+// medians, best, the ratio (at most 3) and the server calls per scan.
 //
 // Opening the keyboard till (bench_posticket open): the station's list of its newest tickets,
 // read through the client's data path, with 10,000 and with 1,000,000 tickets of four stations
@@ -198,30 +198,37 @@ void benchScan(db::Engine engine)
     qsizetype knownCalls = 0;
     qsizetype allCalls = 0;
     int refused = 0;
-    const double ours = bench::timed([&] {
-        for (int i = 0; i < Scans; ++i) {
-            if (i > 0 && i % LinesPerTicket == 0) {
-                till.doc.db2.cancel();
-                till.rules.addTicket();
+    // Rounds alternate between the till and the raw statements; each round its own tickets.
+    std::vector<double> ours, raw;
+    const int rounds = bench::rounds(5);
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(bench::timed([&] {
+            for (int i = 0; i < Scans; ++i) {
+                if ((r > 0 || i > 0) && i % LinesPerTicket == 0) {
+                    till.doc.db2.cancel();
+                    till.rules.addTicket();
+                }
+                const bool known = i % LinesPerTicket >= int(ScanItems.size());
+                calls.clear();
+                if (!till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size()))))
+                    ++refused;
+                allCalls += calls.size();
+                if (known) {
+                    ++knownScans;
+                    knownCalls += calls.size();
+                }
             }
-            const bool known = i % LinesPerTicket >= int(ScanItems.size());
-            calls.clear();
-            if (!till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size()))))
-                ++refused;
-            allCalls += calls.size();
-            if (known) {
-                ++knownScans;
-                knownCalls += calls.size();
-            }
-        }
-    });
-    const double raw = bench::rawRun(db, Scans, rawScan);
+        }));
+        raw.push_back(bench::rawRun(db, Scans, [r](int i) { return rawScan(r * Scans + i); }));
+    }
     const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
-    std::printf("%s: %d scans on tickets of %d lines: till %.1f ms, raw %.1f ms, ratio %.2f (at"
-                " most 3); server calls per scan of an item on the ticket %.2f (1), per scan"
-                " overall %.2f; refused %d\n",
-                engineName.constData(), Scans, LinesPerTicket, ours, raw, ours / raw,
-                double(knownCalls) / knownScans, double(allCalls) / Scans, refused);
+    std::printf("%s: %d scans on tickets of %d lines, %d rounds: till median %.1f ms (best"
+                " %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 3); server calls per"
+                " scan of an item on the ticket %.2f (1), per scan overall %.2f; refused %d\n",
+                engineName.constData(), Scans, LinesPerTicket, rounds, bench::median(ours),
+                bench::best(ours), bench::median(raw), bench::best(raw),
+                bench::median(ours) / bench::median(raw), double(knownCalls) / knownScans,
+                double(allCalls) / (Scans * rounds), refused);
     std::fflush(stdout);
 }
 
