@@ -1,3 +1,9 @@
+// Scanning known items (bench_posticket scan): 300 scans on tickets of 30 lines typed into the
+// till over loopback TCP, each line priced and saved by its one server call, against the raw
+// engine library running the statements a scan needs (the row's number, the stock, the ledger
+// month, the row, the ticket's totals) in one transaction per scan. Rounds alternate; prints
+// medians, best, the ratio (at most 3) and the server calls per scan.
+//
 // Opening the keyboard till (bench_posticket open): the station's list of its newest tickets,
 // read through the client's data path, with 10,000 and with 1,000,000 tickets of four stations
 // in the database; the till must open as fast after years of sales as on its first day. Then
@@ -110,12 +116,133 @@ void benchEngine(db::Engine engine)
     std::fflush(stdout);
 }
 
+constexpr int Scans = 300;
+constexpr int LinesPerTicket = 30;
+const QStringList ScanItems = {QStringLiteral("1001"), QStringLiteral("1002")};
+
+// Plenty of both items in store 1.
+void stockUp(db::Connection &c)
+{
+    for (const QString &item : ScanItems) {
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out, Qty_book) VALUES (1, ?, 0, 0, 1000000, 0, 0)"),
+               {item});
+        c.exec(QStringLiteral("INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id,"
+                              " Qty_start, Qty_in, Qty_out, Qty_end) VALUES (1, ?, 2024, 3, 0,"
+                              " 1000000, 0, 1000000)"),
+               {item});
+    }
+}
+
+// What the till's save of one scanned line runs, as literal statements: the row's number, the
+// stock and the ledger month, the row and the ticket's totals. Tickets of station 3.
+QStringList rawScan(int i)
+{
+    const int ticket = 100000 + i / LinesPerTicket;
+    const QString item = ScanItems.at(i % int(ScanItems.size()));
+    const QString key = QStringLiteral(" WHERE Store_id = 1 AND Trans_type = 7 AND Cashier_id = 3"
+                                       " AND Trans_id = %1")
+                            .arg(ticket);
+    QStringList statements;
+    if (i % LinesPerTicket == 0)
+        statements << QStringLiteral("INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id,"
+                                     " Trans_id, Trans_date, TaxPercent, Deleted, Posted) VALUES"
+                                     " (1, 7, 3, %1, 20240314, 15, 0, 0)")
+                          .arg(ticket);
+    statements << QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1 FROM Trans_pos_b") + key
+               << QStringLiteral("UPDATE Items_stock SET Qty_out = Qty_out + 1 WHERE Store_id = 1"
+                                 " AND Item_id = '%1' AND Batch_id = 0 AND Exp_date = 0 AND"
+                                 " Qty_in - Qty_out >= 1")
+                      .arg(item)
+               << QStringLiteral("UPDATE Items_ledger SET Qty_out = Qty_out + 1, Qty_end ="
+                                 " Qty_end - 1 WHERE Store_id = 1 AND Item_id = '%1' AND"
+                                 " Year_id = 2024 AND Month_id = 3")
+                      .arg(item)
+               << QStringLiteral("INSERT INTO Trans_pos_b (Store_id, Trans_type, Cashier_id,"
+                                 " Trans_id, Row_id, Item_id, Batch_id, Exp_date, Unit_id,"
+                                 " Unit_qty, Qty, Qty_out, Qty_in, Price, Cost, Disc_a, Disc_b,"
+                                 " TaxPercent, TaxAmount, Profit, Trans_date, Deleted) VALUES (1,"
+                                 " 7, 3, %1, %2, '%3', 0, 0, 1, 1, 1, 1, 0, 20, 20, 0, 0, 15, 3,"
+                                 " 0, 20240314, 0)")
+                      .arg(ticket)
+                      .arg(i % LinesPerTicket + 1)
+                      .arg(item)
+               << QStringLiteral("UPDATE Trans_pos_a SET Items_cost = (SELECT SUM(Qty * (Price -"
+                                 " Disc_a)) FROM Trans_pos_b")
+                      + key + QStringLiteral(" AND Deleted = 0), TaxAmount = 0, Net_cost = 0")
+                      + key;
+    return statements;
+}
+
+void benchScan(db::Engine engine)
+{
+    TestDatabase db(engine, securityDatabase());
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    PosServer server(db);
+    if (!server.started)
+        return;
+    stockUp(db.connection());
+    auto session = server.adminSession();
+    access::CurrentPOSID() = 1;
+    QStringList &calls = session->client->methods;
+    pos::PosTicketModel till(pos::PosScreen::Keyboard, 0);
+    if (!till.open()) {
+        std::printf("the till did not open\n");
+        return;
+    }
+    int knownScans = 0;
+    qsizetype knownCalls = 0;
+    qsizetype allCalls = 0;
+    int refused = 0;
+    // Rounds alternate between the till and the raw statements; each round its own tickets.
+    std::vector<double> ours, raw;
+    const int rounds = bench::rounds(5);
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(bench::timed([&] {
+            for (int i = 0; i < Scans; ++i) {
+                if ((r > 0 || i > 0) && i % LinesPerTicket == 0) {
+                    till.doc.db2.cancel();
+                    till.rules.addTicket();
+                }
+                const bool known = i % LinesPerTicket >= int(ScanItems.size());
+                calls.clear();
+                if (!till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size()))))
+                    ++refused;
+                allCalls += calls.size();
+                if (known) {
+                    ++knownScans;
+                    knownCalls += calls.size();
+                }
+            }
+        }));
+        raw.push_back(bench::rawRun(db, Scans, [r](int i) { return rawScan(r * Scans + i); }));
+    }
+    const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
+    std::printf("%s: %d scans on tickets of %d lines, %d rounds: till median %.1f ms (best"
+                " %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 3); server calls per"
+                " scan of an item on the ticket %.2f (1), per scan overall %.2f; refused %d\n",
+                engineName.constData(), Scans, LinesPerTicket, rounds, bench::median(ours),
+                bench::best(ours), bench::median(raw), bench::best(raw),
+                bench::median(ours) / bench::median(raw), double(knownCalls) / knownScans,
+                double(allCalls) / (Scans * rounds), refused);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchEngine(db::Engine::SQLite);
-    benchEngine(db::Engine::PostgreSQL);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const db::Engine engine : {db::Engine::SQLite, db::Engine::PostgreSQL}) {
+        if (what.isEmpty() || what == u"scan")
+            benchScan(engine);
+        if (what.isEmpty() || what == u"open")
+            benchEngine(engine);
+    }
     return 0;
 }

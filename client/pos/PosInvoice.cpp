@@ -18,9 +18,9 @@
 
 namespace norvane::pos {
 
+using stock::addCaptioned;
 using stock::caption;
 using stock::fieldBox;
-using stock::addCaptioned;
 
 namespace {
 
@@ -93,8 +93,17 @@ void TPosInvoice::buildFinanceBox()
     // A check box has no size of its own in a layout.
     CPrintinvoice->setMinimumSize(130, 18);
     ChPreview->setMinimumSize(90, 18);
-    for (QWidget *w : std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview})
+    // What the store holds of the current line's item.
+    lblCurItemLedger = new n47::Tk47Label(Toolbar2);
+    lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
+    lblCurItemLedger->setMinimumWidth(80);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview, lblCurItemLedger})
         placeBeforeStretch(Toolbar2, w);
+    m_rules.entry.stockShown = [this] {
+        lblCurItemLedger->setCaptionE(m_rules.entry.stockText());
+        lblCurItemLedger->setCaptionA(m_rules.entry.stockText());
+    };
 
     xGroupBox4 = new n47::Tk47Panel(this);
     xGroupBox4->setObjectName(QStringLiteral("xGroupBox4"));

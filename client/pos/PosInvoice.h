@@ -28,6 +28,7 @@ public:
                     *xNet_cost = nullptr, *xAmount_Cash = nullptr, *xAmount_Credit = nullptr,
                     *xAmountRejected = nullptr, *xRemainder = nullptr;
     n47::Tk47Label *Lpaied = nullptr;
+    n47::Tk47Label *lblCurItemLedger = nullptr;
     n47::Tk47CheckBox *CPrintinvoice = nullptr;
     n47::Tk47CheckBox *ChPreview = nullptr;
     QAction *mCust = nullptr;

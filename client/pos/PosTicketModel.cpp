@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/ClientSettings.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/stations/POSStation.h"
@@ -10,6 +11,7 @@
 #include "client/pos/POSAccounting.h"
 #include "client/pos/StarPattern.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/BiErrorText.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -63,6 +65,7 @@ stock::DocType PosTicketType(PosScreen screen)
                     {QStringLiteral("Q22"), QStringLiteral("Q2")},
                     {QStringLiteral("Q23"), QStringLiteral("Q3")}};
     t.messageIds = {{stock::DocMsg::RecordNotFound, PosMsg::NotFound},
+                    {stock::DocMsg::ConfirmDelete, PosMsg::ConfirmDelete},
                     {stock::DocMsg::InvalidStore, PosMsg::BadStore},
                     {stock::DocMsg::AlreadyDeleted, PosMsg::PaidOrReturned}};
     // The ticket checks its own store (121).
@@ -79,7 +82,8 @@ PosTicketModel::PosTicketModel(PosScreen screen, int transId)
     : doc(PosTicketType(screen), transId, screen), rules(doc.rules)
 {}
 
-PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till) : doc(model), screen(till)
+PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
+    : doc(model), screen(till), entry(model)
 {
     data::DataSet &h = doc.db1;
     h.addField(data::FieldType::Currency, QStringLiteral("Gross2"), 0,
@@ -157,6 +161,14 @@ void PosTicketRules::addTicket()
 
 bool PosTicketRules::deleteDocument(stock::DocModel &)
 {
+    if (doc.hasHeader() && !isEditing(doc.db1) && doc.hasLines()) {
+        clientui::RequireDeleteRight(ScreenKey);
+        clientui::RequireEditRight(ScreenKey);
+        if (paid() || rejected())
+            n47::RaiseError(msg(PosMsg::PaidOrReturned));
+        // The frame asks, then deletes on the server (deleteOnServer).
+        return false;
+    }
     deleteTicket();
     return true;
 }
@@ -165,13 +177,85 @@ void PosTicketRules::deleteTicket()
 {
     if (!doc.hasHeader() || isEditing(doc.db1))
         return;
-    if (doc.hasLines()) {
-        clientui::RequireDeleteRight(ScreenKey);
-        clientui::RequireEditRight(ScreenKey);
-        n47::RaiseError(msg(PosMsg::DeleteWithLines));
-    }
+    if (doc.hasLines())
+        return doc.deleteDocument();
     // The frame's deletion applies the removal at once and closes the screen on an empty list.
     doc.db1.deleteRecord();
+}
+
+bool PosTicketRules::paid() const
+{
+    const data::DataSet &h = doc.db1;
+    return money(h, "Amount_Cash") + money(h, "Amount_Credit") > Currency();
+}
+
+bool PosTicketRules::deleteOnServer(stock::DocModel &)
+{
+    // Every line's stock and ledger back, lines and header marked, in one call.
+    const data::DataSet &h = doc.db1;
+    access::TTStockClient &stockService = access::StockClient();
+    if (stockService.DelPOSTransaction(qint16(h.fieldByName(u"Store_id")->asInteger()),
+                                       qint16(h.fieldByName(u"Trans_type")->asInteger()),
+                                       qint16(h.fieldByName(u"Cashier_id")->asInteger()),
+                                       h.fieldByName(u"Trans_id")->asInteger()))
+        return true;
+    n47::ShowError(shared::BiErrorText(stockService.ErrorMessage()));
+    return false;
+}
+
+// ---- the lines
+
+void PosTicketRules::linesOpened(stock::DocModel &)
+{
+    entry.linesOpened();
+}
+
+void PosTicketRules::lineInserting(stock::DocModel &)
+{
+    entry.lineInserting();
+}
+
+void PosTicketRules::lineDefaults(stock::DocModel &)
+{
+    if (m_linesOf != doc.currentTransId()) {
+        m_linesOf = doc.currentTransId();
+        entry.forgetTicket();
+    }
+    entry.lineDefaults();
+}
+
+void PosTicketRules::lineEditChecks(stock::DocModel &)
+{
+    entry.lineEditing();
+}
+
+void PosTicketRules::lineDeleting(stock::DocModel &)
+{
+    entry.lineDeleting();
+}
+
+void PosTicketRules::checkLine(stock::DocModel &)
+{
+    entry.checkLine();
+}
+
+bool PosTicketRules::saveLineItself(stock::DocModel &)
+{
+    const bool saved = entry.saveLine();
+    emit tillStateChanged();
+    return saved;
+}
+
+bool PosTicketRules::deleteLineItself(stock::DocModel &)
+{
+    const bool deleted = entry.deleteLine();
+    emit tillStateChanged();
+    return deleted;
+}
+
+void PosTicketRules::lineShown(stock::DocModel &)
+{
+    entry.lineShown();
 }
 
 void PosTicketRules::refreshList()

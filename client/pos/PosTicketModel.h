@@ -15,6 +15,8 @@
 // opens the list there. Whether a return points to a ticket comes with the list ("Returns").
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/pos/PosLineEntry.h"
+#include "client/pos/PosLineKeys.h"
 #include "platform/core/Currency.h"
 
 #include <QObject>
@@ -26,6 +28,11 @@ namespace PosMsg {
 enum : int {
     NotFound = 1,
     BadDiscount = 10,
+    BadBatch = 11,
+    BadUnit = 12,
+    BadQty = 13,
+    BadPrice = 14,
+    CreditLimit = 15,
     ReturnedLine = 16,
     PaidOrReturned = 18,
     GoTo = 111,
@@ -36,6 +43,7 @@ enum : int {
     CheckPrinter = 120,
     BadStore = 121,
     DeleteWithLines = 122,
+    ConfirmDelete = 123,
     NegativeCash = 131,
 };
 }
@@ -113,6 +121,21 @@ public:
     void checkHeader(stock::DocModel &doc) override;
     void postHeader(stock::DocModel &doc) override;
     bool deleteDocument(stock::DocModel &doc) override;
+    bool deleteOnServer(stock::DocModel &doc) override;
+    // The lines (PosLineEntry) and their keys.
+    stock::DocumentLines *lines() override { return &m_keys; }
+    void linesOpened(stock::DocModel &doc) override;
+    void lineInserting(stock::DocModel &doc) override;
+    void lineDefaults(stock::DocModel &doc) override;
+    void lineEditChecks(stock::DocModel &doc) override;
+    void lineDeleting(stock::DocModel &doc) override;
+    void checkLine(stock::DocModel &doc) override;
+    bool saveLineItself(stock::DocModel &doc) override;
+    bool deleteLineItself(stock::DocModel &doc) override;
+    void lineShown(stock::DocModel &doc) override;
+
+    // The ticket's lines: entry, pricing, checks and the one call of each save.
+    PosLineEntry entry;
 
 signals:
     // Labels, buttons and the store box may show differently.
@@ -125,6 +148,10 @@ private:
     bool showTicket(int transId);
     int lookupTicket(const QString &criteriaName, const clientui::SqlValues &values) const;
 
+    bool paid() const;
+
+    PosLineKeys m_keys{entry};
+    int m_linesOf = -1;    // the ticket whose items' facts the entry holds
     int m_top = 0;         // the newest number the list holds; 0: the newest of all
     int m_emptyTicket = 0; // the station's empty ticket of today that a new one gave way to
     bool m_calcBusy = false;

@@ -233,8 +233,9 @@ private slots:
         // and the password change, its error and the logout
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 3);
         // and the receipts, issues, transfers and adjustments of many lines, the stock facts of
-        // many items, the facts of a line's item and unit, a sales line's stock and ledger
-        QCOMPARE(perClass.value("TTStock"), 29 + 4 + 1 + 2 + 1);
+        // many items, the facts of a line's item and unit, a sales line's stock and ledger, and a
+        // till ticket's line save, line deletion and ticket deletion
+        QCOMPARE(perClass.value("TTStock"), 29 + 4 + 1 + 2 + 1 + 3);
         QCOMPARE(perClass.value("TCashLedger"), 16);
         // and the custody receipt's deletion
         QCOMPARE(perClass.value("TTCustody"), 5 + 1);

@@ -474,7 +474,7 @@ private slots:
     }
 
     // Closing leaves no unsaved ticket behind; Delete removes a saved ticket without lines
-    // and refuses one with lines.
+    // and refuses a paid one with lines.
     void deleteAndClose()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -489,9 +489,14 @@ private slots:
             t.rules.deleteTicket();
             QCOMPARE(server.count(QStringLiteral("Trans_pos_a")), 1);
             QCOMPARE(t.doc.currentTransId(), 5);
+            // A paid ticket with lines is refused (an unpaid one is deleted with its lines:
+            // tst_posticketlines).
+            server.db.connection().exec(
+                QStringLiteral("UPDATE Trans_pos_a SET Amount_Cash = 10 WHERE Trans_id = 5"));
+            t.rules.refreshList();
             test::PromptRecorder prompts;
             QVERIFY_THROWS_EXCEPTION(std::exception, t.rules.deleteTicket());
-            QCOMPARE(prompts.boxTexts(), QStringList{t.rules.msg(PosMsg::DeleteWithLines)});
+            QCOMPARE(prompts.boxTexts(), QStringList{t.rules.msg(PosMsg::PaidOrReturned)});
             // An unsaved ticket (no store yet) goes with the window.
             t.doc.db1.append();
             t.doc.db1.fieldByName(u"Store_id")->clear();

@@ -755,6 +755,10 @@ void DocModel::lineBeforePost()
     if (!qtyField.isEmpty())
         db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()
                                                  * db2.fieldByName(u"Unit_qty")->asCurrency());
+    if (rules().saveLineItself(*this)) {
+        m_lineDoneItself = true;
+        return;
+    }
     beginSave();
     inSave([this] {
         Field *row = m_type.lineNumbers ? db2.fieldByName(u"Row_id") : nullptr;
@@ -766,6 +770,12 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
+    if (std::exchange(m_lineDoneItself, false)) {
+        db2.mergeChangeLog();
+        posting().afterLinePost(*this);
+        emit totalsChanged();
+        return;
+    }
     const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
     const bool saved = m_type.lineAppliesWithHeader
                            ? applyLineWithHeader()
@@ -787,13 +797,19 @@ void DocModel::lineBeforeDelete()
     requireRight("Delete");
     if (m_type.strictRights)
         requireRight("Edit");
+    if (rules().deleteLineItself(*this)) {
+        m_lineDoneItself = true;
+        return;
+    }
     beginSave();
     inSave([this] { rules().unpostLine(*this); });
 }
 
 void DocModel::lineAfterDelete()
 {
-    if (applyAndCommit(db2, [this] { rules().lineRemoved(*this); }))
+    if (std::exchange(m_lineDoneItself, false))
+        db2.mergeChangeLog();
+    else if (applyAndCommit(db2, [this] { rules().lineRemoved(*this); }))
         posting().afterLineDelete(*this);
     if (DocumentLines *part = lines())
         part->lineGone(*this);

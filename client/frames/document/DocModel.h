@@ -255,6 +255,7 @@ private:
     bool m_joined = false;   // the open save was joined: its owner commits
     bool m_lineWasInsert = false;
     bool m_pendingLine = false; // the saved line's row waits for the header's apply
+    bool m_lineDoneItself = false; // the rules saved or deleted the line on the server
 };
 
 // A document model with rules of class R (in place of those the type makes), which its users

@@ -555,6 +555,8 @@ bool DocScreen::gridKeyPress(QKeyEvent *event)
     DocModel &doc = *m_model;
     const int column = selectedLineColumn();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (doc.lines() && doc.lines()->gridEnter(*this))
+            return true;
         if (column == DocColumn::ItemName) {
             selectLineColumn(DocColumn::Batch);
             return true;

@@ -52,6 +52,12 @@ public:
         (void)screen;
         return false;
     }
+    // Enter in a cell of the grid, before the frame's moves (true: handled).
+    virtual bool gridEnter(DocScreen &screen)
+    {
+        (void)screen;
+        return false;
+    }
     virtual bool gridKey(DocScreen &screen, QKeyEvent *event)
     {
         (void)screen;

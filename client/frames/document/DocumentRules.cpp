@@ -103,6 +103,14 @@ void DocumentRules::lineRemoved(DocModel &doc)
 
 void DocumentRules::afterLineDelete(DocModel &)
 {}
+bool DocumentRules::saveLineItself(DocModel &)
+{
+    return false;
+}
+bool DocumentRules::deleteLineItself(DocModel &)
+{
+    return false;
+}
 void DocumentRules::lineShown(DocModel &)
 {}
 void DocumentRules::lineGone(DocModel &)

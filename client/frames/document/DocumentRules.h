@@ -97,6 +97,12 @@ public:
     virtual void lineSaved(DocModel &doc);
     // A line is deleted: before the frame's refusals and rights.
     virtual void lineDeleting(DocModel &doc);
+    // A document whose line is saved, or deleted, by one server call of its own: the call runs
+    // after the line's checks (after the rights for a deletion) in place of the frame's
+    // transaction, numbering and apply, and leaves in the line what the server stored. True
+    // when the rules did it; a refusal throws and keeps the line as typed.
+    virtual bool saveLineItself(DocModel &doc);
+    virtual bool deleteLineItself(DocModel &doc);
     // Inside the deletion's transaction, before and after the row's removal is applied; by
     // default the posting policy's.
     virtual void unpostLine(DocModel &doc);

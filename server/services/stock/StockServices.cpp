@@ -5,6 +5,7 @@
 #include "server/services/stock/ItemPrices.h"
 #include "server/services/stock/ItemQueries.h"
 #include "server/services/stock/LinePostings.h"
+#include "server/services/stock/PosLines.h"
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/SalesLinePosting.h"
 #include "server/services/stock/StockDocuments.h"
@@ -74,7 +75,10 @@ void registerStockServices(rpc::Registry &registry)
         .method("DoAdjustLines", Posting<&DoAdjustLines>{}, rpc::Writes)
         .method("DoSellLines", Call<&DoSellLines>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
-        .method("GetUnitFacts", Call<&GetUnitFacts>{});
+        .method("GetUnitFacts", Call<&GetUnitFacts>{})
+        .method("SavePOSLine", Posting<&SavePOSLine>{}, rpc::Writes)
+        .method("DeletePOSLine", Posting<&DeletePOSLine>{}, rpc::Writes)
+        .method("DelPOSTransaction", Posting<&DelPOSTransaction>{}, rpc::Writes);
 }
 
 } // namespace norvane::services

@@ -1,0 +1,98 @@
+#include "client/pos/PosLineKeys.h"
+
+#include "client/frames/document/DocModel.h"
+#include "client/frames/document/DocScreen.h"
+#include "client/pos/PosLineEntry.h"
+#include "client/sales/SalesLineKeys.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+namespace norvane::pos {
+
+namespace DocColumn = stock::DocColumn;
+
+namespace {
+
+// The item list's filter of items the till may sell.
+constexpr int SellableItems = 4;
+
+bool typing(const data::DataSet &ds)
+{
+    return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
+}
+
+} // namespace
+
+std::unique_ptr<stock::DocumentLines> PosLineKeys::clone() const
+{
+    return std::make_unique<PosLineKeys>(m_entry);
+}
+
+bool PosLineKeys::gridSpace(stock::DocScreen &screen)
+{
+    stock::DocModel &doc = screen.model();
+    data::DataSet &lines = doc.db2;
+    const int column = screen.selectedLineColumn();
+    if (column == DocColumn::Item || column == DocColumn::ItemName) {
+        // Leaving the cell commits what is being typed into it.
+        screen.selectLineColumn(doc.UnitColumn + 1);
+        screen.selectLineColumn(column);
+        const QString text = typing(lines) ? lines.fieldByName(u"Item_id")->asString() : QString();
+        if (!typing(lines) || text.trimmed().isEmpty()) {
+            const QString item = stock::PickItem(stock::ItemPickFlags(SellableItems));
+            if (item.isEmpty()) {
+                // No choice: the line is given up as Escape would.
+                if (typing(lines))
+                    lines.cancel();
+                return true;
+            }
+            if (!typing(lines))
+                lines.append();
+            lines.fieldByName(u"Item_id")->setAsString(item);
+            screen.selectLineColumn(DocColumn::Batch);
+            return true;
+        }
+        if (m_entry.confirmItem(text))
+            screen.selectLineColumn(DocColumn::Item);
+        return true;
+    }
+    if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
+        const QString item = lines.fieldByName(u"Item_id")->asString();
+        if (item.trimmed().isEmpty())
+            return true;
+        if (const qint16 unit = stock::PickItemUnit(item); unit != 0) {
+            if (!typing(lines))
+                lines.edit();
+            lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool PosLineKeys::gridEnter(stock::DocScreen &screen)
+{
+    stock::DocModel &doc = screen.model();
+    data::DataSet &lines = doc.db2;
+    if (screen.selectedLineColumn() != DocColumn::ItemName)
+        return false;
+    if (!typing(lines)) {
+        lines.append();
+        screen.selectLineColumn(DocColumn::Item);
+    } else if (doc.useExpireDate()) {
+        screen.selectLineColumn(DocColumn::Batch);
+    } else if (m_entry.saveTyped()) {
+        screen.selectLineColumn(DocColumn::Item);
+    }
+    return true;
+}
+
+bool PosLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
+{
+    // The quantity follows the unit's number and name.
+    return screen.selectedLineColumn() == screen.model().UnitColumn + 2
+           && !sales::isAmountKey(*event);
+}
+
+} // namespace norvane::pos

@@ -1,0 +1,27 @@
+#pragma once
+// The keys of the till's line grid: Space in the item cell saves a typed or scanned item's line
+// and opens the next one (an empty cell opens the item list of sellable items), Space in the
+// unit or quantity cell picks a unit of the line's item; Enter in the item name cell starts a
+// line, or moves to the batch (with dates in use) or saves the line and starts the next; the
+// quantity cell takes only digits and ".".
+#include "client/frames/document/DocumentLines.h"
+
+namespace norvane::pos {
+
+class PosLineEntry;
+
+class PosLineKeys : public stock::DocumentLines
+{
+public:
+    explicit PosLineKeys(PosLineEntry &entry) : m_entry(entry) {}
+    std::unique_ptr<stock::DocumentLines> clone() const override;
+
+    bool gridSpace(stock::DocScreen &screen) override;
+    bool gridEnter(stock::DocScreen &screen) override;
+    bool gridKey(stock::DocScreen &screen, QKeyEvent *event) override;
+
+private:
+    PosLineEntry &m_entry;
+};
+
+} // namespace norvane::pos

@@ -1,0 +1,33 @@
+#pragma once
+// The record a point-of-sale ticket's line travels in (see RecordList.h): the ticket's key, the
+// line's number (0 for a new line) and what the cashier entered and the pricing worked out.
+// The server takes the date and the quantity out of stock from the ticket and the line itself.
+#include "common/remote/RecordList.h"
+
+namespace norvane::remote {
+
+struct PosLine {
+    qint16 store = 0;
+    qint16 type = 7;
+    qint16 cashier = 0;
+    qint32 transId = 0;
+    qint16 row = 0;
+    QString item;
+    qint32 batch = 0;
+    qint32 expDate = 0;
+    qint16 unit = 0;
+    Currency unitQty;
+    Currency qty;
+    Currency price;
+    Currency discA;
+    Currency discB;
+    Currency cost;
+    Currency taxPercent;
+    Currency taxAmount;
+    Currency profit;
+
+    static const RecordFields<PosLine> &fields();
+    bool operator==(const PosLine &) const = default;
+};
+
+} // namespace norvane::remote

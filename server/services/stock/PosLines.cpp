@@ -1,0 +1,390 @@
+#include "server/services/stock/PosLines.h"
+
+#include "common/remote/PosRecords.h"
+#include "server/services/engines/DocumentWalker.h"
+#include "server/services/engines/MonthlyLedger.h"
+#include "server/services/kit/ServiceKit.h"
+#include "server/services/stock/StockPostings.h"
+#include "server/services/stock/StockSql.h"
+#include "server/services/stock/StockTexts.h"
+#include "server/services/stock/StockWork.h"
+
+namespace norvane::services {
+
+using namespace stock;
+
+namespace {
+
+enum : qint16 { Sale = 7 };
+
+const QString SavePOSLineTag = QStringLiteral("[SavePOSLine]");
+const QString DeletePOSLineTag = QStringLiteral("[DeletePOSLine]");
+const QString DelPOSTransactionTag = QStringLiteral("[DelPOSTransaction]");
+
+// The statements of a ticket, keyed by (Store_id, Trans_type, Cashier_id, Trans_id) and a
+// line's Row_id after it.
+namespace posSql {
+const QString TicketKey =
+    QStringLiteral(" WHERE Store_id = ? AND Trans_type = ? AND Cashier_id = ? AND Trans_id = ?");
+// A write that changes nothing: it takes the ticket's row lock, so that two screens of one
+// ticket number and total their lines one after the other.
+const QString ClaimTicket = QStringLiteral("UPDATE Trans_pos_a SET Deleted = Deleted") + TicketKey;
+const QString Ticket =
+    QStringLiteral("SELECT Deleted, COALESCE(Amount_Cash, 0) + COALESCE(Amount_Credit, 0),"
+                   " COALESCE(AmountRejected, 0), COALESCE(Trans_date, 0),"
+                   " COALESCE(TaxPercent, 0), COALESCE(Disc_a, 0), COALESCE(Disc_b, 0),"
+                   " COALESCE(Extra_cost, 0) FROM Trans_pos_a")
+    + TicketKey;
+// Live returns naming the ticket.
+const QString Returns = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_pos_a WHERE Rej_Store_id = ? AND Rej_Trans_type = ? AND"
+    " Rej_Cashier_id = ? AND Rej_Trans_id = ? AND Deleted = 0");
+const QString ReturnedLines = QStringLiteral("SELECT COUNT(*) FROM Trans_pos_b") + TicketKey
+                              + QStringLiteral(" AND Deleted = 0 AND COALESCE(Qty_in, 0) > 0");
+const QString StoredLine =
+    QStringLiteral("SELECT Item_id, Batch_id, Exp_date, COALESCE(Qty_out, 0),"
+                   " COALESCE(Qty_in, 0), Trans_date FROM Trans_pos_b")
+    + TicketKey + QStringLiteral(" AND Row_id = ? AND Deleted = 0");
+const QString NextRow =
+    QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1 FROM Trans_pos_b") + TicketKey;
+const QString InsertLine = QStringLiteral(
+    "INSERT INTO Trans_pos_b (Item_id, Batch_id, Exp_date, Unit_id, Unit_qty, Qty, Qty_out,"
+    " Price, Disc_a, Disc_b, Cost, TaxPercent, TaxAmount, Profit, Trans_date, Qty_in, Deleted,"
+    " Store_id, Trans_type, Cashier_id, Trans_id, Row_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+    " ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
+const QString UpdateLine =
+    QStringLiteral("UPDATE Trans_pos_b SET Item_id = ?, Batch_id = ?, Exp_date = ?, Unit_id = ?,"
+                   " Unit_qty = ?, Qty = ?, Qty_out = ?, Price = ?, Disc_a = ?, Disc_b = ?,"
+                   " Cost = ?, TaxPercent = ?, TaxAmount = ?, Profit = ?, Trans_date = ?")
+    + TicketKey + QStringLiteral(" AND Row_id = ?");
+const QString DeleteLine =
+    QStringLiteral("DELETE FROM Trans_pos_b") + TicketKey + QStringLiteral(" AND Row_id = ?");
+const QString ItemsCost =
+    QStringLiteral("SELECT COALESCE(SUM(Qty * (Price - Disc_a)), 0) FROM Trans_pos_b") + TicketKey
+    + QStringLiteral(" AND Deleted = 0");
+const QString SaveTotals =
+    QStringLiteral("UPDATE Trans_pos_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?,"
+                   " TaxAmount = ?, Net_cost = ?")
+    + TicketKey;
+
+// Tickets: headers Trans_pos_a, lines Trans_pos_b by store, type, station and number, posted to
+// Items_stock and Items_ledger.
+engines::DocumentTables posDocuments()
+{
+    engines::DocumentTables t = stock::sql::transDocuments();
+    t.header = QStringLiteral("Trans_pos_a");
+    t.lines = QStringLiteral("Trans_pos_b");
+    t.document = {QStringLiteral("Store_id"), QStringLiteral("Trans_type"),
+                  QStringLiteral("Cashier_id"), QStringLiteral("Trans_id")};
+    return t;
+}
+} // namespace posSql
+
+QString paidText(bool arabic)
+{
+    return rpc::Session::text(
+        arabic, QStringLiteral("تم سداد أو إرجاع أصناف لهذا السند ولايمكن الإلغاء او التعديل."),
+        QStringLiteral("Some payments or some items has been rejected. Can't delete or edit ."));
+}
+
+QString returnedLineText(bool arabic)
+{
+    return rpc::Session::text(
+        arabic, QStringLiteral("تم إرجاع كمية من الصنف. لايمكن التعديل أو الإلغاء."),
+        QStringLiteral("Some quantity has been rejected. Can't edit or delete record."));
+}
+
+QString badQuantityText(bool arabic)
+{
+    return rpc::Session::text(arabic, QStringLiteral("الكمية غير صحيحة."),
+                              QStringLiteral("Invalid quantity."));
+}
+
+QString noTicketText(bool arabic)
+{
+    return rpc::Session::text(arabic, QStringLiteral("لم يتم العثور على الفاتورة."),
+                              QStringLiteral("The ticket was not found."));
+}
+
+QString noLineText(bool arabic)
+{
+    return rpc::Session::text(arabic, QStringLiteral("السطر غير موجود، تم حذفه أو تغييره."),
+                              QStringLiteral("The line no longer exists."));
+}
+
+// The ticket as stored, its row locked for the rest of the call.
+struct Ticket {
+    QVariantList key;
+    bool found = false;
+    bool deleted = false;
+    Currency paid;
+    Currency rejected;
+    qint32 date = 0;
+    Currency taxPercent;
+    Currency discA;
+    Currency discB;
+    Currency extra;
+};
+
+Ticket claimTicket(db::Connection &conn, qint16 store, qint16 type, qint16 cashier, qint32 id)
+{
+    Ticket t;
+    t.key = {store, type, cashier, id};
+    if (conn.exec(posSql::ClaimTicket, t.key) == 0)
+        return t;
+    const db::Result r = conn.query(posSql::Ticket, t.key);
+    t.found = !r.isEmpty();
+    if (!t.found)
+        return t;
+    t.deleted = r.integer(0, 0) != 0;
+    t.paid = r.money(0, 1);
+    t.rejected = r.money(0, 2);
+    t.date = qint32(r.integer(0, 3));
+    t.taxPercent = r.money(0, 4);
+    t.discA = r.money(0, 5);
+    t.discB = r.money(0, 6);
+    t.extra = r.money(0, 7);
+    return t;
+}
+
+// Whether lines of the ticket may change: a found, live ticket without payments or returns.
+bool ticketOpen(StockWork &w, const Ticket &t, const QString &tag)
+{
+    QString text;
+    if (!t.found)
+        text = noTicketText(w.arabic());
+    else if (t.deleted || t.paid > Currency() || t.rejected > Currency()
+             || w.conn.query(posSql::Returns, t.key).integer(0, 0) > 0)
+        text = paidText(w.arabic());
+    if (text.isEmpty())
+        return true;
+    w.self.ErrorMsg = refusal(tag, text);
+    return false;
+}
+
+struct StoredLine {
+    bool found = false;
+    Position at;
+    Currency qtyOut;
+    Currency qtyIn;
+    qint32 date = 0;
+};
+
+StoredLine storedLine(StockWork &w, const Ticket &t, qint16 row)
+{
+    QVariantList key = t.key;
+    key << row;
+    const db::Result r = w.conn.query(posSql::StoredLine, key);
+    StoredLine s;
+    if (r.isEmpty())
+        return s;
+    s.found = true;
+    s.at = {t.key.at(0).toInt(), r.text(0, 0), qint32(r.integer(0, 1)), qint32(r.integer(0, 2))};
+    s.qtyOut = r.money(0, 3);
+    s.qtyIn = r.money(0, 4);
+    s.date = qint32(r.integer(0, 5));
+    return s;
+}
+
+// Moves a quantity out of a position (a negative one back in) and into the month's issued
+// quantity.
+struct LineStock {
+    explicit LineStock(StockWork &w) : work(w), ledger(w.conn, sql::itemsLedger()) {}
+    StockWork &work;
+    engines::MonthlyLedger ledger;
+
+    bool issue(const Position &at, qint32 date, Currency qty)
+    {
+        if (qty.isZero())
+            return true;
+        if (!issueAt(work, at, qty, IssueKind::Remove))
+            return false;
+        ledger.post({at.store, at.item}, qint16(date / 10000), qint16(date / 100 % 100),
+                    Currency(), qty);
+        return true;
+    }
+};
+
+struct Totals {
+    Currency items, discA, discB, tax, net;
+};
+
+// The ticket's totals from its live lines, as the till works them out: the header's discount
+// percent holds against the new items total, VAT at the ticket's rate on the discounted items
+// and the extra cost, and a negative net clears the discount.
+Totals saveTotals(db::Connection &conn, const Ticket &t)
+{
+    const Currency hundred = Currency::fromUnits(100);
+    Totals s;
+    s.items = conn.query(posSql::ItemsCost, t.key).money(0, 0);
+    s.discB = t.discB;
+    s.discA = t.discB > Currency() ? s.items * t.discB / hundred : t.discA;
+    const Currency base = s.items - s.discA + t.extra;
+    s.tax = base * t.taxPercent / hundred;
+    s.net = base + s.tax;
+    if (s.net < Currency())
+        s.net = s.discA = s.discB = Currency();
+    QVariantList params{QVariant::fromValue(s.items), QVariant::fromValue(s.discA),
+                        QVariant::fromValue(s.discB), QVariant::fromValue(s.tax),
+                        QVariant::fromValue(s.net)};
+    params.append(t.key);
+    conn.exec(posSql::SaveTotals, params);
+    return s;
+}
+
+struct TotalsOut {
+    rpc::Out<Currency> &items, &discA, &discB, &tax, &net;
+    void operator=(const Totals &s)
+    {
+        items = s.items;
+        discA = s.discA;
+        discB = s.discB;
+        tax = s.tax;
+        net = s.net;
+    }
+};
+
+QVariantList lineValues(const remote::PosLine &l, Currency qtyOut, qint32 date)
+{
+    const auto m = [](Currency v) { return QVariant::fromValue(v); };
+    return {l.item,
+            l.batch,
+            l.expDate,
+            l.unit,
+            m(l.unitQty),
+            m(l.qty),
+            m(qtyOut),
+            m(l.price),
+            m(l.discA),
+            m(l.discB),
+            m(l.cost),
+            l.taxPercent.toDouble(),
+            l.taxAmount.toDouble(),
+            m(l.profit),
+            date};
+}
+
+bool refuse(StockWork &w, const QString &tag, const QString &text)
+{
+    w.self.ErrorMsg = refusal(tag, text);
+    return false;
+}
+
+} // namespace
+
+bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id,
+                 rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                 rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                 rpc::Out<Currency> &Net_cost, rpc::Out<Currency> &StockLeft)
+{
+    const QList<remote::PosLine> list = readList<remote::PosLine>(self, Line);
+    if (list.size() != 1)
+        throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال سطر واحد"),
+                                             QStringLiteral("One line is expected")));
+    const remote::PosLine &l = list.first();
+    TotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
+    return stockCall(self, SavePOSLineTag, [&](StockWork &w) {
+        if (l.type != Sale)
+            return refuse(w, SavePOSLineTag, NotSupportedYet);
+        const engines::PostingChecks check = checkLine(w, l.store, l.item);
+        check.notNegative(u"Price", l.price);
+        check.notNegative(u"Cost", l.cost);
+        check.notNegative(u"Disc_a", l.discA);
+        check.notNegative(u"Disc_b", l.discB);
+        if (l.qty <= Currency() || l.unitQty <= Currency())
+            return refuse(w, SavePOSLineTag, badQuantityText(w.arabic()));
+        const Ticket t = claimTicket(w.conn, l.store, l.type, l.cashier, l.transId);
+        if (!ticketOpen(w, t, SavePOSLineTag))
+            return false;
+        // The difference is taken against the line as stored, whatever the screen last read.
+        StoredLine stored;
+        if (l.row > 0) {
+            stored = storedLine(w, t, l.row);
+            if (!stored.found)
+                return refuse(w, SavePOSLineTag, noLineText(w.arabic()));
+            if (stored.qtyIn > Currency())
+                return refuse(w, SavePOSLineTag, returnedLineText(w.arabic()));
+        }
+        const Currency qtyOut = l.qty * l.unitQty;
+        const Position at{l.store, l.item, l.batch, l.expDate};
+        LineStock stock(w);
+        if (stored.found && stored.at.key() == at.key() && stored.date == t.date) {
+            if (!stock.issue(at, t.date, qtyOut - stored.qtyOut))
+                return false;
+        } else {
+            // The new position first: only a take-out can be refused.
+            if (!stock.issue(at, t.date, qtyOut))
+                return false;
+            if (stored.found && !stock.issue(stored.at, stored.date, -stored.qtyOut))
+                return false;
+        }
+        QVariantList values = lineValues(l, qtyOut, t.date);
+        values.append(t.key);
+        qint16 row = l.row;
+        if (row > 0) {
+            values << row;
+            w.conn.exec(posSql::UpdateLine, values);
+        } else {
+            row = qint16(w.conn.query(posSql::NextRow, t.key).integer(0, 0));
+            values << row;
+            w.conn.exec(posSql::InsertLine, values);
+        }
+        Row_id = row;
+        totals = saveTotals(w.conn, t);
+        StockLeft = w.available(at);
+        return true;
+    });
+}
+
+bool DeletePOSLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cashier_id,
+                   qint32 Trans_id, qint16 Row_id, rpc::Out<Currency> &Items_cost,
+                   rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
+                   rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
+                   rpc::Out<Currency> &StockLeft)
+{
+    TotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
+    return stockCall(self, DeletePOSLineTag, [&](StockWork &w) {
+        const Ticket t = claimTicket(w.conn, Store_id, Trans_type, Cashier_id, Trans_id);
+        if (!ticketOpen(w, t, DeletePOSLineTag))
+            return false;
+        const StoredLine stored = storedLine(w, t, Row_id);
+        if (!stored.found)
+            return refuse(w, DeletePOSLineTag, noLineText(w.arabic()));
+        if (stored.qtyIn > Currency())
+            return refuse(w, DeletePOSLineTag, returnedLineText(w.arabic()));
+        LineStock stock(w);
+        if (!stock.issue(stored.at, stored.date, -stored.qtyOut))
+            return false;
+        QVariantList key = t.key;
+        key << Row_id;
+        w.conn.exec(posSql::DeleteLine, key);
+        totals = saveTotals(w.conn, t);
+        StockLeft = w.available(stored.at);
+        return true;
+    });
+}
+
+bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cashier_id,
+                       qint32 Trans_id)
+{
+    return stockCall(self, DelPOSTransactionTag, [&](StockWork &w) {
+        if (Trans_type != Sale)
+            return refuse(w, DelPOSTransactionTag, NotSupportedYet);
+        const Ticket t = claimTicket(w.conn, Store_id, Trans_type, Cashier_id, Trans_id);
+        if (t.found && t.deleted)
+            return true;
+        if (!ticketOpen(w, t, DelPOSTransactionTag))
+            return false;
+        if (w.conn.query(posSql::ReturnedLines, t.key).integer(0, 0) > 0)
+            return refuse(w, DelPOSTransactionTag, paidText(w.arabic()));
+        StockPoster poster(w);
+        engines::DocumentWalker walker(w.conn, posSql::posDocuments(), poster);
+        walker.claimHeaders(walker.tables().document, t.key);
+        if (!walker.walk(t.key, {{engines::Move::Issue, engines::Quantity::Issued}}))
+            return false;
+        walker.markLines(t.key);
+        return true;
+    });
+}
+
+} // namespace norvane::services

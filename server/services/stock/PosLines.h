@@ -1,0 +1,38 @@
+#pragma once
+// The lines of a point-of-sale ticket (Trans_pos_a type 7, lines in Trans_pos_b), each saved or
+// deleted by one call that does the whole of it in one transaction: the ticket's stored state
+// checked, the line numbered, stock and the item ledger moved by the difference against the
+// line as stored (assembled items through their components), the row written or removed and
+// the ticket's totals worked out again. A refusal answers false with its text in ErrorMsg and
+// leaves stock, ledger, line and ticket as they were.
+//
+// Refusals: a ticket that is paid, has returns or is deleted ("Some payments or some items has
+// been rejected. ..."), a line with a returned quantity ("Some quantity has been rejected.
+// ..."), a quantity or unit size not above 0, and what the stock service refuses (the balance
+// of the item). The answer: the line's number, the ticket's totals and what the store holds of
+// the line's item, batch and expiry afterwards.
+#include "platform/core/Currency.h"
+#include "platform/rpc/Value.h"
+#include "server/foundation/container/ServerClasses.h"
+
+#include <QJsonValue>
+
+namespace norvane::services {
+
+// Line: a list of one remote::PosLine; Row_id 0 adds a line.
+bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id,
+                 rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                 rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                 rpc::Out<Currency> &Net_cost, rpc::Out<Currency> &StockLeft);
+// Gives the line's stored quantity back and removes the line.
+bool DeletePOSLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cashier_id,
+                   qint32 Trans_id, qint16 Row_id, rpc::Out<Currency> &Items_cost,
+                   rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
+                   rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
+                   rpc::Out<Currency> &StockLeft);
+// Deletes a whole ticket: every line's quantity back to stock and out of the item ledger, the
+// lines and the header marked Deleted. A ticket deleted before answers true, changing nothing.
+bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cashier_id,
+                       qint32 Trans_id);
+
+} // namespace norvane::services
