@@ -5,6 +5,8 @@
 #include "client/sales/SalesInvoice.h"
 #include "client/sales/OfferEdit.h"
 #include "client/sales/SalesPost.h"
+#include "client/sales/BookEdit.h"
+#include "client/sales/SalesPost2.h"
 
 namespace norvane::sales {
 
@@ -15,6 +17,8 @@ void registerSalesScreens()
     registerNotPaiedSales();
     registerSalesOffer();
     registerSalesPost();
+    registerBookEdit();
+    registerSalesPost2();
 }
 
 } // namespace norvane::sales

@@ -20,6 +20,7 @@ std::function<void(qint16)> makerCard, dealerCard;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
+StoreDocPrint itemsBooking;
 
 // Runs the installed print, or shows the "not available yet" box.
 template <typename Fn, typename... Args>
@@ -98,6 +99,10 @@ void PrintPurchaseOfferCollection(qint32 Trans_id)
 void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design)
 {
     printOrShow(salesOffer, Store_id, Trans_id, Design);
+}
+void PrintItemsBooking(qint32 Store_id, qint32 Trans_id)
+{
+    printOrShow(itemsBooking, Store_id, Trans_id);
 }
 void PrintVendorDetails(qint16 VendorId)
 {
@@ -200,6 +205,10 @@ void registerPrintPurchaseOfferCollection(DocPrint print)
 void registerPrintSalesOffer(std::function<void(qint32, qint32, bool)> print)
 {
     salesOffer = std::move(print);
+}
+void registerPrintItemsBooking(StoreDocPrint print)
+{
+    itemsBooking = std::move(print);
 }
 void registerPrintVendorDetails(std::function<void(qint16)> print)
 {
