@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
+#include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/stock/pickers/ListPickers.h"
@@ -39,6 +40,15 @@ TBookEdit::TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc)
     : DocScreen(std::unique_ptr<stock::DocModel>(doc), bookingView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("BookEdit"));
+    // The date picker refuses a converted (15) or deleted (4) booking with its message.
+    btnPickDate->SetOnClick([this] {
+        n47::ShowingErrors([this] {
+            m_rules.checkHeaderPick();
+            int date = model().db1.fieldByName(u"Trans_date")->asInteger();
+            if (dialogs::PickDate(date, false))
+                model().setDocumentDate(date);
+        });
+    });
     buildHeaderBoxes();
     buildFinds();
     Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };

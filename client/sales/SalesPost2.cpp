@@ -31,6 +31,18 @@ const clientui::ScreenTexts &post2ScreenTexts()
     return clientui::ScreenTexts::of(QStringLiteral("Sales_Post2"));
 }
 
+// An integer date of the list shown as "####-##-##".
+void showAsDate(data::DataSet &ds, QStringView name)
+{
+    if (data::Field *f = ds.findField(name))
+        f->onGetText = [](const data::Field &field, QString &text, bool) {
+            const QString digits = QString::number(field.asInteger());
+            text = digits.size() == 8
+                       ? digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.right(2)
+                       : digits;
+        };
+}
+
 } // namespace
 
 TSalesPost2::TSalesPost2(QWidget *parent)
@@ -60,16 +72,16 @@ TSalesPost2::TSalesPost2(QWidget *parent)
     G2->setObjectName(QStringLiteral("G2"));
     G2->SetReadonly(true);
     G2->SetDataSource(new data::DataSource(m_lines.get(), this));
-    addGridColumn(G2, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item code"), 110);
-    addGridColumn(G2, "Batch_id", QStringLiteral("رقم الشحنة"), QStringLiteral("Batch no."), 80);
+    addGridColumn(G2, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item code"), 90);
+    addGridColumn(G2, "Batch_id", QStringLiteral("رقم الشحنة"), QStringLiteral("Batch no."), 70);
     addGridColumn(G2, "Exp_date", QStringLiteral("تاريخ الصلاحية"), QStringLiteral("Exp. date"),
-                  90);
-    addGridColumn(G2, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 60);
-    addGridColumn(G2, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 80);
+                  80);
+    addGridColumn(G2, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 50);
+    addGridColumn(G2, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 60);
     addGridColumn(G2, "Qty_out", QStringLiteral("الكمية بالوحدة الصغرى"),
-                  QStringLiteral("Qty (main unit)"), 110);
-    addGridColumn(G2, "Price", QStringLiteral("السعر"), QStringLiteral("Price"), 80);
-    addGridColumn(G2, "Disc_a", QStringLiteral("الخصم"), QStringLiteral("Disc.A"), 80);
+                  QStringLiteral("Qty (main unit)"), 100);
+    addGridColumn(G2, "Price", QStringLiteral("السعر"), QStringLiteral("Price"), 60);
+    addGridColumn(G2, "Disc_a", QStringLiteral("الخصم"), QStringLiteral("Disc.A"), 60);
 
     btnPost = dialogs::DialogButton(this, "btnPost", QStringLiteral("تحويل لفاتورة"),
                                     QStringLiteral("Convert"), QKeySequence(Qt::Key_F5));
@@ -111,6 +123,7 @@ bool TSalesPost2::load()
         n47::ShowError(objectName() + QStringLiteral(": ") + error);
         return false;
     }
+    showAsDate(*m_bookings, u"Trans_date");
     openLines();
     return true;
 }

@@ -232,9 +232,9 @@ private slots:
         QCOMPARE(perClass.value("TMethodAdmin"), 40 + 4 + 8 + 15);
         // and the password change, its error and the logout
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 3);
-        // and the receipts, issues, transfers and adjustments of many lines, the stock facts of
-        // many items, the facts of a line's item and unit
-        QCOMPARE(perClass.value("TTStock"), 29 + 4 + 1 + 2);
+        // and the receipts, issues, reservations, transfers and adjustments of many lines, the
+        // stock facts of many items, the facts of a line's item and unit
+        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2);
         QCOMPARE(perClass.value("TCashLedger"), 16);
         // and the custody receipt's deletion
         QCOMPARE(perClass.value("TTCustody"), 5 + 1);

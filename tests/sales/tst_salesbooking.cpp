@@ -244,6 +244,77 @@ private slots:
         QCOMPARE(server.batchText(20), QStringLiteral("50/1/1"));
     }
 
+    // A chosen item takes its default unit's size and price and the customer's class
+    // discount: three packs of 6 reserve 18 pieces.
+    void packsAndClassDiscount()
+    {
+        NV_SALES_BOOKING_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Items SET Default_Unit_id = 3 WHERE Item_id = '1001'"));
+        SalesBookingModel booking(0);
+        stock::DocModel &doc = booking.doc;
+        QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db1.fieldByName(u"Cust_id")->setAsInteger(7);
+        doc.db2.append();
+        data::DataSet &l = doc.db2;
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        QCOMPARE(l.fieldByName(u"Unit_id")->asInteger(), 3);
+        QCOMPARE(l.fieldByName(u"Unit_qty")->asCurrency(), money(6));
+        QCOMPARE(l.fieldByName(u"Price")->asCurrency(), money(110));
+        QCOMPARE(l.fieldByName(u"Disc_b")->asCurrency(), money(5));
+        QCOMPARE(l.fieldByName(u"Disc_a")->asCurrency(), money(5.5));
+        l.fieldByName(u"Batch_id")->setAsInteger(20);
+        l.fieldByName(u"Exp_date")->setAsInteger(20240601);
+        l.fieldByName(u"Qty")->setAsCurrency(money(3));
+        QVERIFY2(tryPost(l), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(server.batchText(20), QStringLiteral("50/18/18"));
+        QCOMPARE(numbers(server, QStringLiteral("SELECT Items_cost, Net_cost FROM Trans_a WHERE"
+                                                " Trans_type = 9")),
+                 QStringLiteral("313.5 313.5"));
+    }
+
+    // A deleted line's release, its row's removal and the header's totals reach the server
+    // together at once; the finds reach a booking by its customer's code or name.
+    void lineDeletionAndFinds()
+    {
+        NV_SALES_BOOKING_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesBookingModel booking(0);
+        stock::DocModel &doc = booking.doc;
+        QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(newBooking(booking), 1);
+        QVERIFY(addLine(booking, 1, 10, 20240301, 4));
+        QVERIFY(addLine(booking, 1, 20, 20240601, 2));
+        doc.db2.cancel();
+        QVERIFY(doc.db2.locate(QStringLiteral("Row_id"), 1));
+        doc.db2.deleteRecord();
+        QCOMPARE(server.batchText(10), QStringLiteral("10/0/0"));
+        QCOMPARE(server.ledgerOut(1, QStringLiteral("1001"), 2024, 1), money(2));
+        QCOMPARE(numbers(server, QStringLiteral("SELECT Row_id FROM Trans_b WHERE"
+                                                " Trans_type = 9")),
+                 QStringLiteral("2"));
+        QCOMPARE(numbers(server, QStringLiteral("SELECT Items_cost, Net_cost FROM Trans_a WHERE"
+                                                " Trans_type = 9")),
+                 QStringLiteral("40 40"));
+
+        doc.addDocument();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db1.fieldByName(u"Cust_id")->setAsInteger(6);
+        QVERIFY(tryPost(doc.db1));
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(booking.rules.findByCustomer(QStringLiteral("c5"), false));
+        QCOMPARE(doc.currentTransId(), 1);
+        QVERIFY(booking.rules.findByCustomer(QStringLiteral("العميل ست"), true));
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(!booking.rules.findByCustomer(QStringLiteral("C9"), false));
+        QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(BookMsg::NotFound)});
+    }
+
     // Deleting a booking releases every reservation, takes its months back and marks lines and
     // header deleted; closing on a saved header without lines removes it.
     void deletionAndClosing()
@@ -498,10 +569,19 @@ private slots:
                                                 " Trans_type = 9")),
                  QStringLiteral("0"));
 
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Net_cost,"
+            " Deleted, Posted, Serial_id, User_id) VALUES (1, 9, 3, 20240110, 5, 330, 0, 0, 0,"
+            " 2)"));
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Exp_date, Trans_date, Unit_id, Unit_qty, Qty, Qty_out, Price, Disc_a, Deleted)"
+            " VALUES (1, 9, 3, 1, '1001', 20, 20240601, 20240110, 3, 6, 3, 18, 110, 0, 0)"));
         access::RunProc(QStringLiteral("SalesPost2"));
         auto *post =
             qobject_cast<TSalesPost2 *>(clientui::FindOpenForm(QStringLiteral("SalesPost2")));
         QVERIFY2(post, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(post->lines().fieldByName(u"Qty_out")->asCurrency(), money(18));
         QCOMPARE(test::saveScreenshots(post, QStringLiteral("SalesPost2")).size(), 2);
         post->close();
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
