@@ -1,6 +1,5 @@
 #include "client/sales/BookingConversion.h"
 
-#include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/sales/InvoiceConversion.h"
@@ -93,8 +92,7 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
         conversion.askBookId = askBookId;
     conversion.writeLines = [&](const ConvertedInvoice &inv) {
         ConvertedLines total;
-        auto &stock = access::StockClient();
-        const QString storeText = QString::number(store);
+        QList<stock::StockLine> released, removed;
         for (lines.first(); !lines.eof(); lines.next()) {
             const QString item = lines.fieldByName(u"Item_id")->asString();
             const qint32 batch = lines.fieldByName(u"Batch_id")->asInteger();
@@ -102,11 +100,13 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
             const qint16 unit = qint16(lines.fieldByName(u"Unit_id")->asInteger());
             const Currency unitQty = lineMoney(lines, u"Unit_qty");
             const Currency qtyOut = lineMoney(lines, u"Qty_out");
-            // The reservation is released and the same quantity leaves the same batch; the
-            // item ledger counted it out when the line was booked.
-            if (!stock.DoReserveStock(storeText, item, batch, expDate, unit, unitQty, -qtyOut)
-                || !stock.DoOuTfrxomStock(storeText, item, batch, expDate, unit, unitQty, qtyOut))
-                throw stock::StockRefusal(stock.ErrorMessage());
+            // The reservation is released and the same quantity leaves the same batch, both
+            // booked to the booking line's month: its ledger keeps what the booking counted out.
+            const qint32 booked = lines.fieldByName(u"Trans_date")->asInteger();
+            released << stock::StockLine{item,    batch,   expDate,    unit,
+                                         unitQty, -qtyOut, Currency(), booked};
+            removed << stock::StockLine{item,    batch,  expDate,    unit,
+                                        unitQty, qtyOut, Currency(), booked};
             const Currency price = lineMoney(lines, u"Price");
             const Currency discA = lineMoney(lines, u"Disc_a");
             const Currency qty = lineMoney(lines, u"Qty");
@@ -130,6 +130,10 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
                  {QStringLiteral("expDate"), expDate}}));
             total.itemsCost += qty * (price - discA);
         }
+        // Every release, then every removal, each in one call; a refusal of either throws the
+        // server's text and the transaction takes everything back.
+        stock::ReserveLines(store, released);
+        stock::RemoveLinesFromStock(store, removed);
         return total;
     };
     conversion.markSource = [bookingId, store](const ConvertedInvoice &inv) {

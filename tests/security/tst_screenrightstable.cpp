@@ -200,7 +200,7 @@ private slots:
                                                        << "Stock_Out:0,Book_Edit:2" << true;
         QTest::newRow("reservation with Open only") << "TTStock"
                                                     << "DoReserveStock"
-                                                    << "Book_Edit:1,Sales_Post2:1" << false;
+                                                    << "Book_Edit:1,Stock_Out:1" << false;
         QTest::newRow("booking deleted with Delete") << "TTStock"
                                                      << "DelTransaction"
                                                      << "Book_Edit:8" << true;
