@@ -72,14 +72,14 @@ TSalesPost2::TSalesPost2(QWidget *parent)
     G2->setObjectName(QStringLiteral("G2"));
     G2->SetReadonly(true);
     G2->SetDataSource(new data::DataSource(m_lines.get(), this));
-    addGridColumn(G2, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item code"), 90);
+    addGridColumn(G2, "Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item code"), 80);
     addGridColumn(G2, "Batch_id", QStringLiteral("رقم الشحنة"), QStringLiteral("Batch no."), 70);
     addGridColumn(G2, "Exp_date", QStringLiteral("تاريخ الصلاحية"), QStringLiteral("Exp. date"),
                   80);
     addGridColumn(G2, "Unit_id", QStringLiteral("الوحدة"), QStringLiteral("Unit"), 50);
     addGridColumn(G2, "Qty", QStringLiteral("الكمية"), QStringLiteral("Qty"), 60);
     addGridColumn(G2, "Qty_out", QStringLiteral("الكمية بالوحدة الصغرى"),
-                  QStringLiteral("Qty (main unit)"), 100);
+                  QStringLiteral("Qty (main unit)"), 120);
     addGridColumn(G2, "Price", QStringLiteral("السعر"), QStringLiteral("Price"), 60);
     addGridColumn(G2, "Disc_a", QStringLiteral("الخصم"), QStringLiteral("Disc.A"), 60);
 
@@ -138,6 +138,7 @@ void TSalesPost2::openLines()
                                  any ? m_bookings->fieldByName(u"Trans_id")->asInteger() : 0},
                                 {QStringLiteral("Store_id"),
                                  any ? m_bookings->fieldByName(u"Store_id")->asInteger() : 0}}));
+    showAsDate(*m_lines, u"Exp_date");
 }
 
 int TSalesPost2::convert()
