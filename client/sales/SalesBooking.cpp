@@ -423,13 +423,15 @@ void SalesBookingRules::checkLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
-    if (!stock::CheckItemExists(item, true)) {
+    // The facts the line was priced with, read once for the line.
+    const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
+    if (!stock::CheckItemExists(facts, true)) {
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
     }
-    if (!stock::CheckCanSellItem(item, true))
+    if (!stock::CheckCanSellItem(facts, true))
         n47::Abort();
-    if (doc.useExpireDate() && m_pricing.itemFacts(item).usesDate
+    if (doc.useExpireDate() && facts.usesDate
         && (l.fieldByName(u"Batch_id")->asInteger() <= 0
             || l.fieldByName(u"Exp_date")->asInteger() <= 0))
         n47::RaiseError(msg(BookMsg::BadBatch));
