@@ -53,7 +53,7 @@ TBookEdit::TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc)
     buildFinds();
     Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
     connect(&model(), &stock::DocModel::headerShown, this, &TBookEdit::showCustomer);
-    m_rules.customerChanged = [this] { showCustomer(); };
+    m_rules.customer.customerChanged = [this] { showCustomer(); };
 }
 
 TBookEdit *TBookEdit::CreateForm(int transId)
@@ -72,7 +72,7 @@ void TBookEdit::buildHeaderBoxes()
     xCust_Code->setMaximumWidth(100);
     connect(xCust_Code, &QLineEdit::editingFinished, this, [this] {
         if (xCust_Code->isModified())
-            n47::ShowingErrors([this] { m_rules.setCustCode(xCust_Code->text()); });
+            n47::ShowingErrors([this] { m_rules.customer.setCustCode(xCust_Code->text()); });
         xCust_Code->setModified(false);
         showCustomer();
     });
@@ -146,7 +146,7 @@ void TBookEdit::buildFinds()
                 m_rules.msg(byName ? BookMsg::FindByCustName : BookMsg::FindByCustCode), text,
                 false))
             return;
-        m_rules.findByCustomer(text, byName);
+        m_rules.customer.findByCustomer(text, byName);
     });
 }
 
@@ -176,8 +176,8 @@ bool TBookEdit::eventFilter(QObject *watched, QEvent *event)
 
 void TBookEdit::showCustomer()
 {
-    xCust_Code->setText(m_rules.custCode());
-    xCustName->setText(m_rules.customerName());
+    xCust_Code->setText(m_rules.customer.custCode());
+    xCustName->setText(m_rules.customer.customerName());
 }
 
 void registerBookEdit()

@@ -47,11 +47,6 @@ stock::StockLineOptions bookingLines()
     return lines;
 }
 
-bool bookingInEdit(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 } // namespace
 
 stock::DocType SalesBookingType()
@@ -103,14 +98,15 @@ stock::DocType SalesBookingType()
 }
 
 SalesBookingRules::SalesBookingRules(DocModel &doc)
-    : doc(doc), m_pricing(doc.db2), m_lines([this] {
+    : doc(doc), customer(doc, {BookMsg::NotFound, BookMsg::BadCustomer, BookMsg::CustomerSuspended,
+                               BookMsg::CommissarySuspended, BookMsg::BadDiscount}),
+      m_pricing(doc.db2), m_lines([this] {
           stock::StockLineOptions lines = bookingLines();
           lines.itemChosen = [this](DocModel &) { itemEntered(); };
           lines.unitChosen = [this](DocModel &) { unitChanged(); };
           return lines;
       }())
 {
-    Q2_.setObjectName(QStringLiteral("Q2_"));
     m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
 }
 
@@ -118,44 +114,9 @@ SalesBookingRules::SalesBookingRules(DocModel &doc)
 
 void SalesBookingRules::dataOpened(DocModel &)
 {
-    dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
-                          doc.sqlText(QStringLiteral("CustomerNames")));
+    customer.open();
     m_pricing.forgetCustomers();
-    wireHeader();
-}
-
-void SalesBookingRules::wireHeader()
-{
-    data::DataSet &h = doc.db1;
-    if (!h.isActive())
-        return;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    // A new items total keeps the discount's percent.
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &f) {
-        const QVariant stored = f.oldValue();
-        if (!m_totals && f.asCurrency() > Currency()
-            && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
-            headerDiscountChanged(false);
-    };
-    h.fieldByName(u"Cust_id")->onChange = [this](Field &) {
-        if (customerChanged)
-            customerChanged();
-    };
-}
-
-void SalesBookingRules::headerDiscountChanged(bool amountChanged)
-{
-    if (m_busy)
-        return;
-    m_busy = true;
-    const auto done = qScopeGuard([this] { m_busy = false; });
-    data::DataSet &h = doc.db1;
-    const HeaderDiscount d =
-        headerDiscount(bookMoney(h, u"Items_cost"),
-                       {bookMoney(h, u"Disc_a"), bookMoney(h, u"Disc_b")}, amountChanged);
-    h.fieldByName(u"Disc_a")->setAsCurrency(d.Disc_a);
-    h.fieldByName(u"Disc_b")->setAsCurrency(d.Disc_b);
+    customer.wireHeader([this] { return m_totals; });
 }
 
 void SalesBookingRules::newHeader(DocModel &)
@@ -191,40 +152,15 @@ void SalesBookingRules::refuse(DocModel &, DocAction action)
 
 void SalesBookingRules::checkHeader(DocModel &)
 {
+    customer.checkCustomer();
+    customer.checkDiscount();
     data::DataSet &h = doc.db1;
-    const Field *custField = h.fieldByName(u"Cust_id");
-    const int cust = custField->isNull() ? -1 : custField->asInteger();
-    const QString custKey =
-        doc.sqlText(QStringLiteral("CustId"), {{QStringLiteral("custId"), cust}});
-    if (cust < 1 || dataaccess::RemoteDCount(QStringLiteral("Customers"), custKey) != 1)
-        doc.refuseHeader(BookMsg::BadCustomer, QStringLiteral("Cust_id"));
-    if (dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Is_Active"),
-                                  custKey)
-            .toInt()
-        == 0)
-        doc.refuseHeader(BookMsg::CustomerSuspended, QStringLiteral("Cust_id"));
-    const int comm = h.fieldByName(u"Comm_id")->asInteger();
-    if (comm > 0
-        && dataaccess::RemoteDLookup(
-               QStringLiteral("Commissary"), QStringLiteral("Is_Active"),
-               doc.sqlText(QStringLiteral("CommissaryId"), {{QStringLiteral("commId"), comm}}))
-                   .toInt()
-               == 0)
-        doc.refuseHeader(BookMsg::CommissarySuspended, QStringLiteral("Comm_id"));
-    const Currency items = bookMoney(h, u"Items_cost");
-    const Currency discA = bookMoney(h, u"Disc_a");
-    const Currency discB = bookMoney(h, u"Disc_b");
-    // A booking without lines takes a discount amount up to 1 and no percent.
-    if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
-        doc.refuseHeader(BookMsg::BadDiscount, QStringLiteral("Disc_b"));
-    }
-    if (discB < Currency() || discB > BookPercentBase)
-        doc.refuseHeader(BookMsg::BadDiscount, QStringLiteral("Disc_b"));
+    // Negative extra charges are saved as none.
     if (bookMoney(h, u"Extra_cost") < Currency())
         h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
-    h.fieldByName(u"Net_cost")->setAsCurrency(items + bookMoney(h, u"Extra_cost") - discA);
+    h.fieldByName(u"Net_cost")
+        ->setAsCurrency(bookMoney(h, u"Items_cost") + bookMoney(h, u"Extra_cost")
+                        - bookMoney(h, u"Disc_a"));
 }
 
 void SalesBookingRules::checkHeaderPick()
@@ -237,65 +173,6 @@ void SalesBookingRules::checkHeaderPick()
         n47::RaiseError(msg(BookMsg::Deleted));
     if (!doc.pNewRecord)
         clientui::RequireEditRight(doc.type().screenKey);
-}
-
-void SalesBookingRules::setCustCode(const QString &code)
-{
-    const QString criteria =
-        doc.sqlText(QStringLiteral("CustCode"), {{QStringLiteral("code"), code.trimmed()}});
-    int id = -1;
-    if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) == 1)
-        id = dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_id"),
-                                       criteria)
-                 .toInt();
-    data::DataSet &h = doc.db1;
-    if (!bookingInEdit(h))
-        h.edit();
-    h.fieldByName(u"Cust_id")->setAsInteger(id);
-}
-
-QString SalesBookingRules::custCode() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
-                QStringLiteral("Cust_Code"))
-        .toString();
-}
-
-QString SalesBookingRules::customerName() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
-                n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
-        .toString();
-}
-
-bool SalesBookingRules::findByCustomer(const QString &typed, bool byName)
-{
-    const QString criteria =
-        doc.sqlText(byName ? QStringLiteral("CustByName") : QStringLiteral("CustByCode"),
-                    {{QStringLiteral("pattern"), stock::likePattern(typed)}});
-    int transId = 0;
-    // A lookup answers "0" for nothing: count first.
-    if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) > 0) {
-        const int cust = dataaccess::RemoteDLookup(QStringLiteral("Customers"),
-                                                   QStringLiteral("Cust_id"), criteria)
-                             .toInt();
-        const QString bookings =
-            doc.sqlText(QStringLiteral("OfCustomer"), {{QStringLiteral("custId"), cust}});
-        if (dataaccess::RemoteDCount(doc.type().headerTable, bookings) > 0)
-            transId = dataaccess::RemoteDLookup(doc.type().headerTable, QStringLiteral("Trans_id"),
-                                                bookings)
-                          .toInt();
-    }
-    if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
-        return true;
-    n47::ShowError(msg(BookMsg::NotFound));
-    return false;
 }
 
 void SalesBookingRules::RecalcBookingTotals()
@@ -314,56 +191,7 @@ void SalesBookingRules::RecalcBookingTotals()
 
 void SalesBookingRules::linesOpened(DocModel &)
 {
-    wireLines();
-}
-
-void SalesBookingRules::wireLines()
-{
-    data::DataSet &l = doc.db2;
-    // The frame's handlers of these columns run first.
-    const auto chain = [&l](const char16_t *name, std::function<void(Field &)> rule) {
-        Field *f = l.fieldByName(QString::fromUtf16(name));
-        f->onChange = [before = f->onChange, rule](Field &field) {
-            if (before)
-                before(field);
-            rule(field);
-        };
-    };
-    chain(u"Disc_a", [this](Field &) { lineDiscountChanged(true); });
-    chain(u"Disc_b", [this](Field &) { lineDiscountChanged(false); });
-    chain(u"Price", [this](Field &f) {
-        const QVariant stored = f.oldValue();
-        if (f.asCurrency() > Currency()
-            && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
-            lineDiscountChanged(true);
-    });
-}
-
-void SalesBookingRules::lineDiscountChanged(bool amountChanged)
-{
-    if (m_busy)
-        return;
-    data::DataSet &l = doc.db2;
-    if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
-        return;
-    m_busy = true;
-    const auto done = qScopeGuard([this] { m_busy = false; });
-    SalesLineMoney m{bookMoney(l, u"Price"),
-                     bookMoney(l, u"Disc_a"),
-                     bookMoney(l, u"Disc_b"),
-                     Currency(),
-                     Currency::fromUnits(1),
-                     Currency(),
-                     Currency()};
-    if (m.Price <= Currency())
-        return;
-    // The discount pair is per unit: the quantity plays no part in it.
-    if (amountChanged)
-        applyAmountRule(m);
-    else
-        applyPercentRule(m);
-    l.fieldByName(u"Disc_a")->setAsCurrency(m.Disc_a);
-    l.fieldByName(u"Disc_b")->setAsCurrency(m.Disc_b);
+    customer.wireLines();
 }
 
 void SalesBookingRules::itemEntered()
@@ -373,8 +201,8 @@ void SalesBookingRules::itemEntered()
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, facts.defaultUnit);
     {
-        m_busy = true;
-        const auto done = qScopeGuard([this] { m_busy = false; });
+        customer.busy = true;
+        const auto done = qScopeGuard([this] { customer.busy = false; });
         l.fieldByName(u"Unit_id")->setAsInteger(facts.defaultUnit);
         // A line keeps its unit's size, so that a box reserves as a box.
         l.fieldByName(u"Unit_qty")

@@ -14,6 +14,7 @@
 //   booking.doc.db2.post();                              // reserves, totals follow
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/sales/CustomerDocument.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "platform/data/DataSet.h"
@@ -56,24 +57,16 @@ public:
     explicit SalesBookingRules(stock::DocModel &doc);
 
     stock::DocModel &doc;
-    data::DataSet Q2_; // the customers, for the code and name boxes
+    // The customer boxes, finds, checks and discount pairs the booking shares with the offer.
+    CustomerDocument customer;
 
     QString msg(int id) const { return doc.msg(id); }
-    // The header's customer changed (the screen shows its code and name).
-    std::function<void()> customerChanged;
 
     // Converted into a sales invoice: Posted, or an invoice number in Serial_id.
     bool isConverted() const;
     // The date and customer pickers may change the header: refused on a converted (15) or
     // deleted (4) booking; a booking created here or the Edit right.
     void checkHeaderPick();
-    // The customer whose code was typed (-1 when no customer has it).
-    void setCustCode(const QString &code);
-    QString custCode() const;
-    QString customerName() const;
-    // Finds: the first booking of the first customer whose code or Arabic name starts with the
-    // typed text ("*" a wildcard); false and message 1 when there is none.
-    bool findByCustomer(const QString &typed, bool byName);
     // The header's Items_cost from the lines and its Net_cost, the header saved; inside the
     // save of a line or of its deletion.
     void RecalcBookingTotals();
@@ -100,16 +93,8 @@ public:
     stock::DocumentLines *lines() override { return &m_lines; }
 
 private:
-    void wireHeader();
-    void wireLines();
-    // The line's discount pair after a change of the amount or price (amountChanged) or of
-    // the percent, under the guard.
-    void lineDiscountChanged(bool amountChanged);
-    void headerDiscountChanged(bool amountChanged);
-
     SalesLinePricing m_pricing;
     stock::StockLineRules m_lines; // the frame's line rules, an item or unit chosen priced
-    bool m_busy = false;           // a rule is writing a discount pair
     bool m_totals = false;         // the totals step is saving the header
 };
 

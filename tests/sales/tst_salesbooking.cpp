@@ -306,12 +306,12 @@ private slots:
         doc.db1.fieldByName(u"Cust_id")->setAsInteger(6);
         QVERIFY(tryPost(doc.db1));
         QCOMPARE(doc.currentTransId(), 2);
-        QVERIFY(booking.rules.findByCustomer(QStringLiteral("c5"), false));
+        QVERIFY(booking.rules.customer.findByCustomer(QStringLiteral("c5"), false));
         QCOMPARE(doc.currentTransId(), 1);
-        QVERIFY(booking.rules.findByCustomer(QStringLiteral("العميل ست"), true));
+        QVERIFY(booking.rules.customer.findByCustomer(QStringLiteral("العميل ست"), true));
         QCOMPARE(doc.currentTransId(), 2);
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
-        QVERIFY(!booking.rules.findByCustomer(QStringLiteral("C9"), false));
+        QVERIFY(!booking.rules.customer.findByCustomer(QStringLiteral("C9"), false));
         QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(BookMsg::NotFound)});
     }
 
@@ -555,7 +555,7 @@ private slots:
         auto *booking =
             qobject_cast<TBookEdit *>(clientui::FindOpenForm(QStringLiteral("BookEdit")));
         QVERIFY2(booking, qPrintable(prompts.texts().join('|')));
-        booking->rules().setCustCode(QStringLiteral("C5"));
+        booking->rules().customer.setCustCode(QStringLiteral("C5"));
         booking->model().db1.fieldByName(u"Store_id")->setAsInteger(1);
         QVERIFY(tryPost(booking->model().db1));
         QCoreApplication::processEvents();
