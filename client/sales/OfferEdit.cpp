@@ -47,7 +47,7 @@ TOfferEdit::TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc)
     buildFinds();
     Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
     connect(&model(), &stock::DocModel::headerShown, this, &TOfferEdit::showCustomer);
-    m_rules.customerChanged = [this] { showCustomer(); };
+    m_rules.customer.customerChanged = [this] { showCustomer(); };
 }
 
 TOfferEdit *TOfferEdit::CreateForm(int transId)
