@@ -1,22 +1,14 @@
 #include "client/sales/BookEdit.h"
 
 #include "client/foundation/access/Registries.h"
-#include "client/foundation/dialogs/AskFor.h"
-#include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
-#include "client/stock/pickers/ListPickers.h"
-#include "library/components/dataaware/DbControls.h"
+#include "client/sales/CustomerBoxes.h"
 #include "library/components/widgets/N47Boxes.h"
-#include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
-#include <QBoxLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
 
 namespace norvane::sales {
 
@@ -50,10 +42,6 @@ TBookEdit::TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc)
         });
     });
     buildHeaderBoxes();
-    buildFinds();
-    Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
-    connect(&model(), &stock::DocModel::headerShown, this, &TBookEdit::showCustomer);
-    m_rules.customer.customerChanged = [this] { showCustomer(); };
 }
 
 TBookEdit *TBookEdit::CreateForm(int transId)
@@ -65,41 +53,17 @@ void TBookEdit::buildHeaderBoxes()
 {
     PA->setCaptionA(QString());
     PA->setCaptionE(QString());
+    customer = new CustomerBoxes(*this, m_rules.customer, [this] { m_rules.checkHeaderPick(); });
+    customer->addFinds(BookMsg::GoTo, BookMsg::FindByCustCode, BookMsg::FindByCustName,
+                       {{0, "Book no.", "رقم الحجز"},
+                        {1, "Book Date", "تاريخ الحجز"},
+                        {2, "Customer code", "كود العميل"},
+                        {3, "Customer name", "اسم العميل"}});
+    xCust_Code = customer->xCust_Code;
+    xCustName = customer->xCustName;
+
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
-    xCust_Code = new QLineEdit(PA);
-    xCust_Code->setObjectName(QStringLiteral("xCust_Code"));
-    xCust_Code->setMaximumWidth(100);
-    connect(xCust_Code, &QLineEdit::editingFinished, this, [this] {
-        if (xCust_Code->isModified())
-            n47::ShowingErrors([this] { m_rules.customer.setCustCode(xCust_Code->text()); });
-        xCust_Code->setModified(false);
-        showCustomer();
-    });
-    xCust_Code->installEventFilter(this);
-    btnPickCustomer = new n47::TsDBSpeedButtonMod(PA);
-    btnPickCustomer->setObjectName(QStringLiteral("btnPickCustomer"));
-    btnPickCustomer->setCaptionE(QStringLiteral("...."));
-    btnPickCustomer->setCaptionA(QStringLiteral("...."));
-    btnPickCustomer->SetOnClick([this] { n47::ShowingErrors([this] { pickCustomer(); }); });
-    xCustName = stock::readOnlyBox(PA, "xCustName");
-    grid->addWidget(stock::caption(PA, "Customer", "العميل"), 4, 0);
-    auto *customer = new QHBoxLayout;
-    customer->addWidget(xCust_Code);
-    customer->addWidget(btnPickCustomer);
-    customer->addWidget(xCustName, 1);
-    grid->addLayout(customer, 4, 1, 1, 2);
-
-    xComm_id = new n47::Tk47dbFixedDropList(PA);
-    xComm_id->setObjectName(QStringLiteral("xComm_id"));
-    xComm_id->Set_DataSource(ds1);
-    xComm_id->Set_DataField(QStringLiteral("Comm_id"));
-    dialogs::FillDbDropListEx(*xComm_id, model().sqlText(QStringLiteral("CommissaryList")),
-                              QStringLiteral("Comm_id"), QStringLiteral("NameA"),
-                              QStringLiteral("NameE"), false, true);
-    grid->addWidget(stock::caption(PA, "Commissary", "المندوب"), 4, 3);
-    grid->addWidget(xComm_id, 4, 4);
-
     xDisc_a = stock::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
     xDisc_b = stock::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
     xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
@@ -114,70 +78,6 @@ void TBookEdit::buildHeaderBoxes()
     stock::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة", xSerial_id);
     amounts->setColumnStretch(column, 1);
     grid->addLayout(amounts, 5, 0, 1, 6);
-}
-
-void TBookEdit::buildFinds()
-{
-    mCustCode = Menu->addAction(QString());
-    mCustCode->setObjectName(QStringLiteral("mCustCode"));
-    mCustName = Menu->addAction(QString());
-    mCustName->setObjectName(QStringLiteral("mCustName"));
-    Fx->BiMenuItems().AddMenuItem(mCustCode);
-    Fx->BiMenuItems().AddMenuItem(mCustName);
-    n47::TxMenuItemRec rec;
-    const std::tuple<int, const char *, const char *> captions[] = {
-        {0, "Book no.", "رقم الحجز"},
-        {1, "Book Date", "تاريخ الحجز"},
-        {2, "Customer code", "كود العميل"},
-        {3, "Customer name", "اسم العميل"}};
-    for (const auto &[index, english, arabic] : captions) {
-        Fx->BiMenuItems().GetMenuItemRec(index, rec);
-        rec.CapE = QString::fromUtf8(english);
-        rec.CapA = QString::fromUtf8(arabic);
-        Fx->BiMenuItems().SetMenuItemRec(index, rec);
-    }
-    connect(Menu, &QMenu::triggered, this, [this](QAction *action) {
-        if (action != mCustCode && action != mCustName)
-            return;
-        const bool byName = action == mCustName;
-        QString text;
-        if (!dialogs::AskForText(
-                m_rules.msg(BookMsg::GoTo),
-                m_rules.msg(byName ? BookMsg::FindByCustName : BookMsg::FindByCustCode), text,
-                false))
-            return;
-        m_rules.customer.findByCustomer(text, byName);
-    });
-}
-
-void TBookEdit::pickCustomer()
-{
-    m_rules.checkHeaderPick();
-    const int cust = int(stock::PickCustomer(true).raw() / Currency::Scale);
-    if (cust <= 0)
-        return;
-    data::DataSet &h = model().db1;
-    if (h.state() == data::DataSetState::Browse)
-        h.edit();
-    h.fieldByName(u"Cust_id")->setAsInteger(cust);
-}
-
-bool TBookEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == xCust_Code && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-            n47::ShowingErrors([this] { pickCustomer(); });
-            return true;
-        }
-    }
-    return DocScreen::eventFilter(watched, event);
-}
-
-void TBookEdit::showCustomer()
-{
-    xCust_Code->setText(m_rules.customer.custCode());
-    xCustName->setText(m_rules.customer.customerName());
 }
 
 void registerBookEdit()
