@@ -87,7 +87,7 @@ int InvoiceConversion::run()
     inv.bookId = *book;
     inv.date = n47::DateToInt(clock::today());
     inv.dateH = n47::ConvertDate(inv.date);
-    inv.vatPercent = shared::SetupData().TaxPercent;
+    inv.vatPercent = m_source.vat ? shared::SetupData().TaxPercent : Currency();
     try {
         dataaccess::DocumentTransaction save;
         if (dataaccess::RemoteDCount(

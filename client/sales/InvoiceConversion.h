@@ -14,6 +14,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "platform/core/Currency.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,8 @@ struct ConversionSource {
     Currency extraCost;
     Currency discA;
     Currency discB;
+    // The invoice carries VAT at the setting's percent; off, its header and lines carry none.
+    bool vat = true;
 };
 
 // The invoice as it is being written.
@@ -74,6 +77,8 @@ public:
     // The book number asked for (starting at the invoice number); nothing: cancelled. By
     // default the number prompt, accepting values above 0.
     std::function<std::optional<double>(double start)> askBookId;
+    // The converting screen's own numbers of the messages ConvMsg (unlisted: the same).
+    QHash<int, int> messageIds;
 
     // The question, checks, book number and the transaction; the invoice number, or 0 when
     // nothing was written (a No, a Cancel, a refusal, which was shown).
@@ -81,7 +86,7 @@ public:
 
 private:
     int nextInvoiceNumber() const;
-    QString msg(int id) const { return m_texts.message(id); }
+    QString msg(int id) const { return m_texts.message(messageIds.value(id, id)); }
 
     const clientui::ScreenTexts &m_texts;
     ConversionSource m_source;

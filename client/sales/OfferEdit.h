@@ -1,6 +1,6 @@
 #pragma once
-// The sales offer screen: the document frame over the offer's rules, with the customer code
-// and name, the commissary, the validity date, the discount pair, extra cost, VAT and net cost,
+// The sales offer screen: the document frame over the offer's rules, with the customer boxes
+// and finds (CustomerBoxes), the validity date, the discount pair, extra cost, VAT and net cost,
 // the invoice the offer was converted into, Design beside Print, and finds by customer.
 #include "client/frames/document/DocScreen.h"
 #include "client/sales/SalesOffer.h"
@@ -8,6 +8,8 @@
 class QLineEdit;
 
 namespace norvane::sales {
+
+class CustomerBoxes;
 
 class TOfferEdit : public stock::DocScreen
 {
@@ -18,10 +20,9 @@ public:
 
     SalesOfferRules &rules() { return m_rules; }
 
+    CustomerBoxes *customer = nullptr;
     QLineEdit *xCust_Code = nullptr;
     QLineEdit *xCustName = nullptr;
-    n47::TsDBSpeedButtonMod *btnPickCustomer = nullptr;
-    n47::Tk47dbFixedDropList *xComm_id = nullptr;
     n47::Tk47dbEdit *xValid_end = nullptr;
     n47::TsDBSpeedButtonMod *btnPickValidEnd = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
@@ -31,19 +32,10 @@ public:
     n47::Tk47dbEdit *xTaxAmount = nullptr;
     n47::Tk47dbEdit *xInvoice_id = nullptr;
     n47::TsDBSpeedButtonMod *btnDesign = nullptr;
-    QAction *mCustCode = nullptr;
-    QAction *mCustName = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc);
     void buildHeaderBoxes();
-    void buildFinds();
-    void showCustomer();
-    // The customer picker (also Space in the code box), active customers only.
-    void pickCustomer();
 
     SalesOfferRules &m_rules;
 };

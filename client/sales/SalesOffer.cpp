@@ -48,11 +48,6 @@ stock::StockLineOptions offerLines()
     return lines;
 }
 
-bool inEdit(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 } // namespace
 
 stock::DocType SalesOfferType()
@@ -101,14 +96,16 @@ stock::DocType SalesOfferType()
 }
 
 SalesOfferRules::SalesOfferRules(DocModel &doc)
-    : doc(doc), m_pricing(doc.db2), m_lines([this] {
+    : doc(doc),
+      customer(doc, {SOfferMsg::NotFound, SOfferMsg::BadCustomer, SOfferMsg::CustomerSuspended,
+                     SOfferMsg::CommissarySuspended, SOfferMsg::BadDiscount}),
+      m_pricing(doc.db2), m_lines([this] {
           stock::StockLineOptions lines = offerLines();
           lines.itemChosen = [this](DocModel &) { itemEntered(); };
           lines.unitChosen = [this](DocModel &) { unitChanged(); };
           return lines;
       }())
 {
-    Q2_.setObjectName(QStringLiteral("Q2_"));
     m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
 }
 
@@ -116,49 +113,17 @@ SalesOfferRules::SalesOfferRules(DocModel &doc)
 
 void SalesOfferRules::dataOpened(DocModel &)
 {
-    dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
-                          doc.sqlText(QStringLiteral("CustomerNames")));
+    customer.open();
     m_pricing.forgetCustomers();
-    wireHeader();
-}
-
-void SalesOfferRules::wireHeader()
-{
+    customer.wireHeader([this] { return m_totals; });
     data::DataSet &h = doc.db1;
     if (!h.isActive())
         return;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    // A new items total keeps the discount's percent.
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &f) {
-        const QVariant stored = f.oldValue();
-        if (!m_totals && f.asCurrency() > Currency()
-            && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
-            headerDiscountChanged(false);
-    };
-    h.fieldByName(u"Cust_id")->onChange = [this](Field &) {
-        if (customerChanged)
-            customerChanged();
-    };
     // The validity moves with the date.
     h.fieldByName(u"Trans_date")->onChange = [this](Field &f) {
         doc.db1.fieldByName(u"Valid_end")
             ->setAsInteger(n47::DaysInc(f.asInteger(), shared::SetupData().Valid_days));
     };
-}
-
-void SalesOfferRules::headerDiscountChanged(bool amountChanged)
-{
-    if (m_busy)
-        return;
-    m_busy = true;
-    const auto done = qScopeGuard([this] { m_busy = false; });
-    data::DataSet &h = doc.db1;
-    const HeaderDiscount d =
-        headerDiscount(offerMoney(h, u"Items_cost"),
-                       {offerMoney(h, u"Disc_a"), offerMoney(h, u"Disc_b")}, amountChanged);
-    h.fieldByName(u"Disc_a")->setAsCurrency(d.Disc_a);
-    h.fieldByName(u"Disc_b")->setAsCurrency(d.Disc_b);
 }
 
 void SalesOfferRules::newHeader(DocModel &)
@@ -187,40 +152,14 @@ void SalesOfferRules::refuse(DocModel &, DocAction action)
 
 void SalesOfferRules::checkHeader(DocModel &)
 {
+    customer.checkCustomer();
+    customer.checkDiscount();
     data::DataSet &h = doc.db1;
-    const Field *custField = h.fieldByName(u"Cust_id");
-    const int cust = custField->isNull() ? -1 : custField->asInteger();
-    const QString custKey =
-        doc.sqlText(QStringLiteral("CustId"), {{QStringLiteral("custId"), cust}});
-    if (cust < 1 || dataaccess::RemoteDCount(QStringLiteral("Customers"), custKey) != 1)
-        doc.refuseHeader(SOfferMsg::BadCustomer, QStringLiteral("Cust_id"));
-    if (dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Is_Active"),
-                                  custKey)
-            .toInt()
-        == 0)
-        doc.refuseHeader(SOfferMsg::CustomerSuspended, QStringLiteral("Cust_id"));
-    const int comm = h.fieldByName(u"Comm_id")->asInteger();
-    if (comm > 0
-        && dataaccess::RemoteDLookup(
-               QStringLiteral("Commissary"), QStringLiteral("Is_Active"),
-               doc.sqlText(QStringLiteral("CommissaryId"), {{QStringLiteral("commId"), comm}}))
-                   .toInt()
-               == 0)
-        doc.refuseHeader(SOfferMsg::CommissarySuspended, QStringLiteral("Comm_id"));
-    const Currency items = offerMoney(h, u"Items_cost");
-    const Currency discA = offerMoney(h, u"Disc_a");
-    const Currency discB = offerMoney(h, u"Disc_b");
-    // An offer without lines takes a discount amount up to 1 and no percent.
-    if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
-        doc.refuseHeader(SOfferMsg::BadDiscount, QStringLiteral("Disc_b"));
-    }
-    if (discB < Currency() || discB > PercentBase)
-        doc.refuseHeader(SOfferMsg::BadDiscount, QStringLiteral("Disc_b"));
     if (offerMoney(h, u"Extra_cost") < Currency())
         doc.refuseHeader(SOfferMsg::BadExtraCost, QStringLiteral("Extra_cost"));
-    h.fieldByName(u"Net_cost")->setAsCurrency(items + offerMoney(h, u"Extra_cost") - discA);
+    h.fieldByName(u"Net_cost")
+        ->setAsCurrency(offerMoney(h, u"Items_cost") + offerMoney(h, u"Extra_cost")
+                        - offerMoney(h, u"Disc_a"));
 }
 
 void SalesOfferRules::postHeader(DocModel &)
@@ -242,65 +181,6 @@ void SalesOfferRules::checkHeaderPick()
         n47::RaiseError(msg(SOfferMsg::Converted));
     if (!doc.pNewRecord)
         clientui::RequireEditRight(doc.type().screenKey);
-}
-
-void SalesOfferRules::setCustCode(const QString &code)
-{
-    const QString criteria =
-        doc.sqlText(QStringLiteral("CustCode"), {{QStringLiteral("code"), code.trimmed()}});
-    int id = -1;
-    if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) == 1)
-        id = dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_id"),
-                                       criteria)
-                 .toInt();
-    data::DataSet &h = doc.db1;
-    if (!inEdit(h))
-        h.edit();
-    h.fieldByName(u"Cust_id")->setAsInteger(id);
-}
-
-QString SalesOfferRules::custCode() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
-                QStringLiteral("Cust_Code"))
-        .toString();
-}
-
-QString SalesOfferRules::customerName() const
-{
-    if (!doc.hasHeader() || !Q2_.isActive())
-        return QString();
-    return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
-                n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
-        .toString();
-}
-
-bool SalesOfferRules::findByCustomer(const QString &typed, bool byName)
-{
-    const QString criteria =
-        doc.sqlText(byName ? QStringLiteral("CustByName") : QStringLiteral("CustByCode"),
-                    {{QStringLiteral("pattern"), stock::likePattern(typed)}});
-    int transId = 0;
-    // A lookup answers "0" for nothing: count first.
-    if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) > 0) {
-        const int cust = dataaccess::RemoteDLookup(QStringLiteral("Customers"),
-                                                   QStringLiteral("Cust_id"), criteria)
-                             .toInt();
-        const QString offers =
-            doc.sqlText(QStringLiteral("OfCustomer"), {{QStringLiteral("custId"), cust}});
-        if (dataaccess::RemoteDCount(doc.type().headerTable, offers) > 0)
-            transId = dataaccess::RemoteDLookup(doc.type().headerTable, QStringLiteral("Trans_id"),
-                                                offers)
-                          .toInt();
-    }
-    if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
-        return true;
-    n47::ShowError(msg(SOfferMsg::NotFound));
-    return false;
 }
 
 void SalesOfferRules::recalcOfferTotals()
@@ -332,58 +212,8 @@ QString SalesOfferRules::lineCriteria(const DocModel &) const
 
 void SalesOfferRules::linesOpened(DocModel &)
 {
-    wireLines();
-}
-
-void SalesOfferRules::wireLines()
-{
-    data::DataSet &l = doc.db2;
-    // The frame's handlers of these columns run first.
-    const auto chain = [&l](const char16_t *name, std::function<void(Field &)> rule) {
-        Field *f = l.fieldByName(QString::fromUtf16(name));
-        f->onChange = [before = f->onChange, rule](Field &field) {
-            if (before)
-                before(field);
-            rule(field);
-        };
-    };
-    chain(u"Disc_a", [this](Field &) { lineDiscountChanged(true); });
-    chain(u"Disc_b", [this](Field &) { lineDiscountChanged(false); });
-    chain(u"Price", [this](Field &f) {
-        const QVariant stored = f.oldValue();
-        if (f.asCurrency() > Currency()
-            && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
-            lineDiscountChanged(true);
-    });
-}
-
-void SalesOfferRules::lineDiscountChanged(bool amountChanged)
-{
-    if (m_busy)
-        return;
-    data::DataSet &l = doc.db2;
-    if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
-        return;
-    m_busy = true;
-    const auto done = qScopeGuard([this] { m_busy = false; });
-    SalesLineMoney m{offerMoney(l, u"Price"),
-                     offerMoney(l, u"Disc_a"),
-                     offerMoney(l, u"Disc_b"),
-                     Currency(),
-                     offerMoney(l, u"Qty"),
-                     Currency(),
-                     Currency()};
-    if (m.Price > Currency()) {
-        // The quantity plays no part in an offer's discount pair.
-        m.Qty = Currency::fromUnits(1);
-        if (amountChanged)
-            applyAmountRule(m);
-        else
-            applyPercentRule(m);
-        l.fieldByName(u"Disc_a")->setAsCurrency(m.Disc_a);
-        l.fieldByName(u"Disc_b")->setAsCurrency(m.Disc_b);
-    }
-    writeLineVat();
+    // The VAT follows every change of the line's price or discount.
+    customer.wireLines([this] { writeLineVat(); });
 }
 
 void SalesOfferRules::writeLineVat()
@@ -406,8 +236,8 @@ void SalesOfferRules::itemEntered()
                          : facts.defaultUnit;
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, unit);
     {
-        m_busy = true;
-        const auto done = qScopeGuard([this] { m_busy = false; });
+        customer.busy = true;
+        const auto done = qScopeGuard([this] { customer.busy = false; });
         l.fieldByName(u"Unit_id")->setAsInteger(unit);
         // A line keeps its unit's size, so that a box converts as a box.
         l.fieldByName(u"Unit_qty")

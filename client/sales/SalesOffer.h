@@ -14,6 +14,7 @@
 //   offer.doc.db2.post();                              // the header's totals follow
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/sales/CustomerDocument.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
@@ -57,26 +58,28 @@ public:
     explicit SalesOfferRules(stock::DocModel &doc);
 
     stock::DocModel &doc;
-    data::DataSet Q2_; // the customers, for the code and name boxes
+    // The customer boxes, finds, checks and discount pairs the offer shares with the booking.
+    CustomerDocument customer;
 
     QString msg(int id) const { return doc.msg(id); }
-    // The header's customer changed (the screen shows its code and name).
-    std::function<void()> customerChanged;
 
     // ---- header
     // The customer and validity pickers may change the header: refused on a deleted (11) or
     // converted (16) offer; an offer created here or the Edit right.
     void checkHeaderPick();
     // The customer whose code was typed (-1 when no customer has it).
-    void setCustCode(const QString &code);
-    QString custCode() const;
-    QString customerName() const;
+    void setCustCode(const QString &code) { customer.setCustCode(code); }
+    QString custCode() const { return customer.custCode(); }
+    QString customerName() const { return customer.customerName(); }
     // The header's Items_cost, TaxAmount (Qty x TaxAmount of the stored lines) and Net_cost
     // from the lines, the header saved; inside the save of a line or of its deletion.
     void recalcOfferTotals();
     // Finds: the first offer of the first customer whose code or Arabic name starts with the
     // typed text ("*" a wildcard); false and message 1 when there is none.
-    bool findByCustomer(const QString &typed, bool byName);
+    bool findByCustomer(const QString &typed, bool byName)
+    {
+        return customer.findByCustomer(typed, byName);
+    }
 
     // ---- lines
     // An item was typed or picked: its default unit's price and size, quantity 1, the
@@ -106,19 +109,12 @@ public:
     stock::DocumentLines *lines() override { return &m_lines; }
 
 private:
-    void wireHeader();
-    void wireLines();
-    // The line's discount pair after a change of the amount or price (amountChanged) or of
-    // the percent, then its VAT, under the guard.
-    void lineDiscountChanged(bool amountChanged);
-    void headerDiscountChanged(bool amountChanged);
     // TaxPercent and TaxAmount of the line: the setting's percent of the price for an item
     // that carries VAT, else none.
     void writeLineVat();
 
     SalesLinePricing m_pricing;
     stock::StockLineRules m_lines; // the frame's line rules, an item or unit chosen priced
-    bool m_busy = false;           // a rule is writing a discount pair
     bool m_totals = false;         // the totals step is saving the header
 };
 

@@ -6,6 +6,8 @@
 #include "client/sales/OfferEdit.h"
 #include "client/sales/SalesPost.h"
 #include "client/sales/SalesReject.h"
+#include "client/sales/BookEdit.h"
+#include "client/sales/SalesPost2.h"
 
 namespace norvane::sales {
 
@@ -17,6 +19,8 @@ void registerSalesScreens()
     registerSalesOffer();
     registerSalesPost();
     registerSalesReject();
+    registerBookEdit();
+    registerSalesPost2();
 }
 
 } // namespace norvane::sales

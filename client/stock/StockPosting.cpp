@@ -226,6 +226,14 @@ bool RemoveLinesFromStock(qint32 Store, const QList<StockLine> &Lines)
     return true;
 }
 
+bool ReserveLines(qint32 Store, const QList<StockLine> &Lines)
+{
+    sendLines(Lines, [&](const QJsonArray &list) {
+        return access::StockClient().DoReserveLines(QString::number(Store), list);
+    });
+    return true;
+}
+
 bool MoveLines(qint32 FromStore, qint32 ToStore, const QList<StockLine> &Lines)
 {
     sendLines(Lines, [&](const QJsonArray &list) {

@@ -86,6 +86,8 @@ using remote::StockLine;
 bool AddLinesToStock(qint32 Store, const QList<StockLine> &Lines);
 // Issues out of Store.
 bool RemoveLinesFromStock(qint32 Store, const QList<StockLine> &Lines);
+// Reservations in Store (a negative quantity releases), counted out in the ledger months.
+bool ReserveLines(qint32 Store, const QList<StockLine> &Lines);
 // Transfers out of FromStore into ToStore.
 bool MoveLines(qint32 FromStore, qint32 ToStore, const QList<StockLine> &Lines);
 // Adjustments of Store: each line's quantity in, then its quantity out.

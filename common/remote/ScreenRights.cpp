@@ -166,8 +166,8 @@ RightsTable buildRightsTable()
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
 #define NV_TEXT_SCREENS(Text, Keys)                                                               \
-    t.textScreens.insert(QStringLiteral(Text),                                                    \
-                         QStringLiteral(Keys).split(u' ', Qt::SkipEmptyParts));
+    t.textScreens[QStringLiteral(Text)].append(                                                   \
+        QStringLiteral(Keys).split(u' ', Qt::SkipEmptyParts));
 #include "common/remote/ScreenRights.def"
 #undef NV_RIGHTS
 #undef NV_PROVIDER
@@ -179,8 +179,24 @@ RightsTable buildRightsTable()
     t.textWrites.append({QStringLiteral(Screen), QStringLiteral(Table)});
 #include "ScreenTables.inc"
 #undef NV_TEXT_WRITES
-    for (qsizetype i = 0; i < t.methods.size(); ++i)
-        t.methodIndex.insert(t.methods.at(i).fullName().toLower(), i);
+    // A further row of a method adds its grants to the first one's, so that a screen that
+    // posts through a method another screen owns adds a row of its own.
+    QList<MethodRule> merged;
+    for (const MethodRule &rule : std::as_const(t.methods)) {
+        const QString key = rule.fullName().toLower();
+        const auto at = t.methodIndex.constFind(key);
+        if (at == t.methodIndex.constEnd()) {
+            t.methodIndex.insert(key, merged.size());
+            merged.append(rule);
+            continue;
+        }
+        MethodRule &first = merged[*at];
+        if (first.kind != MethodRule::Screens || rule.kind != MethodRule::Screens)
+            qFatal("screen rights table: %s has rows of different kinds",
+                   qPrintable(rule.fullName()));
+        first.grants.append(rule.grants);
+    }
+    t.methods = merged;
     for (const auto &[screen, table] : std::as_const(t.textWrites)) {
         QStringList &keys = t.tableScreens[table];
         for (const QString &key : t.textScreens.value(screen, {screen}))

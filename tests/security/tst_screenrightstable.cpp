@@ -191,6 +191,22 @@ private slots:
         QTest::newRow("custody holder move with Edit") << "TTCustody"
                                                        << "StockTransferTrans"
                                                        << "Custody_In:4" << true;
+        // A later row of a method adds its screens to the earlier row's.
+        QTest::newRow("reservation of the outlay voucher") << "TTStock"
+                                                           << "DoReserveStock"
+                                                           << "Stock_Out:2,Book_Edit:0" << true;
+        QTest::newRow("reservation of a booking line") << "TTStock"
+                                                       << "DoReserveStock"
+                                                       << "Stock_Out:0,Book_Edit:2" << true;
+        QTest::newRow("reservation with Open only") << "TTStock"
+                                                    << "DoReserveStock"
+                                                    << "Book_Edit:1,Stock_Out:1" << false;
+        QTest::newRow("booking deleted with Delete") << "TTStock"
+                                                     << "DelTransaction"
+                                                     << "Book_Edit:8" << true;
+        QTest::newRow("booking converted with Add") << "TCashLedger"
+                                                    << "UpdateCustLedger"
+                                                    << "Sales_Post2:2" << true;
     }
     void methodRules()
     {

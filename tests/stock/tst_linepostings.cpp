@@ -1,8 +1,8 @@
 // Many lines in one call of the stock service (DoAddLinesToStock, DoRemoveLinesFromStock,
-// DoMoveLines, DoAdjustLines) through the server, on both engines and over TCP and HTTP: a list
-// the server cannot read fails with its message and writes nothing, a refused line leaves
-// nothing of the call and says what the single-line call says, and the lines post exactly the
-// rows the single-line calls post, assembled items and batches included.
+// DoReserveLines, DoMoveLines, DoAdjustLines) through the server, on both engines and over TCP and
+// HTTP: a list the server cannot read fails with its message and writes nothing, a refused line
+// leaves nothing of the call and says what the single-line call says, and the lines post exactly
+// the rows the single-line calls post, assembled items and batches included.
 #include "common/remote/StockRecords.h"
 #include "tests/stock/StockFixture.h"
 
@@ -30,15 +30,16 @@ QString rowsOf(StockServer &server, int store)
 {
     QStringList rows;
     const db::Result stock = server.db.connection().query(
-        QStringLiteral("SELECT Item_id, Batch_id, Exp_date, Qty_in, Qty_out FROM Items_stock"
-                       " WHERE Store_id = ? ORDER BY Item_id, Batch_id, Exp_date"),
+        QStringLiteral("SELECT Item_id, Batch_id, Exp_date, Qty_in, Qty_out, Qty_book FROM"
+                       " Items_stock WHERE Store_id = ? ORDER BY Item_id, Batch_id, Exp_date"),
         {store});
     for (qsizetype r = 0; r < stock.rowCount(); ++r)
-        rows << QStringLiteral("stock %1 %2 %3 %4 %5")
+        rows << QStringLiteral("stock %1 %2 %3 %4 %5 %6")
                     .arg(stock.text(r, 0))
                     .arg(stock.integer(r, 1))
                     .arg(stock.integer(r, 2))
-                    .arg(stock.money(r, 3).toString(), stock.money(r, 4).toString());
+                    .arg(stock.money(r, 3).toString(), stock.money(r, 4).toString(),
+                         stock.money(r, 5).toString());
     const db::Result ledger = server.db.connection().query(
         QStringLiteral("SELECT Item_id, Year_id, Month_id, Qty_start, Qty_in, Qty_out, Qty_end"
                        " FROM Items_ledger WHERE Store_id = ? ORDER BY Item_id, Year_id,"
@@ -76,6 +77,16 @@ void addOne(Stock &s, int store, const StockLine &l)
 void removeOne(Stock &s, int store, const StockLine &l)
 {
     QVERIFY(s.call("DoOuTfrxomStock",
+                   {QString::number(store), l.item, l.batch, l.expDate, l.unit, l.unitQty, l.qty})
+                .last()
+                .toBool());
+    s.call("DoUpdateItemLedger", {QString::number(store), l.item, qint16(l.date / 10000),
+                                  qint16(l.date / 100 % 100), Currency(), l.qty});
+}
+
+void reserveOne(Stock &s, int store, const StockLine &l)
+{
+    QVERIFY(s.call("DoReserveStock",
                    {QString::number(store), l.item, l.batch, l.expDate, l.unit, l.unitQty, l.qty})
                 .last()
                 .toBool());
@@ -175,6 +186,7 @@ private slots:
             const QList<std::pair<const char *, QList<rpc::Value>>> calls = {
                 {"DoAddLinesToStock", {"1", lines}},
                 {"DoRemoveLinesFromStock", {"1", lines}},
+                {"DoReserveLines", {"1", lines}},
                 {"DoMoveLines", {"1", "2", lines}},
             };
             for (const auto &[method, args] : calls) {
@@ -250,7 +262,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("http");
-        for (const char *kind : {"receipt", "issue", "transfer", "adjustment"}) {
+        for (const char *kind : {"receipt", "issue", "reservation", "transfer", "adjustment"}) {
             QTest::addRow("%s tcp", kind) << QString::fromLatin1(kind) << false;
             QTest::addRow("%s http", kind) << QString::fromLatin1(kind) << true;
         }
@@ -277,6 +289,10 @@ private slots:
             for (const StockLine &l : lines)
                 removeOne(s, 1, l);
             QVERIFY(bulk(s, "DoRemoveLinesFromStock", {"3", wire(lines)}));
+        } else if (kind == u"reservation") {
+            for (const StockLine &l : lines)
+                reserveOne(s, 1, l);
+            QVERIFY(bulk(s, "DoReserveLines", {"3", wire(lines)}));
         } else if (kind == u"transfer") {
             for (const StockLine &l : lines) {
                 removeOne(s, 1, l);

@@ -21,6 +21,7 @@ DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
 SalesReturnPrint salesReturnInvoice;
+StoreDocPrint itemsBooking;
 
 // Runs the installed print, or shows the "not available yet" box.
 template <typename Fn, typename... Args>
@@ -108,6 +109,10 @@ void PrintSalesReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, bool
 void registerPrintSalesReturnInvoice(SalesReturnPrint print)
 {
     salesReturnInvoice = std::move(print);
+}
+void PrintItemsBooking(qint32 Store_id, qint32 Trans_id)
+{
+    printOrShow(itemsBooking, Store_id, Trans_id);
 }
 void PrintVendorDetails(qint16 VendorId)
 {
@@ -210,6 +215,10 @@ void registerPrintPurchaseOfferCollection(DocPrint print)
 void registerPrintSalesOffer(std::function<void(qint32, qint32, bool)> print)
 {
     salesOffer = std::move(print);
+}
+void registerPrintItemsBooking(StoreDocPrint print)
+{
+    itemsBooking = std::move(print);
 }
 void registerPrintVendorDetails(std::function<void(qint16)> print)
 {

@@ -42,6 +42,8 @@ void PrintSalesReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, bool
 using SalesReturnPrint =
     std::function<void(qint32 store, qint32 id, bool design, bool simple, qint32 invoice)>;
 void registerPrintSalesReturnInvoice(SalesReturnPrint print);
+// The items booking of a store.
+void PrintItemsBooking(qint32 Store_id, qint32 Trans_id);
 void PrintVendorDetails(qint16 VendorId);
 void PrintBankDetails(qint16 BankId);
 void PrintCustomerDetails(Currency CustId);
@@ -77,6 +79,7 @@ void registerPrintPurchaseOfferRequest(StoreDocPrint print);
 void registerPrintPurchaseOffer(DocPrint print);
 void registerPrintPurchaseOfferCollection(DocPrint print);
 void registerPrintSalesOffer(std::function<void(qint32 store, qint32 id, bool design)> print);
+void registerPrintItemsBooking(StoreDocPrint print);
 void registerPrintVendorDetails(std::function<void(qint16 vendorId)> print);
 void registerPrintBankDetails(std::function<void(qint16 bankId)> print);
 void registerPrintCustomerDetails(std::function<void(Currency custId)> print);

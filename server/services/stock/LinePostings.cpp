@@ -55,6 +55,15 @@ struct LineWork {
         book(store, l, Currency(), qty);
         return true;
     }
+    // Reserved in stock (a negative quantity releases) and the month's quantity out.
+    template <class Line>
+    bool reserve(int store, const Line &l, Currency qty)
+    {
+        if (!issueAt(stock, at(store, l), qty, IssueKind::Reserve))
+            return false;
+        book(store, l, Currency(), qty);
+        return true;
+    }
 };
 
 // Reads the list, then runs `post` for each line until one is refused. The tag words a failed
@@ -90,6 +99,14 @@ bool DoRemoveLinesFromStock(TTStock &self, const QString &Store_id, const QJsonV
     return postLines<remote::StockLine>(
         self, Lines, tag::OutFrxomStock,
         [&](LineWork &w, const remote::StockLine &l) { return w.issue(store, l, l.qty); });
+}
+
+bool DoReserveLines(TTStock &self, const QString &Store_id, const QJsonValue &Lines)
+{
+    const int store = storeNumber(self, Store_id);
+    return postLines<remote::StockLine>(
+        self, Lines, tag::ReserveStock,
+        [&](LineWork &w, const remote::StockLine &l) { return w.reserve(store, l, l.qty); });
 }
 
 bool DoMoveLines(TTStock &self, const QString &FromStore, const QString &ToStore,

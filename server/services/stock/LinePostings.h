@@ -21,6 +21,9 @@ namespace norvane::services {
 bool DoAddLinesToStock(TTStock &self, const QString &Store_id, const QJsonValue &Lines);
 // Issues: out of stock and the month's quantity out.
 bool DoRemoveLinesFromStock(TTStock &self, const QString &Store_id, const QJsonValue &Lines);
+// Reservations: reserved in stock as DoReserveStock reserves (a negative quantity releases)
+// and the month's quantity out.
+bool DoReserveLines(TTStock &self, const QString &Store_id, const QJsonValue &Lines);
 // Transfers: out of FromStore and into ToStore, in stock and in both stores' months. The side
 // that can be short moves first: the sending store for a positive quantity, the receiving
 // store for a take-back.
