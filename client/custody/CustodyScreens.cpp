@@ -4,7 +4,9 @@
 #include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/custody/DepartmentTrees.h"
+#include "client/custody/EmployeeGroupsScreens.h"
 #include "client/custody/MakersDealers.h"
+#include "client/custody/ProgramListsScreen.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -127,6 +129,8 @@ void registerCustodyScreens()
     installEmployeePicker();
     installDepartmentTrees();
     installMakersDealersOpeners();
+    installEmployeeGroups();
+    installItemLists();
 }
 
 } // namespace norvane::custody
