@@ -1,5 +1,7 @@
 #include "client/custody/EmployeeGroupsScreens.h"
 
+#include "client/custody/ScreenWindow.h"
+
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/Pickers.h"
@@ -16,7 +18,6 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
-#include "library/generations/data/skins/SkinnedControls.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -33,21 +34,6 @@ namespace {
 
 const QString GroupsForm = QStringLiteral("GroupsList");
 const QString MembershipForm = QStringLiteral("GroupEdit");
-
-QVBoxLayout *windowFrame(QWidget *window, const QString &texts)
-{
-    const auto &t = clientui::ScreenTexts::of(texts);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(n47::BiStr(t.captionA(), t.captionE()));
-    auto *layout = new QVBoxLayout(window);
-    auto *band = new ts::TsGradientPanelMod(window);
-    band->setObjectName(QStringLiteral("pnlCaption"));
-    band->setCaptionA(t.captionA().trimmed());
-    band->setCaptionE(t.captionE().trimmed());
-    band->setMinimumHeight(32);
-    layout->addWidget(band);
-    return layout;
-}
 
 n47::Tk47Column *addColumn(n47::TsDBGridMod *grid, const CardLabels &labels, const QString &fieldA,
                            const QString &fieldE, const QString &label, int width)
@@ -119,7 +105,7 @@ TGroupsList::TGroupsList(QWidget *parent) : QWidget(parent)
 {
     setObjectName(GroupsForm);
     const CardLabels &labels = CardLabels::of(GroupsListModel::ScreenKey);
-    QVBoxLayout *layout = windowFrame(this, GroupsListModel::ScreenKey);
+    QVBoxLayout *layout = screenWindow(this, GroupsListModel::ScreenKey);
 
     const auto made = frames::card::buildCardToolbar(
         this, layout, {Button::Save, Button::Cancel, Button::Add, Button::Del, Button::Close},
@@ -240,7 +226,7 @@ TGroupEdit::TGroupEdit(int group, QWidget *parent) : QWidget(parent), m_model(gr
 {
     setObjectName(MembershipForm);
     const CardLabels &labels = CardLabels::of(GroupEditModel::ScreenKey);
-    QVBoxLayout *layout = windowFrame(this, GroupEditModel::ScreenKey);
+    QVBoxLayout *layout = screenWindow(this, GroupEditModel::ScreenKey);
 
     auto *bar = new QHBoxLayout;
     layout->addLayout(bar);

@@ -1,5 +1,7 @@
 #include "client/custody/ProgramListsScreen.h"
 
+#include "client/custody/ScreenWindow.h"
+
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/ui/MainArea.h"
@@ -11,7 +13,6 @@
 #include "library/components/core/Exceptions.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
-#include "library/generations/data/skins/SkinnedControls.h"
 
 #include <QBoxLayout>
 
@@ -46,17 +47,8 @@ TItemListsScreen::TItemListsScreen(const ItemListsScreen &screen, QWidget *paren
     : QWidget(parent), m_model(screen)
 {
     setObjectName(screen.formName);
-    setAttribute(Qt::WA_DeleteOnClose);
-    const auto &texts = clientui::ScreenTexts::of(screen.key);
     const CardLabels &labels = CardLabels::of(screen.key);
-    setWindowTitle(n47::BiStr(texts.captionA(), texts.captionE()));
-    auto *layout = new QVBoxLayout(this);
-    auto *band = new ts::TsGradientPanelMod(this);
-    band->setObjectName(QStringLiteral("pnlCaption"));
-    band->setCaptionA(texts.captionA().trimmed());
-    band->setCaptionE(texts.captionE().trimmed());
-    band->setMinimumHeight(32);
-    layout->addWidget(band);
+    QVBoxLayout *layout = screenWindow(this, screen.key);
 
     const auto made = frames::card::buildCardToolbar(
         this, layout, {Button::Add, Button::Del, Button::Save, Button::Cancel, Button::Close},
