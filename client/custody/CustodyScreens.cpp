@@ -5,6 +5,7 @@
 #include "client/custody/CustodyPickers.h"
 #include "client/custody/DepartmentTrees.h"
 #include "client/custody/EmployeeGroupsScreens.h"
+#include "client/custody/Employees.h"
 #include "client/custody/MakersDealers.h"
 #include "client/custody/ProgramListsScreen.h"
 #include "client/foundation/access/CommandOpeners.h"
@@ -131,6 +132,7 @@ void registerCustodyScreens()
     installMakersDealersOpeners();
     installEmployeeGroups();
     installItemLists();
+    installEmployeesList();
 }
 
 } // namespace norvane::custody

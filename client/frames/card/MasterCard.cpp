@@ -325,7 +325,8 @@ void MasterCard::buildGrid()
     const bool side = screen().sideList;
     m_grid = new n47::TsDBGridMod(this);
     m_grid->setObjectName(side ? QStringLiteral("GList") : QStringLiteral("G"));
-    m_grid->SetOptions(m_grid->Options() | (side ? n47::dgRowSelect : n47::dgEditing));
+    m_grid->SetOptions(m_grid->Options() | (side ? n47::dgRowSelect : n47::dgEditing)
+                       | (screen().multiSelect ? n47::dgMultiSelect : 0));
     QStringList fields{screen().keyField, screen().nameField};
     if (!side)
         fields << screen().nameFieldE;

@@ -10,6 +10,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "common/shared/FieldConvert.h"
 #include "platform/rpc/Value.h"
 
 namespace norvane::frames::card {
@@ -180,6 +181,14 @@ bool MasterCardModel::openList()
                      sql(CardSql::List, {{QStringLiteral("node"), currentNode()}}));
 }
 
+void MasterCardModel::reloadList()
+{
+    m_loading = true;
+    openList();
+    m_loading = false;
+    afterMove();
+}
+
 void MasterCardModel::openDetail()
 {
     if (!m_detail)
@@ -225,6 +234,11 @@ bool MasterCardModel::load(const QVariant &requestedKey)
             const SideTree &t = *m_screen.sideTree;
             if (!OpenQuery(*m_tree, t.provider, sql(t.sql))) {
                 m_loading = false;
+                return false;
+            }
+            if (m_tree->isEmpty() && t.noNodes) {
+                m_loading = false;
+                n47::ShowError(message(t.noNodes));
                 return false;
             }
             m_tree->first();
@@ -313,7 +327,26 @@ bool MasterCardModel::currentInUse() const
 
 bool MasterCardModel::locateKey(const QVariant &key)
 {
-    return m_db.locate(m_screen.keyField, key);
+    return locate(key) == Located::Found;
+}
+
+MasterCardModel::Located MasterCardModel::locate(const QVariant &key)
+{
+    if (m_db.locate(m_screen.keyField, key))
+        return Located::Found;
+    if (!m_screen.sideTree || isNoKey(key))
+        return Located::NotListed;
+    const QString criteria =
+        m_screen.keyField + QStringLiteral(" = ") + clientui::ScreenTexts::sqlValue(key);
+    if (RemoteDCount(m_screen.table, criteria) == 0)
+        return Located::NoRecord;
+    const int node =
+        int(shared::VarAsCurr(RemoteDLookup(m_screen.table, m_screen.sideTree->rowField, criteria))
+                .raw()
+            / Currency::Scale);
+    if (!selectNode(node))
+        return Located::NotListed;
+    return m_db.locate(m_screen.keyField, key) ? Located::Found : Located::NotListed;
 }
 
 // ---- deleting
@@ -419,11 +452,20 @@ bool MasterCardModel::locateFirst(const QString &criteria)
 
 bool MasterCardModel::findByNumber(int number)
 {
-    if (!locateId(number)) {
-        n47::ShowError(message(m_screen.msg.noMatch));
+    switch (locate(number)) {
+    case Located::Found:
+        return true;
+    case Located::NoRecord:
+        // Beside a tree a number no record holds is passed over in silence.
+        if (m_screen.sideTree)
+            return false;
+        [[fallthrough]];
+    case Located::NotListed:
+        n47::ShowError(message(m_screen.msg.numberNotFound ? m_screen.msg.numberNotFound
+                                                           : m_screen.msg.noMatch));
         return false;
     }
-    return true;
+    return false;
 }
 
 void MasterCardModel::print()

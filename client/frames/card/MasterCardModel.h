@@ -60,6 +60,8 @@ public:
     bool load(const QVariant &requestedKey);
     // Opens the list again on its first row.
     void refresh();
+    // Opens the list of the chosen node again (the whole list without a side tree).
+    void reloadList();
 
     // The current record's key; 0 (an empty text for a text key) when it has none yet.
     QVariant currentKey() const;
@@ -69,7 +71,8 @@ public:
     bool isStored() const; // browsing a stored row
     // The in-use test of the current stored record (counting requests to the server).
     bool currentInUse() const;
-    // Locates the record with that key; false leaves the position.
+    // Locates the record with that key (with a side tree, in the node that holds it); false
+    // leaves the position.
     bool locateKey(const QVariant &key);
     bool locateId(int id) { return locateKey(id); }
 
@@ -106,6 +109,8 @@ signals:
     void closeRequested();
 
 private:
+    enum class Located { Found, NoRecord, NotListed };
+    Located locate(const QVariant &key);
     void wireEvents();
     void wireDetail();
     void openDetail();

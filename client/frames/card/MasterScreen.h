@@ -88,6 +88,7 @@ struct FrameMessages {
     int gotoCaption = 0; // the go-to question of FindStyle::NameAnyLang
     int gotoPrompt = 0;
     bool confirmNamesKey = false; // the delete question names the key instead of the code
+    int numberNotFound = 0;       // a go-to number whose record is not listed (0: noMatch)
 };
 
 // A grid of rows under the card that belong to the current record (an item's barcodes): a data
@@ -119,6 +120,9 @@ struct SideTree {
     QString nameFieldE;                         // English name
     QString rowField;                           // the card's column naming the node
     QString treeName = QStringLiteral("Firms"); // the tree view's object name
+    // The message shown when the tree has no nodes, the window then staying closed; 0: the
+    // card opens on an empty tree.
+    int noNodes = 0;
 };
 
 struct MasterScreen {
@@ -180,6 +184,10 @@ struct MasterScreen {
     // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
     // the card there.
     bool sideList = false;
+    // The side list selects several rows with Ctrl and Shift.
+    bool multiSelect = false;
+    // With a side tree, a record asked for by its key (go to, find) is found in whatever node
+    // holds it: the tree moves there first.
     std::optional<SideTree> sideTree;
 };
 
