@@ -51,6 +51,7 @@ private slots:
     void managedAndMoved();
     void keysAndDeletion();
     void noDepartments();
+    void serverRights();
     void screenshots();
 };
 
@@ -238,6 +239,32 @@ void tst_employees::noDepartments()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!(w->objectName() == u"EmpList" && w->isVisible()));
+}
+
+// A user holding another screen's rights can neither save an employee nor move one on the
+// server; the employees screen's own rights allow both.
+void tst_employees::serverRights()
+{
+    NV_CUSTODY_SCREENS(server, s);
+    db::Connection &c = server.db.connection();
+    test::seedPeople(c);
+    test::addEmployee(c, 1, 2, 0, u"Ali"_s);
+    s.session.reset();
+    for (const QString &key : {u"Custody_status"_s, u"Emp_List"_s}) {
+        auto user = server.screenUserSession(key);
+        access::CurrentUser() = {};
+        access::UserScreenRights().clear();
+        MasterCardModel m(custody::TEmpList());
+        QVERIFY(m.load(0));
+        m.dataSet().append();
+        m.field(u"Name_e"_s)->setAsString(u"Omar"_s);
+        post(m.dataSet());
+        custody::moveEmployees({1}, 1);
+        const bool allowed = key == u"Emp_List";
+        QCOMPARE(scalar(c, u"SELECT COUNT(*) FROM Employees WHERE Name_e = 'Omar'"_s).toInt(),
+                 allowed ? 1 : 0);
+        QCOMPARE(firmOf(c, 1), allowed ? 1 : 2);
+    }
 }
 
 void tst_employees::screenshots()
