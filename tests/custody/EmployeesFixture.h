@@ -4,6 +4,9 @@
 // location 1; no groups, asset classes, makers or dealers. Employees are added by each test.
 #include "tests/custody/CustodyScreenFixture.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace norvane::test {
 
 inline void seedPeople(db::Connection &c)
@@ -35,6 +38,16 @@ inline void addEmployee(db::Connection &c, int id, int firm, int group, const QS
                .arg(firm)
                .arg(group)
                .arg(name));
+}
+
+// The shown windows of that object name.
+inline QList<QPointer<QWidget>> openForms(const QString &name)
+{
+    QList<QPointer<QWidget>> forms;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            forms << w;
+    return forms;
 }
 
 } // namespace norvane::test

@@ -62,15 +62,6 @@ void selectRows(n47::TsDBGridMod *grid, const QList<int> &rows)
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-QList<QPointer<QWidget>> openForms(const QString &name)
-{
-    QList<QPointer<QWidget>> forms;
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
-            forms << w;
-    return forms;
-}
-
 } // namespace
 
 class tst_employeegroups : public QObject
@@ -258,23 +249,23 @@ void tst_employeegroups::openers()
     custody::installEmployeeGroups();
     const auto cleanUp = qScopeGuard([] {
         for (const QString &form : {u"GroupsList"_s, u"GroupEdit"_s})
-            for (const auto &open : openForms(form))
+            for (const auto &open : test::openForms(form))
                 delete open.data();
     });
     access::OpenEmployeeGroups();
     access::OpenEmployeeGroups();
-    QCOMPARE(openForms(u"GroupsList"_s).size(), 1);
+    QCOMPARE(test::openForms(u"GroupsList"_s).size(), 1);
 
     custody::TGroupEdit *first = custody::OpenGroupEmployeesScreen(1);
     QVERIFY(first);
     QCOMPARE(custody::OpenGroupEmployeesScreen(2), first);
     QCOMPARE(first->model().group(), 1);
-    QCOMPARE(openForms(u"GroupEdit"_s).size(), 1);
+    QCOMPARE(test::openForms(u"GroupEdit"_s).size(), 1);
     delete first;
 
     s.rights(GroupEditModel::ScreenKey, false, true, true, true);
     QVERIFY(!custody::OpenGroupEmployeesScreen(1));
-    QVERIFY(openForms(u"GroupEdit"_s).isEmpty());
+    QVERIFY(test::openForms(u"GroupEdit"_s).isEmpty());
 }
 
 // A user holding another screen's rights can neither add a group nor move an employee into

@@ -24,15 +24,6 @@ int count(db::Connection &c, const QString &sql)
     return scalar(c, u"SELECT COUNT(*) FROM "_s + sql).toInt();
 }
 
-QList<QPointer<QWidget>> openForms(const QString &name)
-{
-    QList<QPointer<QWidget>> forms;
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
-            forms << w;
-    return forms;
-}
-
 void addClasses(db::Connection &c)
 {
     c.exec(u"INSERT INTO L05 (Item_id, Name_a, Name_e) VALUES (1, 'أثاث', 'Furniture')"_s);
@@ -193,20 +184,20 @@ void tst_programlists::openers()
     custody::installItemLists();
     const auto cleanUp = qScopeGuard([] {
         for (const QString &form : {u"SetupList"_s, u"List02"_s})
-            for (const auto &open : openForms(form))
+            for (const auto &open : test::openForms(form))
                 delete open.data();
     });
     access::OpenSetupLists();
     access::OpenSetupLists();
-    QCOMPARE(openForms(u"SetupList"_s).size(), 2);
+    QCOMPARE(test::openForms(u"SetupList"_s).size(), 2);
 
     s.prompts.clear();
     access::RunOpener(u"List02"_s);
-    QVERIFY(openForms(u"List02"_s).isEmpty());
+    QVERIFY(test::openForms(u"List02"_s).isEmpty());
     QCOMPARE(s.prompts.boxTexts(), QStringList{u"No records for asset classes."_s});
     addClasses(server.db.connection());
     access::RunOpener(u"List02"_s);
-    QCOMPARE(openForms(u"List02"_s).size(), 1);
+    QCOMPARE(test::openForms(u"List02"_s).size(), 1);
 }
 
 // A user holding another list's rights cannot save an item on the server.
