@@ -82,13 +82,34 @@ public:
     }
 
     // The saved employee is read again with his department's list and stays current.
+    // A change the server refuses (its error shown) comes back into edit as it was typed, so
+    // that nothing is lost and nothing is written.
     bool apply() override
     {
+        data::DataSet &db = m.dataSet();
         const QVariant key = m.currentKey();
+        const bool inserted = db.updateStatus() == data::UpdateStatus::Inserted;
+        // By name: the list is read again, with fields of its own.
+        QList<std::pair<QString, QVariant>> typed;
+        for (int i = 0; i < db.fieldCount(); ++i)
+            typed.append({db.field(i)->fieldName(), db.field(i)->value()});
         const bool applied = MasterRules::apply();
         m.reloadList();
-        m.locateKey(key);
-        return applied;
+        if (applied) {
+            m.locateKey(key);
+            return true;
+        }
+        if (inserted) {
+            db.append();
+        } else {
+            if (!m.locateKey(key))
+                return false;
+            db.edit();
+        }
+        for (const auto &[name, value] : typed)
+            if (Field *field = db.findField(name); field && !field->isReadOnly())
+                field->setValue(value);
+        return false;
     }
 
     // Custody cash vouchers name the employee in their party column.

@@ -52,6 +52,7 @@ private slots:
     void keysAndDeletion();
     void noDepartments();
     void serverRights();
+    void refusedByServer();
     void screenshots();
 };
 
@@ -265,6 +266,53 @@ void tst_employees::serverRights()
                  allowed ? 1 : 0);
         QCOMPARE(firmOf(c, 1), allowed ? 1 : 2);
     }
+}
+
+// A row the database refuses (a trigger here) shows the server's error and comes back into
+// insert or edit as typed; nothing is written.
+void tst_employees::refusedByServer()
+{
+    NV_CUSTODY_SCREENS(server, s);
+    db::Connection &c = server.db.connection();
+    test::seedPeople(c);
+    test::addEmployee(c, 1, 2, 0, u"Ali"_s);
+    if (test::currentEngine() == db::Engine::SQLite) {
+        c.exec(u"CREATE TRIGGER NoBob BEFORE INSERT ON Employees WHEN NEW.Name_e = 'Bob'"
+               u" BEGIN SELECT RAISE(ABORT, 'No Bob'); END"_s);
+        c.exec(u"CREATE TRIGGER NoBobEdit BEFORE UPDATE ON Employees WHEN NEW.Name_e = 'Bob'"
+               u" BEGIN SELECT RAISE(ABORT, 'No Bob'); END"_s);
+    } else {
+        c.exec(u"CREATE FUNCTION no_bob() RETURNS trigger AS $$ BEGIN IF NEW.Name_e = 'Bob'"
+               u" THEN RAISE EXCEPTION 'No Bob'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+        c.exec(u"CREATE TRIGGER NoBob BEFORE INSERT OR UPDATE ON Employees FOR EACH ROW"
+               u" EXECUTE FUNCTION no_bob()"_s);
+    }
+    MasterCardModel m(custody::TEmpList());
+    QVERIFY(m.load(0));
+    QVERIFY(m.tree()->locate(u"Firm_ID"_s, QVariant::fromValue(Currency::fromUnits(2))));
+    m.dataSet().append();
+    m.field(u"Name_e"_s)->setAsString(u"Bob"_s);
+    s.prompts.clear();
+    post(m.dataSet());
+    QCOMPARE(s.prompts.boxTexts().size(), 1);
+    QVERIFY(s.prompts.boxTexts().constFirst().contains(u"No Bob"_s));
+    QCOMPARE(m.dataSet().state(), DataSetState::Insert);
+    QCOMPARE(m.field(u"Name_e"_s)->asString(), u"Bob"_s);
+    QCOMPARE(m.field(u"Emp_id"_s)->asLargeInt(), 2);
+    QCOMPARE(scalar(c, u"SELECT COUNT(*) FROM Employees"_s).toInt(), 1);
+    m.field(u"Name_e"_s)->setAsString(u"Rob"_s);
+    QVERIFY(post(m.dataSet()));
+    QCOMPARE(stored(c, u"Name_e"_s, 2).toString(), u"Rob"_s);
+
+    QVERIFY(m.locateId(1));
+    m.dataSet().edit();
+    m.field(u"Name_e"_s)->setAsString(u"Bob"_s);
+    s.prompts.clear();
+    post(m.dataSet());
+    QCOMPARE(s.prompts.boxTexts().size(), 1);
+    QCOMPARE(m.dataSet().state(), DataSetState::Edit);
+    QCOMPARE(m.currentId(), 1);
+    QCOMPARE(stored(c, u"Name_e"_s, 1).toString(), u"Ali"_s);
 }
 
 void tst_employees::screenshots()
