@@ -5,7 +5,10 @@
 #include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/custody/DepartmentTrees.h"
+#include "client/custody/EmployeeGroupsScreens.h"
+#include "client/custody/Employees.h"
 #include "client/custody/MakersDealers.h"
+#include "client/custody/ProgramListsScreen.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -129,6 +132,9 @@ void registerCustodyScreens()
     installDepartmentTrees();
     installMakersDealersOpeners();
     installCustodyInOpener();
+    installEmployeeGroups();
+    installItemLists();
+    installEmployeesList();
 }
 
 } // namespace norvane::custody

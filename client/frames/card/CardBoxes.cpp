@@ -19,6 +19,8 @@ bool acceptsKey(KeyFilter filter, QChar c)
         return true;
     case KeyFilter::Phone:
         return digit || u == u'-' || u == u'\b';
+    case KeyFilter::Digits:
+        return digit || u == u'\b';
     case KeyFilter::Code:
         return digit || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')
                || QStringView(u"\b()-/:_").contains(c) || (u >= 0x00C1 && u <= 0x00ED);

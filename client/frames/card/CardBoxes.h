@@ -27,8 +27,9 @@ enum class BoxKind {
 // Which characters a box accepts as they are typed; others are dropped.
 enum class KeyFilter {
     None,
-    Code,  // Backspace ( ) - / 0-9 : A-Z _ a-z and U+00C1..U+00ED
-    Phone, // Backspace - 0-9
+    Code,   // Backspace ( ) - / 0-9 : A-Z _ a-z and U+00C1..U+00ED
+    Phone,  // Backspace - 0-9
+    Digits, // Backspace 0-9
 };
 bool acceptsKey(KeyFilter filter, QChar c);
 // Drops the keys the filter refuses before the edit sees them.

@@ -10,8 +10,13 @@ namespace norvane::frames::card {
 void requireCardRight(const QString &screenKey, const QString &right)
 {
     if (!access::HasRight(screenKey, right))
-        n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
-                                   QStringLiteral("You do not have permission to do this task")));
+        refuseCardRight();
+}
+
+void refuseCardRight()
+{
+    n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
+                               QStringLiteral("You do not have permission to do this task")));
 }
 
 data::DataSet::Event guardedCardEvent(data::DataSet::Event event)

@@ -10,6 +10,8 @@ namespace norvane::frames::card {
 // The right on the screen key, or the box "You do not have permission to do this task" and the
 // silent abort.
 void requireCardRight(const QString &screenKey, const QString &right);
+// The same refusal whatever the rights (a row no right lets anyone change).
+[[noreturn]] void refuseCardRight();
 
 // A data set event whose failed server call shows its text and ends like a refusal.
 data::DataSet::Event guardedCardEvent(data::DataSet::Event event);

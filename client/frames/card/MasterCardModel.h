@@ -40,6 +40,14 @@ public:
     data::DataSet *detail() const { return m_detail.get(); }
     data::DataSource *detailSource() const { return m_detailSource.get(); }
 
+    // The side tree's rows; null without a side tree.
+    data::DataSet *tree() const { return m_tree.get(); }
+    data::DataSource *treeSource() const { return m_treeSource.get(); }
+    // The chosen node of the side tree; 0 when there is none (or no tree).
+    int currentNode() const;
+    // Chooses the node, which opens its rows; false when the tree has no such node.
+    bool selectNode(int node);
+
     // The screen's message in the application's language; its SQL template with the named
     // values filled in as SQL literals.
     QString message(int id) const;
@@ -52,6 +60,8 @@ public:
     bool load(const QVariant &requestedKey);
     // Opens the list again on its first row.
     void refresh();
+    // Opens the list of the chosen node again (the whole list without a side tree).
+    void reloadList();
 
     // The current record's key; 0 (an empty text for a text key) when it has none yet.
     QVariant currentKey() const;
@@ -61,7 +71,8 @@ public:
     bool isStored() const; // browsing a stored row
     // The in-use test of the current stored record (counting requests to the server).
     bool currentInUse() const;
-    // Locates the record with that key; false leaves the position.
+    // Locates the record with that key (with a side tree, in the node that holds it); false
+    // leaves the position.
     bool locateKey(const QVariant &key);
     bool locateId(int id) { return locateKey(id); }
 
@@ -98,9 +109,14 @@ signals:
     void closeRequested();
 
 private:
+    enum class Located { Found, NoRecord, NotListed };
+    Located locate(const QVariant &key);
     void wireEvents();
     void wireDetail();
     void openDetail();
+    void wireTree();
+    // Opens the list: the rows of the chosen node when the screen has a side tree.
+    bool openList();
     // Locates the key, or shows the no-match message.
     bool locateOrTell(const QVariant &key);
     void afterMove();
@@ -114,6 +130,8 @@ private:
     data::DataSource m_ds;
     std::unique_ptr<data::DataSet> m_detail;
     std::unique_ptr<data::DataSource> m_detailSource;
+    std::unique_ptr<data::DataSet> m_tree;
+    std::unique_ptr<data::DataSource> m_treeSource;
     std::unique_ptr<MasterRules> m_rules;
     QHash<QString, bool> m_boxEnabled;
     data::Bookmark m_beforeInsert = 0;

@@ -88,6 +88,7 @@ struct FrameMessages {
     int gotoCaption = 0; // the go-to question of FindStyle::NameAnyLang
     int gotoPrompt = 0;
     bool confirmNamesKey = false; // the delete question names the key instead of the code
+    int numberNotFound = 0;       // a go-to number whose record is not listed (0: noMatch)
 };
 
 // A grid of rows under the card that belong to the current record (an item's barcodes): a data
@@ -102,6 +103,26 @@ struct DetailGrid {
     QString field;    // the one column shown and edited
     QString gridName; // the grid's object name
     int maxLength = 0;
+};
+
+// A tree of places (locations, departments) beside the card whose chosen node filters the
+// card's rows: the tree's rows come from the SQL item `sql` through the provider `provider`,
+// the card's list item "list" takes the node's key as ":node", and a new record starts in the
+// chosen node (its column `rowField`). The tree is read-only and shown expanded, the node's
+// name in the language of the screen.
+struct SideTree {
+    QString name;                               // the tree rows' data set name
+    QString provider;                           // the provider the tree rows open through
+    QString sql;                                // the SQL item of the tree rows
+    QString nodeField;                          // the node's key
+    QString parentField;                        // the parent's key (0: a top node)
+    QString nameField;                          // Arabic name
+    QString nameFieldE;                         // English name
+    QString rowField;                           // the card's column naming the node
+    QString treeName = QStringLiteral("Firms"); // the tree view's object name
+    // The message shown when the tree has no nodes, the window then staying closed; 0: the
+    // card opens on an empty tree.
+    int noNodes = 0;
 };
 
 struct MasterScreen {
@@ -163,6 +184,11 @@ struct MasterScreen {
     // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
     // the card there.
     bool sideList = false;
+    // The side list selects several rows with Ctrl and Shift.
+    bool multiSelect = false;
+    // With a side tree, a record asked for by its key (go to, find) is found in whatever node
+    // holds it: the tree moves there first.
+    std::optional<SideTree> sideTree;
 };
 
 // The SQL items every master screen's texts hold, and those some families add.

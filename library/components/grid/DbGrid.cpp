@@ -8,6 +8,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -481,6 +483,11 @@ void Tk47CustomDBGrid::SetOptions(TDBGridOptions options)
     horizontalHeader()->setVisible(options & dgTitles);
     setShowGrid(options & (dgColLines | dgRowLines));
     setSelectionBehavior(options & dgRowSelect ? SelectRows : SelectItems);
+    // Several rows are chosen with Ctrl and Shift where the grid allows it.
+    if (options & dgMultiSelect)
+        setSelectionMode(ExtendedSelection);
+    else if (selectionMode() == ExtendedSelection)
+        setSelectionMode(SingleSelection);
     horizontalHeader()->setSectionResizeMode(options & dgColumnResize ? QHeaderView::Interactive
                                                                       : QHeaderView::Fixed);
 }
@@ -520,6 +527,20 @@ void Tk47CustomDBGrid::Set_Footer(Tk47dbGridFooter *footer)
 QString Tk47CustomDBGrid::RecordNoTitle() const
 {
     return RightToLeft() ? QStringLiteral("\u0645") : QStringLiteral("No.");
+}
+
+QList<int> Tk47CustomDBGrid::SelectedDataRows() const
+{
+    QList<int> rows;
+    if (!(m_options & dgMultiSelect) || !selectionModel())
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        const int row = DataRow(index.row());
+        if (row >= 0)
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 int Tk47CustomDBGrid::DataRow(int modelRow) const

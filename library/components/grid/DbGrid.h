@@ -141,6 +141,9 @@ public:
     int DataColumn(int modelColumn) const { return modelColumn - (m_viewRecordNo ? 1 : 0); }
     // The data set's position of a model row: -1 for the record being inserted.
     int DataRow(int modelRow) const;
+    // With dgMultiSelect: the data set's positions of the rows the user selected, in order
+    // (several rows are selected with Ctrl or Shift); empty otherwise.
+    QList<int> SelectedDataRows() const;
     // The model row that shows the data set's current record.
     int CurrentModelRow() const;
     // The record number shown for a model row.
