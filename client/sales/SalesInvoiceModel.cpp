@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/SalesInvoicePayment.h"
 #include "client/sales/SalesPosting.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -158,6 +159,8 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
         h.post();
         m_startLine = true;
     };
+    // The cash customer's invoice left for another is paid in full, where the option says so.
+    doc.db1.beforeScroll = [this](data::DataSet &) { AutoPayInvoice(*this); };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         // The invoice saved at its insert is shown: it stays the one created here, and its
         // first line starts.
@@ -523,6 +526,7 @@ void SalesInvoiceRules::postHeader(stock::DocModel &)
     // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
     computeTotals();
     postInvoiceToCustLedger(wasInsert);
+    UpdatePayVoucher(*this, wasInsert);
 }
 
 void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
@@ -858,6 +862,7 @@ void SalesInvoiceRules::closing()
         // What was typed and not saved is dropped; the stored invoice decides.
         if (doc.db1.isActive() && doc.db1.state() == DataSetState::Edit)
             doc.db1.cancel();
+        AutoPayInvoice(*this);
         doc.closing();
     } catch (const std::exception &e) {
         // A refused removal was shown; the screen closes all the same.

@@ -1,0 +1,237 @@
+// The money side of the sales invoice on a real server on both engines: the receipt that the
+// paid amount keeps, with the customer's ledger and the cash box, its refusals that leave
+// nothing behind, and the automatic payment of the cash customer's invoices.
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/sales/SalesInvoiceModel.h"
+#include "client/sales/SalesInvoicePayment.h"
+#include "common/settings/SetupRecord.h"
+#include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/support/SalesPaymentServer.h"
+#include "tests/support/ScopedGlobal.h"
+
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::sales;
+using norvane::data::DataSetState;
+using norvane::test::money;
+using norvane::test::tryPost;
+
+namespace {
+
+// The values of the query's first row as text, money and numbers alike ("100", "415.15").
+QString rowText(test::StockScreenServer &server, const QString &sql)
+{
+    const db::Result r = server.db.connection().query(sql);
+    if (r.isEmpty())
+        return QStringLiteral("none");
+    QStringList out;
+    for (int col = 0; col < r.columnCount(); ++col)
+        out << (r.isNull(0, col) ? QStringLiteral("null") : r.money(0, col).toString());
+    return out.join(u' ');
+}
+
+const QString ReceiptsSql = QStringLiteral(
+    "SELECT Trans_type, Trans_id, Trans_date, Source_type, Source_id, Pay_mode, Cust_id,"
+    " Vendor_ID, Debits, Credits, User_id, Deleted FROM Vouchers ORDER BY Trans_type, Trans_id");
+
+// Types the paid amount of the current invoice and saves the header; false when refused.
+bool pay(SalesInvoiceModel &inv, double amount)
+{
+    data::DataSet &h = inv.doc.db1;
+    try {
+        if (h.state() == DataSetState::Browse)
+            h.edit();
+        h.fieldByName(u"Amount")->setAsCurrency(money(amount));
+    } catch (const std::exception &) {
+        return false;
+    }
+    return tryPost(h);
+}
+
+// A trigger refusing every insert into Vouchers, on either engine.
+void refuseReceipts(test::StockScreenServer &server)
+{
+    db::Connection &c = server.db.connection();
+    if (server.db.params().engine == db::Engine::SQLite) {
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_receipt BEFORE INSERT ON Vouchers BEGIN"
+                              " SELECT RAISE(ABORT, 'receipt refused'); END"));
+        return;
+    }
+    c.exec(QStringLiteral("CREATE FUNCTION refuse_receipt() RETURNS trigger AS $$ BEGIN RAISE"
+                          " EXCEPTION 'receipt refused'; END $$ LANGUAGE plpgsql"));
+    c.exec(QStringLiteral("CREATE TRIGGER refuse_receipt BEFORE INSERT ON Vouchers FOR EACH ROW"
+                          " EXECUTE FUNCTION refuse_receipt()"));
+}
+
+} // namespace
+
+class tst_salesinvoicepayment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    // 100 paid on invoice 2, then 60, then 0, then 50 again: the receipt, Voucher_Id, C5's
+    // credits, the box and the remainder after each save. As Admin and as a user holding only
+    // the rights of "Sales_Invoice".
+    void paymentChangeAndReturnToZero_data()
+    {
+        QTest::addColumn<bool>("screenUser");
+        QTest::newRow("admin") << false;
+        QTest::newRow("screen user") << true;
+    }
+    void paymentChangeAndReturnToZero()
+    {
+        QFETCH(bool, screenUser);
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = screenUser ? server.screenUserSession(QStringLiteral("Sales_Invoice"))
+                                  : server.adminSession();
+        const QString user = QString::number(access::CurrentUser().User_ID);
+        test::PromptRecorder prompts;
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QCOMPARE(doc.currentTransId(), 2);
+        data::DataSet &h = doc.db1;
+
+        QVERIFY(pay(inv, 100));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(rowText(server, ReceiptsSql),
+                 QStringLiteral("0 1 20240115 7 2 0 5 -1 0 100 %1 0").arg(user));
+        QCOMPARE(h.fieldByName(u"Voucher_Id")->asInteger(), 1);
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                                " Trans_type = 7 AND Trans_id = 2")),
+                 QStringLiteral("100 1"));
+        QCOMPARE(server.custCredits(5, 2024, 1), money(100));
+        QCOMPARE(server.cashBox(2024, 1), QStringLiteral("100/0"));
+        QCOMPARE(h.fieldByName(u"Remainder")->asCurrency(), money(315.15));
+
+        QVERIFY(pay(inv, 60));
+        QCOMPARE(rowText(server, ReceiptsSql),
+                 QStringLiteral("0 1 20240115 7 2 0 5 -1 0 60 %1 0").arg(user));
+        QCOMPARE(server.custCredits(5, 2024, 1), money(60));
+        QCOMPARE(server.cashBox(2024, 1), QStringLiteral("60/0"));
+
+        // A save that leaves the amount as it was leaves the receipt alone.
+        h.edit();
+        h.fieldByName(u"Remarks")->setAsString(QStringLiteral("delivered"));
+        QVERIFY(tryPost(h));
+        QCOMPARE(server.custCredits(5, 2024, 1), money(60));
+        QCOMPARE(server.cashBox(2024, 1), QStringLiteral("60/0"));
+
+        QVERIFY(pay(inv, 0));
+        QCOMPARE(rowText(server, ReceiptsSql),
+                 QStringLiteral("0 1 20240115 7 2 0 5 -1 0 60 %1 1").arg(user));
+        QCOMPARE(h.fieldByName(u"Voucher_Id")->asInteger(), 0);
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                                " Trans_type = 7 AND Trans_id = 2")),
+                 QStringLiteral("0 0"));
+        QCOMPARE(server.custCredits(5, 2024, 1), Currency());
+        QCOMPARE(server.cashBox(2024, 1), QStringLiteral("0/0"));
+
+        // The deleted receipt keeps its number.
+        QVERIFY(pay(inv, 50));
+        QCOMPARE(h.fieldByName(u"Voucher_Id")->asInteger(), 2);
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Trans_id, Credits, Deleted FROM Vouchers"
+                                                " WHERE Deleted = 0")),
+                 QStringLiteral("2 50 0"));
+        QCOMPARE(server.custCredits(5, 2024, 1), money(50));
+        QCOMPARE(server.custDebits(5, 2024, 1), money(530.15));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
+    // Refused saves of the amount leave the header in edit with what was typed, and the
+    // server as it was: a cash box that would go below zero (131), a receipt the database
+    // refuses.
+    void refusedPaymentsLeaveNothing_data()
+    {
+        QTest::addColumn<bool>("cashShort");
+        QTest::newRow("box of 20 lowered by 90") << true;
+        QTest::newRow("receipt refused") << false;
+    }
+    void refusedPaymentsLeaveNothing()
+    {
+        QFETCH(bool, cashShort);
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        data::DataSet &h = doc.db1;
+        double typed = 100;
+        if (cashShort) {
+            QVERIFY(pay(inv, 100));
+            // 80 drawn from the box leaves 20.
+            QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240115, 20240115, Currency(),
+                                                                money(80), false, false));
+            typed = 10;
+        } else {
+            refuseReceipts(server);
+        }
+        const QString before = rowText(server, ReceiptsSql) + server.cashBox(2024, 1)
+                               + server.custCredits(5, 2024, 1).toString()
+                               + rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM"
+                                                                " Trans_a WHERE Trans_id = 2"));
+        prompts.clear();
+        QVERIFY(!pay(inv, typed));
+        QCOMPARE(h.state(), DataSetState::Edit);
+        QCOMPARE(h.fieldByName(u"Amount")->asCurrency(), money(typed));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        if (cashShort)
+            QCOMPARE(prompts.boxTexts().first(), doc.msg(NegativeCashMsg));
+        else
+            QVERIFY2(prompts.boxTexts().first().contains(QStringLiteral("receipt refused")),
+                     qPrintable(prompts.boxTexts().first()));
+        QCOMPARE(rowText(server, ReceiptsSql) + server.cashBox(2024, 1)
+                     + server.custCredits(5, 2024, 1).toString()
+                     + rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a"
+                                                      " WHERE Trans_id = 2")),
+                 before);
+    }
+
+    // With AutomaticInvoicePayment on, the cash customer's invoice is paid in full when the
+    // clerk moves to another invoice; C5's invoice 2 stays unpaid.
+    void cashCustomerInvoicePaidOnLeaving()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Cust_id = 0 WHERE Trans_type = 7 AND"
+                           " Trans_id = 4"));
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Bonus_Qty, Qty_in, Qty_out, Cost,"
+            " Price, Disc_a, Disc_b, TaxPercent, TaxAmount, Deleted) VALUES (1, 7, 4, 1, '1002',"
+            " 0, 20240115, 0, 1, 1, 10, 0, 0, 10, 0, 10, 0, 0, 0, 0, 0)"));
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Items_cost = 100, TaxAmount = 15, Net_cost = 115"
+                           " WHERE Trans_type = 7 AND Trans_id = 4"));
+        const test::ScopedGlobal<bool> automatic(
+            [] { return shared::SetupData().AutomaticInvoicePayment; },
+            [](bool on) { shared::SetupData().AutomaticInvoicePayment = on; }, true);
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QVERIFY(doc.findById(4));
+        QVERIFY(doc.findById(2));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(rowText(server, ReceiptsSql),
+                 QStringLiteral("0 1 20240115 7 4 0 0 -1 0 115 2 0"));
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                                " Trans_type = 7 AND Trans_id = 4")),
+                 QStringLiteral("115 1"));
+        QCOMPARE(server.cashBox(2024, 1), QStringLiteral("115/0"));
+        // Leaving C5's invoice pays nothing.
+        QVERIFY(doc.findById(3));
+        QCOMPARE(rowText(server, QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
+                 QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(tst_salesinvoicepayment)
+#include "tst_salesinvoicepayment.moc"
