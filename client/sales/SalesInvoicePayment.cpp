@@ -67,6 +67,9 @@ bool AutoPayInvoice(SalesInvoiceRules &rules)
         return false;
     if (!doc.hasHeader() || !atRest(doc.db1) || doc.currentTransId() == 0 || !doc.hasLines())
         return false;
+    // The lines shown must be this invoice's: a list just reopened still shows the last ones.
+    if (doc.db2.fieldByName(u"Trans_id")->asInteger() != doc.currentTransId())
+        return false;
     data::DataSet &h = doc.db1;
     const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
     if (h.fieldByName(u"Amount")->asCurrency() > Currency() || net <= Currency() || doc.isDeleted()

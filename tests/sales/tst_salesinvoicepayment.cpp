@@ -231,6 +231,101 @@ private slots:
         QCOMPARE(rowText(server, QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
                  QStringLiteral("1"));
     }
+
+    // The Delete button refuses a paid invoice (18) and one with a returned line (16), and
+    // changes nothing.
+    void deletionRefusals_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("paid") << true;
+        QTest::newRow("returned line") << false;
+    }
+    void deletionRefusals()
+    {
+        QFETCH(bool, paid);
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        if (paid)
+            QVERIFY(pay(inv, 100));
+        else
+            server.db.connection().exec(QStringLiteral(
+                "UPDATE Trans_b SET Qty_in = 1 WHERE Trans_type = 7 AND Trans_id = 2 AND"
+                " Row_id = 1"));
+        const QString before = test::postingsText(server) + rowText(server, ReceiptsSql);
+        prompts.clear();
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.deleteDocument());
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{doc.msg(paid ? SInvMsg::PaidOrReturned : SInvMsg::Returned)});
+        QCOMPARE(test::postingsText(server) + rowText(server, ReceiptsSql), before);
+        // A paid header row is not removed either.
+        if (paid) {
+            prompts.clear();
+            QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.deleteRecord());
+            QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(SInvMsg::PaidOrReturned)});
+        }
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Deleted FROM Trans_a WHERE"
+                                                " Trans_type = 7 AND Trans_id = 2")),
+                 QStringLiteral("0"));
+    }
+
+    // Unpaid invoice 2, then the postponed invoice 1: each gives its pieces back to stock and
+    // the ledger month and its total back to C5, and stays listed as deleted; a rebuild of the
+    // stock and ledgers then finds the same.
+    void deletionGivesStockAndDebitBack_data()
+    {
+        QTest::addColumn<bool>("screenUser");
+        QTest::newRow("admin") << false;
+        QTest::newRow("screen user") << true;
+    }
+    void deletionGivesStockAndDebitBack()
+    {
+        QFETCH(bool, screenUser);
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = screenUser ? server.screenUserSession(QStringLiteral("Sales_Invoice"))
+                                  : server.adminSession();
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        const QString item = QStringLiteral("1001");
+
+        doc.deleteDocument();
+        QCOMPARE(prompts.requests.size(), 1);
+        QVERIFY(prompts.last().text.startsWith(
+            doc.msg(SInvMsg::ConfirmDelete).replace(u'@', QStringLiteral("2"))));
+        QCOMPARE(server.stockText(1, item), QStringLiteral("100/5"));
+        QCOMPARE(server.ledgerOut(1, item, 2024, 1), money(5));
+        QCOMPARE(server.custDebits(5, 2024, 1), money(115));
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Deleted FROM Trans_a WHERE"
+                                                " Trans_type = 7 AND Trans_id = 2")),
+                 QStringLiteral("1"));
+        QCOMPARE(doc.currentTransId(), 2);
+        QVERIFY(doc.isDeleted());
+
+        QVERIFY(doc.db1.locate(QStringLiteral("Trans_id;Trans_type"), QVariantList{1, 11}));
+        prompts.clear();
+        doc.deleteDocument();
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        QCOMPARE(prompts.requests.size(), 1);
+        QCOMPARE(server.stockText(1, item), QStringLiteral("100/0"));
+        QCOMPARE(server.ledgerOut(1, item, 2024, 1), Currency());
+        QCOMPARE(server.custDebits(5, 2024, 1), Currency());
+        QCOMPARE(doc.currentTransId(), 1);
+        QVERIFY(doc.isDeleted());
+
+        // The rebuild is an administrator's.
+        if (screenUser)
+            return;
+        const QString after = test::postingsText(server);
+        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
+        QCOMPARE(test::postingsText(server), after);
+    }
 };
 
 QTEST_MAIN(tst_salesinvoicepayment)
