@@ -3,13 +3,18 @@
 // nothing behind, and the automatic payment of the cash customer's invoices.
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/sales/SalesInvoiceCommands.h"
 #include "client/sales/SalesInvoiceModel.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "client/sales/SalesInvoicePayment.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dates/IntDates.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace norvane;
@@ -325,6 +330,154 @@ private slots:
         const QString after = test::postingsText(server);
         QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
         QCOMPARE(test::postingsText(server), after);
+    }
+
+    // Print and Design of invoice 2 with and without "Simple", before and after the prints are
+    // registered; an invoice without lines prints nothing. The receipt's buttons show for its
+    // receipt and hide once an outlay names the invoice, and their print goes to the receipt.
+    void printsAndReceiptButtons()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        const QString notYet = QStringLiteral("This function is not available yet.");
+        printInvoice(inv.rules, true);
+        designInvoice(inv.rules, true);
+        QCOMPARE(prompts.boxTexts(), (QStringList{notYet, notYet}));
+
+        QStringList calls;
+        auto record = [&calls](const char *what) {
+            return [&calls, what](qint32 store, qint32 id, qint32 flag) {
+                calls << QStringLiteral("%1(%2, %3, %4)")
+                             .arg(QLatin1String(what))
+                             .arg(store)
+                             .arg(id)
+                             .arg(flag ? QStringLiteral("true") : QStringLiteral("false"));
+            };
+        };
+        access::registerPrintSalesInvoice(record("PrintSalesInvoice"));
+        access::registerDesignSalesInvoice(record("DesignSalesInvoice"));
+        access::registerPrintCollectingReceipt([&calls](qint32 id, qint16 type) {
+            calls << QStringLiteral("PrintCollectingReceipt(%1, %2)").arg(id).arg(type);
+        });
+        const auto unregister = qScopeGuard([] {
+            access::registerPrintSalesInvoice({});
+            access::registerDesignSalesInvoice({});
+            access::registerPrintCollectingReceipt({});
+        });
+        printInvoice(inv.rules, true);
+        printInvoice(inv.rules, false);
+        designInvoice(inv.rules, true);
+        QCOMPARE(calls, (QStringList{QStringLiteral("PrintSalesInvoice(1, 2, true)"),
+                                     QStringLiteral("PrintSalesInvoice(1, 2, false)"),
+                                     QStringLiteral("DesignSalesInvoice(1, 2, true)")}));
+        calls.clear();
+        QVERIFY(doc.findById(3));
+        printInvoice(inv.rules, true);
+        QCOMPARE(calls, QStringList());
+
+        QVERIFY(doc.findById(2));
+        QVERIFY(!voucherButtonsVisible(inv.rules));
+        QVERIFY(pay(inv, 100));
+        QVERIFY(voucherButtonsVisible(inv.rules));
+        printPayVoucher(inv.rules);
+        QCOMPARE(calls, QStringList{QStringLiteral("PrintCollectingReceipt(1, 0)")});
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Source_id,"
+            " Pay_mode, Cust_id, Vendor_ID, Debits, Credits, Deleted, Posted, User_id) VALUES"
+            " (1, 1, 20240115, 7, 2, 0, 5, -1, 10, 0, 0, 0, 2)"));
+        QVERIFY(!voucherButtonsVisible(inv.rules));
+        calls.clear();
+        printPayVoucher(inv.rules);
+        QCOMPARE(calls, QStringList());
+        QCOMPARE(prompts.boxTexts(), (QStringList{notYet, notYet}));
+    }
+
+    // Find by customer code "A*1" reaches A51's invoice 4 and not B1's invoice 3; a code that
+    // no customer has shows message 1.
+    void findByCustomerCode()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesInvoiceModel inv(2);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QVERIFY(findByCustomer(inv.rules, QStringLiteral("A*1"), false));
+        QCOMPARE(doc.currentTransId(), 4);
+        QVERIFY(findByCustomer(inv.rules, QStringLiteral("b"), false));
+        QCOMPARE(doc.currentTransId(), 3);
+        QVERIFY(prompts.requests.isEmpty());
+        QVERIFY(!findByCustomer(inv.rules, QStringLiteral("Z'9"), false));
+        QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(SInvMsg::NotFound)});
+        QCOMPARE(doc.currentTransId(), 3);
+    }
+
+    // The header's customer on an invoice without lines: a typed code, an emptied box, the
+    // new-customer card; on an invoice with lines none of them changes anything.
+    void customerPickersBeforeLines()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        stock::registerEditCustomer([] { return Currency::fromUnits(12); });
+        const auto unregister = qScopeGuard([] { stock::registerEditCustomer({}); });
+        SalesInvoiceModel inv(3);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QCOMPARE(doc.currentTransId(), 3);
+        data::Field *cust = doc.db1.fieldByName(u"Cust_id");
+        typeCustomerCode(inv.rules, QStringLiteral("C6"));
+        QCOMPARE(cust->asInteger(), 6);
+        QCOMPARE(doc.db1.state(), DataSetState::Edit);
+        typeCustomerCode(inv.rules, QString());
+        QCOMPARE(cust->asInteger(), 0);
+        newCustomer(inv.rules);
+        QCOMPARE(cust->asInteger(), 12);
+        doc.db1.cancel();
+
+        QVERIFY(doc.findById(2));
+        typeCustomerCode(inv.rules, QStringLiteral("C6"));
+        newCustomer(inv.rules);
+        pickCustomer(inv.rules);
+        pickInvoiceDate(inv.rules, [](bool, int) { return 20240120; });
+        QCOMPARE(cust->asInteger(), 5);
+        QCOMPARE(doc.db1.fieldByName(u"Trans_date")->asInteger(), 20240115);
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
+    // The date button and the Hijri button on an invoice without lines: the Hijri pick opens
+    // on the server's date in the Hijri calendar and writes both calendars.
+    void datePickers()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesInvoiceModel inv(3);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        pickInvoiceDate(inv.rules, [](bool hijri, int start) {
+            return !hijri && start == 20240115 ? 20240116 : 0;
+        });
+        QCOMPARE(doc.db1.fieldByName(u"Trans_date")->asInteger(), 20240116);
+        int opened = 0;
+        const int hijriDay = n47::ConvertDate(20240117);
+        pickHintedDate(inv.rules, QStringLiteral("1|Trans_dateH"), [&](bool hijri, int start) {
+            opened = hijri ? start : -1;
+            return hijriDay;
+        });
+        QCOMPARE(opened, n47::ConvertDate(20240115));
+        QCOMPARE(doc.db1.fieldByName(u"Trans_dateH")->asInteger(), hijriDay);
+        QCOMPARE(doc.db1.fieldByName(u"Trans_date")->asInteger(), 20240117);
+        QVERIFY(tryPost(doc.db1));
+        QCOMPARE(rowText(server, QStringLiteral("SELECT Trans_date FROM Trans_a WHERE"
+                                                " Trans_type = 7 AND Trans_id = 3")),
+                 QStringLiteral("20240117"));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 };
 

@@ -20,6 +20,8 @@ std::function<void(qint16)> makerCard, dealerCard;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
+std::function<void(qint32, qint32, bool)> salesInvoice;
+std::function<void(qint32, qint32, bool)> salesInvoiceDesign;
 
 // Runs the installed print, or shows the "not available yet" box.
 template <typename Fn, typename... Args>
@@ -98,6 +100,14 @@ void PrintPurchaseOfferCollection(qint32 Trans_id)
 void PrintSalesOffer(qint32 Store_id, qint32 Trans_id, bool Design)
 {
     printOrShow(salesOffer, Store_id, Trans_id, Design);
+}
+void PrintSalesInvoice(qint32 Store_id, qint32 Trans_id, bool IsSimpleInv)
+{
+    printOrShow(salesInvoice, Store_id, Trans_id, IsSimpleInv);
+}
+void DesignSalesInvoice(qint32 Store_id, qint32 Trans_id, bool IsSimpleInv)
+{
+    printOrShow(salesInvoiceDesign, Store_id, Trans_id, IsSimpleInv);
 }
 void PrintVendorDetails(qint16 VendorId)
 {
@@ -200,6 +210,14 @@ void registerPrintPurchaseOfferCollection(DocPrint print)
 void registerPrintSalesOffer(std::function<void(qint32, qint32, bool)> print)
 {
     salesOffer = std::move(print);
+}
+void registerPrintSalesInvoice(std::function<void(qint32, qint32, bool)> print)
+{
+    salesInvoice = std::move(print);
+}
+void registerDesignSalesInvoice(std::function<void(qint32, qint32, bool)> design)
+{
+    salesInvoiceDesign = std::move(design);
 }
 void registerPrintVendorDetails(std::function<void(qint16)> print)
 {

@@ -15,7 +15,8 @@
 //
 // Scripted answers (ScopedPickerAnswers) are rows with these fields: FormSelectVendor
 // "Vendor_id", FormSelectStore "Store_id", FormSelectCountry "Item_id", FormSelectCust
-// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id", AccSelect "Acc_id".
+// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id",
+// AccSelect "Acc_id".
 #include "platform/core/Currency.h"
 
 #include <functional>
@@ -46,5 +47,8 @@ void registerStockPickers();
 // or -1. Registered by the customers (registerCustomerScreens); until then the button shows
 // "This function is not available yet." and answers -1. An empty function unregisters.
 void registerEditCustomer(std::function<Currency()> editCustomer);
+// The registered new-customer card: the customer it saved, or -1 (cancelled, or "This function
+// is not available yet." before it is registered).
+Currency EditCustomer();
 
 } // namespace norvane::stock
