@@ -15,8 +15,7 @@
 //
 // Scripted answers (ScopedPickerAnswers) are rows with these fields: FormSelectVendor
 // "Vendor_id", FormSelectStore "Store_id", FormSelectCountry "Item_id", FormSelectCust
-// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id",
-// AccSelect "Acc_id".
+// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id", AccSelect "Acc_id".
 #include "platform/core/Currency.h"
 
 #include <functional>
