@@ -16,9 +16,10 @@ using frames::vouchers::VoucherMoney;
 
 namespace {
 
-QString receiptText(const QString &name, const clientui::SqlValues &values)
+QString receiptText(const ReceiptInvoice &inv, const QString &name,
+                    const clientui::SqlValues &values)
 {
-    return clientui::ScreenTexts::of(QStringLiteral("Sales_Invoice")).sql(name, values);
+    return clientui::ScreenTexts::of(inv.texts).sql(name, values);
 }
 
 void execReceipt(const QString &script)
@@ -58,7 +59,7 @@ bool receiptCashAllowed(Currency amount, Currency storedCredits, int date)
 int writeInvoiceReceipt(const ReceiptInvoice &inv, Currency amount)
 {
     const int number = access::NextTransId(0, QStringLiteral("Vouchers"));
-    execReceipt(receiptText(QStringLiteral("InsertReceipt"),
+    execReceipt(receiptText(inv, QStringLiteral("InsertReceipt"),
                             {{QStringLiteral("voucherId"), number},
                              {QStringLiteral("date"), inv.date},
                              {QStringLiteral("custId"), inv.custId},
@@ -76,7 +77,7 @@ StoredReceipt storedReceipt(const ReceiptInvoice &inv, int voucherId)
     StoredReceipt stored{Currency(), inv.custId, inv.date};
     if (!dataaccess::OpenQuery(
             receipt, QStringLiteral("UpdatePayValue"),
-            receiptText(QStringLiteral("StoredReceipt"), receiptKey(inv, voucherId)))
+            receiptText(inv, QStringLiteral("StoredReceipt"), receiptKey(inv, voucherId)))
         || receipt.isEmpty())
         return stored;
     stored.credits = receipt.fieldByName(u"Credits")->asCurrency();
@@ -91,12 +92,12 @@ void changeInvoiceReceipt(const ReceiptInvoice &inv, int voucherId, const Stored
     const ReceiptInvoice posted{inv.type, inv.transId, stored.custId, stored.date};
     frames::vouchers::reverseVoucherMoney(receiptMoney(posted, stored.credits));
     if (amount.isZero()) {
-        execReceipt(receiptText(QStringLiteral("DropReceipt"), receiptKey(inv, voucherId)));
+        execReceipt(receiptText(inv, QStringLiteral("DropReceipt"), receiptKey(inv, voucherId)));
         return;
     }
     clientui::SqlValues values = receiptKey(inv, voucherId);
     values.append({QStringLiteral("amount"), QVariant::fromValue(amount)});
-    execReceipt(receiptText(QStringLiteral("UpdateReceipt"), values));
+    execReceipt(receiptText(inv, QStringLiteral("UpdateReceipt"), values));
     frames::vouchers::postVoucherMoney(receiptMoney(posted, amount));
 }
 

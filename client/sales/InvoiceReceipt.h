@@ -11,6 +11,8 @@
 //   changeInvoiceReceipt(inv, number, Currency());               // taken back, marked deleted
 #include "platform/core/Currency.h"
 
+#include <QString>
+
 namespace norvane::sales {
 
 // The invoice a receipt is written for: its type and number, customer and date.
@@ -19,6 +21,9 @@ struct ReceiptInvoice {
     int transId = 0;
     int custId = 0;
     int date = 0;
+    // The screen texts that hold the receipt's statements (and give the screen its right to
+    // write them).
+    QString texts = QStringLiteral("Sales_Invoice");
 };
 
 // True when the cash box may take the receipt's amount in place of what it held before (the
@@ -31,6 +36,9 @@ struct StoredReceipt {
     Currency credits;
     int custId = 0;
     int date = 0;
+    // The screen texts that hold the receipt's statements (and give the screen its right to
+    // write them).
+    QString texts = QStringLiteral("Sales_Invoice");
 };
 StoredReceipt storedReceipt(const ReceiptInvoice &inv, int voucherId);
 // The stored receipt takes the new amount: what it posted is taken back (a refused reversal

@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/InvoiceCustomerPosting.h"
 #include "client/sales/SalesInvoicePayment.h"
 #include "client/sales/SalesPosting.h"
 #include "client/stock/StockPosting.h"
@@ -531,24 +532,7 @@ void SalesInvoiceRules::postHeader(stock::DocModel &)
 
 void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
 {
-    const data::DataSet &h = doc.db1;
-    const shared::TTrans_a &old = doc.Trans_a;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
-    const Currency oldNet = wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost;
-    // Same customer and date: the ledger takes the difference in one posting.
-    if (!wasInsert && old.Cust_id == Currency::fromUnits(cust) && old.Trans_Date == date) {
-        if (cust >= 0 && net != oldNet)
-            postCustomer(cust, date, net - oldNet);
-        return;
-    }
-    // The previous total leaves the customer and month it was posted to; the new one goes to
-    // the current ones.
-    if (!oldNet.isZero())
-        postCustomer(int(old.Cust_id.raw() / Currency::Scale), old.Trans_Date, -oldNet);
-    if (cust >= 0 && !net.isZero())
-        postCustomer(cust, date, net);
+    postInvoiceToCustomer(doc, wasInsert);
 }
 
 void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)

@@ -5,6 +5,7 @@
 #include "client/sales/SalesInvoice.h"
 #include "client/sales/OfferEdit.h"
 #include "client/sales/SalesPost.h"
+#include "client/sales/SalesCashInvoice.h"
 
 namespace norvane::sales {
 
@@ -15,6 +16,7 @@ void registerSalesScreens()
     registerNotPaiedSales();
     registerSalesOffer();
     registerSalesPost();
+    registerSalesCashInvoice();
 }
 
 } // namespace norvane::sales
