@@ -41,7 +41,9 @@ void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
     const int voucher = voucherId->asInteger();
     const ReceiptInvoice inv = receiptInvoice(doc);
     if (voucher == 0) {
-        if (amount <= Currency())
+        // An amount the header already held without a receipt of its own came from other
+        // vouchers, which lock the invoice: no receipt is written for it again.
+        if (amount <= Currency() || amount == doc.Trans_a.Amount)
             return;
         if (!receiptCashAllowed(amount, Currency(), inv.date))
             throw n47::Exception(rules.msg(NegativeCashMsg));

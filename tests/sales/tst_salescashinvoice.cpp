@@ -6,6 +6,7 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/sales/SalesCashInvoice.h"
 #include "client/sales/SalesCashInvoiceModel.h"
+#include "client/sales/SalesInvoiceModel.h"
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/sales/SalesInvoiceSteps.h"
@@ -173,6 +174,21 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(SCashMsg::Paid)});
         QCOMPARE(prints.size(), 1);
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("27/0"));
+
+        // On the sales invoice screen the receipt is the invoice's own: a save there writes no
+        // other.
+        if (!screenUser) {
+            SalesInvoiceModel inv(5);
+            QVERIFY(inv.doc.open());
+            QCOMPARE(inv.doc.currentTransId(), 5);
+            QVERIFY(inv.rules.checkNoOtherVouchers());
+            inv.doc.db1.edit();
+            inv.doc.db1.fieldByName(u"Remarks")->setAsString(QStringLiteral("counter"));
+            QVERIFY(tryPost(inv.doc.db1));
+            QCOMPARE(rowText(server, QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
+                     QStringLiteral("1"));
+            QCOMPARE(server.cashBox(2024, 1), QStringLiteral("27/0"));
+        }
     }
 
     // A saved line changed to 1001 in a quantity the stock refuses: the bolts stay out as
