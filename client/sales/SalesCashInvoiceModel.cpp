@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
@@ -416,6 +417,18 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
     doc.db1.locate(QStringLiteral("Trans_id"), transId);
     emit doc.headerShown();
     return true;
+}
+
+void SalesCashInvoiceRules::closingEmpty(stock::DocModel &)
+{
+    if (field(doc.db1, u"Net_cost").isZero())
+        return;
+    const QString failure = dataaccess::inTransaction([this] { takeInvoiceOffCustomer(doc); });
+    if (!failure.isEmpty()) {
+        if (failure != n47::AbortMessage())
+            n47::ShowError(failure);
+        n47::Abort();
+    }
 }
 
 } // namespace norvane::sales

@@ -74,6 +74,8 @@ public:
     void lineRemoved(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
     bool deleteDocument(stock::DocModel &doc) override;
+    // The screen closes on a stored invoice without lines: its total leaves the customer.
+    void closingEmpty(stock::DocModel &doc) override;
 
 private:
     void computeNet();

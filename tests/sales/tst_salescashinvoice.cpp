@@ -242,6 +242,40 @@ private slots:
                               QStringLiteral("Trans_type = 7 And Trans_ID = 5")),
                  0);
     }
+
+    // Delete on an unpaid invoice with a line: the bolts come back to stock and the ledger
+    // month, its total leaves C10, and it stays listed as deleted. As Admin and as a user with
+    // only the rights of "Sales_Cash_Invoice".
+    void deleteInvoiceWithLines_data()
+    {
+        QTest::addColumn<bool>("screenUser");
+        QTest::newRow("admin") << false;
+        QTest::newRow("screen user") << true;
+    }
+    void deleteInvoiceWithLines()
+    {
+        QFETCH(bool, screenUser);
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = screenUser ? server.screenUserSession(QStringLiteral("Sales_Cash_Invoice"))
+                                  : server.adminSession();
+        shared::SetupData().CashCustomer = 10;
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        SalesCashInvoiceModel cash(0);
+        stock::DocModel &doc = cash.doc;
+        QVERIFY(doc.open());
+        QVERIFY(saveLine(cash, QStringLiteral("1002"), 3, 10));
+        if (doc.db2.state() == DataSetState::Insert)
+            doc.db2.cancel();
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
+        doc.deleteDocument();
+        QCOMPARE(prompts.requests.size(), 1);
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
+        QCOMPARE(server.ledgerOut(1, QStringLiteral("1002"), 2024, 1), Currency());
+        QCOMPARE(server.custDebits(10, 2024, 1), Currency());
+        QCOMPARE(doc.currentTransId(), 5);
+        QVERIFY(doc.isDeleted());
+    }
 };
 
 QTEST_MAIN(tst_salescashinvoice)
