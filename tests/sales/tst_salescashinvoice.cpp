@@ -25,17 +25,6 @@ using norvane::test::tryPost;
 
 namespace {
 
-QString rowText(test::StockScreenServer &server, const QString &sql)
-{
-    const db::Result r = server.db.connection().query(sql);
-    if (r.isEmpty())
-        return QStringLiteral("none");
-    QStringList out;
-    for (int col = 0; col < r.columnCount(); ++col)
-        out << (r.isNull(0, col) ? QStringLiteral("null") : r.money(0, col).toString());
-    return out.join(u' ');
-}
-
 QString values(const data::DataSet &ds, const QString &names)
 {
     QStringList out;
@@ -149,23 +138,23 @@ private slots:
                  QStringLiteral("Price=10 Disc_a=1 Gross=27"));
         QVERIFY2(tryPost(l), qPrintable(prompts.texts().join('|')));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Cust_id, Items_cost, Net_cost, Amount"
-                                                " FROM Trans_a WHERE Trans_type = 7 AND"
-                                                " Trans_id = 5")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Cust_id, Items_cost, Net_cost, Amount"
+                                               " FROM Trans_a WHERE Trans_type = 7 AND"
+                                               " Trans_id = 5")),
                  QStringLiteral("10 27 27 0"));
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
         QCOMPARE(server.custDebits(10, 2024, 1), money(27));
 
         QCOMPARE(cash.rules.pay(), 1);
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Trans_type, Trans_id, Trans_date,"
-                                                " Source_type, Source_id, Pay_mode, Cust_id,"
-                                                " Vendor_ID, Debits, Credits, Deleted FROM"
-                                                " Vouchers")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Trans_type, Trans_id, Trans_date,"
+                                               " Source_type, Source_id, Pay_mode, Cust_id,"
+                                               " Vendor_ID, Debits, Credits, Deleted FROM"
+                                               " Vouchers")),
                  QStringLiteral("0 1 20240115 7 5 0 10 -1 0 27 0"));
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("27/0"));
         QCOMPARE(server.custCredits(10, 2024, 1), money(27));
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 5")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 5")),
                  QStringLiteral("27 1"));
         QCOMPARE(prints, QStringList{QStringLiteral("1/0")});
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
@@ -185,7 +174,7 @@ private slots:
             inv.doc.db1.edit();
             inv.doc.db1.fieldByName(u"Remarks")->setAsString(QStringLiteral("counter"));
             QVERIFY(tryPost(inv.doc.db1));
-            QCOMPARE(rowText(server, QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
+            QCOMPARE(server.rowText(QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
                      QStringLiteral("1"));
             QCOMPARE(server.cashBox(2024, 1), QStringLiteral("27/0"));
         }

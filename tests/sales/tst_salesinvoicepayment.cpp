@@ -25,18 +25,6 @@ using norvane::test::tryPost;
 
 namespace {
 
-// The values of the query's first row as text, money and numbers alike ("100", "415.15").
-QString rowText(test::StockScreenServer &server, const QString &sql)
-{
-    const db::Result r = server.db.connection().query(sql);
-    if (r.isEmpty())
-        return QStringLiteral("none");
-    QStringList out;
-    for (int col = 0; col < r.columnCount(); ++col)
-        out << (r.isNull(0, col) ? QStringLiteral("null") : r.money(0, col).toString());
-    return out.join(u' ');
-}
-
 const QString ReceiptsSql = QStringLiteral(
     "SELECT Trans_type, Trans_id, Trans_date, Source_type, Source_id, Pay_mode, Cust_id,"
     " Vendor_ID, Debits, Credits, User_id, Deleted FROM Vouchers ORDER BY Trans_type, Trans_id");
@@ -104,18 +92,18 @@ private slots:
 
         QVERIFY(pay(inv, 100));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(rowText(server, ReceiptsSql),
+        QCOMPARE(server.rowText(ReceiptsSql),
                  QStringLiteral("0 1 20240115 7 2 0 5 -1 0 100 %1 0").arg(user));
         QCOMPARE(h.fieldByName(u"Voucher_Id")->asInteger(), 1);
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 2")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 2")),
                  QStringLiteral("100 1"));
         QCOMPARE(server.custCredits(5, 2024, 1), money(100));
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("100/0"));
         QCOMPARE(h.fieldByName(u"Remainder")->asCurrency(), money(315.15));
 
         QVERIFY(pay(inv, 60));
-        QCOMPARE(rowText(server, ReceiptsSql),
+        QCOMPARE(server.rowText(ReceiptsSql),
                  QStringLiteral("0 1 20240115 7 2 0 5 -1 0 60 %1 0").arg(user));
         QCOMPARE(server.custCredits(5, 2024, 1), money(60));
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("60/0"));
@@ -128,11 +116,11 @@ private slots:
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("60/0"));
 
         QVERIFY(pay(inv, 0));
-        QCOMPARE(rowText(server, ReceiptsSql),
+        QCOMPARE(server.rowText(ReceiptsSql),
                  QStringLiteral("0 1 20240115 7 2 0 5 -1 0 60 %1 1").arg(user));
         QCOMPARE(h.fieldByName(u"Voucher_Id")->asInteger(), 0);
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 2")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 2")),
                  QStringLiteral("0 0"));
         QCOMPARE(server.custCredits(5, 2024, 1), Currency());
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("0/0"));
@@ -140,8 +128,8 @@ private slots:
         // The deleted receipt keeps its number.
         QVERIFY(pay(inv, 50));
         QCOMPARE(h.fieldByName(u"Voucher_Id")->asInteger(), 2);
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Trans_id, Credits, Deleted FROM Vouchers"
-                                                " WHERE Deleted = 0")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Trans_id, Credits, Deleted FROM Vouchers"
+                                               " WHERE Deleted = 0")),
                  QStringLiteral("2 50 0"));
         QCOMPARE(server.custCredits(5, 2024, 1), money(50));
         QCOMPARE(server.custDebits(5, 2024, 1), money(530.15));
@@ -177,10 +165,10 @@ private slots:
         } else {
             refuseReceipts(server);
         }
-        const QString before = rowText(server, ReceiptsSql) + server.cashBox(2024, 1)
+        const QString before = server.rowText(ReceiptsSql) + server.cashBox(2024, 1)
                                + server.custCredits(5, 2024, 1).toString()
-                               + rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM"
-                                                                " Trans_a WHERE Trans_id = 2"));
+                               + server.rowText(QStringLiteral("SELECT Amount, Voucher_Id FROM"
+                                                               " Trans_a WHERE Trans_id = 2"));
         prompts.clear();
         QVERIFY(!pay(inv, typed));
         QCOMPARE(h.state(), DataSetState::Edit);
@@ -191,10 +179,10 @@ private slots:
         else
             QVERIFY2(prompts.boxTexts().first().contains(QStringLiteral("receipt refused")),
                      qPrintable(prompts.boxTexts().first()));
-        QCOMPARE(rowText(server, ReceiptsSql) + server.cashBox(2024, 1)
+        QCOMPARE(server.rowText(ReceiptsSql) + server.cashBox(2024, 1)
                      + server.custCredits(5, 2024, 1).toString()
-                     + rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a"
-                                                      " WHERE Trans_id = 2")),
+                     + server.rowText(QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a"
+                                                     " WHERE Trans_id = 2")),
                  before);
     }
 
@@ -225,15 +213,14 @@ private slots:
         QVERIFY(doc.findById(4));
         QVERIFY(doc.findById(2));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(rowText(server, ReceiptsSql),
-                 QStringLiteral("0 1 20240115 7 4 0 0 -1 0 115 2 0"));
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 4")),
+        QCOMPARE(server.rowText(ReceiptsSql), QStringLiteral("0 1 20240115 7 4 0 0 -1 0 115 2 0"));
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Amount, Voucher_Id FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 4")),
                  QStringLiteral("115 1"));
         QCOMPARE(server.cashBox(2024, 1), QStringLiteral("115/0"));
         // Leaving C5's invoice pays nothing.
         QVERIFY(doc.findById(3));
-        QCOMPARE(rowText(server, QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT COUNT(*) FROM Vouchers")),
                  QStringLiteral("1"));
     }
 
@@ -261,20 +248,20 @@ private slots:
             server.db.connection().exec(QStringLiteral(
                 "UPDATE Trans_b SET Qty_in = 1 WHERE Trans_type = 7 AND Trans_id = 2 AND"
                 " Row_id = 1"));
-        const QString before = test::postingsText(server) + rowText(server, ReceiptsSql);
+        const QString before = test::postingsText(server) + server.rowText(ReceiptsSql);
         prompts.clear();
         QVERIFY_THROWS_EXCEPTION(std::exception, doc.deleteDocument());
         QCOMPARE(prompts.boxTexts(),
                  QStringList{doc.msg(paid ? SInvMsg::PaidOrReturned : SInvMsg::Returned)});
-        QCOMPARE(test::postingsText(server) + rowText(server, ReceiptsSql), before);
+        QCOMPARE(test::postingsText(server) + server.rowText(ReceiptsSql), before);
         // A paid header row is not removed either.
         if (paid) {
             prompts.clear();
             QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.deleteRecord());
             QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(SInvMsg::PaidOrReturned)});
         }
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Deleted FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 2")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Deleted FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 2")),
                  QStringLiteral("0"));
     }
 
@@ -307,8 +294,8 @@ private slots:
         QCOMPARE(server.stockText(1, item), QStringLiteral("100/5"));
         QCOMPARE(server.ledgerOut(1, item, 2024, 1), money(5));
         QCOMPARE(server.custDebits(5, 2024, 1), money(115));
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Deleted FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 2")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Deleted FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 2")),
                  QStringLiteral("1"));
         QCOMPARE(doc.currentTransId(), 2);
         QVERIFY(doc.isDeleted());
@@ -474,8 +461,8 @@ private slots:
         QCOMPARE(doc.db1.fieldByName(u"Trans_dateH")->asInteger(), hijriDay);
         QCOMPARE(doc.db1.fieldByName(u"Trans_date")->asInteger(), 20240117);
         QVERIFY(tryPost(doc.db1));
-        QCOMPARE(rowText(server, QStringLiteral("SELECT Trans_date FROM Trans_a WHERE"
-                                                " Trans_type = 7 AND Trans_id = 3")),
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Trans_date FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 3")),
                  QStringLiteral("20240117"));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }

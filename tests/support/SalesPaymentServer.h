@@ -55,6 +55,19 @@ public:
         shared::SetupData().CashCustomer = 10;
     }
 
+    // The values of the query's first row as text, money and numbers alike ("100", "415.15");
+    // "none" without a row.
+    QString rowText(const QString &sql) const
+    {
+        const db::Result r = db.connection().query(sql);
+        if (r.isEmpty())
+            return QStringLiteral("none");
+        QStringList out;
+        for (int col = 0; col < r.columnCount(); ++col)
+            out << (r.isNull(0, col) ? QStringLiteral("null") : r.money(0, col).toString());
+        return out.join(u' ');
+    }
+
     // Trans_credits of a customer's ledger month, and the cash box's debits and credits.
     Currency custCredits(int custId, int year, int month) const
     {
