@@ -50,6 +50,8 @@ stock::DocView invoiceView()
     v.addNeedsLines = true;
     // A posted invoice, like a deleted one, takes no line edits from the toolbar.
     v.postedDisablesLineToolbar = true;
+    // Refresh lists the deleted invoices too.
+    v.refreshListsDeleted = true;
     return v;
 }
 
@@ -62,6 +64,7 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
     buildHeaderBoxes();
     buildClearButtons();
     buildLinePanel();
+    buildPaymentAndTools();
 
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });

@@ -5,7 +5,12 @@
 #include "client/frames/document/DocScreen.h"
 #include "client/sales/SalesInvoiceModel.h"
 
+class QAction;
 class QLineEdit;
+
+namespace n47 {
+class Tk47CheckBox;
+}
 
 namespace norvane::stock {
 class LineUnitList;
@@ -45,6 +50,19 @@ public:
     n47::Tk47dbEdit *xPrice = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
     n47::Tk47dbEdit *xDisc_b = nullptr;
+    // The receipt's buttons, "Simple", the customer's picker, "New" and the code box above
+    // the header, the Hijri date button and the Find menu's customer items
+    // (SalesInvoiceTools.cpp).
+    n47::TsDBSpeedButtonMod *btnEditVoucher = nullptr;
+    n47::TsDBSpeedButtonMod *btnPrintVoucher = nullptr;
+    n47::TsDBSpeedButtonMod *btnDesign = nullptr;
+    n47::Tk47CheckBox *xSimple = nullptr;
+    n47::TsDBSpeedButtonMod *btnPickCustomer = nullptr;
+    n47::TsDBSpeedButtonMod *btnNewCustomer = nullptr;
+    n47::TsDBSpeedButtonMod *btnHijriDate = nullptr;
+    QLineEdit *xCustCodeTop = nullptr;
+    QAction *mCustCode = nullptr;
+    QAction *mCustName = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +73,8 @@ private:
     void buildClearButtons();
     void buildLinePanel();
     void showHeaderBoxes();
+    void buildPaymentAndTools();
+    void showVoucherButtons();
 
     SalesInvoiceRules &m_rules;
 };

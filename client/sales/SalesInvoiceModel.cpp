@@ -6,6 +6,8 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/InvoiceCustomerPosting.h"
+#include "client/sales/SalesInvoicePayment.h"
 #include "client/sales/SalesPosting.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -50,15 +52,6 @@ DocumentTotals headerTotals(const data::DataSet &h, Currency vatPercent)
                           h.fieldByName(u"Disc_a")->asCurrency(),
                           h.fieldByName(u"Extra_cost")->asCurrency(), vatPercent,
                           h.fieldByName(u"Amount")->asCurrency());
-}
-
-// Posts an amount to a customer's ledger month of a date; a refusal ends the open save.
-void postCustomer(int custId, int date, Currency debits)
-{
-    auto &ledger = access::CashLedgerClient();
-    if (!ledger.UpdateCustLedger(Currency::fromUnits(custId), Currency::fromUnits(custId), date,
-                                 date, debits, Currency(), false))
-        throw n47::Exception(ledger.ErrorMessage());
 }
 
 } // namespace
@@ -158,6 +151,8 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
         h.post();
         m_startLine = true;
     };
+    // The cash customer's invoice left for another is paid in full, where the option says so.
+    doc.db1.beforeScroll = [this](data::DataSet &) { AutoPayInvoice(*this); };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         // The invoice saved at its insert is shown: it stays the one created here, and its
         // first line starts.
@@ -523,32 +518,15 @@ void SalesInvoiceRules::postHeader(stock::DocModel &)
     // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
     computeTotals();
     postInvoiceToCustLedger(wasInsert);
+    UpdatePayVoucher(*this, wasInsert);
 }
 
 void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
 {
-    const data::DataSet &h = doc.db1;
-    const shared::TTrans_a &old = doc.Trans_a;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
     // Inside a line save, the line's posting call has moved the stored customer's ledger by
     // what the line changes the total.
-    const Currency posted = doc.lineApplyPending() ? m_postedWithLine : Currency();
-    const Currency oldNet =
-        wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost + posted;
-    // Same customer and date: the ledger takes the difference in one posting.
-    if (!wasInsert && old.Cust_id == Currency::fromUnits(cust) && old.Trans_Date == date) {
-        if (cust >= 0 && net != oldNet)
-            postCustomer(cust, date, net - oldNet);
-        return;
-    }
-    // The previous total leaves the customer and month it was posted to; the new one goes to
-    // the current ones.
-    if (!oldNet.isZero())
-        postCustomer(int(old.Cust_id.raw() / Currency::Scale), old.Trans_Date, -oldNet);
-    if (cust >= 0 && !net.isZero())
-        postCustomer(cust, date, net);
+    postInvoiceToCustomer(doc, wasInsert,
+                          doc.lineApplyPending() ? m_postedWithLine : Currency());
 }
 
 void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)
@@ -706,11 +684,7 @@ void SalesInvoiceRules::removeLines(const LinesBack &back)
 void SalesInvoiceRules::removeHeader()
 {
     // The header goes with the total it posted to its customer.
-    const data::DataSet &h = doc.db1;
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    if (cust >= 0 && !net.isZero())
-        postCustomer(cust, h.fieldByName(u"Trans_date")->asInteger(), -net);
+    takeInvoiceOffCustomer(doc);
     execInSave(doc.sqlText(QStringLiteral("DeleteHeader"),
                            {{QStringLiteral("transId"), doc.currentTransId()},
                             {QStringLiteral("type"), headerType()}}));
@@ -915,6 +889,7 @@ void SalesInvoiceRules::closing()
         // What was typed and not saved is dropped; the stored invoice decides.
         if (doc.db1.isActive() && doc.db1.state() == DataSetState::Edit)
             doc.db1.cancel();
+        AutoPayInvoice(*this);
         doc.closing();
     } catch (const std::exception &e) {
         // A refused removal was shown; the screen closes all the same.

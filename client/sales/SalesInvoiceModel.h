@@ -159,6 +159,11 @@ public:
     void lineDeleting(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
     void closingEmpty(stock::DocModel &doc) override;
+    // The Delete button (SalesInvoiceDeletion.cpp): rights, 4, 17, 18, 16, question 5, then
+    // the server's deletion of the invoice, postponed or not; an invoice without lines goes.
+    bool deleteDocument(stock::DocModel &doc) override;
+    // A header row removed: with lines the Delete and Edit rights; deleted or paid 18, posted 17.
+    void headerDeleting(stock::DocModel &doc) override;
 
 signals:
     // The customer boxes and the "Reject No." box may have changed.

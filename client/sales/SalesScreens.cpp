@@ -8,6 +8,7 @@
 #include "client/sales/SalesReject.h"
 #include "client/sales/BookEdit.h"
 #include "client/sales/SalesPost2.h"
+#include "client/sales/SalesCashInvoice.h"
 
 namespace norvane::sales {
 
@@ -21,6 +22,7 @@ void registerSalesScreens()
     registerSalesReject();
     registerBookEdit();
     registerSalesPost2();
+    registerSalesCashInvoice();
 }
 
 } // namespace norvane::sales

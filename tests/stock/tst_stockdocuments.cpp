@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("purchase return") << false << 6 << "A" << true;
         QTest::newRow("sales return") << true << 8 << "A" << true;
         QTest::newRow("kit sale") << false << 7 << "K" << true;
+        QTest::newRow("postponed sale") << true << 11 << "A" << true;
         QTest::newRow("booking") << true << 9 << "A" << true;
         QTest::newRow("invoice without lines") << false << 7 << "A" << false;
     }
@@ -91,8 +92,8 @@ private slots:
         QVERIFY(c.add("A", units(10)));
         QVERIFY(c.add("B", units(10)));
         const bool receiving = type == 1 || type == 5 || type == 8;
-        const bool customer = type == 7 || type == 8;
-        const bool party = type >= 5 && type <= 8;
+        const bool customer = type == 7 || type == 8 || type == 11;
+        const bool party = (type >= 5 && type <= 8) || type == 11;
         w.header(1, type, 3, March, party ? (customer ? "Cust_id" : "Vendor_id") : QString(),
                  customer ? 4 : 3, units(50));
         // K is 2 x A and 3 x B: its line of 2 moves 4 of A and 6 of B.
@@ -103,7 +104,7 @@ private slots:
             QVERIFY(server.position(1, "A") != "10/0/0");
         }
         if (party) {
-            const bool debits = type == 6 || type == 7;
+            const bool debits = type == 6 || type == 7 || type == 11;
             w.party(customer, customer ? 4 : 3, March, debits ? units(50) : Currency(),
                     debits ? Currency() : units(50));
         }

@@ -22,6 +22,8 @@ std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
 SalesReturnPrint salesReturnInvoice;
 StoreDocPrint itemsBooking;
+std::function<void(qint32, qint32, bool)> salesInvoice;
+std::function<void(qint32, qint32, bool)> salesInvoiceDesign;
 
 // Runs the installed print, or shows the "not available yet" box.
 template <typename Fn, typename... Args>
@@ -113,6 +115,14 @@ void registerPrintSalesReturnInvoice(SalesReturnPrint print)
 void PrintItemsBooking(qint32 Store_id, qint32 Trans_id)
 {
     printOrShow(itemsBooking, Store_id, Trans_id);
+}
+void PrintSalesInvoice(qint32 Store_id, qint32 Trans_id, bool IsSimpleInv)
+{
+    printOrShow(salesInvoice, Store_id, Trans_id, IsSimpleInv);
+}
+void DesignSalesInvoice(qint32 Store_id, qint32 Trans_id, bool IsSimpleInv)
+{
+    printOrShow(salesInvoiceDesign, Store_id, Trans_id, IsSimpleInv);
 }
 void PrintVendorDetails(qint16 VendorId)
 {
@@ -219,6 +229,14 @@ void registerPrintSalesOffer(std::function<void(qint32, qint32, bool)> print)
 void registerPrintItemsBooking(StoreDocPrint print)
 {
     itemsBooking = std::move(print);
+}
+void registerPrintSalesInvoice(std::function<void(qint32, qint32, bool)> print)
+{
+    salesInvoice = std::move(print);
+}
+void registerDesignSalesInvoice(std::function<void(qint32, qint32, bool)> design)
+{
+    salesInvoiceDesign = std::move(design);
 }
 void registerPrintVendorDetails(std::function<void(qint16)> print)
 {

@@ -44,6 +44,10 @@ using SalesReturnPrint =
 void registerPrintSalesReturnInvoice(SalesReturnPrint print);
 // The items booking of a store.
 void PrintItemsBooking(qint32 Store_id, qint32 Trans_id);
+// The sales invoice with its e-invoice QR code, in the simplified layout or the full one;
+// Design opens its template in the designer on that invoice.
+void PrintSalesInvoice(qint32 Store_id, qint32 Trans_id, bool IsSimpleInv);
+void DesignSalesInvoice(qint32 Store_id, qint32 Trans_id, bool IsSimpleInv);
 void PrintVendorDetails(qint16 VendorId);
 void PrintBankDetails(qint16 BankId);
 void PrintCustomerDetails(Currency CustId);
@@ -80,6 +84,8 @@ void registerPrintPurchaseOffer(DocPrint print);
 void registerPrintPurchaseOfferCollection(DocPrint print);
 void registerPrintSalesOffer(std::function<void(qint32 store, qint32 id, bool design)> print);
 void registerPrintItemsBooking(StoreDocPrint print);
+void registerPrintSalesInvoice(std::function<void(qint32 store, qint32 id, bool simple)> print);
+void registerDesignSalesInvoice(std::function<void(qint32 store, qint32 id, bool simple)> design);
 void registerPrintVendorDetails(std::function<void(qint16 vendorId)> print);
 void registerPrintBankDetails(std::function<void(qint16 bankId)> print);
 void registerPrintCustomerDetails(std::function<void(Currency custId)> print);

@@ -597,6 +597,16 @@ void registerEditCustomer(std::function<Currency()> editCustomer)
     editCustomerProvider() = std::move(editCustomer);
 }
 
+Currency EditCustomer()
+{
+    const auto &provider = editCustomerProvider();
+    if (!provider) {
+        access::ShowNotAvailableYet();
+        return Currency::fromUnits(-1);
+    }
+    return provider();
+}
+
 void registerStockPickers()
 {
     access::registerPickStore([] { return PickStore(); });

@@ -46,5 +46,8 @@ void registerStockPickers();
 // or -1. Registered by the customers (registerCustomerScreens); until then the button shows
 // "This function is not available yet." and answers -1. An empty function unregisters.
 void registerEditCustomer(std::function<Currency()> editCustomer);
+// The registered new-customer card: the customer it saved, or -1 (cancelled, or "This function
+// is not available yet." before it is registered).
+Currency EditCustomer();
 
 } // namespace norvane::stock

@@ -1,0 +1,20 @@
+#pragma once
+// A sales invoice's total on its customer's ledger, inside the header's save: the difference
+// when customer and date stay, else the stored total taken out of the month and customer it
+// was posted to and the new one posted to the current ones. A refusal ends the save with the
+// ledger's text.
+#include "platform/core/Currency.h"
+
+namespace norvane::stock {
+class DocModel;
+}
+
+namespace norvane::sales {
+
+// postedWithLine: what a line's own posting call has already moved on the stored customer.
+void postInvoiceToCustomer(const stock::DocModel &doc, bool wasInsert,
+                           Currency postedWithLine = Currency());
+// The stored total taken off the customer's ledger, before the header is removed.
+void takeInvoiceOffCustomer(const stock::DocModel &doc);
+
+} // namespace norvane::sales

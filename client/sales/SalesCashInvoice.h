@@ -1,0 +1,29 @@
+#pragma once
+// The cash sales invoice screen: the document screen over the cash sales invoice's rules, with
+// the "Pay" button [F9]. It opens only when the option CashCustomer names a customer.
+#include "client/frames/document/DocScreen.h"
+#include "client/sales/SalesCashInvoiceModel.h"
+
+namespace norvane::sales {
+
+class TSalesCashInvoice : public stock::DocScreen
+{
+    Q_OBJECT
+public:
+    // The screen on invoice pTrans_id (0 starts a new one); not shown yet.
+    static TSalesCashInvoice *CreateForm(int pTrans_id);
+
+    SalesCashInvoiceRules &rules() { return m_rules; }
+    n47::TsDBSpeedButtonMod *btnPay = nullptr;
+
+private:
+    explicit TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules> *doc);
+    SalesCashInvoiceRules &m_rules;
+};
+
+// The opener: "Unspecified Cash Sales Customer..." and nothing opens while CashCustomer is 0.
+void OpenSalesCashInvoice();
+// The command "SalesCashInvoice" and the screen key "Sales_Cash_Invoice".
+void registerSalesCashInvoice();
+
+} // namespace norvane::sales

@@ -1,0 +1,434 @@
+#include "client/sales/SalesCashInvoiceModel.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/InvoiceCustomerPosting.h"
+#include "client/sales/InvoiceReceipt.h"
+#include "client/sales/SalesPosting.h"
+#include "client/stock/lines/StockLineRules.h"
+#include "client/stock/pickers/ItemPickers.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+#include <QScopeGuard>
+
+namespace norvane::sales {
+
+using data::DataSetState;
+using data::Field;
+
+namespace {
+
+namespace cash {
+const QString ScreenKey = QStringLiteral("Sales_Cash_Invoice");
+}
+const QString &CashKey = cash::ScreenKey;
+
+bool editingSet(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+Currency field(const data::DataSet &ds, QStringView name)
+{
+    return ds.fieldByName(name)->asCurrency();
+}
+
+} // namespace
+
+stock::DocType SalesCashInvoiceType()
+{
+    stock::DocType t;
+    t.transType = 7;
+    t.commandName = QStringLiteral("SalesCashInvoice");
+    t.screenKey = CashKey;
+    t.titleE = QStringLiteral("Sales cash invoices");
+    t.titleA = QStringLiteral("فواتير المبيعات النقدية");
+    t.textTable = CashKey;
+    t.providerPrefix = QStringLiteral("SalesCash");
+    t.rights = stock::RightsStyle::Require;
+    t.strictRights = true;
+    t.keepRefusedLines = true;
+    // The sales invoices' number range, past the postponed ones.
+    t.sharedRangeType = 11;
+    t.reopenLinesAfterHeaderSave = false;
+    t.salesTotalField = QStringLiteral("Gross");
+    t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q2")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q3")},
+                    {QStringLiteral("Q23"), QStringLiteral("Q1")}};
+    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SCashMsg::Deleted},
+                    {stock::DocMsg::ConfirmDelete, SCashMsg::ConfirmDelete},
+                    {stock::DocMsg::RecordNotFound, SCashMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, SCashMsg::EnterStore},
+                    {stock::DocMsg::InvalidDate, SCashMsg::BadDate},
+                    {stock::DocMsg::InvalidUnit, SCashMsg::BadUnit},
+                    {stock::DocMsg::InvalidQty, SCashMsg::BadQty},
+                    {stock::DocMsg::InvalidBatch, SCashMsg::BadBatch}};
+    t.print = [](int storeId, int transId) { access::PrintSalesInvoice(storeId, transId, true); };
+    t.posting = std::make_shared<SalesPosting>();
+    stock::StockLineOptions lines;
+    // The item picker offers items that are not assembled and may be bought.
+    lines.itemPickFlags = stock::pNoAsm | stock::pCanBuy;
+    lines.proposePrices = true;
+    lines.unitProposesPrices = true;
+    lines.zeroBatchWithoutDates = true;
+    lines.showCurrentQuantity = true;
+    t.lines = std::make_shared<stock::StockLineRules>(lines);
+    return t;
+}
+
+SalesCashInvoiceModel::SalesCashInvoiceModel(int transId)
+    : doc(SalesCashInvoiceType(), transId), rules(doc.rules)
+{}
+
+// The frame's sales total field of the lines is "Gross", which calcLine makes the line's net.
+SalesCashInvoiceRules::SalesCashInvoiceRules(stock::DocModel &model) : doc(model)
+{}
+
+clientui::SqlValues SalesCashInvoiceRules::headerTextValues(const stock::DocModel &) const
+{
+    return {{QStringLiteral("custId"), shared::SetupData().CashCustomer}};
+}
+
+void SalesCashInvoiceRules::dataOpened(stock::DocModel &)
+{
+    if (!doc.db1.isActive())
+        return;
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscount(true); };
+    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscount(false); };
+    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNet(); };
+}
+
+void SalesCashInvoiceRules::linesOpened(stock::DocModel &)
+{
+    if (!doc.db2.isActive())
+        return;
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Disc_a")->onChange = [this](Field &) { lineDiscount(true); };
+    l.fieldByName(u"Disc_b")->onChange = [this](Field &) { lineDiscount(false); };
+}
+
+void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
+{
+    if (Busy)
+        return;
+    Busy = true;
+    const auto done = qScopeGuard([this] { Busy = false; });
+    data::DataSet &h = doc.db1;
+    const Currency items = field(h, u"Items_cost");
+    if (items > Currency()) {
+        if (amountChanged)
+            h.fieldByName(u"Disc_b")->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100)
+                                                    / items);
+        else
+            h.fieldByName(u"Disc_a")->setAsCurrency(items * field(h, u"Disc_b")
+                                                    / Currency::fromUnits(100));
+    }
+    computeNet();
+}
+
+void SalesCashInvoiceRules::lineDiscount(bool amountChanged)
+{
+    if (Busy)
+        return;
+    Busy = true;
+    const auto done = qScopeGuard([this] { Busy = false; });
+    data::DataSet &l = doc.db2;
+    const Currency price = field(l, u"Price");
+    if (price <= Currency())
+        return;
+    if (amountChanged)
+        l.fieldByName(u"Disc_b")->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100)
+                                                / price);
+    else
+        l.fieldByName(u"Disc_a")->setAsCurrency(price * field(l, u"Disc_b")
+                                                / Currency::fromUnits(100));
+}
+
+void SalesCashInvoiceRules::computeNet()
+{
+    data::DataSet &h = doc.db1;
+    // No VAT and no rounding.
+    h.fieldByName(u"Net_cost")
+        ->setAsCurrency(field(h, u"Items_cost") + field(h, u"Extra_cost") - field(h, u"Disc_a"));
+}
+
+void SalesCashInvoiceRules::newHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Cust_id")->setAsInteger(shared::SetupData().CashCustomer);
+    h.fieldByName(u"Trans_type")->setAsInteger(7);
+    h.fieldByName(u"Serial_id")->setAsInteger(0);
+    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
+    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    for (const char *zero : {"Amount", "Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
+                             "TaxAmount", "TaxPercent"})
+        h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+}
+
+void SalesCashInvoiceRules::refuseLocked()
+{
+    const data::DataSet &h = doc.db1;
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return;
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SCashMsg::Posted));
+    if (field(h, u"Amount") > Currency())
+        n47::RaiseError(msg(SCashMsg::Paid));
+}
+
+void SalesCashInvoiceRules::headerEditing(stock::DocModel &)
+{
+    if (Busy2 || m_paying)
+        return;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(CashKey);
+    if (!doc.db2.isEmpty() && field(doc.db2, u"Qty_in") > Currency())
+        n47::RaiseError(msg(SCashMsg::Returned));
+    refuseLocked();
+}
+
+void SalesCashInvoiceRules::checkHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    if (doc.hasLines() && !Busy2)
+        h.fieldByName(u"Trans_type")->setAsInteger(7);
+    const Currency items = field(h, u"Items_cost");
+    const Currency discB = field(h, u"Disc_b");
+    if (items <= Currency()
+        && (discB > Currency() || field(h, u"Disc_a") > Currency::fromUnits(1))) {
+        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
+        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        n47::RaiseError(msg(SCashMsg::BadDiscount));
+    }
+    if (discB < Currency() || discB > Currency::fromUnits(100))
+        n47::RaiseError(msg(SCashMsg::BadDiscount));
+}
+
+void SalesCashInvoiceRules::postHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    const bool wasInsert = doc.Trans_a.Trans_ID == 0;
+    if (field(h, u"Extra_cost") < Currency())
+        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
+    postInvoiceToCustomer(doc, wasInsert);
+    if (!m_paying)
+        return;
+    // Pay: the receipt of the whole total, with its postings, in this save.
+    const ReceiptInvoice inv{7, doc.currentTransId(), h.fieldByName(u"Cust_id")->asInteger(),
+                             h.fieldByName(u"Trans_date")->asInteger(), CashKey};
+    m_receipt = writeInvoiceReceipt(inv, field(h, u"Amount"));
+    // The receipt is the invoice's own: the sales invoice screen sees it as such.
+    h.fieldByName(u"Voucher_Id")->setAsInteger(m_receipt);
+}
+
+int SalesCashInvoiceRules::pay()
+{
+    data::DataSet &h = doc.db1;
+    if (!doc.hasHeader())
+        return 0;
+    if (editingSet(doc.db2))
+        doc.db2.post();
+    if (editingSet(h))
+        h.post();
+    if (h.fieldByName(u"Deleted")->asBoolean())
+        n47::RaiseError(msg(SCashMsg::Deleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SCashMsg::Posted));
+    if (field(h, u"Amount") > Currency())
+        n47::RaiseError(msg(SCashMsg::Paid));
+    clientui::RequireOpenRight(CashKey);
+    if (doc.currentTransId() == 0 || field(h, u"Net_cost") <= Currency())
+        return 0;
+    m_paying = true;
+    m_receipt = 0;
+    const auto done = qScopeGuard([this] { m_paying = false; });
+    h.edit();
+    h.fieldByName(u"Amount")->setAsCurrency(field(h, u"Net_cost"));
+    h.post();
+    // A refused save left the header in edit with the amount typed: nothing was paid.
+    if (h.state() != DataSetState::Browse || m_receipt == 0) {
+        if (h.state() == DataSetState::Edit)
+            h.cancel();
+        return 0;
+    }
+    access::PrintCollectingReceipt(m_receipt, 0);
+    return m_receipt;
+}
+
+void SalesCashInvoiceRules::addInvoice()
+{
+    if (doc.hasHeader() && !doc.hasLines())
+        return;
+    doc.addDocument();
+}
+
+void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
+{
+    if (editingSet(doc.db1))
+        doc.db1.post();
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(CashKey);
+    clientui::RequireAddRight(CashKey);
+    refuseLocked();
+}
+
+void SalesCashInvoiceRules::lineDefaults(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Trans_type")->setAsInteger(7);
+    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    for (const char *zero : {"Qty_in", "Bonus_Qty", "TaxAmount", "TaxPercent", "Disc_a", "Disc_b"})
+        l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    // The customer's class discount.
+    const QString disc = dataaccess::RemoteDLookup(
+        QStringLiteral("Cust_class"), QStringLiteral("Disc"),
+        doc.sqlText(QStringLiteral("CustClassDisc"),
+                    {{QStringLiteral("custId"), doc.db1.fieldByName(u"Cust_id")->asInteger()}}));
+    const Currency classDisc = Currency::fromString(disc);
+    if (classDisc > Currency()) {
+        Busy = true;
+        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        Busy = false;
+    }
+}
+
+void SalesCashInvoiceRules::lineEditChecks(stock::DocModel &)
+{
+    if (field(doc.db2, u"Qty_in") > Currency())
+        n47::RaiseError(msg(SCashMsg::Returned));
+    if (field(doc.db1, u"Amount") > Currency())
+        n47::RaiseError(msg(SCashMsg::Paid));
+}
+
+void SalesCashInvoiceRules::checkLine(stock::DocModel &)
+{
+    if (stock::DocumentLines *lines = doc.lines())
+        lines->checkLine(doc);
+    const data::DataSet &l = doc.db2;
+    if (field(l, u"Qty") < Currency::fromUnits(1))
+        n47::RaiseError(msg(SCashMsg::BadQty));
+    const Currency price = field(l, u"Price");
+    if (price < Currency())
+        n47::RaiseError(msg(SCashMsg::BadPrice));
+    const Currency discA = field(l, u"Disc_a");
+    const Currency discB = field(l, u"Disc_b");
+    if (discA < Currency() || discA > price || discB < Currency()
+        || discB > Currency::fromUnits(100))
+        n47::RaiseError(msg(SCashMsg::BadDiscount));
+}
+
+void SalesCashInvoiceRules::calcLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Gross")->setAsCurrency((field(l, u"Price") - field(l, u"Disc_a"))
+                                           * field(l, u"Qty"));
+}
+
+void SalesCashInvoiceRules::recalcTotals()
+{
+    data::DataSet &h = doc.db1;
+    if (!doc.hasHeader())
+        return;
+    Busy2 = true;
+    const auto done = qScopeGuard([this] { Busy2 = false; });
+    if (!editingSet(h))
+        h.edit();
+    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
+    computeNet();
+    if (field(h, u"Net_cost") < Currency()) {
+        Busy = true;
+        for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
+            h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
+        Busy = false;
+    }
+    h.post();
+}
+
+void SalesCashInvoiceRules::lineSaved(stock::DocModel &)
+{
+    recalcTotals();
+}
+
+void SalesCashInvoiceRules::lineDeleting(stock::DocModel &)
+{
+    if (editingSet(doc.db1))
+        doc.db1.post();
+    clientui::RequireDeleteRight(CashKey);
+    clientui::RequireEditRight(CashKey);
+    lineEditChecks(doc);
+}
+
+void SalesCashInvoiceRules::lineRemoved(stock::DocModel &)
+{
+    recalcTotals();
+}
+
+bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    if (!doc.hasHeader())
+        return true;
+    if (editingSet(doc.db2))
+        doc.db2.cancel();
+    if (h.state() == DataSetState::Insert) {
+        h.cancel();
+        return true;
+    }
+    if (h.state() == DataSetState::Edit)
+        h.post();
+    clientui::RequireDeleteRight(CashKey);
+    clientui::RequireEditRight(CashKey);
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(SCashMsg::Posted));
+    if (h.fieldByName(u"Deleted")->asBoolean())
+        n47::RaiseError(msg(SCashMsg::Deleted));
+    if (field(h, u"Amount") > Currency())
+        n47::RaiseError(msg(SCashMsg::Paid));
+    const int transId = doc.currentTransId();
+    if (!n47::Sure(msg(SCashMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+        return true;
+    if (!doc.hasLines()) {
+        // The header goes with whatever total it posted to the customer.
+        doc.runSaved([this, transId] {
+            takeInvoiceOffCustomer(doc);
+            QString error;
+            if (!dataaccess::RemoteExecGetError(
+                    doc.sqlText(QStringLiteral("DeleteEmpty"),
+                                {{QStringLiteral("transId"), transId}}),
+                    error))
+                throw n47::Exception(error);
+        });
+        doc.openData();
+        return true;
+    }
+    if (!dataaccess::DeleteStockTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"Trans_type"),
+                                      h.fieldByName(u"Trans_id")))
+        return true;
+    doc.openData(true);
+    doc.db1.locate(QStringLiteral("Trans_id"), transId);
+    emit doc.headerShown();
+    return true;
+}
+
+void SalesCashInvoiceRules::closingEmpty(stock::DocModel &)
+{
+    if (field(doc.db1, u"Net_cost").isZero())
+        return;
+    const QString failure = dataaccess::inTransaction([this] { takeInvoiceOffCustomer(doc); });
+    if (!failure.isEmpty()) {
+        if (failure != n47::AbortMessage())
+            n47::ShowError(failure);
+        n47::Abort();
+    }
+}
+
+} // namespace norvane::sales

@@ -1,0 +1,115 @@
+#include "client/sales/SalesInvoicePayment.h"
+
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/sales/CustVouchers.h"
+#include "client/sales/InvoiceReceipt.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/Exceptions.h"
+
+#include <QScopeGuard>
+
+namespace norvane::sales {
+
+using data::DataSetState;
+
+namespace {
+
+ReceiptInvoice receiptInvoice(const stock::DocModel &doc)
+{
+    const data::DataSet &h = doc.db1;
+    return {h.fieldByName(u"Trans_type")->asInteger() == 11 ? 11 : 7, doc.currentTransId(),
+            h.fieldByName(u"Cust_id")->asInteger(), h.fieldByName(u"Trans_date")->asInteger()};
+}
+
+bool atRest(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Browse;
+}
+
+bool autoPaying = false;
+
+} // namespace
+
+void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
+{
+    stock::DocModel &doc = rules.doc;
+    if (wasInsert)
+        return;
+    data::DataSet &h = doc.db1;
+    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
+    data::Field *voucherId = h.fieldByName(u"Voucher_Id");
+    const int voucher = voucherId->asInteger();
+    const ReceiptInvoice inv = receiptInvoice(doc);
+    if (voucher == 0) {
+        // An amount the header already held without a receipt of its own came from other
+        // vouchers, which lock the invoice: no receipt is written for it again.
+        if (amount <= Currency() || amount == doc.Trans_a.Amount)
+            return;
+        if (!receiptCashAllowed(amount, Currency(), inv.date))
+            throw n47::Exception(rules.msg(NegativeCashMsg));
+        voucherId->setAsInteger(writeInvoiceReceipt(inv, amount));
+        return;
+    }
+    // The customer of a paid invoice cannot change (message 133), and the receipt keeps its
+    // own date: the same amount posts the same.
+    if (amount == doc.Trans_a.Amount)
+        return;
+    const StoredReceipt stored = storedReceipt(inv, voucher);
+    if (!receiptCashAllowed(amount, stored.credits, stored.date))
+        throw n47::Exception(rules.msg(NegativeCashMsg));
+    changeInvoiceReceipt(inv, voucher, stored, amount);
+    if (amount.isZero())
+        voucherId->setAsInteger(0);
+}
+
+bool AutoPayInvoice(SalesInvoiceRules &rules)
+{
+    stock::DocModel &doc = rules.doc;
+    if (!shared::SetupData().AutomaticInvoicePayment || autoPaying || rules.Busy2)
+        return false;
+    if (!doc.hasHeader() || !atRest(doc.db1) || doc.currentTransId() == 0 || !doc.hasLines())
+        return false;
+    // The lines shown must be this invoice's: a list just reopened still shows the last ones.
+    if (doc.db2.fieldByName(u"Trans_id")->asInteger() != doc.currentTransId())
+        return false;
+    data::DataSet &h = doc.db1;
+    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    if (h.fieldByName(u"Amount")->asCurrency() > Currency() || net <= Currency() || doc.isDeleted()
+        || doc.isPosted() || h.fieldByName(u"Cust_id")->asInteger() != 0
+        || h.fieldByName(u"Trans_type")->asInteger() != 7 || !rules.checkNoOtherVouchers())
+        return false;
+    autoPaying = true;
+    const auto done = qScopeGuard([] { autoPaying = false; });
+    h.edit();
+    h.fieldByName(u"Amount")->setAsCurrency(net);
+    h.post();
+    return true;
+}
+
+bool voucherButtonsVisible(SalesInvoiceRules &rules)
+{
+    stock::DocModel &doc = rules.doc;
+    if (!doc.db2.isActive() || !doc.hasHeader() || !atRest(doc.db1))
+        return false;
+    if (doc.db1.fieldByName(u"Voucher_Id")->asInteger() <= 0)
+        return false;
+    if (!doc.db2.isEmpty() && doc.db2.fieldByName(u"Qty_in")->asCurrency() > Currency())
+        return false;
+    return rules.checkNoOtherVouchers();
+}
+
+void editPayVoucher(SalesInvoiceRules &rules)
+{
+    if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
+        return;
+    OpenCustPayVoucher(rules.doc.db1.fieldByName(u"Voucher_Id")->asInteger());
+}
+
+void printPayVoucher(SalesInvoiceRules &rules)
+{
+    if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
+        return;
+    access::PrintCollectingReceipt(rules.doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 0);
+}
+
+} // namespace norvane::sales
