@@ -10,6 +10,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/dataaware/DbLists.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -195,6 +196,32 @@ void MasterCard::run(const std::function<void()> &work)
 // ---- body: boxes, grid, or both
 
 QWidget *MasterCard::buildBody()
+{
+    QWidget *body = buildCardBody();
+    if (!screen().sideTree)
+        return body;
+    // The tree of places at the reading start, the card's rows of the chosen node beside it.
+    const SideTree &t = *screen().sideTree;
+    auto *both = new QWidget(this);
+    auto *row = new QHBoxLayout(both);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_tree = new n47::Tk47dbTreeView(both);
+    m_tree->setObjectName(t.treeName);
+    m_tree->Set_Node_id(t.nodeField);
+    m_tree->Set_Parent_id(t.parentField);
+    m_tree->Set_NodeText_a(t.nameField);
+    m_tree->Set_NodeText_e(t.nameFieldE);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setMinimumWidth(180);
+    m_tree->setMaximumWidth(260);
+    m_tree->Set_DataSource(m_model.treeSource());
+    row->addWidget(m_tree);
+    body->setParent(both);
+    row->addWidget(body, 1);
+    return both;
+}
+
+QWidget *MasterCard::buildCardBody()
 {
     const QList<CardBox> boxes = screen().boxes ? screen().boxes() : QList<CardBox>();
     if (screen().family == Family::UnitsList || screen().family == Family::ClassesList

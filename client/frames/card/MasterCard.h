@@ -24,6 +24,7 @@ class Tk47Form;
 class TsDBSpeedButtonMod;
 class TsDBGridMod;
 class Tk47Label;
+class Tk47dbTreeView;
 } // namespace n47
 namespace n52 {
 class Tk52MsgHolder;
@@ -55,6 +56,8 @@ public:
     QWidget *box(const QString &field) const { return m_boxes.value(field.toLower()); }
     n47::TsDBGridMod *grid() const { return m_grid; }
     n47::TsDBGridMod *detailGrid() const { return m_detailGrid; }
+    // The side tree's view; null without a side tree.
+    n47::Tk47dbTreeView *tree() const { return m_tree; }
 
     // The find (F5, F3) and go-to steps after their question was answered.
     void findCode(const QString &typed)
@@ -79,6 +82,7 @@ private:
     QWidget *numberCell(QWidget *list, const CardBox &b);
     void pickInto(const QString &field);
     QWidget *buildBody();
+    QWidget *buildCardBody();
     QWidget *buildDetail();
     void gotoClicked();
     void findClicked();
@@ -98,6 +102,7 @@ private:
     n47::TsDBGridMod *m_grid = nullptr;
     n47::TsDBGridMod *m_detailGrid = nullptr;
     n47::Tk47Label *m_detailTitle = nullptr;
+    n47::Tk47dbTreeView *m_tree = nullptr;
 };
 
 } // namespace norvane::frames::card

@@ -32,12 +32,19 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
         m_detailSource = std::make_unique<data::DataSource>(m_detail.get());
         wireDetail();
     }
+    if (m_screen.sideTree) {
+        m_tree = std::make_unique<DataSet>();
+        m_tree->setObjectName(m_screen.sideTree->name);
+        m_treeSource = std::make_unique<data::DataSource>(m_tree.get());
+        wireTree();
+    }
 }
 
 MasterCardModel::~MasterCardModel()
 {
-    // The source lets go of the detail rows before they go.
+    // The sources let go of the detail and tree rows before they go.
     m_detailSource.reset();
+    m_treeSource.reset();
 }
 
 QString MasterCardModel::message(int id) const
@@ -76,7 +83,11 @@ void MasterCardModel::wireEvents()
         m_rules->beforeEdit();
     });
     m_db.beforeDelete = [this](DataSet &) { requireRight(QStringLiteral("Delete")); };
-    m_db.onNewRecord = [this](DataSet &) { m_rules->newRecord(); };
+    m_db.onNewRecord = [this](DataSet &) {
+        if (m_screen.sideTree)
+            field(m_screen.sideTree->rowField)->setValue(currentNode());
+        m_rules->newRecord();
+    };
     m_db.beforePost = guarded([this](DataSet &) { m_rules->beforeSave(); });
     m_db.afterPost = guarded([this](DataSet &) {
         m_beforeInsert = 0;
@@ -129,6 +140,46 @@ void MasterCardModel::wireDetail()
     m_detail->afterDelete = apply;
 }
 
+// Moving in the tree saves a pending change of the card (a refused save keeps the node), then
+// shows the new node's rows.
+void MasterCardModel::wireTree()
+{
+    m_tree->beforeScroll = [this](DataSet &) {
+        if (m_db.isActive() && m_db.state() != DataSetState::Browse)
+            m_db.post();
+    };
+    m_tree->afterScroll = guarded([this](DataSet &) {
+        if (m_loading)
+            return;
+        openList();
+        afterMove();
+    });
+}
+
+int MasterCardModel::currentNode() const
+{
+    if (!m_tree || !m_tree->isActive() || m_tree->isEmpty())
+        return 0;
+    return m_tree->fieldByName(m_screen.sideTree->nodeField)->asInteger();
+}
+
+bool MasterCardModel::selectNode(int node)
+{
+    if (!m_tree || !m_tree->isActive())
+        return false;
+    if (currentNode() == node && m_db.isActive())
+        return true;
+    return m_tree->locate(m_screen.sideTree->nodeField, node);
+}
+
+bool MasterCardModel::openList()
+{
+    if (!m_screen.sideTree)
+        return OpenQuery(m_db, m_screen.key, sql(CardSql::List));
+    return OpenQuery(m_db, m_screen.key,
+                     sql(CardSql::List, {{QStringLiteral("node"), currentNode()}}));
+}
+
 void MasterCardModel::openDetail()
 {
     if (!m_detail)
@@ -170,7 +221,15 @@ bool MasterCardModel::load(const QVariant &requestedKey)
     try {
         m_loading = true;
         m_rules->beforeOpen();
-        const bool opened = OpenQuery(m_db, m_screen.key, sql(CardSql::List));
+        if (m_screen.sideTree) {
+            const SideTree &t = *m_screen.sideTree;
+            if (!OpenQuery(*m_tree, t.provider, sql(t.sql))) {
+                m_loading = false;
+                return false;
+            }
+            m_tree->first();
+        }
+        const bool opened = openList();
         m_loading = false;
         if (!opened)
             return false;
@@ -204,7 +263,7 @@ void MasterCardModel::refresh()
     const QVariant key = m_screen.refreshKeepsRecord ? currentKey() : QVariant();
     m_loading = true;
     m_rules->beforeOpen();
-    OpenQuery(m_db, m_screen.key, sql(CardSql::List));
+    openList();
     m_loading = false;
     if (m_db.isActive()) {
         m_db.first();

@@ -40,6 +40,14 @@ public:
     data::DataSet *detail() const { return m_detail.get(); }
     data::DataSource *detailSource() const { return m_detailSource.get(); }
 
+    // The side tree's rows; null without a side tree.
+    data::DataSet *tree() const { return m_tree.get(); }
+    data::DataSource *treeSource() const { return m_treeSource.get(); }
+    // The chosen node of the side tree; 0 when there is none (or no tree).
+    int currentNode() const;
+    // Chooses the node, which opens its rows; false when the tree has no such node.
+    bool selectNode(int node);
+
     // The screen's message in the application's language; its SQL template with the named
     // values filled in as SQL literals.
     QString message(int id) const;
@@ -101,6 +109,9 @@ private:
     void wireEvents();
     void wireDetail();
     void openDetail();
+    void wireTree();
+    // Opens the list: the rows of the chosen node when the screen has a side tree.
+    bool openList();
     // Locates the key, or shows the no-match message.
     bool locateOrTell(const QVariant &key);
     void afterMove();
@@ -114,6 +125,8 @@ private:
     data::DataSource m_ds;
     std::unique_ptr<data::DataSet> m_detail;
     std::unique_ptr<data::DataSource> m_detailSource;
+    std::unique_ptr<data::DataSet> m_tree;
+    std::unique_ptr<data::DataSource> m_treeSource;
     std::unique_ptr<MasterRules> m_rules;
     QHash<QString, bool> m_boxEnabled;
     data::Bookmark m_beforeInsert = 0;

@@ -104,6 +104,23 @@ struct DetailGrid {
     int maxLength = 0;
 };
 
+// A tree of places (locations, departments) beside the card whose chosen node filters the
+// card's rows: the tree's rows come from the SQL item `sql` through the provider `provider`,
+// the card's list item "list" takes the node's key as ":node", and a new record starts in the
+// chosen node (its column `rowField`). The tree is read-only and shown expanded, the node's
+// name in the language of the screen.
+struct SideTree {
+    QString name;                               // the tree rows' data set name
+    QString provider;                           // the provider the tree rows open through
+    QString sql;                                // the SQL item of the tree rows
+    QString nodeField;                          // the node's key
+    QString parentField;                        // the parent's key (0: a top node)
+    QString nameField;                          // Arabic name
+    QString nameFieldE;                         // English name
+    QString rowField;                           // the card's column naming the node
+    QString treeName = QStringLiteral("Firms"); // the tree view's object name
+};
+
 struct MasterScreen {
     QString command;  // opener's command name
     QString key;      // screen key: rights and provider name
@@ -163,6 +180,7 @@ struct MasterScreen {
     // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
     // the card there.
     bool sideList = false;
+    std::optional<SideTree> sideTree;
 };
 
 // The SQL items every master screen's texts hold, and those some families add.
