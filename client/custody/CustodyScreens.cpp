@@ -4,6 +4,7 @@
 #include "client/custody/CustodyList.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/custody/DepartmentTrees.h"
+#include "client/custody/AssetEdit.h"
 #include "client/custody/MakersDealers.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
@@ -127,6 +128,7 @@ void registerCustodyScreens()
     installEmployeePicker();
     installDepartmentTrees();
     installMakersDealersOpeners();
+    installAssetEditOpener();
 }
 
 } // namespace norvane::custody
