@@ -4,6 +4,7 @@
 // information rows, and every schedule of the module's table saved once through the card.
 #include "client/custody/AssetEdit.h"
 #include "client/foundation/access/CommandOpeners.h"
+#include "client/foundation/access/Registries.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/frames/card/MasterCard.h"
 #include "tests/custody/CustodyScreenFixture.h"
@@ -116,6 +117,8 @@ private slots:
     void scrapOutAndSelect();
     void information();
     void printAndOpener();
+    void serverRights_data();
+    void serverRights();
     void schedules_data() { test::addScheduleRows(); }
     void schedules();
 };
@@ -381,6 +384,45 @@ void tst_assetedit::printAndOpener()
     QVERIFY(card->tree());
     QCOMPARE(card->tree()->topLevelItemCount(), 2);
     delete card.data();
+}
+
+void tst_assetedit::serverRights_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the card's rights") << "Asset_Edit" << 4;
+    QTest::newRow("another list's rights") << "Custody_status" << 0;
+}
+
+// On the server the card row, its schedule and its information rows need the card's own
+// rights: a user holding another list's rights writes none of them.
+void tst_assetedit::serverRights()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, rows);
+    NV_CUSTODY_SCREENS(server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    s.session.reset();
+    auto user = server.screenUserSession(screen);
+    access::CurrentUser() = {};
+    access::UserScreenRights().clear();
+    MasterCardModel m(custody::TAssetEdit());
+    QVERIFY(m.load(0));
+    saveNew(m, u"Desk"_s, 1, u"1000"_s, u"100"_s, 4, u"0"_s);
+    QCOMPARE(count(c, u"Trans_1"_s, 3), rows);
+    QCOMPARE(count(c, u"Assets"_s, 3), rows ? 1 : 0);
+    c.exec(u"DELETE FROM Trans_1"_s);
+    QVERIFY(custody::selectAsset(m, 2));
+    data::DataSet &info = *m.detail();
+    info.append();
+    info.fieldByName(u"Item_id"_s)->setAsInteger(1);
+    info.fieldByName(u"Info"_s)->setAsString(u"Red"_s);
+    post(info);
+    QCOMPARE(count(c, u"Assets_info"_s, 2), rows ? 1 : 0);
+    set(m, "Life_count", 2);
+    post(m.dataSet());
+    QCOMPARE(count(c, u"Trans_1"_s, 2), rows ? 2 : 0);
 }
 
 // Every schedule of the module's table, saved once through the card.
