@@ -251,33 +251,34 @@ private:
 
 QList<CardBox> assetBoxes()
 {
-    const auto edit = [](const char *field, int length = 0) {
-        return CardBox{.field = QString::fromLatin1(field), .maxLength = length};
+    const auto box = [](const char *field, BoxKind k, const char *page = "", int length = 0) {
+        return CardBox{.field = QString::fromLatin1(field),
+                       .kind = k,
+                       .maxLength = length,
+                       .page = QString::fromLatin1(page)};
     };
-    const auto kind = [](const char *field, BoxKind k) {
-        return CardBox{.field = QString::fromLatin1(field), .kind = k};
-    };
-    return {edit("Asset_id", 5),
-            edit("Asset_name", 100),
-            kind("Location_id", BoxKind::DropList),
-            kind("Class_id", BoxKind::DropList),
-            edit("Bar_code", 30),
-            edit("Serial_id", 30),
-            edit("Model_id", 30),
-            kind("StatusName", BoxKind::Shown),
-            edit("Qty"),
-            kind("Dealer_id", BoxKind::DropList),
-            kind("Maker_id", BoxKind::DropList),
-            kind("Purchase_date", BoxKind::Date),
-            edit("Invoice_1"),
-            edit("Value_start"),
-            edit("Life_count"),
-            kind("Dep_method", BoxKind::DropList),
-            edit("Dep_percent"),
-            kind("Dep_date", BoxKind::Date),
-            kind("Life_unit", BoxKind::DropList),
-            edit("Value_salvage"),
-            kind("Remarks", BoxKind::Memo)};
+    using K = BoxKind;
+    return {box("Asset_id", K::Edit, "", 5),
+            box("Asset_name", K::Edit, "", 100),
+            box("Location_id", K::DropList),
+            box("Class_id", K::DropList),
+            box("Bar_code", K::Edit, "", 30),
+            box("Serial_id", K::Edit, "", 30),
+            box("Model_id", K::Edit, "", 30),
+            box("StatusName", K::Shown),
+            box("Remarks", K::Memo, "Additional"),
+            box("Qty", K::Edit, "Purchase"),
+            box("Dealer_id", K::DropList, "Purchase"),
+            box("Maker_id", K::DropList, "Purchase"),
+            box("Purchase_date", K::Date, "Purchase"),
+            box("Invoice_1", K::Edit, "Purchase"),
+            box("Value_start", K::Edit, "Depreciation"),
+            box("Life_count", K::Edit, "Depreciation"),
+            box("Dep_method", K::DropList, "Depreciation"),
+            box("Dep_percent", K::Edit, "Depreciation"),
+            box("Dep_date", K::Date, "Depreciation"),
+            box("Life_unit", K::DropList, "Depreciation"),
+            box("Value_salvage", K::Edit, "Depreciation")};
 }
 
 } // namespace
@@ -353,7 +354,17 @@ const MasterScreen &TAssetEdit()
                               .keyField = QStringLiteral("Asset_id"),
                               .field = QStringLiteral("Info"),
                               .gridName = QStringLiteral("G2"),
-                              .maxLength = 100};
+                              .maxLength = 100,
+                              .page = QStringLiteral("Additional")};
+        c.shownGrids = {
+            ShownGrid{.name = QStringLiteral("db3"),
+                      .sql = QStringLiteral("schedule"),
+                      .fields = {QStringLiteral("Trans_id"), QStringLiteral("Trans_date"),
+                                 QStringLiteral("Amount"), QStringLiteral("Total"),
+                                 QStringLiteral("Cur_Val")},
+                      .gridName = QStringLiteral("G3"),
+                      .page = QStringLiteral("Depreciation")}};
+        c.firstPage = QStringLiteral("Purchase");
         c.sideList = true;
         c.sideTree = SideTree{.name = QStringLiteral("dbFirms"),
                               .provider = QStringLiteral("Asset_EditFirms"),

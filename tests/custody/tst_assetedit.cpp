@@ -12,6 +12,7 @@
 #include "library/components/dataaware/DbLists.h"
 
 #include <QPointer>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace norvane;
@@ -332,6 +333,7 @@ void tst_assetedit::scrapOutAndSelect()
     QCOMPARE(s.prompts.texts(), QStringList{u"The asset will be set unavailable"_s});
     QCOMPARE(scalar(c, u"SELECT Status_id FROM Assets WHERE Asset_id = 2"_s).toInt(), 3);
     QCOMPARE(amounts(c, 2), test::repeated(u"225"_s, 4));
+    QCOMPARE(m.shown(0)->recordCount(), 4);
     s.prompts.requests.clear();
     QVERIFY(!custody::scrapOutAsset(m));
     QVERIFY(s.prompts.texts().isEmpty());
@@ -383,6 +385,9 @@ void tst_assetedit::printAndOpener()
     QVERIFY(card);
     QVERIFY(card->tree());
     QCOMPARE(card->tree()->topLevelItemCount(), 2);
+    QVERIFY(card->pages());
+    QCOMPARE(card->pages()->count(), 3);
+    QCOMPARE(card->pages()->tabText(card->pages()->currentIndex()), u"Purchase info"_s);
     delete card.data();
 }
 

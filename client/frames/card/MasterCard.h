@@ -18,6 +18,7 @@ class QAction;
 class QBoxLayout;
 class QGridLayout;
 class QLineEdit;
+class QTabWidget;
 
 namespace n47 {
 class Tk47Form;
@@ -58,6 +59,8 @@ public:
     n47::TsDBGridMod *detailGrid() const { return m_detailGrid; }
     // The side tree's view; null without a side tree.
     n47::Tk47dbTreeView *tree() const { return m_tree; }
+    // The pages of a card whose boxes sit on pages; null otherwise.
+    QTabWidget *pages() const { return m_pages; }
 
     // The find (F5, F3) and go-to steps after their question was answered.
     void findCode(const QString &typed)
@@ -83,6 +86,8 @@ private:
     void pickInto(const QString &field);
     QWidget *buildBody();
     QWidget *buildCardBody();
+    QWidget *buildPages(const QList<CardBox> &boxes);
+    QWidget *buildShownGrid(int index);
     QWidget *buildDetail();
     void gotoClicked();
     void findClicked();
@@ -103,6 +108,7 @@ private:
     n47::TsDBGridMod *m_detailGrid = nullptr;
     n47::Tk47Label *m_detailTitle = nullptr;
     n47::Tk47dbTreeView *m_tree = nullptr;
+    QTabWidget *m_pages = nullptr;
 };
 
 } // namespace norvane::frames::card

@@ -102,6 +102,18 @@ struct DetailGrid {
     QString field;    // the one column shown and edited
     QString gridName; // the grid's object name
     int maxLength = 0;
+    QString page; // the page that holds the grid (CardBox::page); empty: under the boxes
+};
+
+// A read-only grid of rows that belong to the current record (a derived schedule): a data set
+// of its own opened through the provider "<key><name>" from the SQL item `sql` (":key" the
+// record's key) after every move, its columns titled by the labels "<name>.<field>".
+struct ShownGrid {
+    QString name;
+    QString sql;
+    QStringList fields;
+    QString gridName;
+    QString page;
 };
 
 // A tree of places (locations, departments) beside the card whose chosen node filters the
@@ -176,6 +188,9 @@ struct MasterScreen {
     // Go to by name through a picker instead of a typed name: the chosen key, none on cancel.
     std::function<QVariant()> pickByName;
     std::optional<DetailGrid> detail;
+    QList<ShownGrid> shownGrids;
+    // The page shown first when the boxes sit on pages (empty: the first page).
+    QString firstPage;
     // A read-only list of all records beside the card: the key, and the name in the language of
     // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
     // the card there.
