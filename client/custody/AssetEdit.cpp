@@ -347,6 +347,7 @@ const MasterScreen &TAssetEdit()
                  .gotoPrompt = msg(AssetMsg::GotoPrompt)};
         c.print = [](int id) { access::PrintAssetCard(qint16(id)); };
         c.cleanUpSql = QStringLiteral("cleanUp");
+        c.gotoNumber = selectAsset;
         c.rules = [](MasterCardModel &m) { return std::make_unique<AssetRules>(m); };
         c.boxes = assetBoxes;
         c.detail = DetailGrid{.name = QStringLiteral("db2"),

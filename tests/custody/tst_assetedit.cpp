@@ -120,6 +120,7 @@ private slots:
     void printAndOpener();
     void serverRights_data();
     void serverRights();
+    void screenshots();
     void schedules_data() { test::addScheduleRows(); }
     void schedules();
 };
@@ -388,6 +389,10 @@ void tst_assetedit::printAndOpener()
     QVERIFY(card->pages());
     QCOMPARE(card->pages()->count(), 3);
     QCOMPARE(card->pages()->tabText(card->pages()->currentIndex()), u"Purchase info"_s);
+    // Go to (Select) crosses to the asset's location.
+    card->findNumber(2);
+    QCOMPARE(card->model().currentNode(), 2);
+    QCOMPARE(card->model().currentId(), 2);
     delete card.data();
 }
 
@@ -428,6 +433,30 @@ void tst_assetedit::serverRights()
     set(m, "Life_count", 2);
     post(m.dataSet());
     QCOMPARE(count(c, u"Trans_1"_s, 2), rows ? 2 : 0);
+}
+
+// Each page of the card in both languages, asset 2 with its schedule shown.
+void tst_assetedit::screenshots()
+{
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("the screens look the same on both engines");
+    NV_CUSTODY_SCREENS(server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    c.exec(u"INSERT INTO Assets_info (Asset_id, Item_id, Info) VALUES (2, 1, 'Red')"_s);
+    QPointer<frames::card::MasterCard> card = new frames::card::MasterCard(custody::TAssetEdit());
+    card->resize(1100, 640);
+    card->show();
+    QVERIFY(custody::selectAsset(card->model(), 2));
+    card->model().dataSet().edit();
+    QVERIFY(post(card->model().dataSet()));
+    for (int i = 0; i < card->pages()->count(); ++i) {
+        card->pages()->setCurrentIndex(i);
+        const QStringList files = test::saveScreenshots(
+            card, u"AssetEdit_"_s + card->pages()->widget(i)->objectName().mid(4));
+        QVERIFY(!files.contains(QString()));
+    }
+    delete card.data();
 }
 
 // Every schedule of the module's table, saved once through the card.

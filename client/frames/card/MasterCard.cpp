@@ -302,12 +302,34 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
         for (int i = 0; i < screen().shownGrids.size(); ++i)
             if (screen().shownGrids.at(i).page == name)
                 inside->addWidget(buildShownGrid(i), 1);
-        m_pages->addTab(page, texts.text(QStringLiteral("page.") + name));
+        m_pages->addTab(page, QString());
     }
+    titlePages();
     if (const qsizetype first = pages.indexOf(screen().firstPage); first >= 0)
         m_pages->setCurrentIndex(int(first));
     column->addWidget(m_pages, 1);
     return panel;
+}
+
+// The pages' titles in the language the card is shown in.
+void MasterCard::titlePages()
+{
+    if (!m_pages)
+        return;
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    const bool arabic = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        const QString key =
+            QStringLiteral("page.") + m_pages->widget(i)->objectName().mid(4); // after "page"
+        m_pages->setTabText(i, arabic ? texts.arabic(key) : texts.english(key));
+    }
+}
+
+void MasterCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        titlePages();
 }
 
 QWidget *MasterCard::buildShownGrid(int index)

@@ -76,7 +76,11 @@ public:
         run([&] { m_model.findByNumber(number); });
     }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void titlePages();
     void buildToolbar(QBoxLayout *into);
     QWidget *buildBoxes(const QList<CardBox> &boxes);
     QWidget *addBox(const CardBox &b, QGridLayout *form, int row);

@@ -437,6 +437,8 @@ bool MasterCardModel::locateFirst(const QString &criteria)
 
 bool MasterCardModel::findByNumber(int number)
 {
+    if (m_screen.gotoNumber)
+        return m_screen.gotoNumber(*this, number);
     if (!locateId(number)) {
         n47::ShowError(message(m_screen.msg.noMatch));
         return false;

@@ -187,6 +187,9 @@ struct MasterScreen {
     std::function<int(const QString &field)> pick;
     // Go to by name through a picker instead of a typed name: the chosen key, none on cancel.
     std::function<QVariant()> pickByName;
+    // Go to a record by its number beyond the rows shown (another node of the side tree): true
+    // when found, the refusal shown otherwise. None: the number is located among the rows.
+    std::function<bool(MasterCardModel &, int number)> gotoNumber;
     std::optional<DetailGrid> detail;
     QList<ShownGrid> shownGrids;
     // The page shown first when the boxes sit on pages (empty: the first page).
