@@ -2,6 +2,7 @@
 
 #include "client/custody/Depreciation.h"
 #include "client/foundation/access/CommandOpeners.h"
+#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -283,6 +284,49 @@ QList<CardBox> assetBoxes()
 
 } // namespace
 
+namespace {
+
+QHash<QString, std::function<void(int)>> &assetOperations()
+{
+    static QHash<QString, std::function<void(int)>> table;
+    return table;
+}
+
+// The operations menu: the other screens of the asset, then Scrap out.
+QList<CardOperation> operations()
+{
+    QList<CardOperation> list;
+    for (const auto &[name, command] :
+         {std::pair{"ChangeLocation", "LocChange"}, std::pair{"Checkin", "Assetcheckin"},
+          std::pair{"Checkout", "Assetcheckout"}, std::pair{"Remove", "AssetRemove"},
+          std::pair{"Sell", "Assetsell"}})
+        list << CardOperation{QString::fromLatin1(name),
+                              [command = QString::fromLatin1(command)](MasterCardModel &m) {
+                                  openAssetOperation(command, m.currentId());
+                              }};
+    list << CardOperation{QStringLiteral("Scrap"), [](MasterCardModel &m) { scrapOutAsset(m); }};
+    return list;
+}
+
+} // namespace
+
+void installAssetOperation(const QString &command, std::function<void(int assetId)> open)
+{
+    if (open)
+        assetOperations().insert(command.toLower(), std::move(open));
+    else
+        assetOperations().remove(command.toLower());
+}
+
+void openAssetOperation(const QString &command, int assetId)
+{
+    const auto open = assetOperations().value(command.toLower());
+    if (open)
+        open(assetId);
+    else
+        access::ShowNotAvailableYet();
+}
+
 bool AssetHasTransactions(int assetId)
 {
     return countOf(QStringLiteral("postedRows"), assetId) > 0
@@ -348,6 +392,7 @@ const MasterScreen &TAssetEdit()
         c.print = [](int id) { access::PrintAssetCard(qint16(id)); };
         c.cleanUpSql = QStringLiteral("cleanUp");
         c.gotoNumber = selectAsset;
+        c.operations = operations();
         c.rules = [](MasterCardModel &m) { return std::make_unique<AssetRules>(m); };
         c.boxes = assetBoxes;
         c.detail = DetailGrid{.name = QStringLiteral("db2"),

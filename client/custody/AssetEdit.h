@@ -8,6 +8,8 @@
 // deleted; deleting one removes its information rows, schedule and row together.
 #include "client/frames/card/MasterScreen.h"
 
+#include <functional>
+
 namespace norvane::frames::card {
 class MasterCardModel;
 }
@@ -43,6 +45,13 @@ bool scrapOutAsset(frames::card::MasterCardModel &card);
 // Select: the location of the asset of that number, then the asset; message 6 when either is
 // missing.
 bool selectAsset(frames::card::MasterCardModel &card, int assetId);
+
+// The screens the card's operations open for the current asset, by their commands
+// ("LocChange", "Assetcheckin", "Assetcheckout", "AssetRemove", "Assetsell"): each screen
+// installs its own; until then the operation shows "This function is not available yet.". An
+// empty function takes an installed one away.
+void installAssetOperation(const QString &command, std::function<void(int assetId)> open);
+void openAssetOperation(const QString &command, int assetId);
 
 // Installs the card's opener under its command (registerCustodyScreens()).
 void installAssetEditOpener();

@@ -11,7 +11,10 @@
 #include "tests/custody/DepreciationCases.h"
 #include "library/components/dataaware/DbLists.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -393,6 +396,20 @@ void tst_assetedit::printAndOpener()
     card->findNumber(2);
     QCOMPARE(card->model().currentNode(), 2);
     QCOMPARE(card->model().currentId(), 2);
+
+    // The operations open the asset's other screens once they are installed.
+    QVERIFY(card->operations() && card->operations()->isEnabled());
+    auto *sell = card->findChild<QAction *>(u"opSell"_s);
+    QVERIFY(sell);
+    s.prompts.requests.clear();
+    sell->trigger();
+    QCOMPARE(s.prompts.boxTexts(), QStringList{u"This function is not available yet."_s});
+    int opened = 0;
+    custody::installAssetOperation(u"Assetsell"_s, [&opened](int id) { opened = id; });
+    sell->trigger();
+    QCOMPARE(opened, 2);
+    custody::installAssetOperation(u"Assetsell"_s, nullptr);
+    QCOMPARE(card->findChildren<QAction *>(QRegularExpression(u"^op"_s)).size(), 6);
     delete card.data();
 }
 

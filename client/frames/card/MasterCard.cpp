@@ -131,6 +131,7 @@ void MasterCard::buildToolbar(QBoxLayout *into)
         find->SetOnClick([this] { findClicked(); });
 
     const CardLabels &texts = CardLabels::of(screen().texts);
+    buildOperations(into);
     Menu = new QMenu(this);
     Menu->setObjectName(QStringLiteral("Menu"));
     mID = Menu->addAction(texts.text(QStringLiteral("mID")), this, [this] { askCode(); });
@@ -142,6 +143,39 @@ void MasterCard::buildToolbar(QBoxLayout *into)
         if (screen().find == FindStyle::CodeOrName || screen().find == FindStyle::NumberOrName)
             go->setPopupMenu(Menu);
     }
+}
+
+// The operations button and its menu, usable while a stored record is shown.
+void MasterCard::buildOperations(QBoxLayout *into)
+{
+    if (screen().operations.isEmpty())
+        return;
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    m_operations = dialogs::DialogButton(this, "btnOperations",
+                                         texts.arabic(QStringLiteral("ops.Operations")),
+                                         texts.english(QStringLiteral("ops.Operations")));
+    auto *menu = new QMenu(m_operations);
+    menu->setObjectName(QStringLiteral("OperationsMenu"));
+    for (const CardOperation &op : screen().operations) {
+        QAction *a = menu->addAction(texts.text(QStringLiteral("ops.") + op.name));
+        a->setObjectName(QStringLiteral("op") + op.name);
+        connect(a, &QAction::triggered, this, [this, run = op.run] {
+            this->run([&] {
+                if (m_model.isStored())
+                    run(m_model);
+            });
+        });
+    }
+    connect(m_operations, &QAbstractButton::clicked, this, [this, menu] {
+        menu->popup(m_operations->mapToGlobal(QPoint(0, m_operations->height())));
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_operations);
+    row->addStretch();
+    into->addLayout(row);
+    const auto enable = [this] { m_operations->setEnabled(m_model.isStored()); };
+    connect(&m_model, &MasterCardModel::boxesChanged, this, enable);
+    connect(&m_model.source(), &data::DataSource::stateChanged, this, enable);
 }
 
 void MasterCard::gotoClicked()

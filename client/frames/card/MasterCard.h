@@ -17,6 +17,7 @@ class QMenu;
 class QAction;
 class QBoxLayout;
 class QGridLayout;
+class QAbstractButton;
 class QLineEdit;
 class QTabWidget;
 
@@ -61,6 +62,8 @@ public:
     n47::Tk47dbTreeView *tree() const { return m_tree; }
     // The pages of a card whose boxes sit on pages; null otherwise.
     QTabWidget *pages() const { return m_pages; }
+    // The operations button; null without operations.
+    QAbstractButton *operations() const { return m_operations; }
 
     // The find (F5, F3) and go-to steps after their question was answered.
     void findCode(const QString &typed)
@@ -82,6 +85,7 @@ protected:
 private:
     void titlePages();
     void buildToolbar(QBoxLayout *into);
+    void buildOperations(QBoxLayout *into);
     QWidget *buildBoxes(const QList<CardBox> &boxes);
     QWidget *addBox(const CardBox &b, QGridLayout *form, int row);
     void buildGrid();
@@ -113,6 +117,7 @@ private:
     n47::Tk47Label *m_detailTitle = nullptr;
     n47::Tk47dbTreeView *m_tree = nullptr;
     QTabWidget *m_pages = nullptr;
+    QAbstractButton *m_operations = nullptr;
 };
 
 } // namespace norvane::frames::card

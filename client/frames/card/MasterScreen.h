@@ -133,6 +133,13 @@ struct SideTree {
     QString treeName = QStringLiteral("Firms"); // the tree view's object name
 };
 
+// An entry of the card's operations menu (the button labelled "ops.Operations"), labelled
+// "ops.<name>", run on the current stored record.
+struct CardOperation {
+    QString name;
+    std::function<void(MasterCardModel &)> run;
+};
+
 struct MasterScreen {
     QString command;  // opener's command name
     QString key;      // screen key: rights and provider name
@@ -192,6 +199,7 @@ struct MasterScreen {
     std::function<bool(MasterCardModel &, int number)> gotoNumber;
     std::optional<DetailGrid> detail;
     QList<ShownGrid> shownGrids;
+    QList<CardOperation> operations;
     // The page shown first when the boxes sit on pages (empty: the first page).
     QString firstPage;
     // A read-only list of all records beside the card: the key, and the name in the language of
