@@ -7,6 +7,7 @@
 #include "client/custody/DepartmentTrees.h"
 #include "client/custody/EmployeeGroupsScreens.h"
 #include "client/custody/Employees.h"
+#include "client/custody/AssetEdit.h"
 #include "client/custody/MakersDealers.h"
 #include "client/custody/ProgramListsScreen.h"
 #include "client/foundation/access/CommandOpeners.h"
@@ -135,6 +136,7 @@ void registerCustodyScreens()
     installEmployeeGroups();
     installItemLists();
     installEmployeesList();
+    installAssetEditOpener();
 }
 
 } // namespace norvane::custody

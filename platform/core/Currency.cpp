@@ -188,6 +188,13 @@ Currency quotient(Currency a, int64_t n, Rounding mode)
     return checked(divRound(a.raw(), n, mode), "division");
 }
 
+Currency fromRatio(__int128 rawNumerator, __int128 denominator, Rounding mode)
+{
+    if (denominator == 0)
+        divisionByZero();
+    return checked(divRound(rawNumerator, denominator, mode), "division");
+}
+
 Currency Currency::operator-() const
 {
     return checked(-__int128(m_raw), "negation");

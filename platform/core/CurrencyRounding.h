@@ -19,5 +19,9 @@ Currency rounded(Currency value, int decimals, Rounding mode);
 // throw CurrencyError.
 Currency quotient(Currency a, Currency b, Rounding mode);
 Currency quotient(Currency a, int64_t n, Rounding mode);
+// The amount of rawNumerator / denominator ten-thousandths, rounded to four decimals in the
+// given mode: one rounding of an exact ratio. A zero denominator and results out of range throw
+// CurrencyError.
+Currency fromRatio(__int128 rawNumerator, __int128 denominator, Rounding mode);
 
 } // namespace norvane

@@ -143,20 +143,21 @@ void tst_custodyregistrations::openersInstalledLater()
 {
     test::PromptRecorder prompts;
     const test::ScopedGlobal<bool> english{n47::IsRightToLeft, n47::SetRightToLeft, false};
-    access::RunProc(u"assetedit"_s);
+    access::RunProc(u"assetsell"_s);
     QCOMPARE(prompts.texts(), QStringList{"This function is not available yet."});
     int opened = 0;
-    access::InstallOpener(u"AssetEdit"_s, [&opened] { ++opened; });
-    access::RunProc(u"assetedit"_s);
-    access::RunProc(u"ASSETEDIT"_s);
+    access::InstallOpener(u"Assetsell"_s, [&opened] { ++opened; });
+    access::RunProc(u"assetsell"_s);
+    access::RunProc(u"ASSETSELL"_s);
     QCOMPARE(opened, 2);
-    access::InstallOpener(u"AssetEdit"_s, nullptr);
-    access::RunProc(u"AssetEdit"_s);
+    access::InstallOpener(u"Assetsell"_s, nullptr);
+    access::RunProc(u"Assetsell"_s);
     QCOMPARE(opened, 2);
     QCOMPARE(prompts.texts().size(), 2);
     // The code lists', the catalogue's and the locations tree's openers are installed by the
     // registration itself.
     QVERIFY(access::HasOpener(u"CustodyTypes"_s));
+    QVERIFY(access::HasOpener(u"AssetEdit"_s));
     QVERIFY(access::HasOpener(u"Custodystatuss"_s));
     QVERIFY(access::HasOpener(u"CustodyLists"_s));
     QVERIFY(access::HasOpener(u"List04"_s));

@@ -16,7 +16,7 @@ std::function<void(qint32, qint32, const QString &, const QString &)> stocktakin
 std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
 std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
-std::function<void(qint16)> makerCard, dealerCard;
+std::function<void(qint16)> makerCard, dealerCard, assetCard;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
@@ -144,6 +144,10 @@ void PrintDealerCard(qint16 Dealer_id)
 {
     printOrShow(dealerCard, Dealer_id);
 }
+void PrintAssetCard(qint16 Asset_id)
+{
+    printOrShow(assetCard, Asset_id);
+}
 void PrintEmployeeCard(qint32 Emp_id)
 {
     printOrShow(employeeCard, Emp_id);
@@ -257,6 +261,10 @@ void registerPrintMakerCard(std::function<void(qint16)> print)
 void registerPrintDealerCard(std::function<void(qint16)> print)
 {
     dealerCard = std::move(print);
+}
+void registerPrintAssetCard(std::function<void(qint16)> print)
+{
+    assetCard = std::move(print);
 }
 void registerPrintEmployeeCard(DocPrint print)
 {

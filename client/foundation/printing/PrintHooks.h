@@ -55,6 +55,8 @@ void PrintCustomerDetails(Currency CustId);
 void PrintMakerCard(qint16 Maker_id);
 void PrintDealerCard(qint16 Dealer_id);
 void PrintEmployeeCard(qint32 Emp_id);
+// The card of one fixed asset.
+void PrintAssetCard(qint16 Asset_id);
 // The commands "PrintRep405" (commission agents), "PrintRep427" (drivers) and "PrintRep400_"
 // (areas tree).
 void PrintRep405();
@@ -92,6 +94,7 @@ void registerPrintCustomerDetails(std::function<void(Currency custId)> print);
 void registerPrintMakerCard(std::function<void(qint16 makerId)> print);
 void registerPrintDealerCard(std::function<void(qint16 dealerId)> print);
 void registerPrintEmployeeCard(DocPrint print);
+void registerPrintAssetCard(std::function<void(qint16 assetId)> print);
 void registerPrintRep405(std::function<void()> print);
 void registerPrintRep427(std::function<void()> print);
 void registerPrintRep400_(std::function<void()> print);

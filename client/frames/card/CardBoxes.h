@@ -46,6 +46,9 @@ struct CardBox {
     // A drop list's number edit beside it, by this object name (none when empty): it shows the
     // chosen entry's number, and a number typed there chooses the entry.
     QString numberBox;
+    // The page of the card's pages that holds the box, titled by the label "page.<page>"; empty:
+    // above the pages.
+    QString page;
 };
 
 // A multi-line box bound to a text field: shows it, enters edit mode when the user types and

@@ -27,8 +27,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -129,6 +131,7 @@ void MasterCard::buildToolbar(QBoxLayout *into)
         find->SetOnClick([this] { findClicked(); });
 
     const CardLabels &texts = CardLabels::of(screen().texts);
+    buildOperations(into);
     Menu = new QMenu(this);
     Menu->setObjectName(QStringLiteral("Menu"));
     mID = Menu->addAction(texts.text(QStringLiteral("mID")), this, [this] { askCode(); });
@@ -140,6 +143,39 @@ void MasterCard::buildToolbar(QBoxLayout *into)
         if (screen().find == FindStyle::CodeOrName || screen().find == FindStyle::NumberOrName)
             go->setPopupMenu(Menu);
     }
+}
+
+// The operations button and its menu, usable while a stored record is shown.
+void MasterCard::buildOperations(QBoxLayout *into)
+{
+    if (screen().operations.isEmpty())
+        return;
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    m_operations = dialogs::DialogButton(this, "btnOperations",
+                                         texts.arabic(QStringLiteral("ops.Operations")),
+                                         texts.english(QStringLiteral("ops.Operations")));
+    auto *menu = new QMenu(m_operations);
+    menu->setObjectName(QStringLiteral("OperationsMenu"));
+    for (const CardOperation &op : screen().operations) {
+        QAction *a = menu->addAction(texts.text(QStringLiteral("ops.") + op.name));
+        a->setObjectName(QStringLiteral("op") + op.name);
+        connect(a, &QAction::triggered, this, [this, run = op.run] {
+            this->run([&] {
+                if (m_model.isStored())
+                    run(m_model);
+            });
+        });
+    }
+    connect(m_operations, &QAbstractButton::clicked, this, [this, menu] {
+        menu->popup(m_operations->mapToGlobal(QPoint(0, m_operations->height())));
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_operations);
+    row->addStretch();
+    into->addLayout(row);
+    const auto enable = [this] { m_operations->setEnabled(m_model.isStored()); };
+    connect(&m_model, &MasterCardModel::boxesChanged, this, enable);
+    connect(&m_model.source(), &data::DataSource::stateChanged, this, enable);
 }
 
 void MasterCard::gotoClicked()
@@ -229,8 +265,10 @@ QWidget *MasterCard::buildCardBody()
         buildGrid();
     if (boxes.isEmpty())
         return m_grid;
-    QWidget *detail = buildBoxes(boxes);
-    if (screen().detail) {
+    const bool paged = std::any_of(boxes.cbegin(), boxes.cend(),
+                                   [](const CardBox &b) { return !b.page.isEmpty(); });
+    QWidget *detail = paged ? buildPages(boxes) : buildBoxes(boxes);
+    if (screen().detail && (!paged || screen().detail->page.isEmpty())) {
         auto *card = new QWidget(this);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(0, 0, 0, 0);
@@ -262,6 +300,90 @@ QWidget *MasterCard::buildCardBody()
     column->addWidget(detail, 1);
     row->addWidget(panel, 1);
     return both;
+}
+
+// The boxes without a page above the pages; each page holds its boxes, and the detail and
+// shown grids placed on it.
+QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
+{
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    QStringList pages;
+    QList<CardBox> top;
+    for (const CardBox &b : boxes) {
+        if (b.page.isEmpty())
+            top << b;
+        else if (!pages.contains(b.page))
+            pages << b.page;
+    }
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!top.isEmpty())
+        column->addWidget(buildBoxes(top));
+    m_pages = new QTabWidget(panel);
+    m_pages->setObjectName(QStringLiteral("Pages"));
+    for (const QString &name : pages) {
+        auto *page = new QWidget(m_pages);
+        page->setObjectName(QStringLiteral("page") + name);
+        auto *inside = new QVBoxLayout(page);
+        QList<CardBox> own;
+        for (const CardBox &b : boxes)
+            if (b.page == name)
+                own << b;
+        inside->addWidget(buildBoxes(own));
+        if (screen().detail && screen().detail->page == name)
+            inside->addWidget(buildDetail(), 1);
+        for (int i = 0; i < screen().shownGrids.size(); ++i)
+            if (screen().shownGrids.at(i).page == name)
+                inside->addWidget(buildShownGrid(i), 1);
+        m_pages->addTab(page, QString());
+    }
+    titlePages();
+    if (const qsizetype first = pages.indexOf(screen().firstPage); first >= 0)
+        m_pages->setCurrentIndex(int(first));
+    column->addWidget(m_pages, 1);
+    return panel;
+}
+
+// The pages' titles in the language the card is shown in.
+void MasterCard::titlePages()
+{
+    if (!m_pages)
+        return;
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    const bool arabic = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        const QString key =
+            QStringLiteral("page.") + m_pages->widget(i)->objectName().mid(4); // after "page"
+        m_pages->setTabText(i, arabic ? texts.arabic(key) : texts.english(key));
+    }
+}
+
+void MasterCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        titlePages();
+}
+
+QWidget *MasterCard::buildShownGrid(int index)
+{
+    const ShownGrid &g = screen().shownGrids.at(index);
+    const CardLabels &texts = CardLabels::of(screen().texts);
+    auto *grid = new n47::TsDBGridMod(this);
+    grid->setObjectName(g.gridName);
+    grid->SetOptions(grid->Options() | n47::dgRowSelect);
+    for (const QString &field : g.fields) {
+        n47::Tk47Column *c = grid->Columns().Add();
+        c->_BiDiField()->SetFieldName_a(field);
+        c->_BiDiField()->SetFieldName_e(field);
+        c->Title()->SetCaption_a(texts.arabic(g.name + u'.' + field));
+        c->Title()->SetCaption_e(texts.english(g.name + u'.' + field));
+        c->SetWidth(field == g.fields.first() ? 50 : 100);
+    }
+    grid->SetDataSource(m_model.shownSource(index));
+    grid->setMinimumHeight(120);
+    return grid;
 }
 
 // The detail rows under the boxes: a title, the grid of the one column and its own buttons.

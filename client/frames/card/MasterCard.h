@@ -17,7 +17,9 @@ class QMenu;
 class QAction;
 class QBoxLayout;
 class QGridLayout;
+class QAbstractButton;
 class QLineEdit;
+class QTabWidget;
 
 namespace n47 {
 class Tk47Form;
@@ -58,6 +60,10 @@ public:
     n47::TsDBGridMod *detailGrid() const { return m_detailGrid; }
     // The side tree's view; null without a side tree.
     n47::Tk47dbTreeView *tree() const { return m_tree; }
+    // The pages of a card whose boxes sit on pages; null otherwise.
+    QTabWidget *pages() const { return m_pages; }
+    // The operations button; null without operations.
+    QAbstractButton *operations() const { return m_operations; }
 
     // The find (F5, F3) and go-to steps after their question was answered.
     void findCode(const QString &typed)
@@ -73,8 +79,13 @@ public:
         run([&] { m_model.findByNumber(number); });
     }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void titlePages();
     void buildToolbar(QBoxLayout *into);
+    void buildOperations(QBoxLayout *into);
     QWidget *buildBoxes(const QList<CardBox> &boxes);
     QWidget *addBox(const CardBox &b, QGridLayout *form, int row);
     void buildGrid();
@@ -83,6 +94,8 @@ private:
     void pickInto(const QString &field);
     QWidget *buildBody();
     QWidget *buildCardBody();
+    QWidget *buildPages(const QList<CardBox> &boxes);
+    QWidget *buildShownGrid(int index);
     QWidget *buildDetail();
     void gotoClicked();
     void findClicked();
@@ -103,6 +116,8 @@ private:
     n47::TsDBGridMod *m_detailGrid = nullptr;
     n47::Tk47Label *m_detailTitle = nullptr;
     n47::Tk47dbTreeView *m_tree = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QAbstractButton *m_operations = nullptr;
 };
 
 } // namespace norvane::frames::card

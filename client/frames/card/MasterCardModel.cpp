@@ -33,6 +33,15 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
         m_detailSource = std::make_unique<data::DataSource>(m_detail.get());
         wireDetail();
     }
+    for (const ShownGrid &g : m_screen.shownGrids) {
+        auto rows = std::make_unique<DataSet>();
+        rows->setObjectName(g.name);
+        rows->beforeInsert = [](DataSet &) { n47::Abort(); };
+        rows->beforeEdit = [](DataSet &) { n47::Abort(); };
+        rows->beforeDelete = [](DataSet &) { n47::Abort(); };
+        m_shownSources.push_back(std::make_unique<data::DataSource>(rows.get()));
+        m_shown.push_back(std::move(rows));
+    }
     if (m_screen.sideTree) {
         m_tree = std::make_unique<DataSet>();
         m_tree->setObjectName(m_screen.sideTree->name);
@@ -46,6 +55,7 @@ MasterCardModel::~MasterCardModel()
     // The sources let go of the detail and tree rows before they go.
     m_detailSource.reset();
     m_treeSource.reset();
+    m_shownSources.clear();
 }
 
 QString MasterCardModel::message(int id) const
@@ -191,6 +201,14 @@ void MasterCardModel::reloadList()
 
 void MasterCardModel::openDetail()
 {
+    for (size_t i = 0; i < m_shown.size(); ++i) {
+        const ShownGrid &g = m_screen.shownGrids.at(qsizetype(i));
+        if (isStored())
+            OpenQuery(*m_shown[i], m_screen.key + g.name,
+                      sql(g.sql, {{QStringLiteral("key"), currentKey()}}));
+        else
+            m_shown[i]->close();
+    }
     if (!m_detail)
         return;
     if (!isStored()) {
@@ -452,6 +470,8 @@ bool MasterCardModel::locateFirst(const QString &criteria)
 
 bool MasterCardModel::findByNumber(int number)
 {
+    if (m_screen.gotoNumber)
+        return m_screen.gotoNumber(*this, number);
     switch (locate(number)) {
     case Located::Found:
         return true;

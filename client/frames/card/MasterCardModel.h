@@ -20,6 +20,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 namespace norvane::frames::card {
 
@@ -39,6 +40,10 @@ public:
     // The detail grid's rows of the current record; null without a detail grid.
     data::DataSet *detail() const { return m_detail.get(); }
     data::DataSource *detailSource() const { return m_detailSource.get(); }
+
+    // The rows of the screen's shown grid of that index, and their source.
+    data::DataSet *shown(int index) const { return m_shown.at(index).get(); }
+    data::DataSource *shownSource(int index) const { return m_shownSources.at(index).get(); }
 
     // The side tree's rows; null without a side tree.
     data::DataSet *tree() const { return m_tree.get(); }
@@ -130,6 +135,8 @@ private:
     data::DataSource m_ds;
     std::unique_ptr<data::DataSet> m_detail;
     std::unique_ptr<data::DataSource> m_detailSource;
+    std::vector<std::unique_ptr<data::DataSet>> m_shown;
+    std::vector<std::unique_ptr<data::DataSource>> m_shownSources;
     std::unique_ptr<data::DataSet> m_tree;
     std::unique_ptr<data::DataSource> m_treeSource;
     std::unique_ptr<MasterRules> m_rules;

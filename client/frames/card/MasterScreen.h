@@ -103,6 +103,42 @@ struct DetailGrid {
     QString field;    // the one column shown and edited
     QString gridName; // the grid's object name
     int maxLength = 0;
+    QString page; // the page that holds the grid (CardBox::page); empty: under the boxes
+};
+
+// A read-only grid of rows that belong to the current record (a derived schedule): a data set
+// of its own opened through the provider "<key><name>" from the SQL item `sql` (":key" the
+// record's key) after every move, its columns titled by the labels "<name>.<field>".
+struct ShownGrid {
+    QString name;
+    QString sql;
+    QStringList fields;
+    QString gridName;
+    QString page;
+};
+
+// A tree of places (locations, departments) beside the card whose chosen node filters the
+// card's rows: the tree's rows come from the SQL item `sql` through the provider `provider`,
+// the card's list item "list" takes the node's key as ":node", and a new record starts in the
+// chosen node (its column `rowField`). The tree is read-only and shown expanded, the node's
+// name in the language of the screen.
+struct SideTree {
+    QString name;                               // the tree rows' data set name
+    QString provider;                           // the provider the tree rows open through
+    QString sql;                                // the SQL item of the tree rows
+    QString nodeField;                          // the node's key
+    QString parentField;                        // the parent's key (0: a top node)
+    QString nameField;                          // Arabic name
+    QString nameFieldE;                         // English name
+    QString rowField;                           // the card's column naming the node
+    QString treeName = QStringLiteral("Firms"); // the tree view's object name
+};
+
+// An entry of the card's operations menu (the button labelled "ops.Operations"), labelled
+// "ops.<name>", run on the current stored record.
+struct CardOperation {
+    QString name;
+    std::function<void(MasterCardModel &)> run;
 };
 
 // A tree of places (locations, departments) beside the card whose chosen node filters the
@@ -179,7 +215,14 @@ struct MasterScreen {
     std::function<int(const QString &field)> pick;
     // Go to by name through a picker instead of a typed name: the chosen key, none on cancel.
     std::function<QVariant()> pickByName;
+    // Go to a record by its number beyond the rows shown (another node of the side tree): true
+    // when found, the refusal shown otherwise. None: the number is located among the rows.
+    std::function<bool(MasterCardModel &, int number)> gotoNumber;
     std::optional<DetailGrid> detail;
+    QList<ShownGrid> shownGrids;
+    QList<CardOperation> operations;
+    // The page shown first when the boxes sit on pages (empty: the first page).
+    QString firstPage;
     // A read-only list of all records beside the card: the key, and the name in the language of
     // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
     // the card there.
