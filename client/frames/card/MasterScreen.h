@@ -132,6 +132,9 @@ struct SideTree {
     QString nameFieldE;                         // English name
     QString rowField;                           // the card's column naming the node
     QString treeName = QStringLiteral("Firms"); // the tree view's object name
+    // The message shown when the tree has no nodes, the window then staying closed; 0: the
+    // card opens on an empty tree.
+    int noNodes = 0;
 };
 
 // An entry of the card's operations menu (the button labelled "ops.Operations"), labelled
@@ -139,26 +142,6 @@ struct SideTree {
 struct CardOperation {
     QString name;
     std::function<void(MasterCardModel &)> run;
-};
-
-// A tree of places (locations, departments) beside the card whose chosen node filters the
-// card's rows: the tree's rows come from the SQL item `sql` through the provider `provider`,
-// the card's list item "list" takes the node's key as ":node", and a new record starts in the
-// chosen node (its column `rowField`). The tree is read-only and shown expanded, the node's
-// name in the language of the screen.
-struct SideTree {
-    QString name;                               // the tree rows' data set name
-    QString provider;                           // the provider the tree rows open through
-    QString sql;                                // the SQL item of the tree rows
-    QString nodeField;                          // the node's key
-    QString parentField;                        // the parent's key (0: a top node)
-    QString nameField;                          // Arabic name
-    QString nameFieldE;                         // English name
-    QString rowField;                           // the card's column naming the node
-    QString treeName = QStringLiteral("Firms"); // the tree view's object name
-    // The message shown when the tree has no nodes, the window then staying closed; 0: the
-    // card opens on an empty tree.
-    int noNodes = 0;
 };
 
 struct MasterScreen {
