@@ -89,19 +89,24 @@ QStringList stockForTheAreas()
             QStringLiteral("client/stock/StockPostingTexts.h"),
             QStringLiteral("client/stock/InPosting.h"),
             QStringLiteral("client/stock/OutPosting.h"),
+            QStringLiteral("client/stock/ReservePosting.h"),
             QStringLiteral("client/stock/TransferPosting.h"),
             QStringLiteral("client/stock/AdjustPosting.h")};
 }
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
-// the area that makes it: stock's voucher exchange, the lines of goods documents, and the print
-// procedure under the custody prints and the custody receipt's prints.
+// the area that makes it: stock's voucher exchange, the lines of goods documents, the sales line
+// pricing and keys the till's lines stand on, and the print procedure under the custody prints
+// and the custody receipt's prints.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
         return {QStringLiteral("client/exchange/")};
     if (area == u"purchasing" || area == u"sales")
         return {QStringLiteral("client/stock/lines/StockLineRules.h")};
+    if (area == u"pos")
+        return {QStringLiteral("client/sales/SalesLinePricing.h"),
+                QStringLiteral("client/sales/SalesLineKeys.h")};
     if (area == u"treasury" || area == u"custody")
         return {QStringLiteral("client/reports/frame/PrintProcedure.h")};
     return {};

@@ -43,8 +43,8 @@ QString upwardRule(const Place &from)
 
 // The targets of an earlier area that an area may link: stock's posting routines and pickers,
 // and the crossings that stand until their code moves below the areas (stock's voucher
-// exchange, the lines of goods documents, the print procedure under the custody prints and the
-// custody receipt's prints).
+// exchange, the lines of goods documents, the sales line pricing under the till's lines, the
+// print procedure under the custody prints and the custody receipt's prints).
 bool sharedWith(const QString &area, const QString &target)
 {
     if (target == u"client_stock" || target == u"client_stock_pickers")
@@ -53,6 +53,8 @@ bool sharedWith(const QString &area, const QString &target)
         return target == u"client_exchange";
     if (area == u"purchasing" || area == u"sales")
         return target == u"client_stock_lines";
+    if (area == u"pos")
+        return target == u"client_sales";
     if (area == u"treasury" || area == u"custody")
         return target == u"client_reports";
     return false;
