@@ -1,7 +1,7 @@
 #pragma once
 // The employees screen (TEmpList, key "Emp_List", form "EmpList"): a row of the card frame whose
 // side tree holds the departments (dbfirms, provider "Emp_ListFirmsdb") and whose list the
-// employees of the chosen department (db1 in the spec's terms, provider "Emp_List"). A new
+// employees of the chosen department (db1, provider "Emp_List"). A new
 // employee takes the next number, that number as his code, the department and no working-time
 // plan; Go to finds an employee by number in whatever department holds him, Find by name in the
 // application's language; a manager manages a department or a group, never both; an employee
