@@ -322,9 +322,17 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
     ResultPtr res(PQexecParams(
         m_conn,
         "SELECT c.relname, a.attnum, a.attname, a.attnotnull,"
-        " COALESCE(a.attnum = ANY(i.indkey), false) FROM pg_class c"
+        " COALESCE(a.attnum = ANY(i.indkey), v.key, false) FROM pg_class c"
         " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
         " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
+        // A view's column takes the key of the table column of its name that the view reads.
+        " LEFT JOIN (SELECT r.ev_class AS view, t.attname, bool_or(t.attnum = ANY(k.indkey)) AS key"
+        "   FROM pg_rewrite r"
+        "   JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid"
+        "    AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> r.ev_class"
+        "   JOIN pg_attribute t ON t.attrelid = d.refobjid AND t.attnum = d.refobjsubid"
+        "   JOIN pg_index k ON k.indrelid = d.refobjid AND k.indisprimary"
+        "   GROUP BY r.ev_class, t.attname) v ON v.view = c.oid AND v.attname = a.attname"
         " WHERE c.oid = $1::oid",
         1, nullptr, values, nullptr, nullptr, 0));
     TableInfo info;

@@ -91,6 +91,25 @@ private slots:
         QVERIFY(table.at(0).key);
     }
 
+    // A row read through a view that hides a column keeps its table's key, so that a save
+    // through the view finds the row by its key.
+    void viewKeepsTheKey()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE P (Id INTEGER PRIMARY KEY, Secret VARCHAR(10),"
+                              " Name VARCHAR(10))"));
+        c.exec(QStringLiteral("CREATE VIEW PV AS SELECT Id, Name FROM P"));
+        const Result r = c.query(QStringLiteral("SELECT * FROM PV"));
+        if (c.engine() == Engine::PostgreSQL) {
+            QVERIFY(r.column(r.indexOf(u"id")).key);
+            QVERIFY(!r.column(r.indexOf(u"name")).key);
+        }
+        const Result t = c.query(QStringLiteral("SELECT * FROM P"));
+        QVERIFY(t.column(t.indexOf(u"id")).key);
+        QVERIFY(!t.column(t.indexOf(u"secret")).key);
+    }
+
     void nullsAndEdits()
     {
         NV_TEST_DATABASE(db);
