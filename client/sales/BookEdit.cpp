@@ -21,6 +21,7 @@ stock::DocView bookingView()
     v.addNeedsLines = true;
     v.postedLocksLines = true;
     v.postedDisablesLineToolbar = true;
+    v.clearZeroStoreOnActivation = true;
     v.totalCaptionE = QStringLiteral("Gross");
     v.totalCaptionA = QStringLiteral("الإجمالي");
     return v;

@@ -121,14 +121,19 @@ void CustomerDocument::checkCustomer()
             .toInt()
         == 0)
         m_doc.refuseHeader(m_msg.customerSuspended, QStringLiteral("Cust_id"));
-    const int comm = h.fieldByName(u"Comm_id")->asInteger();
+    checkCommissaryActive(m_doc, m_msg.commissarySuspended);
+}
+
+void checkCommissaryActive(stock::DocModel &doc, int msgId)
+{
+    const int comm = doc.db1.fieldByName(u"Comm_id")->asInteger();
     if (comm > 0
         && dataaccess::RemoteDLookup(
                QStringLiteral("Commissary"), QStringLiteral("Is_Active"),
-               m_doc.sqlText(QStringLiteral("CommissaryId"), {{QStringLiteral("commId"), comm}}))
+               doc.sqlText(QStringLiteral("CommissaryId"), {{QStringLiteral("commId"), comm}}))
                    .toInt()
                == 0)
-        m_doc.refuseHeader(m_msg.commissarySuspended, QStringLiteral("Comm_id"));
+        doc.refuseHeader(msgId, QStringLiteral("Comm_id"));
 }
 
 void CustomerDocument::checkDiscount()

@@ -76,4 +76,8 @@ private:
     std::function<void()> m_afterLine;
 };
 
+// A header's commissary (Comm_id above 0) must be active: else the refusal msgId, the focus on
+// the commissary (the screen's text "CommissaryId" finds it).
+void checkCommissaryActive(stock::DocModel &doc, int msgId);
+
 } // namespace norvane::sales

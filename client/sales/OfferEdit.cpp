@@ -32,6 +32,7 @@ stock::DocView offerView()
     v.addNeedsLines = true;
     v.postedLocksLines = true;
     v.postedDisablesLineToolbar = true;
+    v.clearZeroStoreOnActivation = true;
     v.headerDates = {QStringLiteral("Valid_end")};
     v.totalCaptionE = QStringLiteral("Gross");
     v.totalCaptionA = QStringLiteral("الإجمالي");

@@ -1,6 +1,7 @@
 #include "client/sales/SalesCashInvoice.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/HeaderBoxes.h"
@@ -9,6 +10,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/data/DataSource.h"
 
 #include <QGridLayout>
 
@@ -39,6 +41,8 @@ stock::DocView cashView()
     stock::DocView v;
     v.addNeedsLines = true;
     v.postedDisablesLineToolbar = true;
+    v.clearZeroStoreOnActivation = true;
+    v.serialDisablesLineToolbar = true;
     v.totalCaptionE = QStringLiteral("Total");
     v.totalCaptionA = QStringLiteral("الاجمالى");
     return v;
@@ -73,6 +77,43 @@ TSalesCashInvoice::TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules>
                         col + 1);
         ++row;
     }
+    // The active commissaries, an empty item first (none).
+    xComm_id = new n47::Tk47dbFixedDropList(PA);
+    xComm_id->setObjectName(QStringLiteral("xComm_id"));
+    xComm_id->Set_DataSource(ds1);
+    xComm_id->Set_DataField(QStringLiteral("Comm_id"));
+    dialogs::FillDbDropListEx(*xComm_id, model().sqlText(QStringLiteral("CommissaryList")),
+                              QStringLiteral("Comm_id"), QStringLiteral("NameA"),
+                              QStringLiteral("NameE"), false, true);
+    grid->addWidget(stock::caption(PA, "Commissary", "المندوب"), 6, 0);
+    grid->addWidget(xComm_id, 6, 1);
+
+    for (QWidget *w : {btnCancel, btnPrior, btnFirst})
+        w->installEventFilter(this);
+    connect(&model().ds1, &data::DataSource::stateChanged, this, [this] {
+        if (model().db1.state() == data::DataSetState::Insert)
+            lockStore(false);
+    });
+    auto lockWithLines = [this] {
+        if (model().db1.state() != data::DataSetState::Insert && model().hasLines())
+            lockStore(true);
+    };
+    connect(&model().ds2, &data::DataSource::stateChanged, this, lockWithLines);
+    connect(&model(), &stock::DocModel::headerShown, this, lockWithLines);
+}
+
+void TSalesCashInvoice::lockStore(bool locked)
+{
+    xStore_id->setReadOnly(locked);
+    xStoreName_->setEnabled(!locked);
+}
+
+bool TSalesCashInvoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == btnCancel || watched == btnPrior || watched == btnFirst))
+        lockStore(true);
+    return DocScreen::eventFilter(watched, event);
 }
 
 TSalesCashInvoice *TSalesCashInvoice::CreateForm(int pTrans_id)

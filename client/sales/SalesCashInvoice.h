@@ -1,6 +1,9 @@
 #pragma once
 // The cash sales invoice screen: the document screen over the cash sales invoice's rules, with
-// the "Pay" button [F9]. It opens only when the option CashCustomer names a customer.
+// the "Pay" button [F9] and the commissary list. It opens only when the option CashCustomer
+// names a customer. The store is chosen on a new invoice before its first line: a saved line,
+// or a press on Cancel, Prior or First, makes the store box read-only and the store list
+// disabled until the next new invoice.
 #include "client/frames/document/DocScreen.h"
 #include "client/sales/SalesCashInvoiceModel.h"
 
@@ -15,6 +18,12 @@ public:
 
     SalesCashInvoiceRules &rules() { return m_rules; }
     n47::TsDBSpeedButtonMod *btnPay = nullptr;
+    n47::Tk47dbFixedDropList *xComm_id = nullptr;
+
+    void lockStore(bool locked);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules> *doc);

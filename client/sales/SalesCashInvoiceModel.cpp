@@ -6,8 +6,10 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/CustomerDocument.h"
 #include "client/sales/InvoiceCustomerPosting.h"
 #include "client/sales/InvoiceReceipt.h"
+#include "client/sales/SalesLinePricing.h"
 #include "client/sales/SalesPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -89,6 +91,15 @@ SalesCashInvoiceModel::SalesCashInvoiceModel(int transId)
 // The frame's sales total field of the lines is "Gross", which calcLine makes the line's net.
 SalesCashInvoiceRules::SalesCashInvoiceRules(stock::DocModel &model) : doc(model)
 {}
+
+void SalesCashInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+{
+    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
+        && action != stock::DocAction::LineDelete)
+        return;
+    if (doc.hasHeader() && doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+        n47::Abort();
+}
 
 clientui::SqlValues SalesCashInvoiceRules::headerTextValues(const stock::DocModel &) const
 {
@@ -199,6 +210,7 @@ void SalesCashInvoiceRules::checkHeader(stock::DocModel &)
     data::DataSet &h = doc.db1;
     if (doc.hasLines() && !Busy2)
         h.fieldByName(u"Trans_type")->setAsInteger(7);
+    checkCommissaryActive(doc, SCashMsg::CommissarySuspended);
     const Currency items = field(h, u"Items_cost");
     const Currency discB = field(h, u"Disc_b");
     if (items <= Currency()
@@ -324,6 +336,22 @@ void SalesCashInvoiceRules::checkLine(stock::DocModel &)
     if (discA < Currency() || discA > price || discB < Currency()
         || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SCashMsg::BadDiscount));
+    if (creditLimited()
+        && overCredit(doc.db1.fieldByName(u"Cust_id")->asInteger(),
+                      (price - discA) * field(l, u"Qty")))
+        n47::RaiseError(msg(SCashMsg::OverCredit));
+}
+
+bool SalesCashInvoiceRules::creditLimited()
+{
+    if (!m_creditLimited) {
+        const QString limit = dataaccess::RemoteDLookup(
+            QStringLiteral("Customers"), QStringLiteral("Max_credits"),
+            doc.sqlText(QStringLiteral("CustId"),
+                        {{QStringLiteral("custId"), shared::SetupData().CashCustomer}}));
+        m_creditLimited = !Currency::fromString(limit).isZero();
+    }
+    return *m_creditLimited;
 }
 
 void SalesCashInvoiceRules::calcLine(stock::DocModel &)

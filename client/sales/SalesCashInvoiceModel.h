@@ -14,6 +14,8 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 
+#include <optional>
+
 namespace norvane::sales {
 
 namespace SCashMsg {
@@ -22,11 +24,13 @@ enum : int {
     Deleted = 4,
     ConfirmDelete = 5,
     BadDate = 6,
+    CommissarySuspended = 9,
     BadDiscount = 10,
     BadBatch = 11,
     BadUnit = 12,
     BadQty = 13,
     BadPrice = 14,
+    OverCredit = 15,
     Returned = 16,
     Posted = 17,
     Paid = 18,
@@ -58,6 +62,8 @@ public:
     // Add: a new invoice only when the current one has lines.
     void addInvoice();
 
+    // The lines of an invoice written from another document (Serial_id above 0) are only shown.
+    void refuse(stock::DocModel &doc, stock::DocAction action) override;
     clientui::SqlValues headerTextValues(const stock::DocModel &doc) const override;
     void dataOpened(stock::DocModel &doc) override;
     void linesOpened(stock::DocModel &doc) override;
@@ -82,7 +88,10 @@ private:
     void headerDiscount(bool amountChanged);
     void lineDiscount(bool amountChanged);
     void refuseLocked();
+    // The cash customer has a credit limit (Max_credits), read once.
+    bool creditLimited();
     int m_receipt = 0; // the receipt Pay writes in the header's save
+    std::optional<bool> m_creditLimited;
     bool m_paying = false;
 };
 

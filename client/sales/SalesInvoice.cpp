@@ -48,8 +48,11 @@ stock::DocView invoiceView()
 {
     stock::DocView v;
     v.addNeedsLines = true;
-    // A posted invoice, like a deleted one, takes no line edits from the toolbar.
+    // A posted invoice, like a deleted one or one written from an offer or a booking, takes no
+    // line edits from the toolbar.
     v.postedDisablesLineToolbar = true;
+    v.clearZeroStoreOnActivation = true;
+    v.serialDisablesLineToolbar = true;
     // Refresh lists the deleted invoices too.
     v.refreshListsDeleted = true;
     return v;
@@ -157,6 +160,16 @@ bool TSalesInvoice::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return DocScreen::eventFilter(watched, event);
+}
+
+bool TSalesInvoice::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && model().db1.isActive()
+        && model().db1.isEmpty()) {
+        n47::ShowingErrors([this] { model().openData(); });
+        showVoucherButtons();
+    }
+    return DocScreen::event(event);
 }
 
 void TSalesInvoice::buildClearButtons()

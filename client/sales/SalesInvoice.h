@@ -66,6 +66,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Back on an empty list (another screen may have written invoices) the data is read again.
+    bool event(QEvent *event) override;
 
 private:
     explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);

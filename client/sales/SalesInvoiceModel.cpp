@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/sales/CustomerDocument.h"
 #include "client/sales/InvoiceCustomerPosting.h"
 #include "client/sales/SalesInvoicePayment.h"
 #include "client/sales/SalesPosting.h"
@@ -452,14 +453,7 @@ void SalesInvoiceRules::validateHeader()
     const Field *date = h.fieldByName(u"Trans_date");
     if (date->isNull() || date->asInteger() <= 0 || !n47::IsDate(date->asInteger()))
         doc.refuseHeader(SInvMsg::BadDate, QStringLiteral("Trans_date"));
-    const int comm = h.fieldByName(u"Comm_id")->asInteger();
-    if (comm > 0
-        && dataaccess::RemoteDLookup(
-               QStringLiteral("Commissary"), QStringLiteral("Is_Active"),
-               doc.sqlText(QStringLiteral("CommissaryId"), {{QStringLiteral("commId"), comm}}))
-                   .toInt()
-               == 0)
-        doc.refuseHeader(SInvMsg::CommissarySuspended, QStringLiteral("Comm_id"));
+    checkCommissaryActive(doc, SInvMsg::CommissarySuspended);
     const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
     const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
     if (items <= Currency()

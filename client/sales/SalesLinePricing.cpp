@@ -338,6 +338,13 @@ void SalesLinePricing::forgetCustomers()
 
 // ---- the checks of a line
 
+bool overCredit(int custId, Currency total)
+{
+    const Currency avail =
+        access::CashLedgerClient().CreditsAvail(Currency::fromUnits(custId), n47::IsRightToLeft());
+    return avail != Currency::fromUnits(-1) && avail < total;
+}
+
 std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
                                                const shared::TTrans_b &snapshot,
                                                const SalesLineChecks &checks)
@@ -360,12 +367,9 @@ std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
         return refused(SalesLineCheck::DiscAmount);
     if (m.Disc_b < Currency() || m.Disc_b > Hundred)
         return refused(SalesLineCheck::DiscPercent);
-    if (checks.custId >= 0 && checks.creditLimited) {
-        const Currency avail = access::CashLedgerClient().CreditsAvail(
-            Currency::fromUnits(checks.custId), n47::IsRightToLeft());
-        if (avail != Currency::fromUnits(-1) && avail < lineTotals(m).Gross)
-            return refused(SalesLineCheck::Credit);
-    }
+    if (checks.custId >= 0 && checks.creditLimited
+        && overCredit(checks.custId, lineTotals(m).Gross))
+        return refused(SalesLineCheck::Credit);
     if (checks.checkStock) {
         // The line's quantity before the edit is its own: it may be kept.
         const Currency stock = checks.stock

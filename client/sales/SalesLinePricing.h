@@ -187,6 +187,8 @@ struct SalesLineChecks {
     // else it is asked (GetCurrentItemAmount).
     std::optional<Currency> stock;
 };
+// The customer's available credit (CreditsAvail, -1 without a limit) is below the total.
+bool overCredit(int custId, Currency total);
 std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
                                                const shared::TTrans_b &snapshot,
                                                const SalesLineChecks &checks);

@@ -14,6 +14,7 @@
 #include "client/sales/SalesPost2.h"
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dataaware/DbControls.h"
 #include "tests/support/SalesBookingServer.h"
 
 #include <QApplication>
@@ -555,6 +556,12 @@ private slots:
         auto *booking =
             qobject_cast<TBookEdit *>(clientui::FindOpenForm(QStringLiteral("BookEdit")));
         QVERIFY2(booking, qPrintable(prompts.texts().join('|')));
+        // A store box showing "0" is emptied when the window is activated.
+        booking->model().db1.fieldByName(u"Store_id")->setAsInteger(0);
+        QCOMPARE(booking->xStore_id->text(), QStringLiteral("0"));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(booking, &activate);
+        QCOMPARE(booking->xStore_id->text(), QString());
         booking->rules().customer.setCustCode(QStringLiteral("C5"));
         booking->model().db1.fieldByName(u"Store_id")->setAsInteger(1);
         QVERIFY(tryPost(booking->model().db1));

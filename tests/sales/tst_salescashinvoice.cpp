@@ -9,11 +9,15 @@
 #include "client/sales/SalesInvoiceModel.h"
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -100,6 +104,21 @@ private slots:
         QVERIFY2(test::coveredBoxes(screen).isEmpty(),
                  qPrintable(test::coveredBoxes(screen).join('|')));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+
+        // A store box showing "0" is emptied when the window is activated; a store stays.
+        stock::DocModel &doc = screen->model();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(screen, &activate);
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("0"));
+        QApplication::sendEvent(screen, &activate);
+        QCOMPARE(screen->xStore_id->text(), QString());
+        // A press on Prior makes the store read-only until the next new invoice.
+        QVERIFY(!screen->xStore_id->isReadOnly());
+        QTest::mousePress(screen->btnPrior, Qt::LeftButton);
+        QVERIFY(screen->xStore_id->isReadOnly());
+        QVERIFY(!screen->xStoreName_->isEnabled());
         screen->close();
     }
 
@@ -206,6 +225,117 @@ private slots:
         QCOMPARE(test::postingsText(server), before);
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
         QCOMPARE(server.stockText(1, QStringLiteral("1001")), QStringLiteral("100/27"));
+    }
+
+    // The cash invoice's own refusals leave the server as it was: a line above the cash
+    // customer's credit (15), and a header naming a suspended commissary (9).
+    void creditLimitAndCommissary()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        shared::SetupData().CashCustomer = 10;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("UPDATE Customers SET Max_credits = 20 WHERE Cust_id = 10"));
+        c.exec(QStringLiteral(
+            "INSERT INTO Commissary (Comm_id, Comm_name, Is_active) VALUES (3, 'Away', 0)"));
+        test::PromptRecorder prompts;
+        SalesCashInvoiceModel cash(0);
+        stock::DocModel &doc = cash.doc;
+        QVERIFY(doc.open());
+        doc.db2.append(); // saves the header
+        const QString before = test::postingsText(server);
+        QVERIFY(!saveLine(cash, QStringLiteral("1002"), 3, 10)); // 27 above 20
+        QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(SCashMsg::OverCredit)});
+        QCOMPARE(test::postingsText(server), before);
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        prompts.clear();
+        QVERIFY(saveLine(cash, QStringLiteral("1002"), 2, 10)); // 18
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(server.custDebits(10, 2024, 1), money(18));
+
+        if (doc.db2.state() == DataSetState::Insert)
+            doc.db2.cancel();
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Comm_id")->setAsInteger(3);
+        QVERIFY(!tryPost(doc.db1));
+        QCOMPARE(prompts.boxTexts(), QStringList{doc.msg(SCashMsg::CommissarySuspended)});
+        QCOMPARE(doc.db1.state(), DataSetState::Edit);
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Comm_id FROM Trans_a WHERE Trans_type = 7"
+                                               " AND Trans_id = 5")),
+                 QStringLiteral("null"));
+    }
+
+    // Deleting a saved line gives its pieces back to stock and the ledger month; the totals
+    // and C10's debit follow the line that stays.
+    void lineDeletion()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        shared::SetupData().CashCustomer = 10;
+        test::PromptRecorder prompts;
+        SalesCashInvoiceModel cash(0);
+        stock::DocModel &doc = cash.doc;
+        QVERIFY(doc.open());
+        QVERIFY(saveLine(cash, QStringLiteral("1002"), 3, 10));
+        QVERIFY(saveLine(cash, QStringLiteral("1001"), 2, 0));
+        data::DataSet &l = doc.db2;
+        if (l.state() == DataSetState::Insert)
+            l.cancel();
+        QCOMPARE(server.custDebits(10, 2024, 1), money(67));
+        QVERIFY(l.locate(QStringLiteral("Item_id"), QStringLiteral("1002")));
+        l.deleteRecord();
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
+        QCOMPARE(server.ledgerOut(1, QStringLiteral("1002"), 2024, 1), Currency());
+        QCOMPARE(server.stockText(1, QStringLiteral("1001")), QStringLiteral("100/29"));
+        QCOMPARE(server.rowText(QStringLiteral("SELECT Items_cost, Net_cost FROM Trans_a WHERE"
+                                               " Trans_type = 7 AND Trans_id = 5")),
+                 QStringLiteral("40 40"));
+        QCOMPARE(server.custDebits(10, 2024, 1), money(40));
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 7 And Trans_id = 5")),
+                 1);
+    }
+
+    // An invoice written from another document (Serial_id above 0) keeps its lines: no new
+    // line, edit or deletion, and the window's line toolbar is disabled.
+    void convertedInvoiceKeepsLines()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        shared::SetupData().CashCustomer = 10;
+        test::PromptRecorder prompts;
+        {
+            SalesCashInvoiceModel cash(0);
+            QVERIFY(cash.doc.open());
+            QVERIFY(saveLine(cash, QStringLiteral("1002"), 3, 0));
+            if (cash.doc.db2.state() == DataSetState::Insert)
+                cash.doc.db2.cancel();
+        }
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Serial_id = 7 WHERE Trans_type = 7 AND"
+                           " Trans_id = 5"));
+        QPointer<TSalesCashInvoice> screen = TSalesCashInvoice::CreateForm(5);
+        QVERIFY(screen);
+        const auto closeScreen = qScopeGuard([&screen] {
+            if (screen)
+                screen->close();
+        });
+        screen->show();
+        stock::DocModel &doc = screen->model();
+        QCOMPARE(doc.currentTransId(), 5);
+        QVERIFY(!screen->Toolbar2->isEnabled());
+        const QString before = test::postingsText(server);
+        data::DataSet &l = doc.db2;
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.append());
+        QCOMPARE(l.state(), DataSetState::Browse);
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.edit());
+        QVERIFY_THROWS_EXCEPTION(std::exception, l.deleteRecord());
+        QCOMPARE(test::postingsText(server), before);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 7 And Trans_id = 5")),
+                 1);
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
     // Delete on an unpaid invoice without lines removes it.

@@ -4,6 +4,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/sales/CustVouchers.h"
 #include "client/sales/SalesInvoiceCommands.h"
 #include "client/sales/SalesInvoiceModel.h"
 #include "client/stock/pickers/ListPickers.h"
@@ -14,6 +15,8 @@
 #include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -372,6 +375,19 @@ private slots:
         QVERIFY(voucherButtonsVisible(inv.rules));
         printPayVoucher(inv.rules);
         QCOMPARE(calls, QStringList{QStringLiteral("PrintCollectingReceipt(1, 0)")});
+        // "Edit payment voucher" opens the receipt screen on the invoice's receipt.
+        editPayVoucher(inv.rules);
+        QPointer<TCustPay> receipt;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TCustPay *>(w))
+                receipt = found;
+        QVERIFY2(receipt, qPrintable(prompts.texts().join('|')));
+        const auto closeReceipt = qScopeGuard([&receipt] {
+            if (receipt)
+                receipt->close();
+        });
+        QCOMPARE(receipt->voucher().db().fieldByName(u"Trans_id")->asInteger(), 1);
+        QCOMPARE(receipt->voucher().db().fieldByName(u"Credits")->asCurrency(), money(100));
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Source_id,"
             " Pay_mode, Cust_id, Vendor_ID, Debits, Credits, Deleted, Posted, User_id) VALUES"

@@ -12,6 +12,7 @@
 #include "client/sales/SalesPost.h"
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
+#include "library/components/dataaware/DbControls.h"
 #include "tests/support/SalesOfferServer.h"
 
 #include <QApplication>
@@ -455,6 +456,12 @@ private slots:
         auto *offer =
             qobject_cast<TOfferEdit *>(clientui::FindOpenForm(QStringLiteral("OfferEdit")));
         QVERIFY2(offer, qPrintable(prompts.texts().join('|')));
+        // A store box showing "0" is emptied when the window is activated.
+        offer->model().db1.fieldByName(u"Store_id")->setAsInteger(0);
+        QCOMPARE(offer->xStore_id->text(), QStringLiteral("0"));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(offer, &activate);
+        QCOMPARE(offer->xStore_id->text(), QString());
         offer->rules().setCustCode(QStringLiteral("C5"));
         offer->model().db1.fieldByName(u"Store_id")->setAsInteger(1);
         QVERIFY(tryPost(offer->model().db1));

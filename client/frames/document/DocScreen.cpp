@@ -530,6 +530,14 @@ bool DocScreen::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool DocScreen::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_view.clearZeroStoreOnActivation
+        && m_model->db1.isActive() && xStore_id->text() == QLatin1String("0"))
+        xStore_id->clear();
+    return QWidget::event(event);
+}
+
 bool DocScreen::gridSpace()
 {
     DocModel &doc = *m_model;
@@ -590,9 +598,14 @@ void DocScreen::showHeaderState()
         if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
             edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
-    Toolbar2->setEnabled(!deleted && !(m_view.postedDisablesLineToolbar && m_model->isPosted()));
+    const data::Field *serial = m_model->hasHeader() ? m_model->db1.findField(u"Serial_id")
+                                                     : nullptr;
+    const bool converted =
+        m_view.serialDisablesLineToolbar && serial && serial->asInteger() > 0;
+    Toolbar2->setEnabled(!deleted && !converted
+                         && !(m_view.postedDisablesLineToolbar && m_model->isPosted()));
     Status->setFixedHeight(deleted ? 32 : 0);
-    G->SetReadonly(deleted);
+    G->SetReadonly(deleted || converted);
     showTotals();
 }
 

@@ -104,6 +104,7 @@ protected:
     // Hides the header's purchase and sales totals row, for screens that show their own amounts.
     void hideTotalsRow();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     // Shown inside the main window's document area, the sub-window around it shows too.
     void setVisible(bool visible) override;
 

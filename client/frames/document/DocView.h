@@ -17,6 +17,12 @@ struct DocView {
     // A header whose Posted is set has the line toolbar disabled, as a deleted one has (the
     // document's refusals still guard the lines).
     bool postedDisablesLineToolbar = false;
+    // A header whose Serial_id is above 0 (written from another document) has the line toolbar
+    // disabled and its grid read-only, as a deleted one has.
+    bool serialDisablesLineToolbar = false;
+    // Activating the window empties a store box that shows "0", so that the store is typed
+    // afresh rather than edited.
+    bool clearZeroStoreOnActivation = false;
     // Add (F4) starts a new document only when the shown one has lines; on a document without
     // lines it does nothing.
     bool addNeedsLines = false;
