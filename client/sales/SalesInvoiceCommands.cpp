@@ -185,23 +185,14 @@ void pickHintedDate(SalesInvoiceRules &rules, const QString &hint, const DatePic
     if (!headerOpen(rules))
         return;
     rules.checkInvoiceEditable();
-    const QStringList tokens = hint.split(u'|');
-    const bool hijri = tokens.value(0) != QLatin1String("0");
-    const QString field = tokens.value(1, QStringLiteral("Trans_date"));
-    qint32 today = 0;
-    qint32 time = 0;
-    access::MethodAdminClient().GetServerDateAndTime(today, time);
-    const int date = pick(hijri, hijri ? n47::ConvertDate(today) : today);
-    if (date <= 0)
-        return;
     stock::DocModel &doc = rules.doc;
+    const HintedDay picked = pickHintedDay(doc.db1, hint, pick);
+    if (picked.day <= 0)
+        return;
     editHeader(doc);
     // The twin calendar's field follows through the header's date rules.
-    try {
-        if (data::Field *f = doc.db1.findField(field))
-            f->setAsInteger(date);
-    } catch (const std::exception &) {
-    }
+    if (data::Field *f = doc.db1.findField(picked.field))
+        f->setAsInteger(picked.day);
 }
 
 } // namespace norvane::sales

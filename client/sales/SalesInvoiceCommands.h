@@ -7,6 +7,7 @@
 //   findByCustomer(rules, "A*1", false);        // the first invoice of the first code A%1%
 //   typeCustomerCode(rules, "C6");              // Cust_id 6; "" sets 0
 #include "client/sales/SalesInvoiceModel.h"
+#include "client/sales/TwinDates.h"
 
 #include <functional>
 
@@ -33,12 +34,10 @@ void newCustomer(SalesInvoiceRules &rules);
 // A customer chosen on the header (the header enters editing).
 void chooseCustomer(SalesInvoiceRules &rules, int custId);
 
-// The calendar: answers the chosen date in the calendar asked for (hijri), 0 on cancel.
-using DatePick = std::function<int(bool hijri, int startDate)>;
 // The date picker button: a date picked on the header's date.
 void pickInvoiceDate(SalesInvoiceRules &rules, const DatePick &pick);
 // The Hijri date button with its hint ("1|Trans_date": a Hijri pick of Trans_date), opened on
-// the server's date; the named field and its twin take the date.
+// the server's date; the field's Hijri twin takes the day and the date follows.
 void pickHintedDate(SalesInvoiceRules &rules, const QString &hint, const DatePick &pick);
 
 } // namespace norvane::sales

@@ -10,6 +10,7 @@
 #include "client/sales/InvoiceCustomerPosting.h"
 #include "client/sales/SalesInvoicePayment.h"
 #include "client/sales/SalesPosting.h"
+#include "client/sales/TwinDates.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
@@ -259,29 +260,7 @@ void SalesInvoiceRules::computeTotals()
 
 void SalesInvoiceRules::wireDates(data::DataSet &ds)
 {
-    // Each calendar's date follows the other on every change; the guard keeps the assignment
-    // made here from running the rule again.
-    Field *date = ds.fieldByName(u"Trans_date");
-    Field *dateH = ds.fieldByName(u"Trans_dateH");
-    auto follow = [this](Field &changed, Field *other) {
-        if (date_Busy || changed.asInteger() <= 0)
-            return;
-        date_Busy = true;
-        const auto done = qScopeGuard([this] { date_Busy = false; });
-        other->setAsInteger(n47::ConvertDate(changed.asInteger()));
-    };
-    auto frameDate = date->onChange;
-    date->onChange = [frameDate, follow, dateH](Field &f) {
-        if (frameDate)
-            frameDate(f);
-        follow(f, dateH);
-    };
-    auto frameDateH = dateH->onChange;
-    dateH->onChange = [frameDateH, follow, date](Field &f) {
-        if (frameDateH)
-            frameDateH(f);
-        follow(f, date);
-    };
+    keepDatesInStep(ds, date_Busy);
 }
 
 void SalesInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
@@ -519,8 +498,7 @@ void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
 {
     // Inside a line save, the line's posting call has moved the stored customer's ledger by
     // what the line changes the total.
-    postInvoiceToCustomer(doc, wasInsert,
-                          doc.lineApplyPending() ? m_postedWithLine : Currency());
+    postInvoiceToCustomer(doc, wasInsert, doc.lineApplyPending() ? m_postedWithLine : Currency());
 }
 
 void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)

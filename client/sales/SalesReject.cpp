@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/dataaware/DbControls.h"
@@ -9,8 +10,11 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Form.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -76,6 +80,26 @@ void TSalesReject::buildButtons()
     chSimple = management::BiCheckBox(Toolbar2, "chSimple", QStringLiteral("مبسطة"),
                                       QStringLiteral("Simple"), false);
     placeBeforeStretch(Toolbar2, chSimple);
+
+    // The Hijri date button beside the date's own.
+    btn_Date_inH = new n47::TsDBSpeedButtonMod(PA);
+    btn_Date_inH->setObjectName(QStringLiteral("btn_Date_inH"));
+    btn_Date_inH->setCaptionE(QStringLiteral("H"));
+    btn_Date_inH->setCaptionA(QStringLiteral("هـ"));
+    btn_Date_inH->setHintE(QStringLiteral("1|Trans_date"));
+    btn_Date_inH->setHintA(QStringLiteral("1|Trans_date"));
+    btn_Date_inH->setMaximumWidth(40);
+    btn_Date_inH->SetOnClick([this] {
+        n47::ShowingErrors([this] {
+            m_rules.pickHijriDate(
+                [](bool hijri, int start) { return dialogs::PickDate(hijri, start); });
+        });
+    });
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
+    for (int i = 0; i < grid->count(); ++i)
+        if (auto *row = qobject_cast<QBoxLayout *>(grid->itemAt(i)->layout());
+            row && row->indexOf(btnPickDate) >= 0)
+            row->insertWidget(row->indexOf(btnPickDate) + 1, btn_Date_inH);
 }
 
 void TSalesReject::buildFindMenu()
@@ -138,6 +162,23 @@ void TSalesReject::find(QAction *action)
                 doc.findByDate(n47::DateToInt(date));
         }
     });
+}
+
+bool ReturnLineRules::gridEnter(stock::DocScreen &screen)
+{
+    const int column = screen.selectedLineColumn();
+    if (column == stock::DocColumn::Item || column == stock::DocColumn::ItemName) {
+        screen.selectLineColumn(2);
+        return true;
+    }
+    data::DataSet &lines = screen.model().db2;
+    if (column == screen.G->Columns().Count() - 1
+        && (lines.state() == data::DataSetState::Edit
+            || lines.state() == data::DataSetState::Insert)) {
+        n47::ShowingErrors([&lines] { lines.post(); });
+        return true;
+    }
+    return false;
 }
 
 void registerSalesReject()

@@ -1,7 +1,8 @@
 #pragma once
 // The sales return screen: the invoice-bound return window over the return's rules, with the
 // customer's code and name, the "Fill", "Design" and "Simple" controls beside the frame's
-// toolbar, and the find menu by number, invoice, customer code, customer name and date.
+// toolbar, the Hijri date button beside the date's, and the find menu by number, invoice,
+// customer code, customer name and date.
 #include "client/frames/document/InvoiceReturnScreen.h"
 #include "client/sales/SalesRejectModel.h"
 
@@ -26,6 +27,7 @@ public:
     n47::TsDBSpeedButtonMod *btnFill = nullptr;
     n47::TsDBSpeedButtonMod *btnDesign = nullptr;
     n47::TsDBSpeedButtonMod *btnfixRejected = nullptr;
+    n47::TsDBSpeedButtonMod *btn_Date_inH = nullptr;
     n47::Tk47CheckBox *chSimple = nullptr;
     QProgressBar *bar = nullptr;
     QAction *mRejInvoiceNo = nullptr;

@@ -13,6 +13,7 @@
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
+#include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/ui/Prompt.h"
 
@@ -48,6 +49,13 @@ Currency vatOf(Currency amount, Currency percent)
     return amount * percent / 100;
 }
 
+stock::StockLineOptions returnLines()
+{
+    stock::StockLineOptions lines;
+    lines.serials = false;
+    return lines;
+}
+
 } // namespace
 
 stock::DocType SalesRejectType()
@@ -64,9 +72,7 @@ stock::DocType SalesRejectType()
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
     t.keepRefusedLines = true;
-    stock::StockLineOptions lines;
-    lines.serials = false;
-    t.lines = std::make_shared<stock::StockLineRules>(lines);
+    t.lines = std::make_shared<stock::StockLineRules>(returnLines());
     // The return's lists: "SRejectdb1", "SRejectdb2", stores Q1, customers Q2, items Q3,
     // units Q4.
     t.providerPrefix = QStringLiteral("SReject");
@@ -104,7 +110,13 @@ SalesRejectRules::SalesRejectRules(stock::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
                           QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
-                          QStringLiteral("Cust_nameE"), SRejMsg::BadInvoice, SRejMsg::Posted})
+                          QStringLiteral("Cust_nameE"), SRejMsg::BadInvoice, SRejMsg::Posted}),
+      m_pricing(doc.db2), m_lines([this] {
+          stock::StockLineOptions lines = returnLines();
+          lines.itemChosen = [this](stock::DocModel &) { itemEntered(); };
+          lines.unitChosen = [this](stock::DocModel &) { unitChanged(); };
+          return lines;
+      }())
 {
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("NetTaxAmout"), 0,
                      data::FieldKind::Calculated);
@@ -166,6 +178,29 @@ Currency SalesRejectRules::itemsCost()
 
 // ---- the header
 
+void SalesRejectRules::dataOpened(stock::DocModel &)
+{
+    if (doc.db1.isActive())
+        keepDatesInStep(doc.db1, date_Busy);
+}
+
+void SalesRejectRules::pickHijriDate(const DatePick &pick)
+{
+    if (!doc.hasHeader())
+        return;
+    if (!doc.pNewRecord)
+        clientui::RequireEditRight(ScreenKey);
+    if (doc.isDeleted())
+        n47::RaiseError(msg(SRejMsg::Deleted));
+    if (doc.isPosted())
+        n47::RaiseError(msg(SRejMsg::Posted));
+    const HintedDay picked = pickHintedDay(doc.db1, QStringLiteral("1|Trans_date"), pick);
+    if (picked.day <= 0)
+        return;
+    editHeader();
+    doc.db1.fieldByName(picked.field)->setAsInteger(picked.day);
+}
+
 void SalesRejectRules::newHeader(stock::DocModel &)
 {
     // A new return: no invoice, customer, store or amounts yet; VAT at the setting's rate
@@ -179,6 +214,8 @@ void SalesRejectRules::newHeader(stock::DocModel &)
          {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount", u"TaxAmount"})
         h.fieldByName(zero)->setAsCurrency(Currency());
     h.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    h.fieldByName(u"Trans_dateH")->setAsInteger(date > 0 ? n47::ConvertDate(date) : 0);
 }
 
 void SalesRejectRules::checkHeader(stock::DocModel &)
@@ -529,6 +566,49 @@ void SalesRejectRules::lineInserted(stock::DocModel &)
     takeInvoiceLine(line, qty, bonus);
 }
 
+void SalesRejectRules::itemEntered()
+{
+    // The frame set the item's default unit (quietly: its unit rule waits for this one).
+    if (FillState)
+        return;
+    data::DataSet &l = doc.db2;
+    priceUnit();
+    if (l.fieldByName(u"Unit_qty")->asCurrency() <= Currency())
+        l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(u"Batch_id")->setAsInteger(0);
+    l.fieldByName(u"Exp_date")->setAsInteger(0);
+    const Currency classDisc =
+        m_pricing.classDiscount(doc.db1.fieldByName(u"Cust_id")->asInteger());
+    if (classDisc > Currency())
+        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+}
+
+void SalesRejectRules::unitChanged()
+{
+    // A line taken from the invoice keeps the invoice's price; an item's own rule prices it.
+    if (doc.Bussy || FillState || !isEditing(doc.db2))
+        return;
+    priceUnit();
+}
+
+void SalesRejectRules::priceUnit()
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    if (unit < 1 || item.trimmed().isEmpty())
+        return;
+    const stock::LineUnitFacts &facts = m_lines.lineUnitFacts(doc, item, unit);
+    const bool quiet = doc.Bussy;
+    doc.Bussy = true;
+    const auto done = qScopeGuard([this, quiet] { doc.Bussy = quiet; });
+    if (facts.unitQty > Currency())
+        l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
+    l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
+    lineTax();
+}
+
 void SalesRejectRules::lineTax()
 {
     data::DataSet &l = doc.db2;
@@ -613,6 +693,7 @@ void SalesRejectRules::unpostLine(stock::DocModel &)
 
 void SalesRejectRules::linesOpened(stock::DocModel &)
 {
+    keepDatesInStep(doc.db2, date_Busy);
     data::Field *price = doc.db2.fieldByName(u"Price");
     auto before = price->onChange;
     price->onChange = [this, before](data::Field &f) {

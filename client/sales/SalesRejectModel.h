@@ -14,6 +14,9 @@
 //   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock in, invoice line, header and credit
 #include "client/frames/document/InvoiceReturnRules.h"
+#include "client/sales/SalesLinePricing.h"
+#include "client/sales/TwinDates.h"
+#include "client/stock/lines/StockLineRules.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -50,6 +53,15 @@ enum : int {
 // Type 8, "SalesReject", "Sales_Reject", receiving its lines, with SalesRejectRules.
 stock::DocType SalesRejectType();
 
+// The return's line rules: Enter in the item number or name moves on to the third column, and
+// in the last column saves the line being edited (the keys live with the window, SalesReject).
+class ReturnLineRules : public stock::StockLineRules
+{
+public:
+    using StockLineRules::StockLineRules;
+    bool gridEnter(stock::DocScreen &screen) override;
+};
+
 class SalesRejectRules : public stock::InvoiceReturnRules
 {
     Q_OBJECT
@@ -60,6 +72,7 @@ public:
     static const QString ScreenKey;
 
     bool FillState = false; // the whole invoice is being copied in: no picker
+    bool date_Busy = false; // guard of the two calendars' date rules
 
     // ---- header
     // "Fill": a line per invoice line with its whole quantity; message 122 when the return's
@@ -77,9 +90,15 @@ public:
     bool findByCustCode(const QString &text);
     bool findByCustName(const QString &text);
     bool findByInvoice(int invoiceId);
+    // The Hijri button ("1|Trans_date"): a return created here or the Edit right, refused on a
+    // deleted (12) or posted (17) return; the day picked on the server's date in the Hijri
+    // calendar sets Trans_dateH, and Trans_date follows.
+    void pickHijriDate(const DatePick &pick);
 
     // ---- the frame's fixed points
     void opening(stock::DocModel &doc) override;
+    // Trans_date and Trans_dateH follow each other on the header and on the lines.
+    void dataOpened(stock::DocModel &doc) override;
     void newHeader(stock::DocModel &doc) override;
     void checkHeader(stock::DocModel &doc) override;
     void lineDefaults(stock::DocModel &doc) override;
@@ -93,6 +112,15 @@ public:
     void calcLine(stock::DocModel &doc) override;
     // A typed price brings its tax along.
     void linesOpened(stock::DocModel &doc) override;
+    stock::DocumentLines *lines() override { return &m_lines; }
+
+    // ---- lines
+    // Another item typed on the line: its default unit at the unit's size and sales price,
+    // quantity 1, no batch, the customer's class discount and the VAT.
+    void itemEntered();
+    // The unit changed: its size, its sales price (the highest it was sold at on an invoice,
+    // else the unit's) and the VAT. Not for a line taken from the invoice.
+    void unitChanged();
 
 signals:
     // "Fix Data" runs its pass on item done of total.
@@ -109,6 +137,8 @@ protected:
     Currency itemsCost() override;
 
 private:
+    // Unit_qty, Price and the VAT of the line's unit.
+    void priceUnit();
     // The invoice line's values into the current line (quietly, as the picker gives them).
     void takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus);
     // VAT of the line's item at the invoice's rate.
@@ -124,6 +154,9 @@ private:
     void dropOrphanLines();
     void cutExcessReturns();
     void recalcAllReturns();
+
+    SalesLinePricing m_pricing; // the customers' class discounts
+    ReturnLineRules m_lines;    // the frame's line rules, an item or unit chosen priced
 };
 
 // The rules with their frame model, for the screen's tests.

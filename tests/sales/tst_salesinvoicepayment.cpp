@@ -480,6 +480,12 @@ private slots:
         QCOMPARE(server.rowText(QStringLiteral("SELECT Trans_date FROM Trans_a WHERE"
                                                " Trans_type = 7 AND Trans_id = 3")),
                  QStringLiteral("20240117"));
+        // The window's hint names the Gregorian field: the Hijri day still goes into its twin.
+        const int laterDay = n47::ConvertDate(20240118);
+        pickHintedDate(inv.rules, QStringLiteral("1|Trans_date"),
+                       [&](bool hijri, int) { return hijri ? laterDay : 0; });
+        QCOMPARE(doc.db1.fieldByName(u"Trans_dateH")->asInteger(), laterDay);
+        QCOMPARE(doc.db1.fieldByName(u"Trans_date")->asInteger(), 20240118);
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 };

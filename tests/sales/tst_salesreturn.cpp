@@ -13,7 +13,9 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/dates/IntDates.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/sales/SalesInvoiceSteps.h"
@@ -108,6 +110,15 @@ Currency invoiceAmount(test::SalesReturnServer &server)
 {
     return moneyOf(server, QStringLiteral("SELECT Amount FROM Trans_a WHERE Trans_type = 7 AND"
                                           " Trans_id = 2"));
+}
+
+// The named fields of the current line as "name=value" money texts.
+QString values(const data::DataSet &ds, const char *names)
+{
+    QStringList out;
+    for (const QString &name : QString::fromLatin1(names).split(u' '))
+        out << name + u'=' + ds.fieldByName(name)->asCurrency().toString();
+    return out.join(u' ');
 }
 
 // Everything a return moves, as text, to compare before and after a refused step.
@@ -254,6 +265,22 @@ private slots:
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
         QVERIFY(screen->xSerial_id->isReadOnly());
         QCOMPARE(Currency::fromString(screen->xNet_cost->text()), money(41.4));
+        // Enter in the item number moves to the third column; in the last column it saves the
+        // line being edited.
+        QApplication::setActiveWindow(screen);
+        screen->G->setFocus();
+        QTRY_VERIFY(screen->G->hasFocus());
+        screen->selectLineColumn(stock::DocColumn::Item);
+        QTest::keyClick(screen->G, Qt::Key_Return);
+        QCOMPARE(screen->selectedLineColumn(), 2);
+        doc.db2.edit();
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(money(3));
+        screen->selectLineColumn(screen->G->Columns().Count() - 1);
+        QTest::keyClick(screen->G, Qt::Key_Return);
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(invoiceQtyIn(server, 1), money(3));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(screen->btn_Date_inH->isVisible());
         QCOMPARE(screen->Menu->actions().size(), 5);
         QCOMPARE((QStringList{doc.db1.providerName(), doc.db2.providerName(),
                               doc.Q23_.providerName(), screen->rules().Q2_.providerName(),
@@ -391,6 +418,87 @@ private slots:
         QCOMPARE(ledgerIn(server, 2), money(2));
         QCOMPARE(server.custCredits(5, 2024, 1), money(200));
         QCOMPARE(server.custCredits(5, 2024, 2), money(41.4));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+    }
+
+    // The Hijri button: the calendar opens on the server's date in the Hijri calendar, the
+    // picked day sets Trans_dateH and Trans_date follows, down to the lines and their ledger
+    // month; a posted return (17) and a deleted one (12) are refused before the calendar.
+    void hijriDate()
+    {
+        NV_SALES_RETURN_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesRejectModel r(0);
+        startReturn(r);
+        data::DataSet &h = r.doc.db1;
+        QCOMPARE(h.fieldByName(u"Trans_dateH")->asInteger(), n47::ConvertDate(20240115));
+        LinePicker picker;
+        QVERIFY(addLine(r, picker, 1, 2));
+        int opened = 0;
+        const int hijriDay = n47::ConvertDate(20240210);
+        r.rules.pickHijriDate([&](bool hijri, int start) {
+            opened = hijri ? start : -1;
+            return hijriDay;
+        });
+        QCOMPARE(opened, n47::ConvertDate(20240115));
+        QCOMPARE(h.fieldByName(u"Trans_dateH")->asInteger(), hijriDay);
+        QCOMPARE(h.fieldByName(u"Trans_date")->asInteger(), 20240210);
+        QVERIFY(tryPost(h));
+        QCOMPARE(firstRow(server, "SELECT Trans_date, Trans_dateH FROM Trans_a WHERE"
+                                  " Trans_type = 8"),
+                 (QVariantList{20240210, hijriDay}));
+        QCOMPARE(firstRow(server, "SELECT Trans_date FROM Trans_b WHERE Trans_type = 8"),
+                 QVariantList{20240210});
+        QCOMPARE(ledgerIn(server, 2), money(2));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+
+        for (const auto &[column, message] :
+             {std::pair{"Posted", SRejMsg::Posted}, std::pair{"Deleted", SRejMsg::Deleted}}) {
+            server.db.connection().exec(
+                QStringLiteral("UPDATE Trans_a SET %1 = 1 WHERE Trans_type = 8")
+                    .arg(QLatin1String(column)));
+            r.doc.refresh(true); // deleted returns listed too
+            QCOMPARE(r.doc.currentTransId(), 1);
+            prompts.clear();
+            opened = 0;
+            QVERIFY_THROWS_EXCEPTION(std::exception, r.rules.pickHijriDate([&](bool, int) {
+                opened = 1;
+                return hijriDay;
+            }));
+            QCOMPARE(opened, 0);
+            QCOMPARE(prompts.boxTexts(), QStringList{r.doc.msg(message)});
+            server.db.connection().exec(
+                QStringLiteral("UPDATE Trans_a SET %1 = 0 WHERE Trans_type = 8")
+                    .arg(QLatin1String(column)));
+        }
+    }
+
+    // A line's unit changed: its size and the highest price the item was sold at in that unit,
+    // with the VAT; another item typed: its default unit at the unit's price, quantity 1, no
+    // batch, the customer's class discount, and no VAT for an item without it.
+    void itemAndUnitChange()
+    {
+        NV_SALES_RETURN_SERVER(server);
+        auto session = server.adminSession();
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Customers SET Class_id = 3 WHERE Cust_id = 5"));
+        test::PromptRecorder prompts;
+        SalesRejectModel r(0);
+        startReturn(r);
+        LinePicker picker;
+        QVERIFY(addLine(r, picker, 1, 2));
+        data::DataSet &l = r.doc.db2;
+        QCOMPARE(l.fieldByName(u"Price")->asCurrency(), money(18));
+        l.edit();
+        l.fieldByName(u"Unit_id")->setAsInteger(2);
+        QCOMPARE(values(l, "Unit_qty Price TaxAmount"),
+                 QStringLiteral("Unit_qty=12 Price=200 TaxAmount=30"));
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+        QCOMPARE(l.fieldByName(u"Unit_id")->asInteger(), 1);
+        QCOMPARE(values(l, "Unit_qty Price Qty Batch_id Disc_b TaxAmount"),
+                 QStringLiteral("Unit_qty=1 Price=10 Qty=1 Batch_id=0 Disc_b=5 TaxAmount=0"));
+        l.cancel();
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
