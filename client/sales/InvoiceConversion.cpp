@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/stations/DocumentNumbers.h"
+#include "client/frames/document/DocumentSteps.h"
 #include "client/sales/SalesLinePricing.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/Exceptions.h"
@@ -53,13 +54,9 @@ InvoiceConversion::InvoiceConversion(const clientui::ScreenTexts &texts, Convers
 int InvoiceConversion::nextInvoiceNumber() const
 {
     // The sales invoices' range: a number a postponed invoice holds is passed over.
-    int number = access::NextTransId(7, QStringLiteral("Trans_a"));
-    while (dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
-                                    conversionTexts().sql(QStringLiteral("PostponedHeld"),
-                                                          {{QStringLiteral("transId"), number}}))
-           > 0)
-        number = access::NextTransId(7, QStringLiteral("Trans_a"));
-    return number;
+    return stock::nextUnheldNumber(QStringLiteral("Trans_a"), 11, [] {
+        return access::NextTransId(7, QStringLiteral("Trans_a"));
+    });
 }
 
 int InvoiceConversion::run()

@@ -9,6 +9,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocumentLines.h"
+#include "client/frames/document/DocumentSteps.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
@@ -391,17 +392,8 @@ void DocModel::numberHeader()
             return access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable);
         return dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {});
     };
-    int number = next();
-    // A number a postponed document holds is skipped by asking the allocator again, so that the
-    // allocator hands out every later number once only.
-    if (m_type.sharedRangeType != 0) {
-        const QString held = QStringLiteral("(Trans_type=%1) and (Trans_ID=%2)");
-        while (dataaccess::RemoteDCount(m_type.headerTable,
-                                        held.arg(m_type.sharedRangeType).arg(number))
-               > 0)
-            number = next();
-    }
-    id->setAsInteger(number);
+    // A number a postponed document holds is passed over.
+    id->setAsInteger(nextUnheldNumber(m_type.headerTable, m_type.sharedRangeType, next));
 }
 
 void DocModel::checkHeaderStoreAndDate()

@@ -1,5 +1,6 @@
 #include "client/frames/document/DocumentSteps.h"
 
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/frames/document/DocModel.h"
 #include "platform/data/DataSet.h"
 
@@ -44,6 +45,17 @@ QString likePattern(const QString &typed)
 {
     QString pattern = typed + u'*';
     return pattern.replace(u'*', u'%');
+}
+
+int nextUnheldNumber(const QString &table, int heldType, const std::function<int()> &next)
+{
+    int number = next();
+    if (heldType == 0)
+        return number;
+    const QString held = QStringLiteral("(Trans_type=%1) and (Trans_ID=%2)");
+    while (dataaccess::RemoteDCount(table, held.arg(heldType).arg(number)) > 0)
+        number = next();
+    return number;
 }
 
 } // namespace norvane::stock

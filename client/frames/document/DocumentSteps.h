@@ -1,7 +1,8 @@
 #pragma once
 // Steps documents without postings share on the document frame (orders, requests, offers):
 // their description, the header total kept from the lines, the soft deletion and the typed
-// search pattern.
+// search pattern; and the numbering of documents that share their number range with another
+// type.
 #include "client/frames/document/DocType.h"
 
 #include <QString>
@@ -30,5 +31,10 @@ bool markDeleted(DocModel &doc);
 // A typed search pattern: "*" appended and every "*" made the SQL wildcard "%". It reaches SQL
 // only as a value.
 QString likePattern(const QString &typed);
+
+// The next number the allocator (next) hands out in table that no document of heldType holds
+// (0: none held): a held number is passed over by asking the allocator again, so that it hands
+// out every later number once only.
+int nextUnheldNumber(const QString &table, int heldType, const std::function<int()> &next);
 
 } // namespace norvane::stock
