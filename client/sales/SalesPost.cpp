@@ -7,9 +7,9 @@ namespace norvane::sales {
 
 namespace {
 
-ConversionListType salesPostType()
+stock::ConversionListType salesPostType()
 {
-    ConversionListType t;
+    stock::ConversionListType t;
     t.objectName = QStringLiteral("SalesPost");
     t.screenKey = SalesPostKey;
     t.listProvider = QStringLiteral("SalesPostdb1");
@@ -31,7 +31,7 @@ ConversionListType salesPostType()
         return {{QStringLiteral("Trans_id"),
                  offers ? offers->fieldByName(u"Trans_id")->asInteger() : 0}};
     };
-    t.convert = [](int offerId, const BookIdQuestion &askBookId) {
+    t.convert = [](int offerId, const stock::BookIdQuestion &askBookId) {
         return convertOffer(offerId, askBookId);
     };
     return t;
@@ -39,12 +39,12 @@ ConversionListType salesPostType()
 
 } // namespace
 
-TSalesPost::TSalesPost(QWidget *parent) : TConversionList(salesPostType(), parent)
+TSalesPost::TSalesPost(QWidget *parent) : stock::TConversionList(salesPostType(), parent)
 {}
 
 void registerSalesPost()
 {
-    registerConversionList(
+    stock::registerConversionList(
         QStringLiteral("SalesPost"), SalesPostKey, QStringLiteral("Sales Post(offers)"),
         QStringLiteral("تحويل عرض اسعار لفاتورة مبيعات"), [] { return new TSalesPost; });
 }

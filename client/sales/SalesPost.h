@@ -2,11 +2,11 @@
 // TSalesPost: the live offers not yet converted, with their customers, over the lines of the
 // current one, and Convert (F5, or a double-click) that turns the current offer into a credit
 // sales invoice (OfferConversion.h). Converting needs the Add right of "Sales_Post".
-#include "client/sales/ConversionList.h"
+#include "client/frames/document/ConversionList.h"
 
 namespace norvane::sales {
 
-class TSalesPost : public TConversionList
+class TSalesPost : public stock::TConversionList
 {
     Q_OBJECT
 public:

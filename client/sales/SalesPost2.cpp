@@ -7,9 +7,9 @@ namespace norvane::sales {
 
 namespace {
 
-ConversionListType salesPost2Type()
+stock::ConversionListType salesPost2Type()
 {
-    ConversionListType t;
+    stock::ConversionListType t;
     t.objectName = QStringLiteral("SalesPost2");
     t.screenKey = SalesPost2Key;
     t.listProvider = QStringLiteral("SalesPost2db1");
@@ -36,7 +36,7 @@ ConversionListType salesPost2Type()
                 {QStringLiteral("Store_id"),
                  bookings ? bookings->fieldByName(u"Store_id")->asInteger() : 0}};
     };
-    t.convert = [](int bookingId, const BookIdQuestion &askBookId) {
+    t.convert = [](int bookingId, const stock::BookIdQuestion &askBookId) {
         return convertBooking(bookingId, askBookId);
     };
     return t;
@@ -44,12 +44,12 @@ ConversionListType salesPost2Type()
 
 } // namespace
 
-TSalesPost2::TSalesPost2(QWidget *parent) : TConversionList(salesPost2Type(), parent)
+TSalesPost2::TSalesPost2(QWidget *parent) : stock::TConversionList(salesPost2Type(), parent)
 {}
 
 void registerSalesPost2()
 {
-    registerConversionList(
+    stock::registerConversionList(
         QStringLiteral("SalesPost2"), SalesPost2Key, QStringLiteral("Sales Post(Booking)"),
         QStringLiteral("تحويل حجوزات الاصناف لفواتير مبيعات"), [] { return new TSalesPost2; });
 }

@@ -3,11 +3,11 @@
 // current one, and Convert (F5) that turns the current booking into a credit sales invoice
 // (BookingConversion.h). Opening needs the Open right of "Sales_Post2", converting its Add
 // right.
-#include "client/sales/ConversionList.h"
+#include "client/frames/document/ConversionList.h"
 
 namespace norvane::sales {
 
-class TSalesPost2 : public TConversionList
+class TSalesPost2 : public stock::TConversionList
 {
     Q_OBJECT
 public:

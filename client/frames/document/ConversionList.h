@@ -1,9 +1,9 @@
 #pragma once
-// The window of a conversion of pre-sale documents into sales invoices: the live documents not
-// yet converted, with their customers, over the lines of the current one, and Convert (F5)
-// that converts the current document and reads both lists again. Converting needs the Add right
-// of the screen's key; Esc closes. Each conversion screen describes its lists and its
-// conversion in a ConversionListType.
+// The window of a conversion of documents into others (offers and bookings into sales invoices,
+// purchase offers into orders): the documents that may be converted, over the lines of the
+// current one, and Convert (F5) that converts the current document and reads the lists again.
+// Converting needs the Add right of the screen's key; Esc closes. Each conversion screen
+// describes its lists and its conversion in a ConversionListType.
 #include "client/foundation/ui/ScreenTexts.h"
 
 #include <QWidget>
@@ -21,8 +21,9 @@ namespace norvane::data {
 class DataSet;
 } // namespace norvane::data
 
-namespace norvane::sales {
+namespace norvane::stock {
 
+// The book number a conversion may ask for, offered a start value (nullopt: cancelled).
 using BookIdQuestion = std::function<std::optional<double>(double)>;
 
 // A column of one of the lists: the field (in Arabic and in English), titles, width.
@@ -39,11 +40,19 @@ struct ConversionListType {
     QString screenKey;  // rights and texts
     QString listProvider, linesProvider;
     QString listSql, linesSql; // the texts' SQL names
+    // The values of the list's text; empty: ":today", today's date.
+    std::function<clientui::SqlValues()> listValues;
+    // The lines are read for the conversion but not shown without line columns.
     std::vector<ConversionColumn> listColumns, lineColumns;
     // Integer dates of the lists, shown as "####-##-##".
     QStringList listDates, lineDates;
     // A double-click on a document converts it as Convert does.
     bool convertOnDoubleClick = false;
+    // Coming back to the window reads the lists again.
+    bool reloadOnActivation = false;
+    // Convert's caption.
+    QString convertCaptionE = QStringLiteral("Convert");
+    QString convertCaptionA = QStringLiteral("تحويل لفاتورة");
     // The values of the lines' text for the current document (nothing for an empty list).
     std::function<clientui::SqlValues(const data::DataSet *list)> lineValues;
     // Converts a document: the invoice made, 0 when none.
@@ -73,6 +82,7 @@ public:
     n47::Tk47SpeedButton *btnClose = nullptr;
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
@@ -85,9 +95,11 @@ private:
 };
 
 // Registers the opener of a conversion window made by `make` (command name, the Open right of
-// its key) and the screen key with its titles.
+// its key) and the screen key with its titles. An open window named formName (the command
+// name when empty) only comes to the front.
 void registerConversionList(const QString &commandName, const QString &screenKey,
                             const QString &titleE, const QString &titleA,
-                            const std::function<TConversionList *()> &make);
+                            const std::function<TConversionList *()> &make,
+                            const QString &formName = {});
 
-} // namespace norvane::sales
+} // namespace norvane::stock

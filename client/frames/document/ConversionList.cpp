@@ -1,11 +1,10 @@
-#include "client/sales/ConversionList.h"
+#include "client/frames/document/ConversionList.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/stock/pickers/InvoiceListDialog.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/grid/GridColumns.h"
@@ -20,7 +19,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace norvane::sales {
+namespace norvane::stock {
 
 namespace {
 
@@ -40,12 +39,14 @@ void showAsDates(data::DataSet &ds, const QStringList &names)
 void addColumns(n47::TsDBGridMod *grid, const std::vector<ConversionColumn> &columns)
 {
     for (const ConversionColumn &c : columns) {
-        stock::addGridColumn(grid, c.fieldE, QString::fromUtf8(c.arabic),
-                             QString::fromUtf8(c.english), c.width);
+        n47::Tk47Column *column = grid->Columns().Add();
+        column->SetFieldName(QLatin1String(c.fieldE));
+        column->Title()->SetCaption_a(QString::fromUtf8(c.arabic));
+        column->Title()->SetCaption_e(QString::fromUtf8(c.english));
+        column->SetWidth(c.width);
         if (qstrcmp(c.fieldE, c.fieldA) == 0)
             continue;
         // A column of a name in either language.
-        n47::Tk47Column *column = grid->Columns().Items(grid->Columns().Count() - 1);
         column->_BiDiField()->SetFieldName_a(QString::fromLatin1(c.fieldA));
         column->_BiDiField()->SetFieldName_e(QString::fromLatin1(c.fieldE));
         column->_BiDiField()->SetBiDiField();
@@ -78,8 +79,9 @@ TConversionList::TConversionList(ConversionListType type, QWidget *parent)
     G2->SetDataSource(new data::DataSource(m_lines.get(), this));
     addColumns(G2, m_type.lineColumns);
 
-    btnPost = dialogs::DialogButton(this, "btnPost", QStringLiteral("تحويل لفاتورة"),
-                                    QStringLiteral("Convert"), QKeySequence(Qt::Key_F5));
+    G2->setVisible(!m_type.lineColumns.empty());
+    btnPost = dialogs::DialogButton(this, "btnPost", m_type.convertCaptionA,
+                                    m_type.convertCaptionE, QKeySequence(Qt::Key_F5));
     connect(btnPost, &QAbstractButton::clicked, this, [this] { convert(); });
     btnClose = dialogs::DialogButton(this, "btnClose", QStringLiteral("خروج"),
                                      QStringLiteral("Exit"), QKeySequence(Qt::Key_Escape));
@@ -116,9 +118,11 @@ bool TConversionList::load()
 {
     QString error;
     const int today = n47::DateToInt(clock::today());
-    if (!dataaccess::OpenQueryGetError(
-            *m_list, m_type.listProvider,
-            texts().sql(m_type.listSql, {{QStringLiteral("today"), today}}), error)) {
+    const clientui::SqlValues values = m_type.listValues
+                                           ? m_type.listValues()
+                                           : clientui::SqlValues{{QStringLiteral("today"), today}};
+    if (!dataaccess::OpenQueryGetError(*m_list, m_type.listProvider,
+                                       texts().sql(m_type.listSql, values), error)) {
         n47::ShowError(objectName() + QStringLiteral(": ") + error);
         return false;
     }
@@ -151,6 +155,13 @@ int TConversionList::convert()
     return invoice;
 }
 
+bool TConversionList::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_type.reloadOnActivation && m_list->isActive())
+        load();
+    return QWidget::event(e);
+}
+
 void TConversionList::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
@@ -166,19 +177,20 @@ void TConversionList::keyPressEvent(QKeyEvent *e)
 
 void registerConversionList(const QString &commandName, const QString &screenKey,
                             const QString &titleE, const QString &titleA,
-                            const std::function<TConversionList *()> &make)
+                            const std::function<TConversionList *()> &make,
+                            const QString &formName)
 {
-    access::RegisterProc(commandName, [commandName, screenKey, make] {
-        clientui::OpenScreen(commandName, screenKey, clientui::OpenRight::Refusal,
-                             [make]() -> QWidget * {
-                                 TConversionList *screen = make();
-                                 if (screen->load())
-                                     return screen;
-                                 delete screen;
-                                 return nullptr;
-                             });
+    const QString form = formName.isEmpty() ? commandName : formName;
+    access::RegisterProc(commandName, [form, screenKey, make] {
+        clientui::OpenScreen(form, screenKey, clientui::OpenRight::Refusal, [make]() -> QWidget * {
+            TConversionList *screen = make();
+            if (screen->load())
+                return screen;
+            delete screen;
+            return nullptr;
+        });
     });
     access::RegisterScreen(screenKey, titleE, titleA);
 }
 
-} // namespace norvane::sales
+} // namespace norvane::stock
