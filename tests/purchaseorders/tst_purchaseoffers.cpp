@@ -16,6 +16,7 @@
 #include "tests/purchaseorders/PurchaseOrderRows.h"
 
 #include <QScopeGuard>
+#include <QApplication>
 #include <QtTest>
 
 using namespace norvane;
@@ -410,6 +411,14 @@ private slots:
                                           " Trans_id = 7 AND Posted = 1 AND Inv_Store_ID = 1"),
                  QStringLiteral("12"));
         QCOMPARE(screen.offers().recordCount(), 1);
+        // Coming back to the window reads the offers again.
+        QEvent activate(QEvent::WindowActivate);
+        for (const auto &[posted, listed] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            c.exec(QStringLiteral("UPDATE Purchase_Offers_a SET Posted = %1 WHERE Trans_id = 8")
+                       .arg(posted));
+            QApplication::sendEvent(&screen, &activate);
+            QCOMPARE(screen.offers().recordCount(), listed);
+        }
 
         // A refusal of the server leaves no order and the offer listed.
         c.exec(QStringLiteral("INSERT INTO Purchase_b (Store_id, Trans_id, Trans_Type, Row_id,"
