@@ -89,7 +89,8 @@ PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Vendor_id"), 0, QStringLiteral("VendorNames"),
                           QStringLiteral("Vendor_Code"), QStringLiteral("Vendor_name"),
-                          QStringLiteral("Vendor_nameE"), PRejMsg::BadInvoice, PRejMsg::Posted})
+                          QStringLiteral("Vendor_nameE"), PRejMsg::BadInvoice, PRejMsg::Posted,
+                          QStringLiteral("GetCurrentQty"), PRejMsg::LineNotRead})
 {}
 
 // ---- the invoice
@@ -180,39 +181,15 @@ void PurchaseRejectRules::lineDefaults(stock::DocModel &)
     Row = 0;
 }
 
-QString PurchaseRejectRules::invoiceLineSql(int rowId) const
+int PurchaseRejectRules::pickInvoiceLine(Currency &)
 {
-    return doc.sqlText(
-        QStringLiteral("InvoiceLine"),
-        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
-         {QStringLiteral("rowId"), rowId}});
+    return PickInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                           doc.db1.fieldByName(u"Serial_id")->asInteger());
 }
 
-void PurchaseRejectRules::lineInserted(stock::DocModel &)
+void PurchaseRejectRules::takeInvoiceLine(const data::DataSet &line, Currency)
 {
-    data::DataSet &l = doc.db2;
-    Row = PickInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
-                          doc.db1.fieldByName(u"Serial_id")->asInteger());
-    if (Row == 0) {
-        l.cancel();
-        return;
-    }
-    data::DataSet line;
-    if (!dataaccess::OpenQuery(line, QStringLiteral("GetCurrentQty"), invoiceLineSql(Row))
-        || line.isEmpty()) {
-        l.cancel();
-        n47::ShowError(msg(PRejMsg::LineNotRead));
-        return;
-    }
-    // The frame's item handler would propose a unit and clear the batch: kept quiet.
-    doc.Bussy = true;
-    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
-    l.fieldByName(u"Return_id")->setAsInteger(Row);
-    for (const char16_t *name :
-         {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
-        l.fieldByName(name)->setValue(line.fieldByName(name)->value());
-    l.fieldByName(u"Cost")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
+    doc.db2.fieldByName(u"Cost")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
 }
 
 void PurchaseRejectRules::checkLine(stock::DocModel &)

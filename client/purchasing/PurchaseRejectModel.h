@@ -69,9 +69,6 @@ public:
     void newHeader(stock::DocModel &doc) override;
     void checkHeader(stock::DocModel &doc) override;
     void lineDefaults(stock::DocModel &doc) override;
-    // Right after a line is inserted: PickInvoiceLine and the chosen invoice line's values; no
-    // choice or no such line cancels the new line.
-    void lineInserted(stock::DocModel &doc) override;
     // The line's checks before its save: messages 8, 118, 119, 9 and the stock of the item.
     void checkLine(stock::DocModel &doc) override;
     void postLine(stock::DocModel &doc) override;
@@ -86,9 +83,10 @@ protected:
     void postParty(const QVariant &party, int date, Currency amount) override;
     // The lines' Gross.
     Currency itemsCost() override;
-
-private:
-    QString invoiceLineSql(int rowId) const;
+    // PickInvoiceLine on the return's invoice.
+    int pickInvoiceLine(Currency &left) override;
+    // The invoice line's net price as the line's Cost.
+    void takeInvoiceLine(const data::DataSet &line, Currency left) override;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

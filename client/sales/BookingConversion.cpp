@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/sales/InvoiceConversion.h"
 #include "client/stock/StockPosting.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
@@ -20,11 +21,6 @@ const QString ScreenKey = QStringLiteral("Sales_Post2");
 const clientui::ScreenTexts &post2Texts()
 {
     return clientui::ScreenTexts::of(post2::ScreenKey);
-}
-
-Currency lineMoney(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
 }
 
 void post2Exec(const QString &sql)
@@ -76,9 +72,9 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
     source.sourceId = bookingId;
     source.custId = header.fieldByName(u"Cust_id")->asInteger();
     source.commId = header.fieldByName(u"Comm_id")->asInteger();
-    source.extraCost = lineMoney(header, u"Extra_cost");
-    source.discA = lineMoney(header, u"Disc_a");
-    source.discB = lineMoney(header, u"Disc_b");
+    source.extraCost = shared::FieldAsCurr(header.fieldByName(u"Extra_cost"));
+    source.discA = shared::FieldAsCurr(header.fieldByName(u"Disc_a"));
+    source.discB = shared::FieldAsCurr(header.fieldByName(u"Disc_b"));
     source.vat = false;
     const int store = source.storeId;
 
@@ -98,8 +94,8 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
             const qint32 batch = lines.fieldByName(u"Batch_id")->asInteger();
             const qint32 expDate = lines.fieldByName(u"Exp_date")->asInteger();
             const qint16 unit = qint16(lines.fieldByName(u"Unit_id")->asInteger());
-            const Currency unitQty = lineMoney(lines, u"Unit_qty");
-            const Currency qtyOut = lineMoney(lines, u"Qty_out");
+            const Currency unitQty = shared::FieldAsCurr(lines.fieldByName(u"Unit_qty"));
+            const Currency qtyOut = shared::FieldAsCurr(lines.fieldByName(u"Qty_out"));
             // The reservation is released and the same quantity leaves the same batch, both
             // booked to the booking line's month: its ledger keeps what the booking counted out.
             const qint32 booked = lines.fieldByName(u"Trans_date")->asInteger();
@@ -107,9 +103,9 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
                                          unitQty, -qtyOut, Currency(), booked};
             removed << stock::StockLine{item,    batch,  expDate,    unit,
                                         unitQty, qtyOut, Currency(), booked};
-            const Currency price = lineMoney(lines, u"Price");
-            const Currency discA = lineMoney(lines, u"Disc_a");
-            const Currency qty = lineMoney(lines, u"Qty");
+            const Currency price = shared::FieldAsCurr(lines.fieldByName(u"Price"));
+            const Currency discA = shared::FieldAsCurr(lines.fieldByName(u"Disc_a"));
+            const Currency qty = shared::FieldAsCurr(lines.fieldByName(u"Qty"));
             post2Exec(post2Texts().sql(
                 QStringLiteral("InsertLine"),
                 {{QStringLiteral("storeId"), store},
@@ -125,7 +121,8 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
                  {QStringLiteral("price"), QVariant::fromValue(price)},
                  {QStringLiteral("cost"), QVariant::fromValue(price - discA)},
                  {QStringLiteral("discA"), QVariant::fromValue(discA)},
-                 {QStringLiteral("discB"), QVariant::fromValue(lineMoney(lines, u"Disc_b"))},
+                 {QStringLiteral("discB"),
+                  QVariant::fromValue(shared::FieldAsCurr(lines.fieldByName(u"Disc_b")))},
                  {QStringLiteral("batchId"), batch},
                  {QStringLiteral("expDate"), expDate}}));
             total.itemsCost += qty * (price - discA);

@@ -4,6 +4,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentSteps.h"
 #include "client/sales/SalesLinePricing.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -16,11 +17,6 @@ using data::DataSetState;
 using data::Field;
 
 namespace {
-
-Currency headerMoney(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
-}
 
 // A new value of a money field other than the stored one.
 bool changedFromStored(const Field &f)
@@ -139,9 +135,9 @@ void checkCommissaryActive(stock::DocModel &doc, int msgId)
 void CustomerDocument::checkDiscount()
 {
     data::DataSet &h = m_doc.db1;
-    const Currency items = headerMoney(h, u"Items_cost");
-    const Currency discA = headerMoney(h, u"Disc_a");
-    const Currency discB = headerMoney(h, u"Disc_b");
+    const Currency items = shared::FieldAsCurr(h.fieldByName(u"Items_cost"));
+    const Currency discA = shared::FieldAsCurr(h.fieldByName(u"Disc_a"));
+    const Currency discB = shared::FieldAsCurr(h.fieldByName(u"Disc_b"));
     if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1))) {
         h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
         h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
@@ -176,9 +172,10 @@ void CustomerDocument::headerDiscountChanged(bool amountChanged)
     busy = true;
     const auto done = qScopeGuard([this] { busy = false; });
     data::DataSet &h = m_doc.db1;
-    const HeaderDiscount d =
-        headerDiscount(headerMoney(h, u"Items_cost"),
-                       {headerMoney(h, u"Disc_a"), headerMoney(h, u"Disc_b")}, amountChanged);
+    const HeaderDiscount d = headerDiscount(shared::FieldAsCurr(h.fieldByName(u"Items_cost")),
+                                            {shared::FieldAsCurr(h.fieldByName(u"Disc_a")),
+                                             shared::FieldAsCurr(h.fieldByName(u"Disc_b"))},
+                                            amountChanged);
     h.fieldByName(u"Disc_a")->setAsCurrency(d.Disc_a);
     h.fieldByName(u"Disc_b")->setAsCurrency(d.Disc_b);
 }
@@ -213,9 +210,9 @@ void CustomerDocument::lineDiscountChanged(bool amountChanged)
         return;
     busy = true;
     const auto done = qScopeGuard([this] { busy = false; });
-    SalesLineMoney m{headerMoney(l, u"Price"),
-                     headerMoney(l, u"Disc_a"),
-                     headerMoney(l, u"Disc_b"),
+    SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(u"Price")),
+                     shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
+                     shared::FieldAsCurr(l.fieldByName(u"Disc_b")),
                      Currency(),
                      Currency::fromUnits(1),
                      Currency(),

@@ -5,6 +5,7 @@
 #include "client/sales/InvoiceConversion.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/StockPosting.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/data/DataSet.h"
 
@@ -20,11 +21,6 @@ namespace {
 const clientui::ScreenTexts &postTexts()
 {
     return clientui::ScreenTexts::of(QStringLiteral("Sales_Post"));
-}
-
-Currency postMoney(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
 }
 
 void postExec(const QString &sql)
@@ -51,7 +47,9 @@ bool checkOfferLineStock(int storeId, const QString &item, Currency qtyOut)
         sums, QStringLiteral("Check_Stock"),
         postTexts().sql(QStringLiteral("CheckStock"),
                         {{QStringLiteral("storeId"), storeId}, {QStringLiteral("item"), item}}));
-    return !sums.isEmpty() && postMoney(sums, u"SQTYIN") >= qtyOut + postMoney(sums, u"SQTYOUT");
+    return !sums.isEmpty()
+           && shared::FieldAsCurr(sums.fieldByName(u"SQTYIN"))
+                  >= qtyOut + shared::FieldAsCurr(sums.fieldByName(u"SQTYOUT"));
 }
 
 } // namespace
@@ -63,8 +61,8 @@ std::optional<QList<BatchTake>> allocateByExpiry(data::DataSet &rows, Currency q
     Currency remaining = qtyOut;
     for (rows.first(); !rows.eof() && remaining > Currency(); rows.next()) {
         const qint32 batch = rows.fieldByName(u"Batch_id")->asInteger();
-        const Currency free =
-            postMoney(rows, u"Qty_in") - postMoney(rows, u"Qty_out") - taken(batch);
+        const Currency free = shared::FieldAsCurr(rows.fieldByName(u"Qty_in"))
+                              - shared::FieldAsCurr(rows.fieldByName(u"Qty_out")) - taken(batch);
         if (free <= Currency())
             continue;
         const Currency take = remaining > free ? free : remaining;
@@ -99,12 +97,13 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
     source.sourceId = offerId;
     source.custId = header.fieldByName(u"Cust_id")->asInteger();
     source.commId = header.fieldByName(u"Comm_id")->asInteger();
-    source.extraCost = postMoney(header, u"Extra_cost");
-    source.discA = postMoney(header, u"Disc_a");
-    source.discB = postMoney(header, u"Disc_b");
+    source.extraCost = shared::FieldAsCurr(header.fieldByName(u"Extra_cost"));
+    source.discA = shared::FieldAsCurr(header.fieldByName(u"Disc_a"));
+    source.discB = shared::FieldAsCurr(header.fieldByName(u"Disc_b"));
     const int store = source.storeId;
     const auto qtyOut = [&lines] {
-        return postMoney(lines, u"Qty") * postMoney(lines, u"Unit_qty");
+        return shared::FieldAsCurr(lines.fieldByName(u"Qty"))
+               * shared::FieldAsCurr(lines.fieldByName(u"Unit_qty"));
     };
 
     InvoiceConversion conversion(postTexts(), source);
@@ -123,7 +122,7 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
         int rowId = 0;
         for (lines.first(); !lines.eof(); lines.next()) {
             const QString item = lines.fieldByName(u"Item_id")->asString();
-            const Currency unitQty = postMoney(lines, u"Unit_qty");
+            const Currency unitQty = shared::FieldAsCurr(lines.fieldByName(u"Unit_qty"));
             data::DataSet rows;
             openOrThrow(
                 rows, QStringLiteral("RecOuTfrxomStock"),
@@ -135,10 +134,12 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
             });
             if (!parts)
                 throw n47::Exception(postTexts().message(ConvMsg::StockShort));
-            const Currency price = postMoney(lines, u"Price");
-            const Currency discA = postMoney(lines, u"Disc_a");
+            const Currency price = shared::FieldAsCurr(lines.fieldByName(u"Price"));
+            const Currency discA = shared::FieldAsCurr(lines.fieldByName(u"Disc_a"));
             // VAT after the discount, at the invoice's percent, for an item that carries it.
-            SalesLineMoney m{price, discA, postMoney(lines, u"Disc_b"), price - discA, {}, {}, {}};
+            SalesLineMoney m{
+                price, discA, shared::FieldAsCurr(lines.fieldByName(u"Disc_b")), price - discA, {},
+                {},    {}};
             applyVat(m, stock::ReadItemFacts(item).hasVat, inv.vatPercent);
             const qint16 unit = qint16(lines.fieldByName(u"Unit_id")->asInteger());
             for (const BatchTake &part : *parts) {

@@ -4,11 +4,13 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/DocumentSteps.h"
+#include "client/sales/PricedLines.h"
 #include "client/stock/ReservePosting.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -28,13 +30,6 @@ namespace booking {
 // The screen key that names the rights and the texts.
 const QString ScreenKey = QStringLiteral("Book_Edit");
 } // namespace booking
-const Currency BookPercentBase = Currency::fromUnits(100);
-
-Currency bookMoney(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
-}
-
 // Items that may be bought, as Space offers them; batch and expiry only from the store's
 // stock rows that hold stock.
 stock::StockLineOptions bookingLines()
@@ -100,12 +95,9 @@ stock::DocType SalesBookingType()
 SalesBookingRules::SalesBookingRules(DocModel &doc)
     : doc(doc), customer(doc, {BookMsg::NotFound, BookMsg::BadCustomer, BookMsg::CustomerSuspended,
                                BookMsg::CommissarySuspended, BookMsg::BadDiscount}),
-      m_pricing(doc.db2), m_lines([this] {
-          stock::StockLineOptions lines = bookingLines();
-          lines.itemChosen = [this](DocModel &) { itemEntered(); };
-          lines.unitChosen = [this](DocModel &) { unitChanged(); };
-          return lines;
-      }())
+      m_pricing(doc.db2),
+      m_lines(pricedLines(
+          bookingLines(), [this] { itemEntered(); }, [this] { unitChanged(); }))
 {
     m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
 }
@@ -156,11 +148,12 @@ void SalesBookingRules::checkHeader(DocModel &)
     customer.checkDiscount();
     data::DataSet &h = doc.db1;
     // Negative extra charges are saved as none.
-    if (bookMoney(h, u"Extra_cost") < Currency())
+    if (shared::FieldAsCurr(h.fieldByName(u"Extra_cost")) < Currency())
         h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
     h.fieldByName(u"Net_cost")
-        ->setAsCurrency(bookMoney(h, u"Items_cost") + bookMoney(h, u"Extra_cost")
-                        - bookMoney(h, u"Disc_a"));
+        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(u"Items_cost"))
+                        + shared::FieldAsCurr(h.fieldByName(u"Extra_cost"))
+                        - shared::FieldAsCurr(h.fieldByName(u"Disc_a")));
 }
 
 void SalesBookingRules::checkHeaderPick()
@@ -182,7 +175,7 @@ void SalesBookingRules::RecalcBookingTotals()
     m_totals = true;
     const auto done = qScopeGuard([this] { m_totals = false; });
     stock::storeHeaderTotal(doc, [](data::DataSet &h) {
-        if (bookMoney(h, u"Items_cost") <= Currency())
+        if (shared::FieldAsCurr(h.fieldByName(u"Items_cost")) <= Currency())
             h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
     });
 }
@@ -265,12 +258,12 @@ void SalesBookingRules::checkLine(DocModel &)
         n47::RaiseError(msg(BookMsg::BadBatch));
     if (l.fieldByName(u"Unit_id")->asInteger() < 1)
         n47::RaiseError(msg(BookMsg::BadUnit));
-    if (bookMoney(l, u"Qty") < Currency::fromUnits(1))
+    if (shared::FieldAsCurr(l.fieldByName(u"Qty")) < Currency::fromUnits(1))
         n47::RaiseError(msg(BookMsg::BadQty));
-    if (bookMoney(l, u"Price") < Currency())
+    if (shared::FieldAsCurr(l.fieldByName(u"Price")) < Currency())
         n47::RaiseError(msg(BookMsg::BadPrice));
-    const Currency discB = bookMoney(l, u"Disc_b");
-    if (discB < Currency() || discB > BookPercentBase)
+    const Currency discB = shared::FieldAsCurr(l.fieldByName(u"Disc_b"));
+    if (discB < Currency() || discB > HundredPercent)
         n47::RaiseError(msg(BookMsg::BadDiscount));
 }
 
@@ -288,8 +281,9 @@ void SalesBookingRules::lineRemoved(DocModel &)
 void SalesBookingRules::calcLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Gross")->setAsCurrency((bookMoney(l, u"Price") - bookMoney(l, u"Disc_a"))
-                                           * bookMoney(l, u"Qty"));
+    l.fieldByName(u"Gross")->setAsCurrency((shared::FieldAsCurr(l.fieldByName(u"Price"))
+                                            - shared::FieldAsCurr(l.fieldByName(u"Disc_a")))
+                                           * shared::FieldAsCurr(l.fieldByName(u"Qty")));
 }
 
 SalesBookingModel::SalesBookingModel(int transId)

@@ -14,7 +14,7 @@ namespace norvane::sales {
 
 namespace {
 
-const Currency Hundred = Currency::fromUnits(100);
+const Currency &Hundred = HundredPercent;
 
 Currency percentOf(Currency amount, Currency percent)
 {

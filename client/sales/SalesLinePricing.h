@@ -30,6 +30,9 @@ struct TTrans_b;
 
 namespace norvane::sales {
 
+// A hundred percent: the bound of a discount percent and the divisor of a percent.
+inline const Currency HundredPercent = Currency::fromUnits(100);
+
 // The money columns of a line. Products round half away from zero to four decimals.
 struct SalesLineMoney {
     Currency Price;

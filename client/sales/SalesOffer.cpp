@@ -5,11 +5,13 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/DocumentSteps.h"
 #include "client/frames/document/PostingPolicy.h"
+#include "client/sales/PricedLines.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -30,13 +32,6 @@ namespace offer {
 // The screen key that names the rights and the texts.
 const QString ScreenKey = QStringLiteral("Offer_Edit");
 } // namespace offer
-const Currency PercentBase = Currency::fromUnits(100);
-
-Currency offerMoney(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
-}
-
 // Items that are not assembled and may be bought, as Space offers them; the offer prices what
 // was chosen.
 stock::StockLineOptions offerLines()
@@ -99,12 +94,8 @@ SalesOfferRules::SalesOfferRules(DocModel &doc)
     : doc(doc),
       customer(doc, {SOfferMsg::NotFound, SOfferMsg::BadCustomer, SOfferMsg::CustomerSuspended,
                      SOfferMsg::CommissarySuspended, SOfferMsg::BadDiscount}),
-      m_pricing(doc.db2), m_lines([this] {
-          stock::StockLineOptions lines = offerLines();
-          lines.itemChosen = [this](DocModel &) { itemEntered(); };
-          lines.unitChosen = [this](DocModel &) { unitChanged(); };
-          return lines;
-      }())
+      m_pricing(doc.db2), m_lines(pricedLines(
+                              offerLines(), [this] { itemEntered(); }, [this] { unitChanged(); }))
 {
     m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
 }
@@ -155,11 +146,12 @@ void SalesOfferRules::checkHeader(DocModel &)
     customer.checkCustomer();
     customer.checkDiscount();
     data::DataSet &h = doc.db1;
-    if (offerMoney(h, u"Extra_cost") < Currency())
+    if (shared::FieldAsCurr(h.fieldByName(u"Extra_cost")) < Currency())
         doc.refuseHeader(SOfferMsg::BadExtraCost, QStringLiteral("Extra_cost"));
     h.fieldByName(u"Net_cost")
-        ->setAsCurrency(offerMoney(h, u"Items_cost") + offerMoney(h, u"Extra_cost")
-                        - offerMoney(h, u"Disc_a"));
+        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(u"Items_cost"))
+                        + shared::FieldAsCurr(h.fieldByName(u"Extra_cost"))
+                        - shared::FieldAsCurr(h.fieldByName(u"Disc_a")));
 }
 
 void SalesOfferRules::postHeader(DocModel &)
@@ -193,7 +185,7 @@ void SalesOfferRules::recalcOfferTotals()
                                            {{QStringLiteral("transId"), doc.currentTransId()}}));
     stock::storeHeaderTotal(doc, [tax](data::DataSet &h) {
         h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
-        if (offerMoney(h, u"Items_cost") <= Currency())
+        if (shared::FieldAsCurr(h.fieldByName(u"Items_cost")) <= Currency())
             h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
     });
 }
@@ -223,7 +215,8 @@ void SalesOfferRules::writeLineVat()
     const bool hasVat = !item.trimmed().isEmpty() && m_pricing.itemFacts(item).hasVat;
     const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
     l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
-    l.fieldByName(u"TaxAmount")->setAsCurrency(offerMoney(l, u"Price") * percent / PercentBase);
+    l.fieldByName(u"TaxAmount")
+        ->setAsCurrency(shared::FieldAsCurr(l.fieldByName(u"Price")) * percent / HundredPercent);
 }
 
 void SalesOfferRules::itemEntered()
@@ -293,12 +286,12 @@ void SalesOfferRules::checkLine(DocModel &)
         n47::Abort();
     if (l.fieldByName(u"Unit_id")->asInteger() < 1)
         n47::RaiseError(msg(SOfferMsg::BadUnit));
-    if (offerMoney(l, u"Qty") <= Currency())
+    if (shared::FieldAsCurr(l.fieldByName(u"Qty")) <= Currency())
         n47::RaiseError(msg(SOfferMsg::BadQty));
-    if (offerMoney(l, u"Price") <= Currency())
+    if (shared::FieldAsCurr(l.fieldByName(u"Price")) <= Currency())
         n47::RaiseError(msg(SOfferMsg::BadPrice));
-    const Currency discB = offerMoney(l, u"Disc_b");
-    if (discB < Currency() || discB > PercentBase)
+    const Currency discB = shared::FieldAsCurr(l.fieldByName(u"Disc_b"));
+    if (discB < Currency() || discB > HundredPercent)
         n47::RaiseError(msg(SOfferMsg::BadDiscount));
 }
 
@@ -316,10 +309,13 @@ void SalesOfferRules::lineRemoved(DocModel &)
 void SalesOfferRules::calcLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    SalesLineMoney m{offerMoney(l, u"Price"),    offerMoney(l, u"Disc_a"),
-                     offerMoney(l, u"Disc_b"),   Currency(),
-                     offerMoney(l, u"Qty"),      offerMoney(l, u"TaxPercent"),
-                     offerMoney(l, u"TaxAmount")};
+    SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(u"Price")),
+                     shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
+                     shared::FieldAsCurr(l.fieldByName(u"Disc_b")),
+                     Currency(),
+                     shared::FieldAsCurr(l.fieldByName(u"Qty")),
+                     shared::FieldAsCurr(l.fieldByName(u"TaxPercent")),
+                     shared::FieldAsCurr(l.fieldByName(u"TaxAmount"))};
     l.fieldByName(u"Gross")->setAsCurrency(lineTotals(m).Gross);
 }
 

@@ -6,6 +6,7 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/sales/CustInvoicePicker.h"
+#include "client/sales/PricedLines.h"
 #include "client/sales/ReturnLinePicker.h"
 #include "client/stock/InPosting.h"
 #include "client/stock/lines/StockLineRules.h"
@@ -110,13 +111,10 @@ SalesRejectRules::SalesRejectRules(stock::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
                           QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
-                          QStringLiteral("Cust_nameE"), SRejMsg::BadInvoice, SRejMsg::Posted}),
-      m_pricing(doc.db2), m_lines([this] {
-          stock::StockLineOptions lines = returnLines();
-          lines.itemChosen = [this](stock::DocModel &) { itemEntered(); };
-          lines.unitChosen = [this](stock::DocModel &) { unitChanged(); };
-          return lines;
-      }())
+                          QStringLiteral("Cust_nameE"), SRejMsg::BadInvoice, SRejMsg::Posted,
+                          QStringLiteral("UpdatePayValue"), SRejMsg::LineNotRead}),
+      m_pricing(doc.db2), m_lines(pricedLines(
+                              returnLines(), [this] { itemEntered(); }, [this] { unitChanged(); }))
 {
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("NetTaxAmout"), 0,
                      data::FieldKind::Calculated);
@@ -460,8 +458,13 @@ void SalesRejectRules::fill()
         for (lines.first(); !lines.eof(); lines.next()) {
             l.append();
             Row = lines.fieldByName(u"Row_id")->asInteger();
-            takeInvoiceLine(lines, lines.fieldByName(u"Qty")->asCurrency(),
-                            lines.fieldByName(u"Bonus_Qty")->asCurrency());
+            {
+                doc.Bussy = true;
+                const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+                takeInvoicePlace(lines);
+                takeLineValues(lines, lines.fieldByName(u"Qty")->asCurrency(),
+                               lines.fieldByName(u"Bonus_Qty")->asCurrency());
+            }
             // A refused line has shown its message: the copy ends there.
             try {
                 l.post();
@@ -504,15 +507,6 @@ void SalesRejectRules::lineDefaults(stock::DocModel &)
     l.fieldByName(u"Deleted")->setAsBoolean(false);
 }
 
-QString SalesRejectRules::invoiceLineSql(int rowId) const
-{
-    return doc.sqlText(
-        QStringLiteral("InvoiceLine"),
-        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
-         {QStringLiteral("rowId"), rowId}});
-}
-
 Currency SalesRejectRules::returnedOf(int rowId, const QString &field) const
 {
     return dataaccess::RemoteDSum(
@@ -522,48 +516,36 @@ Currency SalesRejectRules::returnedOf(int rowId, const QString &field) const
                      {QStringLiteral("rowId"), rowId}}));
 }
 
-void SalesRejectRules::takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus)
+int SalesRejectRules::pickInvoiceLine(Currency &left)
+{
+    return PickReturnableInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                     doc.db1.fieldByName(u"Serial_id")->asInteger(), left);
+}
+
+void SalesRejectRules::takeInvoiceLine(const data::DataSet &line, Currency left)
+{
+    // What is left of the bonus goes back as bonus; the rest of the quantity, in the line's
+    // unit, as quantity.
+    const Currency bonus = line.fieldByName(u"Bonus_Qty")->asCurrency()
+                           - returnedOf(Row, QStringLiteral("Bonus_Qty"));
+    const Currency unitQty = line.fieldByName(u"Unit_qty")->asCurrency();
+    takeLineValues(line, (unitQty > Currency() ? left / unitQty : left) - bonus, bonus);
+}
+
+void SalesRejectRules::takeLineValues(const data::DataSet &line, Currency qty, Currency bonus)
 {
     data::DataSet &l = doc.db2;
-    // The frame's item handler would propose a unit and clear the batch: kept quiet.
-    doc.Bussy = true;
-    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
-    l.fieldByName(u"Return_id")->setAsInteger(Row);
-    for (const char16_t *name :
-         {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
-        l.fieldByName(name)->setValue(line.fieldByName(name)->value());
     l.fieldByName(u"Price")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
     l.fieldByName(u"Bonus_Qty")->setAsCurrency(bonus);
     l.fieldByName(u"Qty")->setAsCurrency(qty);
     lineTax();
 }
 
-void SalesRejectRules::lineInserted(stock::DocModel &)
+void SalesRejectRules::lineInserted(stock::DocModel &model)
 {
-    if (FillState)
-        return;
-    data::DataSet &l = doc.db2;
-    Currency left;
-    Row = PickReturnableInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
-                                    doc.db1.fieldByName(u"Serial_id")->asInteger(), left);
-    if (Row == 0) {
-        l.cancel();
-        return;
-    }
-    data::DataSet line;
-    if (!dataaccess::OpenQuery(line, QStringLiteral("UpdatePayValue"), invoiceLineSql(Row))
-        || line.isEmpty()) {
-        l.cancel();
-        n47::ShowError(msg(SRejMsg::LineNotRead));
-        return;
-    }
-    // What is left of the bonus goes back as bonus; the rest of the quantity, in the line's
-    // unit, as quantity.
-    const Currency bonus = line.fieldByName(u"Bonus_Qty")->asCurrency()
-                           - returnedOf(Row, QStringLiteral("Bonus_Qty"));
-    const Currency unitQty = line.fieldByName(u"Unit_qty")->asCurrency();
-    const Currency qty = (unitQty > Currency() ? left / unitQty : left) - bonus;
-    takeInvoiceLine(line, qty, bonus);
+    // Fill writes the invoice's lines itself.
+    if (!FillState)
+        InvoiceReturnRules::lineInserted(model);
 }
 
 void SalesRejectRules::itemEntered()

@@ -104,7 +104,7 @@ public:
     void lineDefaults(stock::DocModel &doc) override;
     // Right after a line is inserted (not while filling): the picker and the chosen invoice
     // line's values; no choice or no such line cancels the new line.
-    void lineInserted(stock::DocModel &doc) override;
+    void lineInserted(stock::DocModel &model) override;
     // Messages 8, 120, 121 and 9 against the invoice line and all its returns.
     void checkLine(stock::DocModel &doc) override;
     void postLine(stock::DocModel &doc) override;
@@ -135,17 +135,21 @@ protected:
     void postParty(const QVariant &party, int date, Currency amount) override;
     // Qty x Price of the stored lines, the line being saved included.
     Currency itemsCost() override;
+    // PickReturnableInvoiceLine on the return's invoice.
+    int pickInvoiceLine(Currency &left) override;
+    // The invoice's net price, the bonus still left and the rest of what is left (in the line's
+    // unit) as quantity, with the VAT.
+    void takeInvoiceLine(const data::DataSet &line, Currency left) override;
 
 private:
     // Unit_qty, Price and the VAT of the line's unit.
     void priceUnit();
-    // The invoice line's values into the current line (quietly, as the picker gives them).
-    void takeInvoiceLine(const data::DataSet &line, Currency qty, Currency bonus);
+    // Price (the invoice's NetCost), bonus and quantity into the current line, with the VAT.
+    void takeLineValues(const data::DataSet &line, Currency qty, Currency bonus);
     // VAT of the line's item at the invoice's rate.
     void lineTax();
     // Qty_in of the invoice line moves by qty; more than was sold refuses with message 9.
     void returnToInvoiceLine(int rowId, Currency qty);
-    QString invoiceLineSql(int rowId) const;
     Currency returnedOf(int rowId, const QString &field) const;
     bool findByCustomer(const QString &textName, const QString &text);
     // The line rowId of return transId, located on the screen; false when it is not shown.

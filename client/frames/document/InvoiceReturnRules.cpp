@@ -258,4 +258,45 @@ void InvoiceReturnRules::closingEmpty(DocModel &)
         n47::ShowError(failure);
 }
 
+QString InvoiceReturnRules::invoiceLineSql(int rowId) const
+{
+    return doc.sqlText(
+        QStringLiteral("InvoiceLine"),
+        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+         {QStringLiteral("rowId"), rowId}});
+}
+
+void InvoiceReturnRules::lineInserted(DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    Currency left;
+    Row = pickInvoiceLine(left);
+    if (Row == 0) {
+        l.cancel();
+        return;
+    }
+    data::DataSet line;
+    if (!dataaccess::OpenQuery(line, m_terms.lineProvider, invoiceLineSql(Row))
+        || line.isEmpty()) {
+        l.cancel();
+        n47::ShowError(msg(m_terms.lineNotReadMsg));
+        return;
+    }
+    // The frame's item handler would propose a unit and clear the batch: kept quiet.
+    doc.Bussy = true;
+    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+    takeInvoicePlace(line);
+    takeInvoiceLine(line, left);
+}
+
+void InvoiceReturnRules::takeInvoicePlace(const data::DataSet &line)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Return_id")->setAsInteger(Row);
+    for (const char16_t *name :
+         {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
+        l.fieldByName(name)->setValue(line.fieldByName(name)->value());
+}
+
 } // namespace norvane::stock

@@ -8,7 +8,8 @@
 // return back. A return's own rules add the party's posting, the invoice's values, its lines.
 //
 // The return's texts hold "SettleInvoice" (:amount, :invoiceId), "ReleaseInvoiceLines"
-// (:storeId, :transId, :invoiceId) and "DeleteHeader" (:transId).
+// (:storeId, :transId, :invoiceId), "DeleteHeader" (:transId) and "InvoiceLine" (:storeId,
+// :invoiceId, :rowId).
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/frames/document/InvoiceBinding.h"
@@ -22,7 +23,7 @@ namespace norvane::stock {
 // What sets one kind of return apart: its party's header field, the value of "no party", the
 // party list with code and names for the party boxes, and the numbers of its messages of a
 // return without invoice and of a posted return (a deleted one and the delete question are the
-// frame's messages, under the document type's numbers).
+// frame's messages, under the document type's numbers), and how a picked invoice line is read.
 struct ReturnTerms {
     QString idField;    // "Vendor_id"
     int none = 0;       // the field's value while no invoice is chosen
@@ -32,6 +33,8 @@ struct ReturnTerms {
     QString nameFieldE; // "Vendor_nameE"
     int badInvoiceMsg = 0;
     int postedMsg = 0;
+    QString lineProvider; // the provider the picked invoice line is read through
+    int lineNotReadMsg = 0;
 };
 
 class InvoiceReturnRules : public QObject, public DocumentRules, public InvoiceBinding
@@ -75,6 +78,10 @@ public:
     void closingEmpty(DocModel &doc) override;
     void lineSaved(DocModel &doc) override;
     void lineRemoved(DocModel &doc) override;
+    // Right after a line is inserted: the invoice line the picker chooses, read, its place and
+    // unit written quietly (the item's own rules wait) with the return's own values of it; no
+    // choice or no such line (its message) cancels the new line.
+    void lineInserted(DocModel &doc) override;
 
 signals:
     // Party boxes and the invoice box's state may have changed.
@@ -93,6 +100,17 @@ protected:
     virtual void postParty(const QVariant &party, int date, Currency amount) = 0;
     // The header's Items_cost from its lines, inside a line's save.
     virtual Currency itemsCost() = 0;
+    // The line picker on the return's invoice: the chosen invoice line's Row_id, 0 when none;
+    // left, what the picker says may still be returned of it.
+    virtual int pickInvoiceLine(Currency &left) = 0;
+    // The return's own values of the picked invoice line (read with its NetCost), written into
+    // the new line while the item's rules wait.
+    virtual void takeInvoiceLine(const data::DataSet &line, Currency left) = 0;
+    // The text of the return's invoice line rowId.
+    QString invoiceLineSql(int rowId) const;
+    // The invoice line Row: its number, place and unit into the new line (the caller keeps the
+    // item's rules quiet).
+    void takeInvoicePlace(const data::DataSet &line);
 
     void editHeader();
     bool isEditing(const data::DataSet &ds) const;
