@@ -9,6 +9,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "client/pos/POSAccounting.h"
+#include "client/pos/PosPayment.h"
 #include "client/pos/StarPattern.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
@@ -480,6 +481,19 @@ void PosTicketRules::postHeader(stock::DocModel &model)
                          / Currency::fromUnits(100);
     h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
     h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+    // The money paid, its vouchers and the cash box, in the same transaction.
+    PostPayments(*this);
+}
+
+void PosTicketRules::afterHeaderPost(stock::DocModel &)
+{
+    // A line's save re-saves the header; an unpaid ticket stays on screen.
+    if (!doc.headerSaved() || Busy2 || !paid())
+        return;
+    // The receipt prints after the commit: nothing of the server is held while it prints.
+    if (printInvoice && receiptHook)
+        receiptHook();
+    addTicket();
 }
 
 // ---- totals and discounts
