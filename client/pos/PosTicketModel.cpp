@@ -10,6 +10,7 @@
 #include "client/frames/document/PostingPolicy.h"
 #include "client/pos/POSAccounting.h"
 #include "client/pos/PosPayment.h"
+#include "client/pos/PosReceipt.h"
 #include "client/pos/StarPattern.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
@@ -92,6 +93,7 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
     h.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
                data::FieldKind::Calculated);
     h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };
+    receiptHook = [this] { PrintReceipt(*this, false); };
     connect(&doc, &stock::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
     connect(&doc, &stock::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
 }
@@ -377,6 +379,7 @@ void PosTicketRules::newHeader(stock::DocModel &)
     data::DataSet &h = doc.db1;
     auto &setup = shared::SetupData();
     invDue = {};
+    warningShown = false;
     // A station never holds two empty tickets of one day: the last one is shown instead.
     const int today = n47::DateToInt(clock::today());
     const int last =

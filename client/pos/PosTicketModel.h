@@ -82,6 +82,8 @@ public:
     // The receipt of the ticket on screen, printed after a paid ticket's save when
     // printInvoice is on (the keyboard till's receipt; null: none).
     std::function<void()> receiptHook;
+    // Print [F10] on an unpaid ticket was pressed once: the warning glyph shows.
+    bool warningShown = false;
 
     QString msg(int id) const { return doc.msg(id); }
     short station() const;

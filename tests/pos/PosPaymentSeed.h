@@ -8,8 +8,11 @@
 //   test::PosPaymentTill till(server);      // station 1, ticket 1 of 4 x 1001
 //   till.pay("100", "30");                  // cash, card; false when the save was refused
 #include "client/pos/PosTicketModel.h"
+#include "client/reports/templates/TemplateInstall.h"
+#include "library/components/core/ProgramPaths.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/pos/PosLineSeed.h"
+#include "tests/support/ReportSink.h"
 
 namespace norvane::test {
 
@@ -72,6 +75,7 @@ public:
     explicit PosPaymentTill(PosLineServer &server, bool withLines = true)
     {
         access::CurrentPOSID() = 1;
+        reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
         auto &setup = shared::SetupData();
         setup.TaxPercent = Currency::fromUnits(25);
         setup.ReceiptPrinter = QStringLiteral("Receipt");
@@ -112,6 +116,8 @@ public:
         return h.state() == data::DataSetState::Browse;
     }
 
+    // Receipts go to a folder, the printer "Receipt" among them.
+    ReportSink sink;
     pos::PosTicketModel t;
     bool opened = false;
     bool lined = false;

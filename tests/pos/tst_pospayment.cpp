@@ -170,7 +170,7 @@ private slots:
             QVERIFY2(till.pay(qPrintable(p.section(u'/', 0, 0)), qPrintable(p.section(u'/', 1))),
                      qPrintable(prompts.boxTexts().join(u'\n')));
         }
-        QCOMPARE(prompts.boxTexts(), QStringList());
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
         QCOMPARE(test::posVouchers(server), vouchers);
         QCOMPARE(test::posTicketPayment(server, 1), ticket);
         QCOMPARE(test::posBox(server), money(qPrintable(box)));
