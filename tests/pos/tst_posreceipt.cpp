@@ -198,8 +198,6 @@ private slots:
         QCOMPARE(till.sink.jobs().size(), 1);
         const QString expected = access::DocumentQrText(1, 1, 7, true, true);
         QVERIFY(!expected.isEmpty());
-        if (qEnvironmentVariableIsSet("NV_KEEP_RECEIPT"))
-            QFile::copy(firstPdf(till.sink), qEnvironmentVariable("NV_KEEP_RECEIPT"));
         QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)), expected);
     }
 
