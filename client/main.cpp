@@ -1,6 +1,7 @@
 // norvane-client: the desktop client. The main window connects to the server, logs the user in
 // and opens every screen from its side menu.
 #include "client/custody/CustodyScreens.h"
+#include "client/exchange/einvoice/EInvoiceHooks.h"
 #include "client/customers/CustomerScreens.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     norvane::reports::registerReports();
     norvane::custody::registerCustodyScreens();
     norvane::treasury::registerTreasuryScreens();
+    norvane::einvoice::registerEInvoiceHooks();
 
     // The connection data module, the skin module, then the main window, whose timer starts
     // the connection and the login. A failure while making them is shown and ends the program.

@@ -4,6 +4,12 @@
 // month, the row, the ticket's totals) in one transaction per scan. Rounds alternate; prints
 // medians, best, the ratio (at most 3) and the server calls per scan.
 //
+// A whole sale (bench_posticket ticket): a new ticket, 30 scans of items already on it and the
+// full cash payment (F11, printing off) with its receipt voucher and cash box, over loopback TCP,
+// against the raw engine library running the same statements in one transaction per save (the
+// new ticket, each scan, the payment). Rounds alternate; prints medians, best and the ratio (at
+// most 5).
+//
 // Opening the keyboard till (bench_posticket open): the station's list of its newest tickets,
 // read through the client's data path, with 10,000 and with 1,000,000 tickets of four stations
 // in the database; the till must open as fast after years of sales as on its first day. Then
@@ -13,6 +19,7 @@
 #include "bench/services/RawEngine.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/pos/PosPayment.h"
 #include "client/pos/PosTicketModel.h"
 #include "tests/pos/PosSeed.h"
 
@@ -136,9 +143,10 @@ void stockUp(db::Connection &c)
 
 // What the till's save of one scanned line runs, as literal statements: the row's number, the
 // stock and the ledger month, the row and the ticket's totals. Tickets of station 3.
-QStringList rawScan(int i)
+QStringList rawScan(int i, int ticket = 0)
 {
-    const int ticket = 100000 + i / LinesPerTicket;
+    if (ticket == 0)
+        ticket = 100000 + i / LinesPerTicket;
     const QString item = ScanItems.at(i % int(ScanItems.size()));
     const QString key = QStringLiteral(" WHERE Store_id = 1 AND Trans_type = 7 AND Cashier_id = 3"
                                        " AND Trans_id = %1")
@@ -232,6 +240,110 @@ void benchScan(db::Engine engine)
     std::fflush(stdout);
 }
 
+constexpr int Tickets = 10;
+constexpr int StepsPerTicket = LinesPerTicket + 2; // the new ticket, the scans, the payment
+
+// The raw statements of step i of the sales: the new ticket, a scan, or the payment with its
+// receipt voucher, the box and the ticket's references. Tickets of station 3.
+QStringList rawTicketStep(int i)
+{
+    const int sale = i / StepsPerTicket;
+    const int step = i % StepsPerTicket;
+    const int ticket = 200000 + sale;
+    const QString key = QStringLiteral(" WHERE Store_id = 1 AND Trans_type = 7 AND Cashier_id = 3"
+                                       " AND Trans_id = %1")
+                            .arg(ticket);
+    if (step == 0)
+        return {QStringLiteral("SELECT COALESCE(MAX(Trans_id), 0) + 1 FROM Trans_pos_a"),
+                QStringLiteral("INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id,"
+                               " Trans_id, Trans_date, TaxPercent, Deleted, Posted) VALUES"
+                               " (1, 7, 3, %1, 20240314, 15, 0, 0)")
+                    .arg(ticket)};
+    if (step <= LinesPerTicket) {
+        // A scan of the ticket's own lines, its header already written above.
+        QStringList scan = rawScan(step - 1, ticket);
+        scan.removeIf([](const QString &s) { return s.startsWith(u"INSERT INTO Trans_pos_a"); });
+        return scan;
+    }
+    return {QStringLiteral("SELECT COALESCE(MAX(Trans_id), 0) + 1 FROM POS_Vouchers WHERE"
+                           " Trans_type = 0 AND POS_id = 3"),
+            QStringLiteral("INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"
+                           " Source_type, Pay_mode, Source_id, Debits, Credits, User_id,"
+                           " Store_id, Cashier_id) VALUES (3, 0, %1, 20240314, 7, 0, %2, 0,"
+                           " 690, 2, 1, 3)")
+                .arg(sale + 1)
+                .arg(ticket),
+            QStringLiteral("UPDATE POS_Cash_ledger SET Trans_debits = Trans_debits + 690,"
+                           " End_debits = End_debits + 690 WHERE POS_id = 3 AND Year_id = 2024"
+                           " AND Month_id = 3"),
+            QStringLiteral("UPDATE Trans_pos_a SET Amount_Cash = 690, V_Cash_Id = %1,"
+                           " V_Cash_Type = 0, V_Cash_POS = 3")
+                    .arg(sale + 1)
+                + key};
+}
+
+void benchTicket(db::Engine engine)
+{
+    TestDatabase db(engine, securityDatabase());
+    if (!db.isOpen()) {
+        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
+                    qPrintable(db.problem()));
+        return;
+    }
+    PosServer server(db);
+    if (!server.started)
+        return;
+    stockUp(db.connection());
+    db.connection().exec(QStringLiteral("INSERT INTO POS_Cash_ledger (Year_id, Month_id, POS_id,"
+                                        " Start_debits, Start_credits, Trans_debits,"
+                                        " Trans_credits, End_debits, End_credits) VALUES"
+                                        " (2024, 3, 3, 0, 0, 0, 0, 0, 0)"));
+    auto session = server.adminSession();
+    access::CurrentPOSID() = 1;
+    QStringList &calls = session->client->methods;
+    pos::PosTicketModel till(pos::PosScreen::Keyboard, 0);
+    if (!till.open()) {
+        std::printf("the till did not open\n");
+        return;
+    }
+    till.rules.printInvoice = false;
+    int unpaid = 0;
+    qsizetype paymentCalls = 0;
+    std::vector<double> ours, raw;
+    const int rounds = bench::rounds(5);
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(bench::timed([&] {
+            for (int t = 0; t < Tickets; ++t) {
+                // The paid ticket before gave way to a new one; the first of all is made here.
+                if (r == 0 && t == 0 && till.doc.hasLines())
+                    till.rules.addTicket();
+                for (int i = 0; i < LinesPerTicket; ++i)
+                    till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size())));
+                till.doc.db2.cancel();
+                calls.clear();
+                if (!pos::fullPayment(till.rules, false))
+                    ++unpaid;
+                paymentCalls += calls.size();
+                if (r == 0 && t == 0)
+                    std::printf("the payment's calls: %s\n",
+                                qPrintable(calls.join(QStringLiteral(", "))));
+            }
+        }));
+        raw.push_back(bench::rawRun(db, Tickets * StepsPerTicket, [r](int i) {
+            return rawTicketStep(r * Tickets * StepsPerTicket + i);
+        }));
+    }
+    const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
+    std::printf("%s: %d sales of %d scans and a cash payment, %d rounds: till median %.1f ms"
+                " (best %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 5); server"
+                " calls per payment and next ticket %.1f; unpaid %d\n",
+                engineName.constData(), Tickets, LinesPerTicket, rounds, bench::median(ours),
+                bench::best(ours), bench::median(raw), bench::best(raw),
+                bench::median(ours) / bench::median(raw),
+                double(paymentCalls) / (Tickets * rounds), unpaid);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -243,6 +355,8 @@ int main(int argc, char **argv)
             benchScan(engine);
         if (what.isEmpty() || what == u"open")
             benchEngine(engine);
+        if (what.isEmpty() || what == u"ticket")
+            benchTicket(engine);
     }
     return 0;
 }

@@ -35,8 +35,12 @@ bool ValidatePOSCashLedger(Currency Credits, Currency Debits, Currency COld, Cur
 bool PostPOSCashLedger(const data::Field *DateField, const QString &POS_Cri, bool UseOld,
                        Currency Debits, Currency Credits)
 {
+    return PostPOSCashLedger(FieldAsInt(DateField, UseOld), POS_Cri, Debits, Credits);
+}
+
+bool PostPOSCashLedger(qint32 date, const QString &POS_Cri, Currency Debits, Currency Credits)
+{
     // yyyymmdd, Gregorian or Hijri alike: the year and the month of the ledger row.
-    const int date = FieldAsInt(DateField, UseOld);
     const auto year = qint16(date / 10000);
     const auto month = qint16((date / 100) % 100);
     return access::CashLedgerClient().POSDoUpdateCashLedger(

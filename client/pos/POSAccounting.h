@@ -35,6 +35,8 @@ bool ValidatePOSCashLedger(Currency Credits, Currency Debits, Currency COld, Cur
 // Posts to the month of the field's date (its old value with UseOld).
 bool PostPOSCashLedger(const data::Field *DateField, const QString &POS_Cri, bool UseOld,
                        Currency Debits, Currency Credits);
+// Posts to the month of a yyyymmdd date.
+bool PostPOSCashLedger(qint32 date, const QString &POS_Cri, Currency Debits, Currency Credits);
 // Deletes the station voucher of that type and number, reversing its cash.
 bool DeletePOSCashVoucher(const data::Field *TypeField, const data::Field *IdField,
                           const QString &POS_Cri);

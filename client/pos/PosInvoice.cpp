@@ -2,18 +2,25 @@
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "client/pos/PosPayment.h"
+#include "client/pos/PosReceipt.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Totals.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
 #include <QMenu>
 
 namespace norvane::pos {
@@ -68,6 +75,7 @@ TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addTicket(); }); });
     btnDel->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteTicket(); }); });
     btnRefresh->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.refreshList(); }); });
+    buildPaymentButtons();
     applyZakateRestriction();
     Fx->OnClose = [this] { m_rules.closing(); };
     connect(&m_rules, &PosTicketRules::tillStateChanged, this, &TPosInvoice::showTillState);
@@ -141,6 +149,86 @@ void TPosInvoice::buildFinanceBox()
     static_cast<QBoxLayout *>(layout())->addWidget(xGroupBox4);
 }
 
+void TPosInvoice::buildPaymentButtons()
+{
+    data::DataSource *ds1 = &model().ds1;
+    btnFullCashPayment =
+        toolButton(Toolbar2, "btnFullCashPayment", QStringLiteral("Full Cash Payment [F11]"),
+                   QStringLiteral("سداد نقدي كامل [F11]"), QKeySequence(Qt::Key_F11), ds1,
+                   n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnFullCashPayment->SetOnClick([this] { payInFull(false); });
+    btnCardFullPay =
+        toolButton(Toolbar2, "btnCardFullPay", QStringLiteral("Full Card Payment [F9]"),
+                   QStringLiteral("سداد كامل بالبطاقة [F9]"), QKeySequence(Qt::Key_F9), ds1,
+                   n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnCardFullPay->SetOnClick([this] { payInFull(true); });
+    for (QWidget *w :
+         {static_cast<QWidget *>(btnFullCashPayment), static_cast<QWidget *>(btnCardFullPay)})
+        placeBeforeStretch(Toolbar2, w);
+    // The printing choices are the model's when a receipt is due.
+    auto choices = [this] {
+        m_rules.printInvoice = CPrintinvoice->Checked();
+        m_rules.preview = ChPreview->Checked();
+    };
+    connect(CPrintinvoice, &n47::Tk47CheckBox::clicked, this, choices);
+    connect(ChPreview, &n47::Tk47CheckBox::clicked, this, choices);
+    choices();
+    // Print [F10] and Design are the till's own; the warning glyph sits on the side the text
+    // starts from.
+    btnPrint->SetOnClick([this] {
+        n47::ShowingErrors([this] {
+            if (printKey(m_rules))
+                G->setFocus();
+        });
+    });
+    btnDesign = toolButton(Toolbar, "btnDesign", QStringLiteral("Design"), QStringLiteral("تصميم"),
+                           QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnDesign->SetOnClick([this] {
+        n47::ShowingErrors([this] {
+            if (model().hasLines())
+                PrintReceipt(m_rules, true);
+        });
+    });
+    placeBeforeStretch(Toolbar, btnDesign);
+    for (QWidget **warn : {&btnWarnLeft, &btnwarnRight}) {
+        auto *glyph = new QLabel(Toolbar);
+        glyph->setObjectName(warn == &btnWarnLeft ? QStringLiteral("btnWarnLeft")
+                                                  : QStringLiteral("btnwarnRight"));
+        glyph->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
+        glyph->hide();
+        *warn = glyph;
+    }
+    auto *row = static_cast<QBoxLayout *>(Toolbar->layout());
+    row->insertWidget(0, btnWarnLeft);
+    row->addWidget(btnwarnRight);
+    for (QWidget *amount :
+         {static_cast<QWidget *>(xAmount_Cash), static_cast<QWidget *>(xAmount_Credit),
+          static_cast<QWidget *>(xAmountRejected)})
+        amount->installEventFilter(this);
+}
+
+void TPosInvoice::payInFull(bool card)
+{
+    n47::ShowingErrors([&] {
+        if (fullPayment(m_rules, card))
+            G->setFocus();
+    });
+}
+
+bool TPosInvoice::eventFilter(QObject *watched, QEvent *event)
+{
+    // The amount boxes take digits, the point and backspace, and only while something is due.
+    if (event->type() == QEvent::KeyPress
+        && (watched == xAmount_Cash || watched == xAmount_Credit || watched == xAmountRejected)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool typed = key->key() == Qt::Key_Backspace
+                           || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (typed && !amountKeyPasses(m_rules, key->key(), key->text()))
+            return true;
+    }
+    return DocScreen::eventFilter(watched, event);
+}
+
 void TPosInvoice::buildFindMenu()
 {
     mCust = new QAction(Menu);
@@ -186,6 +274,9 @@ void TPosInvoice::find(QAction *action)
 void TPosInvoice::showTillState()
 {
     Lpaied->setVisible(m_rules.notPaidShown());
+    const bool rightToLeft = n47::IsRightToLeft();
+    btnwarnRight->setVisible(m_rules.warningShown && rightToLeft);
+    btnWarnLeft->setVisible(m_rules.warningShown && !rightToLeft);
     xStore_id->setReadOnly(m_rules.storeLocked());
     xStoreName_->setEnabled(!m_rules.storeLocked());
     for (QWidget *line : std::initializer_list<QWidget *>{btnAdd2, btnSave2, btnCancel2, btnDel2})

@@ -32,8 +32,17 @@ public:
     n47::Tk47CheckBox *CPrintinvoice = nullptr;
     n47::Tk47CheckBox *ChPreview = nullptr;
     QAction *mCust = nullptr;
+    // Full payments, the receipt's design and the warning of an unpaid ticket's first F10.
+    n47::TsDBSpeedButtonMod *btnFullCashPayment = nullptr, *btnCardFullPay = nullptr,
+                            *btnDesign = nullptr;
+    QWidget *btnWarnLeft = nullptr, *btnwarnRight = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildPaymentButtons();
+    void payInFull(bool card);
     explicit TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc);
     void buildFinanceBox();
     void buildFindMenu();

@@ -9,6 +9,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "client/pos/POSAccounting.h"
+#include "client/pos/PosPayment.h"
+#include "client/pos/PosReceipt.h"
 #include "client/pos/StarPattern.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
@@ -91,6 +93,7 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
     h.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
                data::FieldKind::Calculated);
     h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };
+    receiptHook = [this] { PrintReceipt(*this, false); };
     connect(&doc, &stock::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
     connect(&doc, &stock::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
 }
@@ -376,6 +379,7 @@ void PosTicketRules::newHeader(stock::DocModel &)
     data::DataSet &h = doc.db1;
     auto &setup = shared::SetupData();
     invDue = {};
+    warningShown = false;
     // A station never holds two empty tickets of one day: the last one is shown instead.
     const int today = n47::DateToInt(clock::today());
     const int last =
@@ -480,6 +484,19 @@ void PosTicketRules::postHeader(stock::DocModel &model)
                          / Currency::fromUnits(100);
     h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
     h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+    // The money paid, its vouchers and the cash box, in the same transaction.
+    PostPayments(*this);
+}
+
+void PosTicketRules::afterHeaderPost(stock::DocModel &)
+{
+    // A line's save re-saves the header; an unpaid ticket stays on screen.
+    if (!doc.headerSaved() || Busy2 || !paid())
+        return;
+    // The receipt prints after the commit: nothing of the server is held while it prints.
+    if (printInvoice && receiptHook)
+        receiptHook();
+    addTicket();
 }
 
 // ---- totals and discounts

@@ -21,6 +21,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace norvane::pos {
 
 // Message numbers of the ticket's texts.
@@ -75,6 +77,13 @@ public:
     int LastCreditId = 0;
     short LastCashPOSID = 0;
     short LastCreditPOSID = 0;
+    bool printInvoice = true; // "Print invoice": a paid ticket's receipt prints after its save
+    bool preview = false;     // "Preview": the receipt is shown instead of printed
+    // The receipt of the ticket on screen, printed after a paid ticket's save when
+    // printInvoice is on (the keyboard till's receipt; null: none).
+    std::function<void()> receiptHook;
+    // Print [F10] on an unpaid ticket was pressed once: the warning glyph shows.
+    bool warningShown = false;
 
     QString msg(int id) const { return doc.msg(id); }
     short station() const;
@@ -120,6 +129,8 @@ public:
     void beforeHeaderPost(stock::DocModel &doc) override;
     void checkHeader(stock::DocModel &doc) override;
     void postHeader(stock::DocModel &doc) override;
+    // A saved ticket with something paid: its receipt when asked for, then a new ticket.
+    void afterHeaderPost(stock::DocModel &doc) override;
     bool deleteDocument(stock::DocModel &doc) override;
     bool deleteOnServer(stock::DocModel &doc) override;
     // The lines (PosLineEntry) and their keys.

@@ -458,7 +458,8 @@ void DocModel::headerBeforePost()
 void DocModel::headerAfterPost()
 {
     const bool wasInsert = m_headerWasInsert;
-    if (applyAndCommit(db1)) {
+    m_headerSaved = applyAndCommit(db1);
+    if (m_headerSaved) {
         if (wasInsert)
             pNewRecord = true;
         if (m_type.reopenLinesAfterHeaderSave || wasInsert)

@@ -145,6 +145,8 @@ public:
     // The saved line's row is not stored yet: it goes with the header being saved
     // (DocType::lineAppliesWithHeader).
     bool lineApplyPending() const { return m_pendingLine; }
+    // The last header save was applied and committed (for the rules' after-save steps).
+    bool headerSaved() const { return m_headerSaved; }
     // The current line has an item and a unit: its totals are calculated.
     bool lineHasUnit() const;
     // Runs a step inside a save of its own: committed when the step ends, rolled back on any
@@ -247,6 +249,7 @@ private:
     std::unique_ptr<DocumentRules> m_rules;
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
     bool m_headerWasInsert = false;
+    bool m_headerSaved = false;
     bool m_opening = false;
     bool m_reopening = false;
     bool m_skipScroll = false;

@@ -1,0 +1,17 @@
+#include "client/exchange/einvoice/EInvoiceHooks.h"
+
+#include "client/exchange/einvoice/QrPayload.h"
+#include "client/exchange/einvoice/QrRequest.h"
+#include "client/foundation/printing/DocumentQr.h"
+
+namespace norvane::einvoice {
+
+void registerEInvoiceHooks()
+{
+    access::registerDocumentQrText(
+        [](qint32 store, qint32 id, qint32 type, bool pos, bool simple) {
+            return EncodeQrPayload(BuildQrRequest(store, id, type, pos, simple));
+        });
+}
+
+} // namespace norvane::einvoice

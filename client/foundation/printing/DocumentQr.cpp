@@ -1,0 +1,27 @@
+#include "client/foundation/printing/DocumentQr.h"
+
+namespace norvane::access {
+
+namespace {
+
+DocumentQrFn &installed()
+{
+    static DocumentQrFn text;
+    return text;
+}
+
+} // namespace
+
+QString DocumentQrText(qint32 Store_id, qint32 Trans_id, qint32 Trans_type, bool IsPOS,
+                       bool IsSimpleInv)
+{
+    const DocumentQrFn &text = installed();
+    return text ? text(Store_id, Trans_id, Trans_type, IsPOS, IsSimpleInv) : QString();
+}
+
+void registerDocumentQrText(DocumentQrFn text)
+{
+    installed() = std::move(text);
+}
+
+} // namespace norvane::access

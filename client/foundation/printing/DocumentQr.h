@@ -1,0 +1,20 @@
+#pragma once
+// The e-invoice QR text that printed invoices and receipts carry, installed by the e-invoice
+// routines (registerDocumentQrText) so that the screens below them can print it.
+//
+//   const QString qr = access::DocumentQrText(1, 12, 7, true, true);   // a till's ticket
+#include <QString>
+
+#include <functional>
+
+namespace norvane::access {
+
+// The payload of the document's QR request (store, number, type; point of sale; simplified).
+// Empty while nothing is installed; a failure raises the e-invoice routine's exception.
+QString DocumentQrText(qint32 Store_id, qint32 Trans_id, qint32 Trans_type, bool IsPOS,
+                       bool IsSimpleInv);
+using DocumentQrFn =
+    std::function<QString(qint32 store, qint32 id, qint32 type, bool pos, bool simple)>;
+void registerDocumentQrText(DocumentQrFn text);
+
+} // namespace norvane::access

@@ -1,0 +1,160 @@
+#include "client/pos/PosReceipt.h"
+
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/printing/DocumentQr.h"
+#include "client/foundation/printing/ReportLoad.h"
+#include "client/pos/PosTicketModel.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/AmountText.h"
+#include "common/shared/DateFormats.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "platform/core/Clock.h"
+#include "platform/report/ui/ReportUi.h"
+#include "platform/ui/PromptBlock.h"
+
+namespace norvane::pos {
+
+using data::DataSetState;
+
+namespace {
+
+Currency amountOf(const data::DataSet &ds, QStringView name)
+{
+    return ds.fieldByName(name)->asCurrency();
+}
+
+bool beingEdited(const data::DataSet &ds)
+{
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+// The amount in words of the ticket, in the interface's language, with the riyal's names.
+QString amountWords(Currency amount, bool arabic)
+{
+    shared::TCurrency riyal;
+    shared::SetSaudiCurrency(riyal);
+    return (arabic ? QStringLiteral("فقط") : QStringLiteral("ONLY")) + u' '
+           + shared::AmountInWords(amount, arabic, riyal);
+}
+
+// The receipt's own values: the settings' texts, the figures of the ticket, who sold it and
+// when it prints.
+void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
+{
+    const data::DataSet &h = rules.doc.db1;
+    const auto &setup = shared::SetupData();
+    const shared::TRecieptInfo &info = setup.RecieptInfoinv;
+    rep.setVariableText(QStringLiteral("VatNo"), setup.VatNumber);
+    rep.setVariableText(QStringLiteral("Header1"), info.Header1);
+    rep.setVariableText(QStringLiteral("Header2"), info.Header2);
+    rep.setVariableText(QStringLiteral("Header3"), info.Header3);
+    rep.setVariableText(QStringLiteral("Footer1"), info.Footer1);
+    rep.setVariableText(QStringLiteral("Footer2"), info.Footer2);
+    rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
+    rep.setVariableText(QStringLiteral("Tax"), amountOf(h, u"TaxAmount").toString());
+    rep.setVariableText(QStringLiteral("_Words"),
+                        amountWords(amountOf(h, u"Net_cost"), n47::IsRightToLeft()));
+    // The change to hand back (negative) when there is one, else what is left to pay.
+    const Currency due = !rules.invDue.isZero() ? rules.invDue : amountOf(h, u"Remainder");
+    rep.setVariableText(QStringLiteral("Due"), due.toString());
+    // What the customer handed over: the money kept plus the change.
+    Currency paid = amountOf(h, u"Amount_Cash") + amountOf(h, u"Amount_Credit");
+    if (due <= Currency())
+        paid = paid - due;
+    rep.setVariableText(QStringLiteral("Paid"), paid.toString());
+    rep.setVariableText(
+        QStringLiteral("CasherName"),
+        dataaccess::RemoteDLookup(
+            QStringLiteral("secUsers"), QStringLiteral("User_name"),
+            QStringLiteral("User_id = %1").arg(h.fieldByName(u"User_id")->asInteger())));
+}
+
+void setPrintDate(report::Report &rep, const data::DataSet &h)
+{
+    const QTime now = clock::now().time();
+    rep.setVariableText(
+        QStringLiteral("PrintDate"),
+        shared::DateIntToStrYMD(h.fieldByName(u"Trans_date")->asInteger()) + u' '
+            + shared::MinutesToTimeStr(qint16(now.hour() * 60 + now.minute()), true));
+}
+
+} // namespace
+
+void PrintReceipt(PosTicketRules &rules, bool Design)
+{
+    // Never while a save holds the server.
+    ui::refuseWhileBlocked(QStringLiteral("PrintReceipt"));
+    stock::DocModel &doc = rules.doc;
+    const data::DataSet &h = doc.db1;
+    const auto &setup = shared::SetupData();
+    try {
+        report::Report rep;
+        rep.bindDataSet(QStringLiteral("db1"), &doc.db1);
+        rep.bindDataSet(QStringLiteral("db2"), &doc.db2);
+        if (access::LoadReport(rep, QStringLiteral("443"), 0))
+            setReceiptVariables(rep, rules);
+        rep.setVariableText(QStringLiteral("VatNo"), setup.VatNumber);
+        setPrintDate(rep, h);
+        // The ticket's simplified e-invoice QR code on every QR object.
+        const QString qr =
+            access::DocumentQrText(h.fieldByName(u"Store_id")->asInteger(),
+                                   h.fieldByName(u"Trans_id")->asInteger(), 7, true, true);
+        rep.onBeforePrint = [&qr](report::ReportObject &o) {
+            if (o.kind == report::ObjectKind::QRCode)
+                o.text = qr;
+        };
+        QString error;
+        if (!rep.prepare())
+            error = rep.errorString();
+        else if (Design)
+            report::design(rep);
+        else if (rules.preview)
+            report::showPreview(rep);
+        else if (!report::print(rep, {setup.ReceiptPrinter}, &error) && error.isEmpty())
+            error = rules.msg(PosMsg::CheckPrinter);
+        if (!error.isEmpty())
+            n47::ShowError(rules.msg(PosMsg::CheckPrinter));
+    } catch (const ui::PromptBlocked &) {
+        throw;
+    } catch (const std::exception &) {
+        n47::ShowError(rules.msg(PosMsg::CheckPrinter));
+    }
+}
+
+bool printKey(PosTicketRules &rules)
+{
+    stock::DocModel &doc = rules.doc;
+    if (!doc.hasHeader())
+        return false;
+    // Pending edits first: a paid ticket's save prints it and moves on to the next ticket.
+    const int ticket = doc.currentTransId();
+    if (beingEdited(doc.db1))
+        doc.db1.post();
+    data::DataSet &l = doc.db2;
+    if (l.state() == DataSetState::Edit
+        || (l.state() == DataSetState::Insert && !l.fieldByName(u"Item_id")->asString().isEmpty()))
+        l.post();
+    else if (l.state() == DataSetState::Insert)
+        l.cancel();
+    if (doc.currentTransId() != ticket || !doc.hasLines())
+        return false;
+    const data::DataSet &h = doc.db1;
+    if (amountOf(h, u"Amount_Cash") > Currency() || amountOf(h, u"Amount_Credit") > Currency()) {
+        PrintReceipt(rules, false);
+        return true;
+    }
+    // Unpaid: the first key only warns, the second prints and starts the next ticket.
+    if (!rules.warningShown) {
+        rules.warningShown = true;
+        emit rules.tillStateChanged();
+        return false;
+    }
+    rules.warningShown = false;
+    PrintReceipt(rules, false);
+    rules.addTicket();
+    emit rules.tillStateChanged();
+    return true;
+}
+
+} // namespace norvane::pos

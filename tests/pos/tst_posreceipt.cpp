@@ -1,0 +1,246 @@
+// The keyboard till's receipt on a real server on both engines, printed into a folder: the
+// figures, the shop's lines, the cashier and the print date, the amount in words in both
+// languages, the QR code read back from the PDF, a printer that refuses the job, and Print
+// [F10] on an unpaid ticket.
+#include "client/exchange/einvoice/EInvoiceHooks.h"
+#include "client/foundation/printing/DocumentQr.h"
+#include "client/pos/PosReceipt.h"
+#include "common/shared/AmountText.h"
+#include "library/components/core/BiDi.h"
+#include "tests/labels/LabelFixture.h"
+#include "tests/pos/PosPaymentSeed.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace norvane;
+using namespace norvane::pos;
+
+namespace {
+
+// The texts of the receipt's named objects on its pages: name -> text.
+QHash<QString, QString> receiptTexts(const QJsonObject &job)
+{
+    QHash<QString, QString> texts;
+    for (const QJsonValue &page : job.value(QStringLiteral("pages")).toArray())
+        for (const QJsonValue &item : page.toObject().value(QStringLiteral("items")).toArray()) {
+            const QJsonObject o = item.toObject();
+            if (o.contains(QStringLiteral("text")))
+                texts.insert(o.value(QStringLiteral("name")).toString(),
+                             o.value(QStringLiteral("text")).toString());
+        }
+    return texts;
+}
+
+// The PDF of the first receipt job.
+QString firstPdf(const test::ReportSink &sink)
+{
+    const QStringList pdfs = QDir(sink.path()).entryList({QStringLiteral("*-1.pdf")}, QDir::Files);
+    return pdfs.isEmpty() ? QString() : sink.filePath(pdfs.first());
+}
+
+} // namespace
+
+class tst_posreceipt : public QObject
+{
+    Q_OBJECT
+    test::SharedServers<test::PosLineServer> m_servers{test::securityDatabase(),
+                                                       test::posLineTables()};
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void initTestCase() { einvoice::registerEInvoiceHooks(); }
+    void cleanupTestCase()
+    {
+        access::registerDocumentQrText({});
+        m_servers.clear();
+    }
+    void cleanup() { access::CurrentPOSID() = 0; }
+
+    // What the receipt prints of a paid and of a part-paid ticket; one job on "Receipt".
+    void figures_data()
+    {
+        QTest::addColumn<int>("qty");      // of 1001 at 20 with VAT 25: 25 each
+        QTest::addColumn<QString>("cash"); // paid in cash
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::newRow("150 paid with 200") << 6 << "200"
+                                           << "-50"
+                                           << "200";
+        QTest::newRow("remainder 25.5") << 4 << "74.5"
+                                        << "25.5"
+                                        << "74.5";
+    }
+    void figures()
+    {
+        QFETCH(int, qty);
+        QFETCH(QString, cash);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const clock::FixedClock at(QDateTime(QDate(2024, 3, 14), QTime(10, 30)));
+        test::PosPaymentTill till(server, false);
+        till.addLines(qty);
+        QVERIFY(till.lined);
+        test::PromptRecorder prompts;
+        QVERIFY(till.pay(qPrintable(cash)));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
+        const QList<QJsonObject> jobs = till.sink.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().value(QStringLiteral("printer")).toString(),
+                 QStringLiteral("Receipt"));
+        const QHash<QString, QString> texts = receiptTexts(jobs.first());
+        QCOMPARE(texts.value(QStringLiteral("ValueDue")), due);
+        QCOMPARE(texts.value(QStringLiteral("ValuePaid")), paid);
+        QCOMPARE(texts.value(QStringLiteral("ValueCashier")),
+                 test::firstRow(server, "SELECT User_name FROM secUsers WHERE User_id = 2")
+                     .value(0)
+                     .toString());
+        QCOMPARE(texts.value(QStringLiteral("ValueDate")), QStringLiteral("2024-03-14 10:30"));
+        QCOMPARE(texts.value(QStringLiteral("LineQty")), QString::number(qty));
+        // The next ticket is on screen.
+        QCOMPARE(till.t.doc.currentTransId(), 2);
+    }
+
+    // The shop's lines: an empty second line prints empty; without a first line none shows.
+    void shopLines_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("printed"); // of Header1..3, "" for none
+        QTest::addColumn<bool>("twelveHour");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("second line empty")
+            << QStringList{"Corner shop", "", "Riyadh"} << QStringList{"Corner shop", "", "Riyadh"}
+            << false << "2024-03-14 10:30";
+        QTest::newRow("first line empty")
+            << QStringList{"", "Street 5", "Riyadh"} << QStringList{"-", "-", "-"} << true
+            << "2024-03-14 10:30a";
+    }
+    void shopLines()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, printed);
+        QFETCH(bool, twelveHour);
+        QFETCH(QString, date);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const clock::FixedClock at(QDateTime(QDate(2024, 3, 14), QTime(10, 30)));
+        auto &setup = shared::SetupData();
+        const shared::TRecieptInfo kept = setup.RecieptInfoinv;
+        const bool keptAmPm = setup.TimeAM_PM;
+        const auto restore = qScopeGuard([&] {
+            setup.RecieptInfoinv = kept;
+            setup.TimeAM_PM = keptAmPm;
+        });
+        setup.RecieptInfoinv.Header1 = headers.at(0);
+        setup.RecieptInfoinv.Header2 = headers.at(1);
+        setup.RecieptInfoinv.Header3 = headers.at(2);
+        setup.TimeAM_PM = twelveHour;
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        QVERIFY(till.pay("100"));
+        const QList<QJsonObject> jobs = till.sink.jobs();
+        QCOMPARE(jobs.size(), 1);
+        const QHash<QString, QString> texts = receiptTexts(jobs.first());
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("Header%1").arg(i + 1);
+            QCOMPARE(texts.contains(name) ? texts.value(name) : QStringLiteral("-"),
+                     printed.at(i));
+        }
+        QCOMPARE(texts.value(QStringLiteral("ValueDate")), date);
+    }
+
+    // The amount in words of 105.50 in both languages.
+    void amountInWords_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("English") << false;
+        QTest::newRow("Arabic") << true;
+    }
+    void amountInWords()
+    {
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PosPaymentTill till(server, false);
+        till.addLines(5);
+        QVERIFY(till.lined);
+        // 100 less 15.60 and VAT at 25: 105.50.
+        data::DataSet &h = till.t.doc.db1;
+        h.edit();
+        h.fieldByName(u"Disc_a")->setAsCurrency(Currency::fromString(QStringLiteral("15.6")));
+        QVERIFY(till.pay("105.5"));
+        const QList<QJsonObject> jobs = till.sink.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().value(QStringLiteral("file")).toString().section(u'/', -1),
+                 arabic ? QStringLiteral("443.fr3") : QStringLiteral("443_e.fr3"));
+        const QString words = receiptTexts(jobs.first()).value(QStringLiteral("Words"));
+        shared::TCurrency riyal;
+        shared::SetSaudiCurrency(riyal);
+        const QString amount =
+            shared::AmountInWords(Currency::fromString(QStringLiteral("105.5")), arabic, riyal);
+        QCOMPARE(words, (arabic ? QStringLiteral("فقط ") : QStringLiteral("ONLY ")) + amount);
+        QVERIFY(words.size() > 10);
+    }
+
+    // The QR code on the receipt holds the ticket's e-invoice payload.
+    void qrCode()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        QVERIFY(till.pay("100"));
+        QCOMPARE(till.sink.jobs().size(), 1);
+        const QString expected = access::DocumentQrText(1, 1, 7, true, true);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)), expected);
+    }
+
+    // A receipt printer refusing the job: message 120, the ticket saved, the next one started.
+    void printerRefuses()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        till.sink.setOfflinePrinters({QStringLiteral("Receipt")});
+        test::PromptRecorder prompts;
+        QVERIFY(till.pay("100"));
+        QCOMPARE(prompts.boxTexts(), QStringList{till.t.rules.msg(PosMsg::CheckPrinter)});
+        QCOMPARE(test::posTicketPayment(server, 1), QStringLiteral("100 0 | 1 0 1 | - - -"));
+        QCOMPARE(till.t.doc.currentTransId(), 2);
+    }
+
+    // F10 on an unpaid ticket: the first shows the warning and prints nothing, the second
+    // prints and starts the next ticket; on a paid one it prints at once.
+    void printKey()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        QVERIFY(!pos::printKey(till.t.rules));
+        QVERIFY(till.t.rules.warningShown);
+        QCOMPARE(till.sink.jobs().size(), 0);
+        QVERIFY(pos::printKey(till.t.rules));
+        QVERIFY(!till.t.rules.warningShown);
+        QCOMPARE(till.sink.jobs().size(), 1);
+        QCOMPARE(till.t.doc.currentTransId(), 2);
+        // A part-paid ticket prints at the first key and stays.
+        QVERIFY(till.t.rules.findById(1));
+        QVERIFY(till.pay("40"));
+        QCOMPARE(till.sink.jobs().size(), 2);
+        QVERIFY(till.t.rules.findById(1));
+        QVERIFY(pos::printKey(till.t.rules));
+        QCOMPARE(till.sink.jobs().size(), 3);
+        QCOMPARE(till.t.doc.currentTransId(), 1);
+    }
+};
+
+QTEST_MAIN(tst_posreceipt)
+#include "tst_posreceipt.moc"
