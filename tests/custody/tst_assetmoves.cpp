@@ -3,9 +3,14 @@
 // competing save that got there first, the schedule cut and computed again for the remaining
 // quantity, a refused schedule row that leaves nothing of the removal, and the server's rights.
 #include "client/custody/AssetMoves.h"
+#include "client/custody/AssetPicker.h"
 #include "client/foundation/access/Registries.h"
 #include "tests/custody/AssetMovesFixture.h"
 #include "tests/custody/DepreciationCases.h"
+#include "tests/dialogs/DialogDriver.h"
+#include "tests/dialogs/PickerRows.h"
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -116,6 +121,8 @@ private slots:
     void refusedScheduleRowKeepsAll();
     void serverRights_data();
     void serverRights();
+    void picker_data();
+    void picker();
 };
 
 void tst_assetmoves::checkOutRefusals_data()
@@ -472,6 +479,69 @@ void tst_assetmoves::serverRights()
     QCOMPARE(error.isEmpty(), allowed);
     QCOMPARE(handOvers(c).size(), allowed ? 1 : 0);
     QCOMPARE(state(c, 1), allowed ? 1 : 0);
+}
+
+void tst_assetmoves::picker_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<int>("stateFilter");
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("status"); // the first row's state as shown
+    QTest::addColumn<int>("answer");
+    const QString sale = u"(Status_id =0 or Status_id=2)"_s;
+    QTest::newRow("available") << false << 0 << ""
+                               << "" << false << QStringList{"Laptop", "Desk"} << "Available" << 1;
+    QTest::newRow("available, Arabic")
+        << true << 0 << ""
+        << "" << false << QStringList{"Laptop", "Desk"} << "متاح" << 1;
+    QTest::newRow("the sale's criteria")
+        << false << -1 << sale << "" << false << QStringList{"Laptop", "Car", "Desk"}
+        << "Available" << 1;
+    QTest::newRow("part of the name in any case")
+        << false << 0 << ""
+        << "lap" << false << QStringList{"Laptop"} << "Available" << 1;
+    QTest::newRow("inside the name")
+        << false << -1 << sale << "ar" << false << QStringList{"Car"} << "Sold" << 3;
+    QTest::newRow("wildcard is a character") << false << 0 << ""
+                                             << "%" << false << QStringList() << "" << 0;
+    QTest::newRow("cancel") << false << 0 << ""
+                            << "" << true << QStringList{"Laptop", "Desk"} << "Available" << 0;
+}
+
+// The picker's real window: asset 2 checked out and asset 3 sold are hidden by the state
+// filter; Enter answers the current row, Esc 0.
+void tst_assetmoves::picker()
+{
+    QFETCH(bool, arabic);
+    QFETCH(int, stateFilter);
+    QFETCH(QString, criteria);
+    QFETCH(QString, typed);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, status);
+    NV_ASSET_MOVES(server, s);
+    server.db.connection().exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 2"_s);
+    const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
+    QStringList shown, states;
+    test::DialogDriver<QDialog> driver;
+    driver.then([&](QDialog *d) {
+        QCOMPARE(d->objectName(), u"Asset_Select"_s);
+        if (!typed.isEmpty())
+            d->findChild<QLineEdit *>(u"xName"_s)->setText(typed);
+        shown = test::shownColumn(d, u"Asset_name"_s);
+        states = test::shownColumn(d, arabic ? u"SNameA"_s : u"SnameE"_s);
+        if (!arabic && stateFilter == 0 && typed.isEmpty() && !cancel
+            && test::currentEngine() == db::Engine::SQLite)
+            QVERIFY(!test::saveScreenshots(d, u"Asset_Select"_s).contains(QString()));
+        QTest::keyClick(d, cancel ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QTEST(custody::PickAsset(stateFilter, criteria), "answer");
+    QVERIFY(driver.finished());
+    QCOMPARE(shown, listed);
+    QCOMPARE(states.value(0), status);
 }
 
 QTEST_MAIN(tst_assetmoves)
