@@ -103,25 +103,6 @@ void setAssetState(const MoveScreen &s, int assetId, AssetState state)
     s.exec("setStatus", {{QStringLiteral("status"), int(state)}, {QStringLiteral("id"), assetId}});
 }
 
-// The open hand-over deleted, its asset given back; closedMessage refuses a closed one (0:
-// a closed one is deleted alone).
-QString deleteHandOver(const QString &key, const HandOver &h, int closedMessage)
-{
-    const MoveScreen s(key);
-    return MoveScreen::inTransaction([&] {
-        s.holdAsset(h.assetId);
-        const int dateIn = storedDateIn(s, h);
-        if (dateIn < 0)
-            return;
-        if (dateIn > 0 && closedMessage)
-            s.refuse(closedMessage);
-        s.exec("delete",
-               {{QStringLiteral("asset"), h.assetId}, {QStringLiteral("trans"), h.transId}});
-        if (dateIn <= 0)
-            setAssetState(s, h.assetId, AssetState::Available);
-    });
-}
-
 // The asset's terms and state for a removal (the asset's data set of the removal screen).
 struct RemovalAsset {
     bool found = false;
@@ -240,7 +221,7 @@ int assetState(int assetId)
         .toInt();
 }
 
-QString saveCheckOut(HandOver &h, int storedAssetId)
+QString checkOutRefusal(const HandOver &h)
 {
     const MoveScreen s(CheckOutKey);
     if (h.dateOut < 1 || !isCalendarDate(h.dateOut))
@@ -249,6 +230,14 @@ QString saveCheckOut(HandOver &h, int storedAssetId)
         return s.message(int(CheckOutMsg::BadEmployee));
     if (h.assetId < 1 || assetState(h.assetId) < 0)
         return s.message(int(CheckOutMsg::BadAsset));
+    return {};
+}
+
+QString saveCheckOut(HandOver &h, int storedAssetId)
+{
+    const MoveScreen s(CheckOutKey);
+    if (const QString refusal = checkOutRefusal(h); !refusal.isEmpty())
+        return refusal;
     HandOver saved = h;
     const QString error = MoveScreen::inTransaction([&] {
         const bool moved = storedAssetId > 0 && storedAssetId != h.assetId;
@@ -267,8 +256,10 @@ QString saveCheckOut(HandOver &h, int storedAssetId)
                                {QStringLiteral("emp"), h.empId},
                                {QStringLiteral("dateOut"), h.dateOut}};
         if (storedAssetId <= 0) {
-            saved.transId = dataaccess::RemoteNextID(QStringLiteral("Trans_3"),
-                                                     QStringLiteral("Trans_id"), {});
+            // The number issued to the screen's new row, else one issued now.
+            if (saved.transId < 1)
+                saved.transId = dataaccess::RemoteNextID(QStringLiteral("Trans_3"),
+                                                         QStringLiteral("Trans_id"), {});
             s.exec("insert", SqlValues(row)
                                  << std::pair{QStringLiteral("trans"), QVariant(saved.transId)});
         } else {
@@ -284,11 +275,6 @@ QString saveCheckOut(HandOver &h, int storedAssetId)
     if (error.isEmpty())
         h = saved;
     return error;
-}
-
-QString deleteCheckOut(const HandOver &h)
-{
-    return deleteHandOver(CheckOutKey, h, int(CheckOutMsg::Closed));
 }
 
 QString checkInRefusal(const HandOver &h)
@@ -313,11 +299,6 @@ QString saveCheckIn(const HandOver &h)
                            {QStringLiteral("trans"), h.transId}});
         setAssetState(s, h.assetId, AssetState::Available);
     });
-}
-
-QString deleteCheckIn(const HandOver &h)
-{
-    return deleteHandOver(CheckInKey, h, 0);
 }
 
 QString changeLocation(int assetId, int location)
@@ -352,7 +333,7 @@ QString changeLocation(int assetId, int location)
     });
 }
 
-QString sellAsset(const AssetSale &sale)
+QString saleRefusal(const AssetSale &sale)
 {
     const MoveScreen s(SaleKey);
     if (sale.sellDate < 1 || !isCalendarDate(sale.sellDate))
@@ -363,6 +344,14 @@ QString sellAsset(const AssetSale &sale)
         return s.message(int(SaleMsg::NoCustomer));
     if (sale.price <= Currency())
         return s.message(int(SaleMsg::BadPrice));
+    return {};
+}
+
+QString sellAsset(const AssetSale &sale)
+{
+    const MoveScreen s(SaleKey);
+    if (const QString refusal = saleRefusal(sale); !refusal.isEmpty())
+        return refusal;
     return MoveScreen::inTransaction([&] {
         const int state = s.holdAsset(sale.assetId);
         if (state < 0)
@@ -436,8 +425,9 @@ QString saveRemoval(AssetRemoval &r)
                                                          moneyValue(rest.salvage)});
         }
         s.exec("lock", SqlValues(id) << std::pair{QStringLiteral("qty"), moneyValue(remaining)});
-        saved.transId =
-            dataaccess::RemoteNextID(QStringLiteral("Trans_4"), QStringLiteral("Trans_id"), {});
+        if (saved.transId < 1)
+            saved.transId = dataaccess::RemoteNextID(QStringLiteral("Trans_4"),
+                                                     QStringLiteral("Trans_id"), {});
         s.exec("insert", SqlValues(id)
                              << std::pair{QStringLiteral("trans"), QVariant(saved.transId)}
                              << std::pair{QStringLiteral("date"), QVariant(r.date)}
@@ -447,15 +437,6 @@ QString saveRemoval(AssetRemoval &r)
     if (error.isEmpty())
         r = saved;
     return error;
-}
-
-QString deleteRemoval(const AssetRemoval &r)
-{
-    const MoveScreen s(RemovalKey);
-    return MoveScreen::inTransaction([&] {
-        s.exec("delete",
-               {{QStringLiteral("id"), r.assetId}, {QStringLiteral("trans"), r.transId}});
-    });
 }
 
 } // namespace norvane::custody

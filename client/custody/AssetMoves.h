@@ -51,25 +51,23 @@ int assetState(int assetId);
 // A hand-over (Trans_3): open while dateIn is 0.
 struct HandOver {
     int assetId = 0;
-    int transId = 0; // 0 for a new one: numbered over the whole table when saved
+    int transId = 0; // a new one's issued number, or 0: issued over the whole table when saved
     int empId = 0;
     int dateOut = 0;
     int dateIn = 0;
 };
 
+// The refusal of a check-out before its transaction: a date, an existing employee and asset.
+QString checkOutRefusal(const HandOver &handOver);
 // Saves a check-out: a date, an existing employee and asset, and the asset available; a stored
 // hand-over moved to another asset (storedAssetId its asset before, 0 for a new one) gives the
 // first asset back. The asset is then checked out. A new hand-over gets its number.
 QString saveCheckOut(HandOver &handOver, int storedAssetId);
-// Deletes an open hand-over and gives its asset back; a closed one is refused (Closed).
-QString deleteCheckOut(const HandOver &handOver);
 // The refusal of a check-in before the question: a date in before the date out.
 QString checkInRefusal(const HandOver &handOver);
 // Saves the check-in of an open hand-over and makes its asset available again; a closed one
 // is refused (CheckedIn).
 QString saveCheckIn(const HandOver &handOver);
-// Deletes a hand-over on the check-in screen: an open one gives its asset back.
-QString deleteCheckIn(const HandOver &handOver);
 
 // Moves an available asset: the asset's one Trans_2 record is written (numbered after its
 // hand-overs, dated today) or has its locations replaced, with the asset's location. The same
@@ -83,13 +81,15 @@ struct AssetSale {
     int custId = 0;
     Currency price;
 };
+// The refusal of a sale before its transaction: date, invoice, an existing customer, price.
+QString saleRefusal(const AssetSale &sale);
 // Records the sale of an available (or already sold) asset and marks it sold.
 QString sellAsset(const AssetSale &sale);
 
 // A removal (Trans_4) of part of an asset's quantity.
 struct AssetRemoval {
     int assetId = 0;
-    int transId = 0; // numbered over the whole table when saved
+    int transId = 0; // a new one's issued number, or 0: issued over the whole table when saved
     int date = 0;
     Currency removedQty;
     int position = 0; // Trans_Pos once saved: the period after which the schedule was cut
@@ -100,7 +100,5 @@ QString removalRefusal(const AssetRemoval &removal);
 // is computed again for the remaining quantity from that period's value, the salvage value
 // scaled to it, and the asset locked with its lower quantity.
 QString saveRemoval(AssetRemoval &removal);
-// Deletes a removal row alone; the asset stays as the removal left it.
-QString deleteRemoval(const AssetRemoval &removal);
 
 } // namespace norvane::custody

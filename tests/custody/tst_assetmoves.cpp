@@ -109,7 +109,7 @@ private slots:
     void checkOutRefusals_data();
     void checkOutRefusals();
     void checkOutAndIn();
-    void movedAndDeletedHandOvers();
+    void movedHandOver();
     void competingCheckOut();
     void locationChange();
     void saleRefusals_data();
@@ -155,8 +155,8 @@ void tst_assetmoves::checkOutRefusals()
 }
 
 // Asset 1 out to employee 12 on 20250601 (row and state together), refused a second time;
-// checked in before its date out (4), then on 20250615; a closed hand-over is neither checked
-// in again (6) nor deleted (1).
+// checked in before its date out (4), then on 20250615; a closed hand-over is not checked in
+// again (6).
 void tst_assetmoves::checkOutAndIn()
 {
     NV_ASSET_MOVES(server, s);
@@ -183,15 +183,13 @@ void tst_assetmoves::checkOutAndIn()
     QCOMPARE(state(c, 1), 0);
     h.dateIn = 20250616;
     QCOMPARE(custody::saveCheckIn(h), u"This asset has been checked in"_s);
-    QCOMPARE(custody::deleteCheckOut(h), u"Edit or delete not permitted"_s);
     QCOMPARE(handOvers(c), QStringList{u"1 1 12 20250601 20250615"_s});
     QCOMPARE(state(c, 1), 0);
 }
 
 // A stored open hand-over moved from asset 2 to asset 4 gives asset 2 back; moved onto a
-// checked-out asset it is refused and nothing changes. Deleting an open hand-over on either
-// screen gives its asset back; on the check-in screen a closed one goes alone.
-void tst_assetmoves::movedAndDeletedHandOvers()
+// checked-out asset it is refused and nothing changes.
+void tst_assetmoves::movedHandOver()
 {
     NV_ASSET_MOVES(server, s);
     db::Connection &c = server.db.connection();
@@ -209,21 +207,6 @@ void tst_assetmoves::movedAndDeletedHandOvers()
     QCOMPARE(handOvers(c), (QStringList{u"4 1 12 20250601 0"_s, u"1 2 12 20250601 0"_s}));
     QCOMPARE(state(c, 2), 0);
     QCOMPARE(state(c, 4), 1);
-
-    QCOMPARE(custody::deleteCheckIn(moved), QString());
-    QCOMPARE(state(c, 4), 0);
-    QCOMPARE(count(c, u"Trans_3"_s, 4), 0);
-    QCOMPARE(custody::deleteCheckOut(other), QString());
-    QCOMPARE(state(c, 1), 0);
-    QVERIFY(handOvers(c).isEmpty());
-
-    HandOver closed{.assetId = 2, .empId = 12, .dateOut = 20250601};
-    QCOMPARE(custody::saveCheckOut(closed, 0), QString());
-    closed.dateIn = 20250602;
-    QCOMPARE(custody::saveCheckIn(closed), QString());
-    QCOMPARE(custody::deleteCheckIn(closed), QString());
-    QVERIFY(handOvers(c).isEmpty());
-    QCOMPARE(state(c, 2), 0);
 }
 
 // Another clerk's check-out of asset 4 is committed after this clerk's checks and before his
@@ -429,12 +412,6 @@ void tst_assetmoves::removals()
     QCOMPARE(assetValue(c, "Value_salvage"), u"60"_s);
     QCOMPARE(column(c, u"SELECT Trans_Pos FROM Trans_4 WHERE Trans_id = 3"_s),
              QStringList{u"0"_s});
-
-    // Deleting a removal row leaves the asset as the removal left it.
-    QCOMPARE(custody::deleteRemoval(last), QString());
-    QCOMPARE(scalar(c, u"SELECT COUNT(*) FROM Trans_4"_s).toInt(), 2);
-    QCOMPARE(assetValue(c, "Qty"), u"5"_s);
-    QCOMPARE(assetValue(c, "Locked"), u"1"_s);
 }
 
 // The server refuses a schedule row (or the removal row itself): nothing of the removal stays.
