@@ -435,27 +435,65 @@ void tst_assetmoves::refusedScheduleRowKeepsAll()
 void tst_assetmoves::serverRights_data()
 {
     QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("check-out") << "Asset_checkout" << true;
-    QTest::newRow("another list's rights") << "Custody_status" << false;
+    for (const char *op :
+         {"Asset_checkout", "Asset_checkin", "Loc_change", "Asset_sell", "Asset_Remove"}) {
+        QTest::addRow("%s under its own rights", op) << op << op << true;
+        QTest::addRow("%s under another list's rights", op) << "Custody_status" << op << false;
+    }
 }
 
-// A non-administrator hands out and takes back under the screens' own rights only.
+// A non-administrator saves each of them under that screen's own rights only: under another
+// list's rights nothing of the save is written.
 void tst_assetmoves::serverRights()
 {
     QFETCH(QString, screen);
+    QFETCH(QString, operation);
     QFETCH(bool, allowed);
     NV_ASSET_MOVES(server, s);
     db::Connection &c = server.db.connection();
+    c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
+           " VALUES (4, 1, 12, 20250520, 0)"_s);
+    c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 4"_s);
     s.session.reset();
     auto user = server.screenUserSession(screen);
     access::CurrentUser() = {};
     access::UserScreenRights().clear();
-    HandOver h{.assetId = 1, .empId = 12, .dateOut = 20250601};
-    const QString error = custody::saveCheckOut(h, 0);
-    QCOMPARE(error.isEmpty(), allowed);
-    QCOMPARE(handOvers(c).size(), allowed ? 1 : 0);
-    QCOMPARE(state(c, 1), allowed ? 1 : 0);
+    QString error;
+    QString written;
+    if (operation == u"Asset_checkout") {
+        HandOver h{.assetId = 1, .empId = 12, .dateOut = 20250601};
+        error = custody::saveCheckOut(h, 0);
+        written = u"Trans_3 WHERE Asset_id = 1 AND Date_out = 20250601"_s;
+    } else if (operation == u"Asset_checkin") {
+        error = custody::saveCheckIn(
+            {.assetId = 4, .transId = 1, .empId = 12, .dateOut = 20250520, .dateIn = 20250601});
+        written = u"Trans_3 WHERE Asset_id = 4 AND Date_in = 20250601"_s;
+    } else if (operation == u"Loc_change") {
+        error = custody::changeLocation(1, 2);
+        written = u"Trans_2 WHERE Asset_id = 1"_s;
+    } else if (operation == u"Asset_sell") {
+        error = custody::sellAsset({.assetId = 2,
+                                    .sellDate = 20250601,
+                                    .invoice = 7,
+                                    .custId = 5,
+                                    .price = Currency::fromUnits(250)});
+        written = u"Assets WHERE Asset_id = 2 AND Status_id = 2"_s;
+    } else {
+        AssetRemoval r = removal(1, 20250601, 2);
+        error = custody::saveRemoval(r);
+        written = u"Trans_4 WHERE Asset_id = 1"_s;
+    }
+    QVERIFY2(error.isEmpty() == allowed, qPrintable(error));
+    QCOMPARE(scalar(c, u"SELECT COUNT(*) FROM "_s + written).toInt(), allowed ? 1 : 0);
+    // A refused save leaves the asset as it was.
+    if (!allowed) {
+        QCOMPARE(state(c, 1), 0);
+        QCOMPARE(state(c, 4), 1);
+        QCOMPARE(assetValue(c, "Qty"), u"10"_s);
+        QCOMPARE(assetValue(c, "Location_id"), u"1"_s);
+    }
 }
 
 void tst_assetmoves::picker_data()
