@@ -4,11 +4,14 @@
 // changes, and screenshots of each screen in both languages.
 #include "client/custody/AssetEdit.h"
 #include "client/custody/AssetMoveScreens.h"
+#include "client/custody/CustodyPickers.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/frames/card/MasterCard.h"
+#include "client/frames/picker/Picker.h"
 #include "tests/custody/AssetMovesFixture.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace norvane;
@@ -75,6 +78,7 @@ private slots:
     void openFromTheCard_data();
     void openFromTheCard();
     void checkOut();
+    void checkOutPickers();
     void employeeNameInTheInterfaceLanguage();
     void checkIn();
     void deletions();
@@ -162,8 +166,12 @@ void tst_assetmovescreens::checkOut()
     s.prompts.requests.clear();
     QVERIFY(post(m.dataSet()));
     QVERIFY(s.prompts.boxTexts().isEmpty());
-    { auto r = c.query(u"SELECT Asset_id, Trans_id, Emp_id, Date_out, Date_in FROM Trans_3"_s);
-      for (qsizetype i = 0; i < r.rowCount(); ++i) qDebug() << r.value(i,0) << r.value(i,1) << r.value(i,2) << r.value(i,3) << r.value(i,4); }
+    {
+        auto r = c.query(u"SELECT Asset_id, Trans_id, Emp_id, Date_out, Date_in FROM Trans_3"_s);
+        for (qsizetype i = 0; i < r.rowCount(); ++i)
+            qDebug() << r.value(i, 0) << r.value(i, 1) << r.value(i, 2) << r.value(i, 3)
+                     << r.value(i, 4);
+    }
     QCOMPARE(rows(c, u"Trans_3 WHERE Asset_id = 1 AND Trans_id = 1 AND Emp_id = 12"
                      " AND Date_out = 20250601 AND Date_in = 0"_s),
              1);
@@ -179,6 +187,32 @@ void tst_assetmovescreens::checkOut()
     QCOMPARE(s.prompts.boxTexts(),
              (QStringList{u"Edit or delete not permitted"_s, u"Edit or delete not permitted"_s}));
     QCOMPARE(rows(c, u"Trans_3"_s), 1);
+}
+
+// The "..." buttons beside the asset and the employee write the chosen numbers into the new
+// hand-over (the asset picker asked for available assets); a cancelled picker changes nothing.
+void tst_assetmovescreens::checkOutPickers()
+{
+    NV_ASSET_MOVES(server, s);
+    const ClosingCards closing;
+    custody::installEmployeePicker();
+    auto *card = new MasterCard(custody::TAssetcheckout());
+    card->show();
+    MasterCardModel &m = card->model();
+    frames::ScopedPickerAnswers answers;
+    answers.push({{u"Asset_id"_s, 4}});
+    answers.push({{u"Emp_id"_s, u"12"_s}});
+    answers.pushCancel();
+    card->findChild<QPushButton *>(u"btnPickAsset"_s)->click();
+    card->findChild<QPushButton *>(u"btnPickEmp"_s)->click();
+    card->findChild<QPushButton *>(u"btnPickAsset"_s)->click();
+    QCOMPARE(answers.calls().size(), 3);
+    QCOMPARE(answers.calls().first().picker, u"Asset_Select"_s);
+    QCOMPARE(answers.calls().first().arguments, (QVariantList{0, QString()}));
+    QCOMPARE(m.field(u"Asset_id"_s)->asInteger(), 4);
+    QCOMPARE(m.field(u"Asset_N"_s)->asString(), u"Desk"_s);
+    QCOMPARE(m.field(u"Emp_id"_s)->asCurrency(), Currency::fromUnits(12));
+    QCOMPARE(m.field(u"EmpName"_s)->asString(), u"Ali"_s);
 }
 
 void tst_assetmovescreens::employeeNameInTheInterfaceLanguage()
@@ -323,7 +357,8 @@ void tst_assetmovescreens::removal()
     s.prompts.answerYes = false;
     QVERIFY(!post(m.dataSet()));
     QCOMPARE(s.prompts.texts().size(), 1);
-    QVERIFY(s.prompts.texts().first().startsWith(u"this transaction can't be rolled back, Proceed "_s));
+    QVERIFY(s.prompts.texts().first().startsWith(
+        u"this transaction can't be rolled back, Proceed "_s));
     QCOMPARE(rows(c, u"Trans_4"_s), 0);
     s.prompts.answerYes = true;
     QVERIFY(post(m.dataSet()));
