@@ -178,6 +178,9 @@ void tst_assetmovescreens::checkOut()
     QCOMPARE(state(c, 1), 1);
     QCOMPARE(m.currentId(), 1);
     QCOMPARE(m.field(u"EmpName"_s)->asString(), u"Ali"_s);
+    s.prompts.requests.clear();
+    m.print();
+    QCOMPARE(s.prompts.boxTexts(), QStringList{u"This function is not available yet."_s});
 
     c.exec(u"UPDATE Trans_3 SET Date_in = 20250610"_s);
     m.refresh();
@@ -293,7 +296,7 @@ void tst_assetmovescreens::deletions()
 }
 
 // The available assets only; asset 1 moved from 1 to 2 writes its Trans_2 record with the
-// location.
+// location. Go to finds the listed assets; Refresh stays on the asset.
 void tst_assetmovescreens::location()
 {
     NV_ASSET_MOVES(server, s);
@@ -312,6 +315,15 @@ void tst_assetmovescreens::location()
     QCOMPARE(scalar(c, u"SELECT Location_id FROM Assets WHERE Asset_id = 1"_s).toInt(), 2);
     QCOMPARE(m.currentId(), 1);
     QCOMPARE(m.field(u"Location_id"_s)->asInteger(), 2);
+
+    // Go to: a checked-out asset is not listed (3); an available one is found.
+    s.prompts.requests.clear();
+    QVERIFY(!m.findByNumber(4));
+    QCOMPARE(s.prompts.boxTexts(), QStringList{u"Record not found."_s});
+    QVERIFY(m.findByNumber(2));
+    QCOMPARE(m.currentId(), 2);
+    m.refresh();
+    QCOMPARE(m.currentId(), 2);
 }
 
 // Asset 2 without a customer is refused; complete, its four columns and state 2 are saved. The
