@@ -448,8 +448,16 @@ const MasterScreen &TLocChange()
 const MasterScreen &TAssetsell()
 {
     static const MasterScreen s = [] {
+        using B = Button;
         MasterScreen c = moveScreen("Assetsell", "Asset_sell", "Assets", "Asset_id");
         c.nameField = QStringLiteral("Asset_name");
+        c.toolbar = {B::Save, B::Cancel, B::Find, B::First, B::Prior, B::Next, B::Last, B::Close};
+        // Find: the asset picker over the assets the screen lists moves to the chosen one.
+        c.pickByName = [] {
+            const int id = PickAsset(-1, clientui::ScreenTexts::of(QStringLiteral("Asset_sell"))
+                                             .sql(QStringLiteral("pickable")));
+            return id > 0 ? QVariant(id) : QVariant();
+        };
         c.msg = {.notFound = 10, .inUse = 10, .noMatch = 10};
         c.rules = [](MasterCardModel &m) { return std::make_unique<SaleRules>(m); };
         c.boxes = [] {

@@ -327,7 +327,7 @@ void tst_assetmovescreens::location()
 }
 
 // Asset 2 without a customer is refused; complete, its four columns and state 2 are saved. The
-// screen offers no Add and no Delete.
+// screen offers no Add and no Delete; its Find is the asset picker.
 void tst_assetmovescreens::sale()
 {
     NV_ASSET_MOVES(server, s);
@@ -350,6 +350,17 @@ void tst_assetmovescreens::sale()
                      " AND Cust_id = 5 AND Price = 250 AND Status_id = 2"_s),
              1);
     QCOMPARE(m.currentId(), 2);
+
+    // Find: the asset picker over the available and sold assets moves to the chosen one.
+    frames::ScopedPickerAnswers answers;
+    answers.push({{u"Asset_id"_s, 3}});
+    answers.pushCancel();
+    QVERIFY(m.pickByName());
+    QCOMPARE(m.currentId(), 3);
+    QVERIFY(!m.pickByName());
+    QCOMPARE(m.currentId(), 3);
+    QCOMPARE(answers.calls().first().arguments,
+             (QVariantList{-1, u"(Status_id = 0 Or Status_id = 2)"_s}));
 }
 
 // 2 of asset 1 after the question (No changes nothing); the saved removal is locked (7), Print
