@@ -20,19 +20,18 @@ using frames::GridPicker;
 using frames::Picker;
 using frames::ScriptedPick;
 
-namespace {
-
-const QString kItemWindow = QStringLiteral("FormSelectCustody");
-const QString kUnitWindow = QStringLiteral("FormSelectCustodyUnit");
-const QString kEmployeeWindow = QStringLiteral("EmpChoose");
-
-// A typed text under ESCAPE '\': "%", "_" and "\" match themselves.
-QString escaped(QString typed)
+QString escapedForLike(QString typed)
 {
     return typed.replace(u'\\', QStringLiteral("\\\\"))
         .replace(u'%', QStringLiteral("\\%"))
         .replace(u'_', QStringLiteral("\\_"));
 }
+
+namespace {
+
+const QString kItemWindow = QStringLiteral("FormSelectCustody");
+const QString kUnitWindow = QStringLiteral("FormSelectCustodyUnit");
+const QString kEmployeeWindow = QStringLiteral("EmpChoose");
 
 // The name condition of a picker's texts (NameA or NameE by the interface language).
 QString nameCriteria(const ScreenTexts &texts, const QString &pattern)
@@ -110,7 +109,7 @@ private:
             List().close();
             return;
         }
-        LoadList(nameCriteria(texts(), escaped(text) + u'%'), QString());
+        LoadList(nameCriteria(texts(), escapedForLike(text) + u'%'), QString());
     }
 
     void LoadList(const QString &criteria, const QString &order)
@@ -259,7 +258,7 @@ private:
     {
         try {
             LoadList(text.isEmpty() ? QString()
-                                    : nameCriteria(texts(), u'%' + escaped(text) + u'%'));
+                                    : nameCriteria(texts(), u'%' + escapedForLike(text) + u'%'));
         } catch (const std::exception &) {
             // A failed search leaves the list as it was.
         }

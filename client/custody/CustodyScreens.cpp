@@ -8,6 +8,7 @@
 #include "client/custody/EmployeeGroupsScreens.h"
 #include "client/custody/Employees.h"
 #include "client/custody/AssetEdit.h"
+#include "client/custody/AssetMoveScreens.h"
 #include "client/custody/MakersDealers.h"
 #include "client/custody/ProgramListsScreen.h"
 #include "client/foundation/access/CommandOpeners.h"
@@ -137,6 +138,7 @@ void registerCustodyScreens()
     installItemLists();
     installEmployeesList();
     installAssetEditOpener();
+    installAssetMoveScreens();
 }
 
 } // namespace norvane::custody

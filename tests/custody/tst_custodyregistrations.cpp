@@ -143,15 +143,15 @@ void tst_custodyregistrations::openersInstalledLater()
 {
     test::PromptRecorder prompts;
     const test::ScopedGlobal<bool> english{n47::IsRightToLeft, n47::SetRightToLeft, false};
-    access::RunProc(u"assetsell"_s);
+    access::RunProc(u"cashbookcustody"_s);
     QCOMPARE(prompts.texts(), QStringList{"This function is not available yet."});
     int opened = 0;
-    access::InstallOpener(u"Assetsell"_s, [&opened] { ++opened; });
-    access::RunProc(u"assetsell"_s);
-    access::RunProc(u"ASSETSELL"_s);
+    access::InstallOpener(u"CashBookCustody"_s, [&opened] { ++opened; });
+    access::RunProc(u"cashbookcustody"_s);
+    access::RunProc(u"CASHBOOKCUSTODY"_s);
     QCOMPARE(opened, 2);
-    access::InstallOpener(u"Assetsell"_s, nullptr);
-    access::RunProc(u"Assetsell"_s);
+    access::InstallOpener(u"CashBookCustody"_s, nullptr);
+    access::RunProc(u"CashBookCustody"_s);
     QCOMPARE(opened, 2);
     QCOMPARE(prompts.texts().size(), 2);
     // The code lists', the catalogue's and the locations tree's openers are installed by the
@@ -161,6 +161,9 @@ void tst_custodyregistrations::openersInstalledLater()
     QVERIFY(access::HasOpener(u"Custodystatuss"_s));
     QVERIFY(access::HasOpener(u"CustodyLists"_s));
     QVERIFY(access::HasOpener(u"List04"_s));
+    for (const QString &command : {u"Assetcheckout"_s, u"Assetcheckin"_s, u"LocChange"_s,
+                                   u"Assetsell"_s, u"AssetRemove"_s})
+        QVERIFY2(access::HasOpener(command), qPrintable(command));
     QVERIFY(!access::HasOpener(u"CashBookCustody"_s));
 }
 

@@ -17,6 +17,7 @@ std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
 std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
 std::function<void(qint16)> makerCard, dealerCard, assetCard;
+std::function<void(qint32)> assetCheckOutIn, assetRemoval;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
@@ -148,6 +149,14 @@ void PrintAssetCard(qint16 Asset_id)
 {
     printOrShow(assetCard, Asset_id);
 }
+void PrintAssetCheckOutIn(qint32 Trans_id)
+{
+    printOrShow(assetCheckOutIn, Trans_id);
+}
+void PrintAssetRemoval(qint32 Trans_id)
+{
+    printOrShow(assetRemoval, Trans_id);
+}
 void PrintEmployeeCard(qint32 Emp_id)
 {
     printOrShow(employeeCard, Emp_id);
@@ -265,6 +274,14 @@ void registerPrintDealerCard(std::function<void(qint16)> print)
 void registerPrintAssetCard(std::function<void(qint16)> print)
 {
     assetCard = std::move(print);
+}
+void registerPrintAssetCheckOutIn(DocPrint print)
+{
+    assetCheckOutIn = std::move(print);
+}
+void registerPrintAssetRemoval(DocPrint print)
+{
+    assetRemoval = std::move(print);
 }
 void registerPrintEmployeeCard(DocPrint print)
 {

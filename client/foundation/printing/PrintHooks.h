@@ -57,6 +57,9 @@ void PrintDealerCard(qint16 Dealer_id);
 void PrintEmployeeCard(qint32 Emp_id);
 // The card of one fixed asset.
 void PrintAssetCard(qint16 Asset_id);
+// The print of one asset hand-over (Trans_3) and of one asset removal (Trans_4).
+void PrintAssetCheckOutIn(qint32 Trans_id);
+void PrintAssetRemoval(qint32 Trans_id);
 // The commands "PrintRep405" (commission agents), "PrintRep427" (drivers) and "PrintRep400_"
 // (areas tree).
 void PrintRep405();
@@ -95,6 +98,8 @@ void registerPrintMakerCard(std::function<void(qint16 makerId)> print);
 void registerPrintDealerCard(std::function<void(qint16 dealerId)> print);
 void registerPrintEmployeeCard(DocPrint print);
 void registerPrintAssetCard(std::function<void(qint16 assetId)> print);
+void registerPrintAssetCheckOutIn(DocPrint print);
+void registerPrintAssetRemoval(DocPrint print);
 void registerPrintRep405(std::function<void()> print);
 void registerPrintRep427(std::function<void()> print);
 void registerPrintRep400_(std::function<void()> print);
