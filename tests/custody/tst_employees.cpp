@@ -407,6 +407,8 @@ void tst_employees::screenshots()
     test::addEmployee(c, 1, 1, 0, u"Ali"_s);
     QPointer<MasterCard> card = new MasterCard(custody::TEmpList());
     card->show();
+    custody::addMoveMenu(card);
+    custody::addSheetButtons(card);
     QVERIFY(!test::saveScreenshots(card, u"EmpList"_s).contains(QString()));
     delete card.data();
 }
