@@ -177,10 +177,7 @@ public:
         const QString error = dataaccess::inTransaction([&] {
             if (!dataaccess::PostDataSet(db, AssetKey, false))
                 throw std::runtime_error(access::MethodAdminClient().ErrorMessage().toStdString());
-            exec(assetTexts().sql(QStringLiteral("scheduleDelete"), {{QStringLiteral("id"), id}}));
-            const QList<ScheduleRow> rows = depreciationSchedule(terms());
-            if (!rows.isEmpty())
-                exec(scheduleInsert(id, rows));
+            rebuildSchedule(id, terms());
         });
         if (error.isEmpty())
             return true;
@@ -325,6 +322,22 @@ void openAssetOperation(const QString &command, int assetId)
         open(assetId);
     else
         access::ShowNotAvailableYet();
+}
+
+QStringList scheduleStatements(int assetId, const DepreciationTerms &terms)
+{
+    QStringList statements{
+        assetTexts().sql(QStringLiteral("scheduleDelete"), {{QStringLiteral("id"), assetId}})};
+    const QList<ScheduleRow> rows = depreciationSchedule(terms);
+    if (!rows.isEmpty())
+        statements << scheduleInsert(assetId, rows);
+    return statements;
+}
+
+void rebuildSchedule(int assetId, const DepreciationTerms &terms)
+{
+    for (const QString &sql : scheduleStatements(assetId, terms))
+        exec(sql);
 }
 
 bool AssetHasTransactions(int assetId)

@@ -2,6 +2,7 @@
 
 #include "client/custody/DepartmentPicker.h"
 #include "client/custody/EmployeeGroups.h"
+#include "client/custody/EmployeesSheet.h"
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
@@ -285,7 +286,11 @@ void addMoveMenu(MasterCard *card)
 
 void installEmployeesList()
 {
-    access::registerOpenEmployeesList([] { addMoveMenu(openMasterCard(TEmpList())); });
+    access::registerOpenEmployeesList([] {
+        MasterCard *card = openMasterCard(TEmpList());
+        addMoveMenu(card);
+        addSheetButtons(card);
+    });
 }
 
 } // namespace norvane::custody

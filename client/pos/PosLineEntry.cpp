@@ -360,8 +360,33 @@ bool PosLineEntry::confirmItem(const QString &typed)
             set(l, u"Qty", tokens.Qty);
         if (tokens.Price > Currency())
             set(l, u"Price", tokens.Price);
+        return saveTyped();
     }
-    return saveTyped();
+    // A plain code names no batch: an item kept by date takes one from the store's stock.
+    return pickStockRow() ? saveAfterPick() : saveTyped();
+}
+
+bool PosLineEntry::pickStockRow()
+{
+    data::DataSet &l = m_doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    if (!m_doc.useExpireDate() || item.trimmed().isEmpty() || !itemFacts(item).usesDate)
+        return false;
+    emit m_doc.selectColumn(stock::DocColumn::Batch);
+    if (!editing(l))
+        l.edit();
+    Currency price;
+    stock::PickItemStock(qint16(whole(m_doc.db1, u"Store_id")), item.trimmed(),
+                         l.fieldByName(u"Batch_id"), l.fieldByName(u"Exp_date"), price,
+                         qint16(whole(l, u"Unit_id")), false);
+    if (price > Currency())
+        set(l, u"Price", price);
+    return true;
+}
+
+bool PosLineEntry::saveAfterPick()
+{
+    return whole(m_doc.db2, u"Batch_id") >= 0 && saveTyped();
 }
 
 bool PosLineEntry::saveTyped()

@@ -51,6 +51,12 @@ public:
     bool confirmItem(const QString &typed);
     // Saves the line in edit and starts the next one (Enter, or Space after a pick).
     bool saveTyped();
+    // With dates in use and an item kept by date: the line (put in edit) takes a batch and
+    // expiry of the store's stock rows (one row is taken without a window) and a row's price
+    // above 0. False, nothing picked, for an item not kept by date or with dates not in use.
+    bool pickStockRow();
+    // Saves the line unless its picked batch is refused (below 0), then starts the next one.
+    bool saveAfterPick();
 
     // lblCurItemLedger: what the store holds of the line's item, batch and expiry.
     QString stockText() const { return m_stock ? m_stock->toString() : QString(); }

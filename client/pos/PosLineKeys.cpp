@@ -68,6 +68,8 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         }
         return true;
     }
+    if (column == DocColumn::Batch || column == DocColumn::ExpDate)
+        return m_entry.pickStockRow();
     return false;
 }
 
@@ -75,6 +77,15 @@ bool PosLineKeys::gridEnter(stock::DocScreen &screen)
 {
     stock::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
+    if (screen.selectedLineColumn() == DocColumn::Batch && doc.useExpireDate()) {
+        if (!typing(lines))
+            return false;
+        // A kept-by-date item picks its batch first.
+        const bool saved = m_entry.pickStockRow() ? m_entry.saveAfterPick() : m_entry.saveTyped();
+        if (saved)
+            screen.selectLineColumn(DocColumn::Item);
+        return true;
+    }
     if (screen.selectedLineColumn() != DocColumn::ItemName)
         return false;
     if (!typing(lines)) {

@@ -7,6 +7,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/frames/card/MasterCard.h"
+#include "common/remote/RemoteTable.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/custody/DepreciationCases.h"
 #include "library/components/dataaware/DbLists.h"
@@ -17,6 +18,9 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -117,6 +121,7 @@ private slots:
     void saveRules_data();
     void saveRules();
     void refusedScheduleKeepsTheOld();
+    void twoClientsSaveOneAsset();
     void editAndDeleteGuards();
     void scrapOutAndSelect();
     void information();
@@ -258,6 +263,62 @@ void tst_assetedit::refusedScheduleKeepsTheOld()
     // The card shows the stored row again.
     QCOMPARE(m.currentId(), 3);
     QCOMPARE(m.field(u"Life_count"_s)->asInteger(), 4);
+}
+
+// Another client saves the asset (life 5, its five rows) while this card saves it with life 3:
+// whichever way the two meet, the asset keeps one whole schedule, the one of its stored life.
+void tst_assetedit::twoClientsSaveOneAsset()
+{
+    NV_CUSTODY_SCREENS(server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    MasterCardModel m(custody::TAssetEdit());
+    QVERIFY(m.load(0));
+    QVERIFY(saveNew(m, u"Desk"_s, 1, u"1000"_s, u"100"_s, 4, u"0"_s));
+    QCOMPARE(m.currentId(), 3);
+
+    std::atomic<bool> held{false};
+    QString otherError;
+    std::thread other([&] {
+        try {
+            auto client = server.loggedIn(u"admin"_s, test::AdminPassword);
+            const auto exec = [&](const QString &sql) {
+                client->call("TMethodAdmin", "Exec",
+                             {remote::EncodeArgument(remote::Encoding::UE, sql)});
+            };
+            client->call("TMethodAdmin", "BeginTrans");
+            exec(u"UPDATE Assets SET Life_count = 5 WHERE Asset_id = 3"_s);
+            exec(u"DELETE FROM Trans_1 WHERE Asset_id = 3"_s);
+            QStringList rows;
+            for (int p = 1; p <= 5; ++p)
+                rows << u"(3, %1, 0, 180, %2, %3, 0)"_s.arg(p).arg(180 * p).arg(1000 - 180 * p);
+            exec(u"INSERT INTO Trans_1 (Asset_id, Trans_id, Trans_date, Amount, Total, Cur_Val,"
+                 " Posted) VALUES "_s
+                 + rows.join(u", "_s));
+            held = true;
+            // The card's save starts while this one is open.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            client->call("TMethodAdmin", "CommitTrans");
+        } catch (const std::exception &e) {
+            otherError = QString::fromUtf8(e.what());
+            held = true;
+        }
+    });
+    while (!held)
+        std::this_thread::yield();
+    set(m, "Life_count", 3);
+    s.prompts.requests.clear();
+    post(m.dataSet());
+    other.join();
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    const int life = scalar(c, u"SELECT Life_count FROM Assets WHERE Asset_id = 3"_s).toInt();
+    const QStringList schedule = amounts(c, 3);
+    QVERIFY2(life == 3 || life == 5, qPrintable(QString::number(life)));
+    QCOMPARE(schedule, test::repeated(life == 3 ? u"300"_s : u"180"_s, life));
+    // The card's save is either the one stored or refused with the reason shown.
+    qInfo("the card's save: %s", qPrintable(s.prompts.boxTexts().join(u'|')));
+    QCOMPARE(s.prompts.boxTexts().size(), life == 3 ? 0 : 1);
+    QCOMPARE(m.field(u"Life_count"_s)->asInteger(), life);
 }
 
 // Status 1 or Locked: no edit (13). Delete: status 1 gives 14, a hand-over 8; otherwise the

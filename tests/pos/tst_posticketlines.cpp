@@ -1,8 +1,9 @@
 // The keyboard till's lines on a real server on both engines, as the cashier of station S1 on
 // ticket 1 of 2024-03-14: a scanned or typed item priced and saved in one call with its stock,
 // ledger and the ticket's totals; a repeated scan costing that call only; the pricing rules of
-// a line; the checks that refuse a line and store nothing; changes and deletions of saved lines;
-// the store fixed once a line is saved; and a ticket deleted with its lines.
+// a line; batch and expiry picked from the store's stock rows; the checks that refuse a line
+// and store nothing; changes and deletions of saved lines; the store fixed once a line is
+// saved; and a ticket deleted with its lines.
 #include "client/foundation/stations/POSStation.h"
 #include "client/frames/picker/Picker.h"
 #include "client/pos/PosInvoice.h"
@@ -71,6 +72,18 @@ void setField(PosTicketModel &t, const QString &name, const QString &value)
         f->setAsCurrency(Currency::fromString(value));
     else
         f->setAsInteger(value.toInt());
+}
+
+// Dates in use and item 1001 kept by date, until the guard ends.
+auto keptByDate(test::PosLineServer &s)
+{
+    shared::SetupData().UseExpireDate = true;
+    s.db.connection().exec(QStringLiteral("UPDATE Items SET Use_Date = 1 WHERE Item_id = '1001'"));
+    return qScopeGuard([&s] {
+        shared::SetupData().UseExpireDate = false;
+        s.db.connection().exec(
+            QStringLiteral("UPDATE Items SET Use_Date = 0 WHERE Item_id = '1001'"));
+    });
 }
 
 } // namespace
@@ -498,6 +511,117 @@ private slots:
                      .money(0, 0)
                      .toString(),
                  unitPrice);
+    }
+
+    // Dates in use, item 1001 kept by date: a plain code picks its batch and expiry from the
+    // store's stock rows before the save (a row's price above 0 taken); a cancelled pick saves
+    // without a batch; an item not kept by date asks nothing.
+    void batchPicks_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QVariantMap>("answer"); // empty: the pick is cancelled
+        QTest::addColumn<int>("picks");
+        QTest::addColumn<QStringList>("stored"); // Batch_id, Exp_date, Price
+        QTest::addColumn<QString>("batchOut");   // Qty_out of batch 7 afterwards
+        const QVariantMap batch7{{QStringLiteral("Batch_id"), 7},
+                                 {QStringLiteral("Exp_date"), 20251231},
+                                 {QStringLiteral("Price"), 0},
+                                 {QStringLiteral("Stock"), 5}};
+        QVariantMap priced = batch7;
+        priced.insert(QStringLiteral("Price"), 25);
+        QTest::newRow("batch picked")
+            << "1001" << batch7 << 1 << QStringList{"7", "20251231", "20"} << "1";
+        QTest::newRow("the row's price")
+            << "1001" << priced << 1 << QStringList{"7", "20251231", "25"} << "1";
+        QTest::newRow("pick cancelled")
+            << "1001" << QVariantMap() << 1 << QStringList{"0", "0", "20"} << "0";
+        QTest::newRow("not kept by date")
+            << "1002" << QVariantMap() << 0 << QStringList{"0", "0", "10"} << "0";
+    }
+    void batchPicks()
+    {
+        QFETCH(QString, item);
+        QFETCH(QVariantMap, answer);
+        QFETCH(int, picks);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, batchOut);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const auto dates = keptByDate(server);
+        access::CurrentPOSID() = 1;
+        test::PromptRecorder prompts;
+        prompts.answerYes = false;
+        frames::ScopedPickerAnswers answers;
+        if (answer.isEmpty())
+            answers.pushCancel();
+        else
+            answers.push(answer);
+        PosTicketModel t;
+        QVERIFY(t.open());
+        QVERIFY(t.rules.entry.confirmItem(item));
+        QCOMPARE(answers.calls().size(), picks);
+        if (picks > 0)
+            QCOMPARE(answers.calls()[0].arguments, (QVariantList{1, item, 1, false}));
+        QCOMPARE(storedLine(server, 1, QStringLiteral("Batch_id, Exp_date, Price")), stored);
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Qty_out FROM Items_stock WHERE Item_id ="
+                                           " '1001' AND Batch_id = 7"))
+                     .money(0, 0)
+                     .toString(),
+                 batchOut);
+        QCOMPARE(t.doc.db2.state(), DataSetState::Insert);
+    }
+
+    // Dates in use: Space in the batch or expiry cell picks the line's stock row without saving
+    // it; Enter in the batch cell picks and saves the line, and the next one opens.
+    void batchKeys()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const auto dates = keptByDate(server);
+        access::CurrentPOSID() = 1;
+        test::PromptRecorder prompts;
+        prompts.answerYes = false;
+        auto *screen = TPosInvoice::CreateForm(0);
+        const auto closeScreen = qScopeGuard([&] {
+            screen->close();
+            QCoreApplication::processEvents();
+        });
+        screen->resize(1100, 640);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        stock::DocModel &doc = screen->model();
+        QCOMPARE(doc.UnitColumn, 4);
+        data::DataSet &l = doc.db2;
+        screen->G->setFocus();
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        frames::ScopedPickerAnswers answers;
+        const QVariantMap batch7{{QStringLiteral("Batch_id"), 7},
+                                 {QStringLiteral("Exp_date"), 20251231},
+                                 {QStringLiteral("Price"), 0},
+                                 {QStringLiteral("Stock"), 5}};
+        answers.push(batch7);
+        answers.push(batch7);
+        for (const int column : {stock::DocColumn::ExpDate, stock::DocColumn::Batch}) {
+            screen->selectLineColumn(column);
+            QTest::keyClick(screen->G, Qt::Key_Space);
+        }
+        QCOMPARE(answers.calls().size(), 2);
+        QCOMPARE(l.fieldByName(u"Batch_id")->asInteger(), 7);
+        QCOMPARE(l.fieldByName(u"Exp_date")->asInteger(), 20251231);
+        QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(0));
+
+        answers.push(batch7);
+        QTest::keyClick(screen->G, Qt::Key_Return);
+        QCOMPARE(answers.calls().size(), 3);
+        QCOMPARE(storedLine(server, 1, QStringLiteral("Batch_id, Exp_date, Price")),
+                 (QStringList{"7", "20251231", "20"}));
+        QCOMPARE(l.state(), DataSetState::Insert);
+        QCOMPARE(screen->selectedLineColumn(), int(stock::DocColumn::Item));
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // The window: Space saves a typed item's line and opens the next one, the stock label

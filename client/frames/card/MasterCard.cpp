@@ -466,6 +466,10 @@ void MasterCard::buildGrid()
         if (name == screen().nameField && !side) // Arabic names on their reading side
             c->_BiDiField()->SetAlign_e(Qt::AlignRight);
     }
+    // A side list is never narrower than its columns, the row marker and a scroll bar.
+    if (side)
+        m_grid->setMinimumWidth(m_grid->Columns().Items(0)->Width()
+                                + m_grid->Columns().Items(1)->Width() + 40);
     m_grid->SetDataSource(&m_model.source());
 }
 

@@ -1,0 +1,87 @@
+// Rebuilding depreciation schedules: 10,000 assets of 60 monthly periods, each asset's schedule
+// computed and replaced as the asset card's save does it (one delete and one multi-row insert
+// in a session transaction, over loopback TCP), against the raw engine library running the
+// same statements, one transaction per asset. Rounds alternate; prints medians, best and the
+// ratio (at most 2) on both engines.
+#include "bench/services/EngineBench.h"
+#include "bench/services/RawEngine.h"
+#include "client/custody/AssetEdit.h"
+#include "client/custody/Depreciation.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::test;
+
+namespace {
+
+constexpr int Assets = 10000;
+constexpr int Periods = 60;
+
+// A straight-line monthly schedule; each asset its own value, so no two inserts are alike.
+custody::DepreciationTerms termsOf(int asset)
+{
+    return {.value = Currency::fromUnits(60000 + asset),
+            .salvage = Currency::fromUnits(asset % 100),
+            .life = Periods,
+            .method = custody::DepreciationMethod::StraightLine,
+            .unit = int(custody::LifeUnit::Month),
+            .startDate = 20240101};
+}
+
+void seedAssets(db::Connection &c)
+{
+    c.exec(QStringLiteral("INSERT INTO L04 (Item_id, Name_a, Name_e, Parent_id) VALUES"
+                          " (1, 'الإدارة', 'Head office', 0)"));
+    c.exec(QStringLiteral(
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+               " INSERT INTO Assets (Asset_id, Asset_name, Location_id, Qty, Value_start,"
+               " Value_salvage, Life_count, Life_unit, Dep_method, Dep_date, Status_id, Locked)"
+               " SELECT i, 'Asset', 1, 1, 60000 + i, 0, %2, 2, 1, 20240101, 0, 0 FROM n")
+               .arg(Assets)
+               .arg(Periods));
+}
+
+void benchEngine(TestDatabase &db, StockScreenServer &server)
+{
+    const QString name = db::Dialect::engineName(db.params().engine);
+    seedAssets(db.connection());
+    auto session = server.adminSession();
+    // The raw side's statements, made before it is timed: the very texts the card runs.
+    std::vector<QStringList> statements;
+    statements.reserve(Assets);
+    for (int a = 1; a <= Assets; ++a)
+        statements.push_back(custody::scheduleStatements(a, termsOf(a)));
+    const auto rawUnit = [&](int i) { return statements.at(size_t(i)); };
+    // Every asset starts with a schedule to replace.
+    bench::rawRun(db, Assets, rawUnit);
+
+    std::vector<double> ours, raw;
+    int failed = 0;
+    for (int round = 0; round < bench::rounds(3); ++round) {
+        ours.push_back(bench::timed([&] {
+            for (int a = 1; a <= Assets; ++a) {
+                const QString error =
+                    dataaccess::inTransaction([&] { custody::rebuildSchedule(a, termsOf(a)); });
+                failed += error.isEmpty() ? 0 : 1;
+            }
+        }));
+        raw.push_back(bench::rawRun(db, Assets, rawUnit));
+    }
+    const qint64 rows =
+        db.connection().query(QStringLiteral("SELECT COUNT(*) FROM Trans_1")).integer(0, 0);
+    std::printf("%s: %d schedules of %d monthly periods rebuilt, %d rounds (%lld rows after,"
+                " %d failed): card's rebuild median %.0f ms (best %.0f), raw median %.0f ms"
+                " (best %.0f), ratio %.2f (at most 2)\n",
+                qPrintable(name), Assets, Periods, int(ours.size()), rows, failed,
+                bench::median(ours), bench::best(ours), bench::median(raw), bench::best(raw),
+                bench::median(ours) / bench::median(raw));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runOnEngines(argc, argv, benchEngine);
+}
