@@ -2,6 +2,7 @@
 
 #include "client/foundation/ui/ClientUtilities.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -55,9 +56,12 @@ public:
             if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
                 // Fitted once its screen has taken its size (saved sizes, first layout).
                 QPointer<QMdiSubWindow> guard(sub);
-                QTimer::singleShot(0, this, [guard] {
-                    if (guard)
-                        FitIntoArea(guard);
+                QTimer::singleShot(0, this, [this, guard] {
+                    if (!guard)
+                        return;
+                    FitIntoArea(guard);
+                    if (guard == m_area->activeSubWindow())
+                        focusInto(guard);
                 });
             }
             break;
@@ -66,6 +70,16 @@ public:
             if (auto *sub = qobject_cast<QMdiSubWindow *>(watched->parent());
                 sub && sub->parent() == m_area->viewport() && sub->isHidden())
                 sub->show();
+            break;
+        case QEvent::ChildRemoved:
+            // A screen deleted in its sub-window (an opening it refused) takes the frame along.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
+                QPointer<QMdiSubWindow> guard(sub);
+                QTimer::singleShot(0, this, [guard] {
+                    if (guard && !guard->widget())
+                        guard->deleteLater();
+                });
+            }
             break;
         case QEvent::Close:
             if (watched->isWidgetType() && watched->parent() != m_area->viewport())
@@ -78,6 +92,24 @@ public:
     }
 
 private:
+    // The keys of a screen just opened act in it: the focus goes to its first control that
+    // takes the focus, unless the screen placed it already.
+    static void focusInto(QMdiSubWindow *sub)
+    {
+        QWidget *screen = sub->widget();
+        if (!screen || sub->isAncestorOf(QApplication::focusWidget()))
+            return;
+        for (QWidget *w = screen->nextInFocusChain(); w && w != screen;
+             w = w->nextInFocusChain()) {
+            if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        screen->setFocus(Qt::OtherFocusReason);
+    }
+
     void watch(QMdiSubWindow *sub)
     {
         sub->installEventFilter(this);
