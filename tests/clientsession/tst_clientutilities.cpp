@@ -223,6 +223,44 @@ private slots:
         SetMainMdiArea(nullptr);
     }
 
+    // Content that cannot shrink to the area scrolls inside its sub-window: the sub-window lies
+    // inside the area, the screen keeps its smallest size, and it still closes with its frame.
+    void aScreenLargerThanTheAreaScrollsInside()
+    {
+        QMdiArea area;
+        area.resize(800, 600);
+        SetMainMdiArea(&area);
+        const auto restore = qScopeGuard([] { SetMainMdiArea(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *screen = new QWidget;
+        screen->setObjectName(QStringLiteral("WideScreen"));
+        auto *layout = new QHBoxLayout(screen);
+        auto *box = new QLineEdit(screen);
+        box->setMinimumSize(1200, 700);
+        layout->addWidget(box);
+        QPointer<QMdiSubWindow> sub = AddToMainArea(screen);
+        screen->show();
+        QTRY_VERIFY(area.viewport()->rect().contains(sub->geometry()) && sub->isVisible());
+        QCOMPARE(ScreenIn(sub), screen);
+        QCOMPARE(SubWindowOf(screen), sub.data());
+        QCOMPARE(FindOpenForm(QStringLiteral("WideScreen")), screen);
+        QVERIFY(screen->width() >= 1200 && screen->height() >= 700);
+        QVERIFY(screen->close());
+        QTRY_VERIFY(!sub);
+
+        // Deleted inside its scrolling frame, it leaves no frame either.
+        auto *refused = new QWidget;
+        auto *wide = new QLineEdit(refused);
+        wide->setMinimumSize(1200, 100);
+        (new QHBoxLayout(refused))->addWidget(wide);
+        sub = AddToMainArea(refused);
+        refused->show();
+        QTRY_VERIFY(sub->widget() != refused && SubWindowOf(refused) == sub);
+        delete refused;
+        QTRY_VERIFY(!sub);
+    }
+
     // A screen deleted inside its sub-window (an opening it refused) leaves no empty frame; a
     // screen opened in the area takes the focus, so that its keys act in it.
     void aDeletedScreenTakesItsFrameAndAnOpenedOneTheFocus()

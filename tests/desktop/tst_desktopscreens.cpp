@@ -12,6 +12,7 @@
 #include "client/foundation/startup/LoginDialog.h"
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormData.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/pos/PosScreens.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/reports/ReportRegistrations.h"
@@ -33,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -192,7 +194,7 @@ private slots:
         QApplication::setActiveWindow(&form);
         QMdiArea *area = form.MdiArea;
         for (QMdiSubWindow *left : area->subWindowList())
-            QFAIL(qPrintable(QStringLiteral("left open: ") + test::describe(left->widget())));
+            QFAIL(qPrintable(QStringLiteral("left open: ") + test::describe(left)));
         QVERIFY2(area->viewport()->width() > 900 && area->viewport()->height() > 600,
                  qPrintable(test::describe(area)));
         const QSet<QWidget *> before = topWindows();
@@ -219,7 +221,7 @@ private slots:
             // The sub-window takes its place once its screen has taken its size.
             QTRY_VERIFY2(sub->isVisible() && area->viewport()->rect().contains(sub->geometry()),
                          qPrintable(test::describe(sub)));
-            screens << sub->widget();
+            screens << clientui::ScreenIn(sub);
         }
         for (QWidget *w : topWindows() - before) {
             QVERIFY2(Desktop.contains(w->frameGeometry()), qPrintable(test::describe(w)));
@@ -232,10 +234,40 @@ private slots:
         for (const QPointer<QWidget> &screen : screens) {
             if (!screen)
                 continue;
-            const QStringList outside = test::controlsOutside(screen);
-            QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
-            const QStringList cut = test::cutCaptions(screen);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+            // Its smallest size fits the work area, so the area never pushes it out.
+            if (QMdiSubWindow *sub = clientui::SubWindowOf(screen))
+                QVERIFY2(sub->minimumSizeHint().width() <= area->viewport()->width()
+                             && sub->minimumSizeHint().height() <= area->viewport()->height(),
+                         qPrintable(QStringLiteral("%1 at least %2x%3 in %4x%5")
+                                        .arg(test::describe(screen))
+                                        .arg(sub->minimumSizeHint().width())
+                                        .arg(sub->minimumSizeHint().height())
+                                        .arg(area->viewport()->width())
+                                        .arg(area->viewport()->height())));
+            // Every page of its tabs, as the user turns to it.
+            QList<QPair<QTabWidget *, int>> pages{{nullptr, 0}};
+            for (QTabWidget *tabs : screen->findChildren<QTabWidget *>())
+                if (tabs->isVisibleTo(screen))
+                    for (int i = 0; i < tabs->count(); ++i)
+                        if (tabs->isTabEnabled(i) && tabs->isTabVisible(i) && i != tabs->currentIndex())
+                            pages << qMakePair(tabs, i);
+            for (const auto &[tabs, index] : pages) {
+                const int was = tabs ? tabs->currentIndex() : 0;
+                if (tabs) {
+                    tabs->setCurrentIndex(index);
+                    QTest::qWait(10);
+                }
+                const QString page = tabs ? QStringLiteral(" (page %1)").arg(index) : QString();
+                const QStringList outside = test::controlsOutside(screen);
+                QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n') + page));
+                const QStringList cut = test::cutCaptions(screen);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + page));
+                if (QMdiSubWindow *sub = clientui::SubWindowOf(screen))
+                    QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                             qPrintable(test::describe(sub) + page));
+                if (tabs)
+                    tabs->setCurrentIndex(was);
+            }
         }
         for (const QPointer<QWidget> &screen : screens) {
             if (!screen)
@@ -247,7 +279,14 @@ private slots:
             QTRY_VERIFY2(!screen || !screen->isVisible(),
                          qPrintable(test::describe(screen) + u' ' + boxes.texts().join(u' ')));
         }
-        QTRY_COMPARE(area->subWindowList().size(), 0);
+        const auto left = [area] {
+            QStringList open;
+            for (QMdiSubWindow *sub : area->subWindowList())
+                open << test::describe(sub) + QStringLiteral(" showing ")
+                            + (clientui::ScreenIn(sub) ? test::describe(clientui::ScreenIn(sub)) : QString());
+            return open.join(u'\n');
+        };
+        QTRY_VERIFY2(area->subWindowList().isEmpty(), qPrintable(left()));
         QTRY_VERIFY(topWindows() - before == QSet<QWidget *>());
     }
 
