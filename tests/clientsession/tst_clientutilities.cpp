@@ -1,6 +1,7 @@
 // The screens' small routines: true values, locking controls, file reading, the Temp folder
 // and closing the main window's child windows.
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
@@ -13,6 +14,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -217,6 +221,75 @@ private slots:
         QCOMPARE(area.subWindowList().size(), 1);
         QVERIFY(kept->isVisible());
         SetMainMdiArea(nullptr);
+    }
+
+    // Content that cannot shrink to the area scrolls inside its sub-window: the sub-window lies
+    // inside the area, the screen keeps its smallest size, and it still closes with its frame.
+    void aScreenLargerThanTheAreaScrollsInside()
+    {
+        QMdiArea area;
+        area.resize(800, 600);
+        SetMainMdiArea(&area);
+        const auto restore = qScopeGuard([] { SetMainMdiArea(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *screen = new QWidget;
+        screen->setObjectName(QStringLiteral("WideScreen"));
+        auto *layout = new QHBoxLayout(screen);
+        auto *box = new QLineEdit(screen);
+        box->setMinimumSize(1200, 700);
+        layout->addWidget(box);
+        QPointer<QMdiSubWindow> sub = AddToMainArea(screen);
+        screen->show();
+        QTRY_VERIFY(area.viewport()->rect().contains(sub->geometry()) && sub->isVisible());
+        QCOMPARE(ScreenIn(sub), screen);
+        QCOMPARE(SubWindowOf(screen), sub.data());
+        QCOMPARE(FindOpenForm(QStringLiteral("WideScreen")), screen);
+        QVERIFY(screen->width() >= 1200 && screen->height() >= 700);
+        QVERIFY(screen->close());
+        QTRY_VERIFY(!sub);
+
+        // Deleted inside its scrolling frame, it leaves no frame either.
+        auto *refused = new QWidget;
+        auto *wide = new QLineEdit(refused);
+        wide->setMinimumSize(1200, 100);
+        (new QHBoxLayout(refused))->addWidget(wide);
+        sub = AddToMainArea(refused);
+        refused->show();
+        QTRY_VERIFY(sub->widget() != refused && SubWindowOf(refused) == sub);
+        delete refused;
+        QTRY_VERIFY(!sub);
+    }
+
+    // A screen deleted inside its sub-window (an opening it refused) leaves no empty frame; a
+    // screen opened in the area takes the focus, so that its keys act in it.
+    void aDeletedScreenTakesItsFrameAndAnOpenedOneTheFocus()
+    {
+        QMdiArea area;
+        area.resize(800, 600);
+        SetMainMdiArea(&area);
+        const auto restore = qScopeGuard([] { SetMainMdiArea(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QApplication::setActiveWindow(&area);
+
+        auto *refused = new QWidget;
+        QPointer<QMdiSubWindow> frame = AddToMainArea(refused);
+        QVERIFY(frame);
+        delete refused;
+        QTRY_VERIFY(!frame);
+        QCOMPARE(area.subWindowList().size(), 0);
+
+        auto *screen = new QWidget;
+        auto *label = new QLabel(QStringLiteral("Name"), screen);
+        auto *box = new QLineEdit(screen);
+        auto *layout = new QHBoxLayout(screen);
+        layout->addWidget(label);
+        layout->addWidget(box);
+        QMdiSubWindow *sub = AddToMainArea(screen);
+        screen->show();
+        area.setActiveSubWindow(sub);
+        QTRY_VERIFY(box->hasFocus());
     }
 
     // A screen in a window of its own opens over the middle of the main window's area.

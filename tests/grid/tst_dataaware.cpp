@@ -193,14 +193,39 @@ private slots:
         ds.next();
         QCOMPARE(edit->text(), QStringLiteral("200.0001"));
 
-        // A refused text shows the error and keeps the focus.
+        // A refused text shows the error, keeps the focus and shows the stored value again.
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("1.2.3"));
         other->setFocus();
         QCOMPARE(m_prompts.size(), 1);
         QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("200.0001"));
+        QCOMPARE(ds.fieldByName(u"Price")->asCurrency(), Currency::fromString(u"200.0001"));
         ds.cancel();
+
+        // A value its field refuses, and a record that may not change: the edit shows what the
+        // record holds.
+        ds.fieldByName(u"Price")->onValidate = [](Field &f) {
+            if (f.asCurrency() > Currency::fromUnits(1000))
+                throw DataError(QStringLiteral("Too dear"));
+        };
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("5000"));
+        other->setFocus();
+        QCOMPARE(m_prompts.size(), 2);
+        QCOMPARE(edit->text(), QStringLiteral("200.0001"));
+        ds.cancel();
+        ds.fieldByName(u"Price")->onValidate = nullptr;
+        ds.beforeEdit = [](DataSet &) { norvane::data::abortOperation(); };
+        other->setFocus();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QCOMPARE(edit->text(), QStringLiteral("200.0001"));
+        ds.beforeEdit = nullptr;
     }
 
     void checkBoxValues()

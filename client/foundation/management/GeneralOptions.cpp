@@ -7,6 +7,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "common/shared/FieldConvert.h"
 #include "library/components/core/BiDi.h"
@@ -392,7 +393,7 @@ void OpenGeneralOptions()
     if (!access::HasRight(kScreenKey, QStringLiteral("Open")))
         return;
     if (g_screen) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(g_screen->parentWidget()))
+        if (QMdiSubWindow *sub = clientui::SubWindowOf(g_screen))
             sub->mdiArea()->setActiveSubWindow(sub);
         g_screen->raise();
         g_screen->activateWindow();

@@ -12,6 +12,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
+#include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -437,15 +438,15 @@ bool TGroupsUsersSec::pickTarget(const QAction *entry, Row &from, Row &target) c
 
 void OpenUsersAndGroups()
 {
-    if (!access::HasRight(kGroupsScreen, QStringLiteral("Open")))
-        return;
-    auto *window = new TGroupsUsersSec;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->Open()) {
-        delete window;
-        return;
-    }
-    window->show();
+    clientui::OpenScreen(QStringLiteral("GroupsUsersSec"), kGroupsScreen,
+                         clientui::OpenRight::Silent, []() -> QWidget * {
+                             auto *window = new TGroupsUsersSec;
+                             window->setAttribute(Qt::WA_DeleteOnClose);
+                             if (window->Open())
+                                 return window;
+                             delete window;
+                             return nullptr;
+                         });
 }
 
 void registerUsersAndGroups()

@@ -2,6 +2,7 @@
 
 #include "client/foundation/ui/ClientUtilities.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace norvane::clientui {
@@ -17,6 +19,30 @@ namespace {
 
 const char *const kWanted = "nvWantedSize";
 const QString kKeeperName = QStringLiteral("nvAreaKeeper");
+const QString kScrollerName = QStringLiteral("nvScreenScroller");
+
+const QScrollArea *scrollerOf(const QMdiSubWindow *sub)
+{
+    auto *scroller = qobject_cast<const QScrollArea *>(sub->widget());
+    return scroller && scroller->objectName() == kScrollerName ? scroller : nullptr;
+}
+
+// Puts the screen into a scrolling frame inside its sub-window, keeping its focus.
+void scrollInside(QMdiSubWindow *sub, QWidget *screen)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(kScrollerName);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setLayoutDirection(screen->layoutDirection());
+    sub->setWidget(nullptr);
+    scroller->setWidget(screen);
+    sub->setWidget(scroller);
+    screen->show();
+    if (focus && screen->isAncestorOf(focus))
+        focus->setFocus();
+}
 
 // One per area: sees sub-windows arrive, fits each as it first shows, and closes a sub-window
 // whose screen has closed.
@@ -48,6 +74,7 @@ public:
                 if (screen->testAttribute(Qt::WA_Resized))
                     screen->setProperty(kWanted, screen->size());
                 screen->installEventFilter(this);
+                leaveWith(static_cast<QMdiSubWindow *>(watched), screen);
             }
             break;
         }
@@ -55,15 +82,20 @@ public:
             if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
                 // Fitted once its screen has taken its size (saved sizes, first layout).
                 QPointer<QMdiSubWindow> guard(sub);
-                QTimer::singleShot(0, this, [guard] {
-                    if (guard)
-                        FitIntoArea(guard);
+                QTimer::singleShot(0, this, [this, guard] {
+                    if (!guard)
+                        return;
+                    FitIntoArea(guard);
+                    if (guard == m_area->activeSubWindow())
+                        focusInto(guard);
                 });
             }
             break;
         case QEvent::ShowToParent:
             // A screen shown by its own show() brings its sub-window along.
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched->parent());
+            if (QMdiSubWindow *sub = watched->isWidgetType()
+                                         ? SubWindowOf(static_cast<QWidget *>(watched))
+                                         : nullptr;
                 sub && sub->parent() == m_area->viewport() && sub->isHidden())
                 sub->show();
             break;
@@ -78,11 +110,43 @@ public:
     }
 
 private:
+    // The keys of a screen just opened act in it: the focus goes to its first control that
+    // takes the focus, unless the screen placed it already.
+    static void focusInto(QMdiSubWindow *sub)
+    {
+        QWidget *screen = ScreenIn(sub);
+        if (!screen || sub->isAncestorOf(QApplication::focusWidget()))
+            return;
+        for (QWidget *w = screen->nextInFocusChain(); w && w != screen;
+             w = w->nextInFocusChain()) {
+            if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        screen->setFocus(Qt::OtherFocusReason);
+    }
+
     void watch(QMdiSubWindow *sub)
     {
         sub->installEventFilter(this);
-        if (QWidget *screen = sub->widget())
+        if (QWidget *screen = sub->widget()) {
             screen->installEventFilter(this);
+            leaveWith(sub, screen);
+        }
+    }
+
+    // A screen deleted in its sub-window (an opening it refused) takes the frame along.
+    void leaveWith(QMdiSubWindow *sub, QWidget *screen)
+    {
+        QPointer<QMdiSubWindow> guard(sub);
+        connect(screen, &QObject::destroyed, this, [this, guard] {
+            QTimer::singleShot(0, this, [guard] {
+                if (guard && !ScreenIn(guard))
+                    guard->deleteLater();
+            });
+        });
     }
 
     // A screen that closed itself (its close was not refused) takes its sub-window along.
@@ -93,7 +157,7 @@ private:
             if (!guard || guard->isVisible())
                 return;
             for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
-                if (sub->widget() != guard || !sub->isVisible())
+                if (ScreenIn(sub) != guard || !sub->isVisible())
                     continue;
                 // Its screen has already agreed to close: the frame goes without asking again.
                 sub->hide();
@@ -135,19 +199,45 @@ void FitIntoArea(QMdiSubWindow *sub)
     if (room.isEmpty())
         return;
     QSize wanted = sub->size().expandedTo(sub->sizeHint());
-    if (QWidget *screen = sub->widget()) {
+    if (QWidget *screen = ScreenIn(sub)) {
+        const QSize frame = sub->size() - sub->widget()->size();
         const QSize given = screen->property(kWanted).toSize();
         if (given.isValid())
-            wanted = wanted.expandedTo(given + (sub->size() - screen->size()));
+            wanted = wanted.expandedTo(given + frame);
+        // Content that cannot shrink to the area scrolls inside the sub-window instead of
+        // being squeezed or pushed past the area's edge.
+        const QSize least = screen->minimumSizeHint().expandedTo(screen->minimumSize()) + frame;
+        if (!scrollerOf(sub) && (least.width() > room.width() || least.height() > room.height()))
+            scrollInside(sub, screen);
     }
     QSize size = wanted.boundedTo(room);
-    size = size.expandedTo(sub->minimumSize().boundedTo(room));
+    size = size.expandedTo(sub->minimumSizeHint().boundedTo(room));
     if (size != sub->size())
         sub->resize(size);
     const int x = std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width()));
     const int y = std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height()));
     if (QPoint(x, y) != sub->pos())
         sub->move(x, y);
+}
+
+QWidget *ScreenIn(const QMdiSubWindow *sub)
+{
+    if (!sub)
+        return nullptr;
+    if (const QScrollArea *scroller = scrollerOf(sub))
+        return scroller->widget();
+    return sub->widget();
+}
+
+QMdiSubWindow *SubWindowOf(const QWidget *screen)
+{
+    for (QWidget *p = screen ? screen->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p))
+            return ScreenIn(sub) == screen ? sub : nullptr;
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
 }
 
 } // namespace norvane::clientui

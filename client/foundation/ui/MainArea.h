@@ -16,7 +16,13 @@ void KeepSubWindowsInside(QMdiArea *area);
 QMdiSubWindow *AddToMainArea(QWidget *screen);
 
 // Places a shown sub-window inside its area: shrunk to the area where it is larger, moved back
-// in where it stands out.
+// in where it stands out. A screen whose smallest size is larger than the area scrolls inside
+// its sub-window.
 void FitIntoArea(QMdiSubWindow *sub);
+
+// The screen a sub-window shows (inside its scrolling frame when it has one); null when none.
+QWidget *ScreenIn(const QMdiSubWindow *sub);
+// The sub-window of the main area that shows the screen; null for a window of its own.
+QMdiSubWindow *SubWindowOf(const QWidget *screen);
 
 } // namespace norvane::clientui

@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/RightRefusals.h"
 
@@ -24,11 +25,8 @@ bool named(const QWidget *w, const QString &name)
 // The main window's sub-window that holds the form, when it is one.
 QMdiSubWindow *subWindowOf(const QWidget *form)
 {
-    if (QMdiArea *area = MainMdiArea())
-        for (QMdiSubWindow *sub : area->subWindowList())
-            if (sub->widget() == form)
-                return sub;
-    return nullptr;
+    QMdiSubWindow *sub = SubWindowOf(form);
+    return sub && sub->mdiArea() == MainMdiArea() ? sub : nullptr;
 }
 
 void bringToFront(QWidget *form)
@@ -72,8 +70,8 @@ QWidget *FindOpenForm(const QString &formName)
     // Screens inside the main window's area first, then windows of their own.
     if (QMdiArea *area = MainMdiArea()) {
         for (QMdiSubWindow *sub : area->subWindowList()) {
-            if (named(sub->widget(), formName))
-                return sub->widget();
+            if (named(ScreenIn(sub), formName))
+                return ScreenIn(sub);
         }
     }
     for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocKeys.h"
@@ -509,7 +510,7 @@ n47::Tk47Label *DocScreen::headerLabel(const QString &captionE) const
 void DocScreen::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && visible)
+    if (QMdiSubWindow *sub = clientui::SubWindowOf(this); sub && visible)
         sub->show();
 }
 

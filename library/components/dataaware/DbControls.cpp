@@ -74,7 +74,10 @@ bool DbEditBinder::UpdateRecord()
     try {
         f->setText(m_edit->text());
     } catch (const DataError &e) {
+        // The edit shows what the record holds again; the focus stays for another try.
+        m_modified = false;
         showDataError(e, m_edit);
+        showField();
         m_edit->setFocus();
         return false;
     }

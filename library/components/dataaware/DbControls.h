@@ -20,7 +20,8 @@ class DbEditBinder : public QObject
 public:
     explicit DbEditBinder(QLineEdit *edit);
     FieldDataLink *Link() { return &m_link; }
-    // Writes the typed text into the field; false (after the error box) when it is refused.
+    // Writes the typed text into the field; false (after the error box) when it is refused,
+    // and the edit shows the field's stored value again.
     bool UpdateRecord();
 
 private:

@@ -1,0 +1,117 @@
+#include "tests/desktop/ScreenFit.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace norvane::test {
+
+namespace {
+
+// Scrolled content, or a control a collapsed panel holds: shown by its own means.
+bool shownByItsParent(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+        if (p->width() == 0 || p->height() == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<QWidget *> shownControls(QWidget *window)
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || shownByItsParent(w, window))
+            continue;
+        shown << w;
+    }
+    return shown;
+}
+
+QString plain(QString text)
+{
+    // A mnemonic marker takes no room; a doubled one shows as one.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+} // namespace
+
+QString describe(const QWidget *w)
+{
+    const QRect r = w->geometry();
+    return QStringLiteral("%1 \"%2\" %3,%4 %5x%6")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// The control and the chain of its parents up to the window, for the message of a fault.
+static QString placeOf(const QWidget *w, const QWidget *window)
+{
+    QString place = describe(w);
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        place += QStringLiteral(" in ") + describe(p);
+    return place;
+}
+
+QStringList controlsOutside(QWidget *window)
+{
+    QStringList out;
+    const QRect room = window->rect().adjusted(-1, -1, 1, 1);
+    for (QWidget *w : shownControls(window)) {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!r.isEmpty() && !room.contains(r))
+            out << placeOf(w, window) + QStringLiteral(" at ") + QString::number(r.x()) + u','
+                       + QString::number(r.y());
+    }
+    return out;
+}
+
+QStringList cutCaptions(QWidget *window)
+{
+    QStringList cut;
+    for (QWidget *w : shownControls(window)) {
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+                continue;
+            const QString shown = label->buddy() ? plain(text) : text;
+            if (fm.horizontalAdvance(shown) > label->contentsRect().width() + 1)
+                cut << placeOf(w, window) + QStringLiteral(": ") + text;
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            const QString text = plain(button->text());
+            if (text.isEmpty() || button->width() == 0)
+                continue;
+            int room = button->width() - 4;
+            if (!button->icon().isNull())
+                room -= button->iconSize().width() + 4;
+            if (fm.horizontalAdvance(text) > room)
+                cut << placeOf(w, window) + QStringLiteral(": ") + text;
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QString text = plain(tabs->tabText(i));
+                if (tabs->isTabVisible(i)
+                    && fm.horizontalAdvance(text) > tabs->tabRect(i).width() - 4)
+                    cut << placeOf(w, window) + QStringLiteral(" tab: ") + text;
+            }
+        }
+    }
+    return cut;
+}
+
+} // namespace norvane::test
