@@ -34,6 +34,15 @@ bool addCustomer(frames::card::MasterCardModel &card, int id, const QString &cod
     return post(card.dataSet());
 }
 
+// The session of the row's user: the fixture logs in as Admin; the screen's user takes over.
+void asRowUser(test::CustomerSession &s)
+{
+    if (!test::screenUserRow())
+        return;
+    s.session.reset();
+    s.session = s.server.screenUserSession(u"Cust_Edit"_s);
+}
+
 } // namespace
 
 class tst_customercard : public QObject
@@ -41,16 +50,18 @@ class tst_customercard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { test::addEngineRows(); }
+    // Every case runs as Admin and as a user of the "Sellers" group holding exactly the rights of
+    // "Cust_Edit".
+    void initTestCase_data() { test::addEngineAndScreenUserRows(); }
     void savingRules();
     void cashCustomerAndDeletion();
-    void openingBalance_data();
     void openingBalance();
 };
 
 void tst_customercard::savingRules()
 {
     NV_CUSTOMER_SESSION(server, s);
+    asRowUser(s);
     auto card = s.card();
     QVERIFY(card);
     QCOMPARE(card->dataSet().state(), DataSetState::Insert);
@@ -108,7 +119,7 @@ void tst_customercard::savingRules()
     QCOMPARE(card->field(u"AreaName"_s)->asString(), u"Olaya"_s);
     QCOMPARE(Currency::fromString(s.stored(areaCust, "Max_credits")), Currency());
     QCOMPARE(s.stored(areaCust, "Max_period"), QString());
-    QCOMPARE(s.stored(areaCust, "User_id"), u"2"_s);
+    QCOMPARE(s.stored(areaCust, "User_id"), QString::number(test::rowUserId()));
 
     // The Arabic name used by another customer is told, and the save goes on.
     s.prompts.clear();
@@ -140,6 +151,7 @@ void tst_customercard::savingRules()
 void tst_customercard::cashCustomerAndDeletion()
 {
     NV_CUSTOMER_SESSION(server, s);
+    asRowUser(s);
     db::Connection &c = server.db.connection();
     auto card = s.card();
     QVERIFY(card);
@@ -181,23 +193,11 @@ void tst_customercard::cashCustomerAndDeletion()
     QCOMPARE(s.server.count(u"Cust_ledger"_s, u"Cust_id = 6"_s), 0);
 }
 
-// As Admin, and as a user of the "Sellers" group holding exactly the rights of "Cust_Edit".
-void tst_customercard::openingBalance_data()
-{
-    QTest::addColumn<bool>("screenUser");
-    QTest::newRow("admin") << false;
-    QTest::newRow("screen user") << true;
-}
-
 void tst_customercard::openingBalance()
 {
-    QFETCH(bool, screenUser);
     NV_CUSTOMER_SESSION(server, s);
-    if (screenUser) {
-        s.session.reset();
-        s.session = server.screenUserSession(u"Cust_Edit"_s);
-    }
-    QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
+    asRowUser(s);
+    QCOMPARE(access::CurrentUser().User_ID, test::rowUserId());
     db::Connection &c = server.db.connection();
     auto card = s.card();
     QVERIFY(card);

@@ -17,6 +17,7 @@ namespace {
 
 const QString Item = QStringLiteral("AB-12X");
 const QString Other = QStringLiteral("CD-34Y");
+const QString StockInKey = QStringLiteral("Stock_In");
 
 struct Line {
     QString item;
@@ -41,6 +42,16 @@ bool addLine(DocModel &doc, const Line &l)
     return test::saveLine(doc, l.item, l.unit, l.qty, false, l.cost, l.price);
 }
 
+// The stock rebuild is the administrator's: as Admin it finds nothing to mend; the screen's user
+// is refused it, and nothing changes either way.
+void rebuildFindsNothing(test::StockScreenServer &server)
+{
+    const QString before = test::stockState(server);
+    QCOMPARE(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()),
+             !test::screenUserRow());
+    QCOMPARE(test::stockState(server), before);
+}
+
 bool isSqlite(const test::StockScreenServer &server)
 {
     return server.db.params().engine == db::Engine::SQLite;
@@ -53,7 +64,9 @@ class tst_stockin : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { test::addEngineRows(); }
+    // Every case runs as Admin and as a user of the "Sellers" group holding exactly the rights of
+    // "Stock_In": the server's rights table must allow everything the screen does for him.
+    void initTestCase_data() { test::addEngineAndScreenUserRows(); }
 
     // The walk through a voucher: header, barcode, unit size, prices kept, edits by
     // difference, a second line, a wrong item; then a rebuild finds nothing to mend.
@@ -62,7 +75,7 @@ private slots:
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
+        auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
 
         DocModel doc(StockInType(), 0);
@@ -74,7 +87,7 @@ private slots:
         QCOMPARE(test::firstRow(
                      server, "SELECT Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
                              " User_id FROM Trans_a"),
-                 (QVariantList{1, 1, 1, 20240115, 0, 0, 2}));
+                 (QVariantList{1, 1, 1, 20240115, 0, 0, test::rowUserId()}));
 
         data::Field *item = doc.db2.fieldByName(u"Item_id");
         item->setAsString(QStringLiteral("12345670"));
@@ -124,9 +137,7 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_b")), 2);
         QCOMPARE(server.stockRow(1, Item), test::moneys({29, 0}));
 
-        const QString before = test::stockState(server);
-        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(test::stockState(server), before);
+        rebuildFindsNothing(server);
     }
 
     // A refusal inside a line save leaves stock, ledger and rows as they were.
@@ -135,7 +146,7 @@ private slots:
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
+        auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
@@ -181,22 +192,12 @@ private slots:
     }
 
     // Numbers run per type over all stores and are never handed out twice.
-    // Numbering, as Admin and as a user of the "Sellers" group holding exactly the rights of
-    // "Stock_In" (the server's rights table must allow everything the screen does for him).
-    void numbering_data()
-    {
-        QTest::addColumn<bool>("screenUser");
-        QTest::newRow("admin") << false;
-        QTest::newRow("screen user") << true;
-    }
     void numbering()
     {
-        QFETCH(bool, screenUser);
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
-        auto session = screenUser ? server.screenUserSession(QStringLiteral("Stock_In"))
-                                  : server.adminSession();
-        QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
+        auto session = server.rowSession(StockInKey);
+        QCOMPARE(access::CurrentUser().User_ID, test::rowUserId());
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
@@ -229,7 +230,7 @@ private slots:
         QFETCH(bool, showDeleted);
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
         {
             DocModel doc(StockInType(), 0);
@@ -271,7 +272,7 @@ private slots:
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-        auto session = server.adminSession();
+        auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
@@ -310,9 +311,7 @@ private slots:
                  test::money(6));
         QCOMPARE(prompts.boxTexts(), QStringList());
 
-        const QString before = test::stockState(server);
-        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
-        QCOMPARE(test::stockState(server), before);
+        rebuildFindsNothing(server);
     }
 
     // Validation messages stop a line before anything is posted.
@@ -340,7 +339,7 @@ private slots:
                            " ('AS-1', 'A', 'Assembled', 1, 1)"));
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Items_units (Item_id, Unit_id, Qty) VALUES ('AS-1', 1, 1)"));
-        auto session = server.adminSession();
+        auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
         DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
@@ -369,6 +368,8 @@ private slots:
     }
     void rights()
     {
+        if (test::screenUserRow())
+            QSKIP("The case logs in its own clerk with the rights of its row");
         QFETCH(bool, open);
         QFETCH(bool, add);
         QFETCH(bool, opens);
@@ -401,7 +402,7 @@ private slots:
     {
         NV_STOCK_SCREEN_SERVER(server);
         seed(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(StockInKey);
         // After the login, which loads the seeded settings.
         shared::SetupData().UseExpireDate = true;
         auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });

@@ -24,6 +24,7 @@ using norvane::test::moneyOf;
 namespace {
 
 const QString Item = QStringLiteral("AB-12X");
+const QString InvoiceKey = QStringLiteral("Purchase_Invoice");
 
 Currency money(double v)
 {
@@ -91,25 +92,18 @@ class tst_purchaseinvoice : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { test::addEngineRows(); }
+    // Every case runs as Admin and as a user of the "Sellers" group holding exactly the rights of
+    // "Purchase_Invoice" and no other screen's.
+    void initTestCase_data() { test::addEngineAndScreenUserRows(); }
 
     // The walk: a new invoice, a line with its proposals, stock, ledgers and totals;
     // then the payment voucher, the refused and the allowed deletion, and a rebuild that finds
-    // nothing to mend. As Admin, and as a user holding the rights of "Purchase_Invoice" and no
-    // other screen's (the rebuild is the administrator's own and left out).
-    void invoiceLinePaymentAndDeletion_data()
-    {
-        QTest::addColumn<bool>("screenUser");
-        QTest::newRow("admin") << false;
-        QTest::newRow("screen user") << true;
-    }
+    // nothing to mend (the rebuild is the administrator's own: the screen's user is refused it).
     void invoiceLinePaymentAndDeletion()
     {
-        QFETCH(bool, screenUser);
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = screenUser ? server.screenUserSession(QStringLiteral("Purchase_Invoice"))
-                                  : server.adminSession();
-        QCOMPARE(access::CurrentUser().User_ID, screenUser ? 7 : 2);
+        auto session = server.rowSession(InvoiceKey);
+        QCOMPARE(access::CurrentUser().User_ID, test::rowUserId());
         // Payments leave the cash box alone here (the setting is on by default).
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -219,10 +213,9 @@ private slots:
         QCOMPARE(moneyOf(server, "SELECT Trans_credits - Trans_debits FROM Vendors_ledger"
                                  " WHERE Vendor_id = 1"),
                  Currency());
-        if (screenUser)
-            return;
         const QString before = test::postingsText(server);
-        QVERIFY(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()));
+        QCOMPARE(access::StockClient().RecalcItemStockAndLedger(false, rpc::Callback()),
+                 !test::screenUserRow());
         QCOMPARE(test::postingsText(server), before);
     }
 
@@ -231,7 +224,7 @@ private slots:
     void refusedSavesLeaveNothing()
     {
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         QVERIFY(shared::SetupData().PurchaseAffectCashBox); // on by default
         test::PromptRecorder prompts;
 
@@ -334,7 +327,7 @@ private slots:
             c.exec(header, {5, id, id});
         c.exec(header, {10, 5, 55});
         c.exec(header, {10, 6, 66});
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         test::PromptRecorder prompts;
 
         PurchaseInvoiceModel inv(0);
@@ -463,7 +456,7 @@ private slots:
         c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (2, 'مخزن الفرع', 'Branch store')"));
         c.exec(QStringLiteral("UPDATE Items_units SET Price = 6 WHERE Unit_id = 1"));
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
@@ -529,7 +522,7 @@ private slots:
     void lineFactsOncePerEdit()
     {
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
@@ -579,7 +572,7 @@ private slots:
     void lineAndTotalsInOneCall()
     {
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
@@ -628,7 +621,7 @@ private slots:
     {
         QFETCH(bool, fromList);
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
@@ -657,7 +650,7 @@ private slots:
     void refusedVendorReversalShowsServerText()
     {
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         db::Connection &c = server.db.connection();
@@ -697,7 +690,7 @@ private slots:
     void screen()
     {
         NV_PURCHASE_INVOICE_SERVER(server);
-        auto session = server.adminSession();
+        auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         auto *screen = TPurchaseInvoice::CreateForm(0);

@@ -70,6 +70,30 @@ struct StockSession : ProgramSession {
     QString user;
 };
 
+// The engine rows, each twice: as Admin ("sqlite") and as the user who holds only one screen's
+// rights ("sqlite screen user"). A program whose every case must work for both declares them
+// once (initTestCase_data) and opens its sessions with StockScreenServer::rowSession().
+inline void addEngineAndScreenUserRows()
+{
+    QTest::addColumn<db::Engine>("engine");
+    QTest::addColumn<bool>("screenUser");
+    for (const auto &[tag, engine] : engines()) {
+        QTest::addRow("%s", tag) << engine << false;
+        QTest::addRow("%s screen user", tag) << engine << true;
+    }
+}
+// Whether the current row runs as the screen's user rather than as Admin.
+inline bool screenUserRow()
+{
+    QFETCH_GLOBAL(bool, screenUser);
+    return screenUser;
+}
+// The User_id of the current row's user: 7 ("Seller") or 2 (Admin).
+inline int rowUserId()
+{
+    return screenUserRow() ? 7 : 2;
+}
+
 class StockScreenServer : public SecurityServer
 {
 public:
@@ -104,6 +128,14 @@ public:
         return std::make_unique<StockSession>(
             loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"), transport),
             QStringLiteral("Seller"));
+    }
+
+    // The session of the current row (addEngineAndScreenUserRows): Admin, or the user holding
+    // exactly the rights of `screenKey`.
+    std::unique_ptr<StockSession> rowSession(const QString &screenKey,
+                                             const QString &transport = QStringLiteral("tcp"))
+    {
+        return screenUserRow() ? screenUserSession(screenKey, transport) : adminSession(transport);
     }
 
     // Gives a user one screen's rights (replacing what it had on that screen); a session reads
