@@ -11,6 +11,7 @@
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/custody/DepreciationCases.h"
 #include "library/components/dataaware/DbLists.h"
+#include "library/generations/data/grid/N52Grids.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -528,6 +529,9 @@ void tst_assetedit::screenshots()
     QVERIFY(custody::selectAsset(card->model(), 2));
     card->model().dataSet().edit();
     QVERIFY(post(card->model().dataSet()));
+    // The list's one name column shows the name in English too.
+    QVERIFY(!n47::IsRightToLeft());
+    QCOMPARE(card->grid()->model()->index(0, 1).data().toString(), u"Truck"_s);
     for (int i = 0; i < card->pages()->count(); ++i) {
         card->pages()->setCurrentIndex(i);
         const QStringList files = test::saveScreenshots(

@@ -457,9 +457,10 @@ void MasterCard::buildGrid()
     for (const QString &name : fields) {
         n47::Tk47Column *c = m_grid->Columns().Add();
         c->_BiDiField()->SetFieldName_a(name);
-        // The side list's one name column shows the English name in English.
-        c->_BiDiField()->SetFieldName_e(side && name == screen().nameField ? screen().nameFieldE
-                                                                           : name);
+        // The side list's one name column shows the English name in English, where there is
+        // one.
+        const bool english = side && name == screen().nameField && !screen().nameFieldE.isEmpty();
+        c->_BiDiField()->SetFieldName_e(english ? screen().nameFieldE : name);
         c->Title()->SetCaption_a(texts.arabic(QStringLiteral("column.") + name));
         c->Title()->SetCaption_e(texts.english(QStringLiteral("column.") + name));
         c->SetWidth(name == screen().keyField ? (side ? 80 : 60) : name == u"Disc" ? 60 : 130);
