@@ -2,7 +2,6 @@
 
 #include "client/custody/DepartmentPicker.h"
 #include "client/custody/EmployeeGroups.h"
-#include "client/custody/EmployeesSheet.h"
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
@@ -286,11 +285,7 @@ void addMoveMenu(MasterCard *card)
 
 void installEmployeesList()
 {
-    access::registerOpenEmployeesList([] {
-        MasterCard *card = openMasterCard(TEmpList());
-        addMoveMenu(card);
-        addSheetButtons(card);
-    });
+    access::registerOpenEmployeesList([] { addMoveMenu(openMasterCard(TEmpList())); });
 }
 
 } // namespace norvane::custody

@@ -31,7 +31,6 @@ enum class EmpMsg {
     DuplicateNumber = 107,
     BadNumber = 111,
     InUse = 120,
-    RowNotImported = 121,
 };
 
 // Moves the employees with these numbers to the department in one statement; false when the

@@ -1,10 +1,8 @@
 // The employees screen on a real server on both engines: a new employee's number, code,
 // department and names; the duplicate number; a name with an apostrophe; Find and Go to across
 // the departments tree; the managed department or group; moving the selected employees in one
-// statement; the digits-only boxes; an employee custody records name kept; no departments; the
-// department written to a spreadsheet and a sheet read back.
+// statement; the digits-only boxes; an employee custody records name kept; no departments.
 #include "client/custody/Employees.h"
-#include "client/custody/EmployeesSheet.h"
 #include "client/foundation/access/Hooks.h"
 #include "client/frames/card/MasterCard.h"
 #include "client/frames/picker/Picker.h"
@@ -14,9 +12,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace norvane;
@@ -43,19 +38,6 @@ int firmOf(db::Connection &c, int id)
                / Currency::Scale);
 }
 
-// Runs a python script with the system's python (it has python3-openpyxl); its output.
-QString python(const QString &script, const QStringList &args)
-{
-    QString program = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
-    if (program.isEmpty())
-        program = u"python3"_s;
-    QProcess p;
-    p.start(program, QStringList{u"-c"_s, script} + args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput())
-           + QString::fromUtf8(p.readAllStandardError());
-}
-
 } // namespace
 
 class tst_employees : public QObject
@@ -71,7 +53,6 @@ private slots:
     void noDepartments();
     void serverRights();
     void refusedByServer();
-    void sheets();
     void screenshots();
 };
 
@@ -244,69 +225,6 @@ void tst_employees::keysAndDeletion()
     QVERIFY(m.locateId(2));
     QVERIFY(m.deleteCurrent());
     QCOMPARE(scalar(c, u"SELECT COUNT(*) FROM Employees"_s).toInt(), 1);
-}
-
-// The department's employees written to a spreadsheet (read back by openpyxl) and a sheet
-// written by openpyxl read in: a known number changes its employee, a blank number is the next
-// new employee, a blank row is passed over, and a number held in another department is
-// refused with 107, which stops the import there with the rows before it saved.
-void tst_employees::sheets()
-{
-    NV_CUSTODY_SCREENS(server, s);
-    db::Connection &c = server.db.connection();
-    test::seedPeople(c);
-    test::addEmployee(c, 1, 2, 0, u"Ali"_s);
-    test::addEmployee(c, 2, 2, 0, u"O''Hara"_s);
-    test::addEmployee(c, 3, 1, 0, u"Sara"_s);
-    c.exec(u"UPDATE Employees SET Iqama_id = '0012', Ext = 45 WHERE Emp_id = 1"_s);
-    QPointer<MasterCard> card = new MasterCard(custody::TEmpList());
-    const auto cleanUp = qScopeGuard([&card] { delete card.data(); });
-    card->show();
-    custody::addSheetButtons(card);
-    QVERIFY(card->findChild<QWidget *>(u"btnImport"_s));
-    QVERIFY(card->findChild<QWidget *>(u"btnExport"_s));
-    MasterCardModel &m = card->model();
-    QVERIFY(m.tree()->locate(u"Firm_ID"_s, QVariant::fromValue(Currency::fromUnits(2))));
-
-    QTemporaryDir dir;
-    const QString out = dir.filePath(u"staff.xlsx"_s);
-    QString error;
-    QVERIFY2(custody::exportEmployees(m, out, &error), qPrintable(error));
-    const QString read = u"import sys, openpyxl\n"
-                         u"ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                         u"for r in ws.iter_rows(values_only=True):\n"
-                         u"    print('|'.join('' if v is None else str(v) for v in r[:5]))\n"_s;
-    QCOMPARE(python(read, {out}).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{u"Emp. no.|Emp. Code|Arabic name|Eng. name|Iqama no."_s,
-                          u"1|1|Ali|Ali|0012"_s, u"2|2|O'Hara|O'Hara|"_s}));
-
-    const QString in = dir.filePath(u"in.xlsx"_s);
-    const QString write = u"import sys, openpyxl\n"
-                          u"wb = openpyxl.Workbook(); ws = wb.active\n"
-                          u"ws.append(['no', 'code', 'ar', 'en', 'iqama'])\n"
-                          u"ws.append([2, None, 'أوهارا', \"O'Hara\", '123'])\n"
-                          u"ws.append([None, None, None, 'Omar'])\n"
-                          u"ws.append([])\n"
-                          u"ws.append([3, None, 'x', 'x'])\n"
-                          u"ws.append([None, None, None, 'Late'])\n"
-                          u"wb.save(sys.argv[1])\n"_s;
-    QCOMPARE(python(write, {in}), QString());
-    s.prompts.clear();
-    QCOMPARE(custody::importEmployees(m, in), 2);
-    QCOMPARE(
-        s.prompts.boxTexts(),
-        (QStringList{u"Duplicate Badge id not allowed"_s,
-                     u"Row 5 of the sheet was not imported; the rows before it were saved."_s}));
-    QCOMPARE(stored(c, u"Name_a"_s, 2).toString(), u"أوهارا"_s);
-    QCOMPARE(stored(c, u"Name_e"_s, 2).toString(), u"O'Hara"_s);
-    QCOMPARE(stored(c, u"Iqama_id"_s, 2).toString(), u"123"_s);
-    QCOMPARE(stored(c, u"Name_a"_s, 4).toString(), u"Omar"_s);
-    QCOMPARE(stored(c, u"Emp_Code"_s, 4).toString(), u"4"_s);
-    QCOMPARE(firmOf(c, 4), 2);
-    QCOMPARE(firmOf(c, 3), 1);
-    QCOMPARE(stored(c, u"Name_e"_s, 3).toString(), u"Sara"_s);
-    QCOMPARE(scalar(c, u"SELECT COUNT(*) FROM Employees"_s).toInt(), 4);
-    QCOMPARE(m.dataSet().state(), DataSetState::Browse);
 }
 
 // Without departments the screen says so and stays closed.
