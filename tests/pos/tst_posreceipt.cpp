@@ -201,6 +201,41 @@ private slots:
         QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)), expected);
     }
 
+    // A cashier holding Open, Add and Edit of the till prints the receipt of his sale with the
+    // e-invoice option on: the ticket's e-invoice record is his to store, once.
+    void cashierStoresTheEInvoice()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
+                           " Dept_ID, User_ID) VALUES (9201, 'USEDEFAULTSTORE', 'True', 0, 7),"
+                           " (9202, 'DSTORENO', '1', 0, 7)"));
+        auto seller = server.sellerSession();
+        server.grantScreen(7, QStringLiteral("Pos_Invoice"), true, true, true, false);
+        seller->reloadRights();
+        auto &setup = shared::SetupData();
+        const shared::TAppSetupDataRec kept = setup;
+        const auto restore = qScopeGuard([&] { setup = kept; });
+        setup.FirmInfo.firmName = QStringLiteral("Norvane Trading Co");
+        setup.VatNumber = QStringLiteral("300000000000003");
+        setup.UseNewQRXML = true;
+        setup.UseNewQRXMLDebugMode = false;
+        setup.Cryptographic_stamp = QStringLiteral("STAMP");
+        setup.public_key = QStringLiteral("KEY");
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        test::PromptRecorder prompts;
+        QVERIFY(till.pay("100"));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
+        QCOMPARE(till.sink.jobs().size(), 1);
+        QVERIFY(!test::firstRow(server, "SELECT Inv_Hash FROM Trans_pos_a WHERE Trans_id = 1")
+                     .value(0)
+                     .toString()
+                     .isEmpty());
+        QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)),
+                 access::DocumentQrText(1, 1, 7, true, true));
+    }
+
     // A receipt printer refusing the job: message 120, the ticket saved, the next one started.
     void printerRefuses()
     {
