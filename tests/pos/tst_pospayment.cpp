@@ -2,7 +2,9 @@
 // ticket of 4 x 1001 at 20 with VAT at 25 (Net_cost 100): cash and card receipts in the
 // station's voucher table, the cash in the station's box, the change, re-amounted and emptied
 // vouchers, the refusals that leave everything as it was, and the full-payment keys.
+#include "client/pos/PosInvoice.h"
 #include "client/pos/PosPayment.h"
+#include "library/components/dataaware/DbControls.h"
 #include "tests/pos/PosPaymentSeed.h"
 #include "tests/support/PromptRecorder.h"
 
@@ -321,6 +323,36 @@ private slots:
         QCOMPARE(pos::amountKeyPasses(till.t.rules, Qt::Key_5, QStringLiteral("5")),
                  lines && !paid);
         QVERIFY(!pos::amountKeyPasses(till.t.rules, Qt::Key_Minus, QStringLiteral("-")));
+    }
+
+    // The till's amount boxes: a ticket without lines takes no key; with lines digits and the
+    // point pass and a minus does not.
+    void amountBoxKeys()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        shared::SetupData().TaxPercent = Currency::fromUnits(25);
+        test::PromptRecorder prompts;
+        auto *screen = TPosInvoice::CreateForm(0);
+        const auto close = qScopeGuard([&] {
+            screen->close();
+            QCoreApplication::processEvents();
+        });
+        screen->resize(1100, 600);
+        screen->show();
+        QCoreApplication::processEvents();
+        QLineEdit *cash = screen->xAmount_Cash;
+        const QString before = cash->text();
+        QTest::keyClicks(cash, QStringLiteral("12"));
+        QCOMPARE(cash->text(), before);
+        QVERIFY(screen->rules().entry.confirmItem(QStringLiteral("1001")));
+        screen->model().db2.cancel();
+        QCoreApplication::processEvents();
+        cash->setFocus();
+        cash->selectAll();
+        QTest::keyClicks(cash, QStringLiteral("-1.5"));
+        QCOMPARE(cash->text(), QStringLiteral("1.5"));
     }
 
     // A cashier holding Open, Add and Edit of the till pays: the vouchers and the box are his
