@@ -245,7 +245,6 @@ private slots:
         // Once the trigger is gone the same save goes through, once.
         refusing.reset();
         if (trigger) {
-            h.fieldByName(u"Amount_Cash")->value(); // the typed amounts as they stand
             QVERIFY(till.t.doc.db1.state() == DataSetState::Edit);
             till.t.doc.db1.post();
             QCOMPARE(test::posVouchers(server), QStringList{"1 0 1 0 100 7 1 1 0"});
