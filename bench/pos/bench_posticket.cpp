@@ -26,6 +26,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 using namespace norvane;
@@ -182,7 +183,11 @@ QStringList rawScan(int i, int ticket = 0)
     return statements;
 }
 
-void benchScan(db::Engine engine)
+// Runs the work on station 1's till, open on a new ticket, against a server on the engine with
+// plenty of the scanned items in stock; says so when the engine is not there.
+void onStockedTill(
+    db::Engine engine,
+    const std::function<void(TestDatabase &, QStringList &calls, pos::PosTicketModel &)> &work)
 {
     TestDatabase db(engine, securityDatabase());
     if (!db.isOpen()) {
@@ -196,48 +201,55 @@ void benchScan(db::Engine engine)
     stockUp(db.connection());
     auto session = server.adminSession();
     access::CurrentPOSID() = 1;
-    QStringList &calls = session->client->methods;
     pos::PosTicketModel till(pos::PosScreen::Keyboard, 0);
     if (!till.open()) {
         std::printf("the till did not open\n");
         return;
     }
-    int knownScans = 0;
-    qsizetype knownCalls = 0;
-    qsizetype allCalls = 0;
-    int refused = 0;
-    // Rounds alternate between the till and the raw statements; each round its own tickets.
-    std::vector<double> ours, raw;
-    const int rounds = bench::rounds(5);
-    for (int r = 0; r < rounds; ++r) {
-        ours.push_back(bench::timed([&] {
-            for (int i = 0; i < Scans; ++i) {
-                if ((r > 0 || i > 0) && i % LinesPerTicket == 0) {
-                    till.doc.db2.cancel();
-                    till.rules.addTicket();
+    work(db, session->client->methods, till);
+}
+
+void benchScan(db::Engine engine)
+{
+    onStockedTill(engine, [&](TestDatabase &db, QStringList &calls, pos::PosTicketModel &till) {
+        int knownScans = 0;
+        qsizetype knownCalls = 0;
+        qsizetype allCalls = 0;
+        int refused = 0;
+        // Rounds alternate between the till and the raw statements; each round its own tickets.
+        std::vector<double> ours, raw;
+        const int rounds = bench::rounds(5);
+        for (int r = 0; r < rounds; ++r) {
+            ours.push_back(bench::timed([&] {
+                for (int i = 0; i < Scans; ++i) {
+                    if ((r > 0 || i > 0) && i % LinesPerTicket == 0) {
+                        till.doc.db2.cancel();
+                        till.rules.addTicket();
+                    }
+                    const bool known = i % LinesPerTicket >= int(ScanItems.size());
+                    calls.clear();
+                    if (!till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size()))))
+                        ++refused;
+                    allCalls += calls.size();
+                    if (known) {
+                        ++knownScans;
+                        knownCalls += calls.size();
+                    }
                 }
-                const bool known = i % LinesPerTicket >= int(ScanItems.size());
-                calls.clear();
-                if (!till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size()))))
-                    ++refused;
-                allCalls += calls.size();
-                if (known) {
-                    ++knownScans;
-                    knownCalls += calls.size();
-                }
-            }
-        }));
-        raw.push_back(bench::rawRun(db, Scans, [r](int i) { return rawScan(r * Scans + i); }));
-    }
-    const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
-    std::printf("%s: %d scans on tickets of %d lines, %d rounds: till median %.1f ms (best"
-                " %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 3); server calls per"
-                " scan of an item on the ticket %.2f (1), per scan overall %.2f; refused %d\n",
-                engineName.constData(), Scans, LinesPerTicket, rounds, bench::median(ours),
-                bench::best(ours), bench::median(raw), bench::best(raw),
-                bench::median(ours) / bench::median(raw), double(knownCalls) / knownScans,
-                double(allCalls) / (Scans * rounds), refused);
-    std::fflush(stdout);
+            }));
+            raw.push_back(bench::rawRun(db, Scans, [r](int i) { return rawScan(r * Scans + i); }));
+        }
+        const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
+        std::printf(
+            "%s: %d scans on tickets of %d lines, %d rounds: till median %.1f ms (best"
+            " %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 3); server calls per"
+            " scan of an item on the ticket %.2f (1), per scan overall %.2f; refused %d\n",
+            engineName.constData(), Scans, LinesPerTicket, rounds, bench::median(ours),
+            bench::best(ours), bench::median(raw), bench::best(raw),
+            bench::median(ours) / bench::median(raw), double(knownCalls) / knownScans,
+            double(allCalls) / (Scans * rounds), refused);
+        std::fflush(stdout);
+    });
 }
 
 constexpr int Tickets = 10;
@@ -284,64 +296,49 @@ QStringList rawTicketStep(int i)
 
 void benchTicket(db::Engine engine)
 {
-    TestDatabase db(engine, securityDatabase());
-    if (!db.isOpen()) {
-        std::printf("%s: skipped (%s)\n", qPrintable(db::Dialect::engineName(engine)),
-                    qPrintable(db.problem()));
-        return;
-    }
-    PosServer server(db);
-    if (!server.started)
-        return;
-    stockUp(db.connection());
-    db.connection().exec(QStringLiteral("INSERT INTO POS_Cash_ledger (Year_id, Month_id, POS_id,"
-                                        " Start_debits, Start_credits, Trans_debits,"
-                                        " Trans_credits, End_debits, End_credits) VALUES"
-                                        " (2024, 3, 3, 0, 0, 0, 0, 0, 0)"));
-    auto session = server.adminSession();
-    access::CurrentPOSID() = 1;
-    QStringList &calls = session->client->methods;
-    pos::PosTicketModel till(pos::PosScreen::Keyboard, 0);
-    if (!till.open()) {
-        std::printf("the till did not open\n");
-        return;
-    }
-    till.rules.printInvoice = false;
-    int unpaid = 0;
-    qsizetype paymentCalls = 0;
-    std::vector<double> ours, raw;
-    const int rounds = bench::rounds(5);
-    for (int r = 0; r < rounds; ++r) {
-        ours.push_back(bench::timed([&] {
-            for (int t = 0; t < Tickets; ++t) {
-                // The paid ticket before gave way to a new one; the first of all is made here.
-                if (r == 0 && t == 0 && till.doc.hasLines())
-                    till.rules.addTicket();
-                for (int i = 0; i < LinesPerTicket; ++i)
-                    till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size())));
-                till.doc.db2.cancel();
-                calls.clear();
-                if (!pos::fullPayment(till.rules, false))
-                    ++unpaid;
-                paymentCalls += calls.size();
-                if (r == 0 && t == 0)
-                    std::printf("the payment's calls: %s\n",
-                                qPrintable(calls.join(QStringLiteral(", "))));
-            }
-        }));
-        raw.push_back(bench::rawRun(db, Tickets * StepsPerTicket, [r](int i) {
-            return rawTicketStep(r * Tickets * StepsPerTicket + i);
-        }));
-    }
-    const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
-    std::printf("%s: %d sales of %d scans and a cash payment, %d rounds: till median %.1f ms"
-                " (best %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 5); server"
-                " calls per payment and next ticket %.1f; unpaid %d\n",
-                engineName.constData(), Tickets, LinesPerTicket, rounds, bench::median(ours),
-                bench::best(ours), bench::median(raw), bench::best(raw),
-                bench::median(ours) / bench::median(raw),
-                double(paymentCalls) / (Tickets * rounds), unpaid);
-    std::fflush(stdout);
+    onStockedTill(engine, [&](TestDatabase &db, QStringList &calls, pos::PosTicketModel &till) {
+        db.connection().exec(
+            QStringLiteral("INSERT INTO POS_Cash_ledger (Year_id, Month_id, POS_id,"
+                           " Start_debits, Start_credits, Trans_debits,"
+                           " Trans_credits, End_debits, End_credits) VALUES"
+                           " (2024, 3, 3, 0, 0, 0, 0, 0, 0)"));
+        till.rules.printInvoice = false;
+        int unpaid = 0;
+        qsizetype paymentCalls = 0;
+        std::vector<double> ours, raw;
+        const int rounds = bench::rounds(5);
+        for (int r = 0; r < rounds; ++r) {
+            ours.push_back(bench::timed([&] {
+                for (int t = 0; t < Tickets; ++t) {
+                    // The paid ticket before gave way to a new one; the first of all is made here.
+                    if (r == 0 && t == 0 && till.doc.hasLines())
+                        till.rules.addTicket();
+                    for (int i = 0; i < LinesPerTicket; ++i)
+                        till.rules.entry.confirmItem(ScanItems.at(i % int(ScanItems.size())));
+                    till.doc.db2.cancel();
+                    calls.clear();
+                    if (!pos::fullPayment(till.rules, false))
+                        ++unpaid;
+                    paymentCalls += calls.size();
+                    if (r == 0 && t == 0)
+                        std::printf("the payment's calls: %s\n",
+                                    qPrintable(calls.join(QStringLiteral(", "))));
+                }
+            }));
+            raw.push_back(bench::rawRun(db, Tickets * StepsPerTicket, [r](int i) {
+                return rawTicketStep(r * Tickets * StepsPerTicket + i);
+            }));
+        }
+        const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
+        std::printf("%s: %d sales of %d scans and a cash payment, %d rounds: till median %.1f ms"
+                    " (best %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 5); server"
+                    " calls per payment and next ticket %.1f; unpaid %d\n",
+                    engineName.constData(), Tickets, LinesPerTicket, rounds, bench::median(ours),
+                    bench::best(ours), bench::median(raw), bench::best(raw),
+                    bench::median(ours) / bench::median(raw),
+                    double(paymentCalls) / (Tickets * rounds), unpaid);
+        std::fflush(stdout);
+    });
 }
 
 } // namespace

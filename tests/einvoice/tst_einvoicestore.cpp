@@ -518,14 +518,16 @@ private slots:
         QCOMPARE(row["Inv_Hash"].toString(), einvoice::HashInvoiceFile(hashFile("S15")));
     }
 
-    // Storing the results is a print's right: a user without one (no print grants it yet) is
-    // refused by the server, and nothing is stored.
+    // Storing the results is a print's right: a user without one (the clerk holds no right of
+    // the till, whose receipt stores them) is refused by the server, and nothing is stored.
     void storingNeedsAPrintRight()
     {
         const FirmToday firm;
         NV_SECURITY_SERVER(server);
         auto &c = server.db.connection();
         seed(c);
+        c.exec(QStringLiteral("INSERT INTO secUsersList (User_id, Sec_ID, Sec_name, Features)"
+                              " VALUES (5, 901, 'Pos_Invoice', 0)"));
         const QVariantMap before = stored(c, QStringLiteral("Trans_a"), 1, 7, 15);
         test::ProgramSession s(server.asClerk());
         test::PromptRecorder prompts;

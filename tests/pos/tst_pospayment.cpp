@@ -2,7 +2,9 @@
 // ticket of 4 x 1001 at 20 with VAT at 25 (Net_cost 100): cash and card receipts in the
 // station's voucher table, the cash in the station's box, the change, re-amounted and emptied
 // vouchers, the refusals that leave everything as it was, and the full-payment keys.
+#include "client/pos/PosInvoice.h"
 #include "client/pos/PosPayment.h"
+#include "library/components/dataaware/DbControls.h"
 #include "tests/pos/PosPaymentSeed.h"
 #include "tests/support/PromptRecorder.h"
 
@@ -25,26 +27,27 @@ Currency field(const data::DataSet &ds, const char *name)
     return ds.fieldByName(QString::fromLatin1(name))->asCurrency();
 }
 
-// A trigger refusing every insert into the table, dropped when it goes.
+// A trigger refusing every insert (or update) of the table, dropped when it goes.
 class RefusingTrigger
 {
 public:
-    RefusingTrigger(test::PosLineServer &s, const QString &table)
+    RefusingTrigger(test::PosLineServer &s, const QString &table,
+                    const QString &operation = QStringLiteral("INSERT"))
         : m_c(s.db.connection()), m_table(table)
     {
         m_sqlite = s.db.engine() == db::Engine::SQLite;
         if (m_sqlite) {
-            m_c.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1"
+            m_c.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE %2 ON %1"
                                     " BEGIN SELECT RAISE(ABORT, 'no receipts today'); END")
-                         .arg(table));
+                         .arg(table, operation));
             return;
         }
         m_c.exec(QStringLiteral("CREATE FUNCTION refuse_insert() RETURNS trigger AS"
                                 " $$ BEGIN RAISE EXCEPTION 'no receipts today'; END $$"
                                 " LANGUAGE plpgsql"));
-        m_c.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1"
+        m_c.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE %2 ON %1"
                                 " FOR EACH ROW EXECUTE FUNCTION refuse_insert()")
-                     .arg(table));
+                     .arg(table, operation));
     }
     ~RefusingTrigger()
     {
@@ -242,12 +245,40 @@ private slots:
         // Once the trigger is gone the same save goes through, once.
         refusing.reset();
         if (trigger) {
-            h.fieldByName(u"Amount_Cash")->value(); // the typed amounts as they stand
             QVERIFY(till.t.doc.db1.state() == DataSetState::Edit);
             till.t.doc.db1.post();
             QCOMPARE(test::posVouchers(server), QStringList{"1 0 1 0 100 7 1 1 0"});
             QCOMPARE(test::posBox(server), money("100"));
         }
+    }
+
+    // The ticket's own row refused after its vouchers were written: the vouchers and the box go
+    // back with it, and the next save writes them once.
+    void refusedTicketRow()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        {
+            const RefusingTrigger refusing(server, QStringLiteral("Trans_pos_a"),
+                                           QStringLiteral("UPDATE"));
+            test::PromptRecorder prompts;
+            // The refused row goes back to what the server holds.
+            till.pay("100", "30");
+            QCOMPARE(till.t.doc.currentTransId(), 1);
+            QCOMPARE(field(till.t.doc.db1, "Amount_Cash"), Currency());
+            QCOMPARE(prompts.boxTexts().size(), 1);
+            QVERIFY2(prompts.boxTexts().constFirst().contains(QStringLiteral("no receipts today")),
+                     qPrintable(prompts.boxTexts().constFirst()));
+        }
+        QCOMPARE(test::posVouchers(server), QStringList());
+        QCOMPARE(test::posBox(server), Currency());
+        QCOMPARE(test::posTicketPayment(server, 1), QStringLiteral("0 0 | - - - | - - -"));
+        QVERIFY(till.pay("100", "30"));
+        QCOMPARE(test::posVouchers(server),
+                 (QStringList{"1 0 1 0 70 7 1 1 0", "1 0 2 2 30 7 1 1 0"}));
+        QCOMPARE(test::posBox(server), money("70"));
     }
 
     // F11 and F9: a full payment only of an unpaid ticket with lines.
@@ -291,6 +322,36 @@ private slots:
         QCOMPARE(pos::amountKeyPasses(till.t.rules, Qt::Key_5, QStringLiteral("5")),
                  lines && !paid);
         QVERIFY(!pos::amountKeyPasses(till.t.rules, Qt::Key_Minus, QStringLiteral("-")));
+    }
+
+    // The till's amount boxes: a ticket without lines takes no key; with lines digits and the
+    // point pass and a minus does not.
+    void amountBoxKeys()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        shared::SetupData().TaxPercent = Currency::fromUnits(25);
+        test::PromptRecorder prompts;
+        auto *screen = TPosInvoice::CreateForm(0);
+        const auto close = qScopeGuard([&] {
+            screen->close();
+            QCoreApplication::processEvents();
+        });
+        screen->resize(1100, 600);
+        screen->show();
+        QCoreApplication::processEvents();
+        QLineEdit *cash = screen->xAmount_Cash;
+        const QString before = cash->text();
+        QTest::keyClicks(cash, QStringLiteral("12"));
+        QCOMPARE(cash->text(), before);
+        QVERIFY(screen->rules().entry.confirmItem(QStringLiteral("1001")));
+        screen->model().db2.cancel();
+        QCoreApplication::processEvents();
+        cash->setFocus();
+        cash->selectAll();
+        QTest::keyClicks(cash, QStringLiteral("-1.5"));
+        QCOMPARE(cash->text(), QStringLiteral("1.5"));
     }
 
     // A cashier holding Open, Add and Edit of the till pays: the vouchers and the box are his

@@ -13,6 +13,7 @@
 #include "tests/support/ScopedGlobal.h"
 
 #include <QJsonArray>
+#include <sqlite3.h>
 #include <QtTest>
 
 using namespace norvane;
@@ -40,6 +41,35 @@ QString firstPdf(const test::ReportSink &sink)
     const QStringList pdfs = QDir(sink.path()).entryList({QStringLiteral("*-1.pdf")}, QDir::Files);
     return pdfs.isEmpty() ? QString() : sink.filePath(pdfs.first());
 }
+
+// Prints by saving a line of station 2 from a connection of its own that waits for nobody: a
+// receipt printed while the till's save held the database would find it locked.
+class OtherStationBackend : public report::OutputBackend
+{
+public:
+    explicit OtherStationBackend(const QString &path) : m_path(path) {}
+    bool preview(report::Report &, QWidget *) override { return true; }
+    bool design(report::Report &, QWidget *) override { return true; }
+    bool print(report::Report &, const report::PrintJob &, QString *) override
+    {
+        sqlite3 *c = nullptr;
+        sqlite3_open(m_path.toUtf8().constData(), &c);
+        sqlite3_busy_timeout(c, 0);
+        answers << sqlite3_exec(c,
+                                "BEGIN IMMEDIATE; INSERT INTO Trans_pos_b (Store_id, Trans_type,"
+                                " Trans_id, Cashier_id, Row_id, Item_id, Batch_id, Trans_date,"
+                                " Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Price,"
+                                " Deleted) VALUES (1, 7, 1, 2, 1, '1001', 0, 20240314, 0, 1, 1,"
+                                " 1, 0, 1, 20, 0); COMMIT",
+                                nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+        return true;
+    }
+    QList<int> answers;
+
+private:
+    QString m_path;
+};
 
 } // namespace
 
@@ -199,6 +229,62 @@ private slots:
         const QString expected = access::DocumentQrText(1, 1, 7, true, true);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)), expected);
+    }
+
+    // A cashier holding Open, Add and Edit of the till prints the receipt of his sale with the
+    // e-invoice option on: the ticket's e-invoice record is his to store, once.
+    void cashierStoresTheEInvoice()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
+                           " Dept_ID, User_ID) VALUES (9201, 'USEDEFAULTSTORE', 'True', 0, 7),"
+                           " (9202, 'DSTORENO', '1', 0, 7)"));
+        auto seller = server.sellerSession();
+        server.grantScreen(7, QStringLiteral("Pos_Invoice"), true, true, true, false);
+        seller->reloadRights();
+        auto &setup = shared::SetupData();
+        const shared::TAppSetupDataRec kept = setup;
+        const auto restore = qScopeGuard([&] { setup = kept; });
+        setup.FirmInfo.firmName = QStringLiteral("Norvane Trading Co");
+        setup.VatNumber = QStringLiteral("300000000000003");
+        setup.UseNewQRXML = true;
+        setup.UseNewQRXMLDebugMode = false;
+        setup.Cryptographic_stamp = QStringLiteral("STAMP");
+        setup.public_key = QStringLiteral("KEY");
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        test::PromptRecorder prompts;
+        QVERIFY(till.pay("100"));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
+        QCOMPARE(till.sink.jobs().size(), 1);
+        QVERIFY(!test::firstRow(server, "SELECT Inv_Hash FROM Trans_pos_a WHERE Trans_id = 1")
+                     .value(0)
+                     .toString()
+                     .isEmpty());
+        QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)),
+                 access::DocumentQrText(1, 1, 7, true, true));
+    }
+
+    // While the receipt prints, another station saves its line: nothing of the till's save
+    // holds the database (SQLite, whose writers wait for each other).
+    void printingHoldsNothing()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        if (server.db.engine() != db::Engine::SQLite)
+            QSKIP("the file engine's lock shows what a save holds");
+        server.addTicket(2, 1);
+        auto session = server.adminSession();
+        test::PosPaymentTill till(server);
+        QVERIFY(till.lined);
+        OtherStationBackend other(server.db.params().path);
+        const report::ScopedOutputBackend use(other);
+        test::PromptRecorder prompts;
+        QVERIFY(till.pay("100"));
+        QCOMPARE(other.answers, QList<int>{SQLITE_OK});
+        QCOMPARE(server.count(QStringLiteral("Trans_pos_b"), QStringLiteral("Cashier_id = 2")),
+                 qint64(1));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
     }
 
     // A receipt printer refusing the job: message 120, the ticket saved, the next one started.

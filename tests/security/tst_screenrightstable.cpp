@@ -273,13 +273,14 @@ private slots:
         QCOMPARE(remote::ProviderScreen(provider), screen);
     }
 
-    // A provider saved for the prints: its whole name only, and no print grants it yet.
+    // A provider saved for the prints: its whole name only, granted to the till's receipt
+    // (Add or Edit of the till, not its Open right alone).
     void providersGrantedToPrints()
     {
         const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
         QVERIFY(rule);
-        QVERIFY(rule->grants.isEmpty());
-        QVERIFY(!rule->allowedBy(remote::ScreenRights()));
+        QVERIFY(!rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 1}})));
+        QVERIFY(rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 4}})));
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1")));
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1ghghx")));
         QCOMPARE(remote::ProviderScreen(QStringLiteral("Tzatcadb1ghgh")), QString());
