@@ -249,6 +249,7 @@ void tst_assetmovescreens::checkIn()
     c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 1"_s);
     MasterCardModel m(custody::TAssetcheckin());
     QVERIFY(m.load(1));
+    QVERIFY(m.isBoxEnabled(u"Date_in"_s));
     set(m, "Date_in", 20250501);
     s.prompts.requests.clear();
     QVERIFY(!post(m.dataSet()));
@@ -263,6 +264,7 @@ void tst_assetmovescreens::checkIn()
     QVERIFY(post(m.dataSet()));
     QCOMPARE(state(c, 1), 0);
     QCOMPARE(scalar(c, u"SELECT Date_in FROM Trans_3 WHERE Trans_id = 1"_s).toInt(), 20250615);
+    QVERIFY(!m.isBoxEnabled(u"Date_in"_s));
     s.prompts.requests.clear();
     QVERIFY_THROWS_EXCEPTION(n47::EAbort, m.dataSet().edit());
     QCOMPARE(s.prompts.boxTexts(), QStringList{u"This asset has been checked in"_s});
