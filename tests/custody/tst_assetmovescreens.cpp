@@ -79,6 +79,7 @@ private slots:
     void openFromTheCard();
     void checkOut();
     void checkOutPickers();
+    void movedHandOver();
     void employeeNameInTheInterfaceLanguage();
     void checkIn();
     void deletions();
@@ -216,6 +217,26 @@ void tst_assetmovescreens::checkOutPickers()
     QCOMPARE(m.field(u"Asset_N"_s)->asString(), u"Desk"_s);
     QCOMPARE(m.field(u"Emp_id"_s)->asCurrency(), Currency::fromUnits(12));
     QCOMPARE(m.field(u"EmpName"_s)->asString(), u"Ali"_s);
+}
+
+// A stored open hand-over of asset 2 changed to asset 4 on the screen: asset 2 is available
+// again and asset 4 checked out, the row keeping its number.
+void tst_assetmovescreens::movedHandOver()
+{
+    NV_ASSET_MOVES(server, s);
+    db::Connection &c = server.db.connection();
+    c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
+           " VALUES (2, 1, 12, 20250601, 0)"_s);
+    c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 2"_s);
+    MasterCardModel m(custody::TAssetcheckout());
+    QVERIFY(m.load(1));
+    set(m, "Asset_id", 4);
+    QVERIFY(post(m.dataSet()));
+    QCOMPARE(state(c, 2), 0);
+    QCOMPARE(state(c, 4), 1);
+    QCOMPARE(rows(c, u"Trans_3 WHERE Asset_id = 4 AND Trans_id = 1"_s), 1);
+    QCOMPARE(rows(c, u"Trans_3"_s), 1);
+    QCOMPARE(m.field(u"Asset_N"_s)->asString(), u"Desk"_s);
 }
 
 void tst_assetmovescreens::employeeNameInTheInterfaceLanguage()
