@@ -201,6 +201,12 @@ public:
         const HandOver h = handOver();
         return showSaved(m, saveCheckIn(h), h.transId);
     }
+
+    // The date in (and its calendar) only while the hand-over is open.
+    void afterMove() override
+    {
+        m.setBoxEnabled(QStringLiteral("Date_in"), m.isStored() && f(u"Date_in")->asInteger() < 1);
+    }
 };
 
 class LocationRules : public MasterRules

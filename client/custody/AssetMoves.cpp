@@ -8,7 +8,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CurrencyRounding.h"
 
-#include <functional>
 #include <stdexcept>
 
 namespace norvane::custody {
@@ -30,6 +29,14 @@ constexpr Rounding HalfEven = Rounding::HalfToEven;
 QVariant moneyValue(Currency c)
 {
     return QVariant::fromValue(c);
+}
+
+// A statement of a save; a failure ends the transaction with the server's text.
+void runStatement(const QString &sql)
+{
+    QString error;
+    if (!dataaccess::RemoteExecGetError(sql, error))
+        throw std::runtime_error(error.toStdString());
 }
 
 // One screen's texts and statements.
@@ -55,13 +62,7 @@ public:
                                          m_texts.sql(item, values));
     }
 
-    // A statement of the save; a failure ends the transaction with the server's text.
-    void exec(const char *name, const SqlValues &values) const
-    {
-        QString error;
-        if (!dataaccess::RemoteExecGetError(sql(name, values), error))
-            throw std::runtime_error(error.toStdString());
-    }
+    void exec(const char *name, const SqlValues &values) const { runStatement(sql(name, values)); }
 
     // Holds the asset's row until the transaction ends (a second writer waits for it), then
     // reads its state as the first one left it: -1 when there is no such asset.
@@ -72,12 +73,6 @@ public:
     }
 
     [[noreturn]] void refuse(int id) const { throw std::runtime_error(message(id).toStdString()); }
-
-    // Runs the steps in one session transaction: empty once committed, else the text to show.
-    static QString inTransaction(const std::function<void()> &steps)
-    {
-        return dataaccess::inTransaction(steps);
-    }
 
 private:
     const ScreenTexts &m_texts;
@@ -192,13 +187,6 @@ QString remainingRows(const MoveScreen &s, int assetId, const QList<ScheduleRow>
                    QVariant::fromValue(clientui::SqlFragment{values.join(u", ")})}});
 }
 
-void runStatement(const QString &sql)
-{
-    QString error;
-    if (!dataaccess::RemoteExecGetError(sql, error))
-        throw std::runtime_error(error.toStdString());
-}
-
 } // namespace
 
 QString assetNotAvailable(int state)
@@ -239,7 +227,7 @@ QString saveCheckOut(HandOver &h, int storedAssetId)
     if (const QString refusal = checkOutRefusal(h); !refusal.isEmpty())
         return refusal;
     HandOver saved = h;
-    const QString error = MoveScreen::inTransaction([&] {
+    const QString error = dataaccess::inTransaction([&] {
         const bool moved = storedAssetId > 0 && storedAssetId != h.assetId;
         if (storedAssetId > 0) {
             // The stored hand-over's asset first, so that two saves hold rows in one order.
@@ -290,7 +278,7 @@ QString saveCheckIn(const HandOver &h)
     const MoveScreen s(CheckInKey);
     if (const QString refusal = checkInRefusal(h); !refusal.isEmpty())
         return refusal;
-    return MoveScreen::inTransaction([&] {
+    return dataaccess::inTransaction([&] {
         s.holdAsset(h.assetId);
         if (storedDateIn(s, h) != 0)
             s.refuse(int(CheckInMsg::CheckedIn));
@@ -304,7 +292,7 @@ QString saveCheckIn(const HandOver &h)
 QString changeLocation(int assetId, int location)
 {
     const MoveScreen s(LocationKey);
-    return MoveScreen::inTransaction([&] {
+    return dataaccess::inTransaction([&] {
         const int state = s.holdAsset(assetId);
         if (state < 0)
             s.refuse(3);
@@ -352,7 +340,7 @@ QString sellAsset(const AssetSale &sale)
     const MoveScreen s(SaleKey);
     if (const QString refusal = saleRefusal(sale); !refusal.isEmpty())
         return refusal;
-    return MoveScreen::inTransaction([&] {
+    return dataaccess::inTransaction([&] {
         const int state = s.holdAsset(sale.assetId);
         if (state < 0)
             throw std::runtime_error(
@@ -379,7 +367,7 @@ QString saveRemoval(AssetRemoval &r)
 {
     const MoveScreen s(RemovalKey);
     AssetRemoval saved = r;
-    const QString error = MoveScreen::inTransaction([&] {
+    const QString error = dataaccess::inTransaction([&] {
         s.holdAsset(r.assetId);
         const RemovalAsset a = readAsset(s, r.assetId);
         const QList<ScheduleRow> schedule = readSchedule(s, r.assetId);

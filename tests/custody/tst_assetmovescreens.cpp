@@ -79,6 +79,7 @@ private slots:
     void openFromTheCard();
     void checkOut();
     void checkOutPickers();
+    void movedHandOver();
     void employeeNameInTheInterfaceLanguage();
     void checkIn();
     void deletions();
@@ -218,6 +219,26 @@ void tst_assetmovescreens::checkOutPickers()
     QCOMPARE(m.field(u"EmpName"_s)->asString(), u"Ali"_s);
 }
 
+// A stored open hand-over of asset 2 changed to asset 4 on the screen: asset 2 is available
+// again and asset 4 checked out, the row keeping its number.
+void tst_assetmovescreens::movedHandOver()
+{
+    NV_ASSET_MOVES(server, s);
+    db::Connection &c = server.db.connection();
+    c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
+           " VALUES (2, 1, 12, 20250601, 0)"_s);
+    c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 2"_s);
+    MasterCardModel m(custody::TAssetcheckout());
+    QVERIFY(m.load(1));
+    set(m, "Asset_id", 4);
+    QVERIFY(post(m.dataSet()));
+    QCOMPARE(state(c, 2), 0);
+    QCOMPARE(state(c, 4), 1);
+    QCOMPARE(rows(c, u"Trans_3 WHERE Asset_id = 4 AND Trans_id = 1"_s), 1);
+    QCOMPARE(rows(c, u"Trans_3"_s), 1);
+    QCOMPARE(m.field(u"Asset_N"_s)->asString(), u"Desk"_s);
+}
+
 void tst_assetmovescreens::employeeNameInTheInterfaceLanguage()
 {
     NV_ASSET_MOVES(server, s);
@@ -249,6 +270,7 @@ void tst_assetmovescreens::checkIn()
     c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 1"_s);
     MasterCardModel m(custody::TAssetcheckin());
     QVERIFY(m.load(1));
+    QVERIFY(m.isBoxEnabled(u"Date_in"_s));
     set(m, "Date_in", 20250501);
     s.prompts.requests.clear();
     QVERIFY(!post(m.dataSet()));
@@ -263,6 +285,7 @@ void tst_assetmovescreens::checkIn()
     QVERIFY(post(m.dataSet()));
     QCOMPARE(state(c, 1), 0);
     QCOMPARE(scalar(c, u"SELECT Date_in FROM Trans_3 WHERE Trans_id = 1"_s).toInt(), 20250615);
+    QVERIFY(!m.isBoxEnabled(u"Date_in"_s));
     s.prompts.requests.clear();
     QVERIFY_THROWS_EXCEPTION(n47::EAbort, m.dataSet().edit());
     QCOMPARE(s.prompts.boxTexts(), QStringList{u"This asset has been checked in"_s});
