@@ -157,17 +157,19 @@ private slots:
             "UPDATE Items_stock SET Qty_out = 5 WHERE Item_id = 'AB-12X' AND Store_id = 1"));
         const QString before = test::stockState(server);
 
+        // The old item's receipt taken back is judged at the save's commit, which refuses it:
+        // the line shows again what the server holds.
         doc.db2.edit();
         doc.db2.fieldByName(u"Item_id")->setAsString(Other);
         prompts.requests.clear();
-        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.post());
+        doc.db2.post();
         QCOMPARE(prompts.boxTexts().size(), 1);
         QVERIFY2(prompts.boxTexts().value(0).contains(Item),
                  qPrintable(prompts.texts().join('|')));
-        QCOMPARE(doc.db2.state(), DataSetState::Edit);
+        QCOMPARE(doc.db2.state(), DataSetState::Browse);
+        QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), Item);
         QCOMPARE(test::stockState(server), before);
         QCOMPARE(test::firstRow(server, "SELECT Item_id FROM Trans_b"), QVariantList{Item});
-        doc.db2.cancel();
 
         // The database refuses the row itself: the stock posted for it goes back.
         if (isSqlite(server)) {

@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <chrono>
@@ -337,6 +338,79 @@ private slots:
         QVERIFY(box.post({}, 2024, 2, Currency(), units(4)));
         QCOMPARE(moneyRows(conn, QStringLiteral("Box_ledger")),
                  (QStringList{"202402 0 0 10 4 6 0", "202403 6 0 4 10 0 0"}));
+    }
+
+    void positionJudgedAtCommit_data()
+    {
+        // Steps: receipts (negative: a receipt taken back); "sp" first: inside a savepoint that
+        // is rolled back. The position starts with 10 received and 4 issued: a balance of 6.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("row"); // received and issued after the save's end
+        QTest::newRow("a receipt taken back, then its replacement")
+            << QStringList{"-10", "12"} << QString() << "12 4";
+        QTest::newRow("a take-back covered by another receipt")
+            << QStringList{"-8", "5"} << QString() << "7 4";
+        QTest::newRow("take-backs that together overdraw")
+            << QStringList{"-4", "-4"} << "short at 2"
+            << "10 4";
+        QTest::newRow("a take-back left short by its replacement")
+            << QStringList{"-10", "3"} << "short at 6"
+            << "10 4";
+        QTest::newRow("an overdraft undone with its savepoint")
+            << QStringList{"sp -10", "-6"} << QString() << "4 4";
+    }
+    // In a save judged at commit a take-back given a refusal text goes in even when it takes the
+    // position below zero (each first step above would be refused alone), and the commit judges
+    // where the position ends: whole or nothing. Issues and reservations are judged at once.
+    void positionJudgedAtCommit()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, refusal);
+        QFETCH(QString, row);
+        NV_TEST_DATABASE(db);
+        db::Connection &conn = db.connection();
+        createTables(conn);
+        PositionBook book(conn, held());
+        const QVariantList key = {7, 3, 1, QStringLiteral("X")};
+        QVERIFY(book.add(key, units(10)).posted());
+        QVERIFY(book.remove(key, units(4)).posted());
+        const PositionBook::RefusalText text = [](const QVariantList &, Currency before) {
+            return QStringLiteral("short at ") + before.toString();
+        };
+        conn.setChecksAtCommit(true);
+        auto restore = qScopeGuard([&conn] { conn.setChecksAtCommit(false); });
+        db::Transaction save(conn);
+        QCOMPARE(int(book.remove(key, units(7)).outcome), int(Outcome::Balance));
+        QCOMPARE(int(book.reserve(key, units(7)).outcome), int(Outcome::Balance));
+        // Without a text a take-back is refused at once too.
+        QCOMPARE(int(book.add(key, units(-7)).outcome), int(Outcome::Balance));
+        for (const QString &step : steps) {
+            QStringList parts = step.split(u' ');
+            const bool undone = parts.first() == u"sp";
+            if (undone) {
+                parts.removeFirst();
+                conn.begin();
+            }
+            QVERIFY2(book.add(key, units(parts.at(0).toLongLong()), text).posted(),
+                     qPrintable(step));
+            if (undone)
+                conn.rollback();
+        }
+        QString refused;
+        try {
+            save.commit();
+        } catch (const db::Error &e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, refusal);
+        QVERIFY(!conn.inTransaction());
+        const db::Result r = conn.query(QStringLiteral("SELECT Qty_in, Qty_out FROM Held"));
+        QCOMPARE(r.money(0, 0).toString() + u' ' + r.money(0, 1).toString(), row);
+        // Outside such a save each take-back is judged at once again.
+        conn.setChecksAtCommit(false);
+        db::Transaction after(conn);
+        QCOMPARE(int(book.add(key, units(-100), text).outcome), int(Outcome::Balance));
     }
 
     void boxJudgedAtCommit_data()

@@ -113,6 +113,8 @@ private slots:
     void sessionEndingInABracketLeavesNothing();
     void cashSaveRefusedAtCommit_data() { test::addStockTransportRows(); }
     void cashSaveRefusedAtCommit();
+    void stockSaveJudgedAtCommit_data() { test::addStockTransportRows(); }
+    void stockSaveJudgedAtCommit();
     void linesInOneCall();
     void otherRoutinesAnswerTheServer();
     void maintainItemPrices();
@@ -345,6 +347,45 @@ void tst_stockposting::cashSaveRefusedAtCommit()
              }),
              QString());
     QCOMPARE(server.count("Cash_ledger"), 2);
+    QCOMPARE(answers.count(), 0);
+}
+
+// Inside a save a receipt taken back is judged at the save's commit on its net effect: taken
+// back beyond the balance and then replaced, it goes through; taken back and replaced by less,
+// the save is refused whole at the commit, with the text naming the item, and nothing stays.
+void tst_stockposting::stockSaveJudgedAtCommit()
+{
+    QFETCH(QString, transport);
+    NV_STOCK_SCREEN_SERVER(server);
+    server.seedStockSamples();
+    auto session = server.adminSession(transport);
+    ui::ScopedAnswerer answers;
+    Line line;
+    QVERIFY(line.add(units(10)));
+    QVERIFY(line.remove(units(4)));
+    const auto posted = [](bool ok) {
+        if (!ok)
+            throw std::runtime_error("refused as it posted");
+    };
+    QCOMPARE(dataaccess::inTransaction([&] {
+                 posted(line.add(units(-10)));
+                 posted(line.add(units(12)));
+             }),
+             QString());
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(12), units(4)}));
+
+    const QString refusal = dataaccess::inTransaction([&] {
+        posted(line.add(units(-12)));
+        posted(line.add(units(3)));
+    });
+    QVERIFY2(refusal.contains(QLatin1String("AB-12X"))
+                 && refusal.contains(QLatin1String("Widget")),
+             qPrintable(refusal));
+    QVERIFY(!DocumentTransaction::isOpenOnCurrentSession());
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(12), units(4)}));
+    // Alone, outside a save, a take-back is refused as it posts.
+    QVERIFY_THROWS_EXCEPTION(StockRefusal, line.add(units(-12)));
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(12), units(4)}));
     QCOMPARE(answers.count(), 0);
 }
 

@@ -144,9 +144,14 @@ private slots:
         QCOMPARE(server.stockRow(2, VoucherItem), moneys({12, 12}));
         prompts.clear();
         const QString issued = stockState(server);
+        // Its receipt taken back is judged at the deletion's commit, which refuses it: the line
+        // stays.
         doc.db2.first();
-        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db2.deleteRecord());
+        doc.db2.deleteRecord();
         QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY2(prompts.boxTexts().value(0).contains(VoucherItem),
+                 qPrintable(prompts.boxTexts().join(u'|')));
+        QCOMPARE(doc.db2.recordCount(), 1);
         QCOMPARE(stockState(server), issued);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 4")), 1);
 

@@ -969,8 +969,10 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
         sets.prepend(&db2);
     m_pendingLine = false;
     QString failure;
+    bool applied = false;
     try {
         if (dataaccess::ApplyTogether(sets) == 0) {
+            applied = true;
             if (beforeCommit && !runBeforeCommit(beforeCommit))
                 return false;
             commitSave();
@@ -989,6 +991,9 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
     shared::WriteDailyLog(text);
     for (data::DataSet *ds : sets)
         ds->cancelUpdates();
+    // Applied rows whose commit the server refused are gone from it: the lines are read again.
+    if (applied && sets.contains(&db2))
+        openLines();
     return false;
 }
 

@@ -35,6 +35,14 @@ QString placeholders(qsizetype n)
     return marks.join(QStringLiteral(", "));
 }
 
+QString exactKey(const QVariantList &key)
+{
+    QString text;
+    for (const QVariant &v : key)
+        text += v.toString() + u'\x1f';
+    return text;
+}
+
 QString lockName(const QString &table, const QVariantList &key)
 {
     QString name = table.toLower();

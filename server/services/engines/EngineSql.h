@@ -12,6 +12,8 @@ QString keyCondition(const QStringList &columns, const QString &alias = {});
 QString columnList(const QStringList &columns, const QString &alias = {});
 // "?, ?" for n values.
 QString placeholders(qsizetype n);
+// A key as its exact values, to tell keys apart within one transaction.
+QString exactKey(const QVariantList &key);
 // The text a transaction-scoped lock is taken on: the table and the key values.
 QString lockName(const QString &table, const QVariantList &key);
 

@@ -11,15 +11,6 @@ namespace norvane::services::engines {
 
 namespace {
 
-// A key as its exact values: the memory of one transaction tells keys apart by it.
-QString exactKey(const QVariantList &key)
-{
-    QString text;
-    for (const QVariant &v : key)
-        text += v.toString() + u'\x1f';
-    return text;
-}
-
 // A month key, an integer of ours.
 QString number(qint32 n)
 {

@@ -1,8 +1,26 @@
 #include "server/services/engines/PositionBook.h"
 
+#include "platform/db/ClientRules.h"
 #include "server/services/engines/EngineSql.h"
 
 namespace norvane::services::engines {
+
+namespace {
+
+// At a save's commit: a position a take-back took below zero must stand at or above zero
+// again, or no lower than before that take-back.
+void judgeTakeBack(db::Connection &conn, const PositionTable &table, const QVariantList &key,
+                   Currency floor, const QString &refusal)
+{
+    PositionBook book(conn, table);
+    // The server's own reading, whatever call commits.
+    const db::ServerAuthorityScope own(conn);
+    const Currency now = book.balance(key).value_or(Currency());
+    if (now < Currency() && now < floor)
+        throw db::Error(refusal);
+}
+
+} // namespace
 
 PositionBook::PositionBook(db::Connection &conn, PositionTable table)
     : m_conn(conn), m_sql(conn.engine()), m_table(std::move(table))
@@ -34,15 +52,20 @@ std::optional<Currency> PositionBook::update(const QVariantList &key,
                                              const QStringList &assignments,
                                              const QString &newBalance, Currency qty)
 {
+    // Without a new balance the movement is made whatever it leaves.
+    const QString guard = newBalance.isEmpty() ? QString()
+                                               : QStringLiteral(" AND ") + m_sql.money(newBalance)
+                                                     + QStringLiteral(" >= 0");
     const QString sql = QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
                         + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                        + keyCondition(m_table.keys) + QStringLiteral(" AND ")
-                        + m_sql.money(newBalance) + QStringLiteral(" >= 0 RETURNING ")
+                        + keyCondition(m_table.keys) + guard + QStringLiteral(" RETURNING ")
                         + balanceNow();
     QVariantList params;
     for (qsizetype i = 0; i < assignments.size(); ++i)
         params << QVariant::fromValue(qty);
-    params << key << QVariant::fromValue(qty);
+    params << key;
+    if (!guard.isEmpty())
+        params << QVariant::fromValue(qty);
     const db::Result r = m_conn.query(sql, params);
     if (r.isEmpty())
         return std::nullopt;
@@ -57,20 +80,34 @@ PositionBook::Answer PositionBook::refusal(const QVariantList &key)
     return {Outcome::Balance, *now};
 }
 
+PositionBook::Answer PositionBook::judgedAtCommit(const QVariantList &key, Currency qty,
+                                                  Answer refused, const RefusalText &atCommit)
+{
+    // Only a save judged at its commit takes a refused take-back in.
+    if (!atCommit || refused.outcome != Outcome::Balance || !m_conn.checksAtCommit()
+        || !m_conn.inTransaction())
+        return refused;
+    const QString text = atCommit(key, refused.before);
+    if (!update(key, {increase(m_table.received)}, QString(), qty))
+        return refused;
+    const QString name = QStringLiteral("PositionBook|") + m_table.table + u'|' + exactKey(key);
+    // The first such movement of the key in the save sets what its commit is held to.
+    m_conn.addCommitCheck(name, [conn = &m_conn, table = m_table, key, floor = refused.before,
+                                 text] { judgeTakeBack(*conn, table, key, floor, text); });
+    return {Outcome::Posted, refused.before};
+}
+
 // "column = <column + ?>" with the engine's money rounding.
 QString PositionBook::increase(const QString &name) const
 {
     return name + QStringLiteral(" = ") + m_sql.money(column(name) + QStringLiteral(" + ?"));
 }
 
-PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty)
+PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty,
+                                       const RefusalText &atCommit)
 {
     // Only a receipt makes a row: a reversal into a missing position is refused anyway.
-    QString exact;
-    if (m_rows) {
-        for (const QVariant &v : key)
-            exact += v.toString() + u'\x1f';
-    }
+    const QString exact = m_rows ? exactKey(key) : QString();
     if (qty > Currency() && !(m_rows && m_rows->contains(exact))) {
         QStringList columns = m_table.keys;
         columns << m_table.received << m_table.issued;
@@ -87,7 +124,10 @@ PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty)
     if (const auto after = update(key, {increase(m_table.received)}, balanceAfter, qty))
         return {Outcome::Posted, *after - qty};
     // A reversal into a missing position is a balance refusal too (its balance is 0).
-    return {Outcome::Balance, refusal(key).before};
+    const Answer refused = refusal(key);
+    if (refused.outcome == Outcome::NoRow)
+        return {Outcome::Balance, Currency()};
+    return judgedAtCommit(key, qty, refused, atCommit);
 }
 
 PositionBook::Answer PositionBook::remove(const QVariantList &key, Currency qty)

@@ -12,6 +12,13 @@
 // above zero, so that concurrent postings never lose one another's quantity and never drive a
 // balance below zero; no row affected is a refusal. Rows are made by INSERT ... ON CONFLICT DO
 // NOTHING. Database errors propagate as db::Error.
+//
+// Inside a save that spans calls (Connection::checksAtCommit) a receipt taken back (a negative
+// receipt given a refusal text) is judged on the save's net effect instead: when it would take
+// its position below zero it is made anyway, and the save's commit is refused with that text
+// unless the position then stands at or above zero, or no lower than before that take-back.
+// So a take-back followed by its replacement passes, and take-backs that together overdraw
+// are refused whole. Issues and reservations are new demand, judged as they post.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -21,6 +28,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace norvane::services::engines {
@@ -43,14 +51,17 @@ public:
         bool posted() const { return outcome == Outcome::Posted; }
     };
 
+    // The text of a refusal for the balance, from the key and the balance before the movement.
+    using RefusalText = std::function<QString(const QVariantList &key, Currency before)>;
+
     PositionBook(db::Connection &conn, PositionTable table);
 
     // The balance of a position; nothing when it has no row.
     std::optional<Currency> balance(const QVariantList &key);
     // Receives a quantity (negative: takes a receipt back). A missing row is created for a
     // receipt; a reversal that would leave the balance below zero is refused (Balance) and
-    // creates nothing.
-    Answer add(const QVariantList &key, Currency qty);
+    // creates nothing, unless `atCommit` is given and the save is judged at its commit.
+    Answer add(const QVariantList &key, Currency qty, const RefusalText &atCommit = {});
     // Issues a quantity (negative: takes an issue back). NoRow when the position has no row;
     // Balance when the balance would go below zero.
     Answer remove(const QVariantList &key, Currency qty);
@@ -71,6 +82,10 @@ private:
     std::optional<Currency> update(const QVariantList &key, const QStringList &assignments,
                                    const QString &newBalance, Currency qty);
     Answer refusal(const QVariantList &key);
+    // A take-back refused for its balance, made anyway when the save is judged at its commit
+    // (with the check that judges it then); otherwise the refusal as it stands.
+    Answer judgedAtCommit(const QVariantList &key, Currency qty, Answer refused,
+                          const RefusalText &atCommit);
     QString column(const QString &name) const;
     QString increase(const QString &name) const;
     QString issuedBalance() const;

@@ -35,10 +35,14 @@ bool addToStock(StockWork &w, const Position &at, Currency qty, const Receipt &r
     std::optional<db::Transaction> together;
     if (assembled)
         together.emplace(w.conn);
-    const engines::PositionBook::Answer answer = w.book.add(at.key(), qty);
+    const auto refused = [&](Currency before) {
+        return refusal(tag::AddToStock,
+                       w.balanceText(at.item, assembled ? w.available(at) : before));
+    };
+    const engines::PositionBook::Answer answer =
+        w.book.add(at.key(), qty, [&](const QVariantList &, Currency b) { return refused(b); });
     if (!answer.posted()) {
-        const Currency before = assembled ? w.available(at) : answer.before;
-        w.self.ErrorMsg = refusal(tag::AddToStock, w.balanceText(at.item, before));
+        w.self.ErrorMsg = refused(answer.before);
         return false;
     }
     if (r.withUnits && r.cost > Currency())
