@@ -326,7 +326,6 @@ void tst_employees::screenshots()
     QPointer<MasterCard> card = new MasterCard(custody::TEmpList());
     card->show();
     custody::addMoveMenu(card);
-    custody::addSheetButtons(card);
     QVERIFY(!test::saveScreenshots(card, u"EmpList"_s).contains(QString()));
     delete card.data();
 }
