@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real client on a desktop: norvane-server started headless on a fresh home, then for each
-# language norvane-client under Xvfb (1366x768) with openbox, logged in through its login box
-# with the keyboard only. Screenshots of the login box and of the main window go to
-# build/screenshots/desktop/. Fails when the client does not come up or the login is refused.
+# The real client on a desktop: norvane-server started headless on a fresh home with a store
+# and an item, then for each language norvane-client under Xvfb (1366x768) with openbox: the
+# login typed into its login box, the receiving voucher opened from the side menu, a line
+# entered with the keyboard (store, F12, F4, item, Enter, F12), Esc, Esc; the line must be in
+# the database. Screenshots of each step go to build/screenshots/desktop/.
 #   realclient.sh            (NORVANE_BIN_DIR names the programs' folder)
 set -euo pipefail
 bin=${NORVANE_BIN_DIR:?NORVANE_BIN_DIR names the folder of the programs}
@@ -21,7 +22,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+port() {
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+}
 tcp=$(port)
 http=$(port)
 mkdir -p "$work/server"
@@ -34,6 +37,24 @@ for _ in $(seq 600); do
     kill -0 "$server" 2>/dev/null || { cat "$work/server.out" >&2; exit 1; }
     sleep 0.1
 done
+
+# A store and an item with its units, as the setup screens would have made them.
+database=$(find "$work/server" -name '*.db' | head -1)
+[ -n "$database" ] || { echo "no database in the server's home" >&2; exit 1; }
+python3 - "$database" <<'PY'
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1], timeout=30)
+c.executescript('''
+INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (1, 'المخزن الرئيسي', 'Main store');
+INSERT INTO LUnit (Item_id, Name_a, Name_e) VALUES (1, 'حبة', 'Piece'), (2, 'كرتون', 'Box');
+INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy, Can_sell)
+    VALUES ('AB-12X', 'ودجت', 'Widget', 1, 1, 1);
+INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)
+    VALUES ('AB-12X', 1, 1, 0, 0), ('AB-12X', 2, 12, 0, 0);
+''')
+c.commit()
+PY
+export DATABASE=$database
 
 for lang in en ar; do
     home=$work/client-$lang
