@@ -77,6 +77,14 @@ xdotool key Escape
 sleep 1
 shot AfterEsc
 kill -0 "$app" 2>/dev/null || { echo "the client ended" >&2; exit 1; }
+# The stocktaking sheet from the same group, for its picture.
+menu=83 item=269
+[ "$CLIENT_LANG" = ar ] && menu=1282 item=1097
+xdotool mousemove "$menu" 439 click 1
+sleep 1
+xdotool mousemove "$item" 181 click 1
+sleep 2
+shot StocktakingSheet
 # The line is in the database, once per language run so far.
 python3 - "$DATABASE" "$CLIENT_LANG" <<'PY'
 import sqlite3, sys
