@@ -41,6 +41,18 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
+// A shown main area of 800x600 for the length of a case.
+struct MainAreaShown {
+    MainAreaShown()
+    {
+        area.resize(800, 600);
+        SetMainMdiArea(&area);
+        area.show();
+    }
+    ~MainAreaShown() { SetMainMdiArea(nullptr); }
+    QMdiArea area;
+};
+
 } // namespace
 
 class TestClientUtilities : public QObject
@@ -227,11 +239,8 @@ private slots:
     // inside the area, the screen keeps its smallest size, and it still closes with its frame.
     void aScreenLargerThanTheAreaScrollsInside()
     {
-        QMdiArea area;
-        area.resize(800, 600);
-        SetMainMdiArea(&area);
-        const auto restore = qScopeGuard([] { SetMainMdiArea(nullptr); });
-        area.show();
+        MainAreaShown shown;
+        QMdiArea &area = shown.area;
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         auto *screen = new QWidget;
         screen->setObjectName(QStringLiteral("WideScreen"));
@@ -265,11 +274,8 @@ private slots:
     // screen opened in the area takes the focus, so that its keys act in it.
     void aDeletedScreenTakesItsFrameAndAnOpenedOneTheFocus()
     {
-        QMdiArea area;
-        area.resize(800, 600);
-        SetMainMdiArea(&area);
-        const auto restore = qScopeGuard([] { SetMainMdiArea(nullptr); });
-        area.show();
+        MainAreaShown shown;
+        QMdiArea &area = shown.area;
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QApplication::setActiveWindow(&area);
 

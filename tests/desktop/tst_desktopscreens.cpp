@@ -64,7 +64,10 @@ bool opensAScreen(MenuAction action)
 class DialogWatch : public QObject
 {
 public:
-    DialogWatch() { QTimer::singleShot(20, this, [this] { poll(); }); }
+    DialogWatch()
+    {
+        QTimer::singleShot(20, this, [this] { poll(); });
+    }
     QStringList faults;
     QStringList seen;
 
@@ -156,10 +159,9 @@ private slots:
         custody::registerCustodyScreens();
         treasury::registerTreasuryScreens();
         m_tcp = test::freePort();
-        test::writeFile(m_serverHome.file(QStringLiteral("norvane-server.ini")),
-                        QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n")
-                            .arg(m_tcp)
-                            .arg(test::freePort()));
+        test::writeFile(
+            m_serverHome.file(QStringLiteral("norvane-server.ini")),
+            QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(m_tcp).arg(test::freePort()));
         m_server = std::make_unique<test::ServerRun>(m_serverHome.path());
         QVERIFY2(m_server->waitForLog(QStringLiteral("Schema upgrade")),
                  qPrintable(m_server->log()));
@@ -249,7 +251,8 @@ private slots:
             for (QTabWidget *tabs : screen->findChildren<QTabWidget *>())
                 if (tabs->isVisibleTo(screen))
                     for (int i = 0; i < tabs->count(); ++i)
-                        if (tabs->isTabEnabled(i) && tabs->isTabVisible(i) && i != tabs->currentIndex())
+                        if (tabs->isTabEnabled(i) && tabs->isTabVisible(i)
+                            && i != tabs->currentIndex())
                             pages << qMakePair(tabs, i);
             for (const auto &[tabs, index] : pages) {
                 const int was = tabs ? tabs->currentIndex() : 0;
@@ -283,7 +286,8 @@ private slots:
             QStringList open;
             for (QMdiSubWindow *sub : area->subWindowList())
                 open << test::describe(sub) + QStringLiteral(" showing ")
-                            + (clientui::ScreenIn(sub) ? test::describe(clientui::ScreenIn(sub)) : QString());
+                            + (clientui::ScreenIn(sub) ? test::describe(clientui::ScreenIn(sub))
+                                                       : QString());
             return open.join(u'\n');
         };
         QTRY_VERIFY2(area->subWindowList().isEmpty(), qPrintable(left()));
