@@ -1,12 +1,15 @@
 // A document's rules object on the receiving voucher, on a real server on both engines: the
 // frame calls its steps in the order of a save, each model has rules of its own, and a refusal
-// from a rules step inside a save leaves nothing of that save behind.
+// from a rules step inside a save leaves nothing of that save behind, a header saved by a line's
+// step included.
 #include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "library/components/core/Exceptions.h"
 #include "tests/stock-common/StockSeed.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -24,6 +27,10 @@ public:
 
     QStringList steps;
     QString refuseAt;
+    // Set: lineSaved saves the header with this total. Each header posting notes whether the
+    // saved line's row was waiting to be stored with the header.
+    std::optional<Currency> headerTotal;
+    QList<bool> rowWaitedForHeader;
 
     void newHeader(DocModel &) override { note("newHeader"); }
     void beforeHeaderPost(DocModel &) override { note("beforeHeaderPost"); }
@@ -31,6 +38,7 @@ public:
     void postHeader(DocModel &doc) override
     {
         note("postHeader");
+        rowWaitedForHeader << doc.lineApplyPending();
         DocumentRules::postHeader(doc);
     }
     void afterHeaderPost(DocModel &) override { note("afterHeaderPost"); }
@@ -50,6 +58,12 @@ public:
     void lineSaved(DocModel &doc) override
     {
         DocumentRules::lineSaved(doc);
+        if (headerTotal) {
+            // The header's total, saved as the saves of documents with totals do.
+            doc.db1.edit();
+            doc.db1.fieldByName(u"Items_cost")->setAsCurrency(*headerTotal);
+            doc.db1.post();
+        }
         note("lineSaved");
     }
     void lineDeleting(DocModel &) override { note("lineDeleting"); }
@@ -166,6 +180,63 @@ private slots:
         QVERIFY(test::saveLine(doc, Item, 1, 4));
         QCOMPARE(server.count(QStringLiteral("Trans_b")), 2);
         QCOMPARE(server.stockRow(1, Item), test::moneys({6, 0}));
+    }
+
+    // A header saved by a line's saved step (its total) is a step of the line's save: the line
+    // and the header are stored together or not at all. A row that goes with the header's
+    // apply is not stored yet while the header is posted.
+    void headerSavedWithLine_data()
+    {
+        QTest::addColumn<bool>("rowWithHeader");
+        QTest::addColumn<QString>("refuseAt");
+        QTest::newRow("row applied first") << false << QString();
+        QTest::newRow("row applied first, refused after the header")
+            << false << QStringLiteral("lineSaved");
+        QTest::newRow("row with the header") << true << QString();
+        QTest::newRow("row with the header, refused after it")
+            << true << QStringLiteral("lineSaved");
+    }
+    void headerSavedWithLine()
+    {
+        QFETCH(bool, rowWithHeader);
+        QFETCH(QString, refuseAt);
+        NV_STOCK_SCREEN_SERVER(server);
+        server.seedStockSamples();
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        DocType type = StockInType();
+        type.lineAppliesWithHeader = rowWithHeader;
+        type.reopenLinesAfterHeaderSave = false;
+        RecordedDoc doc(type, 0);
+        QVERIFY(doc.open());
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency()); // as the server keeps it
+        doc.db1.post();
+        const int transId = doc.currentTransId();
+        const auto headerTotal = [&] {
+            return server.db.connection()
+                .query(QStringLiteral("SELECT Items_cost FROM Trans_a WHERE Trans_id = ?"),
+                       {transId})
+                .money(0, 0);
+        };
+        doc.rules.rowWaitedForHeader.clear();
+        doc.rules.headerTotal = test::money(7);
+        doc.rules.refuseAt = refuseAt;
+
+        test::saveLine(doc, Item, 1, 3);
+        QCOMPARE(doc.rules.rowWaitedForHeader, QList<bool>{rowWithHeader});
+        if (refuseAt.isEmpty()) {
+            QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+            QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
+            QCOMPARE(server.stockRow(1, Item), test::moneys({3, 0}));
+            QCOMPARE(headerTotal(), test::money(7));
+            return;
+        }
+        QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("refused at ") + refuseAt);
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 0);
+        QVERIFY(server.stockRow(1, Item).isEmpty()); // no stock row was ever made
+        QCOMPARE(headerTotal(), Currency());
+        QVERIFY(doc.db1.state() == data::DataSetState::Browse);
     }
 };
 

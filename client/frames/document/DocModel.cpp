@@ -151,13 +151,13 @@ void DocModel::requireRight(const char *action) const
 
 bool DocModel::open()
 {
-    m_opening = true;
-    const auto opened = qScopeGuard([this] { m_opening = false; });
     try {
         rules().opening(*this);
         if (!clientui::RequireOpenRight(m_type.screenKey))
             return false;
-        openData();
+        // An empty list still opens the screen, on a new header.
+        readData(false);
+        showData();
         if (pTrans_id == 0) {
             // A refused new header still opens the screen on the list.
             try {
@@ -179,7 +179,15 @@ bool DocModel::open()
 
 void DocModel::openData(bool listDeleted)
 {
-    m_reopening = true;
+    readData(listDeleted);
+    showData();
+    // After a deletion or a refresh an empty list has nothing to show.
+    if (db1.isActive() && db1.isEmpty())
+        emit closeRequested();
+}
+
+void DocModel::readData(bool listDeleted)
+{
     UnitColumn = useExpireDate() ? 4 : 2;
     pNewRecord = false;
     dataaccess::OpenQuery(Q21_, m_type.provider(m_type.lookupSet(QStringLiteral("Q21"))),
@@ -193,16 +201,21 @@ void DocModel::openData(bool listDeleted)
     const QString headers = listDeleted || shared::SetupData().Show_Del_Document
                                 ? sqlText(QStringLiteral("HeadersWithDeleted"), listValues)
                                 : sqlText(QStringLiteral("Headers"), listValues);
-    dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
-    if (db1.isActive() && !db1.isEmpty())
-        db1.last();
-    m_reopening = false;
+    {
+        // The list's own scrolls while it is read show nothing: it is shown once, when read.
+        const auto show = std::exchange(db1.afterScroll, data::DataSet::Event());
+        const auto restore = qScopeGuard([&] { db1.afterScroll = show; });
+        dataaccess::OpenQuery(db1, m_type.provider("db1"), headers);
+        if (db1.isActive() && !db1.isEmpty())
+            db1.last();
+    }
     rules().dataOpened(*this);
+}
+
+void DocModel::showData()
+{
     openLines();
     emit headerShown();
-    // After a deletion or a refresh an empty list has nothing to show.
-    if (!m_opening && db1.isActive() && db1.isEmpty())
-        emit closeRequested();
 }
 
 void DocModel::indexItemNames()
@@ -334,8 +347,11 @@ void DocModel::wireHeaderEvents()
     };
     db1.afterDelete = [this](data::DataSet &ds) {
         dataaccess::PostDataSet(ds, m_type.provider("db1"), true);
-        openData();
-        m_skipScroll = true; // the data set's scroll after the deletion: already shown
+        // The list is read again; the deletion's own scroll, which follows, shows its header,
+        // or closes the screen when the list is empty (its lines are emptied here first).
+        readData(false);
+        if (db1.isActive() && db1.isEmpty())
+            showData();
     };
     db1.afterScroll = [this](data::DataSet &) { headerScrolled(); };
 }
@@ -415,19 +431,19 @@ void DocModel::checkHeaderStoreAndDate()
 void DocModel::headerBeforePost()
 {
     rules().beforeHeaderPost(*this);
-    m_headerWasInsert = db1.state() == DataSetState::Insert;
+    const bool inserting = db1.state() == DataSetState::Insert;
     guard(DocAction::HeaderSave);
     // A header saved by a step of a line's save keeps the store and date it was saved with.
-    if (m_type.frameHeaderChecks && !(m_joinSave && m_save))
+    if (m_type.frameHeaderChecks && !(m_save && m_save->takesSteps()))
         checkHeaderStoreAndDate();
     rules().checkHeader(*this);
 
-    beginSave();
-    inSave([this] {
+    beginSave(DocumentSave::Kind::Header, inserting);
+    inSave([this, inserting] {
         numberHeader();
         db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
         rules().postHeader(*this);
-        if (m_headerWasInsert || !hasLines() || !m_type.headerChangesWithLines)
+        if (inserting || !hasLines() || !m_type.headerChangesWithLines)
             return;
         // The lines follow the header, so that each line's store, date and ledger month stay
         // those of its document.
@@ -457,7 +473,7 @@ void DocModel::headerBeforePost()
 
 void DocModel::headerAfterPost()
 {
-    const bool wasInsert = m_headerWasInsert;
+    const bool wasInsert = m_save && m_save->headerInserted();
     m_headerSaved = applyAndCommit(db1);
     if (m_headerSaved) {
         if (wasInsert)
@@ -470,12 +486,6 @@ void DocModel::headerAfterPost()
 
 void DocModel::headerScrolled()
 {
-    if (m_reopening)
-        return;
-    if (m_skipScroll) {
-        m_skipScroll = false;
-        return;
-    }
     if (db1.isEmpty()) {
         emit closeRequested();
         return;
@@ -714,10 +724,10 @@ QVariantList DocModel::lineValues() const
     return values;
 }
 
-void DocModel::restoreLine(const QVariantList &typed)
+void DocModel::restoreLine(const QVariantList &typed, bool inserting)
 {
     // The line comes back as it was typed, its handlers quiet; a new line is numbered again.
-    if (m_lineWasInsert) {
+    if (inserting) {
         db2.append();
     } else {
         const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
@@ -735,24 +745,24 @@ void DocModel::restoreLine(const QVariantList &typed)
         f->onChange = onChange;
         f->onValidate = onValidate;
     }
-    if (m_lineWasInsert)
+    if (inserting)
         db2.fieldByName(u"Row_id")->setAsInteger(0);
     n47::Abort();
 }
 
 void DocModel::lineBeforePost()
 {
-    m_lineWasInsert = db2.state() == DataSetState::Insert;
+    const bool inserting = db2.state() == DataSetState::Insert;
     rules().checkLine(*this);
     const QString qtyField = posting().mainQtyField();
     if (!qtyField.isEmpty())
         db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()
                                                  * db2.fieldByName(u"Unit_qty")->asCurrency());
     if (rules().saveLineItself(*this)) {
-        m_lineDoneItself = true;
+        m_save = DocumentSave::storedByRules(inserting);
         return;
     }
-    beginSave();
+    beginSave(DocumentSave::Kind::Line, inserting);
     inSave([this] {
         Field *row = m_type.lineNumbers ? db2.fieldByName(u"Row_id") : nullptr;
         if (row && row->asInteger() == 0)
@@ -763,19 +773,21 @@ void DocModel::lineBeforePost()
 
 void DocModel::lineAfterPost()
 {
-    if (std::exchange(m_lineDoneItself, false)) {
+    if (m_save && m_save->isStoredByRules()) {
+        m_save.reset();
         db2.mergeChangeLog();
         posting().afterLinePost(*this);
         emit totalsChanged();
         return;
     }
+    const bool inserting = m_save && m_save->inserting();
     const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
     const bool saved = m_type.lineAppliesWithHeader
                            ? applyLineWithHeader()
                            : applyAndCommit(db2, [this] { rules().lineSaved(*this); });
     if (!saved) {
         if (!typed.isEmpty())
-            restoreLine(typed);
+            restoreLine(typed, inserting);
         return;
     }
     posting().afterLinePost(*this);
@@ -791,19 +803,21 @@ void DocModel::lineBeforeDelete()
     if (m_type.strictRights)
         requireRight("Edit");
     if (rules().deleteLineItself(*this)) {
-        m_lineDoneItself = true;
+        m_save = DocumentSave::storedByRules(false);
         return;
     }
-    beginSave();
+    beginSave(DocumentSave::Kind::Line);
     inSave([this] { rules().unpostLine(*this); });
 }
 
 void DocModel::lineAfterDelete()
 {
-    if (std::exchange(m_lineDoneItself, false))
+    if (m_save && m_save->isStoredByRules()) {
+        m_save.reset();
         db2.mergeChangeLog();
-    else if (applyAndCommit(db2, [this] { rules().lineRemoved(*this); }))
+    } else if (applyAndCommit(db2, [this] { rules().lineRemoved(*this); })) {
         posting().afterLineDelete(*this);
+    }
     if (DocumentLines *part = lines())
         part->lineGone(*this);
     emit totalsChanged();
@@ -870,42 +884,45 @@ Currency DocModel::totalSales() const
 
 // ---- the save bracket
 
-void DocModel::beginSave()
+bool DocModel::lineApplyPending() const
 {
-    // A header saved by a step of an open line save joins that save.
-    if (m_joinSave && m_save) {
-        m_joined = true;
+    return m_save && m_save->rowWaits();
+}
+
+void DocModel::beginSave(DocumentSave::Kind kind, bool inserting)
+{
+    // A save begun by the saved step of a line's save is a step of that save.
+    if (m_save && m_save->takesSteps()) {
+        m_save->addStep(kind, inserting);
         return;
     }
     rollbackSave();
-    m_save = std::make_unique<dataaccess::DocumentTransaction>();
+    m_save = std::make_unique<DocumentSave>(kind, inserting);
 }
 
 void DocModel::commitSave()
 {
-    if (m_joined) {
-        m_joined = false; // the save it joined commits
+    // A step of a line's save leaves the commit to that save.
+    if (m_save && !m_save->finish())
         return;
-    }
-    if (m_save)
-        m_save->commit();
     m_save.reset();
 }
 
-bool DocModel::runBeforeCommit(const std::function<void()> &step)
+bool DocModel::runBeforeCommit(const std::function<void()> &step, bool rowWaits)
 {
     QString failure;
-    m_joinSave = true;
+    if (m_save)
+        m_save->startLineStep(rowWaits);
     try {
         step();
-        m_joinSave = false;
         // A refused apply inside the step rolled the save back and said why.
-        if (m_save)
+        if (m_save) {
+            m_save->endLineStep();
             return true;
+        }
     } catch (const std::exception &e) {
         failure = ui::isSilentAbort(e) ? QString() : messageOf(e);
     }
-    m_joinSave = false;
     // Nothing of the save stays; both data sets show again what the server holds.
     rollbackSave();
     if (isEditing(db1))
@@ -918,8 +935,7 @@ bool DocModel::runBeforeCommit(const std::function<void()> &step)
 
 void DocModel::rollbackSave()
 {
-    // Destroying an uncommitted transaction rolls it back.
-    m_joined = false;
+    // Destroying an uncommitted save rolls it back.
     m_save.reset();
 }
 
@@ -941,22 +957,18 @@ void DocModel::inSave(Fn &&step)
 
 void DocModel::runSaved(const std::function<void()> &step)
 {
-    beginSave();
+    beginSave(DocumentSave::Kind::Steps);
     inSave(step);
     commitSave();
 }
 
 bool DocModel::applyLineWithHeader()
 {
-    m_pendingLine = true;
-    const auto done = qScopeGuard([this] { m_pendingLine = false; });
-    if (!runBeforeCommit([this] { rules().lineSaved(*this); }))
+    if (!runBeforeCommit([this] { rules().lineSaved(*this); }, true))
         return false;
     // The step saved no header: the row goes alone.
-    if (m_pendingLine) {
-        m_pendingLine = false;
+    if (m_save->rowWaits())
         return applyAndCommit(db2);
-    }
     commitSave();
     return true;
 }
@@ -965,9 +977,10 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
 {
     // A line waiting for its header goes first, in the same call.
     QList<data::DataSet *> sets{&dataSet};
-    if (m_pendingLine && &dataSet == &db1)
+    if (m_save && m_save->rowWaits() && &dataSet == &db1)
         sets.prepend(&db2);
-    m_pendingLine = false;
+    if (m_save)
+        m_save->rowStored();
     QString failure;
     bool applied = false;
     try {

@@ -20,6 +20,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocType.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/frames/document/DocumentSave.h"
 #include "common/shared/DocumentRecords.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
@@ -31,10 +32,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace norvane::dataaccess {
-class DocumentTransaction;
-}
 
 namespace norvane::stock {
 
@@ -144,7 +141,7 @@ public:
     bool linesReadOnly() const;
     // The saved line's row is not stored yet: it goes with the header being saved
     // (DocType::lineAppliesWithHeader).
-    bool lineApplyPending() const { return m_pendingLine; }
+    bool lineApplyPending() const;
     // The last header save was applied and committed (for the rules' after-save steps).
     bool headerSaved() const { return m_headerSaved; }
     // The current line has an item and a unit: its totals are calculated.
@@ -197,6 +194,10 @@ protected:
 private:
     // Names of every item by its code in capitals, read from Q21_ at each opening.
     void indexItemNames();
+    // Opens the lookups and the header list, standing on its last header (readData), and shows
+    // that header with its lines (showData).
+    void readData(bool listDeleted);
+    void showData();
     void wireHeaderEvents();
     void wireLineEvents();
     void wireLineFields();
@@ -220,15 +221,17 @@ private:
     void numberHeader();
     void lineBeforePost();
     void lineAfterPost();
-    // The line's field values, and the line put back into edit with them after a refusal.
+    // The line's field values, and the line put back into edit with them after a refusal (a new
+    // line appended again).
     QVariantList lineValues() const;
-    void restoreLine(const QVariantList &typed);
+    void restoreLine(const QVariantList &typed, bool inserting);
     void lineBeforeDelete();
     void lineAfterDelete();
     void lineCalcFields();
 
-    // The session transaction of one save; a refusal inside rolls it back before its box.
-    void beginSave();
+    // The one save under way (DocumentSave); a refusal inside rolls it back before its box. A
+    // save begun by the saved step of a line's save is a step of that save, which commits.
+    void beginSave(DocumentSave::Kind kind, bool inserting = false);
     void commitSave();
     void rollbackSave();
     // Runs a step of an open save: any exception rolls the save back, then shows its text
@@ -238,27 +241,19 @@ private:
     // Applies the data set's changes inside the open save and commits; a refusal rolls back,
     // cancels the pending change and shows "Error: " with the server's text.
     bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {});
-    // A step between a line's apply and the commit (lineSaved, lineRemoved); a header saved by
-    // it joins the open save. A failure rolls everything back and reads the lines again.
-    bool runBeforeCommit(const std::function<void()> &step);
+    // A step between a line's apply (or, with rowWaits, before it) and the commit (lineSaved,
+    // lineRemoved); a header saved by it is a step of the open save. A failure rolls everything
+    // back and reads the lines again.
+    bool runBeforeCommit(const std::function<void()> &step, bool rowWaits = false);
     // The line's save with its row applied in one call with the header its save step saves.
     bool applyLineWithHeader();
 
     DocType m_type;
     std::unique_ptr<DocumentLines> m_lines;
     std::unique_ptr<DocumentRules> m_rules;
-    std::unique_ptr<dataaccess::DocumentTransaction> m_save;
-    bool m_headerWasInsert = false;
+    std::unique_ptr<DocumentSave> m_save;
     bool m_headerSaved = false;
-    bool m_opening = false;
-    bool m_reopening = false;
-    bool m_skipScroll = false;
     QHash<QString, QVariantList> m_itemNames;
-    bool m_joinSave = false; // a save begun now joins the open one
-    bool m_joined = false;   // the open save was joined: its owner commits
-    bool m_lineWasInsert = false;
-    bool m_pendingLine = false; // the saved line's row waits for the header's apply
-    bool m_lineDoneItself = false; // the rules saved or deleted the line on the server
 };
 
 // A document model with rules of class R (in place of those the type makes), which its users
