@@ -237,6 +237,16 @@ private slots:
         QVERIFY(server.stockRow(1, Item).isEmpty()); // no stock row was ever made
         QCOMPARE(headerTotal(), Currency());
         QVERIFY(doc.db1.state() == data::DataSetState::Browse);
+        // The screen shows the header the server holds, and the next line saves on it.
+        QCOMPARE(doc.currentTransId(), transId);
+        QCOMPARE(doc.db1.fieldByName(u"Items_cost")->asCurrency(), Currency());
+        doc.rules.refuseAt.clear();
+        doc.rules.headerTotal = test::money(9);
+        prompts.clear();
+        test::saveLine(doc, Item, 1, 4);
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(server.count(QStringLiteral("Trans_b")), 1);
+        QCOMPARE(headerTotal(), test::money(9));
     }
 };
 

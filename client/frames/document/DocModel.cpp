@@ -923,11 +923,18 @@ bool DocModel::runBeforeCommit(const std::function<void()> &step, bool rowWaits)
     } catch (const std::exception &e) {
         failure = ui::isSilentAbort(e) ? QString() : messageOf(e);
     }
-    // Nothing of the save stays; both data sets show again what the server holds.
+    // Nothing of the save stays; both data sets show again what the server holds. A stored
+    // header saved as a step of this save is read again: its row still shows the values the
+    // rollback took back, and a later save would not find the row it expects.
+    const bool headerStepTaken = m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader
+                                 && !m_save->headerInserted();
     rollbackSave();
     if (isEditing(db1))
         db1.cancel();
-    openLines();
+    if (headerStepTaken)
+        refresh(false);
+    else
+        openLines();
     if (!failure.isEmpty())
         n47::ShowError(failure);
     return false;
