@@ -53,6 +53,17 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     rep.setVariableText(QStringLiteral("Footer2"), info.Footer2);
     rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
     rep.setVariableText(QStringLiteral("Tax"), amountOf(h, u"TaxAmount").toString());
+    // The ticket's discount and every line's discount (a line's is per unit).
+    Currency discount = amountOf(h, u"Disc_a");
+    const data::DataSet &lines = rules.doc.db2;
+    if (lines.isActive()) {
+        const data::Field *qty = lines.fieldByName(u"Qty");
+        const data::Field *lineDiscount = lines.fieldByName(u"Disc_a");
+        for (int row = 0; row < lines.recordCount(); ++row)
+            lines.withRow(row,
+                          [&] { discount = discount + qty->asCurrency() * lineDiscount->asCurrency(); });
+    }
+    rep.setVariableText(QStringLiteral("Discount"), discount.toString());
     rep.setVariableText(QStringLiteral("_Words"),
                         amountWords(amountOf(h, u"Net_cost"), n47::IsRightToLeft()));
     // The change to hand back (negative) when there is one, else what is left to pay.

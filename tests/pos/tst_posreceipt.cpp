@@ -217,6 +217,33 @@ private slots:
         QVERIFY(words.size() > 10);
     }
 
+    // The discount printed is the ticket's own and every line's, quantity times its discount.
+    void discount()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosPaymentTill till(server, false);
+        till.addLines(4);
+        data::DataSet &l = till.t.doc.db2;
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(3));
+        l.fieldByName(u"Disc_a")->setAsCurrency(Currency::fromString(QStringLiteral("1.5")));
+        QVERIFY(till.t.rules.entry.saveTyped());
+        QCOMPARE(test::firstRow(server, "SELECT SUM(Qty * Disc_a) FROM Trans_pos_b")
+                     .value(0)
+                     .toDouble(),
+                 4.5);
+        data::DataSet &h = till.t.doc.db1;
+        h.edit();
+        h.fieldByName(u"Disc_a")->setAsCurrency(Currency::fromUnits(5));
+        QVERIFY(till.pay("1000"));
+        const QList<QJsonObject> jobs = till.sink.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(receiptTexts(jobs.first()).value(QStringLiteral("ValueDiscount")),
+                 QStringLiteral("9.5"));
+    }
+
     // The QR code on the receipt holds the ticket's e-invoice payload.
     void qrCode()
     {
