@@ -17,6 +17,35 @@ finish() {
 }
 trap finish EXIT
 shot() { import -window root "$SHOTS/$1_$CLIENT_LANG.png"; }
+# Waits up to 30 s until the query on DATABASE counts at least the number wanted.
+rows_at_least() {
+    python3 - "$DATABASE" "$1" "$2" <<'PY'
+import sqlite3, sys, time
+for _ in range(300):
+    c = sqlite3.connect(sys.argv[1], timeout=30)
+    n = c.execute(sys.argv[2]).fetchone()[0]
+    c.close()
+    if n >= int(sys.argv[3]):
+        sys.exit(0)
+    time.sleep(0.1)
+sys.exit(f"{n} rows of: {sys.argv[2]}; {sys.argv[3]} wanted")
+PY
+}
+# Waits up to 30 s until the client shows a window as wide as the screen (the main window).
+main_window_shown() {
+    for _ in $(seq 300); do
+        for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null || true); do
+            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
+            [ "${width:-0}" -ge 1000 ] && return 0
+        done
+        sleep 0.1
+    done
+    echo "no main window" >&2
+    return 1
+}
+# The vouchers written so far: one per language run before this one.
+before=0
+[ "$CLIENT_LANG" = ar ] && before=1
 # The login box: the only window of the client until the login is done.
 login=
 for _ in $(seq 600); do
@@ -40,6 +69,7 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 grep -qi "Admin" "$home/norvane-client.ini" || { echo "login not done" >&2; exit 1; }
+main_window_shown
 sleep 2
 shot MainWindow
 # The items group of the side menu, opened with the mouse where the menu stands in the language.
@@ -52,11 +82,12 @@ shot ItemsMenu
 x=269
 [ "$CLIENT_LANG" = ar ] && x=1097
 xdotool mousemove "$x" 107 click 1
-sleep 2
+sleep 3
 shot ReceivingVoucher
 # The header: store 1 typed where the focus stands, saved with F12.
 xdotool type --delay 30 "1"
 xdotool key F12
+rows_at_least "SELECT COUNT(*) FROM Trans_a WHERE Store_id = 1" $((before + 1))
 sleep 1
 # The lines: a click into the grid, then F4, the item typed, Enter, F12.
 x=540
@@ -69,6 +100,7 @@ xdotool type --delay 30 "AB-12X"
 xdotool key Return
 sleep 0.5
 xdotool key F12
+rows_at_least "SELECT COUNT(*) FROM Trans_b WHERE Item_id = 'AB-12X'" $((before + 1))
 sleep 1
 shot ReceivingLine
 xdotool key Escape
