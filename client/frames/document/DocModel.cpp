@@ -300,7 +300,7 @@ void DocModel::addDocument()
 
 bool DocModel::isDeleted() const
 {
-    return m_type.softDelete && hasHeader() && db1.fieldByName(u"Deleted")->asBoolean();
+    return rules().softDelete() && hasHeader() && db1.fieldByName(u"Deleted")->asBoolean();
 }
 
 int DocModel::currentTransId() const
@@ -384,7 +384,7 @@ void DocModel::headerNewRecord()
         db1.fieldByName(u"Store_id")->setAsInteger(setup.DStoreNo.toInt());
     db1.fieldByName(u"Trans_id")->setAsInteger(0);
     db1.fieldByName(u"Trans_date")->setAsInteger(n47::DateToInt(clock::today()));
-    if (m_type.softDelete)
+    if (rules().softDelete())
         db1.fieldByName(u"Deleted")->setAsBoolean(false);
     if (Field *posted = db1.findField(u"Posted"))
         posted->setAsBoolean(false);
@@ -669,9 +669,9 @@ void DocModel::lineBeforeEdit()
         db1.post();
     if (m_type.rereadLineBeforeEdit)
         rereadCurrentLine();
-    if (m_type.lineSnapshot && custodyTables())
+    if (rules().keepsLineSnapshot() && custodyTables())
         shared::ReadCustodyTransB(db2, CustodyTrans_b);
-    else if (m_type.lineSnapshot)
+    else if (rules().keepsLineSnapshot())
         shared::ReadTransB(db2, Trans_b);
     if (pNewRecord)
         Bussy = false;
@@ -764,7 +764,7 @@ void DocModel::lineBeforePost()
     }
     beginSave(DocumentSave::Kind::Line, inserting);
     inSave([this] {
-        Field *row = m_type.lineNumbers ? db2.fieldByName(u"Row_id") : nullptr;
+        Field *row = rules().numbersLines() ? db2.fieldByName(u"Row_id") : nullptr;
         if (row && row->asInteger() == 0)
             rules().numberLine(*this);
         rules().postLine(*this);

@@ -98,15 +98,9 @@ struct DocType {
     // Headers and lines carry Trans_type; without it a new header's number is the highest of
     // the whole header table plus 1.
     bool typeColumn = true;
-    // Documents are deleted by the Deleted flag (the status strip shows it).
-    bool softDelete = true;
-    // Lines are numbered by Row_id.
-    bool lineNumbers = true;
     // The line column holding the item (its names come from the item lookup's column of the
     // same name) and, with the unit, making a line whose totals are calculated.
     QString itemField = QStringLiteral("Item_id");
-    // A line's values before its edit are kept (Trans_b) for the posting policy.
-    bool lineSnapshot = true;
     // Closing the screen on a saved header without lines removes the header.
     bool deleteEmptyOnClose = true;
     // The header fields the lines hang on: the placeholders of the "Lines" text and the fields

@@ -32,6 +32,14 @@ public:
     // The rules of the lines' fields when the rules keep their own (null: the type's).
     virtual DocumentLines *lines() { return nullptr; }
 
+    // ---- the tables' shape, where a document's differs from the vouchers'
+    // Documents are deleted by their Deleted flag (the status strip shows it).
+    virtual bool softDelete() const { return true; }
+    // Lines are numbered by Row_id.
+    virtual bool numbersLines() const { return true; }
+    // A line's values before its edit are kept (Trans_b) for the posting policy.
+    virtual bool keepsLineSnapshot() const { return true; }
+
     // ---- refusals and opening
     // Raises the document's refusal of an operation (a locked sheet, a delivered order line),
     // after the frame's deleted-document check.

@@ -85,9 +85,6 @@ DocType StockTakingType()
     t.posting = std::make_shared<NonePosting>();
     t.rules = [](DocModel &doc) { return std::make_unique<StockTakingModel>(doc); };
     t.typeColumn = false;
-    t.softDelete = false;
-    t.lineNumbers = false;
-    t.lineSnapshot = false;
     t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
     t.lineMasterFields = {QStringLiteral("Trans_id"), QStringLiteral("Store_id")};

@@ -46,6 +46,12 @@ public:
 
     DocModel &doc() const { return m_doc; }
 
+    // A count sheet: no Deleted flag on its header, no row numbers on its lines, and nothing of
+    // a line kept before its edit (its lines move no stock).
+    bool softDelete() const override { return false; }
+    bool numbersLines() const override { return false; }
+    bool keepsLineSnapshot() const override { return false; }
+
     // The lines' filter and order (the search panel's); empty: all lines by item, batch and
     // expiry. The filter is a condition made by the criteria builders.
     QString SQLWhere;
