@@ -5,6 +5,7 @@
 // 4 "Desk" (Qty 1) available; asset 3 "Car" sold.
 #include "platform/core/Currency.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/SharedServers.h"
 
 namespace norvane::test {
 
@@ -32,6 +33,21 @@ inline void seedAssetMoves(db::Connection &c)
                    .arg(1000 - 225 * k));
 }
 
+// The tables the asset move cases fill or change, children before parents: a server shared by a
+// test class's cases has them put back before each case.
+inline QStringList assetMovesTables()
+{
+    return {QStringLiteral("Trans_1"),        QStringLiteral("Trans_2"),
+            QStringLiteral("Trans_3"),        QStringLiteral("Trans_4"),
+            QStringLiteral("Assets"),         QStringLiteral("Customers"),
+            QStringLiteral("Employees"),      QStringLiteral("L04"),
+            QStringLiteral("Custody_b_REQ"),  QStringLiteral("Custody_List"),
+            QStringLiteral("Custody_status"), QStringLiteral("Custody_Type"),
+            QStringLiteral("secUsersList"),   QStringLiteral("Settings"),
+            QStringLiteral("Issued_Ids")};
+}
+using AssetMovesServers = SharedServers<StockScreenServer>;
+
 // The first column of each row of the query as text (amounts without trailing zeros).
 inline QStringList column(db::Connection &c, const QString &sql)
 {
@@ -58,4 +74,9 @@ struct AssetMovesSession : CustodyScreenSession {
 
 #define NV_ASSET_MOVES(server, session)                                                           \
     NV_STOCK_SCREEN_SERVER(server);                                                               \
+    norvane::test::AssetMovesSession session(server)
+
+// The same on the class's shared server of the current engine row (an AssetMovesServers).
+#define NV_SHARED_ASSET_MOVES(servers, server, session)                                           \
+    NV_SHARED_SERVER(server, servers);                                                            \
     norvane::test::AssetMovesSession session(server)

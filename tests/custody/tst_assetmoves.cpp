@@ -84,19 +84,43 @@ AssetRemoval removal(int asset, int date, int qty)
     return {.assetId = asset, .date = date, .removedQty = Currency::fromUnits(qty)};
 }
 
-// A trigger that refuses inserting rows into the table.
-void refuseInserts(db::Connection &c, const QString &table)
+// A trigger that refuses inserting rows into the table for as long as it lives (the database
+// outlives the case).
+class RefusedInserts
 {
-    if (test::currentEngine() == db::Engine::SQLite) {
+public:
+    RefusedInserts(db::Connection &c, const QString &table) : m_c(c), m_table(table)
+    {
+        if (test::currentEngine() == db::Engine::SQLite) {
+            c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON "_s + table
+                   + u" BEGIN SELECT RAISE(ABORT, 'row refused'); END"_s);
+            return;
+        }
+        c.exec(u"CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN"
+               " RAISE EXCEPTION 'row refused'; END $$ LANGUAGE plpgsql"_s);
         c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON "_s + table
-               + u" BEGIN SELECT RAISE(ABORT, 'row refused'); END"_s);
-        return;
+               + u" FOR EACH ROW EXECUTE FUNCTION refuse_row()"_s);
     }
-    c.exec(u"CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN"
-           " RAISE EXCEPTION 'row refused'; END $$ LANGUAGE plpgsql"_s);
-    c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON "_s + table
-           + u" FOR EACH ROW EXECUTE FUNCTION refuse_row()"_s);
-}
+    ~RefusedInserts()
+    {
+        try {
+            if (test::currentEngine() == db::Engine::SQLite) {
+                m_c.exec(u"DROP TRIGGER refuse_row"_s);
+                return;
+            }
+            m_c.exec(u"DROP TRIGGER refuse_row ON "_s + m_table);
+            m_c.exec(u"DROP FUNCTION refuse_row()"_s);
+        } catch (const std::exception &e) {
+            qWarning("the refusing trigger stays: %s", e.what());
+        }
+    }
+    RefusedInserts(const RefusedInserts &) = delete;
+    RefusedInserts &operator=(const RefusedInserts &) = delete;
+
+private:
+    db::Connection &m_c;
+    QString m_table;
+};
 
 } // namespace
 
@@ -123,6 +147,10 @@ private slots:
     void serverRights();
     void picker_data();
     void picker();
+    void cleanupTestCase() { m_servers.clear(); }
+
+private:
+    test::AssetMovesServers m_servers{test::securityDatabase(), test::assetMovesTables()};
 };
 
 void tst_assetmoves::checkOutRefusals_data()
@@ -145,7 +173,7 @@ void tst_assetmoves::checkOutRefusals()
     QFETCH(int, employee);
     QFETCH(int, date);
     QFETCH(QString, refusal);
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     HandOver h{.assetId = asset, .empId = employee, .dateOut = date};
     QCOMPARE(custody::saveCheckOut(h, 0), refusal);
@@ -159,7 +187,7 @@ void tst_assetmoves::checkOutRefusals()
 // again (6).
 void tst_assetmoves::checkOutAndIn()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     HandOver h{.assetId = 1, .empId = 12, .dateOut = 20250601};
     QCOMPARE(custody::saveCheckOut(h, 0), QString());
@@ -191,7 +219,7 @@ void tst_assetmoves::checkOutAndIn()
 // checked-out asset it is refused and nothing changes.
 void tst_assetmoves::movedHandOver()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     HandOver first{.assetId = 2, .empId = 12, .dateOut = 20250601};
     QCOMPARE(custody::saveCheckOut(first, 0), QString());
@@ -213,7 +241,7 @@ void tst_assetmoves::movedHandOver()
 // save's transaction: the save is refused (5) and writes nothing.
 void tst_assetmoves::competingCheckOut()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     bool competed = false;
     s.session->client->beforeCall = [&](const QString &method) {
@@ -237,7 +265,7 @@ void tst_assetmoves::competingCheckOut()
 // checked-out asset is not moved.
 void tst_assetmoves::locationChange()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
            " VALUES (1, 1, 12, 20250501, 20250515)"_s);
@@ -291,7 +319,7 @@ void tst_assetmoves::saleRefusals()
     QFETCH(int, customer);
     QFETCH(QString, price);
     QFETCH(QString, refusal);
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 4"_s);
     const AssetSale sale{.assetId = asset,
@@ -309,7 +337,7 @@ void tst_assetmoves::saleRefusals()
 // change and it stays sold.
 void tst_assetmoves::sale()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     AssetSale sale{.assetId = 2,
                    .sellDate = 20250601,
@@ -353,7 +381,7 @@ void tst_assetmoves::removalRefusals()
     QFETCH(int, date);
     QFETCH(int, qty);
     QFETCH(QString, refusal);
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     AssetRemoval r = removal(asset, date, qty);
     QCOMPARE(custody::removalRefusal(r), refusal);
@@ -368,7 +396,7 @@ void tst_assetmoves::removalRefusals()
 // for), one dated before that refused, and 1 after the last period (no schedule change).
 void tst_assetmoves::removals()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     AssetRemoval first = removal(1, 20250601, 2);
     QCOMPARE(custody::removalRefusal(first), QString());
@@ -418,9 +446,9 @@ void tst_assetmoves::removals()
 void tst_assetmoves::refusedScheduleRowKeepsAll()
 {
     for (const QString &table : {u"Trans_1"_s, u"Trans_4"_s}) {
-        NV_ASSET_MOVES(server, s);
+        NV_SHARED_ASSET_MOVES(m_servers, server, s);
         db::Connection &c = server.db.connection();
-        refuseInserts(c, table);
+        const RefusedInserts refused(c, table);
         AssetRemoval r = removal(1, 20250601, 2);
         const QString error = custody::saveRemoval(r);
         QVERIFY2(error.contains(u"row refused"_s), qPrintable(error));
@@ -451,7 +479,7 @@ void tst_assetmoves::serverRights()
     QFETCH(QString, screen);
     QFETCH(QString, operation);
     QFETCH(bool, allowed);
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
            " VALUES (4, 1, 12, 20250520, 0)"_s);
@@ -537,7 +565,7 @@ void tst_assetmoves::picker()
     QFETCH(bool, cancel);
     QFETCH(QStringList, listed);
     QFETCH(QString, status);
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     server.db.connection().exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 2"_s);
     const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
     QStringList shown, states;

@@ -1,6 +1,7 @@
 #pragma once
 // The rows some tables hold, kept to put them back: what a server shared by a test class's cases
-// held when it started, restored before each case.
+// held when it started, restored before each case. A table the server makes on first use (not
+// there yet when the rows are kept) is emptied.
 #include "platform/db/Connection.h"
 
 #include <QStringList>
@@ -17,8 +18,13 @@ public:
     // reverse order never breaks a reference between them.
     TableRows(db::Connection &conn, QStringList tables) : m_tables(std::move(tables))
     {
-        for (const QString &table : m_tables)
-            m_rows.push_back(conn.query(QStringLiteral("SELECT * FROM ") + table));
+        const QStringList present = conn.tables();
+        for (const QString &table : m_tables) {
+            const bool there = present.contains(table, Qt::CaseInsensitive);
+            m_absent.push_back(!there);
+            m_rows.push_back(there ? conn.query(QStringLiteral("SELECT * FROM ") + table)
+                                   : db::Result());
+        }
     }
 
     // Every table back at its kept rows, in one transaction.
@@ -37,9 +43,14 @@ public:
 private:
     void refill(db::Connection &conn) const
     {
-        for (const QString &table : m_tables)
-            conn.exec(QStringLiteral("DELETE FROM ") + table);
+        const QStringList present = conn.tables();
+        for (qsizetype t = 0; t < m_tables.size(); ++t) {
+            if (!m_absent[size_t(t)] || present.contains(m_tables.at(t), Qt::CaseInsensitive))
+                conn.exec(QStringLiteral("DELETE FROM ") + m_tables.at(t));
+        }
         for (qsizetype t = m_tables.size() - 1; t >= 0; --t) {
+            if (m_absent[size_t(t)])
+                continue;
             const db::Result &rows = m_rows[size_t(t)];
             QStringList names;
             QStringList marks;
@@ -60,6 +71,7 @@ private:
 
     QStringList m_tables;
     std::vector<db::Result> m_rows;
+    std::vector<bool> m_absent;
 };
 
 } // namespace norvane::test
