@@ -5,7 +5,6 @@
 // 4 "Desk" (Qty 1) available; asset 3 "Car" sold.
 #include "platform/core/Currency.h"
 #include "tests/custody/CustodyScreenFixture.h"
-#include "tests/support/SharedServers.h"
 
 namespace norvane::test {
 
@@ -33,20 +32,16 @@ inline void seedAssetMoves(db::Connection &c)
                    .arg(1000 - 225 * k));
 }
 
-// The tables the asset move cases fill or change, children before parents: a server shared by a
-// test class's cases has them put back before each case.
+// The tables the asset move cases fill or change, children before parents.
 inline QStringList assetMovesTables()
 {
-    return {QStringLiteral("Trans_1"),        QStringLiteral("Trans_2"),
-            QStringLiteral("Trans_3"),        QStringLiteral("Trans_4"),
-            QStringLiteral("Assets"),         QStringLiteral("Customers"),
-            QStringLiteral("Employees"),      QStringLiteral("L04"),
-            QStringLiteral("Custody_b_REQ"),  QStringLiteral("Custody_List"),
-            QStringLiteral("Custody_status"), QStringLiteral("Custody_Type"),
-            QStringLiteral("secUsersList"),   QStringLiteral("Settings"),
-            QStringLiteral("Issued_Ids")};
+    return QStringList{QStringLiteral("Trans_1"),   QStringLiteral("Trans_2"),
+                       QStringLiteral("Trans_3"),   QStringLiteral("Trans_4"),
+                       QStringLiteral("Assets"),    QStringLiteral("Customers"),
+                       QStringLiteral("Employees"), QStringLiteral("L04")}
+           + custodyScreenTables();
 }
-using AssetMovesServers = SharedServers<StockScreenServer>;
+using AssetMovesServers = CustodyScreenServers;
 
 // The first column of each row of the query as text (amounts without trailing zeros).
 inline QStringList column(db::Connection &c, const QString &sql)

@@ -7,8 +7,21 @@
 #include "tests/mastercards/CardFixture.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/SharedServers.h"
 
 namespace norvane::test {
+
+// The tables a session below fills or changes (its rows, the rights and settings it writes,
+// the keys it is issued), children before parents; a class's shared server has them and the
+// class's own tables put back before each case.
+inline QStringList custodyScreenTables()
+{
+    return {QStringLiteral("Custody_b_REQ"),  QStringLiteral("Custody_List"),
+            QStringLiteral("Custody_status"), QStringLiteral("Custody_Type"),
+            QStringLiteral("secUsersList"),   QStringLiteral("Settings"),
+            QStringLiteral("Issued_Ids")};
+}
+using CustodyScreenServers = SharedServers<StockScreenServer>;
 
 struct CustodyScreenSession {
     explicit CustodyScreenSession(StockScreenServer &s) : server(s)
@@ -43,4 +56,9 @@ struct CustodyScreenSession {
 
 #define NV_CUSTODY_SCREENS(server, session)                                                       \
     NV_STOCK_SCREEN_SERVER(server);                                                               \
+    norvane::test::CustodyScreenSession session(server)
+
+// The same on the class's shared server of the current engine row (a CustodyScreenServers).
+#define NV_SHARED_CUSTODY_SCREENS(servers, server, session)                                       \
+    NV_SHARED_SERVER(server, servers);                                                            \
     norvane::test::CustodyScreenSession session(server)

@@ -10,6 +10,7 @@
 #include "common/remote/RemoteTable.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/custody/DepreciationCases.h"
+#include "tests/custody/RefusedRows.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
 
@@ -44,27 +45,6 @@ void seed(db::Connection &c)
     c.exec(u"INSERT INTO Assets (Asset_id, Asset_name, Location_id, Class_id, Qty, Value_start,"
            " Value_salvage, Life_count, Life_unit, Dep_method, Dep_date, Status_id, Locked)"
            " VALUES (2, 'Truck', 2, 1, 1, 1000, 100, 4, 3, 1, 20240101, 0, 0)"_s);
-}
-
-bool isSqlite()
-{
-    return test::currentEngine() == db::Engine::SQLite;
-}
-
-// A trigger that refuses inserting the schedule row of that period.
-void refuseRow(db::Connection &c, int period)
-{
-    const QString when = u"NEW.Trans_id = "_s + QString::number(period);
-    if (isSqlite()) {
-        c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON Trans_1 WHEN "_s + when
-               + u" BEGIN SELECT RAISE(ABORT, 'row refused'); END"_s);
-        return;
-    }
-    c.exec(
-        u"CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN IF "_s + when
-        + u" THEN RAISE EXCEPTION 'row refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s);
-    c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON Trans_1 FOR EACH ROW"
-           " EXECUTE FUNCTION refuse_row()"_s);
 }
 
 // The stored schedule of the asset as amount texts, and its last current value.
@@ -132,6 +112,14 @@ private slots:
     void screenshots();
     void schedules_data() { test::addScheduleRows(); }
     void schedules();
+    void cleanupTestCase() { m_servers.clear(); }
+
+private:
+    // The tables the cases fill or change besides the session's, children before parents.
+    test::CustodyScreenServers m_servers{test::securityDatabase(),
+                                         QStringList{u"Trans_1"_s, u"Trans_3"_s, u"Assets_info"_s,
+                                                     u"Assets"_s, u"L02"_s, u"L05"_s, u"L04"_s}
+                                             + test::custodyScreenTables()};
 };
 
 void tst_assetedit::texts()
@@ -147,7 +135,7 @@ void tst_assetedit::texts()
 // constant percentage; saved straight-line 1000 / 100 / 4 it has exactly its 4 rows.
 void tst_assetedit::newAsset()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
@@ -213,7 +201,7 @@ void tst_assetedit::saveRules()
     QFETCH(QVariant, typed);
     QFETCH(QString, refusal);
     QFETCH(QString, stored);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
@@ -246,13 +234,13 @@ void tst_assetedit::saveRules()
 // refused, and the stored card keeps life 4 with its 4 old rows.
 void tst_assetedit::refusedScheduleKeepsTheOld()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
     QVERIFY(m.load(0));
     QVERIFY(saveNew(m, u"Desk"_s, 1, u"1000"_s, u"100"_s, 4, u"0"_s));
-    refuseRow(c, 3);
+    const test::RefusedRows refused(c, u"Trans_1"_s, u"NEW.Trans_id = 3"_s);
     set(m, "Life_count", 5);
     s.prompts.requests.clear();
     post(m.dataSet());
@@ -270,7 +258,7 @@ void tst_assetedit::refusedScheduleKeepsTheOld()
 // whichever way the two meet, the asset keeps one whole schedule, the one of its stored life.
 void tst_assetedit::twoClientsSaveOneAsset()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
@@ -326,7 +314,7 @@ void tst_assetedit::twoClientsSaveOneAsset()
 // question with the number, and the row, its information and its schedule go at once.
 void tst_assetedit::editAndDeleteGuards()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
@@ -381,7 +369,7 @@ void tst_assetedit::editAndDeleteGuards()
 // Select 2 goes to the store and asset 2; 99 finds nothing (6).
 void tst_assetedit::scrapOutAndSelect()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
@@ -408,7 +396,7 @@ void tst_assetedit::scrapOutAndSelect()
 // An information row needs its item (4) and its text (5).
 void tst_assetedit::information()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());
@@ -436,7 +424,7 @@ void tst_assetedit::information()
 // Print says "not available yet" until the reports register it; the opener opens the card.
 void tst_assetedit::printAndOpener()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     seed(server.db.connection());
     s.prompts.requests.clear();
     custody::TAssetEdit().print(2);
@@ -489,7 +477,7 @@ void tst_assetedit::serverRights()
 {
     QFETCH(QString, screen);
     QFETCH(int, rows);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     s.session.reset();
@@ -519,7 +507,7 @@ void tst_assetedit::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     c.exec(u"INSERT INTO Assets_info (Asset_id, Item_id, Info) VALUES (2, 1, 'Red')"_s);
@@ -552,7 +540,7 @@ void tst_assetedit::schedules()
     QFETCH(int, keptLife);
     QFETCH(QStringList, amounts);
     QFETCH(QString, lastCurValue);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seed(c);
     MasterCardModel m(custody::TAssetEdit());

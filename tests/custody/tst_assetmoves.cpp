@@ -7,6 +7,7 @@
 #include "client/foundation/access/Registries.h"
 #include "tests/custody/AssetMovesFixture.h"
 #include "tests/custody/DepreciationCases.h"
+#include "tests/custody/RefusedRows.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/dialogs/PickerRows.h"
 
@@ -83,44 +84,6 @@ AssetRemoval removal(int asset, int date, int qty)
 {
     return {.assetId = asset, .date = date, .removedQty = Currency::fromUnits(qty)};
 }
-
-// A trigger that refuses inserting rows into the table for as long as it lives (the database
-// outlives the case).
-class RefusedInserts
-{
-public:
-    RefusedInserts(db::Connection &c, const QString &table) : m_c(c), m_table(table)
-    {
-        if (test::currentEngine() == db::Engine::SQLite) {
-            c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON "_s + table
-                   + u" BEGIN SELECT RAISE(ABORT, 'row refused'); END"_s);
-            return;
-        }
-        c.exec(u"CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN"
-               " RAISE EXCEPTION 'row refused'; END $$ LANGUAGE plpgsql"_s);
-        c.exec(u"CREATE TRIGGER refuse_row BEFORE INSERT ON "_s + table
-               + u" FOR EACH ROW EXECUTE FUNCTION refuse_row()"_s);
-    }
-    ~RefusedInserts()
-    {
-        try {
-            if (test::currentEngine() == db::Engine::SQLite) {
-                m_c.exec(u"DROP TRIGGER refuse_row"_s);
-                return;
-            }
-            m_c.exec(u"DROP TRIGGER refuse_row ON "_s + m_table);
-            m_c.exec(u"DROP FUNCTION refuse_row()"_s);
-        } catch (const std::exception &e) {
-            qWarning("the refusing trigger stays: %s", e.what());
-        }
-    }
-    RefusedInserts(const RefusedInserts &) = delete;
-    RefusedInserts &operator=(const RefusedInserts &) = delete;
-
-private:
-    db::Connection &m_c;
-    QString m_table;
-};
 
 } // namespace
 
@@ -448,7 +411,7 @@ void tst_assetmoves::refusedScheduleRowKeepsAll()
     for (const QString &table : {u"Trans_1"_s, u"Trans_4"_s}) {
         NV_SHARED_ASSET_MOVES(m_servers, server, s);
         db::Connection &c = server.db.connection();
-        const RefusedInserts refused(c, table);
+        const test::RefusedRows refused(c, table);
         AssetRemoval r = removal(1, 20250601, 2);
         const QString error = custody::saveRemoval(r);
         QVERIFY2(error.contains(u"row refused"_s), qPrintable(error));

@@ -87,6 +87,10 @@ private slots:
     void sale();
     void removal();
     void screenshots();
+    void cleanupTestCase() { m_servers.clear(); }
+
+private:
+    test::AssetMovesServers m_servers{test::securityDatabase(), test::assetMovesTables()};
 };
 
 void tst_assetmovescreens::openFromTheCard_data()
@@ -118,7 +122,7 @@ void tst_assetmovescreens::openFromTheCard()
     QFETCH(int, asset);
     QFETCH(QString, refusal);
     QFETCH(int, current);
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     const ClosingCards closing;
     db::Connection &c = server.db.connection();
     c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 4"_s);
@@ -148,7 +152,7 @@ void tst_assetmovescreens::openFromTheCard()
 // together; the asset's and the employee's names shown; a closed one is not changed (1).
 void tst_assetmovescreens::checkOut()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     custody::setRequestedAsset(1);
     MasterCardModel m(custody::TAssetcheckout());
@@ -197,7 +201,7 @@ void tst_assetmovescreens::checkOut()
 // hand-over (the asset picker asked for available assets); a cancelled picker changes nothing.
 void tst_assetmovescreens::checkOutPickers()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     const ClosingCards closing;
     custody::installEmployeePicker();
     auto *card = new MasterCard(custody::TAssetcheckout());
@@ -223,7 +227,7 @@ void tst_assetmovescreens::checkOutPickers()
 // again and asset 4 checked out, the row keeping its number.
 void tst_assetmovescreens::movedHandOver()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
            " VALUES (2, 1, 12, 20250601, 0)"_s);
@@ -241,7 +245,7 @@ void tst_assetmovescreens::movedHandOver()
 
 void tst_assetmovescreens::employeeNameInTheInterfaceLanguage()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     server.db.connection().exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out,"
                                 " Date_in) VALUES (1, 1, 12, 20250601, 0)"_s);
     for (const bool arabic : {false, true}) {
@@ -256,7 +260,7 @@ void tst_assetmovescreens::employeeNameInTheInterfaceLanguage()
 // closed hand-over is not changed (6). Without any hand-over the command opens nothing (5).
 void tst_assetmovescreens::checkIn()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     const ClosingCards closing;
     db::Connection &c = server.db.connection();
     custody::installAssetMoveScreens();
@@ -295,7 +299,7 @@ void tst_assetmovescreens::checkIn()
 // transaction; a closed one goes alone on the check-in screen.
 void tst_assetmovescreens::deletions()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id IN (2, 4)"_s);
     c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in) VALUES"
@@ -322,7 +326,7 @@ void tst_assetmovescreens::deletions()
 // location. Go to finds the listed assets; Refresh stays on the asset.
 void tst_assetmovescreens::location()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 4"_s);
     MasterCardModel m(custody::TLocChange());
@@ -353,7 +357,7 @@ void tst_assetmovescreens::location()
 // screen offers no Add and no Delete; its Find is the asset picker.
 void tst_assetmovescreens::sale()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     const auto &toolbar = custody::TAssetsell().toolbar;
     QVERIFY(!toolbar.contains(frames::card::Button::Add));
@@ -390,7 +394,7 @@ void tst_assetmovescreens::sale()
 // waits for the reports, and deleting it removes only its row.
 void tst_assetmovescreens::removal()
 {
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     custody::setRequestedAsset(1);
     MasterCardModel m(custody::TAssetRemove());
@@ -433,7 +437,7 @@ void tst_assetmovescreens::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_ASSET_MOVES(server, s);
+    NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"
            " VALUES (4, 1, 12, 20250601, 0)"_s);
