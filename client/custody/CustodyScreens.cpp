@@ -11,6 +11,7 @@
 #include "client/custody/AssetMoveScreens.h"
 #include "client/custody/MakersDealers.h"
 #include "client/custody/ProgramListsScreen.h"
+#include "client/custody/reports/CustodyReports.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -139,6 +140,7 @@ void registerCustodyScreens()
     installEmployeesList();
     installAssetEditOpener();
     installAssetMoveScreens();
+    registerCustodyReports();
 }
 
 } // namespace norvane::custody

@@ -157,4 +157,20 @@ void registerShowInvoiceDetail(std::function<void(int, int, int)> p)
     invoiceDetail = std::move(p);
 }
 
+namespace {
+std::function<bool(bool, QString &, QString &, QString &, QString &)> moneyCriteria;
+}
+bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy,
+                                  QString &dateFrom, QString &dateTo)
+{
+    where.clear();
+    orderBy.clear();
+    return callOr<bool>(moneyCriteria, false, arabic, where, orderBy, dateFrom, dateTo);
+}
+void registerAskMoneyTransactionsCriteria(
+    std::function<bool(bool, QString &, QString &, QString &, QString &)> p)
+{
+    moneyCriteria = std::move(p);
+}
+
 } // namespace norvane::access

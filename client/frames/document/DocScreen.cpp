@@ -470,9 +470,11 @@ void DocScreen::buildGrid()
     ui::addFormKeyHandler(G, [this](QKeyEvent *e) {
         if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
             return false;
-        if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)
-            return gridSpace();
-        return gridKeyPress(e);
+        const bool taken = e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier
+                               ? gridSpace()
+                               : gridKeyPress(e);
+        refocusGrid();
+        return taken;
     });
 }
 
@@ -537,6 +539,16 @@ bool DocScreen::event(QEvent *event)
         && m_model->db1.isActive() && xStore_id->text() == QLatin1String("0"))
         xStore_id->clear();
     return QWidget::event(event);
+}
+
+void DocScreen::refocusGrid()
+{
+    // A picker the key opened has closed: the keys that follow act in the grid again, also where
+    // no window manager gives the screen's window back its activation.
+    if (!G->isVisible() || QApplication::activeWindow())
+        return;
+    activateWindow();
+    G->setFocus();
 }
 
 bool DocScreen::gridSpace()

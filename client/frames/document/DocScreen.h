@@ -117,6 +117,7 @@ private:
     void showTotals();
     // Space in the grid: pickers, the structured barcode, the expiry calendar.
     bool gridSpace();
+    void refocusGrid();
     bool gridKeyPress(QKeyEvent *event);
     void findDocument(QAction *action);
     void pickDocumentDate();

@@ -303,6 +303,8 @@ void TRepGenric::runNode(QTreeWidgetItem *node)
             return;
         }
     }
+    if (runOwnReport(key))
+        return;
     const DispatchRow *row = nullptr;
     for (const DispatchRow &d : m_data.dispatch)
         if (d.key.toUpper() == key)

@@ -71,6 +71,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A key the browser runs itself instead of through the dispatch table (after an open tab
+    // of it was not found); true when it was one.
+    virtual bool runOwnReport(const QString &key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
 
 private:
     void buildTree();

@@ -2,10 +2,12 @@
 
 #include "platform/ui/FormKeys.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
@@ -60,7 +62,21 @@ void BiButton::hookForm()
     norvane::ui::addFormKeyHandler(this, [this](QKeyEvent *e) {
         if (!isEnabled() || !matchesHotKey(e))
             return false;
+        // The click takes the focus from the focused control so it writes what it holds; a key
+        // leaves the focus where it was (with the control, or the grid whose cell editor closed),
+        // so the next key acts in the same place.
+        QList<QPointer<QWidget>> focusChain;
+        for (QWidget *w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+            focusChain << w;
         act();
+        if (QApplication::focusWidget())
+            return true;
+        for (const QPointer<QWidget> &w : focusChain) {
+            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus();
+                break;
+            }
+        }
         return true;
     });
 }
