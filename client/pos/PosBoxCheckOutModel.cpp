@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/stations/POSStation.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/pos/POSAccounting.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
@@ -91,6 +92,7 @@ void PosBoxCheckOutModel::openList(data::DataSet &list, bool cash)
             cash ? QStringLiteral("POS_BOX_CheckOutdb1") : QStringLiteral("POS_BOX_CheckOutdb2"),
             sql(cash ? QStringLiteral("CashVouchers") : QStringLiteral("CreditVouchers"),
                 {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{where})}}));
+        stock::showAsDate(list.findField(QStringLiteral("Trans_date")));
     } catch (const std::exception &) {
     }
 }

@@ -11,6 +11,8 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/pos/PosCashSeed.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -221,6 +223,35 @@ private slots:
         QCOMPARE(prompts.boxTexts().size(), 1);
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(w->objectName() != QLatin1String("POSBOXCheckOUT") || !w->isVisible());
+    }
+
+    // The window in both languages, for the eye.
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void screenshots()
+    {
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_servers);
+        if (server.db.engine() != db::Engine::SQLite)
+            QSKIP("one engine is enough for the pictures");
+        seedShift(server);
+        auto session = server.adminSession();
+        fillBoxes();
+        ui::applyTheme(*qApp);
+        const test::ScopedGlobal<bool> rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PromptRecorder prompts;
+        auto *screen = new TPOSBOXCheckOUT();
+        const auto closeIt = qScopeGuard([screen] { delete screen; });
+        screen->show();
+        QTest::qWait(20);
+        QVERIFY(screen->grab().save(test::screenshotDir() + QStringLiteral("/pos-box-checkout-")
+                                    + (arabic ? QStringLiteral("ar") : QStringLiteral("en"))
+                                    + QStringLiteral(".png")));
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 };
 

@@ -8,6 +8,8 @@
 #include "common/settings/SetupRecord.h"
 #include "tests/pos/PosCashSeed.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -341,6 +343,38 @@ private slots:
         QCOMPARE(cash->text(), money(80).toString());
         QVERIFY(screen->box(QStringLiteral("xDebits")));
         QVERIFY(!screen->box(QStringLiteral("xSource_id")));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // Both windows in both languages, for the eye: a saved deposit with its box, a new draw.
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void screenshots()
+    {
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_servers);
+        if (server.db.engine() != db::Engine::SQLite)
+            QSKIP("one engine is enough for the pictures");
+        server.db.connection().exec(test::stationVoucherSql(1, 3, 1, 0, 250));
+        auto session = server.adminSession();
+        ui::applyTheme(*qApp);
+        const test::ScopedGlobal<bool> rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PromptRecorder prompts;
+        const QString language = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+        const auto shoot = [&](QWidget *screen, const QString &name) {
+            screen->show();
+            QTest::qWait(20);
+            QVERIFY(screen->grab().save(test::screenshotDir() + u'/' + name + u'-' + language
+                                        + QStringLiteral(".png")));
+            delete screen;
+        };
+        auto *in = new TPOSCashDeposit(1);
+        shoot(in, QStringLiteral("pos-cash-deposit"));
+        shoot(new TPOSCashDraw(0), QStringLiteral("pos-cash-draw"));
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 };
