@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(test::stationBox(server, 1), QStringLiteral("280 270 10"));
     }
 
+    // A deposit moved back to February while March's draw still needs it: February gets the
+    // deposit, March gives it back and keeps what the draw left.
+    void depositMovedToAnEarlierMonth()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        MoneyVoucherModel in(deposit());
+        QVERIFY(in.load(0));
+        QVERIFY(saveNew(in, 300));
+        MoneyVoucherModel out(draw());
+        QVERIFY(out.load(0));
+        QVERIFY(saveNew(out, 250));
+        QVERIFY2(edit(in, QStringLiteral("Trans_Date"), 20240210),
+                 qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(test::stationBox(server, 1), QStringLiteral("0 250 50"));
+        QCOMPARE(test::tableText(server, QStringLiteral("SELECT Trans_debits, End_debits -"
+                                                        " End_credits FROM POS_Cash_ledger"
+                                                        " WHERE POS_id = 1 AND Month_id = 2")),
+                 QStringLiteral("300 300 \n"));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
     // Deleting a deposit already drawn out is refused (117); deleting station 2's deposit 1
     // from this screen reverses station 2's box and marks station 2's voucher only.
     void deletions()
