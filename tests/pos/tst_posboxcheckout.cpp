@@ -180,6 +180,17 @@ private slots:
         QTest::keyClick(screen->txtDebits, Qt::Key_Backspace);
         QCOMPARE(screen->txtDebits->text(), QStringLiteral("12"));
 
+        // F9 draws the typed amount with the remarks; F11 draws the rest and hands over.
+        screen->txtDebits->setText(QStringLiteral("50"));
+        screen->txtMemo->setText(QStringLiteral("safe"));
+        screen->btnCashDraw->click();
+        QCOMPARE(test::stationVoucher(server, 1, 4, 8),
+                 QStringLiteral("50 0 0 2 20240314 0 0 safe"));
+        QCOMPARE(screen->pCash->captionE(), money(250).toString());
+        screen->btncheckall->click();
+        QCOMPARE(test::stationBox(server, 1), QStringLiteral("300 300 0"));
+        QCOMPARE(screen->TotalAMOUNT->captionE(), money(0).toString());
+
         screen->btnPrint->click();
         QCOMPARE(printed,
                  (QStringList{QStringLiteral("14-03-2024"), QStringLiteral("14-03-2024")}));

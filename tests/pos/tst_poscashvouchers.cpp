@@ -351,11 +351,23 @@ private slots:
         QCOMPARE(test::stationBox(server, 1), QStringLiteral("100 0 100"));
     }
 
-    // The window: the box shown for the voucher, the deposit's amount box and no party.
+    // The window: the box shown for the voucher (an overdrawn box as 0), the amount box and no
+    // party.
+    void window_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("deposit of 80") << 3 << 80.0 << QStringLiteral("80");
+        QTest::newRow("overdrawn by 30") << 4 << 30.0 << QStringLiteral("0");
+    }
     void window()
     {
+        QFETCH(int, type);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
         NV_SHARED_SERVER(server, m_servers);
-        server.db.connection().exec(test::stationVoucherSql(1, 3, 1, 0, 80));
+        server.db.connection().exec(test::stationVoucherSql(1, type, 1, 0, stored));
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         auto *screen = new TPOSCashDraw(0);
@@ -363,7 +375,7 @@ private slots:
         screen->show();
         auto *cash = qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xCurCash")));
         QVERIFY(cash);
-        QCOMPARE(cash->text(), money(80).toString());
+        QCOMPARE(cash->text(), shown);
         QVERIFY(screen->box(QStringLiteral("xDebits")));
         QVERIFY(!screen->box(QStringLiteral("xSource_id")));
         QCOMPARE(prompts.boxTexts(), QStringList());
