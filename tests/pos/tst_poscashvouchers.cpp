@@ -298,12 +298,17 @@ private slots:
         server.db.connection().exec(test::stationVoucherSql(2, 3, 2, 0, 5));
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        QList<int> printed;
-        access::registerPrintPOSCashDeposit([&](qint32 id) { printed << id; });
-        const auto unregister = qScopeGuard([] { access::registerPrintPOSCashDeposit({}); });
         MoneyVoucherModel in(deposit());
         QVERIFY(in.load(0));
         QVERIFY(saveNew(in, 70));
+        // Until the prints register their template, the print is not available yet.
+        in.print();
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{QStringLiteral("This function is not available yet.")});
+        prompts.clear();
+        QList<int> printed;
+        access::registerPrintPOSCashDeposit([&](qint32 id) { printed << id; });
+        const auto unregister = qScopeGuard([] { access::registerPrintPOSCashDeposit({}); });
         in.print();
         QCOMPARE(printed, QList<int>{1});
 
