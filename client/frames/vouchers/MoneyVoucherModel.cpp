@@ -612,12 +612,12 @@ void MoneyVoucherModel::beforeSave()
     try {
         m_save = std::make_unique<dataaccess::DocumentTransaction>();
         if (box.isSet()) {
-            // Checked once, inside the save: the box stays held until the commit.
+            // Checked once, inside the save: the box stays held until the commit. The refusal
+            // is shown after the rollback.
             m_before = side(stored, true);
             m_after = side(true, false);
             if (!box.holds(voucherType(), m_before, m_after))
-                throw n47::Exception(
-                    msg(MoneyVoucherMsg::NegativeCash)); // shown after the rollback
+                throw n47::Exception(msg(MoneyVoucherMsg::NegativeCash));
         }
         if (storedId->asInteger() == 0)
             m_db.fieldByName(u"Trans_id")->setAsInteger(nextNumber());
