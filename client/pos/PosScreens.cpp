@@ -4,6 +4,8 @@
 #include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "client/pos/PosCashVouchers.h"
+#include "client/pos/PosBoxCheckOut.h"
 #include "client/pos/PosInvoice.h"
 #include "client/pos/SelectPOS.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -34,6 +36,8 @@ void registerPosScreens()
     access::RegisterProc(QStringLiteral("PosInvoice"), openPosInvoice);
     access::RegisterScreen(QStringLiteral("Pos_Invoice"), QStringLiteral("Pos invoices"),
                            QStringLiteral("فواتير نقاط بيع"));
+    registerPosCashVouchers();
+    registerPosBoxCheckOut();
 }
 
 } // namespace norvane::pos

@@ -18,6 +18,8 @@ std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
 std::function<void(qint16)> makerCard, dealerCard, assetCard;
 std::function<void(qint32)> assetCheckOutIn, assetRemoval;
+DocPrint posCashDeposit, posCashDraw;
+std::function<void(const QString &, const QString &)> posCashBook;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
 std::function<void(qint32, qint32, bool)> salesOffer;
@@ -157,6 +159,18 @@ void PrintAssetRemoval(qint32 Trans_id)
 {
     printOrShow(assetRemoval, Trans_id);
 }
+void PrintPOSCashDeposit(qint32 TransId)
+{
+    printOrShow(posCashDeposit, TransId);
+}
+void PrintPOSCashDraw(qint32 TransId)
+{
+    printOrShow(posCashDraw, TransId);
+}
+void PrintPOSCashBook(const QString &FromDate, const QString &ToDate)
+{
+    printOrShow(posCashBook, FromDate, ToDate);
+}
 void PrintEmployeeCard(qint32 Emp_id)
 {
     printOrShow(employeeCard, Emp_id);
@@ -282,6 +296,18 @@ void registerPrintAssetCheckOutIn(DocPrint print)
 void registerPrintAssetRemoval(DocPrint print)
 {
     assetRemoval = std::move(print);
+}
+void registerPrintPOSCashDeposit(DocPrint print)
+{
+    posCashDeposit = std::move(print);
+}
+void registerPrintPOSCashDraw(DocPrint print)
+{
+    posCashDraw = std::move(print);
+}
+void registerPrintPOSCashBook(std::function<void(const QString &, const QString &)> print)
+{
+    posCashBook = std::move(print);
 }
 void registerPrintEmployeeCard(DocPrint print)
 {

@@ -60,6 +60,11 @@ void PrintAssetCard(qint16 Asset_id);
 // The print of one asset hand-over (Trans_3) and of one asset removal (Trans_4).
 void PrintAssetCheckOutIn(qint32 Trans_id);
 void PrintAssetRemoval(qint32 Trans_id);
+// The point-of-sale box vouchers of this station (templates 468 and 469) and the station's cash
+// book between two date texts (template 470).
+void PrintPOSCashDeposit(qint32 TransId);
+void PrintPOSCashDraw(qint32 TransId);
+void PrintPOSCashBook(const QString &FromDate, const QString &ToDate);
 // The commands "PrintRep405" (commission agents), "PrintRep427" (drivers) and "PrintRep400_"
 // (areas tree).
 void PrintRep405();
@@ -100,6 +105,9 @@ void registerPrintEmployeeCard(DocPrint print);
 void registerPrintAssetCard(std::function<void(qint16 assetId)> print);
 void registerPrintAssetCheckOutIn(DocPrint print);
 void registerPrintAssetRemoval(DocPrint print);
+void registerPrintPOSCashDeposit(DocPrint print);
+void registerPrintPOSCashDraw(DocPrint print);
+void registerPrintPOSCashBook(std::function<void(const QString &from, const QString &to)> print);
 void registerPrintRep405(std::function<void()> print);
 void registerPrintRep427(std::function<void()> print);
 void registerPrintRep400_(std::function<void()> print);

@@ -82,6 +82,11 @@ const clientui::ScreenTexts &MoneyVoucherModel::screenTexts() const
     return clientui::ScreenTexts::of(screenKey());
 }
 
+QString MoneyVoucherModel::msg(MoneyVoucherMsg id) const
+{
+    return msg(m_type.messageIds.value(int(id), int(id)));
+}
+
 QString MoneyVoucherModel::msg(int id) const
 {
     return screenTexts().message(id);
@@ -120,8 +125,9 @@ void MoneyVoucherModel::addLookupFields()
             for (int i = 0; i < targets.size(); ++i)
                 db.fieldByName(targets[i])->setValue(row.value(i));
         };
-        copy(m_parties, m_type.partyField, m_type.partyField, m_type.partyColumns,
-             m_type.partyLookupFields);
+        if (!m_type.partyField.isEmpty())
+            copy(m_parties, m_type.partyField, m_type.partyField, m_type.partyColumns,
+                 m_type.partyLookupFields);
         copy(m_banks, QStringLiteral("Bank_id"), QStringLiteral("Bank_ID"),
              {QStringLiteral("Bank_Code"), QStringLiteral("Bank_name"),
               QStringLiteral("Bank_nameE")},
@@ -167,13 +173,16 @@ void MoneyVoucherModel::newVoucher()
     set(QStringLiteral("Trans_type"), voucherType());
     set(QStringLiteral("Trans_id"), 0);
     set(QStringLiteral("Trans_Date"), shared::TodayInt());
-    set(QStringLiteral("Source_type"), m_type.sourceType);
+    if (m_type.sourceType > 0)
+        set(QStringLiteral("Source_type"), m_type.sourceType);
     set(QStringLiteral("Deleted"), 0);
     set(QStringLiteral("Posted"), 0);
     m_db.fieldByName(u"Credits")->setAsCurrency(Currency());
     m_db.fieldByName(u"Debits")->setAsCurrency(Currency());
     for (auto it = m_type.newValues.cbegin(); it != m_type.newValues.cend(); ++it)
         set(it.key(), it.value().toLongLong());
+    if (hasStation())
+        set(m_type.stationField, m_type.box.station());
     set(QStringLiteral("User_id"), access::CurrentUser().User_ID);
 }
 
@@ -190,7 +199,8 @@ void MoneyVoucherModel::afterMove()
 
 void MoneyVoucherModel::openLists()
 {
-    dataaccess::OpenQuery(m_parties, m_type.partiesProvider, sql(QStringLiteral("Parties")));
+    if (!m_type.partiesProvider.isEmpty())
+        dataaccess::OpenQuery(m_parties, m_type.partiesProvider, sql(QStringLiteral("Parties")));
     if (!m_type.banksProvider.isEmpty())
         dataaccess::OpenQuery(m_banks, m_type.banksProvider, sql(QStringLiteral("Banks")));
 }
@@ -230,9 +240,13 @@ bool MoneyVoucherModel::load(int transId)
     }
 }
 
-void MoneyVoucherModel::reopen(int transId)
+void MoneyVoucherModel::reopen(int transId, int station)
 {
-    dialogs::OpenAndLocate(m_db, QStringLiteral("Trans_id"), transId, m_provider, m_listSql);
+    if (hasStation())
+        dialogs::OpenAndLocatePair(m_db, QStringLiteral("Trans_id;") + m_type.stationField,
+                                   transId, station, m_provider, m_listSql);
+    else
+        dialogs::OpenAndLocate(m_db, QStringLiteral("Trans_id"), transId, m_provider, m_listSql);
 }
 
 void MoneyVoucherModel::refresh()
@@ -241,11 +255,12 @@ void MoneyVoucherModel::refresh()
     if (isEditing(m_db))
         return;
     const int id = currentId();
+    const int station = voucherStation();
     openLists();
     // Refresh and activation read every voucher, deleted ones included.
     m_provider = m_type.refreshProvider;
     m_listSql = sql(QStringLiteral("VouchersWithDeleted"));
-    reopen(id);
+    reopen(id, station);
 }
 
 // ---- state
@@ -253,6 +268,33 @@ void MoneyVoucherModel::refresh()
 int MoneyVoucherModel::currentId() const
 {
     return hasVoucher() ? m_db.fieldByName(u"Trans_id")->asInteger() : 0;
+}
+
+int MoneyVoucherModel::voucherStation() const
+{
+    return hasStation() && hasVoucher() ? m_db.fieldByName(m_type.stationField)->asInteger() : 0;
+}
+
+bool MoneyVoucherModel::hasStation() const
+{
+    return !m_type.stationField.isEmpty() && m_type.box.station;
+}
+
+bool MoneyVoucherModel::isOwnVoucher() const
+{
+    return !hasStation() || voucherStation() == m_type.box.station();
+}
+
+Currency MoneyVoucherModel::boxBalance() const
+{
+    if (!m_type.box.balance || !hasVoucher())
+        return Currency();
+    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+    if (date < 1)
+        return Currency();
+    // A box overdrawn in the books shows as empty.
+    const Currency cash = m_type.box.balance(date, m_type.box.station ? m_type.box.station() : 0);
+    return cash < Currency() ? Currency() : cash;
 }
 
 bool MoneyVoucherModel::hasVoucher() const
@@ -286,8 +328,9 @@ PayMode MoneyVoucherModel::payMode() const
 
 Currency MoneyVoucherModel::partyId() const
 {
-    return hasVoucher() ? partyOf(m_db.fieldByName(m_type.partyField)->value())
-                        : Currency::fromUnits(-1);
+    return hasVoucher() && !m_type.partyField.isEmpty()
+               ? partyOf(m_db.fieldByName(m_type.partyField)->value())
+               : Currency::fromUnits(-1);
 }
 
 // ---- pickers
@@ -407,6 +450,10 @@ void MoneyVoucherModel::checkVoucher()
     const Field *date = m_db.fieldByName(u"Trans_Date");
     if (date->isNull() || !n47::IsDate(date->asInteger()))
         refuse(MoneyVoucherMsg::BadDate);
+    if (m_type.party == Party::None) {
+        checkAmounts();
+        return;
+    }
     const Currency party = partyId();
     const QVariant partyValue = QVariant::fromValue(party);
     auto count = [this](const QString &name, const clientui::SqlValues &values) {
@@ -554,7 +601,9 @@ void MoneyVoucherModel::beforeSave()
 {
     m_wasInsert = m_db.state() == DataSetState::Insert;
     checkVoucher();
-    checkCash(false);
+    const VoucherBox &box = m_type.box;
+    if (!box.isSet())
+        checkCash(false);
     const Field *credits = m_db.fieldByName(u"Credits");
     const Field *debits = m_db.fieldByName(u"Debits");
     const Field *storedId = m_db.fieldByName(u"Trans_id");
@@ -562,11 +611,17 @@ void MoneyVoucherModel::beforeSave()
     const bool cashBox = m_type.cashBox && m_type.cashBox();
     try {
         m_save = std::make_unique<dataaccess::DocumentTransaction>();
+        if (box.isSet()) {
+            // Checked once, inside the save: the box stays held until the commit. The refusal
+            // is shown after the rollback.
+            m_before = side(stored, true);
+            m_after = side(true, false);
+            if (!box.holds(voucherType(), m_before, m_after))
+                throw n47::Exception(msg(MoneyVoucherMsg::NegativeCash));
+        }
         if (storedId->asInteger() == 0)
-            m_db.fieldByName(u"Trans_id")
-                ->setAsInteger(access::NextTransIdByField(m_db.fieldByName(u"Trans_type"),
-                                                          QStringLiteral("Vouchers")));
-        if (stored) {
+            m_db.fieldByName(u"Trans_id")->setAsInteger(nextNumber());
+        if (stored && !box.isSet()) {
             // What the stored voucher posted is taken back in its own month.
             const Currency oldCredits = moneyOf(credits->oldValue());
             const Currency oldDebits = moneyOf(debits->oldValue());
@@ -601,10 +656,14 @@ void MoneyVoucherModel::afterSave()
         const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
         const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
         const bool cashBox = m_type.cashBox && m_type.cashBox() && !m_type.payModes.isEmpty();
-        postVoucherMoney({m_type.party, partyId(), date, date, debits, credits,
-                          cashBox && payMode() == PayMode::Cash});
-        settle(m_db.fieldByName(m_type.partyField)->value(),
-               m_db.fieldByName(u"Source_id")->asInteger(), debits, credits, 1);
+        if (m_type.box.isSet()) {
+            m_type.box.post(voucherType(), m_before, m_after);
+        } else {
+            postVoucherMoney({m_type.party, partyId(), date, date, debits, credits,
+                              cashBox && payMode() == PayMode::Cash});
+            settle(m_db.fieldByName(m_type.partyField)->value(),
+                   m_db.fieldByName(u"Source_id")->asInteger(), debits, credits, 1);
+        }
         m_save->commit();
         m_save.reset();
     } catch (const std::exception &e) {
@@ -620,13 +679,15 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
     m_save.reset(); // rolled back: the server holds what it held before the save
     const QVariantList typed = m_typed;
     const int transId = typed.value(m_db.fieldByName(u"Trans_id")->index()).toInt();
+    const int station =
+        hasStation() ? typed.value(m_db.fieldByName(m_type.stationField)->index()).toInt() : 0;
     // The vouchers are read again and the voucher comes back in edit as it was typed.
     m_quiet = true;
     try {
-        reopen(m_wasInsert ? 0 : transId);
+        reopen(m_wasInsert ? 0 : transId, station);
         if (m_wasInsert)
             m_db.append();
-        else if (m_db.locate(QStringLiteral("Trans_id"), transId))
+        else if (locateRow(transId, station))
             m_db.edit();
         if (isEditing(m_db)) {
             for (int i = 0; i < m_db.fieldCount(); ++i) {
@@ -662,8 +723,12 @@ bool MoneyVoucherModel::deleteCurrent()
     const int id = currentId();
     if (!n47::Sure(msg(MoneyVoucherMsg::ConfirmDelete).replace(u'@', QString::number(id))))
         return false;
-    checkCash(true);
-    const QVariant party = m_db.fieldByName(m_type.partyField)->value();
+    const VoucherBox &box = m_type.box;
+    if (!box.isSet())
+        checkCash(true);
+    const int station = voucherStation();
+    const QVariant party =
+        m_type.partyField.isEmpty() ? QVariant() : m_db.fieldByName(m_type.partyField)->value();
     const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
     const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
     const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
@@ -671,6 +736,13 @@ bool MoneyVoucherModel::deleteCurrent()
     // Everything the voucher posted is taken back and the voucher marked deleted (or removed),
     // all or nothing.
     const QString failure = dataaccess::inTransaction([&] {
+        if (box.isSet()) {
+            // The voucher's own station's box, checked and emptied in the one transaction.
+            if (!box.holds(voucherType(), side(true, false), VoucherSide{}))
+                throw n47::Exception(msg(MoneyVoucherMsg::NegativeCash));
+            box.remove(voucherType(), id, station);
+            return;
+        }
         if (m_type.serverDeletes) {
             auto &ledger = access::CashLedgerClient();
             if (!ledger.DeleteVoucher(voucherType(), id, n47::IsRightToLeft()))
@@ -692,7 +764,7 @@ bool MoneyVoucherModel::deleteCurrent()
         // Rolled back: the list is read again with the voucher in it.
         m_db.cancelUpdates();
         m_quiet = true;
-        reopen(id);
+        reopen(id, station);
         m_quiet = false;
         emit moved();
         if (failure != n47::AbortMessage())
@@ -703,7 +775,10 @@ bool MoneyVoucherModel::deleteCurrent()
         afterMove();
         return true;
     }
-    if (shared::SetupData().Show_Del_Document)
+    if (shared::SetupData().Show_Del_Document && hasStation())
+        dialogs::LocateKeyPair(m_db, QStringLiteral("Trans_id;") + m_type.stationField, id,
+                               station);
+    else if (shared::SetupData().Show_Del_Document)
         dialogs::LocateKey(m_db, QStringLiteral("Trans_id"), id);
     else
         dataaccess::OpenQuery(m_db, m_provider, m_listSql);
@@ -712,9 +787,43 @@ bool MoneyVoucherModel::deleteCurrent()
 
 // ---- finding
 
+bool MoneyVoucherModel::locateRow(int transId, int station)
+{
+    if (hasStation())
+        return m_db.locate(QStringLiteral("Trans_id;") + m_type.stationField, {transId, station});
+    return m_db.locate(QStringLiteral("Trans_id"), transId);
+}
+
+// With stations, the number means this station's voucher.
 bool MoneyVoucherModel::locateVoucher(int transId)
 {
-    return transId > 0 && m_db.locate(QStringLiteral("Trans_id"), transId);
+    return transId > 0 && locateRow(transId, hasStation() ? m_type.box.station() : 0);
+}
+
+int MoneyVoucherModel::nextNumber() const
+{
+    const Field *type = m_db.fieldByName(u"Trans_type");
+    if (!hasStation())
+        return access::NextTransIdByField(type, m_type.table);
+    return dataaccess::RemoteNextID(m_type.table, QStringLiteral("Trans_id"),
+                                    QStringLiteral("(Trans_type=%1) and(%2=%3)")
+                                        .arg(type->asInteger())
+                                        .arg(m_type.stationField)
+                                        .arg(m_db.fieldByName(m_type.stationField)->asInteger()));
+}
+
+// The voucher as stored (old values) or as shown, for a box's check and postings.
+VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
+{
+    if (!exists)
+        return {};
+    const auto value = [&](const QString &name) {
+        const Field *f = m_db.fieldByName(name);
+        return old ? f->oldValue() : f->value();
+    };
+    return {true, value(QStringLiteral("Trans_Date")).toInt(),
+            hasStation() ? value(m_type.stationField).toInt() : 0,
+            moneyOf(value(QStringLiteral("Debits"))), moneyOf(value(QStringLiteral("Credits")))};
 }
 
 bool MoneyVoucherModel::findById(int transId)
@@ -739,7 +848,7 @@ bool MoneyVoucherModel::findFirst(const QString &table, const QString &criteria,
         table, partyStep ? m_type.partyField : QStringLiteral("Trans_id"), criteria);
     if (partyStep)
         found = dataaccess::RemoteDMin(
-            QStringLiteral("Vouchers"), QStringLiteral("Trans_id"),
+            m_type.table, QStringLiteral("Trans_id"),
             sql(QStringLiteral("OfParty"),
                 {{QStringLiteral("partyId"), QVariant::fromValue(Currency::fromString(found))}}));
     return findById(found.toInt());
@@ -765,13 +874,18 @@ bool MoneyVoucherModel::findByPartyName(const QString &typed)
 
 bool MoneyVoucherModel::findByDate(int date)
 {
-    return findFirst(QStringLiteral("Vouchers"),
-                     sql(QStringLiteral("OfDate"), {{QStringLiteral("date"), date}}), false);
+    QString criteria = sql(QStringLiteral("OfDate"), {{QStringLiteral("date"), date}});
+    // Numbers repeat across stations: the first of this station's.
+    if (hasStation())
+        criteria +=
+            QStringLiteral(" And (%1=%2)").arg(m_type.stationField).arg(m_type.box.station());
+    return findFirst(m_type.table, criteria, false);
 }
 
 void MoneyVoucherModel::print()
 {
-    if (currentId() <= 0)
+    // The print reads this station's voucher of the number.
+    if (currentId() <= 0 || !isOwnVoucher())
         return;
     if (m_type.hooks.print)
         m_type.hooks.print(currentId());

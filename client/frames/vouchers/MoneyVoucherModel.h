@@ -71,7 +71,8 @@ public:
     data::DataSource &source() { return m_ds; }
     data::Field *field(const QString &name) const { return m_db.findField(name); }
 
-    QString msg(MoneyVoucherMsg id) const { return msg(int(id)); }
+    // The message the frame knows by this number, under the type's own number for it.
+    QString msg(MoneyVoucherMsg id) const;
     QString msg(int id) const;
     QString sql(const QString &name, const clientui::SqlValues &values = {}) const;
 
@@ -83,6 +84,13 @@ public:
     void refresh();
 
     int currentId() const;
+    // The shown voucher's station (0 without a station column).
+    int voucherStation() const;
+    bool hasStation() const;
+    // A voucher of this machine's station (every voucher without a station column).
+    bool isOwnVoucher() const;
+    // The type's box at the end of the shown voucher's date, never below 0 (0 without a box).
+    Currency boxBalance() const;
     bool hasVoucher() const;
     bool isDeleted() const;
     bool isPosted() const;
@@ -134,8 +142,11 @@ private:
     void afterSave();
     void saveFailed(const std::exception *error);
     void afterMove();
-    void reopen(int transId);
+    void reopen(int transId, int station = 0);
+    bool locateRow(int transId, int station);
     bool locateVoucher(int transId);
+    int nextNumber() const;
+    VoucherSide side(bool exists, bool old) const;
     bool findFirst(const QString &table, const QString &criteria, bool partyStep);
     // The invoice's Amount moved by sign x (credits - debits), the opening balance otherwise.
     void settle(const QVariant &partyId, int invoice, Currency debits, Currency credits, int sign);
@@ -146,7 +157,8 @@ private:
     data::DataSource m_ds;
     QString m_provider, m_listSql; // what the vouchers were last read with
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
-    QVariantList m_typed; // the voucher as typed, put back when its save is refused
+    VoucherSide m_before, m_after; // the box's sides of the save under way
+    QVariantList m_typed;          // the voucher as typed, put back when its save is refused
     bool m_wasInsert = false;
     bool m_quiet = false; // loading or putting a refused voucher back: no guards, no signals
 };

@@ -174,6 +174,22 @@ QWidget *MoneyVoucherScreen::buildBody()
     labelled(page, form, 0, 2, QStringLiteral("label.Trans_Date"),
              withPicker(addEdit(page, QStringLiteral("Trans_Date"), 10),
                         QStringLiteral("btnPickDate"), [this] { m_model->pickDate(); }));
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    if (type.party == Party::None) {
+        // A dated amount into or out of the type's box, beside what the box holds.
+        labelled(page, form, 1, 0, QStringLiteral("label.") + m_model->amountField(),
+                 addEdit(page, m_model->amountField(), 14));
+        if (type.box.balance) {
+            auto *cash = new QLineEdit(page);
+            cash->setObjectName(QStringLiteral("xCurCash"));
+            cash->setReadOnly(true);
+            m_boxes.insert(QStringLiteral("xcurcash"), cash);
+            labelled(page, form, 1, 2, QStringLiteral("label.CurCash"), cash);
+        }
+        addRemarks(page, form, 2);
+        return page;
+    }
 
     // The party: its code (Space opens the picker), its name in the form's language, "...".
     QLineEdit *party = addEdit(page, type.partyLookupFields.value(0));
@@ -288,6 +304,9 @@ void MoneyVoucherScreen::buildMenu()
     mVID = Menu->addAction(labels().text(QStringLiteral("mVID")));
     mVName = Menu->addAction(labels().text(QStringLiteral("mVName")));
     mDate = Menu->addAction(labels().text(QStringLiteral("mDate")));
+    // Without a party there is no party to find by.
+    mVID->setVisible(m_model->type().party != Party::None);
+    mVName->setVisible(m_model->type().party != Party::None);
     connect(Menu, &QMenu::triggered, this, [this](QAction *a) { runCardStep([&] { ask(a); }); });
     button(int(Button::Goto))->setPopupMenu(Menu);
 }
@@ -330,6 +349,10 @@ void MoneyVoucherScreen::showDatesAsDates()
 void MoneyVoucherScreen::showState()
 {
     Status->setFixedHeight(m_model->isDeleted() ? 32 : 0);
+    // The box is read for the voucher shown; the print reads this station's vouchers only.
+    if (auto *cash = qobject_cast<QLineEdit *>(box(QStringLiteral("xCurCash"))))
+        cash->setText(m_model->boxBalance().toString());
+    button(int(Button::Print))->setEnabled(m_model->isOwnVoucher());
     const PayMode mode = m_model->payMode();
     if (PCheque) {
         PCheque->setVisible(mode == PayMode::Cheque);
@@ -347,7 +370,8 @@ bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const bool plainSpace = key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier);
-    if (watched == box(QStringLiteral("x") + m_model->type().partyLookupFields.value(0))
+    if (m_model->type().party != Party::None
+        && watched == box(QStringLiteral("x") + m_model->type().partyLookupFields.value(0))
         && plainSpace) {
         runCardStep([this] { m_model->pickParty(); });
         return true;

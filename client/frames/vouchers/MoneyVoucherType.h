@@ -11,6 +11,7 @@
 //   t.hooks.pickParty = [](bool active) { return stock::PickCustomer(active); };
 #include "client/frames/vouchers/VoucherMoney.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,34 @@ struct MoneyVoucherHooks {
     std::function<int(const QString &criteria)> pickInvoice; // 0 on cancel
     std::function<short(bool activeOnly)> pickBank;          // 0 on cancel
     std::function<void(int transId)> print;
+};
+
+// One side of a voucher's save: the stored voucher before it, or the voucher as it is saved.
+struct VoucherSide {
+    bool exists = false; // false: no voucher on this side (a new one, or a deletion)
+    int date = 0;
+    int station = 0;
+    Currency debits, credits;
+};
+
+// A box of the type's own that the voucher fills or empties (a point-of-sale station's box),
+// in place of the frame's cash box: its check, postings, deletion and balance. Each runs inside
+// the save's or the deletion's one transaction.
+struct VoucherBox {
+    // True when the box holds the change from `before` to `after`.
+    std::function<bool(int transType, const VoucherSide &before, const VoucherSide &after)> holds;
+    // Posts the change; a refused posting throws the ledger's text.
+    std::function<void(int transType, const VoucherSide &before, const VoucherSide &after)> post;
+    // Deletes the stored voucher of that station at the server, its cash taken back; throws
+    // the server's text on a refusal.
+    std::function<void(int transType, int transId, int station)> remove;
+    // The station's box at the end of a date.
+    std::function<Currency(int date, int station)> balance;
+    // This machine's station: a new voucher's, and the one whose numbers the finds and prints
+    // mean.
+    std::function<int()> station;
+
+    bool isSet() const { return bool(post); }
 };
 
 struct MoneyVoucherType {
@@ -83,6 +112,15 @@ struct MoneyVoucherType {
     QVariantMap newValues;
 
     MoneyVoucherHooks hooks;
+
+    // The table the vouchers live in.
+    QString table = QStringLiteral("Vouchers");
+    // The column of the voucher's station: numbers run per type and station, and a voucher is
+    // found by its number and station. Empty: one numbering per type.
+    QString stationField;
+    VoucherBox box;
+    // The frame's message numbers (MoneyVoucherMsg) this type's table holds under other numbers.
+    QHash<int, int> messageIds;
 };
 
 } // namespace norvane::frames::vouchers
