@@ -43,16 +43,6 @@ const frames::card::CardLabels &checkOutLabels()
     return frames::card::CardLabels::of(PosBoxCheckOutModel::ScreenKey);
 }
 
-// The settings' date edit mask in Qt's form: "!00-00-0000;1;_" (mask, literals kept, blank)
-// becomes "00-00-0000;_"; taken whole, the ";1" would be read as two more mask characters.
-QString qtDateMask()
-{
-    QString mask = shared::DateEditMask().section(u';', 0, 0);
-    if (mask.startsWith(u'!'))
-        mask.remove(0, 1);
-    return mask + QStringLiteral(";_");
-}
-
 struct CheckOutColumn {
     const char *field;  // the English field, or the only one
     const char *fieldA; // the Arabic field of a name column, else the same
@@ -123,7 +113,7 @@ QWidget *TPOSBOXCheckOUT::buildDates()
                               const QString &text) {
         edit = new QLineEdit(text, row);
         edit->setObjectName(QLatin1String(name));
-        edit->setInputMask(qtDateMask());
+        edit->setInputMask(shared::QtDateEditMask());
         edit->setText(text);
         line->addWidget(edit);
         auto *pick = new QPushButton(QStringLiteral("..."), row);

@@ -168,6 +168,14 @@ QString DateEditMask()
     return u'!' + mask + QStringLiteral(";1;_");
 }
 
+QString QtDateEditMask()
+{
+    QString mask = DateEditMask().section(u';', 0, 0);
+    if (mask.startsWith(u'!'))
+        mask.remove(0, 1);
+    return mask + QStringLiteral(";_");
+}
+
 QString FormatTimeInt(int time)
 {
     int hours = 0, minutes = 0;

@@ -44,6 +44,9 @@ QString DateIntToLongText(int date, int dayShift = 0, bool withTime = false);
 int ParseDateText(const QString &text);
 // The edit mask of a date in the settings' format: "dd/mm/yyyy" with "-" -> "!00-00-0000;1;_".
 QString DateEditMask();
+// The same mask in QLineEdit's form: "!00-00-0000;1;_" -> "00-00-0000;_". Taken whole, Qt
+// would read the ";1" as two more characters of the mask.
+QString QtDateEditMask();
 
 // ---- Integer times ----
 

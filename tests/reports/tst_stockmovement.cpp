@@ -19,6 +19,7 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -353,6 +354,19 @@ void tst_stockmovement::itemTransactionsScreen()
     screen->show();
     auto &m = static_cast<TRep408Model &>(screen->model());
     QCOMPARE(m.period.from, day(20240315));
+    // A date typed digit by digit into its masked box reads back as that date.
+    QLineEdit *dateBox = nullptr;
+    for (QLineEdit *e : screen->findChildren<QLineEdit *>())
+        if (!e->inputMask().isEmpty() && !dateBox)
+            dateBox = e;
+    QVERIFY(dateBox);
+    QString digits = dateBox->text();
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    dateBox->clear();
+    dateBox->setFocus();
+    dateBox->home(false);
+    QTest::keyClicks(dateBox, digits);
+    QCOMPARE(shared::ParseDateText(dateBox->text()), 20240315);
     // One store only.
     QVERIFY(!m.acceptsKey(QStringLiteral("F1"), u','));
     QLineEdit *item = screen->edit(QStringLiteral("F2"));

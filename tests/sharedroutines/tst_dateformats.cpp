@@ -60,9 +60,11 @@ private slots:
         SetupData().DateFormat = QStringLiteral("dd/mm/yyyy");
         SetupData().DateSeparator = QStringLiteral("-");
         QCOMPARE(DateEditMask(), "!00-00-0000;1;_");
+        QCOMPARE(QtDateEditMask(), "00-00-0000;_");
         SetupData().DateFormat = QStringLiteral("YY/MM/DD");
         SetupData().DateSeparator = QStringLiteral(".");
         QCOMPARE(DateEditMask(), "!00.00.00;1;_");
+        QCOMPARE(QtDateEditMask(), "00.00.00;_");
         QCOMPARE(DateIntToDMY(20240305), "05/03/2024");
         QCOMPARE(DateIntToStrDMY(20240305), "05-03-2024");
         QCOMPARE(DateIntToStrYMD(20240305), "2024-03-05");

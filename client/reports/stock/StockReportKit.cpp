@@ -176,7 +176,7 @@ void addDateRangeRow(CriteriaScreen &screen, DateRangeInput &range, bool masked)
         e->setObjectName(name);
         e->setMaximumWidth(120);
         if (masked)
-            e->setInputMask(shared::DateEditMask());
+            e->setInputMask(shared::QtDateEditMask());
         QObject::connect(e, &QLineEdit::textChanged, row,
                          [&value](const QString &text) { value = text; });
         auto *pick = new QToolButton(row);
