@@ -13,6 +13,7 @@
 #include "tests/custody/CustodyReportsFixture.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/reports/ReportTestSetup.h"
 #include "tests/support/ReportSink.h"
 
 #include <QTabWidget>
@@ -82,6 +83,7 @@ private slots:
     void custodyBrowser();
     void moneyTransactions_data();
     void moneyTransactions();
+    void screenshots();
 
 private:
     test::CustodyCatalogueServers m_servers{test::securityDatabase(), test::custodyReportTables()};
@@ -393,6 +395,43 @@ void tst_custodyreports::moneyTransactions()
     // Print again with the criteria kept.
     browser.printReport();
     QCOMPARE(sink.jobs(QString()).size(), 2);
+    QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
+}
+
+// The browser with the four criteria screens, and the pages of the asset card, the depreciation
+// table and the money transactions, in both languages, for the eye.
+void tst_custodyreports::screenshots()
+{
+    NV_CUSTODY_REPORTS(m_servers, s);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    MoneyDialog dialog;
+    for (const bool arabic : {false, true}) {
+        const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
+        const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
+        test::ReportSink sink;
+        {
+            custody::TCustodyRepGenric browser;
+            browser.resize(1100, 600);
+            browser.show();
+            for (int number = 414; number <= 417; ++number) {
+                browser.runNode(browser.findNode(QStringLiteral("PrintRepC_%1").arg(number)));
+                QCoreApplication::processEvents();
+                QVERIFY(browser.grab().save(test::screenshotDir() + QStringLiteral("/C_Rep")
+                                            + QString::number(number) + suffix
+                                            + QStringLiteral(".png")));
+            }
+            browser.runNode(browser.findNode(QStringLiteral("CL_Money_transactions")));
+        }
+        custody::PrintAssetCard(1);
+        custody::PrintRepC_418();
+        QDir dir(sink.path());
+        const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        QCOMPARE(pdfs.size(), 3);
+        for (const QString &pdf : pdfs)
+            QVERIFY(test::renderFirstPage(dir.filePath(pdf),
+                                          QFileInfo(pdf).completeBaseName() + suffix));
+    }
     QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
 }
 
