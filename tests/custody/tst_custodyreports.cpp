@@ -238,6 +238,11 @@ void tst_custodyreports::criteria_data()
         << "xchkAsset"
         << "xAsset"
         << "" << 1 << QStringList{} << "Please choose asset" << true;
+    QTest::newRow("a date that is none")
+        << 417 << "32/01/2024 31/01/2024"
+        << ""
+        << ""
+        << "" << 1 << QStringList{} << "'32/01/2024' is not a valid date" << true;
     QTest::newRow("removal, January 2024") << 417 << "01/01/2024 31/01/2024"
                                            << ""
                                            << ""
@@ -423,11 +428,26 @@ void tst_custodyreports::screenshots()
             }
             browser.runNode(browser.findNode(QStringLiteral("CL_Money_transactions")));
         }
+        // Every template of the register once.
         custody::PrintAssetCard(1);
-        custody::PrintRepC_418();
+        custody::PrintMakerCard(1);
+        custody::PrintDealerCard(1);
+        custody::PrintEmployeeCard(12);
+        custody::PrintAssetCheckOutIn(1);
+        custody::PrintAssetRemoval(1);
+        for (void (*print)() :
+             {custody::PrintRepC_408, custody::PrintRepC_409, custody::PrintRepC_410,
+              custody::PrintRepC_411, custody::PrintRepC_412, custody::PrintRepC_413,
+              custody::PrintRepC_418})
+            print();
+        for (int number = 414; number <= 417; ++number) {
+            custody::CustodyCriteriaModel m(number);
+            m.applyDefaults();
+            QVERIFY(m.ok());
+        }
         QDir dir(sink.path());
         const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        QCOMPARE(pdfs.size(), 3);
+        QCOMPARE(pdfs.size(), 18);
         for (const QString &pdf : pdfs)
             QVERIFY(test::renderFirstPage(dir.filePath(pdf),
                                           QFileInfo(pdf).completeBaseName() + suffix));
