@@ -346,6 +346,15 @@ void tst_custodyreports::custodyBrowser()
     QCOMPARE(sink.jobs(QString()).size(), 1);
     QVERIFY(browser.whereText().isEmpty());
     QVERIFY(browser.dateStart().isEmpty());
+    // The main window's entry opens this browser.
+    access::OpenCustodyReportsBrowser(QStringLiteral("Subject"));
+    QPointer<custody::TCustodyRepGenric> opened;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<custody::TCustodyRepGenric *>(w); b && b != &browser)
+            opened = b;
+    QVERIFY(opened);
+    QCOMPARE(opened->selectedKey(), QStringLiteral("Subject"));
+    delete opened.data();
     QVERIFY(s.prompts.texts().isEmpty());
 }
 

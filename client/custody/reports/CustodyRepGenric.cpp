@@ -2,7 +2,6 @@
 
 #include "client/custody/reports/CustodyReport.h"
 #include "client/foundation/access/Hooks.h"
-#include "client/foundation/ui/ClientUtilities.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
@@ -11,8 +10,6 @@
 #include "platform/data/Field.h"
 
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace norvane::custody {
 
@@ -145,13 +142,7 @@ void TCustodyRepGenric::printReport()
 void registerOpenCustodyReportsBrowser()
 {
     access::registerOpenCustodyReportsBrowser([](const QString &reportName) {
-        auto *browser = new TCustodyRepGenric(reportName);
-        if (QMdiArea *area = clientui::MainMdiArea()) {
-            QMdiSubWindow *sub = area->addSubWindow(browser);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-        }
-        browser->show();
+        reports::ShowBrowser(new TCustodyRepGenric(reportName));
     });
 }
 
