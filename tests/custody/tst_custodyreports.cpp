@@ -394,7 +394,7 @@ void tst_custodyreports::moneyTransactions()
     QCOMPARE(browser.whereText().isEmpty(), where.isEmpty());
     QCOMPARE(browser.orderText(), QStringLiteral(" Order By  V.Voucher_id asc"));
     QCOMPARE(browser.dateStart(), QStringLiteral("2024-03-01"));
-    QCOMPARE(custody::MoneyTransactionsSql(arabic, browser.whereText(), QString())
+    QCOMPARE(custody::MoneyTransactionsSql(browser.whereText(), QString())
                  .contains(QLatin1String(" Where "), Qt::CaseInsensitive),
              !where.isEmpty());
     const QJsonObject job = onlyJob(sink);

@@ -69,11 +69,10 @@ const reports::BrowserData &custodyBrowserData()
     return data;
 }
 
-QString MoneyTransactionsSql(bool arabic, const QString &whereText, const QString &orderText)
+QString MoneyTransactionsSql(const QString &whereText, const QString &orderText)
 {
-    QString sql = clientui::ScreenTexts::of(TextsKey).msg1(1);
-    sql.replace(QStringLiteral("@0"), arabic ? QStringLiteral("1") : QStringLiteral("0"));
-    return sql + whereText + orderText;
+    // The dates are written by the report's calculated fields, not by the statement.
+    return clientui::ScreenTexts::of(TextsKey).msg1(1) + whereText + orderText;
 }
 
 TCustodyRepGenric::TCustodyRepGenric(const QString &reportName, QWidget *parent)
@@ -109,7 +108,6 @@ void TCustodyRepGenric::printReport()
     if (selectedKey().compare(MoneyKey, Qt::CaseInsensitive) != 0)
         return;
     n47::ShowingErrors([this] {
-        const bool arabic = n47::IsRightToLeft();
         CustodyReport r(TextsKey);
         data::DataSet &db = r.dataSet(QStringLiteral("db"));
         // The voucher dates as texts of the interface language, the Hijri one converted when
@@ -126,7 +124,7 @@ void TCustodyRepGenric::printReport()
             row.fieldByName(u"VoucherDateText")->setValue(dateText(date));
             row.fieldByName(u"VoucherDateHText")->setValue(dateText(hijri));
         };
-        r.open(QStringLiteral("db"), MoneyTransactionsSql(arabic, m_where, m_order), MoneyKey);
+        r.open(QStringLiteral("db"), MoneyTransactionsSql(m_where, m_order), MoneyKey);
         shared::TVarRec vars;
         vars.NameLisT = {QStringLiteral("DateStart"), QStringLiteral("DateEnd"),
                          QStringLiteral("ShowHijriInReport")};
