@@ -81,6 +81,7 @@ private slots:
     void criteria();
     void rightsAndTabs();
     void custodyBrowser();
+    void generalBrowserDispatch();
     void moneyTransactions_data();
     void moneyTransactions();
     void screenshots();
@@ -355,6 +356,28 @@ void tst_custodyreports::custodyBrowser()
     QVERIFY(opened);
     QCOMPARE(opened->selectedKey(), QStringLiteral("Subject"));
     delete opened.data();
+    QVERIFY(s.prompts.texts().isEmpty());
+}
+
+// The reports browser's own dispatch rows run the asset keys too: the lists at once, the
+// criteria screens in a tab (here under a group added for the test, as the browser's tree
+// holds none of them).
+void tst_custodyreports::generalBrowserDispatch()
+{
+    NV_CUSTODY_REPORTS(m_servers, s);
+    reports::BrowserData data = reports::reportsBrowserData();
+    data.groups.append(
+        {{QStringLiteral("الاصول"), QStringLiteral("Assets")},
+         {{{QString(), QStringLiteral("Check out")}, QStringLiteral("PrintRepC_414")},
+          {{QString(), QStringLiteral("Makers")}, QStringLiteral("PrintRepC_410")}}});
+    test::ReportSink sink;
+    reports::TRepGenric browser(data);
+    browser.runNode(browser.findNode(QStringLiteral("PrintRepC_410")));
+    QCOMPARE(cells(onlyJob(sink), 2), QStringList{"Dell"});
+    QCOMPARE(browser.pages()->count(), 0);
+    browser.runNode(browser.findNode(QStringLiteral("PrintRepC_414")));
+    QCOMPARE(browser.pages()->count(), 1);
+    QVERIFY(reports::TRepGenric::holdsScreen(browser.pages()->widget(0)));
     QVERIFY(s.prompts.texts().isEmpty());
 }
 
