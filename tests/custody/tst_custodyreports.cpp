@@ -7,6 +7,8 @@
 #include "client/custody/reports/CustodyLists.h"
 #include "client/custody/reports/CustodyPrints.h"
 #include "client/custody/reports/CustodyRepGenric.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "platform/data/Field.h"
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 #include "common/settings/SetupRecord.h"
@@ -84,6 +86,8 @@ private slots:
     void generalBrowserDispatch();
     void moneyTransactions_data();
     void moneyTransactions();
+    void everyTemplatePrepares_data();
+    void everyTemplatePrepares();
     void screenshots();
 
 private:
@@ -433,6 +437,74 @@ void tst_custodyreports::moneyTransactions()
     browser.printReport();
     QCOMPARE(sink.jobs(QString()).size(), 2);
     QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
+}
+
+void tst_custodyreports::everyTemplatePrepares_data()
+{
+    test::addTemplateRows({"C_4", "CL_MONEY"});
+}
+
+// Each shipped file prepares on its report's rows with nothing unknown to it: every column it
+// prints is one its statement delivers.
+void tst_custodyreports::everyTemplatePrepares()
+{
+    QFETCH(QString, file);
+    NV_CUSTODY_REPORTS(m_servers, s);
+    const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft,
+                                            !file.contains(u"_e.")};
+    const int number = file.mid(2, 3).toInt();
+    // The statements by data set, as the prints open them.
+    QList<std::pair<QString, QString>> sets;
+    const auto sql = [](const char *key, const char *name, const clientui::SqlValues &values) {
+        return clientui::ScreenTexts::of(QLatin1String(key)).sql(QLatin1String(name), values);
+    };
+    const clientui::SqlValues one{{QStringLiteral("id"), 1}};
+    if (file.startsWith(u"CL_MONEY"))
+        sets = {{"db", custody::MoneyTransactionsSql(QString(), QString())}};
+    else if (number == 400)
+        for (const auto &[set, name] :
+             {std::pair("db1", "Asset"), std::pair("db2", "Info"), std::pair("db3", "Schedule")})
+            sets.append(
+                {QLatin1String(set), sql("C_Rep_400", name, {{QStringLiteral("Asset_id"), 1}})});
+    else if (number == 406)
+        sets = {{"db", sql("C_Rep_406", "CheckOutIn",
+                           {{QStringLiteral("id"), 1},
+                            {QStringLiteral("empName"),
+                             QVariant::fromValue(clientui::SqlFragment{"Employees.Name_e"})}})}};
+    else if (number >= 402 && number <= 407)
+        sets = {{"db", sql(qPrintable(QStringLiteral("C_Rep_%1").arg(number)),
+                           number == 402   ? "Maker"
+                           : number == 403 ? "Dealer"
+                           : number == 405 ? "Employee"
+                                           : "Removal",
+                           one)}};
+    else if (number == 418)
+        sets = {{"db", sql("C_Rep_418", "Table", {{QStringLiteral("today"), 20260301}})}};
+    else if (number >= 414)
+        sets = {{"db", custody::CustodyCriteriaModel(number).statement()}};
+    else
+        sets = {
+            {"db1", clientui::ScreenTexts::of(QStringLiteral("C_Rep_%1").arg(number)).msg1(1)}};
+    std::vector<std::unique_ptr<data::DataSet>> rows;
+    report::Report rep;
+    for (const auto &[set, statement] : sets) {
+        rows.push_back(std::make_unique<data::DataSet>());
+        if (set == u"db3")
+            rows.back()->addField(data::FieldType::Currency, QStringLiteral("CurValue"), 0,
+                                  data::FieldKind::Calculated);
+        if (file.startsWith(u"CL_MONEY"))
+            for (const char *name : {"VoucherDateText", "VoucherDateHText"})
+                rows.back()->addField(data::FieldType::String, QLatin1String(name), 20,
+                                      data::FieldKind::Calculated);
+        QVERIFY(dataaccess::OpenQuery(*rows.back(), QStringLiteral("C_Rep_408"), statement));
+        rep.bindDataSet(set, rows.back().get());
+    }
+    QCOMPARE(
+        test::prepareShipped(
+            rep, file, {{"DateStart", "''"}, {"DateEnd", "''"}, {"ShowHijriInReport", "'1'"}}),
+        QString());
+    for (const auto &[set, statement] : sets)
+        rep.unbind(set);
 }
 
 // The browser with the four criteria screens, and the pages of the asset card, the depreciation
