@@ -97,6 +97,30 @@ Entry entryNamed(const QString &name)
                     });
                 },
                 [] { registerShowInvoiceDetail({}); }};
+    // The money-transactions criteria: the condition and ordering start empty, the dates stay
+    // as they were until a provider answers OK with all four.
+    if (name == u"AskMoneyTransactionsCriteria")
+        return {[] {
+                    QString where = QStringLiteral("old"), order = QStringLiteral("old");
+                    QString from = QStringLiteral("from"), to = QStringLiteral("to");
+                    const bool ok = AskMoneyTransactionsCriteria(false, where, order, from, to);
+                    return QStringList{ok ? QStringLiteral("1") : QStringLiteral("0"), where,
+                                       order, from, to}
+                        .join(u'|');
+                },
+                [](int *n) {
+                    registerAskMoneyTransactionsCriteria([n](bool arabic, QString &where,
+                                                             QString &order, QString &from,
+                                                             QString &to) {
+                        *n += !arabic && where.isEmpty() && order.isEmpty();
+                        where = QStringLiteral("(V.Deleted=0)");
+                        order = QStringLiteral("V.Voucher_id");
+                        from = QStringLiteral("2024-03-01");
+                        to = QStringLiteral("2024-03-31");
+                        return true;
+                    });
+                },
+                [] { registerAskMoneyTransactionsCriteria({}); }};
     // TEmpChoose answers the chosen id text.
     return {[] { return TEmpChoose(); },
             [](int *n) {
@@ -129,6 +153,10 @@ private slots:
         QTest::newRow("SelectVendorInvoice") << "SelectVendorInvoice"
                                              << "0"
                                              << "7";
+        QTest::newRow("AskMoneyTransactionsCriteria")
+            << "AskMoneyTransactionsCriteria"
+            << "0|||from|to"
+            << "1|(V.Deleted=0)|V.Voucher_id|2024-03-01|2024-03-31";
         QTest::newRow("TEmpChoose") << "TEmpChoose"
                                     << ""
                                     << "12";

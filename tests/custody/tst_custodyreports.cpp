@@ -7,12 +7,15 @@
 #include "client/custody/reports/CustodyLists.h"
 #include "client/custody/reports/CustodyPrints.h"
 #include "client/custody/reports/CustodyRepGenric.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "platform/data/Field.h"
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/custody/CustodyReportsFixture.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/reports/ReportTestSetup.h"
 #include "tests/support/ReportSink.h"
 
 #include <QTabWidget>
@@ -80,8 +83,12 @@ private slots:
     void criteria();
     void rightsAndTabs();
     void custodyBrowser();
+    void generalBrowserDispatch();
     void moneyTransactions_data();
     void moneyTransactions();
+    void everyTemplatePrepares_data();
+    void everyTemplatePrepares();
+    void screenshots();
 
 private:
     test::CustodyCatalogueServers m_servers{test::securityDatabase(), test::custodyReportTables()};
@@ -236,6 +243,11 @@ void tst_custodyreports::criteria_data()
         << "xchkAsset"
         << "xAsset"
         << "" << 1 << QStringList{} << "Please choose asset" << true;
+    QTest::newRow("a date that is none")
+        << 417 << "32/01/2024 31/01/2024"
+        << ""
+        << ""
+        << "" << 1 << QStringList{} << "'32/01/2024' is not a valid date" << true;
     QTest::newRow("removal, January 2024") << 417 << "01/01/2024 31/01/2024"
                                            << ""
                                            << ""
@@ -339,6 +351,37 @@ void tst_custodyreports::custodyBrowser()
     QCOMPARE(sink.jobs(QString()).size(), 1);
     QVERIFY(browser.whereText().isEmpty());
     QVERIFY(browser.dateStart().isEmpty());
+    // The main window's entry opens this browser.
+    access::OpenCustodyReportsBrowser(QStringLiteral("Subject"));
+    QPointer<custody::TCustodyRepGenric> opened;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<custody::TCustodyRepGenric *>(w); b && b != &browser)
+            opened = b;
+    QVERIFY(opened);
+    QCOMPARE(opened->selectedKey(), QStringLiteral("Subject"));
+    delete opened.data();
+    QVERIFY(s.prompts.texts().isEmpty());
+}
+
+// The reports browser's own dispatch rows run the asset keys too: the lists at once, the
+// criteria screens in a tab (here under a group added for the test, as the browser's tree
+// holds none of them).
+void tst_custodyreports::generalBrowserDispatch()
+{
+    NV_CUSTODY_REPORTS(m_servers, s);
+    reports::BrowserData data = reports::reportsBrowserData();
+    data.groups.append(
+        {{QStringLiteral("الاصول"), QStringLiteral("Assets")},
+         {{{QString(), QStringLiteral("Check out")}, QStringLiteral("PrintRepC_414")},
+          {{QString(), QStringLiteral("Makers")}, QStringLiteral("PrintRepC_410")}}});
+    test::ReportSink sink;
+    reports::TRepGenric browser(data);
+    browser.runNode(browser.findNode(QStringLiteral("PrintRepC_410")));
+    QCOMPARE(cells(onlyJob(sink), 2), QStringList{"Dell"});
+    QCOMPARE(browser.pages()->count(), 0);
+    browser.runNode(browser.findNode(QStringLiteral("PrintRepC_414")));
+    QCOMPARE(browser.pages()->count(), 1);
+    QVERIFY(reports::TRepGenric::holdsScreen(browser.pages()->widget(0)));
     QVERIFY(s.prompts.texts().isEmpty());
 }
 
@@ -378,7 +421,7 @@ void tst_custodyreports::moneyTransactions()
     QCOMPARE(browser.whereText().isEmpty(), where.isEmpty());
     QCOMPARE(browser.orderText(), QStringLiteral(" Order By  V.Voucher_id asc"));
     QCOMPARE(browser.dateStart(), QStringLiteral("2024-03-01"));
-    QCOMPARE(custody::MoneyTransactionsSql(arabic, browser.whereText(), QString())
+    QCOMPARE(custody::MoneyTransactionsSql(browser.whereText(), QString())
                  .contains(QLatin1String(" Where "), Qt::CaseInsensitive),
              !where.isEmpty());
     const QJsonObject job = onlyJob(sink);
@@ -393,6 +436,126 @@ void tst_custodyreports::moneyTransactions()
     // Print again with the criteria kept.
     browser.printReport();
     QCOMPARE(sink.jobs(QString()).size(), 2);
+    QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
+}
+
+void tst_custodyreports::everyTemplatePrepares_data()
+{
+    test::addTemplateRows({"C_4", "CL_MONEY"});
+}
+
+// Each shipped file prepares on its report's rows with nothing unknown to it: every column it
+// prints is one its statement delivers.
+void tst_custodyreports::everyTemplatePrepares()
+{
+    QFETCH(QString, file);
+    NV_CUSTODY_REPORTS(m_servers, s);
+    const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft,
+                                            !file.contains(u"_e.")};
+    const int number = file.mid(2, 3).toInt();
+    // The statements by data set, as the prints open them.
+    QList<std::pair<QString, QString>> sets;
+    const auto sql = [](const char *key, const char *name, const clientui::SqlValues &values) {
+        return clientui::ScreenTexts::of(QLatin1String(key)).sql(QLatin1String(name), values);
+    };
+    const clientui::SqlValues one{{QStringLiteral("id"), 1}};
+    if (file.startsWith(u"CL_MONEY"))
+        sets = {{"db", custody::MoneyTransactionsSql(QString(), QString())}};
+    else if (number == 400)
+        for (const auto &[set, name] :
+             {std::pair("db1", "Asset"), std::pair("db2", "Info"), std::pair("db3", "Schedule")})
+            sets.append(
+                {QLatin1String(set), sql("C_Rep_400", name, {{QStringLiteral("Asset_id"), 1}})});
+    else if (number == 406)
+        sets = {{"db", sql("C_Rep_406", "CheckOutIn",
+                           {{QStringLiteral("id"), 1},
+                            {QStringLiteral("empName"),
+                             QVariant::fromValue(clientui::SqlFragment{"Employees.Name_e"})}})}};
+    else if (number >= 402 && number <= 407)
+        sets = {{"db", sql(qPrintable(QStringLiteral("C_Rep_%1").arg(number)),
+                           number == 402   ? "Maker"
+                           : number == 403 ? "Dealer"
+                           : number == 405 ? "Employee"
+                                           : "Removal",
+                           one)}};
+    else if (number == 418)
+        sets = {{"db", sql("C_Rep_418", "Table", {{QStringLiteral("today"), 20260301}})}};
+    else if (number >= 414)
+        sets = {{"db", custody::CustodyCriteriaModel(number).statement()}};
+    else
+        sets = {
+            {"db1", clientui::ScreenTexts::of(QStringLiteral("C_Rep_%1").arg(number)).msg1(1)}};
+    std::vector<std::unique_ptr<data::DataSet>> rows;
+    report::Report rep;
+    for (const auto &[set, statement] : sets) {
+        rows.push_back(std::make_unique<data::DataSet>());
+        if (set == u"db3")
+            rows.back()->addField(data::FieldType::Currency, QStringLiteral("CurValue"), 0,
+                                  data::FieldKind::Calculated);
+        if (file.startsWith(u"CL_MONEY"))
+            for (const char *name : {"VoucherDateText", "VoucherDateHText"})
+                rows.back()->addField(data::FieldType::String, QLatin1String(name), 20,
+                                      data::FieldKind::Calculated);
+        QVERIFY(dataaccess::OpenQuery(*rows.back(), QStringLiteral("C_Rep_408"), statement));
+        rep.bindDataSet(set, rows.back().get());
+    }
+    QCOMPARE(
+        test::prepareShipped(
+            rep, file, {{"DateStart", "''"}, {"DateEnd", "''"}, {"ShowHijriInReport", "'1'"}}),
+        QString());
+    for (const auto &[set, statement] : sets)
+        rep.unbind(set);
+}
+
+// The browser with the four criteria screens, and the pages of the asset card, the depreciation
+// table and the money transactions, in both languages, for the eye.
+void tst_custodyreports::screenshots()
+{
+    NV_CUSTODY_REPORTS(m_servers, s);
+    if (test::currentEngine() != db::Engine::SQLite)
+        QSKIP("one set of pictures");
+    MoneyDialog dialog;
+    for (const bool arabic : {false, true}) {
+        const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
+        const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
+        test::ReportSink sink;
+        {
+            custody::TCustodyRepGenric browser;
+            browser.resize(1100, 600);
+            browser.show();
+            for (int number = 414; number <= 417; ++number) {
+                browser.runNode(browser.findNode(QStringLiteral("PrintRepC_%1").arg(number)));
+                QCoreApplication::processEvents();
+                QVERIFY(browser.grab().save(test::screenshotDir() + QStringLiteral("/C_Rep")
+                                            + QString::number(number) + suffix
+                                            + QStringLiteral(".png")));
+            }
+            browser.runNode(browser.findNode(QStringLiteral("CL_Money_transactions")));
+        }
+        // Every template of the register once.
+        custody::PrintAssetCard(1);
+        custody::PrintMakerCard(1);
+        custody::PrintDealerCard(1);
+        custody::PrintEmployeeCard(12);
+        custody::PrintAssetCheckOutIn(1);
+        custody::PrintAssetRemoval(1);
+        for (void (*print)() :
+             {custody::PrintRepC_408, custody::PrintRepC_409, custody::PrintRepC_410,
+              custody::PrintRepC_411, custody::PrintRepC_412, custody::PrintRepC_413,
+              custody::PrintRepC_418})
+            print();
+        for (int number = 414; number <= 417; ++number) {
+            custody::CustodyCriteriaModel m(number);
+            m.applyDefaults();
+            QVERIFY(m.ok());
+        }
+        QDir dir(sink.path());
+        const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        QCOMPARE(pdfs.size(), 18);
+        for (const QString &pdf : pdfs)
+            QVERIFY(test::renderFirstPage(dir.filePath(pdf),
+                                          QFileInfo(pdf).completeBaseName() + suffix));
+    }
     QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
 }
 

@@ -461,7 +461,8 @@ void tst_custodyprints::templateFallbacks()
 
 void tst_custodyprints::everyTemplatePrepares_data()
 {
-    test::addTemplateRows({"CL_"});
+    // The voucher family's files ("CL_4nn"), not the custody browser's money transactions.
+    test::addTemplateRows({"CL_4"});
 }
 
 // Each shipped file prepares on the fixture's voucher rows with nothing unknown to it.
@@ -487,7 +488,7 @@ void tst_custodyprints::screenshots()
         QSKIP("one set of pictures");
     QTemporaryDir pdfs;
     for (const QString &file : reports::shippedTemplates()) {
-        if (!file.startsWith(u"CL_"))
+        if (!file.startsWith(u"CL_4"))
             continue;
         const bool list = file.startsWith(u"CL_407") || file.startsWith(u"CL_432");
         const bool arabic = !file.contains(u"_e.");

@@ -2,7 +2,6 @@
 
 #include "client/custody/reports/CustodyReport.h"
 #include "client/foundation/access/Hooks.h"
-#include "client/foundation/ui/ClientUtilities.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
@@ -11,8 +10,6 @@
 #include "platform/data/Field.h"
 
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace norvane::custody {
 
@@ -72,11 +69,10 @@ const reports::BrowserData &custodyBrowserData()
     return data;
 }
 
-QString MoneyTransactionsSql(bool arabic, const QString &whereText, const QString &orderText)
+QString MoneyTransactionsSql(const QString &whereText, const QString &orderText)
 {
-    QString sql = clientui::ScreenTexts::of(TextsKey).msg1(1);
-    sql.replace(QStringLiteral("@0"), arabic ? QStringLiteral("1") : QStringLiteral("0"));
-    return sql + whereText + orderText;
+    // The dates are written by the report's calculated fields, not by the statement.
+    return clientui::ScreenTexts::of(TextsKey).msg1(1) + whereText + orderText;
 }
 
 TCustodyRepGenric::TCustodyRepGenric(const QString &reportName, QWidget *parent)
@@ -112,7 +108,6 @@ void TCustodyRepGenric::printReport()
     if (selectedKey().compare(MoneyKey, Qt::CaseInsensitive) != 0)
         return;
     n47::ShowingErrors([this] {
-        const bool arabic = n47::IsRightToLeft();
         CustodyReport r(TextsKey);
         data::DataSet &db = r.dataSet(QStringLiteral("db"));
         // The voucher dates as texts of the interface language, the Hijri one converted when
@@ -129,7 +124,7 @@ void TCustodyRepGenric::printReport()
             row.fieldByName(u"VoucherDateText")->setValue(dateText(date));
             row.fieldByName(u"VoucherDateHText")->setValue(dateText(hijri));
         };
-        r.open(QStringLiteral("db"), MoneyTransactionsSql(arabic, m_where, m_order), MoneyKey);
+        r.open(QStringLiteral("db"), MoneyTransactionsSql(m_where, m_order), MoneyKey);
         shared::TVarRec vars;
         vars.NameLisT = {QStringLiteral("DateStart"), QStringLiteral("DateEnd"),
                          QStringLiteral("ShowHijriInReport")};
@@ -145,13 +140,7 @@ void TCustodyRepGenric::printReport()
 void registerOpenCustodyReportsBrowser()
 {
     access::registerOpenCustodyReportsBrowser([](const QString &reportName) {
-        auto *browser = new TCustodyRepGenric(reportName);
-        if (QMdiArea *area = clientui::MainMdiArea()) {
-            QMdiSubWindow *sub = area->addSubWindow(browser);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-        }
-        browser->show();
+        reports::ShowBrowser(new TCustodyRepGenric(reportName));
     });
 }
 

@@ -9,9 +9,9 @@ namespace norvane::custody {
 // The tree and dispatch table of the custody report browser.
 const reports::BrowserData &custodyBrowserData();
 
-// The money-transactions statement: the query with its language flag, then the WHERE and
-// ORDER BY texts as kept (each empty or complete).
-QString MoneyTransactionsSql(bool arabic, const QString &whereText, const QString &orderText);
+// The money-transactions statement: the query, then the WHERE and ORDER BY texts as kept (each
+// empty or complete).
+QString MoneyTransactionsSql(const QString &whereText, const QString &orderText);
 
 class TCustodyRepGenric : public reports::TRepGenric
 {

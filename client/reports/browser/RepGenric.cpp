@@ -356,16 +356,20 @@ void TRepGenric::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void ShowBrowser(TRepGenric *browser)
+{
+    if (QMdiArea *area = clientui::MainMdiArea()) {
+        QMdiSubWindow *sub = area->addSubWindow(browser);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    }
+    browser->show();
+}
+
 void registerOpenReportsBrowser()
 {
     access::registerOpenReportsBrowser([](const QString &reportName) {
-        auto *browser = new TRepGenric(reportsBrowserData(), reportName);
-        if (QMdiArea *area = clientui::MainMdiArea()) {
-            QMdiSubWindow *sub = area->addSubWindow(browser);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-        }
-        browser->show();
+        ShowBrowser(new TRepGenric(reportsBrowserData(), reportName));
     });
 }
 

@@ -91,6 +91,9 @@ private:
     QTabWidget *m_pages = nullptr;
 };
 
+// Shows a browser as a child window of the main window (on its own where there is none).
+void ShowBrowser(TRepGenric *browser);
+
 // Registers the browser as the main window's OpenReportsBrowser.
 void registerOpenReportsBrowser();
 
