@@ -5,6 +5,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/pos/PosInvoice.h"
+#include "client/pos/PosReject.h"
 #include "client/pos/SelectPOS.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -34,6 +35,7 @@ void registerPosScreens()
     access::RegisterProc(QStringLiteral("PosInvoice"), openPosInvoice);
     access::RegisterScreen(QStringLiteral("Pos_Invoice"), QStringLiteral("Pos invoices"),
                            QStringLiteral("فواتير نقاط بيع"));
+    registerPosReject();
 }
 
 } // namespace norvane::pos

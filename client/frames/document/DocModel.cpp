@@ -586,7 +586,10 @@ void DocModel::wireLineEvents()
         rules().lineInserting(*this);
         lineBeforeInsert();
     };
-    db2.afterInsert = [this](data::DataSet &) { rules().lineInserted(*this); };
+    db2.afterInsert = [this](data::DataSet &) {
+        if (!m_restoringLine)
+            rules().lineInserted(*this);
+    };
     db2.onNewRecord = [this](data::DataSet &) { lineNewRecord(); };
     db2.beforeEdit = [this](data::DataSet &) {
         rules().lineEditing(*this);
@@ -728,6 +731,8 @@ void DocModel::restoreLine(const QVariantList &typed, bool inserting)
 {
     // The line comes back as it was typed, its handlers quiet; a new line is numbered again.
     if (inserting) {
+        m_restoringLine = true;
+        const auto restored = qScopeGuard([this] { m_restoringLine = false; });
         db2.append();
     } else {
         const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
