@@ -2,13 +2,12 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/FormRoutines.h"
+#include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Prompt.h"
-
-#include <QApplication>
 
 namespace norvane::pos {
 
@@ -19,15 +18,6 @@ const QString PickerWindowName = QStringLiteral("SalesSelectPOSItem");
 const clientui::ScreenTexts &pickerTexts()
 {
     return clientui::ScreenTexts::of(QStringLiteral("Sales_Select_POS_Item"));
-}
-
-bool pickerOpen(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -79,7 +69,7 @@ void TSalesSelectPOSItem::onOk()
 
 short PickReturnablePOSLine(int storeId, int cashierId, int saleId, Currency &left)
 {
-    if (pickerOpen(PickerWindowName)) {
+    if (QWidget *open = clientui::FindOpenForm(PickerWindowName); open && open->isVisible()) {
         clientui::BringFormToFront(PickerWindowName);
         return 0;
     }

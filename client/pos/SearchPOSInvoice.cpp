@@ -6,6 +6,7 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
@@ -104,7 +105,7 @@ bool TSearchPOsSalesInvoiceForm::reload()
         codes.isEmpty()
             ? QStringLiteral("(1 = 1)")
             : u'(' + shared::TextListCriteria(codes, QStringLiteral("Trans_pos_b.Item_id")) + u')';
-    return dataaccess::OpenQuery(
+    const bool read = dataaccess::OpenQuery(
         rows(), QStringLiteral("Search_invdbQ"),
         searchTexts().sql(
             QStringLiteral("Sales"),
@@ -112,6 +113,9 @@ bool TSearchPOsSalesInvoiceForm::reload()
              {QStringLiteral("date"), m_date},
              {QStringLiteral("items"), QVariant::fromValue(clientui::SqlFragment{items})},
              {QStringLiteral("unit"), codes.isEmpty() ? 0 : m_unit}}));
+    if (read)
+        stock::showAsDate(rows().fieldByName(u"Trans_date"));
+    return read;
 }
 
 void TSearchPOsSalesInvoiceForm::setDate(int date)

@@ -9,7 +9,10 @@
 #include "client/pos/PosRejectModel.h"
 #include "client/pos/PosReturnLinePicker.h"
 #include "client/pos/SearchPOSInvoice.h"
+#include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/pos/PosReturnSeed.h"
 #include "tests/pos/RefusingTrigger.h"
@@ -377,6 +380,73 @@ private slots:
         QCOMPARE(prompts.boxTexts().size(), 1);
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<TPOSReject *>(w));
+    }
+
+    // Item Reject's screen on sale 10: the sale box, a line picked from the grid, the net; the
+    // search, its lines viewer, the picker and the return as the user sees them, both languages.
+    void returnScreenAsSeen()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosReturnTill till(server);
+        test::PromptRecorder prompts;
+        OpenPOSReturn(0, 10, 1, 1);
+        TPOSReject *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<TPOSReject *>(w); t && t->isVisible())
+                screen = t;
+        QVERIFY2(screen, qPrintable(prompts.texts().join(u'|')));
+        screen->resize(1000, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        stock::DocModel &doc = screen->model();
+        QCOMPARE(screen->xSerial_id->text(), QStringLiteral("10"));
+        QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
+        QCOMPARE(doc.db1.fieldByName(u"Rej_Cashier_id")->asInteger(), 1);
+        test::DialogDriver<TSalesSelectPOSItem> picker;
+        picker.then([](TSalesSelectPOSItem *d) {
+            QVERIFY(!test::saveScreenshots(d, QStringLiteral("SalesSelectPOSItem")).contains(
+                QString()));
+            QVERIFY(d->rows().locate(QStringLiteral("Row_id"), 1));
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        screen->G->setFocus();
+        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->gridSpace();
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+        doc.db2.post();
+        QCoreApplication::processEvents();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        QVERIFY(screen->xSerial_id->isReadOnly());
+        QCOMPARE(Currency::fromString(screen->xNet_cost->text()), money("23"));
+        QCOMPARE(screen->Menu->actions().size(), 4);
+        QCOMPARE((QStringList{doc.db1.providerName(), doc.db2.providerName()}),
+                 (QStringList{"Sales_POS_Rejectdb1", "Sales_POS_Rejectdb2"}));
+        QVERIFY(!test::saveScreenshots(screen, QStringLiteral("POSReject")).contains(QString()));
+        screen->close();
+        QCoreApplication::processEvents();
+
+        test::DialogDriver<TSearchPOsSalesInvoiceForm> search;
+        test::DialogDriver<TPOS_Invoice_details> viewer;
+        search.then([](TSearchPOsSalesInvoiceForm *d) {
+            d->resize(900, 500);
+            QVERIFY(!test::saveScreenshots(d, QStringLiteral("SearchPOsSalesInvoiceForm"))
+                         .contains(QString()));
+            QVERIFY(d->rows().locate(QStringLiteral("Trans_id"), 10));
+            QTest::keyClick(d->Grid, Qt::Key_Space);
+        });
+        viewer.then([](TPOS_Invoice_details *d) {
+            QCOMPARE(d->rows().recordCount(), 2);
+            QVERIFY(!test::saveScreenshots(d, QStringLiteral("POS_Invoice_details"))
+                         .contains(QString()));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        search.then([](TSearchPOsSalesInvoiceForm *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        short store = 0, station = 0;
+        int sale = 0;
+        SelectPOSInvoice(store, station, sale);
+        QVERIFY(search.finished() && viewer.finished());
+        QCOMPARE(sale, 0);
     }
 
     // The search lists this station's live sales with something to return; item codes and
