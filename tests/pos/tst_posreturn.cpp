@@ -352,6 +352,43 @@ private slots:
         QVERIFY(r.doc.isDeleted());
     }
 
+    // A new date on a return with lines moves its lines and their item-ledger month; the
+    // refund stays as it was.
+    void dateMovesTheLines()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosReturnTill till(server);
+        test::PromptRecorder prompts;
+        PosRejectModel r(0);
+        startReturn(r, 10);
+        LinePicker picker;
+        QVERIFY(addLine(r, picker, 1, 1));
+        const int id = r.doc.currentTransId();
+        data::DataSet &h = r.doc.db1;
+        h.edit();
+        h.fieldByName(u"Trans_date")->setAsInteger(20240410);
+        QVERIFY(tryPost(h));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(test::firstRow(server, QStringLiteral("SELECT Trans_date FROM Trans_pos_b WHERE"
+                                                       " Trans_type = 8 AND Trans_id = %1")
+                                            .arg(id))
+                     .value(0)
+                     .toInt(),
+                 20240410);
+        const auto ledgerIn = [&server](int month) {
+            return moneyOf(server, QStringLiteral("SELECT Qty_in FROM Items_ledger WHERE"
+                                                  " Item_id = '1001' AND Year_id = 2024 AND"
+                                                  " Month_id = %1")
+                                       .arg(month));
+        };
+        QCOMPARE(ledgerIn(3), Currency());
+        QCOMPARE(ledgerIn(4), money("1"));
+        QCOMPARE(refund(server, id), QStringLiteral("23 0"));
+        QCOMPARE(saleAmounts(server, 10), QStringLiteral("90.85 23"));
+        QCOMPARE(server.box(), money("177"));
+    }
+
     // A typed sale number without the search names no station: no line is offered.
     void typedSaleOffersNoLine()
     {
@@ -404,8 +441,8 @@ private slots:
         QCOMPARE(doc.db1.fieldByName(u"Rej_Cashier_id")->asInteger(), 1);
         test::DialogDriver<TSalesSelectPOSItem> picker;
         picker.then([](TSalesSelectPOSItem *d) {
-            QVERIFY(!test::saveScreenshots(d, QStringLiteral("SalesSelectPOSItem")).contains(
-                QString()));
+            QVERIFY(!test::saveScreenshots(d, QStringLiteral("SalesSelectPOSItem"))
+                         .contains(QString()));
             QVERIFY(d->rows().locate(QStringLiteral("Row_id"), 1));
             QTest::keyClick(d, Qt::Key_Return);
         });

@@ -373,6 +373,9 @@ void DocModel::readHeaderSnapshot(const data::DataSet &ds)
         Trans_a.Trans_Date = date->asInteger();
     if (const Field *store = ds.findField(u"Store_id"))
         Trans_a.Store_id = store->asInteger();
+    // Lines that follow a new date or store are found by their document's type too.
+    if (const Field *type = ds.findField(u"Trans_type"))
+        Trans_a.Trans_type = type->asInteger();
 }
 
 void DocModel::headerNewRecord()
