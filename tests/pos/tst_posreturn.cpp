@@ -5,6 +5,7 @@
 // lines, a refused refund leaving everything as it was, two clients on one sale line, the
 // Open right, and the sale search with its filters.
 #include "client/foundation/access/ServerProxies.h"
+#include "client/pos/PosInvoice.h"
 #include "client/pos/PosReject.h"
 #include "client/pos/PosRejectModel.h"
 #include "client/pos/PosReturnLinePicker.h"
@@ -18,7 +19,9 @@
 #include "tests/pos/RefusingTrigger.h"
 #include "tests/support/PromptRecorder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -387,6 +390,40 @@ private slots:
         QCOMPARE(refund(server, id), QStringLiteral("23 0"));
         QCOMPARE(saleAmounts(server, 10), QStringLiteral("90.85 23"));
         QCOMPARE(server.box(), money("177"));
+    }
+
+    // Item Reject on the keyboard till: shown on a paid ticket, it opens a return of
+    // that ticket.
+    void itemRejectOnTheTill()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosReturnTill till(server);
+        test::PromptRecorder prompts;
+        auto *tillScreen = TPosInvoice::CreateForm(0);
+        const auto close = qScopeGuard([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<TPOSReject *>(w))
+                    w->close();
+            tillScreen->close();
+            QCoreApplication::processEvents();
+        });
+        tillScreen->resize(1100, 600);
+        tillScreen->show();
+        QCoreApplication::processEvents();
+        QVERIFY(tillScreen->rules().findById(10));
+        auto *reject = tillScreen->findChild<QAbstractButton *>(QStringLiteral("btnReject"));
+        QVERIFY(reject);
+        QVERIFY(reject->isVisible());
+        reject->click();
+        QCoreApplication::processEvents();
+        TPOSReject *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<TPOSReject *>(w); t && t->isVisible())
+                screen = t;
+        QVERIFY2(screen, qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(screen->model().db1.fieldByName(u"Rej_Trans_id")->asInteger(), 10);
+        QCOMPARE(screen->model().db1.fieldByName(u"Rej_Cashier_id")->asInteger(), 1);
     }
 
     // A typed sale number without the search names no station: no line is offered.
