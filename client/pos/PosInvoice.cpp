@@ -3,6 +3,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/pos/PosPayment.h"
+#include "client/pos/PosReject.h"
 #include "client/pos/PosReceipt.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Totals.h"
@@ -205,6 +206,18 @@ void TPosInvoice::buildPaymentButtons()
          {static_cast<QWidget *>(xAmount_Cash), static_cast<QWidget *>(xAmount_Credit),
           static_cast<QWidget *>(xAmountRejected)})
         amount->installEventFilter(this);
+    // Item Reject [Ctrl+R]: a new return of the ticket shown, once something was paid on it.
+    auto *btnReject = toolButton(Toolbar2, "btnReject", QStringLiteral("Item Reject"),
+                                 QStringLiteral("مرتجع"), QKeySequence(Qt::CTRL | Qt::Key_R), ds1,
+                                 n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnReject->SetOnClick([this] {
+        const data::DataSet &h = model().db1;
+        OpenPOSReturn(0, model().currentTransId(), h.fieldByName(u"Store_id")->asInteger(),
+                      short(h.fieldByName(u"Cashier_id")->asInteger()));
+    });
+    placeBeforeStretch(Toolbar2, btnReject);
+    connect(&m_rules, &PosTicketRules::tillStateChanged, btnReject,
+            [this, btnReject] { btnReject->setVisible(m_rules.returnShown()); });
 }
 
 void TPosInvoice::payInFull(bool card)

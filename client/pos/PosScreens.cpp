@@ -7,6 +7,7 @@
 #include "client/pos/PosCashVouchers.h"
 #include "client/pos/PosBoxCheckOut.h"
 #include "client/pos/PosInvoice.h"
+#include "client/pos/PosReject.h"
 #include "client/pos/SelectPOS.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -38,6 +39,7 @@ void registerPosScreens()
                            QStringLiteral("فواتير نقاط بيع"));
     registerPosCashVouchers();
     registerPosBoxCheckOut();
+    registerPosReject();
 }
 
 } // namespace norvane::pos

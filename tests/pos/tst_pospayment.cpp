@@ -6,6 +6,7 @@
 #include "client/pos/PosPayment.h"
 #include "library/components/dataaware/DbControls.h"
 #include "tests/pos/PosPaymentSeed.h"
+#include "tests/pos/RefusingTrigger.h"
 #include "tests/support/PromptRecorder.h"
 
 #include <QScopeGuard>
@@ -26,44 +27,6 @@ Currency field(const data::DataSet &ds, const char *name)
 {
     return ds.fieldByName(QString::fromLatin1(name))->asCurrency();
 }
-
-// A trigger refusing every insert (or update) of the table, dropped when it goes.
-class RefusingTrigger
-{
-public:
-    RefusingTrigger(test::PosLineServer &s, const QString &table,
-                    const QString &operation = QStringLiteral("INSERT"))
-        : m_c(s.db.connection()), m_table(table)
-    {
-        m_sqlite = s.db.engine() == db::Engine::SQLite;
-        if (m_sqlite) {
-            m_c.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE %2 ON %1"
-                                    " BEGIN SELECT RAISE(ABORT, 'no receipts today'); END")
-                         .arg(table, operation));
-            return;
-        }
-        m_c.exec(QStringLiteral("CREATE FUNCTION refuse_insert() RETURNS trigger AS"
-                                " $$ BEGIN RAISE EXCEPTION 'no receipts today'; END $$"
-                                " LANGUAGE plpgsql"));
-        m_c.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE %2 ON %1"
-                                " FOR EACH ROW EXECUTE FUNCTION refuse_insert()")
-                     .arg(table, operation));
-    }
-    ~RefusingTrigger()
-    {
-        if (m_sqlite) {
-            m_c.exec(QStringLiteral("DROP TRIGGER refuse_insert"));
-            return;
-        }
-        m_c.exec(QStringLiteral("DROP TRIGGER refuse_insert ON %1").arg(m_table));
-        m_c.exec(QStringLiteral("DROP FUNCTION refuse_insert()"));
-    }
-
-private:
-    db::Connection &m_c;
-    QString m_table;
-    bool m_sqlite = true;
-};
 
 } // namespace
 
@@ -220,9 +183,10 @@ private slots:
                                   " End_debits, End_credits) VALUES (2024, 3, 2, 0, 0, 500, 0,"
                                   " 500, 0)"));
         }
-        std::unique_ptr<RefusingTrigger> refusing;
+        std::unique_ptr<test::RefusingTrigger> refusing;
         if (trigger)
-            refusing = std::make_unique<RefusingTrigger>(server, QStringLiteral("POS_Vouchers"));
+            refusing =
+                std::make_unique<test::RefusingTrigger>(server, QStringLiteral("POS_Vouchers"));
         const QStringList vouchers = test::posVouchers(server);
         const QString ticket = test::posTicketPayment(server, 1);
         const Currency box = test::posBox(server);
@@ -261,8 +225,8 @@ private slots:
         test::PosPaymentTill till(server);
         QVERIFY(till.lined);
         {
-            const RefusingTrigger refusing(server, QStringLiteral("Trans_pos_a"),
-                                           QStringLiteral("UPDATE"));
+            const test::RefusingTrigger refusing(server, QStringLiteral("Trans_pos_a"),
+                                                 QStringLiteral("UPDATE"));
             test::PromptRecorder prompts;
             // The refused row goes back to what the server holds.
             till.pay("100", "30");

@@ -115,6 +115,17 @@ void registerPrintSalesReturnInvoice(SalesReturnPrint print)
 {
     salesReturnInvoice = std::move(print);
 }
+namespace {
+POSReturnPrint posReturnInvoice;
+} // namespace
+void PrintPOSReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, qint32 Inv_id)
+{
+    printOrShow(posReturnInvoice, Store_id, Trans_id, Design, Inv_id);
+}
+void registerPrintPOSReturnInvoice(POSReturnPrint print)
+{
+    posReturnInvoice = std::move(print);
+}
 void PrintItemsBooking(qint32 Store_id, qint32 Trans_id)
 {
     printOrShow(itemsBooking, Store_id, Trans_id);

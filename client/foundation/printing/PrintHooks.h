@@ -42,6 +42,11 @@ void PrintSalesReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, bool
 using SalesReturnPrint =
     std::function<void(qint32 store, qint32 id, bool design, bool simple, qint32 invoice)>;
 void registerPrintSalesReturnInvoice(SalesReturnPrint print);
+// The point-of-sale return (report 451) of the sale Inv_id; Design opens its template in the
+// designer.
+void PrintPOSReturnInvoice(qint32 Store_id, qint32 Trans_id, bool Design, qint32 Inv_id);
+using POSReturnPrint = std::function<void(qint32 store, qint32 id, bool design, qint32 invoice)>;
+void registerPrintPOSReturnInvoice(POSReturnPrint print);
 // The items booking of a store.
 void PrintItemsBooking(qint32 Store_id, qint32 Trans_id);
 // The sales invoice with its e-invoice QR code, in the simplified layout or the full one;

@@ -373,6 +373,9 @@ void DocModel::readHeaderSnapshot(const data::DataSet &ds)
         Trans_a.Trans_Date = date->asInteger();
     if (const Field *store = ds.findField(u"Store_id"))
         Trans_a.Store_id = store->asInteger();
+    // Lines that follow a new date or store are found by their document's type too.
+    if (const Field *type = ds.findField(u"Trans_type"))
+        Trans_a.Trans_type = type->asInteger();
 }
 
 void DocModel::headerNewRecord()
@@ -586,7 +589,10 @@ void DocModel::wireLineEvents()
         rules().lineInserting(*this);
         lineBeforeInsert();
     };
-    db2.afterInsert = [this](data::DataSet &) { rules().lineInserted(*this); };
+    db2.afterInsert = [this](data::DataSet &) {
+        if (!m_restoringLine)
+            rules().lineInserted(*this);
+    };
     db2.onNewRecord = [this](data::DataSet &) { lineNewRecord(); };
     db2.beforeEdit = [this](data::DataSet &) {
         rules().lineEditing(*this);
@@ -728,6 +734,8 @@ void DocModel::restoreLine(const QVariantList &typed, bool inserting)
 {
     // The line comes back as it was typed, its handlers quiet; a new line is numbered again.
     if (inserting) {
+        m_restoringLine = true;
+        const auto restored = qScopeGuard([this] { m_restoringLine = false; });
         db2.append();
     } else {
         const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();

@@ -253,6 +253,8 @@ private:
     std::unique_ptr<DocumentRules> m_rules;
     std::unique_ptr<DocumentSave> m_save;
     bool m_headerSaved = false;
+    // A refused new line is being put back as typed: its insert steps (pickers) do not run.
+    bool m_restoringLine = false;
     QHash<QString, QVariantList> m_itemNames;
 };
 

@@ -16,6 +16,8 @@ public:
     virtual void clearInvoice() = 0;
     // The return has lines: its invoice stays.
     virtual bool invoiceFixed() const = 0;
+    // The invoice the return names (0: none).
+    virtual int invoiceNumber() const = 0;
     virtual QString partyCode() const = 0;
     virtual QString partyName() const = 0;
 };

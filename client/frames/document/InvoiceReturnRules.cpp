@@ -76,9 +76,14 @@ void InvoiceReturnRules::clearInvoice()
         return;
     editHeader();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
-    doc.db1.fieldByName(u"Serial_id")->setAsInteger(0);
+    doc.db1.fieldByName(m_terms.invoiceField)->setAsInteger(0);
     doc.db1.fieldByName(m_terms.idField)->setAsInteger(m_terms.none);
     emit headerStateChanged();
+}
+
+int InvoiceReturnRules::invoiceNumber() const
+{
+    return doc.hasHeader() ? doc.db1.fieldByName(m_terms.invoiceField)->asInteger() : 0;
 }
 
 QString InvoiceReturnRules::partyCode() const
@@ -110,7 +115,7 @@ void InvoiceReturnRules::refuse(DocModel &, DocAction action)
     const data::DataSet &h = doc.db1;
     if (action == DocAction::HeaderSave) {
         // The invoice first: without it the store is unknown too.
-        if (h.fieldByName(u"Serial_id")->asInteger() <= 0
+        if (h.fieldByName(m_terms.invoiceField)->asInteger() <= 0
             || h.fieldByName(u"Store_id")->asInteger() <= 0) {
             emit focusInvoice();
             n47::RaiseError(msg(m_terms.badInvoiceMsg));
@@ -258,13 +263,17 @@ void InvoiceReturnRules::closingEmpty(DocModel &)
         n47::ShowError(failure);
 }
 
+clientui::SqlValues InvoiceReturnRules::invoiceValues() const
+{
+    return {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+            {QStringLiteral("invoiceId"), doc.db1.fieldByName(m_terms.invoiceField)->asInteger()}};
+}
+
 QString InvoiceReturnRules::invoiceLineSql(int rowId) const
 {
-    return doc.sqlText(
-        QStringLiteral("InvoiceLine"),
-        {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-         {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
-         {QStringLiteral("rowId"), rowId}});
+    clientui::SqlValues values = invoiceValues();
+    values.append({QStringLiteral("rowId"), rowId});
+    return doc.sqlText(QStringLiteral("InvoiceLine"), values);
 }
 
 void InvoiceReturnRules::lineInserted(DocModel &)

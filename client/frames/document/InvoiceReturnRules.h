@@ -35,6 +35,7 @@ struct ReturnTerms {
     int postedMsg = 0;
     QString lineProvider; // the provider the picked invoice line is read through
     int lineNotReadMsg = 0;
+    QString invoiceField = QStringLiteral("Serial_id"); // the header's invoice number
 };
 
 class InvoiceReturnRules : public QObject, public DocumentRules, public InvoiceBinding
@@ -59,6 +60,7 @@ public:
     // Backspace or Delete: store and invoice 0, no party.
     void clearInvoice() override;
     bool invoiceFixed() const override { return doc.hasLines(); }
+    int invoiceNumber() const override;
     QString partyCode() const override;
     QString partyName() const override;
 
@@ -108,6 +110,8 @@ protected:
     virtual void takeInvoiceLine(const data::DataSet &line, Currency left) = 0;
     // The text of the return's invoice line rowId.
     QString invoiceLineSql(int rowId) const;
+    // The values naming the return's invoice in its texts: storeId and invoiceId.
+    virtual clientui::SqlValues invoiceValues() const;
     // The invoice line Row: its number, place and unit into the new line (the caller keeps the
     // item's rules quiet).
     void takeInvoicePlace(const data::DataSet &line);

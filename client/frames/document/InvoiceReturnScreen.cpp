@@ -151,7 +151,7 @@ void InvoiceReturnScreen::showHeaderBoxes()
     const bool fixed = m_binding.invoiceFixed();
     btnPickInvoice->setEnabled(!fixed);
     xSerial_id->setReadOnly(fixed);
-    const int invoice = doc.hasHeader() ? doc.db1.fieldByName(u"Serial_id")->asInteger() : 0;
+    const int invoice = m_binding.invoiceNumber();
     if (!xSerial_id->hasFocus() || invoice == 0)
         xSerial_id->setText(invoice > 0 ? QString::number(invoice) : QString());
     xPartyCode->setText(m_binding.partyCode());

@@ -15,11 +15,12 @@ using namespace stock;
 
 namespace {
 
-enum : qint16 { Sale = 7 };
+enum : qint16 { Sale = 7, Return = 8 };
 
 const QString SavePOSLineTag = QStringLiteral("[SavePOSLine]");
 const QString DeletePOSLineTag = QStringLiteral("[DeletePOSLine]");
 const QString DelPOSTransactionTag = QStringLiteral("[DelPOSTransaction]");
+const QString ReturnPOSLineTag = QStringLiteral("[ReturnPOSLine]");
 
 // The statements of a ticket, keyed by (Store_id, Trans_type, Cashier_id, Trans_id) and a
 // line's Row_id after it.
@@ -62,6 +63,11 @@ const QString DeleteLine =
 const QString ItemsCost =
     QStringLiteral("SELECT COALESCE(SUM(Qty * (Price - Disc_a)), 0) FROM Trans_pos_b") + TicketKey
     + QStringLiteral(" AND Deleted = 0");
+// The returned quantity of a live sale line moves, within what was sold and not below 0.
+const QString ReturnToSaleLine = QStringLiteral(
+    "UPDATE Trans_pos_b SET Qty_in = COALESCE(Qty_in, 0) + ? WHERE Store_id = ? AND"
+    " Trans_type = 7 AND Cashier_id = ? AND Trans_id = ? AND Row_id = ? AND Deleted = 0 AND"
+    " COALESCE(Qty_in, 0) + ? <= COALESCE(Qty_out, 0) AND COALESCE(Qty_in, 0) + ? >= 0");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_pos_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?,"
                    " TaxAmount = ?, Net_cost = ?")
@@ -94,6 +100,11 @@ QString returnedLineText(bool arabic)
         QStringLiteral("Some quantity has been rejected. Can't edit or delete record."));
 }
 
+QString aboveSoldText(bool arabic)
+{
+    return rpc::Session::text(arabic, QStringLiteral("الكمية المرتجعة أكبر من الكمية المباعة."),
+                              QStringLiteral("Returned quantity greater than selled quantity."));
+}
 QString badQuantityText(bool arabic)
 {
     return rpc::Session::text(arabic, QStringLiteral("الكمية غير صحيحة."),
@@ -368,11 +379,23 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
                        qint32 Trans_id)
 {
     return stockCall(self, DelPOSTransactionTag, [&](StockWork &w) {
-        if (Trans_type != Sale)
+        if (Trans_type != Sale && Trans_type != Return)
             return refuse(w, DelPOSTransactionTag, NotSupportedYet);
         const Ticket t = claimTicket(w.conn, Store_id, Trans_type, Cashier_id, Trans_id);
         if (t.found && t.deleted)
             return true;
+        if (Trans_type == Return) {
+            // A return's goods leave the stock again; its sale and refund are the screen's.
+            if (!t.found)
+                return refuse(w, DelPOSTransactionTag, noTicketText(w.arabic()));
+            StockPoster poster(w);
+            engines::DocumentWalker walker(w.conn, posSql::posDocuments(), poster);
+            walker.claimHeaders(walker.tables().document, t.key);
+            if (!walker.walk(t.key, {{engines::Move::Receive, engines::Quantity::Received}}))
+                return false;
+            walker.markLines(t.key);
+            return true;
+        }
         if (!ticketOpen(w, t, DelPOSTransactionTag))
             return false;
         if (w.conn.query(posSql::ReturnedLines, t.key).integer(0, 0) > 0)
@@ -384,6 +407,24 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
             return false;
         walker.markLines(t.key);
         return true;
+    });
+}
+
+} // namespace norvane::services
+
+namespace norvane::services {
+
+bool ReturnPOSLine(TTStock &self, qint16 Store_id, qint16 Cashier_id, qint32 Trans_id,
+                   qint16 Row_id, Currency Qty)
+{
+    return stockCall(self, ReturnPOSLineTag, [&](StockWork &w) {
+        const QVariant qty = QVariant::fromValue(Qty);
+        // One conditional update: two returns of one line at once cannot pass what was sold.
+        if (w.conn.exec(posSql::ReturnToSaleLine,
+                        {qty, Store_id, Cashier_id, Trans_id, Row_id, qty, qty})
+            == 1)
+            return true;
+        return refuse(w, ReturnPOSLineTag, aboveSoldText(w.arabic()));
     });
 }
 

@@ -32,7 +32,15 @@ bool DeletePOSLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cas
                    rpc::Out<Currency> &StockLeft);
 // Deletes a whole ticket: every line's quantity back to stock and out of the item ledger, the
 // lines and the header marked Deleted. A ticket deleted before answers true, changing nothing.
+// A return (type 8) takes its goods back out of stock; its sale's returned quantities, the
+// sale's amounts and its refund are left to the caller's transaction.
 bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cashier_id,
                        qint32 Trans_id);
+
+// A return's main-unit quantity (negative: given back) onto the sale line's Qty_in; refused
+// ("Returned quantity greater than selled quantity.") when the line is gone or the returned
+// quantity would pass what was sold or fall below 0.
+bool ReturnPOSLine(TTStock &self, qint16 Store_id, qint16 Cashier_id, qint32 Trans_id,
+                   qint16 Row_id, Currency Qty);
 
 } // namespace norvane::services

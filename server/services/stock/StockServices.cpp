@@ -79,7 +79,8 @@ void registerStockServices(rpc::Registry &registry)
         .method("GetUnitFacts", Call<&GetUnitFacts>{})
         .method("SavePOSLine", Posting<&SavePOSLine>{}, rpc::Writes)
         .method("DeletePOSLine", Posting<&DeletePOSLine>{}, rpc::Writes)
-        .method("DelPOSTransaction", Posting<&DelPOSTransaction>{}, rpc::Writes);
+        .method("DelPOSTransaction", Posting<&DelPOSTransaction>{}, rpc::Writes)
+        .method("ReturnPOSLine", Posting<&ReturnPOSLine>{}, rpc::Writes);
 }
 
 } // namespace norvane::services

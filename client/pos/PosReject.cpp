@@ -1,0 +1,159 @@
+#include "client/pos/PosReject.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/stations/POSStation.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/ScreenOpener.h"
+#include "client/pos/StarPattern.h"
+#include "library/components/dates/IntDates.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QMenu>
+
+namespace norvane::pos {
+
+namespace {
+
+const stock::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer", "العميل"};
+
+} // namespace
+
+TPOSReject::TPOSReject(stock::RuledDocModel<PosRejectRules> *doc)
+    : InvoiceReturnScreen(std::unique_ptr<stock::DocModel>(doc), doc->rules, ReturnCustomer),
+      m_rules(doc->rules)
+{
+    setObjectName(QStringLiteral("POSReject"));
+    applyZakateRestriction();
+    data::DataSource *ds1 = &model().ds1;
+    btnDesign =
+        toolButton(Toolbar, "btnDesign", QStringLiteral("Design"), QStringLiteral("تصميم"),
+                   QKeySequence(Qt::Key_F10), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnDesign->SetOnClick([this] { print(true); });
+    btnPrint->SetOnClick([this] { print(false); });
+    buildFindMenu();
+    Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
+    connect(&m_rules, &PosRejectRules::headerStateChanged, this, &TPOSReject::showHeaderBoxes);
+    connect(&m_rules, &PosRejectRules::focusInvoice, this, [this] { xSerial_id->setFocus(); });
+}
+
+TPOSReject *TPOSReject::CreateForm(int pTrans_id, int Serial_Id, int StoreID, int CashierId)
+{
+    auto *doc = new stock::RuledDocModel<PosRejectRules>(PosRejectType(), pTrans_id);
+    doc->rules.PSerial_Id = Serial_Id;
+    doc->rules.PStoreID = StoreID;
+    doc->rules.PCashierId = CashierId;
+    return new TPOSReject(doc);
+}
+
+void TPOSReject::print(bool design)
+{
+    n47::ShowingErrors([&] {
+        stock::DocModel &doc = model();
+        if (!doc.hasHeader())
+            return;
+        for (data::DataSet *ds : {&doc.db2, &doc.db1})
+            if (ds->state() != data::DataSetState::Browse)
+                ds->post();
+        if (!design && !doc.hasLines())
+            return;
+        const data::DataSet &h = doc.db1;
+        access::PrintPOSReturnInvoice(h.fieldByName(u"Store_id")->asInteger(),
+                                      doc.currentTransId(), design,
+                                      h.fieldByName(u"Rej_Trans_id")->asInteger());
+    });
+}
+
+void TPOSReject::buildFindMenu()
+{
+    mVID = new QAction(Menu);
+    mVID->setObjectName(QStringLiteral("mVID"));
+    mVName = new QAction(Menu);
+    mVName->setObjectName(QStringLiteral("mVName"));
+    Menu->insertActions(mDate, {mVID, mVName});
+    for (QAction *a : {mVID, mVName})
+        Fx->BiMenuItems().AddMenuItem(a);
+    n47::TxMenuItemRec rec;
+    for (auto [index, english, arabic] : {std::tuple{0, "Reject no.", "رقم المرتجع"},
+                                          std::tuple{1, "Reject Date", "تاريخ المرتجع"},
+                                          std::tuple{2, "Customer no.", "رقم العميل"},
+                                          std::tuple{3, "Customer name", "اسم العميل"}}) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index, rec);
+    }
+    Menu->disconnect(this);
+    connect(Menu, &QMenu::triggered, this, &TPOSReject::find);
+}
+
+void TPOSReject::find(QAction *action)
+{
+    stock::DocModel &doc = model();
+    const QString title = m_rules.msg(PRejMsg::GoTo);
+    // The first return the condition finds, shown (message 1 when there is none).
+    const auto locateFirst = [&doc](const QString &sqlName, const clientui::SqlValues &values) {
+        const QString id =
+            dataaccess::RemoteDMin(QStringLiteral("Trans_pos_a"), QStringLiteral("Trans_id"),
+                                   doc.sqlText(sqlName, values));
+        doc.findById(id.toInt());
+    };
+    n47::ShowingErrors([&] {
+        if (action == mID) {
+            int id = doc.currentTransId();
+            if (dialogs::AskForInteger(title, m_rules.msg(PRejMsg::FindById), id, 1, 2147483647))
+                doc.findById(id);
+        } else if (action == mVID) {
+            int cust = 0;
+            if (dialogs::AskForInteger(title, m_rules.msg(PRejMsg::FindByCustId), cust, 1,
+                                       2147483647))
+                locateFirst(QStringLiteral("OfCustomer"), {{QStringLiteral("custId"), cust}});
+        } else if (action == mVName) {
+            QString text;
+            if (dialogs::AskForText(title, m_rules.msg(PRejMsg::FindByCustName), text, false))
+                locateFirst(QStringLiteral("OfCustomerName"),
+                            {{QStringLiteral("pattern"), StarPattern(text + u'*')}});
+        } else if (action == mDate) {
+            QDate date = n47::IntToDate(
+                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+            if (dialogs::AskForDate(title, m_rules.msg(PRejMsg::FindByDate), date, QDate(),
+                                    QDate()))
+                doc.findByDate(n47::DateToInt(date));
+        }
+    });
+}
+
+void OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short CashierId)
+{
+    n47::ShowingErrors([&] {
+        // Without this right a cashier could pay refunds out of the sales screens.
+        if (!clientui::RequireOpenRight(PosRejectRules::ScreenKey))
+            return;
+        TPOSReject *form = TPOSReject::CreateForm(pTrans_id, Serial_Id, StoreID, CashierId);
+        clientui::OpenScreen(QString(), PosRejectRules::ScreenKey, clientui::OpenRight::None,
+                             [form] { return form; });
+    });
+}
+
+void registerPosReject()
+{
+    const stock::DocType t = PosRejectType();
+    access::RegisterProc(t.commandName, [] {
+        n47::ShowingErrors([] {
+            if (!clientui::RequireOpenRight(PosRejectRules::ScreenKey))
+                return;
+            if (!access::EnsurePOSStation())
+                return;
+            clientui::OpenScreen(QStringLiteral("POSReject"), PosRejectRules::ScreenKey,
+                                 clientui::OpenRight::None,
+                                 [] { return TPOSReject::CreateForm(0); });
+        });
+    });
+    access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
+}
+
+} // namespace norvane::pos

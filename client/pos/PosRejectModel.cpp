@@ -1,0 +1,513 @@
+#include "client/pos/PosRejectModel.h"
+
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/RightRefusals.h"
+#include "client/pos/POSAccounting.h"
+#include "client/pos/PosReturnLinePicker.h"
+#include "client/pos/SearchPOSInvoice.h"
+#include "client/stock/InPosting.h"
+#include "client/stock/lines/StockLineRules.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/BiErrorText.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::pos {
+
+using data::DataSetState;
+
+namespace {
+
+// Goods come back into stock at cost 0 (the unit's cost is kept), by difference against the
+// stored line; the rules set Qty_in.
+class PosRejectPosting : public stock::InPosting
+{
+public:
+    QString mainQtyField() const override { return QString(); }
+};
+
+stock::StockLineOptions posReturnLines()
+{
+    stock::StockLineOptions lines;
+    lines.serials = false;
+    return lines;
+}
+
+int intOf(const data::DataSet &ds, QStringView name)
+{
+    return ds.fieldByName(name)->asInteger();
+}
+
+Currency moneyIn(const data::DataSet &ds, QStringView name)
+{
+    return ds.fieldByName(name)->asCurrency();
+}
+
+void run(const QString &script)
+{
+    QString error;
+    if (!dataaccess::RemoteExecGetError(script, error))
+        throw n47::Exception(error);
+}
+
+} // namespace
+
+stock::DocType PosRejectType()
+{
+    stock::DocType t;
+    t.transType = 8;
+    t.commandName = QStringLiteral("POSReject");
+    t.screenKey = PosRejectRules::ScreenKey;
+    t.titleE = QStringLiteral("Returned POS");
+    t.titleA = QStringLiteral("مرتجع مبيعات");
+    t.textTable = PosRejectRules::ScreenKey;
+    t.headerTable = QStringLiteral("Trans_pos_a");
+    t.lineTable = QStringLiteral("Trans_pos_b");
+    t.rights = stock::RightsStyle::Require;
+    t.strictRights = true;
+    // The totals step saves the header inside a line's save: the lines stay as they are.
+    t.reopenLinesAfterHeaderSave = false;
+    t.keepRefusedLines = true;
+    t.lines = std::make_shared<stock::StockLineRules>(posReturnLines());
+    // Items Q1, units Q2, stores Q3.
+    t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q1")},
+                    {QStringLiteral("Q22"), QStringLiteral("Q2")},
+                    {QStringLiteral("Q23"), QStringLiteral("Q3")}};
+    t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
+                    {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
+                    {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
+                    {stock::DocMsg::InvalidStore, PRejMsg::EnterStore},
+                    {stock::DocMsg::InvalidDate, PRejMsg::BadDate},
+                    {stock::DocMsg::GoTo, PRejMsg::GoTo},
+                    {stock::DocMsg::FindById, PRejMsg::FindById},
+                    {stock::DocMsg::FindByDate, PRejMsg::FindByDate}};
+    // The price is the sale's, less its discount: a refund never exceeds what was paid.
+    t.columns = {
+        {"Item_id", "Item_id", "Item no.", "رقم الصنف", true},
+        {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
+        {"Batch_id", "Batch_id", "batch", "التشغيلة", true},
+        {"Exp_date", "Exp_date", "Expire date", "ت.الإنتهاء", true},
+        {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
+        {"Qty", "Qty", "Qty", "الكمية"},
+        {"Price", "Price", "Sales Price", "سعر البيع", true},
+        {"Gross", "Gross", "Total", "الإجمالي", true},
+    };
+    t.posting = std::make_shared<PosRejectPosting>();
+    return t;
+}
+
+const QString PosRejectRules::ScreenKey = QStringLiteral("Sales_POS_Reject");
+
+PosRejectModel::PosRejectModel(int transId) : doc(PosRejectType(), transId), rules(doc.rules)
+{}
+
+PosRejectRules::PosRejectRules(stock::DocModel &model)
+    : InvoiceReturnRules(model, {QStringLiteral("Cust_id"), 0, QStringLiteral("CustomerNames"),
+                                 QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
+                                 QStringLiteral("Cust_nameE"), PRejMsg::BadInvoice,
+                                 PRejMsg::Posted, QStringLiteral("DoSelectRecord"),
+                                 PRejMsg::LineNotRead, QStringLiteral("Rej_Trans_id")})
+{
+    doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
+                     data::FieldKind::Calculated);
+}
+
+void PosRejectRules::opening(stock::DocModel &)
+{
+    POS_Cri = POSCriteria(access::CurrentPOSID());
+    dataaccess::RemoteExec(doc.sqlText(QStringLiteral("ZeroRejected")));
+}
+
+// ---- the sale
+
+void PosRejectRules::takeSale(int storeId, int cashierId, int saleId)
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Rej_Trans_id")->setAsInteger(saleId);
+    h.fieldByName(u"Rej_Trans_type")->setAsInteger(7);
+    h.fieldByName(u"Rej_Cashier_id")->setAsInteger(cashierId);
+    h.fieldByName(u"Rej_Store_id")->setAsInteger(storeId);
+    h.fieldByName(u"Store_id")->setAsInteger(storeId);
+    // The sale's VAT rate: a refund never returns more tax than the customer paid.
+    data::DataSet sale;
+    if (dataaccess::OpenQuery(sale, QStringLiteral("DoSelectRecord"),
+                              doc.sqlText(QStringLiteral("SaleHeader"), invoiceValues()))
+        && !sale.isEmpty())
+        h.fieldByName(u"TaxPercent")->setValue(sale.fieldByName(u"TaxPercent")->value());
+    emit headerStateChanged();
+}
+
+int PosRejectRules::chooseInvoice()
+{
+    return 0;
+}
+
+void PosRejectRules::pickInvoice()
+{
+    if (!doc.hasHeader() || invoiceFixed())
+        return;
+    editHeader();
+    short store = 0;
+    short station = 0;
+    int sale = 0;
+    SelectPOSInvoice(store, station, sale);
+    if (sale == 0) {
+        if (doc.db1.state() == DataSetState::Edit)
+            doc.db1.cancel();
+        return;
+    }
+    takeSale(store, station, sale);
+}
+
+void PosRejectRules::readInvoice(int invoiceId)
+{
+    // Only the store follows a typed number; the sale's station stays unknown, so that no line
+    // of it is offered until the sale is chosen through the search.
+    data::DataSet &h = doc.db1;
+    int store = 0;
+    data::DataSet sale;
+    if (invoiceId > 0
+        && dataaccess::OpenQuery(
+            sale, QStringLiteral("DoSelectRecord"),
+            doc.sqlText(QStringLiteral("LiveSale"), {{QStringLiteral("invoiceId"), invoiceId}}))
+        && !sale.isEmpty())
+        store = sale.fieldByName(u"Store_id")->asInteger();
+    h.fieldByName(u"Rej_Trans_id")->setAsInteger(invoiceId);
+    h.fieldByName(u"Store_id")->setAsInteger(store);
+}
+
+clientui::SqlValues PosRejectRules::invoiceValues() const
+{
+    const data::DataSet &h = doc.db1;
+    return {{QStringLiteral("storeId"), intOf(h, u"Rej_Store_id")},
+            {QStringLiteral("cashierId"), intOf(h, u"Rej_Cashier_id")},
+            {QStringLiteral("invoiceId"), intOf(h, u"Rej_Trans_id")}};
+}
+
+// ---- the header
+
+void PosRejectRules::newHeader(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    h.fieldByName(u"Store_id")->setAsInteger(0);
+    h.fieldByName(u"Cashier_id")->setAsInteger(access::CurrentPOSID());
+    h.fieldByName(u"TaxAmount")->setAsCurrency(Currency());
+    h.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Disc_a", u"Disc_b"})
+        h.fieldByName(zero)->setAsCurrency(Currency());
+    if (PSerial_Id <= 0)
+        return;
+    h.fieldByName(u"Rej_Trans_id")->setAsInteger(PSerial_Id);
+    h.fieldByName(u"Rej_Trans_type")->setAsInteger(7);
+    h.fieldByName(u"Rej_Cashier_id")->setAsInteger(PCashierId);
+    h.fieldByName(u"Rej_Store_id")->setAsInteger(PStoreID);
+    h.fieldByName(u"Store_id")->setAsInteger(PStoreID);
+    data::DataSet sale;
+    if (dataaccess::OpenQuery(sale, QStringLiteral("DoSelectRecord"),
+                              doc.sqlText(QStringLiteral("SaleHeader"), invoiceValues()))
+        && !sale.isEmpty())
+        h.fieldByName(u"TaxPercent")->setValue(sale.fieldByName(u"TaxPercent")->value());
+}
+
+void PosRejectRules::refuse(stock::DocModel &model, stock::DocAction action)
+{
+    // The store of the sale is the header's check (19); no sale means no line to pick.
+    if (action == stock::DocAction::HeaderSave)
+        return;
+    InvoiceReturnRules::refuse(model, action);
+}
+
+void PosRejectRules::beforeHeaderPost(stock::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    const Currency base = moneyIn(h, u"Items_cost") + moneyIn(h, u"Extra_cost");
+    const Currency tax = base * moneyIn(h, u"TaxPercent") / 100;
+    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
+    h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+}
+
+void PosRejectRules::checkHeader(stock::DocModel &)
+{
+    if (moneyIn(doc.db1, u"Extra_cost") < Currency())
+        doc.refuseHeader(PRejMsg::BadExtraCost, QStringLiteral("Extra_cost"));
+}
+
+void PosRejectRules::settleSale(const clientui::SqlValues &sale, Currency amount)
+{
+    if (amount.isZero())
+        return;
+    clientui::SqlValues values = sale;
+    values.append({QStringLiteral("amount"), QVariant::fromValue(amount)});
+    run(doc.sqlText(QStringLiteral("SettleInvoice"), values));
+}
+
+void PosRejectRules::postHeader(stock::DocModel &)
+{
+    // The stored net goes back to the sale it was taken from, then the new net is taken: the
+    // sale's cash and returned amounts always hold the latest Net_cost.
+    data::DataSet stored;
+    QString error;
+    if (!dataaccess::OpenQueryGetError(stored, QStringLiteral("DoSelectRecord"),
+                                       doc.sqlText(QStringLiteral("StoredReturn"),
+                                                   {{QStringLiteral("transId"),
+                                                     doc.currentTransId()}}),
+                                       error))
+        throw n47::Exception(error);
+    if (!stored.isEmpty())
+        settleSale({{QStringLiteral("storeId"), intOf(stored, u"Rej_Store_id")},
+                    {QStringLiteral("cashierId"), intOf(stored, u"Rej_Cashier_id")},
+                    {QStringLiteral("invoiceId"), intOf(stored, u"Rej_Trans_id")}},
+                   -moneyIn(stored, u"Net_cost"));
+    settleSale(invoiceValues(), moneyIn(doc.db1, u"Net_cost"));
+    syncRefundVoucher();
+}
+
+void PosRejectRules::syncRefundVoucher()
+{
+    data::DataSet &h = doc.db1;
+    const Currency net = moneyIn(h, u"Net_cost");
+    const int transId = doc.currentTransId();
+    data::DataSet stored;
+    QString error;
+    if (!dataaccess::OpenQueryGetError(
+            stored, QStringLiteral("UpdatePayementValueds"),
+            doc.sqlText(QStringLiteral("RefundVoucher"), {{QStringLiteral("transId"), transId}}),
+            error))
+        throw n47::Exception(error);
+    const auto refuseCash = [this] { throw n47::Exception(msg(PRejMsg::NegativeCash)); };
+    const auto toBox = [](int date, const QString &cri, Currency credits) {
+        if (!PostPOSCashLedger(date, cri, Currency(), credits))
+            throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
+    };
+    if (stored.isEmpty()) {
+        if (net <= Currency())
+            return;
+        const int date = intOf(h, u"Trans_date");
+        const int station = intOf(h, u"Cashier_id");
+        const QString cri = POSCriteria(short(station));
+        if (!ValidatePOSCashLedger(Currency(), net, Currency(), Currency(), date, false, 1, cri))
+            refuseCash();
+        const int id =
+            dataaccess::RemoteNextID(QStringLiteral("POS_Vouchers"), QStringLiteral("Trans_Id"),
+                                     QStringLiteral("(Trans_type=1) and(POS_id=%1)").arg(station));
+        run(doc.sqlText(QStringLiteral("InsertRefund"),
+                        {{QStringLiteral("station"), station},
+                         {QStringLiteral("voucherId"), id},
+                         {QStringLiteral("date"), date},
+                         {QStringLiteral("transId"), transId},
+                         {QStringLiteral("amount"), QVariant::fromValue(net)},
+                         {QStringLiteral("userId"), access::CurrentUser().User_ID},
+                         {QStringLiteral("storeId"), intOf(h, u"Store_id")}}));
+        toBox(date, cri, net);
+        h.fieldByName(u"V_Cash_Id")->setAsInteger(id);
+        h.fieldByName(u"V_Cash_Type")->setAsInteger(1);
+        h.fieldByName(u"V_Cash_POS")->setAsInteger(station);
+        return;
+    }
+    // The voucher's own station pays the change, in the voucher's month.
+    const int station = intOf(stored, u"POS_id");
+    const int id = intOf(stored, u"Trans_id");
+    const int date = intOf(stored, u"Trans_date");
+    const Currency old = moneyIn(stored, u"Debits");
+    const QString cri = POSCriteria(short(station));
+    h.fieldByName(u"V_Cash_Id")->setAsInteger(id);
+    h.fieldByName(u"V_Cash_Type")->setAsInteger(1);
+    h.fieldByName(u"V_Cash_POS")->setAsInteger(station);
+    const Currency paid = net > Currency() ? net : Currency();
+    if (paid == old)
+        return;
+    if (!ValidatePOSCashLedger(Currency(), paid, Currency(), old, date, true, 1, cri))
+        refuseCash();
+    toBox(date, cri, paid - old);
+    const clientui::SqlValues key{{QStringLiteral("voucherId"), id},
+                                  {QStringLiteral("station"), station}};
+    if (paid > Currency()) {
+        clientui::SqlValues values = key;
+        values.append({QStringLiteral("amount"), QVariant::fromValue(paid)});
+        run(doc.sqlText(QStringLiteral("UpdateRefund"), values));
+        return;
+    }
+    // Emptied: kept as deleted, so that its number still names a row.
+    run(doc.sqlText(QStringLiteral("DropRefund"), key));
+    for (const char16_t *name : {u"V_Cash_Id", u"V_Cash_Type", u"V_Cash_POS"})
+        h.fieldByName(name)->clear();
+}
+
+// ---- the lines
+
+Currency PosRejectRules::itemsCost()
+{
+    return dataaccess::RemoteDSum(
+        QStringLiteral("Trans_pos_b"), QStringLiteral("Qty * Price"),
+        doc.sqlText(QStringLiteral("ReturnLines"),
+                    {{QStringLiteral("transId"), doc.currentTransId()}}));
+}
+
+void PosRejectRules::lineDefaults(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const data::DataSet &h = doc.db1;
+    l.fieldByName(u"Trans_type")->setAsInteger(8);
+    l.fieldByName(u"Trans_date")->setValue(h.fieldByName(u"Trans_date")->value());
+    l.fieldByName(u"Cashier_id")->setValue(h.fieldByName(u"Cashier_id")->value());
+    l.fieldByName(u"Store_id")->setValue(h.fieldByName(u"Store_id")->value());
+    Row = 0;
+    for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
+        l.fieldByName(zero)->setAsInteger(0);
+    for (const char16_t *zero : {u"Unit_qty", u"Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price",
+                                 u"Disc_a", u"Disc_b", u"Profit", u"TaxPercent", u"TaxAmount"})
+        l.fieldByName(zero)->setAsCurrency(Currency());
+    l.fieldByName(u"Deleted")->setAsBoolean(false);
+}
+
+int PosRejectRules::pickInvoiceLine(Currency &left)
+{
+    const data::DataSet &h = doc.db1;
+    return PickReturnablePOSLine(intOf(h, u"Rej_Store_id"), intOf(h, u"Rej_Cashier_id"),
+                                 intOf(h, u"Rej_Trans_id"), left);
+}
+
+void PosRejectRules::takeInvoiceLine(const data::DataSet &line, Currency left)
+{
+    // The sale's price less its line discount; what is still returnable, in the line's unit.
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Price")->setAsCurrency(moneyIn(line, u"NetCost"));
+    const Currency unitQty = moneyIn(line, u"Unit_qty");
+    l.fieldByName(u"Qty")->setAsCurrency(unitQty > Currency() ? left / unitQty : left);
+}
+
+void PosRejectRules::checkLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    const Currency qty = moneyIn(l, u"Qty");
+    if (qty < Currency::fromUnits(1))
+        n47::RaiseError(msg(PRejMsg::BadQty));
+    data::DataSet sold;
+    if (!dataaccess::OpenQuery(sold, QStringLiteral("DoSelectRecord"),
+                               invoiceLineSql(intOf(l, u"Return_id")))
+        || sold.isEmpty())
+        n47::RaiseError(msg(PRejMsg::AboveSold));
+    const Currency soldQty = moneyIn(sold, u"Qty_out");
+    const Currency returned = moneyIn(sold, u"Qty_in");
+    if (soldQty < Currency() || returned < Currency())
+        n47::RaiseError(n47::IsRightToLeft() ? QStringLiteral("لايوجد رصيد للصنف.")
+                                             : QStringLiteral("Out of stock for item."));
+    const Currency qtyIn = qty * moneyIn(l, u"Unit_qty");
+    // Returned holds this line as last saved too.
+    if (soldQty - returned + doc.Trans_b.Qty_in - qtyIn < Currency())
+        n47::RaiseError(msg(PRejMsg::AboveSold));
+    l.fieldByName(u"Qty_in")->setAsCurrency(qtyIn);
+}
+
+void PosRejectRules::returnToSaleLine(int rowId, Currency qty)
+{
+    if (qty.isZero())
+        return;
+    const data::DataSet &h = doc.db1;
+    if (!access::StockClient().ReturnPOSLine(qint16(intOf(h, u"Rej_Store_id")),
+                                             qint16(intOf(h, u"Rej_Cashier_id")),
+                                             intOf(h, u"Rej_Trans_id"), qint16(rowId), qty))
+        throw n47::Exception(msg(PRejMsg::AboveSold));
+}
+
+void PosRejectRules::postLine(stock::DocModel &)
+{
+    const data::DataSet &l = doc.db2;
+    // The snapshot is empty for a new line: its old quantity is 0.
+    returnToSaleLine(intOf(l, u"Return_id"), moneyIn(l, u"Qty_in") - doc.Trans_b.Qty_in);
+    DocumentRules::postLine(doc);
+}
+
+void PosRejectRules::unpostLine(stock::DocModel &)
+{
+    returnToSaleLine(intOf(doc.db2, u"Return_id"), -moneyIn(doc.db2, u"Qty_in"));
+    DocumentRules::unpostLine(doc);
+}
+
+void PosRejectRules::calcLine(stock::DocModel &)
+{
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Gross")->setAsCurrency(moneyIn(l, u"Qty") * moneyIn(l, u"Price"));
+}
+
+// ---- deletion and closing
+
+bool PosRejectRules::deleteDocument(stock::DocModel &)
+{
+    deleteReturn();
+    return true;
+}
+
+void PosRejectRules::deleteReturn()
+{
+    if (!doc.hasHeader())
+        return;
+    const data::DataSet &h = doc.db1;
+    clientui::RequireDeleteRight(ScreenKey);
+    clientui::RequireEditRight(ScreenKey);
+    if (doc.isDeleted())
+        n47::RaiseError(msg(PRejMsg::Deleted));
+    if (h.fieldByName(u"Posted")->asBoolean())
+        n47::RaiseError(msg(PRejMsg::Posted));
+    const int transId = doc.currentTransId();
+    if (!n47::Sure(msg(PRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
+        return;
+    const bool lines = doc.hasLines();
+    const QString failure = dataaccess::inTransaction([&] {
+        if (lines) {
+            // The returned quantities go back to the sale lines, so they can be returned again;
+            // the stock service takes the goods back out and marks the return deleted.
+            clientui::SqlValues values = invoiceValues();
+            values.append({QStringLiteral("transId"), transId});
+            run(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"), values));
+            auto &stock = access::StockClient();
+            if (!stock.DelPOSTransaction(qint16(intOf(h, u"Store_id")), 8,
+                                         qint16(intOf(h, u"Cashier_id")), transId))
+                throw n47::Exception(shared::BiErrorText(stock.ErrorMessage()));
+        } else {
+            run(doc.sqlText(QStringLiteral("DeleteHeader"),
+                            {{QStringLiteral("transId"), transId}}));
+        }
+        settleSale(invoiceValues(), -moneyIn(h, u"Net_cost"));
+        // The refund leaves the books with its own station's box.
+        if (intOf(h, u"V_Cash_Id") > 0
+            && !DeletePOSCashVoucher(h.fieldByName(u"V_Cash_Type"), h.fieldByName(u"V_Cash_Id"),
+                                     POSCriteria(short(intOf(h, u"V_Cash_POS")))))
+            throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
+    });
+    if (!failure.isEmpty()) {
+        n47::ShowError(failure);
+        return;
+    }
+    doc.openData();
+    if (lines)
+        doc.db1.locate(QStringLiteral("Trans_id"), transId);
+    emit headerStateChanged();
+}
+
+void PosRejectRules::closingEmpty(stock::DocModel &)
+{
+    // A header saved with an extra cost has paid it out: that goes with the header.
+    const data::DataSet &h = doc.db1;
+    const Currency net = moneyIn(h, u"Net_cost");
+    if (net.isZero())
+        return;
+    const QString failure = dataaccess::inTransaction([&] {
+        settleSale(invoiceValues(), -net);
+        if (intOf(h, u"V_Cash_Id") > 0
+            && !DeletePOSCashVoucher(h.fieldByName(u"V_Cash_Type"), h.fieldByName(u"V_Cash_Id"),
+                                     POSCriteria(short(intOf(h, u"V_Cash_POS")))))
+            throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
+    });
+    if (!failure.isEmpty())
+        n47::ShowError(failure);
+}
+
+} // namespace norvane::pos
