@@ -10,7 +10,7 @@
 #include "common/remote/RemoteTable.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/custody/DepreciationCases.h"
-#include "tests/custody/RefusedRows.h"
+#include "tests/support/RefusedRows.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
 
