@@ -22,8 +22,10 @@ inline QStringList purchaseDocumentTables()
 {
     return {QStringLiteral("Items_Stock_Log"), QStringLiteral("Items_Log"),
             QStringLiteral("Trans_b"),         QStringLiteral("Trans_a"),
+            QStringLiteral("Purchase_b"),      QStringLiteral("Purchase_a"),
             QStringLiteral("Items_ledger"),    QStringLiteral("Items_stock"),
-            QStringLiteral("Items_units"),     QStringLiteral("Items"),
+            QStringLiteral("Items_Barcode"),   QStringLiteral("Items_units"),
+            QStringLiteral("Items"),           QStringLiteral("Stores"),
             QStringLiteral("Vouchers"),        QStringLiteral("Vendors_ledger"),
             QStringLiteral("Vendors"),         QStringLiteral("secUsersList"),
             QStringLiteral("Settings"),        QStringLiteral("Issued_Ids")};

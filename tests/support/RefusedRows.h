@@ -1,7 +1,7 @@
 #pragma once
-// A trigger that makes the database refuse inserting rows into a table ("row refused"), all of
-// them or those meeting a condition on NEW, for as long as the object lives: a case that
-// shares its database with the class's other cases leaves no trigger behind.
+// A trigger that makes the database refuse inserting (or updating) rows of a table with a message
+// ("row refused"), all of them or those meeting a condition, for as long as the object lives: a
+// case that shares its database with the class's other cases leaves no trigger behind.
 #include "platform/db/Connection.h"
 #include "tests/support/TestDatabase.h"
 
@@ -9,25 +9,32 @@
 
 namespace norvane::test {
 
+// What is refused: `when` a condition on the row (for example "NEW.Trans_id = 3" or
+// "OLD.Vendor_id = 1"; empty: every row), and the message (letters and spaces).
+struct Refusal {
+    QString when;
+    QString event = QStringLiteral("INSERT"); // or "UPDATE"
+    QString message = QStringLiteral("row refused");
+};
+
 class RefusedRows
 {
 public:
-    // `when`: a condition on the new row (for example "NEW.Trans_id = 3"); empty: every row.
-    RefusedRows(db::Connection &c, const QString &table, const QString &when = {})
+    RefusedRows(db::Connection &c, const QString &table, const Refusal &r = {})
         : m_c(c), m_table(table)
     {
+        const QString trigger = QStringLiteral("CREATE TRIGGER refuse_row BEFORE ") + r.event
+                                + QStringLiteral(" ON ") + table;
         if (currentEngine() == db::Engine::SQLite) {
-            c.exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON ") + table
-                   + (when.isEmpty() ? QString() : QStringLiteral(" WHEN ") + when)
-                   + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
+            c.exec(trigger + (r.when.isEmpty() ? QString() : QStringLiteral(" WHEN ") + r.when)
+                   + QStringLiteral(" BEGIN SELECT RAISE(ABORT, '%1'); END").arg(r.message));
             return;
         }
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN IF ")
-               + (when.isEmpty() ? QStringLiteral("TRUE") : when)
-               + QStringLiteral(" THEN RAISE EXCEPTION 'row refused'; END IF; RETURN NEW; END $$"
-                                " LANGUAGE plpgsql"));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON ") + table
-               + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION refuse_row()"));
+        c.exec(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN IF %1"
+                              " THEN RAISE EXCEPTION '%2'; END IF; RETURN NEW; END $$"
+                              " LANGUAGE plpgsql")
+                   .arg(r.when.isEmpty() ? QStringLiteral("TRUE") : r.when, r.message));
+        c.exec(trigger + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION refuse_row()"));
     }
     ~RefusedRows()
     {
