@@ -76,7 +76,7 @@ endfunction()
 # One Qt Test executable tst_<name> registered with CTest. Widgets run offscreen. DB tests read
 # the PostgreSQL server started by scripts/test.sh from the environment (see tests/support).
 function(norvane_add_test name)
-    cmake_parse_arguments(A "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(A "DB;PER_ENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     set(target tst_${name})
     add_executable(${target} ${A_SOURCES})
     target_link_libraries(${target} PRIVATE Qt6::Test nv_testsupport ${A_LIBS})
@@ -92,7 +92,14 @@ function(norvane_add_test name)
             ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
-    add_test(NAME ${name} COMMAND ${target})
+    # PER_ENGINE: a long database program runs as two CTest programs, <name>_sqlite and
+    # <name>_postgres, each on its engine's rows only, so that they run side by side.
+    set(tests ${name})
+    set(engines "")
+    if(A_PER_ENGINE)
+        set(tests ${name}_sqlite ${name}_postgres)
+        set(engines sqlite postgres)
+    endif()
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
@@ -104,11 +111,20 @@ function(norvane_add_test name)
         set(labels db)
         set(slots 1)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${A_TIMEOUT}
-        LABELS "${labels}"
-        PROCESSORS ${slots}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};NORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    set(environment "QT_QPA_PLATFORM=offscreen;NORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};NORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    foreach(test IN LISTS tests)
+        set(test_environment "${environment}")
+        if(engines)
+            list(POP_FRONT engines engine)
+            list(APPEND test_environment "NORVANE_TEST_ENGINE=${engine}")
+        endif()
+        add_test(NAME ${test} COMMAND ${target})
+        set_tests_properties(${test} PROPERTIES
+            TIMEOUT ${A_TIMEOUT}
+            LABELS "${labels}"
+            PROCESSORS ${slots}
+            ENVIRONMENT "${test_environment}")
+    endforeach()
 endfunction()
 
 # norvane_add_bench(<name> SOURCES ... LIBS ...): a benchmark program bench_<name>; never a test.

@@ -10,7 +10,7 @@
 #include "common/remote/RemoteTable.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/custody/DepreciationCases.h"
-#include "tests/custody/RefusedRows.h"
+#include "tests/support/RefusedRows.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
 
@@ -240,7 +240,7 @@ void tst_assetedit::refusedScheduleKeepsTheOld()
     MasterCardModel m(custody::TAssetEdit());
     QVERIFY(m.load(0));
     QVERIFY(saveNew(m, u"Desk"_s, 1, u"1000"_s, u"100"_s, 4, u"0"_s));
-    const test::RefusedRows refused(c, u"Trans_1"_s, u"NEW.Trans_id = 3"_s);
+    const test::RefusedRows refused(c, u"Trans_1"_s, {.when = u"NEW.Trans_id = 3"_s});
     set(m, "Life_count", 5);
     s.prompts.requests.clear();
     post(m.dataSet());

@@ -7,9 +7,9 @@
 #include "client/foundation/access/Registries.h"
 #include "tests/custody/AssetMovesFixture.h"
 #include "tests/custody/DepreciationCases.h"
-#include "tests/custody/RefusedRows.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/dialogs/PickerRows.h"
+#include "tests/support/RefusedRows.h"
 
 #include <QLineEdit>
 

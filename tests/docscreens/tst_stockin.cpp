@@ -5,6 +5,8 @@
 #include "client/frames/document/DocModel.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "tests/stock-common/StockSeed.h"
+#include "tests/support/RefusedRows.h"
+#include "tests/support/SharedServers.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -52,11 +54,6 @@ void rebuildFindsNothing(test::StockScreenServer &server)
     QCOMPARE(test::stockState(server), before);
 }
 
-bool isSqlite(const test::StockScreenServer &server)
-{
-    return server.db.params().engine == db::Engine::SQLite;
-}
-
 } // namespace
 
 class tst_stockin : public QObject
@@ -67,12 +64,13 @@ private slots:
     // Every case runs as Admin and as a user of the "Sellers" group holding exactly the rights of
     // "Stock_In": the server's rights table must allow everything the screen does for him.
     void initTestCase_data() { test::addEngineAndScreenUserRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The walk through a voucher: header, barcode, unit size, prices kept, edits by
     // difference, a second line, a wrong item; then a rebuild finds nothing to mend.
     void receivingVoucher()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.rowSession(StockInKey);
@@ -143,7 +141,7 @@ private slots:
     // A refusal inside a line save leaves stock, ledger and rows as they were.
     void refusals()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.rowSession(StockInKey);
@@ -172,18 +170,7 @@ private slots:
         QCOMPARE(test::firstRow(server, "SELECT Item_id FROM Trans_b"), QVariantList{Item});
 
         // The database refuses the row itself: the stock posted for it goes back.
-        if (isSqlite(server)) {
-            server.db.connection().exec(
-                QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b BEGIN"
-                               " SELECT RAISE(ABORT, 'line refused'); END"));
-        } else {
-            server.db.connection().exec(
-                QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN"
-                               " RAISE EXCEPTION 'line refused'; END $$ LANGUAGE plpgsql"));
-            server.db.connection().exec(
-                QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Trans_b FOR EACH ROW"
-                               " EXECUTE FUNCTION refuse_line()"));
-        }
+        const test::RefusedRows refused(server.db.connection(), QStringLiteral("Trans_b"));
         prompts.requests.clear();
         QVERIFY(addLine(doc, {Other, 1, 4, 0, 0}));
         QCOMPARE(prompts.boxTexts().size(), 1);
@@ -196,7 +183,7 @@ private slots:
     // Numbers run per type over all stores and are never handed out twice.
     void numbering()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         auto session = server.rowSession(StockInKey);
         QCOMPARE(access::CurrentUser().User_ID, test::rowUserId());
@@ -230,7 +217,7 @@ private slots:
     void closeAndDelete()
     {
         QFETCH(bool, showDeleted);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
@@ -271,7 +258,7 @@ private slots:
     // A saved header's new date and store carry its lines, their ledger months and serials.
     void headerChanges()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.rowSession(StockInKey);
@@ -334,7 +321,7 @@ private slots:
         QFETCH(int, unit);
         QFETCH(double, qty);
         QFETCH(QString, message);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         server.db.connection().exec(
             QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm) VALUES"
@@ -376,7 +363,7 @@ private slots:
         QFETCH(bool, add);
         QFETCH(bool, opens);
         QFETCH(bool, inserting);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
@@ -402,7 +389,7 @@ private slots:
     // With expiry dates in use, item$batch$yymmdd fills the line, saves it and starts the next.
     void structuredBarcode()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seed(server);
         auto session = server.rowSession(StockInKey);
         // After the login, which loads the seeded settings.
@@ -425,6 +412,18 @@ private slots:
         QVERIFY(!doc.fillFromBarcode(QStringLiteral("AB-12X")));
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
+
+private:
+    // One server per engine; what the cases fill or change is put back before each case,
+    // children before parents.
+    test::SharedServers<test::StockScreenServer> m_servers{
+        test::securityDatabase(),
+        {QStringLiteral("Items_Stock_Log"), QStringLiteral("Items_Log"),
+         QStringLiteral("Trans_b_serials"), QStringLiteral("Trans_b"), QStringLiteral("Trans_a"),
+         QStringLiteral("Items_ledger"), QStringLiteral("Items_stock"),
+         QStringLiteral("Items_Barcode"), QStringLiteral("Items_units"), QStringLiteral("Items"),
+         QStringLiteral("LUnit"), QStringLiteral("Stores"), QStringLiteral("secUsersList"),
+         QStringLiteral("Settings"), QStringLiteral("Issued_Ids")}};
 };
 
 QTEST_MAIN(tst_stockin)

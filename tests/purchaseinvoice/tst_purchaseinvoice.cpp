@@ -9,6 +9,7 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "common/shared/Totals.h"
 #include "tests/support/PurchaseInvoiceServer.h"
+#include "tests/support/RefusedRows.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -80,11 +81,6 @@ bool pay(PurchaseInvoiceModel &inv, double amount)
     }
 }
 
-bool isSqlite(const test::StockScreenServer &server)
-{
-    return server.db.params().engine == db::Engine::SQLite;
-}
-
 } // namespace
 
 class tst_purchaseinvoice : public QObject
@@ -95,13 +91,14 @@ private slots:
     // Every case runs as Admin and as a user of the "Sellers" group holding exactly the rights of
     // "Purchase_Invoice" and no other screen's.
     void initTestCase_data() { test::addEngineAndScreenUserRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The walk: a new invoice, a line with its proposals, stock, ledgers and totals;
     // then the payment voucher, the refused and the allowed deletion, and a rebuild that finds
     // nothing to mend (the rebuild is the administrator's own: the screen's user is refused it).
     void invoiceLinePaymentAndDeletion()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         QCOMPARE(access::CurrentUser().User_ID, test::rowUserId());
         // Payments leave the cash box alone here (the setting is on by default).
@@ -223,7 +220,7 @@ private slots:
     // another client stored first, a totals step whose header save is refused.
     void refusedSavesLeaveNothing()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         QVERIFY(shared::SetupData().PurchaseAffectCashBox); // on by default
         test::PromptRecorder prompts;
@@ -277,18 +274,9 @@ private slots:
         // row and postings with it.
         server.db.connection().exec(QStringLiteral("DELETE FROM Trans_b WHERE Row_id = 2"));
         doc.openLines();
-        if (isSqlite(server)) {
-            server.db.connection().exec(
-                QStringLiteral("CREATE TRIGGER refuse_header BEFORE UPDATE ON Trans_a BEGIN"
-                               " SELECT RAISE(ABORT, 'header refused'); END"));
-        } else {
-            server.db.connection().exec(
-                QStringLiteral("CREATE FUNCTION refuse_header() RETURNS trigger AS $$ BEGIN"
-                               " RAISE EXCEPTION 'header refused'; END $$ LANGUAGE plpgsql"));
-            server.db.connection().exec(
-                QStringLiteral("CREATE TRIGGER refuse_header BEFORE UPDATE ON Trans_a FOR EACH"
-                               " ROW EXECUTE FUNCTION refuse_header()"));
-        }
+        const test::RefusedRows refusedHeader(
+            server.db.connection(), QStringLiteral("Trans_a"),
+            {.event = QStringLiteral("UPDATE"), .message = QStringLiteral("header refused")});
         const QString beforeLine = test::postingsText(server);
         prompts.requests.clear();
         QVERIFY(!addLine(inv, 1, 5, 4.5));
@@ -318,7 +306,7 @@ private slots:
     // quantities with bonus.
     void headerAndLineRules()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         const QString header = QStringLiteral(
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
@@ -451,7 +439,7 @@ private slots:
     // without its price, which stays the unit's.
     void storeFixedAndBarcodeLines()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (2, 'مخزن الفرع', 'Branch store')"));
@@ -521,7 +509,7 @@ private slots:
     // come from the frame's options: a postponed invoice's line takes type 10.
     void lineFactsOncePerEdit()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -571,7 +559,7 @@ private slots:
     // follows the net cost.
     void lineAndTotalsInOneCall()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -620,7 +608,7 @@ private slots:
     void newLineVoucherCheck()
     {
         QFETCH(bool, fromList);
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -649,7 +637,7 @@ private slots:
     // save with the server's text and leaves every posting as it was.
     void refusedVendorReversalShowsServerText()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -662,18 +650,11 @@ private slots:
         QVERIFY(doc.open());
         newInvoice(inv);
         QVERIFY(addLine(inv, 2, 10, 40));
-        if (isSqlite(server)) {
-            c.exec(QStringLiteral("CREATE TRIGGER refuse_vendor BEFORE UPDATE ON Vendors_ledger"
-                                  " WHEN OLD.Vendor_id = 1 BEGIN"
-                                  " SELECT RAISE(ABORT, 'vendor ledger refused'); END"));
-        } else {
-            c.exec(QStringLiteral("CREATE FUNCTION refuse_vendor() RETURNS trigger AS $$ BEGIN"
-                                  " IF OLD.Vendor_id = 1 THEN"
-                                  " RAISE EXCEPTION 'vendor ledger refused'; END IF;"
-                                  " RETURN NEW; END $$ LANGUAGE plpgsql"));
-            c.exec(QStringLiteral("CREATE TRIGGER refuse_vendor BEFORE UPDATE ON Vendors_ledger"
-                                  " FOR EACH ROW EXECUTE FUNCTION refuse_vendor()"));
-        }
+        const test::RefusedRows refusedVendor(
+            c, QStringLiteral("Vendors_ledger"),
+            {.when = QStringLiteral("OLD.Vendor_id = 1"),
+             .event = QStringLiteral("UPDATE"),
+             .message = QStringLiteral("vendor ledger refused")});
         const QString saved = test::postingsText(server);
         prompts.requests.clear();
         doc.db1.edit();
@@ -689,7 +670,7 @@ private slots:
     // The window on a real server in both languages, with its finance box and find menu.
     void screen()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.rowSession(InvoiceKey);
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
@@ -723,6 +704,10 @@ private slots:
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         screen->close();
     }
+
+private:
+    test::PurchaseInvoiceServers m_servers{test::securityDatabase(),
+                                           test::purchaseDocumentTables()};
 };
 
 QTEST_MAIN(tst_purchaseinvoice)

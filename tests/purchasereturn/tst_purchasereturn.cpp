@@ -136,13 +136,14 @@ class tst_purchasereturn : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The walk: a return to invoice 1, a line of 2 boxes with every effect, a line
     // above what is left, the invoice line locked, the edit to 1 box, the line's deletion, and
     // the whole return's deletion giving the quantities back; a rebuild finds nothing to mend.
     void returnLineEditAndDeletion()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -258,7 +259,7 @@ private slots:
         QFETCH(double, bonus);
         QFETCH(double, stockLeft);
         QFETCH(int, refusal);
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -321,7 +322,7 @@ private slots:
         QFETCH(int, invoice);
         QFETCH(double, extraCost);
         QFETCH(int, refusal);
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         db::Connection &c = server.db.connection();
@@ -346,7 +347,7 @@ private slots:
     // refuses, and lines, invoice, stock and ledgers stay as they were.
     void stockRefusalLeavesNothing()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -388,7 +389,7 @@ private slots:
     // message 12, and the payment voucher keeps the 100 paid (the return raised Amount to 180).
     void returnedInvoiceIsFixed()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -436,7 +437,7 @@ private slots:
     // month in one save; a return closed without lines leaves nothing, not even its extra cost.
     void dateChangeAndEmptyClose()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -492,7 +493,7 @@ private slots:
     // Finding by number, vendor code and name, and date; a pattern is a value, never SQL.
     void finding()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -521,7 +522,7 @@ private slots:
     // deleted or posted return.
     void screen()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         saveInvoice();
@@ -625,6 +626,10 @@ private slots:
         QVERIFY(screen->Toolbar2->isEnabled());
         screen->close();
     }
+
+private:
+    test::PurchaseInvoiceServers m_servers{test::securityDatabase(),
+                                           test::purchaseDocumentTables()};
 };
 
 QTEST_MAIN(tst_purchasereturn)

@@ -22,6 +22,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedInvoiceUpdates.h"
 #include "tests/support/SalesReturnServer.h"
+#include "tests/support/SharedServers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -144,12 +145,13 @@ class tst_salesreturn : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Typed digits are checked at once: a live invoice gives its customer and store, another
     // number none, and such a header is refused with message 5.
     void invoiceBox()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesRejectModel r(0);
@@ -174,7 +176,7 @@ private slots:
     // purchase cost stays.
     void returnOneLine()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesRejectModel r(0);
@@ -224,7 +226,7 @@ private slots:
     // languages with nothing covered.
     void screen()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         registerSalesReject();
@@ -326,7 +328,7 @@ private slots:
         QFETCH(double, qty);
         QFETCH(double, bonus);
         QFETCH(int, message);
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesRejectModel r(0);
@@ -356,7 +358,7 @@ private slots:
     // another client committed meanwhile counts against this one's.
     void refusedSaves()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesRejectModel r(0);
@@ -389,6 +391,7 @@ private slots:
         r.doc.db2.first();
         prompts.clear();
         test::refuseInvoiceUpdates(server.db);
+        const auto allow = qScopeGuard([&server] { test::allowInvoiceUpdates(server.db); });
         const QString before = effects(server);
         data::DataSet &l = r.doc.db2;
         l.edit();
@@ -403,7 +406,7 @@ private slots:
     // A new date moves the lines and their ledger month.
     void dateChange()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesRejectModel r(0);
@@ -426,7 +429,7 @@ private slots:
     // month; a posted return (17) and a deleted one (12) are refused before the calendar.
     void hijriDate()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesRejectModel r(0);
@@ -479,7 +482,7 @@ private slots:
     // batch, the customer's class discount, and no VAT for an item without it.
     void itemAndUnitChange()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         server.db.connection().exec(
             QStringLiteral("UPDATE Customers SET Class_id = 3 WHERE Cust_id = 5"));
@@ -506,7 +509,7 @@ private slots:
     // returned quantities; an empty return only loses its header.
     void deletion()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -545,7 +548,7 @@ private slots:
     // the invoice, which had a header discount.
     void fill()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         shared::SetupData().TaxPercent = money(5);
@@ -572,7 +575,7 @@ private slots:
     // lines that exist; a fully returned invoice offers nothing; a barcode becomes its item.
     void picker()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         db::Connection &c = server.db.connection();
@@ -619,7 +622,7 @@ private slots:
     // menu's searches.
     void print()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         QList<QVariantList> calls;
@@ -655,7 +658,7 @@ private slots:
     // and needs the Delete right.
     void fixData()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -708,7 +711,7 @@ private slots:
     // invoice line returned beyond what was sold, through the line deletion and save.
     void fixDataRepairs()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -756,7 +759,7 @@ private slots:
     // server's rights; without the Delete right the deletion is refused and nothing moves.
     void screenRights()
     {
-        NV_SALES_RETURN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -790,6 +793,17 @@ private slots:
         QCOMPARE(server.custCredits(5, 2024, 1), money(200));
         QVERIFY(untouched != effects(server));
     }
+
+private:
+    // One server per engine; what the cases fill or change is put back before each case,
+    // children before parents.
+    test::SharedServers<test::SalesReturnServer> m_servers{
+        test::securityDatabase(),
+        {QStringLiteral("Items_Stock_Log"), QStringLiteral("Items_Log"), QStringLiteral("Trans_b"),
+         QStringLiteral("Trans_a"), QStringLiteral("Items_ledger"), QStringLiteral("Items_stock"),
+         QStringLiteral("Cust_ledger"), QStringLiteral("Customers"),
+         QStringLiteral("Items_Barcode"), QStringLiteral("secUsersList"),
+         QStringLiteral("Settings"), QStringLiteral("Issued_Ids")}};
 };
 
 QTEST_MAIN(tst_salesreturn)

@@ -11,8 +11,25 @@
 //   NV_PURCHASE_INVOICE_SERVER(server);
 //   auto session = server.adminSession();
 #include "tests/stockscreens/StockScreenFixture.h"
+#include "tests/support/SharedServers.h"
 
 namespace norvane::test {
+
+// The tables the purchase documents fill or change (with the change logs their triggers write,
+// the rights and settings of a session, the keys issued), children before parents: a server
+// shared by a class's cases has them put back before each case.
+inline QStringList purchaseDocumentTables()
+{
+    return {QStringLiteral("Items_Stock_Log"), QStringLiteral("Items_Log"),
+            QStringLiteral("Trans_b"),         QStringLiteral("Trans_a"),
+            QStringLiteral("Purchase_b"),      QStringLiteral("Purchase_a"),
+            QStringLiteral("Items_ledger"),    QStringLiteral("Items_stock"),
+            QStringLiteral("Items_Barcode"),   QStringLiteral("Items_units"),
+            QStringLiteral("Items"),           QStringLiteral("Stores"),
+            QStringLiteral("Vouchers"),        QStringLiteral("Vendors_ledger"),
+            QStringLiteral("Vendors"),         QStringLiteral("secUsersList"),
+            QStringLiteral("Settings"),        QStringLiteral("Issued_Ids")};
+}
 
 class PurchaseInvoiceServer : public StockScreenServer
 {
@@ -106,6 +123,8 @@ inline QString postingsText(StockScreenServer &server)
            + tableText(server, QStringLiteral("SELECT Vendor_id, Debits, Credits FROM Vendors"
                                               " ORDER BY Vendor_id"));
 }
+
+using PurchaseInvoiceServers = SharedServers<PurchaseInvoiceServer>;
 
 } // namespace norvane::test
 

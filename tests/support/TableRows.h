@@ -48,24 +48,41 @@ private:
             if (!m_absent[size_t(t)] || present.contains(m_tables.at(t), Qt::CaseInsensitive))
                 conn.exec(QStringLiteral("DELETE FROM ") + m_tables.at(t));
         }
-        for (qsizetype t = m_tables.size() - 1; t >= 0; --t) {
-            if (m_absent[size_t(t)])
+        for (qsizetype t = m_tables.size() - 1; t >= 0; --t)
+            insertKept(conn, t);
+        // A table that the database's triggers write (a change log) gained rows while the others
+        // were refilled: it is refilled once more, now that nothing writes to it.
+        for (qsizetype t = 0; t < m_tables.size(); ++t) {
+            if (m_absent[size_t(t)]
+                && !conn.tables().contains(m_tables.at(t), Qt::CaseInsensitive))
                 continue;
-            const db::Result &rows = m_rows[size_t(t)];
-            QStringList names;
-            QStringList marks;
-            for (const db::Column &column : rows.columns()) {
-                names << column.name;
-                marks << QStringLiteral("?");
-            }
-            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(m_tables.at(t), names.join(u','), marks.join(u','));
-            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
-                QVariantList values;
-                for (int column = 0; column < rows.columnCount(); ++column)
-                    values << rows.value(row, column);
-                conn.exec(insert, values);
-            }
+            const QString table = m_tables.at(t);
+            if (conn.query(QStringLiteral("SELECT COUNT(*) FROM ") + table).integer(0, 0)
+                == m_rows[size_t(t)].rowCount())
+                continue;
+            conn.exec(QStringLiteral("DELETE FROM ") + table);
+            insertKept(conn, t);
+        }
+    }
+
+    void insertKept(db::Connection &conn, qsizetype t) const
+    {
+        if (m_absent[size_t(t)])
+            return;
+        const db::Result &rows = m_rows[size_t(t)];
+        QStringList names;
+        QStringList marks;
+        for (const db::Column &column : rows.columns()) {
+            names << column.name;
+            marks << QStringLiteral("?");
+        }
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(m_tables.at(t), names.join(u','), marks.join(u','));
+        for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+            QVariantList values;
+            for (int column = 0; column < rows.columnCount(); ++column)
+                values << rows.value(row, column);
+            conn.exec(insert, values);
         }
     }
 

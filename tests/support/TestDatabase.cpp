@@ -257,8 +257,21 @@ db::Engine currentEngine()
 
 const QList<std::pair<const char *, db::Engine>> &engines()
 {
-    static const QList<std::pair<const char *, db::Engine>> list = {
-        {"sqlite", db::Engine::SQLite}, {"postgres", db::Engine::PostgreSQL}};
+    static const QList<std::pair<const char *, db::Engine>> list = [] {
+        const QList<std::pair<const char *, db::Engine>> both = {
+            {"sqlite", db::Engine::SQLite}, {"postgres", db::Engine::PostgreSQL}};
+        // A long program runs as one CTest program per engine, each naming its engine.
+        const QByteArray only = qgetenv("NORVANE_TEST_ENGINE");
+        if (only.isEmpty())
+            return both;
+        QList<std::pair<const char *, db::Engine>> one;
+        for (const auto &row : both)
+            if (only == row.first)
+                one << row;
+        if (one.isEmpty())
+            qFatal("NORVANE_TEST_ENGINE names no engine: %s", only.constData());
+        return one;
+    }();
     return list;
 }
 

@@ -95,4 +95,11 @@ int openScreens()
     return open;
 }
 
+// The tables a vendor voucher case fills or changes, children before parents.
+inline QStringList vendorVoucherTables()
+{
+    return QStringList{QStringLiteral("Cash_ledger")} + purchaseDocumentTables()
+           << QStringLiteral("Banks");
+}
+
 } // namespace norvane::test

@@ -58,6 +58,7 @@ class tst_vendoradjust : public QObject
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Each refusal shows its message, writes nothing and keeps the voucher as typed; the
     // amounts are checked before the remark.
@@ -85,7 +86,7 @@ private slots:
         QFETCH(double, credits);
         QFETCH(QString, remark);
         QFETCH(int, message);
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         PromptRecorder prompts;
@@ -108,7 +109,7 @@ private slots:
     // purchases moving it; deleting the voucher takes it all back and removes its row.
     void debitThenDeleted()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
@@ -148,7 +149,7 @@ private slots:
     // deletion leaves everything as it was and the voucher as typed.
     void creditEditedIntoDebitAndRefusedSteps()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         PromptRecorder prompts;
@@ -170,6 +171,7 @@ private slots:
 
         // The invoice refuses every update: the edit and the deletion both roll back whole.
         refuseInvoiceUpdates(server);
+        const auto allow = qScopeGuard([&server] { allowInvoiceUpdates(server.db); });
         const QString stored = adjustText(server);
         type(adjust, 1, 0, 40);
         prompts.clear();
@@ -194,7 +196,7 @@ private slots:
     // The window in both languages, printing, finding among adjustments only, and the command.
     void screen()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         // A payment voucher of the same number and date is not an adjustment.
         server.db.connection().exec(QStringLiteral(
@@ -249,6 +251,9 @@ private slots:
         QCOMPARE(openScreens<TVendorAdjust>(), 0);
         QCOMPARE(prompts.boxTexts().size(), 1);
     }
+
+private:
+    test::PurchaseInvoiceServers m_servers{test::securityDatabase(), test::vendorVoucherTables()};
 };
 
 QTEST_MAIN(tst_vendoradjust)

@@ -61,6 +61,7 @@ class tst_vendorpay : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Each check of a save refuses with its message, writes nothing and keeps the voucher
     // as typed.
@@ -109,7 +110,7 @@ private slots:
         QFETCH(QVariantMap, extra);
         QFETCH(int, message);
         QFETCH(QString, at);
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
@@ -136,7 +137,7 @@ private slots:
     // refused while the box would not cover it, switched to cheque, then deleted.
     void cashVoucherEditedSwitchedAndDeleted()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
@@ -220,7 +221,7 @@ private slots:
     // the invoice and the voucher as they were, and the voucher in edit as typed.
     void refusedStepRollsBack()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = true;
@@ -231,6 +232,7 @@ private slots:
         type(pay, 1, 1, 100);
         QVERIFY(save(pay));
         refuseInvoiceUpdates(server);
+        const auto allow = qScopeGuard([&server] { allowInvoiceUpdates(server.db); });
         const QString stored = moneyText(server);
 
         type(pay, 1, 1, 60);
@@ -259,7 +261,7 @@ private slots:
     // The pickers with their guards, the deleted and posted vouchers, and the find menu.
     void pickersGuardsAndFinding()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         db::Connection &c = server.db.connection();
         const QString voucher = QStringLiteral(
@@ -375,7 +377,7 @@ private slots:
     // The window on a real server: the panels follow the pay mode, in both languages.
     void screen()
     {
-        NV_PURCHASE_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedInvoices(server);
         auto session = server.adminSession();
         shared::SetupData().PurchaseAffectCashBox = false;
@@ -459,6 +461,9 @@ private slots:
         QCOMPARE(openScreens<TVendorPay>(), 0);
         QCOMPARE(prompts.boxTexts().size(), 1);
     }
+
+private:
+    test::PurchaseInvoiceServers m_servers{test::securityDatabase(), test::vendorVoucherTables()};
 };
 
 QTEST_MAIN(tst_vendorpay)
