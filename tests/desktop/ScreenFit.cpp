@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -43,6 +46,36 @@ QString plain(QString text)
     text.remove(u'&');
     text.replace(u'\x01', u'&');
     return text;
+}
+
+// The column titles of a table whose section is narrower than the title, or which stand out of
+// the table's edge where the table does not scroll sideways to show them.
+QStringList cutTitles(const QTableView *view, const QString &place)
+{
+    QStringList cut;
+    const QHeaderView *header = view->horizontalHeader();
+    const QAbstractItemModel *model = view->model();
+    if (!model || header->isHidden())
+        return cut;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const bool scrolls = view->horizontalScrollBar()->maximum() > 0;
+    for (int i = 0; i < header->count(); ++i) {
+        const int size = header->sectionSize(i);
+        if (header->isSectionHidden(i) || size == 0)
+            continue;
+        const QString title = model->headerData(i, Qt::Horizontal).toString();
+        const QVariant font = model->headerData(i, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>() : header->font());
+        int widest = 0;
+        for (const QString &line : title.split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int at = header->sectionViewportPosition(i);
+        if (widest > 0 && widest + 2 * margin > size)
+            cut << place + QStringLiteral(" title: ") + title;
+        else if (!scrolls && (at < 0 || at + size > header->width() + 1))
+            cut << place + QStringLiteral(" title at the edge: ") + title;
+    }
+    return cut;
 }
 
 } // namespace
@@ -102,6 +135,8 @@ QStringList cutCaptions(QWidget *window)
                 room -= button->iconSize().width() + 4;
             if (fm.horizontalAdvance(text) > room)
                 cut << placeOf(w, window) + QStringLiteral(": ") + text;
+        } else if (auto *view = qobject_cast<QTableView *>(w)) {
+            cut << cutTitles(view, placeOf(w, window));
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 const QString text = plain(tabs->tabText(i));
