@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -79,6 +80,21 @@ QStringList cutTitles(const QTableView *view, const QString &place)
 }
 
 } // namespace
+
+QStringList cutTitle(QWidget *window)
+{
+    QString shown = window->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !shown.contains(program))
+        shown += QStringLiteral(" \u2014 ") + program;
+    // A bold title face, the window's icon and three buttons beside it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int room = window->frameGeometry().width() - 4 * 24;
+    if (QFontMetrics(font).horizontalAdvance(shown) > room)
+        return {QStringLiteral("title cut: ") + describe(window) + QStringLiteral(": ") + shown};
+    return {};
+}
 
 QString describe(const QWidget *w)
 {

@@ -85,7 +85,11 @@ private:
             } else {
                 if (!Desktop.contains(dialog->frameGeometry()))
                     faults << QStringLiteral("dialog off the screen: ") + test::describe(dialog);
-                faults << test::controlsOutside(dialog) << test::cutCaptions(dialog);
+                faults << test::controlsOutside(dialog) << test::cutCaptions(dialog)
+                       << test::cutTitle(dialog);
+                // A question box of one size: no resize handle under it, no maximise button.
+                if (dialog->minimumSize() != dialog->maximumSize())
+                    faults << QStringLiteral("dialog of no fixed size: ") + test::describe(dialog);
                 dialog->reject();
             }
         }
@@ -148,6 +152,8 @@ class tst_desktopscreens : public QObject
 private slots:
     void initTestCase()
     {
+        // As the client names itself: window systems show the name after each title.
+        QApplication::setApplicationDisplayName(QStringLiteral("Norvane  System"));
         access::registerClientFoundation();
         management::registerManagement();
         stock::registerStockScreens();
