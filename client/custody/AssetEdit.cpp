@@ -92,8 +92,8 @@ public:
         m.dataSet().addField(data::FieldType::String, StatusName, 50, data::FieldKind::Calculated);
         m.dataSet().onCalcFields = [this](DataSet &ds) {
             const auto names = m_statusNames.value(ds.fieldByName(u"Status_id")->asInteger());
-            ds.fieldByName(StatusName)->setAsString(n47::IsRightToLeft() ? names.first
-                                                                         : names.second);
+            const QString &name = n47::IsRightToLeft() ? names.first : names.second;
+            ds.fieldByName(StatusName)->setAsString(name);
         };
     }
 

@@ -32,9 +32,7 @@ private slots:
             new frames::card::MasterCard(custody::TAssetEdit());
         card->show();
         QVERIFY(custody::selectAsset(card->model(), 2));
-        const auto status = [&] {
-            return card->model().field(u"StatusName"_s)->asString();
-        };
+        const auto status = [&] { return card->model().field(u"StatusName"_s)->asString(); };
         QCOMPARE(status(), u"Suspended"_s);
         test::showInLanguage(language, card, true);
         QCOMPARE(status(), u"غير متاح"_s);
