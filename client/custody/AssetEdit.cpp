@@ -85,14 +85,25 @@ class AssetRules : public MasterRules
 public:
     using MasterRules::MasterRules;
 
-    // The status names, read once per opening of the list.
+    // The status names in both languages, read once per opening of the list; each row shows
+    // the name in the language of the moment.
     void prepareDataSet() override
     {
         m.dataSet().addField(data::FieldType::String, StatusName, 50, data::FieldKind::Calculated);
         m.dataSet().onCalcFields = [this](DataSet &ds) {
-            ds.fieldByName(StatusName)
-                ->setAsString(m_statusNames.value(ds.fieldByName(u"Status_id")->asInteger()));
+            const auto names = m_statusNames.value(ds.fieldByName(u"Status_id")->asInteger());
+            const QString &name = n47::IsRightToLeft() ? names.first : names.second;
+            ds.fieldByName(StatusName)->setAsString(name);
         };
+    }
+
+    // The rows are read again, so their status names are given in the new language; rows being
+    // edited keep theirs until saved.
+    void languageChanged() override
+    {
+        DataSet &rows = m.dataSet();
+        if (rows.isActive() && rows.state() == DataSetState::Browse && !m_statusNames.isEmpty())
+            rows.refresh();
     }
 
     void beforeOpen() override
@@ -102,10 +113,10 @@ public:
         if (!dataaccess::OpenQuery(names, AssetKey + QStringLiteral("L03"),
                                    assetTexts().sql(QStringLiteral("statusNames"))))
             return;
-        const bool arabic = n47::IsRightToLeft();
         for (names.first(); !names.eof(); names.next())
             m_statusNames.insert(names.fieldByName(u"Item_id")->asInteger(),
-                                 names.fieldByName(arabic ? u"Name_a" : u"Name_e")->asString());
+                                 {names.fieldByName(u"Name_a")->asString(),
+                                  names.fieldByName(u"Name_e")->asString()});
     }
 
     void newRecord() override
@@ -244,7 +255,7 @@ private:
                 .startDate = f(u"Dep_date")->asInteger()};
     }
 
-    QHash<int, QString> m_statusNames;
+    QHash<int, std::pair<QString, QString>> m_statusNames; // Arabic, English
 };
 
 QList<CardBox> assetBoxes()

@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -45,7 +49,52 @@ QString plain(QString text)
     return text;
 }
 
+// The column titles of a table whose section is narrower than the title, or which stand out of
+// the table's edge where the table does not scroll sideways to show them.
+QStringList cutTitles(const QTableView *view, const QString &place)
+{
+    QStringList cut;
+    const QHeaderView *header = view->horizontalHeader();
+    const QAbstractItemModel *model = view->model();
+    if (!model || header->isHidden())
+        return cut;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const bool scrolls = view->horizontalScrollBar()->maximum() > 0;
+    for (int i = 0; i < header->count(); ++i) {
+        const int size = header->sectionSize(i);
+        if (header->isSectionHidden(i) || size == 0)
+            continue;
+        const QString title = model->headerData(i, Qt::Horizontal).toString();
+        const QVariant font = model->headerData(i, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>() : header->font());
+        int widest = 0;
+        for (const QString &line : title.split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int at = header->sectionViewportPosition(i);
+        if (widest > 0 && widest + 2 * margin > size)
+            cut << place + QStringLiteral(" title: ") + title;
+        else if (!scrolls && (at < 0 || at + size > header->width() + 1))
+            cut << place + QStringLiteral(" title at the edge: ") + title;
+    }
+    return cut;
+}
+
 } // namespace
+
+QStringList cutTitle(QWidget *window)
+{
+    QString shown = window->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !shown.contains(program))
+        shown += QStringLiteral(" \u2014 ") + program;
+    // A bold title face, the window's icon and three buttons beside it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int room = window->frameGeometry().width() - 4 * 24;
+    if (QFontMetrics(font).horizontalAdvance(shown) > room)
+        return {QStringLiteral("title cut: ") + describe(window) + QStringLiteral(": ") + shown};
+    return {};
+}
 
 QString describe(const QWidget *w)
 {
@@ -102,6 +151,8 @@ QStringList cutCaptions(QWidget *window)
                 room -= button->iconSize().width() + 4;
             if (fm.horizontalAdvance(text) > room)
                 cut << placeOf(w, window) + QStringLiteral(": ") + text;
+        } else if (auto *view = qobject_cast<QTableView *>(w)) {
+            cut << cutTitles(view, placeOf(w, window));
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 const QString text = plain(tabs->tabText(i));

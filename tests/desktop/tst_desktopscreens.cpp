@@ -1,5 +1,6 @@
 // Every screen of the side menu opened from the menu of the real main window at 1366x768, in
-// English and in Arabic, against the real server program started headless on a fresh home:
+// English and in Arabic, against the real server program started headless on a fresh home, on
+// SQLite and on PostgreSQL:
 // the screen opens inside the work area beside the open side menu, no control stands out of
 // its window, no caption is cut, and Ctrl+W closes it leaving no sub-window behind. A dialog a
 // menu item shows is measured the same way on the screen, then cancelled.
@@ -21,11 +22,13 @@
 #include "client/treasury/TreasuryScreens.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
+#include "library/components/core/WireText.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/desktop/ScreenFit.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -85,7 +88,11 @@ private:
             } else {
                 if (!Desktop.contains(dialog->frameGeometry()))
                     faults << QStringLiteral("dialog off the screen: ") + test::describe(dialog);
-                faults << test::controlsOutside(dialog) << test::cutCaptions(dialog);
+                faults << test::controlsOutside(dialog) << test::cutCaptions(dialog)
+                       << test::cutTitle(dialog);
+                // A question box of one size: no resize handle under it, no maximise button.
+                if (dialog->minimumSize() != dialog->maximumSize())
+                    faults << QStringLiteral("dialog of no fixed size: ") + test::describe(dialog);
                 dialog->reject();
             }
         }
@@ -148,6 +155,8 @@ class tst_desktopscreens : public QObject
 private slots:
     void initTestCase()
     {
+        // As the client names itself: window systems show the name after each title.
+        QApplication::setApplicationDisplayName(QStringLiteral("Norvane  System"));
         access::registerClientFoundation();
         management::registerManagement();
         stock::registerStockScreens();
@@ -158,38 +167,59 @@ private slots:
         reports::registerReports();
         custody::registerCustodyScreens();
         treasury::registerTreasuryScreens();
-        m_tcp = test::freePort();
+        // The server program on SQLite in its own home, and on a PostgreSQL database.
+        m_sqlite.start(m_serverHome, QString());
+        QVERIFY2(m_sqlite.ready(), qPrintable(m_sqlite.server->log()));
+        m_postgres.database = std::make_unique<test::TestDatabase>(db::Engine::PostgreSQL);
+        test::TestDatabase &pg = *m_postgres.database;
+        if (pg.shouldSkip())
+            return;
+        QVERIFY2(pg.isOpen(), qPrintable(pg.problem()));
+        const db::ConnectParams &p = pg.params();
         test::writeFile(
-            m_serverHome.file(QStringLiteral("norvane-server.ini")),
-            QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(m_tcp).arg(test::freePort()));
-        m_server = std::make_unique<test::ServerRun>(m_serverHome.path());
-        QVERIFY2(m_server->waitForLog(QStringLiteral("Schema upgrade")),
-                 qPrintable(m_server->log()));
+            pg.home().file(QStringLiteral("Database.ini")),
+            QStringLiteral("[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\n"
+                           "ConnectionType=1\nPersist_Security_Info=0\nServerName=%2\nPort=%3\n"
+                           "SQLUsr=%4\nPasswordFile=%5\n")
+                .arg(pg.databaseName(), n47::EncryptStr(p.host), QString::number(p.port),
+                     n47::EncryptStr(p.user), qEnvironmentVariable("PGPASSFILE")));
+        m_postgres.start(pg.home(),
+                         QStringLiteral("[Connection]\nDataSource=%1\n").arg(pg.databaseName()));
+        QVERIFY2(m_postgres.ready(), qPrintable(m_postgres.server->log()));
     }
     void cleanupTestCase()
     {
         m_client.reset();
-        m_server.reset();
+        m_sqlite.server.reset();
+        m_postgres.server.reset();
     }
 
     void screenFitsAndCloses_data()
     {
+        QTest::addColumn<bool>("postgres");
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<QString>("button");
-        for (const bool arabic : {false, true})
-            for (const MainMenuButton &b : MainMenuButtons())
-                if (opensAScreen(b.action))
-                    QTest::addRow("%s %s", arabic ? "ar" : "en", qPrintable(b.name))
-                        << arabic << b.name;
+        for (const bool postgres : {false, true})
+            for (const bool arabic : {false, true})
+                for (const MainMenuButton &b : MainMenuButtons())
+                    if (opensAScreen(b.action))
+                        QTest::addRow("%s%s %s", postgres ? "postgres " : "", arabic ? "ar" : "en",
+                                      qPrintable(b.name))
+                            << postgres << arabic << b.name;
     }
     void screenFitsAndCloses()
     {
+        QFETCH(bool, postgres);
         QFETCH(bool, arabic);
         QFETCH(QString, button);
-        if (!m_client || m_arabic != arabic) {
+        const Backend &backend = postgres ? m_postgres : m_sqlite;
+        if (!backend.server)
+            QSKIP(qPrintable(m_postgres.database->problem()));
+        if (!m_client || m_arabic != arabic || m_postgresClient != postgres) {
             m_client.reset();
-            m_client = std::make_unique<Client>(arabic, m_tcp);
+            m_client = std::make_unique<Client>(arabic, backend.tcp);
             m_arabic = arabic;
+            m_postgresClient = postgres;
         }
         QVERIFY(m_client->started);
         TClientMainForm &form = *m_client->form;
@@ -295,11 +325,30 @@ private slots:
     }
 
 private:
+    // The server program started headless on a home whose ini files it reads.
+    struct Backend {
+        void start(const test::TestHome &home, const QString &iniTail)
+        {
+            tcp = test::freePort();
+            test::writeFile(
+                home.file(QStringLiteral("norvane-server.ini")),
+                QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(tcp).arg(test::freePort())
+                    + iniTail);
+            server = std::make_unique<test::ServerRun>(home.path());
+        }
+        bool ready() const { return server->waitForLog(QStringLiteral("Schema upgrade")); }
+
+        std::unique_ptr<test::TestDatabase> database;
+        std::unique_ptr<test::ServerRun> server;
+        quint16 tcp = 0;
+    };
+
     test::TestHome m_serverHome;
-    quint16 m_tcp = 0;
-    std::unique_ptr<test::ServerRun> m_server;
+    Backend m_sqlite;
+    Backend m_postgres;
     std::unique_ptr<Client> m_client;
     bool m_arabic = false;
+    bool m_postgresClient = false;
 };
 
 QTEST_MAIN(tst_desktopscreens)

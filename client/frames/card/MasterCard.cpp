@@ -362,8 +362,10 @@ void MasterCard::titlePages()
 void MasterCard::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange) {
         titlePages();
+        m_model.languageChanged();
+    }
 }
 
 QWidget *MasterCard::buildShownGrid(int index)

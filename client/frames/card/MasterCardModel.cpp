@@ -494,4 +494,10 @@ void MasterCardModel::print()
         m_screen.print(currentId());
 }
 
+void MasterCardModel::languageChanged()
+{
+    if (m_rules)
+        m_rules->languageChanged();
+}
+
 } // namespace norvane::frames::card

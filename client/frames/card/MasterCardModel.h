@@ -63,6 +63,8 @@ public:
     // record). False when the opening is cancelled: the error was shown and the window should
     // close.
     bool load(const QVariant &requestedKey);
+    // The card is shown in the other language now.
+    void languageChanged();
     // Opens the list again on its first row.
     void refresh();
     // Opens the list of the chosen node again (the whole list without a side tree).

@@ -56,6 +56,8 @@ public:
     // The detail grid's new row (its key column already set) and its checks before a save.
     virtual void newDetailRow(data::DataSet &rows) { Q_UNUSED(rows) }
     virtual void beforeDetailSave(data::DataSet &rows) { Q_UNUSED(rows) }
+    // The interface language changed: names the rules put into the rows follow it.
+    virtual void languageChanged() {}
 
 protected:
     MasterCardModel &m;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <QValidator>
@@ -867,10 +868,26 @@ void Tk47CustomDBGrid::applyColumnWidths()
         const Tk47Column *c = m_columns.Items(i);
         const int mc = ModelColumn(i);
         setColumnHidden(mc, !c->Showing());
+        // A column shown at all is never narrower than its title.
         if (c->Showing())
-            setColumnWidth(mc, c->Width());
+            setColumnWidth(mc, c->Width() > 0 ? std::max(c->Width(), titleWidth(mc)) : 0);
     }
     m_applyingWidths = false;
+}
+
+int Tk47CustomDBGrid::titleWidth(int modelColumn) const
+{
+    const QVariant font = m_model->headerData(modelColumn, Qt::Horizontal, Qt::FontRole);
+    const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>()
+                                                   : horizontalHeader()->font());
+    int widest = 0;
+    const QVariant title = m_model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole);
+    for (const QString &line : title.toString().split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest == 0)
+        return 0;
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return widest + 2 * margin + 2;
 }
 
 void Tk47CustomDBGrid::sectionResized(int logical, int, int newSize)

@@ -196,6 +196,8 @@ private:
     void onRecordChanged();
     void syncCurrentRow();
     void applyColumnWidths();
+    // The width a column's title takes in the header: its widest line and the margins.
+    int titleWidth(int modelColumn) const;
     void buildDefaultColumns();
     void recalcFooter();
     void sectionResized(int logical, int oldSize, int newSize);

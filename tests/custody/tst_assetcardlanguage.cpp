@@ -1,0 +1,48 @@
+// The asset card after a switch of the interface language, on a real server: the status name of
+// each asset follows the language.
+#include "client/custody/AssetEdit.h"
+#include "client/frames/card/MasterCard.h"
+#include "tests/custody/CustodyScreenFixture.h"
+
+#include <QPointer>
+#include <QtTest>
+
+using namespace norvane;
+using namespace Qt::StringLiterals;
+
+class tst_assetcardlanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+
+    void statusNameFollowsTheLanguage()
+    {
+        NV_CUSTODY_SCREENS(server, s);
+        db::Connection &c = server.db.connection();
+        c.exec(u"INSERT INTO L04 (Item_id, Name_a, Name_e, Parent_id) VALUES"
+               " (2, 'المخزن', 'Store', 0)"_s);
+        c.exec(u"INSERT INTO Assets (Asset_id, Asset_name, Location_id, Class_id, Qty,"
+               " Value_start, Value_salvage, Life_count, Life_unit, Dep_method, Dep_date,"
+               " Status_id, Locked) VALUES (2, 'Truck', 2, 1, 1, 1000, 100, 4, 3, 1, 20240101,"
+               " 3, 0)"_s);
+        const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        QPointer<frames::card::MasterCard> card =
+            new frames::card::MasterCard(custody::TAssetEdit());
+        card->show();
+        QVERIFY(custody::selectAsset(card->model(), 2));
+        const auto status = [&] { return card->model().field(u"StatusName"_s)->asString(); };
+        QCOMPARE(status(), u"Suspended"_s);
+        test::showInLanguage(language, card, true);
+        QCOMPARE(status(), u"غير متاح"_s);
+        QCOMPARE(card->model().currentId(), 2);
+        test::showInLanguage(language, card, false);
+        QCOMPARE(status(), u"Suspended"_s);
+        QCOMPARE(s.prompts.boxTexts(), QStringList());
+        delete card.data();
+    }
+};
+
+QTEST_MAIN(tst_assetcardlanguage)
+#include "tst_assetcardlanguage.moc"
