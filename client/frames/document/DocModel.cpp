@@ -475,7 +475,7 @@ void DocModel::headerAfterPost()
 {
     const bool wasInsert = m_save && m_save->headerInserted();
     const QVariantList typed = rowValues(db1);
-    m_refusedAtCommit = false;
+    m_commitRefusal = CommitRefusal::None;
     m_headerSaved = applyAndCommit(db1);
     if (m_headerSaved) {
         if (wasInsert)
@@ -485,7 +485,7 @@ void DocModel::headerAfterPost()
     }
     rules().afterHeaderPost(*this);
     // A header refused at the commit comes back as typed, to be mended or cancelled.
-    if (m_refusedAtCommit) {
+    if (m_commitRefusal != CommitRefusal::None) {
         restoreRow(db1, typed, wasInsert, QStringLiteral("Trans_id"));
         n47::Abort();
     }
@@ -726,6 +726,26 @@ void DocModel::showLine()
     emit lineShown();
 }
 
+bool DocModel::rereadHeader()
+{
+    if (!hasHeader())
+        return false;
+    // The header list's own text narrowed to the current header's number.
+    QString headers =
+        sqlText(QStringLiteral("HeadersWithDeleted"), rules().headerTextValues(*this)).trimmed();
+    while (headers.endsWith(u';'))
+        headers.chop(1);
+    data::DataSet stored;
+    if (!dataaccess::ReadQuery(stored, m_type.provider("db1"),
+                               QStringLiteral("SELECT * FROM (") + headers
+                                   + QStringLiteral(") Header_ WHERE Trans_id = ")
+                                   + QString::number(currentTransId()))
+        || stored.isEmpty())
+        return false;
+    db1.refreshRecord(stored);
+    return true;
+}
+
 QVariantList DocModel::rowValues(const data::DataSet &ds)
 {
     QVariantList values;
@@ -808,14 +828,17 @@ void DocModel::lineAfterPost()
     }
     const bool inserting = m_save && m_save->inserting();
     const QVariantList typed = rowValues(db2);
-    m_refusedAtCommit = false;
+    m_commitRefusal = CommitRefusal::None;
     const bool saved = m_type.lineAppliesWithHeader
                            ? applyLineWithHeader()
                            : applyAndCommit(db2, [this] { rules().lineSaved(*this); });
     if (!saved) {
         // A line refused at the commit comes back as typed, to be mended or cancelled: a new
-        // one, or an edit of the same item. An edit that changed the item shows the stored line.
-        if (m_type.keepRefusedLines || (m_refusedAtCommit && (inserting || storedItemIs(typed))))
+        // one, or an edit of the same item. An edit that changed the item shows the stored line;
+        // a line whose new document went with the refusal is not kept.
+        const bool refused = m_commitRefusal == CommitRefusal::Refused;
+        if (m_commitRefusal != CommitRefusal::DocumentGone
+            && (m_type.keepRefusedLines || (refused && (inserting || storedItemIs(typed)))))
             restoreLine(typed, inserting);
         return;
     }
@@ -1009,20 +1032,26 @@ bool DocModel::applyLineWithHeader()
         commitSave();
         return true;
     } catch (const std::exception &e) {
-        const QString failure = messageOf(e);
-        rollbackSave();
-        refusedAtCommit(failure, true);
+        refusedAtCommit(messageOf(e), false);
     }
     return false;
 }
 
-void DocModel::refusedAtCommit(const QString &failure, bool headerStep)
+void DocModel::refusedAtCommit(const QString &failure, bool headerSaved)
 {
     // The server judged the save's postings at its commit and refused it: nothing of it stays.
     // The stored header and lines are read again, and the refusal is shown as a posting refused
-    // on the way shows it.
-    m_refusedAtCommit = true;
-    if (headerStep)
+    // on the way shows it. A header the line's saved step stored (a new one: the document is
+    // gone with it) is read again too.
+    const bool headerStep =
+        headerSaved || (m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader);
+    m_commitRefusal =
+        m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader && m_save->headerInserted()
+            ? CommitRefusal::DocumentGone
+            : CommitRefusal::Refused;
+    rollbackSave();
+    // A header not stored (a new one) leaves with the list read again.
+    if (headerStep && !rereadHeader())
         refresh(false);
     else
         openLines();
@@ -1039,9 +1068,6 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
         m_save->rowStored();
     QString failure;
     bool applied = false;
-    // A header saved as a step of this save.
-    const bool headerStep =
-        sets.contains(&db1) || (m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader);
     try {
         if (dataaccess::ApplyTogether(sets) == 0) {
             applied = true;
@@ -1056,14 +1082,14 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
     } catch (const std::exception &e) {
         failure = messageOf(e);
     }
-    rollbackSave();
     // The rows go back to what the server holds, as after any refused apply.
     for (data::DataSet *ds : sets)
         ds->cancelUpdates();
     if (applied) {
-        refusedAtCommit(failure, headerStep);
+        refusedAtCommit(failure, sets.contains(&db1));
         return false;
     }
+    rollbackSave();
     const QString text = QStringLiteral("Error: ") + failure;
     n47::PromptError(text);
     shared::WriteDailyLog(text);

@@ -227,6 +227,8 @@ private:
     void restoreRow(data::DataSet &ds, const QVariantList &typed, bool inserting,
                     const QString &key);
     void restoreLine(const QVariantList &typed, bool inserting);
+    // The current header takes its stored values; false when it is not stored.
+    bool rereadHeader();
     // The stored line of the typed one's row has its item (it is made current).
     bool storedItemIs(const QVariantList &typed);
     // The current line's rules and listeners are told it is shown.
@@ -255,16 +257,18 @@ private:
     bool runBeforeCommit(const std::function<void()> &step, bool rowWaits = false);
     // The line's save with its row applied in one call with the header its save step saves.
     bool applyLineWithHeader();
-    // A save the server refused at its commit: the stored header (a header saved by the save)
-    // or lines read again, and the server's text shown.
-    void refusedAtCommit(const QString &failure, bool headerStep);
+    // A save the server refused at its commit (the save still open here): rolled back, the
+    // stored header (one saved by the save) or lines read again, and the server's text shown.
+    void refusedAtCommit(const QString &failure, bool headerSaved);
 
     DocType m_type;
     std::unique_ptr<DocumentLines> m_lines;
     std::unique_ptr<DocumentRules> m_rules;
     std::unique_ptr<DocumentSave> m_save;
     bool m_headerSaved = false;
-    bool m_refusedAtCommit = false; // the line's save was refused at its commit
+    // How the last header or line save was refused at its commit.
+    enum class CommitRefusal { None, Refused, DocumentGone };
+    CommitRefusal m_commitRefusal = CommitRefusal::None;
     QHash<QString, QVariantList> m_itemNames;
 };
 
