@@ -331,16 +331,26 @@ private:
     MoveNames m_assets;
 };
 
-CardBox moveBox(const char *field, BoxKind kind, int length = 0)
+// A row of a screen's table of boxes, in layout order: the field, its kind and the length a
+// typed box takes.
+struct MoveBox {
+    const char *field;
+    BoxKind kind;
+    int length = 0;
+};
+
+// One message for an absent record, for a record in use and for no match.
+FrameMessages sameMessages(int absent, int inUse)
 {
-    return CardBox{.field = QString::fromLatin1(field), .kind = kind, .maxLength = length};
+    return {.notFound = absent, .inUse = inUse, .noMatch = absent};
 }
 
-// The row every screen of this file starts from.
+// The row every screen of this file starts from: its table, key, toolbar, boxes and rules.
+template <class Rules>
 MasterScreen moveScreen(const char *command, const char *key, const char *table,
-                        const char *keyField)
+                        const char *keyField, QList<Button> toolbar,
+                        std::initializer_list<MoveBox> boxes)
 {
-    using B = Button;
     MasterScreen c;
     c.command = QString::fromLatin1(command);
     c.key = QString::fromLatin1(key);
@@ -354,9 +364,23 @@ MasterScreen moveScreen(const char *command, const char *key, const char *table,
     c.openRight = OpenRight::Open;
     c.startsNew = false;
     c.find = FindStyle::None;
-    c.toolbar = {B::Save, B::Cancel, B::First, B::Prior, B::Next, B::Last, B::Close};
+    c.toolbar = std::move(toolbar);
     c.esc = Esc::CancelsFirst;
+    QList<CardBox> list;
+    for (const MoveBox &b : boxes)
+        list << CardBox{
+            .field = QString::fromLatin1(b.field), .kind = b.kind, .maxLength = b.length};
+    c.boxes = [list] { return list; };
+    c.rules = [](MasterCardModel &m) { return std::make_unique<Rules>(m); };
     return c;
+}
+
+// The toolbar of the screens that make documents (hand-overs, removals).
+QList<Button> documentToolbar()
+{
+    using B = Button;
+    return {B::Save,  B::Cancel, B::Add,  B::Del,  B::Print,
+            B::First, B::Prior,  B::Next, B::Last, B::Close};
 }
 
 int pickHandOverField(const QString &field)
@@ -376,25 +400,20 @@ void setRequestedAsset(int assetId)
 const MasterScreen &TAssetcheckout()
 {
     static const MasterScreen s = [] {
-        using B = Button;
-        MasterScreen c = moveScreen("Assetcheckout", "Asset_checkout", "Trans_3", "Trans_id");
+        MasterScreen c = moveScreen<CheckOutRules>("Assetcheckout", "Asset_checkout", "Trans_3",
+                                                   "Trans_id", documentToolbar(),
+                                                   {{"Trans_id", BoxKind::Shown},
+                                                    {"Asset_id", BoxKind::Picked, 5},
+                                                    {"Asset_N", BoxKind::Shown},
+                                                    {"Date_out", BoxKind::Date},
+                                                    {"Emp_id", BoxKind::Picked, 5},
+                                                    {"EmpName", BoxKind::Shown}});
         c.startsNew = true;
         c.closesWhenEmpty = true;
-        c.toolbar = {B::Save,  B::Cancel, B::Add,  B::Del,  B::Print,
-                     B::First, B::Prior,  B::Next, B::Last, B::Close};
-        c.msg = {.notFound = int(CheckOutMsg::BadAsset),
-                 .inUse = int(CheckOutMsg::Closed),
-                 .noMatch = int(CheckOutMsg::BadAsset)};
+        c.msg = sameMessages(int(CheckOutMsg::BadAsset), int(CheckOutMsg::Closed));
         c.print = [](int id) { access::PrintAssetCheckOutIn(id); };
         c.cleanUpSql = QStringLiteral("cleanUp");
         c.pick = pickHandOverField;
-        c.rules = [](MasterCardModel &m) { return std::make_unique<CheckOutRules>(m); };
-        c.boxes = [] {
-            return QList<CardBox>{
-                moveBox("Trans_id", BoxKind::Shown),   moveBox("Asset_id", BoxKind::Picked, 5),
-                moveBox("Asset_N", BoxKind::Shown),    moveBox("Date_out", BoxKind::Date),
-                moveBox("Emp_id", BoxKind::Picked, 5), moveBox("EmpName", BoxKind::Shown)};
-        };
         return c;
     }();
     return s;
@@ -404,22 +423,19 @@ const MasterScreen &TAssetcheckin()
 {
     static const MasterScreen s = [] {
         using B = Button;
-        MasterScreen c = moveScreen("Assetcheckin", "Asset_checkin", "Trans_3", "Trans_id");
-        c.toolbar = {B::Save,  B::Cancel, B::Del,  B::Print, B::First,
-                     B::Prior, B::Next,   B::Last, B::Close};
-        c.msg = {.notFound = int(CheckInMsg::NoneOut),
-                 .inUse = int(CheckInMsg::CheckedIn),
-                 .noMatch = int(CheckInMsg::NoneOut)};
+        MasterScreen c = moveScreen<CheckInRules>(
+            "Assetcheckin", "Asset_checkin", "Trans_3", "Trans_id",
+            {B::Save, B::Cancel, B::Del, B::Print, B::First, B::Prior, B::Next, B::Last, B::Close},
+            {{"Trans_id", BoxKind::Shown},
+             {"Asset_id", BoxKind::Shown},
+             {"Asset_N", BoxKind::Shown},
+             {"Emp_id", BoxKind::Shown},
+             {"EmpName", BoxKind::Shown},
+             {"Date_out", BoxKind::Shown},
+             {"Date_in", BoxKind::Date}});
+        c.msg = sameMessages(int(CheckInMsg::NoneOut), int(CheckInMsg::CheckedIn));
         c.print = [](int id) { access::PrintAssetCheckOutIn(id); };
         c.cleanUpSql = QStringLiteral("cleanUp");
-        c.rules = [](MasterCardModel &m) { return std::make_unique<CheckInRules>(m); };
-        c.boxes = [] {
-            return QList<CardBox>{
-                moveBox("Trans_id", BoxKind::Shown), moveBox("Asset_id", BoxKind::Shown),
-                moveBox("Asset_N", BoxKind::Shown),  moveBox("Emp_id", BoxKind::Shown),
-                moveBox("EmpName", BoxKind::Shown),  moveBox("Date_out", BoxKind::Shown),
-                moveBox("Date_in", BoxKind::Date)};
-        };
         return c;
     }();
     return s;
@@ -429,23 +445,19 @@ const MasterScreen &TLocChange()
 {
     static const MasterScreen s = [] {
         using B = Button;
-        MasterScreen c = moveScreen("LocChange", "Loc_change", "Assets", "Asset_id");
+        MasterScreen c =
+            moveScreen<LocationRules>("LocChange", "Loc_change", "Assets", "Asset_id",
+                                      {B::Save, B::Cancel, B::Goto, B::Refresh, B::First, B::Prior,
+                                       B::Next, B::Last, B::Close},
+                                      {{"Asset_id", BoxKind::Shown},
+                                       {"Asset_name", BoxKind::Shown},
+                                       {"Location_id", BoxKind::DropList}});
         c.nameField = QStringLiteral("Asset_name");
-        c.toolbar = {B::Save,  B::Cancel, B::Goto, B::Refresh, B::First,
-                     B::Prior, B::Next,   B::Last, B::Close};
         c.refreshKeepsRecord = true;
-        c.msg = {.notFound = 3,
-                 .inUse = 3,
-                 .noMatch = 3,
-                 .gotoCaption = 1,
-                 .gotoPrompt = 2,
-                 .numberNotFound = 3};
-        c.rules = [](MasterCardModel &m) { return std::make_unique<LocationRules>(m); };
-        c.boxes = [] {
-            return QList<CardBox>{moveBox("Asset_id", BoxKind::Shown),
-                                  moveBox("Asset_name", BoxKind::Shown),
-                                  moveBox("Location_id", BoxKind::DropList)};
-        };
+        c.msg = sameMessages(3, 3);
+        c.msg.gotoCaption = 1;
+        c.msg.gotoPrompt = 2;
+        c.msg.numberNotFound = 3;
         return c;
     }();
     return s;
@@ -455,23 +467,23 @@ const MasterScreen &TAssetsell()
 {
     static const MasterScreen s = [] {
         using B = Button;
-        MasterScreen c = moveScreen("Assetsell", "Asset_sell", "Assets", "Asset_id");
+        MasterScreen c = moveScreen<SaleRules>(
+            "Assetsell", "Asset_sell", "Assets", "Asset_id",
+            {B::Save, B::Cancel, B::Find, B::First, B::Prior, B::Next, B::Last, B::Close},
+            {{"Asset_id", BoxKind::Shown},
+             {"Asset_name", BoxKind::Shown},
+             {"Sell_date", BoxKind::Date},
+             {"Invoice_2", BoxKind::Edit, 9},
+             {"Cust_id", BoxKind::DropList},
+             {"Price", BoxKind::Edit}});
         c.nameField = QStringLiteral("Asset_name");
-        c.toolbar = {B::Save, B::Cancel, B::Find, B::First, B::Prior, B::Next, B::Last, B::Close};
         // Find: the asset picker over the assets the screen lists moves to the chosen one.
         c.pickByName = [] {
             const int id = PickAsset(-1, clientui::ScreenTexts::of(QStringLiteral("Asset_sell"))
                                              .sql(QStringLiteral("pickable")));
             return id > 0 ? QVariant(id) : QVariant();
         };
-        c.msg = {.notFound = 10, .inUse = 10, .noMatch = 10};
-        c.rules = [](MasterCardModel &m) { return std::make_unique<SaleRules>(m); };
-        c.boxes = [] {
-            return QList<CardBox>{
-                moveBox("Asset_id", BoxKind::Shown),   moveBox("Asset_name", BoxKind::Shown),
-                moveBox("Sell_date", BoxKind::Date),   moveBox("Invoice_2", BoxKind::Edit, 9),
-                moveBox("Cust_id", BoxKind::DropList), moveBox("Price", BoxKind::Edit)};
-        };
+        c.msg = sameMessages(10, 10);
         return c;
     }();
     return s;
@@ -480,25 +492,20 @@ const MasterScreen &TAssetsell()
 const MasterScreen &TAssetRemove()
 {
     static const MasterScreen s = [] {
-        using B = Button;
-        MasterScreen c = moveScreen("AssetRemove", "Asset_Remove", "Trans_4", "Trans_id");
+        MasterScreen c = moveScreen<RemovalRules>("AssetRemove", "Asset_Remove", "Trans_4",
+                                                  "Trans_id", documentToolbar(),
+                                                  {{"Trans_id", BoxKind::Shown},
+                                                   {"Asset_id", BoxKind::Picked, 5},
+                                                   {"AssetN", BoxKind::Shown},
+                                                   {"Cqty", BoxKind::Shown},
+                                                   {"Trans_date", BoxKind::Date},
+                                                   {"Removed_Qty", BoxKind::Edit},
+                                                   {"Trans_Pos", BoxKind::Shown}});
         c.startsNew = true;
         c.closesWhenEmpty = true;
-        c.toolbar = {B::Save,  B::Cancel, B::Add,  B::Del,  B::Print,
-                     B::First, B::Prior,  B::Next, B::Last, B::Close};
-        c.msg = {.notFound = int(RemovalMsg::BadAsset),
-                 .inUse = int(RemovalMsg::Locked),
-                 .noMatch = int(RemovalMsg::BadAsset)};
+        c.msg = sameMessages(int(RemovalMsg::BadAsset), int(RemovalMsg::Locked));
         c.print = [](int id) { access::PrintAssetRemoval(id); };
         c.pick = [](const QString &) { return PickAsset(int(AssetState::Available), QString()); };
-        c.rules = [](MasterCardModel &m) { return std::make_unique<RemovalRules>(m); };
-        c.boxes = [] {
-            return QList<CardBox>{
-                moveBox("Trans_id", BoxKind::Shown),  moveBox("Asset_id", BoxKind::Picked, 5),
-                moveBox("AssetN", BoxKind::Shown),    moveBox("Cqty", BoxKind::Shown),
-                moveBox("Trans_date", BoxKind::Date), moveBox("Removed_Qty", BoxKind::Edit),
-                moveBox("Trans_Pos", BoxKind::Shown)};
-        };
         return c;
     }();
     return s;

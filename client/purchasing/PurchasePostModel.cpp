@@ -49,15 +49,22 @@ bool PurchasePostModel::open()
     return openLines();
 }
 
+clientui::SqlValues PurchasePostModel::lineKeys(const data::DataSet *orders)
+{
+    const auto key = [orders](QStringView name) {
+        return orders ? orders->fieldByName(name)->asInteger() : 0;
+    };
+    return {{QStringLiteral("order"), key(u"Trans_id")},
+            {QStringLiteral("store"), key(u"Store_id")},
+            {QStringLiteral("today"), today()}};
+}
+
 bool PurchasePostModel::openLines()
 {
     const bool none = !m_orders.isActive() || m_orders.isEmpty();
-    const clientui::SqlValues keys{
-        {QStringLiteral("order"), none ? 0 : m_orders.fieldByName(u"Trans_id")->asInteger()},
-        {QStringLiteral("store"), none ? 0 : m_orders.fieldByName(u"Store_id")->asInteger()},
-        {QStringLiteral("today"), today()}};
-    return dataaccess::OpenQuery(m_lines, QStringLiteral("PPostdb2"),
-                                 postTexts().sql(QStringLiteral("Lines"), keys));
+    return dataaccess::OpenQuery(
+        m_lines, QStringLiteral("PPostdb2"),
+        postTexts().sql(QStringLiteral("Lines"), lineKeys(none ? nullptr : &m_orders)));
 }
 
 Currency PurchasePostModel::total() const

@@ -5,7 +5,6 @@
 #include "client/stock/StockPostingTexts.h"
 #include "common/shared/FieldConvert.h"
 #include "common/shared/ItemFactFlags.h"
-#include "common/shared/BiErrorText.h"
 #include "platform/data/DataSet.h"
 #include "library/components/core/Prompt.h"
 
@@ -145,16 +144,6 @@ void maintain(const QString &itemId, Currency stored, Currency price, bool noCon
 }
 
 } // namespace
-
-StockRefusal::StockRefusal(const QString &serverText)
-    : std::runtime_error(shared::BiErrorText(serverText).toStdString()),
-      m_text(shared::BiErrorText(serverText))
-{}
-
-void StockRefusal::show() const
-{
-    n47::PromptError(m_text);
-}
 
 bool AddLineToStock(const Field *StoreField, const Field *ItemField, const Field *BatchField,
                     const Field *ExpDateField, const Field *UnitField, Currency UnitQty,

@@ -18,6 +18,7 @@
 //   } catch (const stock::StockRefusal &e) {   // rolled back by now
 //       e.show();
 //   }
+#include "client/foundation/dataaccess/PostingRefusal.h"
 #include "common/shared/DocumentRecords.h"
 #include "common/remote/StockRecords.h"
 #include "platform/core/Currency.h"
@@ -37,21 +38,8 @@ using data::Field;
 using shared::TTrans_a;
 using shared::TTrans_b;
 
-// A refusal of the stock service: the service's own text (ErrorMessage), in the interface
-// language's form of the known bilingual errors. Whoever catches it shows it, after the
-// document transaction was rolled back.
-class StockRefusal : public std::runtime_error
-{
-public:
-    explicit StockRefusal(const QString &serverText);
-    const QString &text() const { return m_text; }
-    // The error box with the text.
-    void show() const;
-
-private:
-    StockRefusal(const QString &text, int);
-    QString m_text;
-};
+// A refusal of the stock service, at the posting or at the commit of the save around it.
+using StockRefusal = dataaccess::PostingRefusal;
 
 // Posting routines. A refusal of AddLineToStock, RemoveLineFromStock and MoveReceiptToStore
 // throws StockRefusal (they answer true otherwise); the others answer the server's Boolean.

@@ -98,6 +98,8 @@ private slots:
     void refusal();
     void ledgerMonthOfTheOldDate();
     void failedLedgerFailsTheSave();
+    void saveJudgedAtCommit_data();
+    void saveJudgedAtCommit();
     void transferDocument();
     void checks_data();
     void checks();
@@ -209,6 +211,48 @@ void tst_custodyposting::failedLedgerFailsTheSave()
     QVERIFY(failed);
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_stock")), 0);
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_ledger")), 0);
+}
+
+void tst_custodyposting::saveJudgedAtCommit_data()
+{
+    // Receipts of the line in one save (negative: a receipt taken back), the holder holding 5
+    // before it; the text of the refusal at the commit, if any; what the holder holds after.
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("held");
+    QTest::newRow("two take-backs that together overdraw") << QList<int>{-3, -3} << true << 5;
+    QTest::newRow("a take-back beyond the balance, then its replacement")
+        << QList<int>{-6, 7} << false << 6;
+    QTest::newRow("a take-back left short by its replacement") << QList<int>{-8, 2} << true << 5;
+}
+
+// Inside a save every step posts and the commit judges where the holder's position ends: the
+// save is kept, or refused whole with the text naming the item.
+void tst_custodyposting::saveJudgedAtCommit()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, refused);
+    QFETCH(int, held);
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    Line line;
+    QVERIFY(line.add(units(5)));
+    QString refusal;
+    try {
+        dataaccess::DocumentTransaction trans;
+        for (const int step : steps)
+            QVERIFY(line.add(units(step)));
+        trans.commit();
+    } catch (const std::exception &e) {
+        refusal = dataaccess::errorText(e);
+    }
+    if (refused)
+        QVERIFY2(refusal.contains(u"C1") && refusal.contains(u"Chair"), qPrintable(refusal));
+    else
+        QCOMPARE(refusal, QString());
+    QVERIFY(!dataaccess::DocumentTransaction::isOpenOnCurrentSession());
+    const db::Result r = s.db().query(
+        QStringLiteral("SELECT Qty_in - Qty_out FROM Custody_stock WHERE Custody_id = 'C1'"));
+    QCOMPARE(r.money(0, 0), units(held));
 }
 
 // Receipt no. 40000 (beyond a 16-bit number) of store 1, department 3, employee 12 moves to

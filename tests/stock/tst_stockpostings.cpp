@@ -1,6 +1,7 @@
 // Stock postings, assembled items and reservations through the server, on both engines and over
 // TCP and HTTP: the rows they leave, their refusal texts in both languages, and that a refusal
 // leaves nothing behind.
+#include "platform/rpc/Value.h"
 #include "tests/stock/StockFixture.h"
 
 using namespace norvane;
@@ -172,17 +173,26 @@ private slots:
         QVERIFY(server.position("C").isEmpty());
     }
 
-    // A refusal inside the session's transaction undoes its own call, not the earlier ones.
+    // A refusal inside the session's transaction undoes its own call, not the earlier ones
+    // (part A has no stock row). A shortage there is judged at the commit instead, which
+    // refuses the whole transaction.
     void refusalInTransaction()
     {
         NV_STOCK_SERVER(server);
         Stock stock = server.client();
-        QVERIFY(stock.add("A", units(1)));
         QVERIFY(stock.add("B", units(10)));
         stock.admin("BeginTrans");
         QVERIFY(stock.add("A1", units(4)));
         QVERIFY(!stock.remove("K", units(1)));
         stock.admin("CommitTrans");
+        QCOMPARE(stock.available("A1"), units(4));
+        QCOMPARE(stock.available("B"), units(10));
+
+        QVERIFY(stock.add("A", units(1)));
+        stock.admin("BeginTrans");
+        QVERIFY(stock.add("A1", units(4)));
+        QVERIFY(stock.remove("K", units(1)));
+        QVERIFY_THROWS_EXCEPTION(rpc::RemoteError, stock.admin("CommitTrans"));
         QCOMPARE(stock.available("A1"), units(4));
         QCOMPARE(stock.available("B"), units(10));
         QCOMPARE(stock.available("A"), units(1));

@@ -148,6 +148,62 @@ private slots:
         QCOMPARE(stockState(server), settled);
     }
 
+    void storeMoveJudgedAtCommit_data()
+    {
+        // What store 2 holds before two lines of 5 move there.
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("lines that together overdraw the store") << 8 << true;
+        QTest::newRow("lines the store holds") << 10 << false;
+    }
+    // A store change moves every line in one save, judged at its commit: lines that each fit
+    // the new store but together overdraw it are refused whole, with the item named; nothing
+    // moves, the stored lines are shown again and the header comes back as typed.
+    void storeMoveJudgedAtCommit()
+    {
+        QFETCH(int, held);
+        QFETCH(bool, refused);
+        NV_STOCK_SCREEN_SERVER(server);
+        VoucherDay day(server);
+        {
+            ui::ScopedAnswerer answers;
+            receive(2, {{1, double(held)}});
+        }
+        PromptRecorder prompts;
+        DocModel doc(StockOutType(), 0);
+        QVERIFY(doc.open());
+        saveHeader(doc, 1);
+        QVERIFY(saveLine(doc, VoucherItem, 1, 5));
+        QVERIFY(saveLine(doc, VoucherItem, 1, 5));
+        prompts.clear();
+        const QString before = stockState(server);
+        doc.db1.edit();
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        const QString moved = QStringLiteral("Trans_type = 2 AND Store_id = 2");
+        if (!refused) {
+            doc.db1.post();
+            QCOMPARE(prompts.boxTexts(), QStringList());
+            QCOMPARE(doc.db2.recordCount(), 2);
+            QCOMPARE(server.stockRow(2, VoucherItem), moneys({held, 10}));
+            QCOMPARE(server.count(QStringLiteral("Trans_b"), moved), 2);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(std::exception, doc.db1.post());
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        const QString refusal = prompts.boxTexts().value(0);
+        for (const QString &part : {VoucherItem, QStringLiteral("Widget")})
+            QVERIFY2(refusal.contains(part), qPrintable(refusal));
+        QVERIFY2(!refusal.startsWith(u"Error"), qPrintable(refusal));
+        QCOMPARE(doc.db1.state(), DataSetState::Edit);
+        QCOMPARE(doc.db1.fieldByName(u"Store_id")->asInteger(), 2);
+        doc.db1.cancel();
+        QCOMPARE(doc.db1.fieldByName(u"Store_id")->asInteger(), 1);
+        QCOMPARE(doc.db2.recordCount(), 2);
+        QCOMPARE(stockState(server), before);
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), moved), 0);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), moved), 0);
+    }
+
     // A line edit starts from the stored line: another screen's change of the same line is
     // read before the delta is posted, and a line deleted there is not edited (message 5).
     void lineEditReadsStoredLine()

@@ -1,8 +1,10 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 
 #include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dataaccess/PostingRefusal.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/data/DataTypes.h"
+#include "platform/rpc/Value.h"
 
 #include <QDebug>
 #include <QSet>
@@ -65,6 +67,10 @@ void DocumentTransaction::commit()
     bool committed = false;
     try {
         committed = access::MethodAdminClient().CommitTrans();
+    } catch (const rpc::RemoteError &e) {
+        // The server refused the commit: its checks judged the save's postings then.
+        finish();
+        throw PostingRefusal(e.message());
     } catch (...) {
         // The server ends its transaction whatever the commit answers (a commit refused by its
         // checks is rolled back there, and a lost session ends with it): nothing is left to

@@ -44,7 +44,8 @@ public:
     DocumentTransaction(const DocumentTransaction &) = delete;
     DocumentTransaction &operator=(const DocumentTransaction &) = delete;
 
-    // Commits; a failed commit rolls back and throws the server's error.
+    // Commits; a failed commit rolls back and throws the server's error (PostingRefusal when
+    // the server refused it).
     void commit();
     // Rolls back at once (the destructor then does nothing).
     void rollback();

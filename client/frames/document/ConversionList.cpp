@@ -83,8 +83,8 @@ TConversionList::TConversionList(ConversionListType type, QWidget *parent)
     btnPost = dialogs::DialogButton(this, "btnPost", m_type.convertCaptionA,
                                     m_type.convertCaptionE, QKeySequence(Qt::Key_F5));
     connect(btnPost, &QAbstractButton::clicked, this, [this] { convert(); });
-    btnClose = dialogs::DialogButton(this, "btnClose", QStringLiteral("خروج"),
-                                     QStringLiteral("Exit"), QKeySequence(Qt::Key_Escape));
+    btnClose = dialogs::DialogButton(this, "btnClose", m_type.closeCaptionA, m_type.closeCaptionE,
+                                     QKeySequence(Qt::Key_Escape));
     connect(btnClose, &QAbstractButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnPost);

@@ -53,6 +53,9 @@ struct ConversionListType {
     // Convert's caption.
     QString convertCaptionE = QStringLiteral("Convert");
     QString convertCaptionA = QStringLiteral("تحويل لفاتورة");
+    // Close's caption.
+    QString closeCaptionE = QStringLiteral("Exit");
+    QString closeCaptionA = QStringLiteral("خروج");
     // The values of the lines' text for the current document (nothing for an empty list).
     std::function<clientui::SqlValues(const data::DataSet *list)> lineValues;
     // Converts a document: the invoice made, 0 when none.

@@ -477,6 +477,8 @@ void DocModel::headerBeforePost()
 void DocModel::headerAfterPost()
 {
     const bool wasInsert = m_save && m_save->headerInserted();
+    const QVariantList typed = rowValues(db1);
+    m_commitRefusal = CommitRefusal::None;
     m_headerSaved = applyAndCommit(db1);
     if (m_headerSaved) {
         if (wasInsert)
@@ -485,6 +487,11 @@ void DocModel::headerAfterPost()
             openLines();
     }
     rules().afterHeaderPost(*this);
+    // A header refused at the commit comes back as typed, to be mended or cancelled.
+    if (m_commitRefusal != CommitRefusal::None) {
+        restoreRow(db1, typed, wasInsert, QStringLiteral("Trans_id"));
+        n47::Abort();
+    }
 }
 
 void DocModel::headerScrolled()
@@ -607,12 +614,7 @@ void DocModel::wireLineEvents()
         lineBeforeDelete();
     };
     db2.afterDelete = [this](data::DataSet &) { lineAfterDelete(); };
-    db2.afterScroll = [this](data::DataSet &) {
-        if (DocumentLines *part = lines())
-            part->lineShown(*this);
-        rules().lineShown(*this);
-        emit lineShown();
-    };
+    db2.afterScroll = [this](data::DataSet &) { showLine(); };
     db2.afterCancel = [this](data::DataSet &) {
         if (DocumentLines *part = lines())
             part->lineGone(*this);
@@ -722,29 +724,66 @@ void DocModel::rereadCurrentLine()
     db2.refreshRecord(stored);
 }
 
-QVariantList DocModel::lineValues() const
+void DocModel::showLine()
+{
+    if (DocumentLines *part = lines())
+        part->lineShown(*this);
+    rules().lineShown(*this);
+    emit lineShown();
+}
+
+bool DocModel::rereadHeader()
+{
+    if (!hasHeader())
+        return false;
+    // The header list's own text narrowed to the current header's number.
+    QString headers =
+        sqlText(QStringLiteral("HeadersWithDeleted"), rules().headerTextValues(*this)).trimmed();
+    while (headers.endsWith(u';'))
+        headers.chop(1);
+    data::DataSet stored;
+    if (!dataaccess::ReadQuery(stored, m_type.provider("db1"),
+                               QStringLiteral("SELECT * FROM (") + headers
+                                   + QStringLiteral(") Header_ WHERE Trans_id = ")
+                                   + QString::number(currentTransId()))
+        || stored.isEmpty())
+        return false;
+    db1.refreshRecord(stored);
+    return true;
+}
+
+QVariantList DocModel::rowValues(const data::DataSet &ds)
 {
     QVariantList values;
-    for (int i = 0; i < db2.fieldCount(); ++i)
-        values << db2.field(i)->value();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        values << ds.field(i)->value();
     return values;
 }
 
-void DocModel::restoreLine(const QVariantList &typed, bool inserting)
+bool DocModel::storedItemIs(const QVariantList &typed)
 {
-    // The line comes back as it was typed, its handlers quiet; a new line is numbered again.
+    const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
+    const Field *item = db2.fieldByName(m_type.itemField);
+    return db2.locate(QStringLiteral("Row_id"), row)
+           && item->asString().compare(typed.value(item->index()).toString(), Qt::CaseInsensitive)
+                  == 0;
+}
+
+void DocModel::restoreRow(data::DataSet &ds, const QVariantList &typed, bool inserting,
+                          const QString &key)
+{
+    // The row comes back as it was typed, its handlers quiet.
     if (inserting) {
         m_restoringLine = true;
         const auto restored = qScopeGuard([this] { m_restoringLine = false; });
-        db2.append();
+        ds.append();
     } else {
-        const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
-        if (!db2.locate(QStringLiteral("Row_id"), row))
+        if (!ds.locate(key, typed.value(ds.fieldByName(key)->index())))
             n47::Abort();
-        db2.edit();
+        ds.edit();
     }
-    for (int i = 0; i < db2.fieldCount(); ++i) {
-        Field *f = db2.field(i);
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        Field *f = ds.field(i);
         if (f->isCalculated())
             continue;
         const auto onChange = std::exchange(f->onChange, nullptr);
@@ -753,8 +792,15 @@ void DocModel::restoreLine(const QVariantList &typed, bool inserting)
         f->onChange = onChange;
         f->onValidate = onValidate;
     }
+}
+
+void DocModel::restoreLine(const QVariantList &typed, bool inserting)
+{
+    // A new line is numbered again.
+    restoreRow(db2, typed, inserting, QStringLiteral("Row_id"));
     if (inserting)
         db2.fieldByName(u"Row_id")->setAsInteger(0);
+    showLine();
     n47::Abort();
 }
 
@@ -789,12 +835,18 @@ void DocModel::lineAfterPost()
         return;
     }
     const bool inserting = m_save && m_save->inserting();
-    const QVariantList typed = m_type.keepRefusedLines ? lineValues() : QVariantList();
+    const QVariantList typed = rowValues(db2);
+    m_commitRefusal = CommitRefusal::None;
     const bool saved = m_type.lineAppliesWithHeader
                            ? applyLineWithHeader()
                            : applyAndCommit(db2, [this] { rules().lineSaved(*this); });
     if (!saved) {
-        if (!typed.isEmpty())
+        // A line refused at the commit comes back as typed, to be mended or cancelled: a new
+        // one, or an edit of the same item. An edit that changed the item shows the stored line;
+        // a line whose new document went with the refusal is not kept.
+        const bool refused = m_commitRefusal == CommitRefusal::Refused;
+        if (m_commitRefusal != CommitRefusal::DocumentGone
+            && (m_type.keepRefusedLines || (refused && (inserting || storedItemIs(typed)))))
             restoreLine(typed, inserting);
         return;
     }
@@ -984,8 +1036,34 @@ bool DocModel::applyLineWithHeader()
     // The step saved no header: the row goes alone.
     if (m_save->rowWaits())
         return applyAndCommit(db2);
-    commitSave();
-    return true;
+    try {
+        commitSave();
+        return true;
+    } catch (const std::exception &e) {
+        refusedAtCommit(messageOf(e), false);
+    }
+    return false;
+}
+
+void DocModel::refusedAtCommit(const QString &failure, bool headerSaved)
+{
+    // The server judged the save's postings at its commit and refused it: nothing of it stays.
+    // The stored header and lines are read again, and the refusal is shown as a posting refused
+    // on the way shows it. A header the line's saved step stored (a new one: the document is
+    // gone with it) is read again too.
+    const bool headerStep =
+        headerSaved || (m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader);
+    m_commitRefusal =
+        m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader && m_save->headerInserted()
+            ? CommitRefusal::DocumentGone
+            : CommitRefusal::Refused;
+    rollbackSave();
+    // A header not stored (a new one) leaves with the list read again.
+    if (headerStep && !rereadHeader())
+        refresh(false);
+    else
+        openLines();
+    n47::ShowError(failure);
 }
 
 bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit)
@@ -1012,16 +1090,17 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
     } catch (const std::exception &e) {
         failure = messageOf(e);
     }
-    rollbackSave();
     // The rows go back to what the server holds, as after any refused apply.
+    for (data::DataSet *ds : sets)
+        ds->cancelUpdates();
+    if (applied) {
+        refusedAtCommit(failure, sets.contains(&db1));
+        return false;
+    }
+    rollbackSave();
     const QString text = QStringLiteral("Error: ") + failure;
     n47::PromptError(text);
     shared::WriteDailyLog(text);
-    for (data::DataSet *ds : sets)
-        ds->cancelUpdates();
-    // Applied rows whose commit the server refused are gone from it: the lines are read again.
-    if (applied && sets.contains(&db2))
-        openLines();
     return false;
 }
 

@@ -221,10 +221,18 @@ private:
     void numberHeader();
     void lineBeforePost();
     void lineAfterPost();
-    // The line's field values, and the line put back into edit with them after a refusal (a new
-    // line appended again).
-    QVariantList lineValues() const;
+    // A row's field values, and the row (found by its key) put back into edit with them after a
+    // refusal (a new row appended again); the line's own restore then aborts.
+    static QVariantList rowValues(const data::DataSet &ds);
+    void restoreRow(data::DataSet &ds, const QVariantList &typed, bool inserting,
+                    const QString &key);
     void restoreLine(const QVariantList &typed, bool inserting);
+    // The current header takes its stored values; false when it is not stored.
+    bool rereadHeader();
+    // The stored line of the typed one's row has its item (it is made current).
+    bool storedItemIs(const QVariantList &typed);
+    // The current line's rules and listeners are told it is shown.
+    void showLine();
     void lineBeforeDelete();
     void lineAfterDelete();
     void lineCalcFields();
@@ -239,7 +247,9 @@ private:
     template <class Fn>
     void inSave(Fn &&step);
     // Applies the data set's changes inside the open save and commits; a refusal rolls back,
-    // cancels the pending change and shows "Error: " with the server's text.
+    // cancels the pending change and shows "Error: " with the server's text. A commit the
+    // server refuses (its postings judged then) reads the stored header or lines again and
+    // shows the server's text alone, as a posting refused on the way.
     bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {});
     // A step between a line's apply (or, with rowWaits, before it) and the commit (lineSaved,
     // lineRemoved); a header saved by it is a step of the open save. A failure rolls everything
@@ -247,6 +257,9 @@ private:
     bool runBeforeCommit(const std::function<void()> &step, bool rowWaits = false);
     // The line's save with its row applied in one call with the header its save step saves.
     bool applyLineWithHeader();
+    // A save the server refused at its commit (the save still open here): rolled back, the
+    // stored header (one saved by the save) or lines read again, and the server's text shown.
+    void refusedAtCommit(const QString &failure, bool headerSaved);
 
     DocType m_type;
     std::unique_ptr<DocumentLines> m_lines;
@@ -255,6 +268,9 @@ private:
     bool m_headerSaved = false;
     // A refused new line is being put back as typed: its insert steps (pickers) do not run.
     bool m_restoringLine = false;
+    // How the last header or line save was refused at its commit.
+    enum class CommitRefusal { None, Refused, DocumentGone };
+    CommitRefusal m_commitRefusal = CommitRefusal::None;
     QHash<QString, QVariantList> m_itemNames;
 };
 

@@ -44,11 +44,15 @@ bool receiveAt(CustodyWork &w, const Position &at, Currency qty, Form form)
 {
     if (qty.isZero())
         return true;
-    const PositionBook::Answer answer = w.book.add(at.key(), qty);
+    const QString t = form == Form::Main ? tag::AddToStock : stock::tag::AddToStock;
+    const auto balanceRefusal = [&](const QVariantList &, Currency before) {
+        return stock::refusal(t, w.balanceText(at.item, before));
+    };
+    // Inside a save a receipt taken back is judged at its commit.
+    const PositionBook::Answer answer = w.book.add(at.key(), qty, balanceRefusal);
     if (answer.posted())
         return true;
-    const QString t = form == Form::Main ? tag::AddToStock : stock::tag::AddToStock;
-    w.self.ErrorMsg = stock::refusal(t, w.balanceText(at.item, answer.before));
+    w.self.ErrorMsg = balanceRefusal(at.key(), answer.before);
     return false;
 }
 
@@ -56,7 +60,12 @@ bool issueAt(CustodyWork &w, const Position &at, Currency qty, Form form)
 {
     if (qty.isZero())
         return true;
-    const PositionBook::Answer answer = w.book.remove(at.key(), qty);
+    const QString t = form == Form::Main ? tag::OutFrxomStock : stock::tag::OutFrxomStock;
+    const auto balanceRefusal = [&](const QVariantList &, Currency before) {
+        return stock::refusal(t, w.balanceText(at.item, before));
+    };
+    // Inside a save the balance is judged at its commit.
+    const PositionBook::Answer answer = w.book.remove(at.key(), qty, balanceRefusal);
     if (answer.posted())
         return true;
     if (answer.outcome == PositionBook::Outcome::NoRow) {
@@ -64,8 +73,7 @@ bool issueAt(CustodyWork &w, const Position &at, Currency qty, Form form)
             w.self.ErrorMsg = stock::refusal(tag::OutFromStock, stock::outOfStockText(w.arabic()));
         return false;
     }
-    const QString t = form == Form::Main ? tag::OutFrxomStock : stock::tag::OutFrxomStock;
-    w.self.ErrorMsg = stock::refusal(t, w.balanceText(at.item, answer.before));
+    w.self.ErrorMsg = balanceRefusal(at.key(), answer.before);
     return false;
 }
 
@@ -73,19 +81,23 @@ bool reserveAt(CustodyWork &w, const Position &at, Currency qty, Form form)
 {
     if (qty.isZero())
         return true;
-    const PositionBook::Answer answer = w.book.reserve(at.key(), qty);
+    const bool main = form == Form::Main;
+    const auto balanceRefusal = [&](const QVariantList &, Currency before) {
+        return stock::refusal(stock::tag::ReserveStock,
+                              main ? w.balanceText(at.item, before)
+                                   : stock::reserveBalanceText(w.arabic(), before));
+    };
+    // Inside a save the balance is judged at its commit.
+    const PositionBook::Answer answer = w.book.reserve(at.key(), qty, balanceRefusal);
     if (answer.posted())
         return true;
-    const bool main = form == Form::Main;
     if (answer.outcome == PositionBook::Outcome::NoRow) {
         w.self.ErrorMsg =
             main ? stock::refusal(tag::ReserveNoRow, stock::outOfStockText(w.arabic()))
                  : stock::refusal(stock::tag::ReserveStock, QString());
         return false;
     }
-    w.self.ErrorMsg = stock::refusal(stock::tag::ReserveStock,
-                                     main ? w.balanceText(at.item, answer.before)
-                                          : stock::reserveBalanceText(w.arabic(), answer.before));
+    w.self.ErrorMsg = balanceRefusal(at.key(), answer.before);
     return false;
 }
 

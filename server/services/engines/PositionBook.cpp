@@ -7,8 +7,8 @@ namespace norvane::services::engines {
 
 namespace {
 
-// At a save's commit: a position a take-back took below zero must stand at or above zero
-// again, or no lower than before that take-back.
+// At a save's commit: a position a movement took below zero must stand at or above zero
+// again, or no lower than before that movement.
 void judgeTakeBack(db::Connection &conn, const PositionTable &table, const QVariantList &key,
                    Currency floor, const QString &refusal)
 {
@@ -80,15 +80,16 @@ PositionBook::Answer PositionBook::refusal(const QVariantList &key)
     return {Outcome::Balance, *now};
 }
 
-PositionBook::Answer PositionBook::judgedAtCommit(const QVariantList &key, Currency qty,
+PositionBook::Answer PositionBook::judgedAtCommit(const QVariantList &key,
+                                                  const QStringList &assignments, Currency qty,
                                                   Answer refused, const RefusalText &atCommit)
 {
-    // Only a save judged at its commit takes a refused take-back in.
+    // Only a save judged at its commit takes a refused movement in.
     if (!atCommit || refused.outcome != Outcome::Balance || !m_conn.checksAtCommit()
         || !m_conn.inTransaction())
         return refused;
     const QString text = atCommit(key, refused.before);
-    if (!update(key, {increase(m_table.received)}, QString(), qty))
+    if (!update(key, assignments, QString(), qty))
         return refused;
     const QString name = QStringLiteral("PositionBook|") + m_table.table + u'|' + exactKey(key);
     // The first such movement of the key in the save sets what its commit is held to.
@@ -127,22 +128,25 @@ PositionBook::Answer PositionBook::add(const QVariantList &key, Currency qty,
     const Answer refused = refusal(key);
     if (refused.outcome == Outcome::NoRow)
         return {Outcome::Balance, Currency()};
-    return judgedAtCommit(key, qty, refused, atCommit);
+    return judgedAtCommit(key, {increase(m_table.received)}, qty, refused, atCommit);
 }
 
-PositionBook::Answer PositionBook::remove(const QVariantList &key, Currency qty)
+PositionBook::Answer PositionBook::remove(const QVariantList &key, Currency qty,
+                                          const RefusalText &atCommit)
 {
-    if (const auto after = update(key, {increase(m_table.issued)}, issuedBalance(), qty))
+    const QStringList issued = {increase(m_table.issued)};
+    if (const auto after = update(key, issued, issuedBalance(), qty))
         return {Outcome::Posted, *after + qty};
-    return refusal(key);
+    return judgedAtCommit(key, issued, qty, refusal(key), atCommit);
 }
 
-PositionBook::Answer PositionBook::reserve(const QVariantList &key, Currency qty)
+PositionBook::Answer PositionBook::reserve(const QVariantList &key, Currency qty,
+                                           const RefusalText &atCommit)
 {
     const QStringList both = {increase(m_table.issued), increase(m_table.booked)};
     if (const auto after = update(key, both, issuedBalance(), qty))
         return {Outcome::Posted, *after + qty};
-    return refusal(key);
+    return judgedAtCommit(key, both, qty, refusal(key), atCommit);
 }
 
 // The balance after issuing the bound quantity.

@@ -13,12 +13,13 @@
 // balance below zero; no row affected is a refusal. Rows are made by INSERT ... ON CONFLICT DO
 // NOTHING. Database errors propagate as db::Error.
 //
-// Inside a save that spans calls (Connection::checksAtCommit) a receipt taken back (a negative
-// receipt given a refusal text) is judged on the save's net effect instead: when it would take
-// its position below zero it is made anyway, and the save's commit is refused with that text
-// unless the position then stands at or above zero, or no lower than before that take-back.
-// So a take-back followed by its replacement passes, and take-backs that together overdraw
-// are refused whole. Issues and reservations are new demand, judged as they post.
+// Inside a save that spans calls (Connection::checksAtCommit) a movement given a refusal text
+// (a receipt taken back, an issue, a reservation) is judged on the save's net effect instead:
+// when it would take its position below zero it is made anyway, and the save's commit is
+// refused with that text unless the position then stands at or above zero, or no lower than
+// before that movement. So a take-back followed by its replacement passes, and movements that
+// together overdraw are refused whole. An issue from a position without a row is refused as it
+// posts.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -63,11 +64,12 @@ public:
     // creates nothing, unless `atCommit` is given and the save is judged at its commit.
     Answer add(const QVariantList &key, Currency qty, const RefusalText &atCommit = {});
     // Issues a quantity (negative: takes an issue back). NoRow when the position has no row;
-    // Balance when the balance would go below zero.
-    Answer remove(const QVariantList &key, Currency qty);
+    // Balance when the balance would go below zero, unless `atCommit` is given and the save is
+    // judged at its commit.
+    Answer remove(const QVariantList &key, Currency qty, const RefusalText &atCommit = {});
     // Reserves a quantity: issued and booked both grow by it (negative: a release); refused as
     // remove is.
-    Answer reserve(const QVariantList &key, Currency qty);
+    Answer reserve(const QVariantList &key, Currency qty, const RefusalText &atCommit = {});
 
     // The caller books through this inside one transaction only (a bulk posting): a position
     // whose row this transaction made or found is not made again.
@@ -82,10 +84,10 @@ private:
     std::optional<Currency> update(const QVariantList &key, const QStringList &assignments,
                                    const QString &newBalance, Currency qty);
     Answer refusal(const QVariantList &key);
-    // A take-back refused for its balance, made anyway when the save is judged at its commit
-    // (with the check that judges it then); otherwise the refusal as it stands.
-    Answer judgedAtCommit(const QVariantList &key, Currency qty, Answer refused,
-                          const RefusalText &atCommit);
+    // A movement (its assignments) refused for its balance, made anyway when the save is judged
+    // at its commit (with the check that judges it then); otherwise the refusal as it stands.
+    Answer judgedAtCommit(const QVariantList &key, const QStringList &assignments, Currency qty,
+                          Answer refused, const RefusalText &atCommit);
     QString column(const QString &name) const;
     QString increase(const QString &name) const;
     QString issuedBalance() const;

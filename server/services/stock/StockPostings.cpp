@@ -106,8 +106,12 @@ bool issueFrom(StockWork &w, const Position &at, Currency qty, IssueKind kind, I
         return true;
     }
     const bool reserve = kind == IssueKind::Reserve || kind == IssueKind::ReserveBase;
+    // Inside a save the balance is judged at its commit, refused then with this text.
+    const auto atCommit = [&](const QVariantList &, Currency before) {
+        return issueRefusal(w, at, kind, {engines::PositionBook::Outcome::Balance, before});
+    };
     const engines::PositionBook::Answer answer =
-        reserve ? w.book.reserve(at.key(), qty) : w.book.remove(at.key(), qty);
+        reserve ? w.book.reserve(at.key(), qty, atCommit) : w.book.remove(at.key(), qty, atCommit);
     if (!answer.posted()) {
         const QString text = issueRefusal(w, at, kind, answer);
         if (!text.isEmpty())
