@@ -266,7 +266,7 @@ private:
     std::unique_ptr<DocumentRules> m_rules;
     std::unique_ptr<DocumentSave> m_save;
     bool m_headerSaved = false;
-    // A refused new line is being put back as typed: its insert steps (pickers) do not run.
+    // A refused new row is being put back as typed: the line insert steps (pickers) do not run.
     bool m_restoringLine = false;
     // How the last header or line save was refused at its commit.
     enum class CommitRefusal { None, Refused, DocumentGone };
