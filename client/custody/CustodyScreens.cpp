@@ -11,7 +11,6 @@
 #include "client/custody/AssetMoveScreens.h"
 #include "client/custody/MakersDealers.h"
 #include "client/custody/ProgramListsScreen.h"
-#include "client/custody/reports/CustodyReports.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
@@ -140,7 +139,6 @@ void registerCustodyScreens()
     installEmployeesList();
     installAssetEditOpener();
     installAssetMoveScreens();
-    registerCustodyReports();
 }
 
 } // namespace norvane::custody

@@ -10,7 +10,7 @@
 //   20240115; asset 3 "Car" sold to customer 5 on 20240120;
 //   hand-overs 1 (Laptop, Ali, out 20240105, in 20240110) and 2 (Printer, Omar, out 20240201);
 //   custody vouchers: collect 1 of Ali on 20240305 (100) and outlay 2 of Omar on 20240306 (40).
-#include "client/custody/reports/CustodyReports.h"
+#include "client/reports/custody/CustodyReports.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "library/components/core/ProgramPaths.h"
 #include "tests/custody/CustodyCatalogueFixture.h"

@@ -3,10 +3,10 @@
 // card with its information and schedule, the cards and vouchers, the shipped copy standing in
 // for a missing list template, the four criteria screens, rights and tabs, and the custody
 // report browser with the money transactions.
-#include "client/custody/reports/CustodyCriteria.h"
-#include "client/custody/reports/CustodyLists.h"
-#include "client/custody/reports/CustodyPrints.h"
-#include "client/custody/reports/CustodyRepGenric.h"
+#include "client/reports/custody/CustodyCriteria.h"
+#include "client/reports/custody/CustodyLists.h"
+#include "client/reports/custody/CustodyPrints.h"
+#include "client/reports/custody/CustodyRepGenric.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "platform/data/Field.h"
 #include "client/foundation/access/Hooks.h"

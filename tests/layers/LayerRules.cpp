@@ -95,9 +95,10 @@ QStringList stockForTheAreas()
 }
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
-// the area that makes it: stock's voucher exchange, the lines of goods documents, the sales line
-// pricing and keys the till's lines stand on, and the print procedure under the custody prints
-// and the custody receipt's prints.
+// the area that makes it: stock's voucher exchange, the lines of goods documents (the till's
+// returns check theirs against the sold line too), the sales line pricing and keys the till's
+// lines stand on, and the print procedure under the custody prints and the custody receipt's
+// prints.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
@@ -105,7 +106,8 @@ QStringList standingCrossings(const QString &area)
     if (area == u"purchasing" || area == u"sales")
         return {QStringLiteral("client/stock/lines/StockLineRules.h")};
     if (area == u"pos")
-        return {QStringLiteral("client/sales/SalesLinePricing.h"),
+        return {QStringLiteral("client/stock/lines/StockLineRules.h"),
+                QStringLiteral("client/sales/SalesLinePricing.h"),
                 QStringLiteral("client/sales/SalesLineKeys.h")};
     if (area == u"treasury" || area == u"custody")
         return {QStringLiteral("client/reports/frame/PrintProcedure.h")};

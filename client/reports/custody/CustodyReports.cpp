@@ -1,9 +1,9 @@
-#include "client/custody/reports/CustodyReports.h"
+#include "client/reports/custody/CustodyReports.h"
 
-#include "client/custody/reports/CustodyCriteria.h"
-#include "client/custody/reports/CustodyLists.h"
-#include "client/custody/reports/CustodyPrints.h"
-#include "client/custody/reports/CustodyRepGenric.h"
+#include "client/reports/custody/CustodyCriteria.h"
+#include "client/reports/custody/CustodyLists.h"
+#include "client/reports/custody/CustodyPrints.h"
+#include "client/reports/custody/CustodyRepGenric.h"
 
 namespace norvane::custody {
 

@@ -1,6 +1,6 @@
-#include "client/custody/reports/CustodyPrints.h"
+#include "client/reports/custody/CustodyPrints.h"
 
-#include "client/custody/reports/CustodyReport.h"
+#include "client/reports/custody/CustodyReport.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "library/components/core/BiDi.h"
 #include "platform/data/Field.h"

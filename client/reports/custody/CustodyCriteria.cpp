@@ -1,6 +1,6 @@
-#include "client/custody/reports/CustodyCriteria.h"
+#include "client/reports/custody/CustodyCriteria.h"
 
-#include "client/custody/reports/CustodyReport.h"
+#include "client/reports/custody/CustodyReport.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/browser/ReportOpeners.h"

@@ -1,6 +1,6 @@
-#include "client/custody/reports/CustodyRepGenric.h"
+#include "client/reports/custody/CustodyRepGenric.h"
 
-#include "client/custody/reports/CustodyReport.h"
+#include "client/reports/custody/CustodyReport.h"
 #include "client/foundation/access/Hooks.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"

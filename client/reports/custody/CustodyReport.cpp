@@ -1,4 +1,4 @@
-#include "client/custody/reports/CustodyReport.h"
+#include "client/reports/custody/CustodyReport.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"

@@ -1,6 +1,6 @@
-#include "client/custody/reports/CustodyLists.h"
+#include "client/reports/custody/CustodyLists.h"
 
-#include "client/custody/reports/CustodyReport.h"
+#include "client/reports/custody/CustodyReport.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "common/shared/DateFormats.h"
 
