@@ -70,25 +70,16 @@ void TPOSReject::print(bool design)
 
 void TPOSReject::buildFindMenu()
 {
-    mVID = new QAction(Menu);
-    mVID->setObjectName(QStringLiteral("mVID"));
-    mVName = new QAction(Menu);
-    mVName->setObjectName(QStringLiteral("mVName"));
-    Menu->insertActions(mDate, {mVID, mVName});
-    for (QAction *a : {mVID, mVName})
-        Fx->BiMenuItems().AddMenuItem(a);
-    n47::TxMenuItemRec rec;
-    for (auto [index, english, arabic] : {std::tuple{0, "Reject no.", "رقم المرتجع"},
-                                          std::tuple{1, "Reject Date", "تاريخ المرتجع"},
-                                          std::tuple{2, "Customer no.", "رقم العميل"},
-                                          std::tuple{3, "Customer name", "اسم العميل"}}) {
-        Fx->BiMenuItems().GetMenuItemRec(index, rec);
-        rec.CapE = QString::fromUtf8(english);
-        rec.CapA = QString::fromUtf8(arabic);
-        Fx->BiMenuItems().SetMenuItemRec(index, rec);
-    }
-    Menu->disconnect(this);
-    connect(Menu, &QMenu::triggered, this, &TPOSReject::find);
+    // The return's own finding replaces the frame's.
+    const QList<QAction *> own =
+        addOwnFindEntries({QStringLiteral("mVID"), QStringLiteral("mVName")},
+                          [this](QAction *action) { find(action); });
+    mVID = own.at(0);
+    mVName = own.at(1);
+    setFindCaptions({{"Reject no.", "رقم المرتجع"},
+                     {"Reject Date", "تاريخ المرتجع"},
+                     {"Customer no.", "رقم العميل"},
+                     {"Customer name", "اسم العميل"}});
 }
 
 void TPOSReject::find(QAction *action)

@@ -104,29 +104,18 @@ void TSalesReject::buildButtons()
 
 void TSalesReject::buildFindMenu()
 {
-    mRejInvoiceNo = new QAction(Menu);
-    mRejInvoiceNo->setObjectName(QStringLiteral("mRejInvoiceNo"));
-    mVID = new QAction(Menu);
-    mVID->setObjectName(QStringLiteral("mVID"));
-    mVName = new QAction(Menu);
-    mVName->setObjectName(QStringLiteral("mVName"));
-    Menu->insertActions(mDate, {mRejInvoiceNo, mVID, mVName});
-    for (QAction *a : {mRejInvoiceNo, mVID, mVName})
-        Fx->BiMenuItems().AddMenuItem(a);
-    n47::TxMenuItemRec rec;
-    for (auto [index, english, arabic] : {std::tuple{0, "Reject no.", "رقم المرتجع"},
-                                          std::tuple{1, "Reject Date", "تاريخ المرتجع"},
-                                          std::tuple{2, "Rej Invoice No", "رقم فاتورة المرتجع"},
-                                          std::tuple{3, "Customer Code", "كود العميل"},
-                                          std::tuple{4, "Customer name", "اسم العميل"}}) {
-        Fx->BiMenuItems().GetMenuItemRec(index, rec);
-        rec.CapE = QString::fromUtf8(english);
-        rec.CapA = QString::fromUtf8(arabic);
-        Fx->BiMenuItems().SetMenuItemRec(index, rec);
-    }
     // The return's own finding replaces the frame's.
-    Menu->disconnect(this);
-    connect(Menu, &QMenu::triggered, this, &TSalesReject::find);
+    const QList<QAction *> own = addOwnFindEntries(
+        {QStringLiteral("mRejInvoiceNo"), QStringLiteral("mVID"), QStringLiteral("mVName")},
+        [this](QAction *action) { find(action); });
+    mRejInvoiceNo = own.at(0);
+    mVID = own.at(1);
+    mVName = own.at(2);
+    setFindCaptions({{"Reject no.", "رقم المرتجع"},
+                     {"Reject Date", "تاريخ المرتجع"},
+                     {"Rej Invoice No", "رقم فاتورة المرتجع"},
+                     {"Customer Code", "كود العميل"},
+                     {"Customer name", "اسم العميل"}});
 }
 
 void TSalesReject::find(QAction *action)

@@ -286,14 +286,7 @@ void DocScreen::buildHeaderToolbar()
     mDate->setObjectName(QStringLiteral("mDate"));
     Fx->BiMenuItems().AddMenuItem(mID);
     Fx->BiMenuItems().AddMenuItem(mDate);
-    n47::TxMenuItemRec rec;
-    for (auto [index, english, arabic] :
-         {std::tuple{0, "Trans no.", "رقم السند"}, std::tuple{1, "Trans Date", "تاريخ السند"}}) {
-        Fx->BiMenuItems().GetMenuItemRec(index, rec);
-        rec.CapE = QString::fromUtf8(english);
-        rec.CapA = QString::fromUtf8(arabic);
-        Fx->BiMenuItems().SetMenuItemRec(index, rec);
-    }
+    setFindCaptions({{"Trans no.", "رقم السند"}, {"Trans Date", "تاريخ السند"}});
     btnGoto->setPopupMenu(Menu);
     connect(Menu, &QMenu::triggered, this, &DocScreen::findDocument);
     btnRefresh =
@@ -314,6 +307,36 @@ void DocScreen::buildHeaderToolbar()
     btnClose = toolButton(Toolbar, "btnClose", QStringLiteral("Exit"), QStringLiteral("خروج"),
                           QKeySequence(Qt::Key_Escape), ds1, n47::atUserOnClick, n47::txAllways);
     btnClose->SetOnClick([this] { close(); });
+}
+
+void DocScreen::setFindCaptions(
+    std::initializer_list<std::pair<const char *, const char *>> captions)
+{
+    n47::TxMenuItemRec rec;
+    int index = 0;
+    for (const auto &[english, arabic] : captions) {
+        Fx->BiMenuItems().GetMenuItemRec(index, rec);
+        rec.CapE = QString::fromUtf8(english);
+        rec.CapA = QString::fromUtf8(arabic);
+        Fx->BiMenuItems().SetMenuItemRec(index++, rec);
+    }
+}
+
+QList<QAction *> DocScreen::addOwnFindEntries(const QStringList &names,
+                                              const std::function<void(QAction *)> &find)
+{
+    QList<QAction *> entries;
+    for (const QString &name : names) {
+        auto *entry = new QAction(Menu);
+        entry->setObjectName(name);
+        entries << entry;
+    }
+    Menu->insertActions(mDate, entries);
+    for (QAction *entry : entries)
+        Fx->BiMenuItems().AddMenuItem(entry);
+    Menu->disconnect(this);
+    connect(Menu, &QMenu::triggered, this, find);
+    return entries;
 }
 
 void DocScreen::hideTotalsRow()

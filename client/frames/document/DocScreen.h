@@ -11,6 +11,11 @@
 #include "library/components/dataaware/DbButtons.h"
 
 #include <QKeySequence>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include <QWidget>
 
@@ -103,6 +108,12 @@ public:
 protected:
     // Hides the header's purchase and sales totals row, for screens that show their own amounts.
     void hideTotalsRow();
+    // The find menu's captions in menu order, English then Arabic.
+    void setFindCaptions(std::initializer_list<std::pair<const char *, const char *>> captions);
+    // Entries of the screen's own find menu, named `names`, placed before the date's; `find`
+    // then answers the menu instead of the frame's routine.
+    QList<QAction *> addOwnFindEntries(const QStringList &names,
+                                       const std::function<void(QAction *)> &find);
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     // Shown inside the main window's document area, the sub-window around it shows too.
