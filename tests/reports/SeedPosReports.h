@@ -23,23 +23,13 @@ namespace norvane::test {
 
 inline void seedPosReports(db::Connection &c)
 {
-    struct Shared {
-        const char *table, *key, *insert;
-    };
-    const Shared shared[] = {
-        {"Commissary", "Comm_id = 1",
-         "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (1, 'Agent one')"},
-        {"Commissary", "Comm_id = 2",
-         "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (2, 'Agent two')"},
-        {"Customers", "Cust_id = 1",
-         "INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE) VALUES"
-         " (1, 'C1', 'عميل 1', 'C1')"}};
-    for (const Shared &r : shared)
-        if (c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(r.table)
-                    + QStringLiteral(" WHERE ") + QString::fromUtf8(r.key))
-                .integer(0, 0)
-            == 0)
-            c.exec(QString::fromUtf8(r.insert));
+    addSharedRows(c, {{"Commissary", "Comm_id = 1",
+                       "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (1, 'Agent one')"},
+                      {"Commissary", "Comm_id = 2",
+                       "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (2, 'Agent two')"},
+                      {"Customers", "Cust_id = 1",
+                       "INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE) VALUES"
+                       " (1, 'C1', 'عميل 1', 'C1')"}});
     c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                           " (3, 'المنفذ', 'Outlet')"));
     c.exec(
