@@ -10,6 +10,8 @@
 #include "client/reports/parties/PartyReportOpeners.h"
 #include "client/reports/parties2/PartyPrints.h"
 #include "client/reports/parties2/PartyScreens.h"
+#include "client/reports/pos/PosCashBook.h"
+#include "client/reports/pos/PosReportOpeners.h"
 #include "client/reports/sales2/Sales2Openers.h"
 #include "client/reports/stock/Rep406Opener.h"
 #include "client/reports/stock/StockMovementOpeners.h"
@@ -117,12 +119,7 @@ void registerReports()
     for (const Registration &r : Registrations) {
         // The point-of-sale cash book is also a command of the main window.
         if (QLatin1String(r.key) == QLatin1String("Rep470_POS_CashBook"))
-            access::RegisterProc(QStringLiteral("PrintRep470"), [] {
-                if (const ReportOpener *open = findReportOpener(QStringLiteral("PrintRep470")))
-                    (*open)(nullptr);
-                else
-                    access::ShowNotAvailableYet();
-            });
+            access::RegisterProc(QStringLiteral("PrintRep470"), OpenRep470Window);
         access::RegisterScreen(QString::fromUtf8(r.key), QString::fromUtf8(r.english),
                                QString::fromUtf8(r.arabic));
     }
@@ -136,6 +133,7 @@ void registerReports()
     registerPartyPrints();
     registerSales2Reports();
     custody::registerCustodyReports();
+    registerPosReports();
 }
 
 } // namespace norvane::reports

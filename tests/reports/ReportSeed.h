@@ -21,6 +21,7 @@
 
 #include <QMap>
 
+#include <initializer_list>
 #include <memory>
 
 namespace norvane::test {
@@ -68,6 +69,23 @@ inline void seedReports(db::Connection &c)
         c.exec(line, {l.store, l.type, l.row, item, l.date, l.in + l.out, l.in, l.out,
                       costs.value(item).first, costs.value(item).second});
     }
+}
+
+// A row another seed may have added already: its table, the condition that finds it, and the
+// statement that adds it.
+struct SharedSeedRow {
+    const char *table, *key, *insert;
+};
+
+// Adds each row unless a row of its key is there already.
+inline void addSharedRows(db::Connection &c, std::initializer_list<SharedSeedRow> rows)
+{
+    for (const SharedSeedRow &r : rows)
+        if (c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(r.table)
+                    + QStringLiteral(" WHERE ") + QString::fromUtf8(r.key))
+                .integer(0, 0)
+            == 0)
+            c.exec(QString::fromUtf8(r.insert));
 }
 
 // The shared server of one engine: the database with the report rows, the server and the Admin

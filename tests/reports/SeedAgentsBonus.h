@@ -29,37 +29,29 @@ namespace norvane::test {
 inline void seedAgentsBonus(db::Connection &c)
 {
     // The shared rows: each added unless a row of its key is there already.
-    struct Shared {
-        const char *table, *key, *insert;
-    };
-    const Shared shared[] = {
-        {"IGroups", "Group_id = 5",
-         "INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id) VALUES"
-         " (5, 'مشروبات', 'Drinks', 0)"},
-        {"Items", "Item_id = 'G700'",
-         "INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Default_Unit_id) VALUES"
-         " ('G700', 'عصير', 'Juice', 5, 1, 2)"},
-        {"Commissary", "Comm_id = 1",
-         "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (1, 'Agent one')"},
-        {"Commissary", "Comm_id = 2",
-         "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (2, 'Agent two')"},
-        {"Customers", "Cust_id = 1",
-         "INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE) VALUES"
-         " (1, 'C1', 'عميل 1', 'C1')"},
-        {"Vendors", "Vendor_id = 1",
-         "INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE) VALUES"
-         " (1, 'V1', 'الخليج للأغذية', 'Gulf Foods')"},
-        {"Vendors", "Vendor_id = 2",
-         "INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE) VALUES"
-         " (2, 'V2', 'شركة العدد', 'Tools Co')"},
-        {"secUsers", "User_id = 3",
-         "INSERT INTO secUsers (User_id, User_name) VALUES (3, 'Cashier')"}};
-    for (const Shared &r : shared)
-        if (c.query(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(r.table)
-                    + QStringLiteral(" WHERE ") + QString::fromUtf8(r.key))
-                .integer(0, 0)
-            == 0)
-            c.exec(QString::fromUtf8(r.insert));
+    addSharedRows(
+        c,
+        {{"IGroups", "Group_id = 5",
+          "INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id) VALUES"
+          " (5, 'مشروبات', 'Drinks', 0)"},
+         {"Items", "Item_id = 'G700'",
+          "INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id, Default_Unit_id) VALUES"
+          " ('G700', 'عصير', 'Juice', 5, 1, 2)"},
+         {"Commissary", "Comm_id = 1",
+          "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (1, 'Agent one')"},
+         {"Commissary", "Comm_id = 2",
+          "INSERT INTO Commissary (Comm_id, Comm_name) VALUES (2, 'Agent two')"},
+         {"Customers", "Cust_id = 1",
+          "INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE) VALUES"
+          " (1, 'C1', 'عميل 1', 'C1')"},
+         {"Vendors", "Vendor_id = 1",
+          "INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE) VALUES"
+          " (1, 'V1', 'الخليج للأغذية', 'Gulf Foods')"},
+         {"Vendors", "Vendor_id = 2",
+          "INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE) VALUES"
+          " (2, 'V2', 'شركة العدد', 'Tools Co')"},
+         {"secUsers", "User_id = 3",
+          "INSERT INTO secUsers (User_id, User_name) VALUES (3, 'Cashier')"}});
     c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id)"
                           " VALUES ('H800', 'حليب', 'Milk', 3, 1)"));
 

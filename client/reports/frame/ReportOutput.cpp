@@ -27,7 +27,7 @@ void fillLogo(report::Report &report)
 
 } // namespace
 
-void OutputReport(report::Report &report, bool design, QWidget *parent)
+void OutputReport(report::Report &report, bool design, QWidget *parent, const QString &printer)
 {
     if (design) {
         report::design(report, parent);
@@ -46,7 +46,7 @@ void OutputReport(report::Report &report, bool design, QWidget *parent)
         return;
     }
     QString error;
-    if (!report::print(report, {s.DefaultPrinter}, &error))
+    if (!report::print(report, {printer.isEmpty() ? s.DefaultPrinter : printer}, &error))
         n47::PromptError(error);
 }
 

@@ -19,22 +19,11 @@ namespace norvane::reports {
 
 namespace {
 
-// The screen of a new model in the browser's tab after the open right (refused with its box),
-// with its date ranges under the frame's rows.
+// The screen of a new model in the browser's tab after the open right.
 template <typename Model>
 CriteriaScreen *openScreen(QWidget *tab, const QString &screenKey, bool maskedDates)
 {
-    clientui::RequireOpenRight(screenKey);
-    auto *screen = new CriteriaScreen(std::make_unique<Model>(), tab);
-    for (DateRangeInput *range : static_cast<Model &>(screen->model()).dateRanges())
-        addDateRangeRow(*screen, *range, maskedDates);
-    // A lookup list is as wide as the names it shows.
-    for (QComboBox *list : screen->findChildren<QComboBox *>())
-        list->setMinimumWidth(200);
-    if (tab && tab->layout())
-        tab->layout()->addWidget(screen);
-    screen->show();
-    return screen;
+    return openReportScreen(tab, screenKey, std::make_unique<Model>(), maskedDates);
 }
 
 } // namespace

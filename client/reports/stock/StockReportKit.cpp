@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/frame/CriteriaScreen.h"
 #include "client/reports/frame/ReportOutput.h"
 #include "common/settings/SetupRecord.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -155,6 +157,22 @@ void place(CriteriaScreen &screen, QWidget *row)
 }
 
 } // namespace
+
+CriteriaScreen *openReportScreen(QWidget *tab, const QString &screenKey,
+                                 std::unique_ptr<StockReportModel> model, bool maskedDates)
+{
+    clientui::RequireOpenRight(screenKey);
+    auto *screen = new CriteriaScreen(std::move(model), tab);
+    for (DateRangeInput *range : static_cast<StockReportModel &>(screen->model()).dateRanges())
+        addDateRangeRow(*screen, *range, maskedDates);
+    // A lookup list is as wide as the names it shows.
+    for (QComboBox *list : screen->findChildren<QComboBox *>())
+        list->setMinimumWidth(200);
+    if (tab && tab->layout())
+        tab->layout()->addWidget(screen);
+    screen->show();
+    return screen;
+}
 
 void addDateRangeRow(CriteriaScreen &screen, DateRangeInput &range, bool masked)
 {

@@ -15,6 +15,7 @@
 #include <QMap>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 
@@ -88,6 +89,11 @@ protected:
     Choice m_choice;
     report::Report m_report;
 };
+
+// A report's screen in the browser's tab after the open right (refused with its box): the
+// frame over the model, with the model's date ranges under its rows.
+CriteriaScreen *openReportScreen(QWidget *tab, const QString &screenKey,
+                                 std::unique_ptr<StockReportModel> model, bool maskedDates);
 
 // The view's rows for what the frame does not lay out, placed under its criteria.
 // A date range: check box (or label), two date edits and their calendar buttons.

@@ -1,0 +1,44 @@
+#include "client/reports/pos/PosReportOpeners.h"
+
+#include "client/foundation/printing/PrintHooks.h"
+#include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/pos/PosCashBook.h"
+#include "client/reports/pos/PosTicketReports.h"
+#include "client/reports/pos/SalesDocReports.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::reports {
+
+namespace {
+
+template <typename Model>
+void registerScreen(const char *key, const char *screenKey)
+{
+    registerReportOpener(QString::fromLatin1(key), [screenKey](QWidget *tab) {
+        openReportScreen(tab, QString::fromLatin1(screenKey), std::make_unique<Model>(), true);
+    });
+}
+
+} // namespace
+
+void registerPosReports()
+{
+    registerScreen<TRep429Model>("PrintRep429", "Rep429_SalesOffers");
+    registerScreen<TRep432Model>("PrintRep432", "Rep432_Sales_Rejections");
+    registerScreen<TRep444Model>("PrintRep444", "Rep444_POS_shift");
+    registerScreen<TRep453Model>("PrintRep453", "Rep453_POS_Rejections");
+    // The browser prints this station's cash book of today at once; its tab stays empty.
+    registerReportOpener(QStringLiteral("PrintRep470"), [](QWidget *) {
+        n47::ShowingErrors([] {
+            TRep470Model book;
+            book.applyDefaults();
+            book.printStation(book.dates.from, book.dates.to);
+        });
+    });
+    access::registerPrintPOSCashDeposit(PrintPOSCashDepositDoc);
+    access::registerPrintPOSCashDraw(PrintPOSCashDrawDoc);
+    access::registerPrintPOSCashBook(PrintPOSCashBookDoc);
+}
+
+} // namespace norvane::reports
