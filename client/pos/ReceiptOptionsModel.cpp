@@ -419,7 +419,7 @@ void ReceiptOptionsModel::buildSample()
                    {"ItemNameA", FieldType::String, 200},  {"ItemNameE", FieldType::String, 200},
                    {"Price", FieldType::Currency},         {"Exp_datestr", FieldType::String, 20},
                    {"Gross", FieldType::Currency}});
-        const auto &texts = clientui::ScreenTexts::of(m_kind.screenKey);
+        const auto &texts = clientui::ScreenTexts::of(QStringLiteral("Reciept_Order_Options"));
         for (const Line &l : sample) {
             m_lines.append();
             const QString code = QString::number(l.item);
