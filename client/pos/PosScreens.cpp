@@ -8,6 +8,7 @@
 #include "client/pos/PosBoxCheckOut.h"
 #include "client/pos/PosInvoice.h"
 #include "client/pos/PosReject.h"
+#include "client/pos/ReceiptOptions.h"
 #include "client/pos/SelectPOS.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -40,6 +41,7 @@ void registerPosScreens()
     registerPosCashVouchers();
     registerPosBoxCheckOut();
     registerPosReject();
+    registerReceiptOptions();
 }
 
 } // namespace norvane::pos

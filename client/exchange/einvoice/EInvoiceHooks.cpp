@@ -12,6 +12,7 @@ void registerEInvoiceHooks()
         [](qint32 store, qint32 id, qint32 type, bool pos, bool simple) {
             return EncodeQrPayload(BuildQrRequest(store, id, type, pos, simple));
         });
+    access::registerQrPayloadText([](const shared::TQrReq &req) { return EncodeQrPayload(req); });
 }
 
 } // namespace norvane::einvoice

@@ -10,6 +10,12 @@ DocumentQrFn &installed()
     return text;
 }
 
+QrPayloadFn &installedPayload()
+{
+    static QrPayloadFn payload;
+    return payload;
+}
+
 } // namespace
 
 QString DocumentQrText(qint32 Store_id, qint32 Trans_id, qint32 Trans_type, bool IsPOS,
@@ -22,6 +28,17 @@ QString DocumentQrText(qint32 Store_id, qint32 Trans_id, qint32 Trans_type, bool
 void registerDocumentQrText(DocumentQrFn text)
 {
     installed() = std::move(text);
+}
+
+QString QrPayloadText(const shared::TQrReq &req)
+{
+    const QrPayloadFn &payload = installedPayload();
+    return payload ? payload(req) : QString();
+}
+
+void registerQrPayloadText(QrPayloadFn payload)
+{
+    installedPayload() = std::move(payload);
 }
 
 } // namespace norvane::access

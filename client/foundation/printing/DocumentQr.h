@@ -3,6 +3,8 @@
 // routines (registerDocumentQrText) so that the screens below them can print it.
 //
 //   const QString qr = access::DocumentQrText(1, 12, 7, true, true);   // a till's ticket
+#include "common/shared/DocumentRecords.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,5 +18,11 @@ QString DocumentQrText(qint32 Store_id, qint32 Trans_id, qint32 Trans_type, bool
 using DocumentQrFn =
     std::function<QString(qint32 store, qint32 id, qint32 type, bool pos, bool simple)>;
 void registerDocumentQrText(DocumentQrFn text);
+
+// The payload of a request filled by the caller (a sample that no stored document backs).
+// Empty while nothing is installed; a value too long for the code raises.
+QString QrPayloadText(const shared::TQrReq &req);
+using QrPayloadFn = std::function<QString(const shared::TQrReq &req)>;
+void registerQrPayloadText(QrPayloadFn payload);
 
 } // namespace norvane::access
