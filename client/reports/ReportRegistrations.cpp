@@ -4,6 +4,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/invoices/InvoicePrints.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
 #include "client/reports/parties/PartyReportOpeners.h"
@@ -134,6 +135,7 @@ void registerReports()
     registerPartyVoucherReports();
     registerPartyPrints();
     registerSales2Reports();
+    registerInvoicePrints();
 }
 
 } // namespace norvane::reports

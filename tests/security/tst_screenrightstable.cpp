@@ -274,13 +274,19 @@ private slots:
     }
 
     // A provider saved for the prints: its whole name only, granted to the till's receipt
-    // (Add or Edit of the till, not its Open right alone).
+    // (Add or Edit of the till, not its Open right alone) and to the invoice and return prints
+    // (their Open right).
     void providersGrantedToPrints()
     {
         const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
         QVERIFY(rule);
         QVERIFY(!rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 1}})));
         QVERIFY(rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 4}})));
+        for (const char *print :
+             {"rep422_salesinvoice", "rep450_returninvoice", "rep451_returnposinvoice"}) {
+            QVERIFY(rule->allowedBy(remote::ScreenRights({{QString::fromLatin1(print), 1}})));
+            QVERIFY(!rule->allowedBy(remote::ScreenRights({{QString::fromLatin1(print), 0}})));
+        }
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1")));
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1ghghx")));
         QCOMPARE(remote::ProviderScreen(QStringLiteral("Tzatcadb1ghgh")), QString());
