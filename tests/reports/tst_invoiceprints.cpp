@@ -144,6 +144,8 @@ private slots:
     void salesReturn();
     void salesReturnWithoutRight();
     void posReturn();
+    void printRightStores_data();
+    void printRightStores();
     void templatesPrepare_data();
     void templatesPrepare();
     void screenshots();
@@ -421,6 +423,54 @@ void tst_invoiceprints::posReturn()
     access::PrintPOSReturnInvoice(1, 73, false, 5);
     QCOMPARE(prompts.texts(), QStringList{kRefusal});
     QCOMPARE(sink.jobs(QString()).size(), 1);
+}
+
+void tst_invoiceprints::printRightStores_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("type");
+    QTest::newRow("sales invoice") << "Rep422_SalesInvoice" << "Trans_a" << 7;
+    QTest::newRow("sales return") << "Rep450_ReturnInvoice" << "Trans_a" << 8;
+    QTest::newRow("point-of-sale return") << "Rep451_ReturnPOSInvoice" << "Trans_pos_a" << 8;
+}
+
+// A user holding the Open right of the print and no other right prints a document for the
+// first time: the server lets the print store its e-invoice.
+void tst_invoiceprints::printRightStores()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, table);
+    QFETCH(int, type);
+    NV_INVOICE_SERVER(server);
+    db::Connection &c = server.database->connection();
+    const int id = 80;
+    const bool pos = table == u"Trans_pos_a";
+    const QString columns = pos ? QStringLiteral("Cashier_id, ") : QStringLiteral("TStore_id, ");
+    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns
+               + QStringLiteral("Store_id, Trans_type, Trans_id, Trans_date, Items_cost, TaxAmount,"
+                                " Net_cost, TransTime) VALUES (1, 1, ?, ?, 20240314, 10, 1.5,"
+                                " 11.5, 900)"),
+           {type, id});
+    const auto drop = qScopeGuard([&] {
+        c.exec(QStringLiteral("DELETE FROM ") + table
+                   + QStringLiteral(" WHERE Trans_type = ? AND Trans_id = ?"),
+               {type, id});
+        server.session();
+    });
+    const auto seller = server.server->screenUserSession(screen);
+    const EInvoiceFirm firm;
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    if (screen == u"Rep422_SalesInvoice")
+        access::PrintSalesInvoice(1, id, false);
+    else if (pos)
+        access::PrintPOSReturnInvoice(1, id, false, 5);
+    else
+        access::PrintSalesReturnInvoice(1, id, false, false, 70);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
+    QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 1);
+    QVERIFY(!stored(c, table, type, id).value("Inv_Hash").toString().isEmpty());
 }
 
 void tst_invoiceprints::templatesPrepare_data()
