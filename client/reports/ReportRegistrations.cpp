@@ -5,6 +5,7 @@
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/custody/CustodyReports.h"
+#include "client/reports/invoices/InvoicePrints.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
 #include "client/reports/parties/PartyReportOpeners.h"
@@ -134,6 +135,7 @@ void registerReports()
     registerSales2Reports();
     custody::registerCustodyReports();
     registerPosReports();
+    registerInvoicePrints();
 }
 
 } // namespace norvane::reports

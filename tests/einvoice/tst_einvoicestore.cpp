@@ -519,7 +519,8 @@ private slots:
     }
 
     // Storing the results is a print's right: a user without one (the clerk holds no right of
-    // the till, whose receipt stores them) is refused by the server, and nothing is stored.
+    // the till, whose receipt stores them, nor of the invoice and return prints) is refused by
+    // the server, and nothing is stored.
     void storingNeedsAPrintRight()
     {
         const FirmToday firm;
@@ -527,7 +528,10 @@ private slots:
         auto &c = server.db.connection();
         seed(c);
         c.exec(QStringLiteral("INSERT INTO secUsersList (User_id, Sec_ID, Sec_name, Features)"
-                              " VALUES (5, 901, 'Pos_Invoice', 0)"));
+                              " VALUES (5, 901, 'Pos_Invoice', 0),"
+                              " (5, 902, 'Rep422_SalesInvoice', 0),"
+                              " (5, 903, 'Rep450_ReturnInvoice', 0),"
+                              " (5, 904, 'Rep451_ReturnPOSInvoice', 0)"));
         const QVariantMap before = stored(c, QStringLiteral("Trans_a"), 1, 7, 15);
         test::ProgramSession s(server.asClerk());
         test::PromptRecorder prompts;

@@ -274,13 +274,29 @@ private slots:
     }
 
     // A provider saved for the prints: its whole name only, granted to the till's receipt
-    // (Add or Edit of the till, not its Open right alone).
+    // (Add or Edit of the till, not its Open right alone) and to the invoice and return prints
+    // (their Open right).
     void providersGrantedToPrints()
     {
         const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
         QVERIFY(rule);
-        QVERIFY(!rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 1}})));
-        QVERIFY(rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 4}})));
+        // Every printing screen restricted; then one right at a time.
+        const QStringList prints{QStringLiteral("pos_invoice"),
+                                 QStringLiteral("rep422_salesinvoice"),
+                                 QStringLiteral("rep450_returninvoice"),
+                                 QStringLiteral("rep451_returnposinvoice")};
+        const auto only = [&](const QString &screen, int bits) {
+            QHash<QString, int> rows;
+            for (const QString &p : prints)
+                rows.insert(p, p == screen ? bits : 0);
+            return remote::ScreenRights(rows);
+        };
+        QVERIFY(!rule->allowedBy(only(QStringLiteral("pos_invoice"), 1)));
+        QVERIFY(rule->allowedBy(only(QStringLiteral("pos_invoice"), 4)));
+        for (const QString &print : prints.mid(1)) {
+            QVERIFY(rule->allowedBy(only(print, 1)));
+            QVERIFY(!rule->allowedBy(only(print, 0)));
+        }
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1")));
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1ghghx")));
         QCOMPARE(remote::ProviderScreen(QStringLiteral("Tzatcadb1ghgh")), QString());

@@ -50,4 +50,12 @@ void OutputReport(report::Report &report, bool design, QWidget *parent, const QS
         n47::PromptError(error);
 }
 
+void DesignPrepared(report::Report &report, QWidget *parent)
+{
+    if (report::prepareReport(report, parent))
+        report::design(report, parent);
+    else if (report.pageCount() > 0)
+        n47::PromptError(report.errorString());
+}
+
 } // namespace norvane::reports

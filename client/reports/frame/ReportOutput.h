@@ -12,5 +12,7 @@ namespace norvane::reports {
 
 void OutputReport(report::Report &report, bool design, QWidget *parent = nullptr,
                   const QString &printer = QString());
+// Prepares the report and, when it prepared, opens the designer on it with its data.
+void DesignPrepared(report::Report &report, QWidget *parent = nullptr);
 
 } // namespace norvane::reports
