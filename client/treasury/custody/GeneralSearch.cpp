@@ -79,7 +79,7 @@ public:
             main->removeItem(Toolbar());
             main->addLayout(Toolbar());
         }
-        resize(420, 436);
+        setMinimumSize(420, 436);
         Fx->OnActivate = [this] { xSearch->setFocus(Qt::OtherFocusReason); };
     }
 
