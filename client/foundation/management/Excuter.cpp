@@ -13,6 +13,7 @@
 #include "client/foundation/ui/FormRoutines.h"
 #include "common/shared/FieldConvert.h"
 #include "common/shared/SharedTypes.h"
+#include "library/components/core/ExceptionName.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/grid/GridColumns.h"
@@ -41,27 +42,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
 namespace norvane::management {
 
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// The exception's class name as the program knows it ("norvane::rpc::Error").
-QString exceptionClassName(const std::exception &e)
-{
-    const char *raw = typeid(e).name();
-    int status = 0;
-    char *name = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-    const QString text = QString::fromLatin1(status == 0 && name ? name : raw);
-    std::free(name);
-    return text;
-}
 
 n47::Tk47SpeedButton *consoleButton(QWidget *parent, const char *name, const QString &arabic,
                                     const QString &english, const QString &hint = QString())
@@ -301,7 +286,7 @@ void TExcuterForm::CheckEngine()
 
 void TExcuterForm::showFailure(const std::exception &e, const QString &separator)
 {
-    MemoError->setPlainText(exceptionClassName(e) + separator + QString::fromUtf8(e.what()));
+    MemoError->setPlainText(n47::ExceptionClassName(e) + separator + QString::fromUtf8(e.what()));
     MemoError->setVisible(true);
 }
 
@@ -489,7 +474,7 @@ void TExcuterForm::addErrorEntry(const std::exception &e, const QString &stateme
     QString entry = MemoError->toPlainText() + kLineBreak;
     if (guarded && !MemoError->isHidden())
         entry += QStringLiteral("////////////////////");
-    entry += exceptionClassName(e) + QStringLiteral(" Error : ") + QString::fromUtf8(e.what())
+    entry += n47::ExceptionClassName(e) + QStringLiteral(" Error : ") + QString::fromUtf8(e.what())
              + kLineBreak + statement;
     MemoError->setPlainText(entry);
     MemoError->setVisible(true);
