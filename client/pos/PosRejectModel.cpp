@@ -495,9 +495,10 @@ void PosRejectRules::deleteReturn()
 
 bool PosRejectRules::mayClose()
 {
+    // A new return with no sale typed holds nothing to keep: it is dropped.
     const data::DataSet &h = doc.db1;
     if (!h.isActive() || h.state() == DataSetState::Browse || doc.hasLines()
-        || intOf(h, u"Store_id") > 0)
+        || intOf(h, u"Store_id") > 0 || intOf(h, u"Rej_Trans_id") == 0)
         return true;
     emit doc.focusStore();
     n47::ShowError(msg(PRejMsg::EnterStore));

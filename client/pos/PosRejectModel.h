@@ -83,7 +83,7 @@ public:
     void closingEmpty(stock::DocModel &doc) override;
 
     // Whether the screen may close: a return being typed without lines is saved before it is
-    // removed, so without a store it keeps the screen open (19).
+    // removed, so one with a sale number and no store keeps the screen open (19).
     bool mayClose();
     // The screen has closed: the station is released.
     void closed();

@@ -580,8 +580,9 @@ private slots:
         screen->close();
     }
 
-    // The caption is the form's own; a return typed without a store keeps the screen open
-    // (19); closed, the station is released.
+    // The caption is the form's own; a new return left as it opened closes, one with a sale
+    // number that names no live sale (no store) keeps the screen open (19) until a sale is
+    // chosen; closed, the station is released.
     void closingAndCaption_data()
     {
         QTest::addColumn<bool>("arabic");
@@ -598,19 +599,31 @@ private slots:
         test::PosReturnTill till(server);
         test::PromptRecorder prompts;
         const test::ScopedGlobal<bool> rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        db::Connection &c = server.db.connection();
         const auto stationActive = [&server] {
             return test::firstRow(server, QStringLiteral("SELECT Is_active FROM POS WHERE"
                                                          " POS_id = 1"))
                 .value(0)
                 .toInt();
         };
-        server.db.connection().exec(QStringLiteral("UPDATE POS SET Is_active = 1 WHERE POS_id = 1"));
-        QPointer<TPOSReject> screen = TPOSReject::CreateForm(0);
+        const auto open = [] {
+            QPointer<TPOSReject> screen = TPOSReject::CreateForm(0);
+            screen->show();
+            return screen;
+        };
+        c.exec(QStringLiteral("UPDATE POS SET Is_active = 1 WHERE POS_id = 1"));
+        QPointer<TPOSReject> untouched = open();
+        QVERIFY(QTest::qWaitForWindowExposed(untouched));
+        QCOMPARE(untouched->windowTitle(), caption);
+        QCOMPARE(untouched->model().db1.state(), DataSetState::Insert);
+        QVERIFY(untouched->close());
+        QCOMPARE(stationActive(), 0);
+
+        c.exec(QStringLiteral("UPDATE POS SET Is_active = 1 WHERE POS_id = 1"));
+        QPointer<TPOSReject> screen = open();
         const auto gone = qScopeGuard([&screen] { delete screen.data(); });
-        screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        QCOMPARE(screen->windowTitle(), caption);
-        QCOMPARE(screen->model().db1.state(), DataSetState::Insert);
+        screen->rules().setInvoiceNumber(99);
         QVERIFY(!screen->close());
         QCOMPARE(prompts.boxTexts(), QStringList{screen->rules().msg(PRejMsg::EnterStore)});
         QCOMPARE(stationActive(), 1);
