@@ -1,5 +1,6 @@
 #include "client/custody/AssetEdit.h"
 
+#include "client/custody/AssetPicker.h"
 #include "client/custody/Depreciation.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Hooks.h"
@@ -231,6 +232,44 @@ public:
 
     void newDetailRow(DataSet &rows) override { Q_UNUSED(rows) }
 
+    // The information items of the asset's class name each row, and the grid's picker offers
+    // them.
+    void prepareDetail(DataSet &rows) override
+    {
+        for (const QString &name : {ItemNameA, ItemNameE})
+            rows.addField(data::FieldType::String, name, 100, data::FieldKind::Calculated);
+    }
+
+    void detailOpening() override
+    {
+        m_classItems.close();
+        dataaccess::OpenQuery(m_classItems, AssetKey + QStringLiteral("tQ1"),
+                              assetTexts().sql(QStringLiteral("classItems"),
+                                               {{QStringLiteral("classId"), classId()}}));
+    }
+
+    void calcDetail(DataSet &rows) override
+    {
+        const QVariantList names =
+            m_classItems.isActive()
+                ? m_classItems
+                      .lookup(QStringLiteral("Item_id"), {rows.fieldByName(u"Item_id")->value()},
+                              QStringLiteral("Name_a;Name_e"))
+                      .toList()
+                : QVariantList();
+        rows.fieldByName(ItemNameA)->setValue(names.value(0));
+        rows.fieldByName(ItemNameE)->setValue(names.value(1));
+    }
+
+    bool pickDetail(DataSet &rows) override
+    {
+        const int item = PickAssetInfoItem(classId());
+        if (item == 0)
+            return false;
+        rows.fieldByName(u"Item_id")->setAsInteger(item);
+        return true;
+    }
+
     void beforeDetailSave(DataSet &rows) override
     {
         if (rows.fieldByName(u"Item_id")->asInteger() == 0)
@@ -241,6 +280,10 @@ public:
 
 private:
     static inline const QString StatusName = QStringLiteral("StatusName");
+    static inline const QString ItemNameA = QStringLiteral("ItemNameA");
+    static inline const QString ItemNameE = QStringLiteral("ItemNameE");
+
+    int classId() const { return f(u"Class_id")->asInteger(); }
 
     Field *f(QStringView name) const { return m.dataSet().fieldByName(name); }
 
@@ -256,6 +299,7 @@ private:
     }
 
     QHash<int, std::pair<QString, QString>> m_statusNames; // Arabic, English
+    DataSet m_classItems;                                   // Q1: the class's items
 };
 
 QList<CardBox> assetBoxes()
@@ -425,7 +469,9 @@ const MasterScreen &TAssetEdit()
                               .field = QStringLiteral("Info"),
                               .gridName = QStringLiteral("G2"),
                               .maxLength = 100,
-                              .page = QStringLiteral("Additional")};
+                              .page = QStringLiteral("Additional"),
+                              .pickNameA = QStringLiteral("ItemNameA"),
+                              .pickNameE = QStringLiteral("ItemNameE")};
         c.shownGrids = {
             ShownGrid{.name = QStringLiteral("db3"),
                       .sql = QStringLiteral("schedule"),

@@ -17,6 +17,7 @@ using shared::AddCriteria;
 namespace {
 
 const QString kAssetWindow = QStringLiteral("Asset_Select");
+const QString kInfoItemWindow = QStringLiteral("Asset_InfoItem");
 
 class TAssetSelect : public frames::GridPicker
 {
@@ -88,7 +89,60 @@ private:
     QString m_criteria;
 };
 
+// The information items of one class, by number and name.
+class TAssetInfoItem : public frames::GridPicker
+{
+public:
+    explicit TAssetInfoItem(int classId)
+        : GridPicker(kInfoItemWindow, QStringLiteral("Asset_Edit")), m_classId(classId)
+    {
+        const ScreenTexts &t = ScreenTexts::of(QStringLiteral("Asset_Edit"));
+        SetCaptions(t.captionA(), t.captionE());
+        SetToolbar(false, false);
+        AddColumn(QStringLiteral("Item_id"), QString(), QStringLiteral("#"), QStringLiteral("#"),
+                  60);
+        AddColumn(QStringLiteral("Name_a"), QStringLiteral("Name_e"), QStringLiteral("البند"),
+                  QStringLiteral("Item"), 220);
+    }
+
+    int Answer_ = 0;
+
+protected:
+    bool Load() override
+    {
+        QString error;
+        if (!dataaccess::OpenQueryGetError(
+                List(), QStringLiteral("Asset_EdittQ1"),
+                ScreenTexts::of(QStringLiteral("Asset_Edit"))
+                    .sql(QStringLiteral("classItems"), {{QStringLiteral("classId"), m_classId}}),
+                error)) {
+            ShowLoadError(error);
+            return false;
+        }
+        return !List().isEmpty();
+    }
+
+    bool Answer() override
+    {
+        Answer_ = List().isEmpty() ? 0 : List().fieldByName(u"Item_id")->asInteger();
+        return true;
+    }
+
+private:
+    int m_classId;
+};
+
 } // namespace
+
+int PickAssetInfoItem(int classId)
+{
+    if (const auto scripted = frames::ScriptedPick(kInfoItemWindow, {classId}))
+        return *scripted ? scripted->value().value(QStringLiteral("Item_id")).toInt() : 0;
+    if (frames::Picker::AlreadyOpen(kInfoItemWindow))
+        return 0;
+    TAssetInfoItem picker(classId);
+    return picker.Run() ? picker.Answer_ : 0;
+}
 
 int PickAsset(int stateFilter, const QString &criteria)
 {

@@ -14,4 +14,8 @@ namespace norvane::custody {
 // from quoted values (may be empty).
 int PickAsset(int stateFilter, const QString &criteria);
 
+// The additional-information items of an asset class (Asset_InfoItem): the chosen Item_id, 0 on
+// cancel or when the class has none. Scripted answers are rows with the field "Item_id".
+int PickAssetInfoItem(int classId);
+
 } // namespace norvane::custody

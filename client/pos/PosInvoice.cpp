@@ -26,7 +26,6 @@
 
 namespace norvane::pos {
 
-using stock::addCaptioned;
 using stock::caption;
 using stock::fieldBox;
 
@@ -131,9 +130,16 @@ void TPosInvoice::buildFinanceBox()
     xAmount_Credit = fieldBox(xGroupBox4, "xAmount_Credit", ds1, "Amount_Credit", 14);
     xAmountRejected = fieldBox(xGroupBox4, "xAmountRejected", ds1, "AmountRejected", 0, true);
     xRemainder = fieldBox(xGroupBox4, "xRemainder", ds1, "Remainder", 0, true);
+    // Two rows of captioned boxes: eleven in one row pass a 1366 px screen beside the menu.
     int column = 0;
+    int row = 0;
     auto add = [&](const char *english, const char *arabic, QWidget *w) {
-        addCaptioned(box, column, xGroupBox4, english, arabic, w);
+        if (column == 6) {
+            column = 0;
+            row = 2;
+        }
+        box->addWidget(caption(xGroupBox4, english, arabic), row, column);
+        box->addWidget(w, row + 1, column++);
     };
     add("Items", "الأصناف", xItems_cost);
     add("Disc. amount", "مبلغ الخصم", xDisc_a);

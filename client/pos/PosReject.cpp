@@ -39,6 +39,13 @@ TPOSReject::TPOSReject(stock::RuledDocModel<PosRejectRules> *doc)
     Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
     connect(&m_rules, &PosRejectRules::headerStateChanged, this, &TPOSReject::showHeaderBoxes);
     connect(&m_rules, &PosRejectRules::focusInvoice, this, [this] { xSerial_id->setFocus(); });
+    Fx->OnCloseQuery = [this](bool &canClose) {
+        n47::ShowingErrors([&] { canClose = m_rules.mayClose(); });
+    };
+    Fx->OnClose = [this, frameClose = Fx->OnClose] {
+        frameClose();
+        n47::ShowingErrors([this] { m_rules.closed(); });
+    };
 }
 
 TPOSReject *TPOSReject::CreateForm(int pTrans_id, int Serial_Id, int StoreID, int CashierId)

@@ -4,6 +4,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/pos/POSAccounting.h"
 #include "client/pos/PosReturnLinePicker.h"
@@ -490,6 +491,23 @@ void PosRejectRules::deleteReturn()
     if (lines)
         doc.db1.locate(QStringLiteral("Trans_id"), transId);
     emit headerStateChanged();
+}
+
+bool PosRejectRules::mayClose()
+{
+    // A new return with no sale typed holds nothing to keep: it is dropped.
+    const data::DataSet &h = doc.db1;
+    if (!h.isActive() || h.state() == DataSetState::Browse || doc.hasLines()
+        || intOf(h, u"Store_id") > 0 || intOf(h, u"Rej_Trans_id") == 0)
+        return true;
+    emit doc.focusStore();
+    n47::ShowError(msg(PRejMsg::EnterStore));
+    return false;
+}
+
+void PosRejectRules::closed()
+{
+    access::ReleasePOSStation();
 }
 
 void PosRejectRules::closingEmpty(stock::DocModel &)

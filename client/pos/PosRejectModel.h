@@ -82,6 +82,12 @@ public:
     bool deleteDocument(stock::DocModel &doc) override;
     void closingEmpty(stock::DocModel &doc) override;
 
+    // Whether the screen may close: a return being typed without lines is saved before it is
+    // removed, so one with a sale number and no store keeps the screen open (19).
+    bool mayClose();
+    // The screen has closed: the station is released.
+    void closed();
+
     // Delete and Edit rights, the deleted and posted refusals, the question; then in one
     // transaction: the goods out of stock again (DelPOSTransaction), the sale lines' returned
     // quantities and the sale's amounts given back and the refund voucher deleted with its

@@ -7,14 +7,17 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/frames/card/MasterCard.h"
+#include "client/frames/picker/Picker.h"
 #include "common/remote/RemoteTable.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/custody/DepreciationCases.h"
 #include "tests/support/RefusedRows.h"
+#include "tests/support/ScopedGlobal.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QPointer>
 #include <QRegularExpression>
@@ -106,6 +109,8 @@ private slots:
     void editAndDeleteGuards();
     void scrapOutAndSelect();
     void information();
+    void informationItemPicked_data();
+    void informationItemPicked();
     void printAndOpener();
     void serverRights_data();
     void serverRights();
@@ -419,6 +424,62 @@ void tst_assetedit::information()
     QCOMPARE(
         scalar(c, u"SELECT Info FROM Assets_info WHERE Asset_id = 2 AND Item_id = 1"_s).toString(),
         u"Red"_s);
+}
+
+void tst_assetedit::informationItemPicked_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QStringList>("names"); // the item column before and after the pick
+    QTest::newRow("en") << false << QStringList{u"Colour"_s, u"Engine"_s};
+    QTest::newRow("ar") << true << QStringList{u"اللون"_s, u"المحرك"_s};
+}
+
+// The Additional grid names each row's item from the items of the asset's class, in the
+// language of the card; F2 on that column picks an item of the class (a cancel changes
+// nothing) and the row saves with it.
+void tst_assetedit::informationItemPicked()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QStringList, names);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    c.exec(u"INSERT INTO L05 (Item_id, Name_a, Name_e) VALUES (2, 'أثاث', 'Furniture')"_s);
+    c.exec(u"INSERT INTO L02 (Item_id, Name_a, Name_e, Class_id) VALUES"
+           " (3, 'الخشب', 'Wood', 2)"_s);
+    c.exec(u"INSERT INTO Assets_info (Asset_id, Item_id, Info) VALUES (2, 1, 'Red')"_s);
+    const test::ScopedGlobal<bool> rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+    QPointer<frames::card::MasterCard> card = new frames::card::MasterCard(custody::TAssetEdit());
+    const auto gone = qScopeGuard([&card] { delete card.data(); });
+    card->resize(1100, 640);
+    card->show();
+    QVERIFY(custody::selectAsset(card->model(), 2));
+    n47::TsDBGridMod *grid = card->detailGrid();
+    QVERIFY(grid);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), names.at(0));
+
+    frames::ScopedPickerAnswers answers;
+    answers.pushCancel();
+    answers.push({{u"Item_id"_s, 2}});
+    data::DataSet &rows = *card->model().detail();
+    for (int i = 0; i < card->pages()->count(); ++i)
+        if (card->pages()->widget(i)->isAncestorOf(grid))
+            card->pages()->setCurrentIndex(i);
+    QApplication::setActiveWindow(card);
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(rows.fieldByName(u"Item_id"_s)->asInteger(), 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(answers.calls().size(), 2);
+    QCOMPARE(answers.calls().at(1).picker, u"Asset_InfoItem"_s);
+    QCOMPARE(answers.calls().at(1).arguments, QVariantList{1});
+    QCOMPARE(rows.state(), DataSetState::Edit);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), names.at(1));
+    QVERIFY(post(rows));
+    QCOMPARE(scalar(c, u"SELECT Item_id FROM Assets_info WHERE Asset_id = 2"_s).toInt(), 2);
+    QVERIFY2(s.prompts.boxTexts().isEmpty(), qPrintable(s.prompts.boxTexts().join(u'|')));
 }
 
 // Print says "not available yet" until the reports register it; the opener opens the card.

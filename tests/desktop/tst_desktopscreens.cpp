@@ -1,18 +1,21 @@
 // Every screen of the side menu opened from the menu of the real main window at 1366x768, in
 // English and in Arabic, against the real server program started headless on a fresh home, on
-// SQLite and on PostgreSQL:
+// SQLite and on PostgreSQL, this machine a till station:
 // the screen opens inside the work area beside the open side menu, no control stands out of
 // its window, no caption is cut, and Ctrl+W closes it leaving no sub-window behind. A dialog a
 // menu item shows is measured the same way on the screen, then cancelled.
 #include "client/custody/CustodyScreens.h"
 #include "client/customers/CustomerScreens.h"
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/mainwindow/MainMenuTable.h"
 #include "client/foundation/management/Management.h"
 #include "client/foundation/startup/LoginDialog.h"
 #include "client/foundation/startup/TDM.h"
+#include "client/foundation/stations/POSStation.h"
 #include "client/foundation/theme/FormData.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/pos/PosScreens.h"
 #include "client/purchasing/PurchasingScreens.h"
@@ -122,6 +125,13 @@ struct Client {
         form->SetItemPanelOpen(true);
         started = started && QTest::qWaitForWindowExposed(form.get());
         QTest::qWait(50); // the window's layout at its size
+        // This machine is a till station, so that the till's screens open.
+        if (started
+            && dataaccess::RemoteDCount(QStringLiteral("POS"), QStringLiteral("POS_id = 1")) == 0)
+            dataaccess::RemoteExec(
+                QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active, POS_Serial) Values"
+                               " (1, 'S1', 0, %1)")
+                    .arg(clientui::ScreenTexts::sqlValue(access::DriveSerialText())));
     }
     ~Client()
     {

@@ -5,6 +5,7 @@
 // lines, a refused refund leaving everything as it was, two clients on one sale line, the
 // Open right, and the sale search with its filters.
 #include "client/foundation/access/ServerProxies.h"
+#include "client/foundation/dialogs/AskFor.h"
 #include "client/pos/PosInvoice.h"
 #include "client/pos/PosReject.h"
 #include "client/pos/PosRejectModel.h"
@@ -18,6 +19,7 @@
 #include "tests/pos/PosReturnSeed.h"
 #include "tests/pos/RefusingTrigger.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -521,6 +523,114 @@ private slots:
         SelectPOSInvoice(store, station, sale);
         QVERIFY(search.finished() && viewer.finished());
         QCOMPARE(sale, 0);
+    }
+
+    // The finds by customer: a number, a name with "*" for any text, where "_" matches only
+    // itself; none found shows message 1.
+    void customerFinds_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("found"); // 0: none
+        QTest::newRow("customer number") << "mVID" << "7" << 902;
+        QTest::newRow("customer without returns") << "mVID" << "9" << 0;
+        QTest::newRow("name with a star") << "mVName" << "S*id" << 901;
+        QTest::newRow("underscore matches itself") << "mVName" << "Sa_" << 902;
+        QTest::newRow("no such name") << "mVName" << "Zed" << 0;
+    }
+    void customerFinds()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, typed);
+        QFETCH(int, found);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosReturnTill till(server);
+        test::PromptRecorder prompts;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE)"
+                              " VALUES (7, 'C7', 'Sa_id', 'Sa_id'), (8, 'C8', 'Saxid', 'Saxid'),"
+                              " (9, 'C9', 'Nader', 'Nader')"));
+        c.exec(QStringLiteral("INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id, Trans_id,"
+                              " Trans_date, User_id, Deleted, Posted, Cust_id, Net_cost) VALUES"
+                              " (1, 8, 1, 901, 20240314, 2, 0, 0, 8, 0),"
+                              " (1, 8, 1, 902, 20240314, 2, 0, 0, 7, 0)"));
+        const auto drop = qScopeGuard([&c] {
+            c.exec(QStringLiteral("DELETE FROM Trans_pos_a WHERE Trans_type = 8 AND Trans_id > 900"));
+            c.exec(QStringLiteral("DELETE FROM Customers WHERE Cust_id IN (7, 8, 9)"));
+        });
+        std::unique_ptr<TPOSReject> screen(TPOSReject::CreateForm(0));
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        stock::DocModel &doc = screen->model();
+        doc.db1.cancel();
+        const int shown = doc.currentTransId();
+        test::DialogDriver<dialogs::TFormAskFor> ask;
+        ask.then([&typed](dialogs::TFormAskFor *d) {
+            d->F1->setText(typed);
+            d->btnOk->click();
+        });
+        auto *action = screen->findChild<QAction *>(menu);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(ask.finished());
+        QCOMPARE(doc.currentTransId(), found ? found : shown);
+        QCOMPARE(prompts.boxTexts(),
+                 found ? QStringList() : QStringList{screen->rules().msg(PRejMsg::NotFound)});
+        screen->close();
+    }
+
+    // The caption is the form's own; a new return left as it opened closes, one with a sale
+    // number that names no live sale (no store) keeps the screen open (19) until a sale is
+    // chosen; closed, the station is released.
+    void closingAndCaption_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("en") << false << QStringLiteral("  Returned POS");
+        QTest::newRow("ar") << true << QStringLiteral("  مرتجع نقاط البيع");
+    }
+    void closingAndCaption()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, caption);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosReturnTill till(server);
+        test::PromptRecorder prompts;
+        const test::ScopedGlobal<bool> rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        db::Connection &c = server.db.connection();
+        const auto stationActive = [&server] {
+            return test::firstRow(server, QStringLiteral("SELECT Is_active FROM POS WHERE"
+                                                         " POS_id = 1"))
+                .value(0)
+                .toInt();
+        };
+        const auto open = [] {
+            QPointer<TPOSReject> screen = TPOSReject::CreateForm(0);
+            screen->show();
+            return screen;
+        };
+        c.exec(QStringLiteral("UPDATE POS SET Is_active = 1 WHERE POS_id = 1"));
+        QPointer<TPOSReject> untouched = open();
+        QVERIFY(QTest::qWaitForWindowExposed(untouched));
+        QCOMPARE(untouched->windowTitle(), caption);
+        QCOMPARE(untouched->model().db1.state(), DataSetState::Insert);
+        QVERIFY(untouched->close());
+        QCOMPARE(stationActive(), 0);
+
+        c.exec(QStringLiteral("UPDATE POS SET Is_active = 1 WHERE POS_id = 1"));
+        QPointer<TPOSReject> screen = open();
+        const auto gone = qScopeGuard([&screen] { delete screen.data(); });
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        screen->rules().setInvoiceNumber(99);
+        QVERIFY(!screen->close());
+        QCOMPARE(prompts.boxTexts(), QStringList{screen->rules().msg(PRejMsg::EnterStore)});
+        QCOMPARE(stationActive(), 1);
+        screen->rules().takeSale(1, 1, 10);
+        QVERIFY(screen->close());
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QCOMPARE(stationActive(), 0);
     }
 
     // The search lists this station's live sales with something to return; item codes and

@@ -182,6 +182,37 @@ private slots:
         l.cancel();
     }
 
+    // A new invoice typed and not saved whose first line the stock refuses at the save's commit:
+    // the header stays as typed (stored with its number as the line began), the line stays as
+    // typed to be mended or cancelled, and nothing of the line is posted.
+    void firstLineRefusedAtCommit()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        SalesInvoiceModel inv(0);
+        stock::DocModel &doc = inv.doc;
+        QVERIFY(doc.open());
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        const QString before = postingsText(server);
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(2);
+        inv.rules.setCustCode(QStringLiteral("C6"));
+        doc.db1.fieldByName(u"Remarks")->setAsString(QStringLiteral("typed"));
+        // One box of 12 against the 10 pieces of store 2.
+        QVERIFY(!saveLine(inv, false, QStringLiteral("1001"), 2, 1, 200));
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY(doc.currentTransId() > 0);
+        QCOMPARE(doc.db1.fieldByName(u"Store_id")->asInteger(), 2);
+        QCOMPARE(doc.db1.fieldByName(u"Cust_id")->asInteger(), 6);
+        QCOMPARE(doc.db1.fieldByName(u"Remarks")->asString(), QStringLiteral("typed"));
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        QCOMPARE(doc.db2.fieldByName(u"Qty")->asCurrency(), money(1));
+        QCOMPARE(postingsText(server), before);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 0);
+        doc.db2.cancel();
+        QCOMPARE(doc.db1.fieldByName(u"Remarks")->asString(), QStringLiteral("typed"));
+    }
+
     // Two clients type new invoices at the same time, in stores 1 and 2: the numbers come from
     // the allocator in the header's save, past the postponed invoice's 1.
     void twoClientsNumbering()

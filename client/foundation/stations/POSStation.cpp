@@ -97,15 +97,20 @@ short &CurrentPOSID()
     return id;
 }
 
+void ReleasePOSStation()
+{
+    if (CurrentPOSID() > 0)
+        dataaccess::RemoteExec(QStringLiteral("Update POS Set Is_Active=0 Where POS_id=")
+                               + QString::number(CurrentPOSID()));
+}
+
 bool EnsurePOSStation()
 {
     using dataaccess::RemoteExec;
     short &current = CurrentPOSID();
     try {
         // Release the station this program held, then find this machine's own.
-        if (current > 0)
-            RemoteExec(QStringLiteral("Update POS Set Is_Active=0 Where POS_id=")
-                       + QString::number(current));
+        ReleasePOSStation();
         const QString serial = DriveSerialText(QStringLiteral("c:\\"));
         current = stationOfSerial(serial);
         if (current > 0) {

@@ -25,4 +25,7 @@ short &CurrentPOSID();
 // CurrentPOSID holds a station.
 bool EnsurePOSStation();
 
+// The station this program holds (CurrentPOSID above 0) is marked no longer in use.
+void ReleasePOSStation();
+
 } // namespace norvane::access

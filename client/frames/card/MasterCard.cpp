@@ -19,6 +19,7 @@
 #include "library/generations/data/msgholder/Tk52MsgHolder.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/generations/data/skins/SkinnedControls.h"
+#include "platform/ui/FormKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -388,6 +389,36 @@ QWidget *MasterCard::buildShownGrid(int index)
     return grid;
 }
 
+// The column of what a detail row chooses: read-only, chosen through the rules' picker by Space
+// or F2 on it, or by a double click.
+void MasterCard::buildDetailPick(const DetailGrid &d, const CardLabels &texts)
+{
+    n47::Tk47Column *c = m_detailGrid->Columns().Add();
+    c->_BiDiField()->SetFieldName_a(d.pickNameA);
+    c->_BiDiField()->SetFieldName_e(d.pickNameE);
+    c->Title()->SetCaption_a(texts.arabic(QStringLiteral("detail.") + d.pickNameA));
+    c->Title()->SetCaption_e(texts.english(QStringLiteral("detail.") + d.pickNameA));
+    c->SetReadonly(true);
+    c->SetWidth(180);
+    const auto onPick = [this](int viewColumn) {
+        return m_detailGrid->DataColumn(viewColumn) == 0;
+    };
+    const auto pick = [this] { run([this] { m_model.pickDetail(); }); };
+    ui::addFormKeyHandler(m_detailGrid, [this, onPick, pick](QKeyEvent *e) {
+        if (!m_detailGrid->hasFocus() || (e->key() != Qt::Key_Space && e->key() != Qt::Key_F2)
+            || e->modifiers() != Qt::NoModifier
+            || !onPick(m_detailGrid->currentIndex().column()))
+            return false;
+        pick();
+        return true;
+    });
+    connect(m_detailGrid, &QAbstractItemView::doubleClicked, this,
+            [onPick, pick](const QModelIndex &index) {
+                if (onPick(index.column()))
+                    pick();
+            });
+}
+
 // The detail rows under the boxes: a title, the grid of the one column and its own buttons.
 QWidget *MasterCard::buildDetail()
 {
@@ -405,6 +436,8 @@ QWidget *MasterCard::buildDetail()
     m_detailGrid = new n47::TsDBGridMod(panel);
     m_detailGrid->setObjectName(d.gridName);
     m_detailGrid->SetOptions(m_detailGrid->Options() | n47::dgEditing);
+    if (!d.pickNameA.isEmpty())
+        buildDetailPick(d, texts);
     n47::Tk47Column *c = m_detailGrid->Columns().Add();
     c->_BiDiField()->SetFieldName_a(d.field);
     c->_BiDiField()->SetFieldName_e(d.field);

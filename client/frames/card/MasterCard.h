@@ -34,6 +34,8 @@ class Tk52MsgHolder;
 
 namespace norvane::frames::card {
 
+class CardLabels;
+
 class MasterCard : public QWidget
 {
     Q_OBJECT
@@ -97,6 +99,7 @@ private:
     QWidget *buildPages(const QList<CardBox> &boxes);
     QWidget *buildShownGrid(int index);
     QWidget *buildDetail();
+    void buildDetailPick(const DetailGrid &d, const CardLabels &texts);
     void gotoClicked();
     void findClicked();
     void askCode();

@@ -31,6 +31,7 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
         m_detail = std::make_unique<DataSet>();
         m_detail->setObjectName(m_screen.detail->name);
         m_detailSource = std::make_unique<data::DataSource>(m_detail.get());
+        m_rules->prepareDetail(*m_detail);
         wireDetail();
     }
     for (const ShownGrid &g : m_screen.shownGrids) {
@@ -149,6 +150,21 @@ void MasterCardModel::wireDetail()
     const auto apply = [provider](DataSet &rows) { PostDataSet(rows, provider, true); };
     m_detail->afterPost = apply;
     m_detail->afterDelete = apply;
+    m_detail->onCalcFields = [this](DataSet &rows) { m_rules->calcDetail(rows); };
+}
+
+void MasterCardModel::pickDetail()
+{
+    if (!m_detail || !m_detail->isActive())
+        return;
+    DataSet &rows = *m_detail;
+    if (rows.state() == DataSetState::Browse) {
+        if (rows.isEmpty())
+            rows.append();
+        else
+            rows.edit();
+    }
+    m_rules->pickDetail(rows);
 }
 
 // Moving in the tree saves a pending change of the card (a refused save keeps the node), then
@@ -216,6 +232,7 @@ void MasterCardModel::openDetail()
         return;
     }
     const DetailGrid &d = *m_screen.detail;
+    m_rules->detailOpening();
     OpenQuery(*m_detail, m_screen.key + d.name,
               sql(d.sql, {{QStringLiteral("key"), currentKey()}}));
 }

@@ -40,6 +40,9 @@ public:
     // The detail grid's rows of the current record; null without a detail grid.
     data::DataSet *detail() const { return m_detail.get(); }
     data::DataSource *detailSource() const { return m_detailSource.get(); }
+    // The detail row's pick (DetailGrid::pickNameA): the current row, or a new one when there
+    // is none, into edit and the rules' picker; a cancel leaves a new row unchanged.
+    void pickDetail();
 
     // The rows of the screen's shown grid of that index, and their source.
     data::DataSet *shown(int index) const { return m_shown.at(index).get(); }

@@ -56,6 +56,17 @@ public:
     // The detail grid's new row (its key column already set) and its checks before a save.
     virtual void newDetailRow(data::DataSet &rows) { Q_UNUSED(rows) }
     virtual void beforeDetailSave(data::DataSet &rows) { Q_UNUSED(rows) }
+    // The detail rows' calculated columns (before they open), their values, what the rules
+    // read before the rows of a record open, and the pick of the row being edited (false:
+    // cancelled).
+    virtual void prepareDetail(data::DataSet &rows) { Q_UNUSED(rows) }
+    virtual void calcDetail(data::DataSet &rows) { Q_UNUSED(rows) }
+    virtual void detailOpening() {}
+    virtual bool pickDetail(data::DataSet &rows)
+    {
+        Q_UNUSED(rows)
+        return false;
+    }
     // The interface language changed: names the rules put into the rows follow it.
     virtual void languageChanged() {}
 
