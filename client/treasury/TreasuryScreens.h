@@ -1,6 +1,7 @@
 #pragma once
-// The treasury at start-up: one call, before the main window opens, installs what the
-// treasury provides (so far the custody prints).
+// The treasury at start-up: one call, before the main window opens, registers the cash-box
+// deposit and draw vouchers and the vendor outlay, installs the treasury's hooks (the bank
+// picker and the vendor outlay the purchase screens open) and the custody prints.
 namespace norvane::treasury {
 
 void registerTreasuryScreens();
