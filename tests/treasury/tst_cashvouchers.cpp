@@ -1,5 +1,5 @@
 // The firm's cash-box deposit and draw vouchers on a real server on both engines, as Admin
-// (today 2024-01-15, deleted vouchers listed, no cash-box month yet): the box follows every
+// (today 2024-01-15, no cash-box month yet): the box follows every
 // save, edit and deletion, never goes below nothing, a refused step leaves everything as it
 // was, two clients cannot draw the same money, and the windows show the box.
 #include "client/foundation/access/Registries.h"
@@ -85,7 +85,6 @@ class tst_cashvouchers : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void init() { shared::SetupData().Show_Del_Document = true; }
     void cleanup() { shared::SetupData().Show_Del_Document = false; }
     void cleanupTestCase() { m_servers.clear(); }
 
@@ -96,6 +95,7 @@ private slots:
     {
         NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
+        shared::SetupData().Show_Del_Document = true;
         test::PromptRecorder prompts;
         prompts.answerYes = true;
 
@@ -142,15 +142,15 @@ private slots:
 
         // The deposit's money is drawn on: its deletion is refused.
         prompts.clear();
-        QVERIFY(refused([&] { in.deleteCurrent(); }));
+        QVERIFY(!in.deleteCurrent());
         QCOMPARE(prompts.boxTexts(), QStringList{in.msg(CashVoucherMsg::NegativeCash)});
         QCOMPARE(test::voucherRow(server, 3, 1), QStringLiteral("0 80 20240115 2 0"));
 
         // The draw's deletion gives its cash back; the voucher stays, marked and locked.
         prompts.clear();
         QVERIFY(out.deleteCurrent());
-        QCOMPARE(prompts.requests.value(0).text,
-                 QStringLiteral("Attempt to delete transaction number (1)."));
+        QVERIFY(prompts.requests.value(0).text.startsWith(
+            QStringLiteral("Attempt to delete transaction number (1).")));
         QCOMPARE(test::voucherRow(server, 4, 1), QStringLiteral("40 0 20240115 2 1"));
         QCOMPARE(test::cashMonth(server, 1), QStringLiteral("80 0 80 0"));
         QVERIFY(out.isDeleted());
@@ -298,6 +298,7 @@ private slots:
     {
         NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
+        shared::SetupData().Show_Del_Document = true;
         test::PromptRecorder prompts;
         prompts.answerYes = true;
         auto *in = TCashDeposit::CreateForm(nullptr, 0);

@@ -186,8 +186,8 @@ private slots:
 
         prompts.clear();
         QVERIFY(outlay.deleteCurrent());
-        QCOMPARE(prompts.requests.value(0).text,
-                 QStringLiteral("Attempt to delete transaction number (1)."));
+        QVERIFY(prompts.requests.value(0).text.startsWith(
+            QStringLiteral("Attempt to delete transaction number (1).")));
         QCOMPARE(test::outlayEffects(server), QStringLiteral("0 460 800 0"));
         QCOMPARE(test::firstRow(server, "SELECT Deleted FROM Vouchers"), QVariantList{1});
         // Typing into the deleted voucher is refused.

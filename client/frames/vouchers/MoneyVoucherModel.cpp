@@ -798,6 +798,8 @@ bool MoneyVoucherModel::deleteCurrent()
         dialogs::LocateKey(m_db, QStringLiteral("Trans_id"), id);
     else
         dataaccess::OpenQuery(m_db, m_provider, m_listSql);
+    // Back on the same voucher the cursor does not move: the view shows it deleted now.
+    emit moved();
     return true;
 }
 
