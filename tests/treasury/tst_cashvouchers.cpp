@@ -324,6 +324,8 @@ private slots:
         QCOMPARE(qobject_cast<QLineEdit *>(out->box(QStringLiteral("xCurCash")))->text(),
                  QStringLiteral("0"));
         QVERIFY(out->box(QStringLiteral("xDebits")));
+        QCOMPARE(qobject_cast<QLineEdit *>(out->box(QStringLiteral("xTrans_Date")))->text(),
+                 QStringLiteral("2024-01-15"));
         QCOMPARE(test::saveScreenshots(out, QStringLiteral("CashDraw")).size(), 2);
 
         QVERIFY(in->voucher().deleteCurrent());
