@@ -12,8 +12,6 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <algorithm>
-
 namespace norvane::pos {
 
 using namespace frames::vouchers;
@@ -58,18 +56,9 @@ void boxPost(int, const VoucherSide &before, const VoucherSide &after)
                        after.credits - before.credits);
         return;
     }
-    struct Step {
-        int date, station;
-        Currency debits, credits;
-        Currency raises() const { return credits - debits; }
-    };
-    std::vector<Step> steps{{after.date, after.station, after.debits, after.credits}};
-    if (before.exists)
-        steps.push_back({before.date, before.station, -before.debits, -before.credits});
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const Step &a, const Step &b) { return a.raises() > b.raises(); });
-    for (const Step &s : steps)
+    postRaisingFirst(before, after, [](const VoucherSide &s) {
         postStationBox(s.date, s.station, s.debits, s.credits);
+    });
 }
 
 // The voucher of its own station, whichever station shows it.

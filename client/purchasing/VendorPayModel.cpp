@@ -70,13 +70,44 @@ MoneyVoucherType adjustmentType()
     return t;
 }
 
+// Money paid to the vendor against one of its invoices, in cash or by cheque; the cash box
+// moves for cash while purchases move it. A stored card payment is still checked as a card.
+MoneyVoucherType outlayType()
+{
+    MoneyVoucherType t = vendorType(QStringLiteral("VendorOutlay"),
+                                    VendorPayModel::OutlayScreenKey,
+                                    VendorPayModel::OutlayVoucherType);
+    t.listProvider = VendorPayModel::OutlayScreenKey;
+    t.partiesProvider = VendorPayModel::OutlayScreenKey + QStringLiteral("Q1");
+    t.banksProvider = VendorPayModel::OutlayScreenKey + QStringLiteral("Q5");
+    t.amount = AmountSide::Debits;
+    t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
+    t.cardPanel = false;
+    t.storesSourceStore = true;
+    t.cashBox = [] { return shared::SetupData().PurchaseAffectCashBox; };
+    t.hooks.pickBank = [](bool activeOnly) { return stock::PickBank(activeOnly); };
+    t.hooks.print = [](int transId) {
+        access::PrintOutlayReceipt(transId, VendorPayModel::OutlayVoucherType);
+    };
+    return t;
+}
+
 } // namespace
 
 const MoneyVoucherType &vendorVoucherType(VendorVoucher kind)
 {
     static const MoneyVoucherType payment = paymentType();
     static const MoneyVoucherType adjustment = adjustmentType();
-    return kind == VendorVoucher::Adjustment ? adjustment : payment;
+    static const MoneyVoucherType outlay = outlayType();
+    switch (kind) {
+    case VendorVoucher::Adjustment:
+        return adjustment;
+    case VendorVoucher::Outlay:
+        return outlay;
+    case VendorVoucher::Payment:
+        break;
+    }
+    return payment;
 }
 
 VendorPayModel::VendorPayModel(QObject *parent) : VendorPayModel(VendorVoucher::Payment, parent)

@@ -4,7 +4,8 @@
 // type 5 read through the server under "VendorPaydb1", and the vendor adjustment voucher
 // (type 7, "VendorAdjustdb1"): a debit or a credit to the vendor with a remark, never through
 // the cash box, moving the invoice's Amount by the credit minus the debit; its deletion takes
-// its postings back and removes the row in one session transaction.
+// its postings back and removes the row in one session transaction. The vendor outlay (type 6,
+// "Vendor_Outlay") pays an invoice in cash or by cheque and adds to its Amount.
 //
 //   VendorPayModel pay;
 //   pay.load(0);                                  // a new voucher
@@ -27,10 +28,12 @@ enum class VendorPayMsg : int {
 
 using frames::vouchers::PayMode;
 
-// What the vendor voucher records: money received (type 5) or a balance adjustment (type 7).
-enum class VendorVoucher { Payment, Adjustment };
+// What the vendor voucher records: money received (type 5), a balance adjustment (type 7) or a
+// payment to the vendor against one purchase invoice (type 6, the invoice's own payment
+// voucher).
+enum class VendorVoucher { Payment, Adjustment, Outlay };
 
-// The two vendor voucher types of the frame.
+// The three vendor voucher types of the frame.
 const frames::vouchers::MoneyVoucherType &vendorVoucherType(VendorVoucher kind);
 
 class VendorPayModel : public frames::vouchers::MoneyVoucherModel
@@ -42,8 +45,10 @@ public:
 
     static inline const QString ScreenKey = QStringLiteral("Vendor_Pay");
     static inline const QString AdjustScreenKey = QStringLiteral("Vendor_Adjust");
+    static inline const QString OutlayScreenKey = QStringLiteral("Vendor_Outlay");
     static constexpr int VoucherType = 5;
     static constexpr int AdjustVoucherType = 7;
+    static constexpr int OutlayVoucherType = 6;
 
     VendorVoucher kind() const { return m_kind; }
 

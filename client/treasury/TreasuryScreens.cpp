@@ -1,5 +1,9 @@
 #include "client/treasury/TreasuryScreens.h"
 
+#include "client/foundation/access/TreasuryHooks.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "client/treasury/CashVouchers.h"
+#include "client/treasury/VendorOutlay.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/MoneyTransactionsCri.h"
 
@@ -7,6 +11,14 @@ namespace norvane::treasury {
 
 void registerTreasuryScreens()
 {
+    registerCashVouchers();
+    registerVendorOutlay();
+    access::registerTreasuryHooks(
+        {[](bool activeOnly) { return short(stock::PickBank(activeOnly)); },
+         [](int vendorId, int invoiceId, int invoiceType, Currency amount, short storeId) {
+             NewVendorOutlayForInvoice(vendorId, invoiceId, invoiceType, amount, storeId);
+         },
+         [](int voucherId) { OpenVendorOutlay(voucherId); }});
     registerCustodyPrints();
     installMoneyTransactionsCriteria();
 }

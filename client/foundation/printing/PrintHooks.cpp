@@ -18,7 +18,7 @@ std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
 std::function<void(qint16)> makerCard, dealerCard, assetCard;
 std::function<void(qint32)> assetCheckOutIn, assetRemoval;
-DocPrint posCashDeposit, posCashDraw;
+DocPrint posCashDeposit, posCashDraw, cashDeposit, cashDraw;
 std::function<void(const QString &, const QString &)> posCashBook;
 DocPrint employeeCard;
 std::function<void()> rep405, rep427, rep400;
@@ -178,6 +178,14 @@ void PrintPOSCashDraw(qint32 TransId)
 {
     printOrShow(posCashDraw, TransId);
 }
+void PrintCashDeposit(qint32 VoucherId)
+{
+    printOrShow(cashDeposit, VoucherId);
+}
+void PrintCashDraw(qint32 VoucherId)
+{
+    printOrShow(cashDraw, VoucherId);
+}
 void PrintPOSCashBook(const QString &FromDate, const QString &ToDate)
 {
     printOrShow(posCashBook, FromDate, ToDate);
@@ -315,6 +323,14 @@ void registerPrintPOSCashDeposit(DocPrint print)
 void registerPrintPOSCashDraw(DocPrint print)
 {
     posCashDraw = std::move(print);
+}
+void registerPrintCashDeposit(DocPrint print)
+{
+    cashDeposit = std::move(print);
+}
+void registerPrintCashDraw(DocPrint print)
+{
+    cashDraw = std::move(print);
 }
 void registerPrintPOSCashBook(std::function<void(const QString &, const QString &)> print)
 {

@@ -70,6 +70,9 @@ void PrintAssetRemoval(qint32 Trans_id);
 void PrintPOSCashDeposit(qint32 TransId);
 void PrintPOSCashDraw(qint32 TransId);
 void PrintPOSCashBook(const QString &FromDate, const QString &ToDate);
+// The firm's cash-box deposit and draw vouchers (Vouchers types 3 and 4).
+void PrintCashDeposit(qint32 VoucherId);
+void PrintCashDraw(qint32 VoucherId);
 // The commands "PrintRep405" (commission agents), "PrintRep427" (drivers) and "PrintRep400_"
 // (areas tree).
 void PrintRep405();
@@ -112,6 +115,8 @@ void registerPrintAssetCheckOutIn(DocPrint print);
 void registerPrintAssetRemoval(DocPrint print);
 void registerPrintPOSCashDeposit(DocPrint print);
 void registerPrintPOSCashDraw(DocPrint print);
+void registerPrintCashDeposit(DocPrint print);
+void registerPrintCashDraw(DocPrint print);
 void registerPrintPOSCashBook(std::function<void(const QString &from, const QString &to)> print);
 void registerPrintRep405(std::function<void()> print);
 void registerPrintRep427(std::function<void()> print);

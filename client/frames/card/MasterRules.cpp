@@ -18,12 +18,17 @@ QString quoted(const QString &text)
 
 } // namespace
 
-QString escapedLike(QString typed)
+QString escapedLikePattern(QString typed)
 {
     typed.replace(u'\\', QStringLiteral("\\\\"))
         .replace(u'%', QStringLiteral("\\%"))
         .replace(u'_', QStringLiteral("\\_"));
-    return quoted(MasterCardModel::likePattern(typed)) + QStringLiteral(" ESCAPE '\\'");
+    return MasterCardModel::likePattern(typed);
+}
+
+QString escapedLike(QString typed)
+{
+    return quoted(escapedLikePattern(std::move(typed))) + QStringLiteral(" ESCAPE '\\'");
 }
 
 bool MasterRules::apply()

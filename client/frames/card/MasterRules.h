@@ -16,6 +16,8 @@ class MasterCardModel;
 
 // The typed text as a LIKE pattern under ESCAPE '\': "%", "_" and "\" match themselves, every
 // "*" matches any run of characters, and any text may follow.
+QString escapedLikePattern(QString typed);
+// The same pattern as an SQL literal followed by its ESCAPE clause.
 QString escapedLike(QString typed);
 
 class MasterRules

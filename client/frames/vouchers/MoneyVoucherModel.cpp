@@ -9,7 +9,7 @@
 #include "client/foundation/dialogs/RecordLocate.h"
 #include "client/foundation/stations/DocumentNumbers.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/frames/card/MasterCardModel.h"
+#include "client/frames/card/MasterRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
@@ -20,6 +20,9 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <vector>
 
 namespace norvane::frames::vouchers {
 
@@ -58,6 +61,19 @@ void execOrThrow(const QString &sql)
 }
 
 } // namespace
+
+void postRaisingFirst(const VoucherSide &before, const VoucherSide &after,
+                      const std::function<void(const VoucherSide &posting)> &post)
+{
+    std::vector<VoucherSide> steps{after};
+    if (before.exists)
+        steps.push_back({true, before.date, before.station, -before.debits, -before.credits});
+    std::stable_sort(steps.begin(), steps.end(), [](const VoucherSide &a, const VoucherSide &b) {
+        return a.credits - a.debits > b.credits - b.debits;
+    });
+    for (const VoucherSide &s : steps)
+        post(s);
+}
 
 MoneyVoucherModel::MoneyVoucherModel(MoneyVoucherType type, QObject *parent)
     : QObject(parent), m_type(std::move(type)), m_db(this), m_parties(this), m_banks(this),
@@ -782,6 +798,8 @@ bool MoneyVoucherModel::deleteCurrent()
         dialogs::LocateKey(m_db, QStringLiteral("Trans_id"), id);
     else
         dataaccess::OpenQuery(m_db, m_provider, m_listSql);
+    // Back on the same voucher the cursor does not move: the view shows it deleted now.
+    emit moved();
     return true;
 }
 
@@ -859,7 +877,7 @@ bool MoneyVoucherModel::findByPartyCode(const QString &typed)
     return findFirst(
         m_type.partyTable,
         sql(QStringLiteral("PartyCodeLike"),
-            {{QStringLiteral("pattern"), frames::card::MasterCardModel::likePattern(typed)}}),
+            {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
         true);
 }
 
@@ -868,7 +886,7 @@ bool MoneyVoucherModel::findByPartyName(const QString &typed)
     return findFirst(
         m_type.partyTable,
         sql(QStringLiteral("PartyNameLike"),
-            {{QStringLiteral("pattern"), frames::card::MasterCardModel::likePattern(typed)}}),
+            {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
         true);
 }
 

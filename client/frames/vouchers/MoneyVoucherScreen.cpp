@@ -344,6 +344,8 @@ void MoneyVoucherScreen::showDatesAsDates()
 {
     stock::showAsDate(m_model->field(QStringLiteral("Trans_Date")));
     stock::showAsDate(m_model->field(QStringLiteral("Check_date")));
+    // The boxes read the record while the vouchers opened: they show it again as dates.
+    emit m_model->source().recordChanged(nullptr);
 }
 
 void MoneyVoucherScreen::showState()

@@ -55,6 +55,14 @@ struct VoucherSide {
     Currency debits, credits;
 };
 
+// A box's change from `before` to `after` as its postings: the new amounts and the stored ones
+// taken back, the posting that raises the box first, so that a change whose end is not
+// negative is never refused half-way (a deposit's new amount before its old one is taken back,
+// a draw's old amount given back before the new one is taken out). Each posting is one side
+// with the signed amounts to add.
+void postRaisingFirst(const VoucherSide &before, const VoucherSide &after,
+                      const std::function<void(const VoucherSide &posting)> &post);
+
 // A box of the type's own that the voucher fills or empties (a point-of-sale station's box),
 // in place of the frame's cash box: its check, postings, deletion and balance. Each runs inside
 // the save's or the deletion's one transaction.
