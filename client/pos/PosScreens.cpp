@@ -7,6 +7,7 @@
 #include "client/pos/PosCashVouchers.h"
 #include "client/pos/PosBoxCheckOut.h"
 #include "client/pos/PosInvoice.h"
+#include "client/pos/PosInvoiceTouch.h"
 #include "client/pos/PosReject.h"
 #include "client/pos/SelectPOS.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -29,6 +30,20 @@ void openPosInvoice()
     });
 }
 
+// The touch till: the same steps on its own key, form and opener.
+void openPosInvoiceTouch()
+{
+    n47::ShowingErrors([] {
+        if (!clientui::RequireOpenRight(QStringLiteral("Pos_Invoice_Touch")))
+            return;
+        if (!access::EnsurePOSStation())
+            return;
+        clientui::OpenScreen(QStringLiteral("PosInvoiceTouch"), QStringLiteral("Pos_Invoice_Touch"),
+                             clientui::OpenRight::None,
+                             [] { return TPosInvoiceTouch::CreateForm(0); });
+    });
+}
+
 } // namespace
 
 void registerPosScreens()
@@ -36,6 +51,9 @@ void registerPosScreens()
     registerPickPOSStation();
     access::RegisterProc(QStringLiteral("PosInvoice"), openPosInvoice);
     access::RegisterScreen(QStringLiteral("Pos_Invoice"), QStringLiteral("Pos invoices"),
+                           QStringLiteral("فواتير نقاط بيع"));
+    access::RegisterProc(QStringLiteral("PosInvoiceList"), openPosInvoiceTouch);
+    access::RegisterScreen(QStringLiteral("Pos_Invoice_Touch"), QStringLiteral("Pos  invoices"),
                            QStringLiteral("فواتير نقاط بيع"));
     registerPosCashVouchers();
     registerPosBoxCheckOut();
