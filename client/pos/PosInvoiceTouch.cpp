@@ -61,15 +61,24 @@ void TPosInvoiceTouch::buildHeaderExtras()
     cbPrintPreview = ChPreview;
     CPrintinvoice->setCaptionA(QStringLiteral("طباعة فاتورة"));
     const int row = grid->rowCount();
-    grid->addWidget(caption(PA, "coupon No", "كوبون"), 1, 2);
-    grid->addWidget(xcouponNo, 1, 3);
+    // Beside the date: the coupon; under the remarks: the return's number, the printing
+    // choices and "Deleter All".
+    auto *coupon = new QHBoxLayout;
+    coupon->addWidget(caption(PA, "coupon No", "كوبون"));
+    coupon->addWidget(xcouponNo);
+    coupon->addStretch(1);
+    xcouponNo->setFixedWidth(120);
+    grid->addLayout(coupon, 1, 2, 1, 2);
     grid->addWidget(caption(PA, "VAT", "الضريبة :"), 1, 4);
     grid->addWidget(xTaxAmount, 1, 5);
     grid->addWidget(caption(PA, "Reject No.", "رقم المرتجع"), row, 0);
     grid->addWidget(rejectNo, row, 1);
-    grid->addWidget(CPrintinvoice, row, 2);
-    grid->addWidget(ChPreview, row, 3);
-    grid->addWidget(deleteAll, row, 5);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(CPrintinvoice);
+    choices->addWidget(ChPreview);
+    choices->addStretch(1);
+    choices->addWidget(deleteAll);
+    grid->addLayout(choices, row, 2, 1, 4);
 
     // "Show" hides or shows the header panel; Item Reject goes to the toolbar.
     btnShowBillData = toolButton(Toolbar, "btnShowBillData", QStringLiteral("Show"),

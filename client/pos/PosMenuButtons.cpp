@@ -190,11 +190,23 @@ QAbstractButton *PosMenuButtons::makeButton(QWidget *panel, const MenuEntry &ent
     b->setFont(font);
     b->setFixedHeight(qMax(spec.irRowH, 20));
     if (setup.UseglassButton) {
-        // Glass: the settings' colours on a rounded rectangle.
-        theme::ApplyTmsLook(b, setup.MSStyle, QStringLiteral("glass"), qMin(22, b->height() / 2));
-        b->setStyleSheet(b->styleSheet()
-                         + QStringLiteral("QToolButton { background: %1; border: 2px solid %2; }")
-                               .arg(rgb(setup.buttonColors), rgb(setup.Maincolor)));
+        // Glass: a rounded rectangle in the settings' button colour with the main colour as its
+        // rim (the style's own where a colour is not set).
+        const int radius = qMin(22, b->height() / 2);
+        theme::ApplyTmsLook(b, setup.MSStyle, QStringLiteral("glass"), radius);
+        QString own;
+        if (setup.buttonColors != 0) {
+            const QColor back = n47::ToQColor(n47::TColor(setup.buttonColors));
+            own += QStringLiteral(" background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1,"
+                                  " stop:0.48 %1, stop:0.52 %2, stop:1 %2);")
+                       .arg(back.lighter(135).name(), back.name());
+        }
+        if (setup.Maincolor != 0)
+            own += QStringLiteral(" border: 2px solid %1;").arg(rgb(setup.Maincolor));
+        if (!own.isEmpty())
+            b->setStyleSheet(b->styleSheet()
+                             + QStringLiteral("QToolButton[nvLook=\"glass\"] {%1 border-radius: %2px; }")
+                                   .arg(own, QString::number(radius)));
     } else {
         // Glow: the component style with a single border.
         theme::ApplyTmsLook(b, setup.MSStyle, QStringLiteral("glass"), 3);
@@ -230,10 +242,12 @@ void PosMenuButtons::buildGroups()
         column->addStretch(1);
     }
     try {
-        for (const MenuEntry &entry : readGroups())
+            for (const MenuEntry &entry : readGroups()) {
             // Stacked under the previous ones across the full width.
-            column->insertWidget(column->count() - 1, makeButton(m_groupPanel, entry,
-                                                                 entry.key.toInt(), false));
+            QAbstractButton *b = makeButton(m_groupPanel, entry, entry.key.toInt(), false);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            column->insertWidget(column->count() - 1, b);
+        }
     } catch (const std::exception &) {
         // The buttons made so far stay.
     }

@@ -539,9 +539,6 @@ private slots:
         auto session = server.adminSession();
         access::CurrentPOSID() = 1;
         const auto restore = menuSettings();
-        auto &setup = shared::SetupData();
-        setup.UseglassButton = glass;
-        setup.ItemSpecs.ShowItemArEn = setup.ItemSpecs.ShowItemPrice = true;
         const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         test::PromptRecorder prompts;
         TPosInvoiceTouch *screen = TPosInvoiceTouch::CreateForm(0);
@@ -551,6 +548,12 @@ private slots:
         screen->show();
         QCoreApplication::processEvents();
         QVERIFY(screen->rules().addItemToTicket(QStringLiteral("1001")));
+        // The form read the look's settings when it opened: the case's look comes after.
+        auto &setup = shared::SetupData();
+        setup.UseglassButton = glass;
+        setup.buttonColors = 0xE8C890;
+        setup.ItemSpecs.ShowItemArEn = setup.ItemSpecs.ShowItemPrice = true;
+        screen->menu().buildGroups();
         screen->menu().pressGroup(1);
         QCoreApplication::processEvents();
         QCOMPARE(screen->menu().itemButtons().size(), size_t(5));
