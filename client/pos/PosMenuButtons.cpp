@@ -133,38 +133,33 @@ void PosMenuButtons::clearPanel(QWidget *panel)
 
 std::vector<MenuEntry> PosMenuButtons::readGroups()
 {
-    data::DataSet ds;
-    std::vector<MenuEntry> out;
-    if (!dataaccess::ReadQuery(ds, QStringLiteral("CreateMenuControls1"),
-                               m_rules.doc.sqlText(QStringLiteral("MenuGroups"))))
-        return out;
-    for (int row = 0; row < ds.recordCount(); ++row)
-        ds.withRow(row, [&] {
-            out.push_back({ds.fieldByName(u"Group_id")->asString(),
-                           ds.fieldByName(u"Group_name")->asString(),
-                           ds.fieldByName(u"Group_name_e")->asString(),
-                           ds.fieldByName(u"Picture_NAme")->asString().trimmed(),
-                           {}});
-        });
-    return out;
+    return readEntries(m_rules.doc.sqlText(QStringLiteral("MenuGroups")), false);
 }
 
 std::vector<MenuEntry> PosMenuButtons::readItems(int group)
 {
+    return readEntries(m_rules.doc.sqlText(QStringLiteral("MenuItems"),
+                                           {{QStringLiteral("group"), group}})
+                           + MenuItemsOrder(shared::SetupData().UseglassButton),
+                       true);
+}
+
+std::vector<MenuEntry> PosMenuButtons::readEntries(const QString &sql, bool items)
+{
     data::DataSet ds;
     std::vector<MenuEntry> out;
-    const QString sql = m_rules.doc.sqlText(QStringLiteral("MenuItems"),
-                                            {{QStringLiteral("group"), group}})
-                        + MenuItemsOrder(shared::SetupData().UseglassButton);
     if (!dataaccess::ReadQuery(ds, QStringLiteral("CreateMenuControls1"), sql))
         return out;
+    const data::Field *key = ds.fieldByName(items ? u"Item_id" : u"Group_id");
+    const data::Field *nameA = ds.fieldByName(items ? u"Name_a" : u"Group_name");
+    const data::Field *nameE = ds.fieldByName(items ? u"Name_e" : u"Group_name_e");
+    const data::Field *picture = ds.fieldByName(u"Picture_NAme");
+    const data::Field *price = items ? ds.fieldByName(u"Price") : nullptr;
     for (int row = 0; row < ds.recordCount(); ++row)
         ds.withRow(row, [&] {
-            out.push_back({ds.fieldByName(u"Item_id")->asString(),
-                           ds.fieldByName(u"Name_a")->asString(),
-                           ds.fieldByName(u"Name_e")->asString(),
-                           ds.fieldByName(u"Picture_NAme")->asString().trimmed(),
-                           ds.fieldByName(u"Price")->asCurrency()});
+            out.push_back({key->asString(), nameA->asString(), nameE->asString(),
+                           picture->asString().trimmed(),
+                           price ? price->asCurrency() : Currency()});
         });
     return out;
 }

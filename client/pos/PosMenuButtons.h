@@ -80,6 +80,8 @@ private:
     QAbstractButton *makeButton(QWidget *panel, const MenuEntry &entry, int group, bool item);
     void clearPanel(QWidget *panel);
     std::vector<MenuEntry> readGroups();
+    // The entries of the groups' or the items' statement, read in one call.
+    std::vector<MenuEntry> readEntries(const QString &sql, bool items);
 
     PosTicketRules &m_rules;
     QWidget *m_groupPanel;

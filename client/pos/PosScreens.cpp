@@ -16,32 +16,30 @@ namespace norvane::pos {
 
 namespace {
 
-// The Open right, then this machine as a station (the picker may ask), then the open till to
-// the front or a new one.
-void openPosInvoice()
+// The Open right on the till's key, then this machine as a station (the picker may ask), then
+// the open till (form formName) to the front or a new one.
+template <class Till>
+void openTill(const QString &screenKey, const QString &formName)
 {
-    n47::ShowingErrors([] {
-        if (!clientui::RequireOpenRight(QStringLiteral("Pos_Invoice")))
+    n47::ShowingErrors([&] {
+        if (!clientui::RequireOpenRight(screenKey))
             return;
         if (!access::EnsurePOSStation())
             return;
-        clientui::OpenScreen(QStringLiteral("PosInvoice"), QStringLiteral("Pos_Invoice"),
-                             clientui::OpenRight::None, [] { return TPosInvoice::CreateForm(0); });
+        clientui::OpenScreen(formName, screenKey, clientui::OpenRight::None,
+                             [] { return Till::CreateForm(0); });
     });
 }
 
-// The touch till: the same steps on its own key, form and opener.
+void openPosInvoice()
+{
+    openTill<TPosInvoice>(QStringLiteral("Pos_Invoice"), QStringLiteral("PosInvoice"));
+}
+
 void openPosInvoiceTouch()
 {
-    n47::ShowingErrors([] {
-        if (!clientui::RequireOpenRight(QStringLiteral("Pos_Invoice_Touch")))
-            return;
-        if (!access::EnsurePOSStation())
-            return;
-        clientui::OpenScreen(QStringLiteral("PosInvoiceTouch"), QStringLiteral("Pos_Invoice_Touch"),
-                             clientui::OpenRight::None,
-                             [] { return TPosInvoiceTouch::CreateForm(0); });
-    });
+    openTill<TPosInvoiceTouch>(QStringLiteral("Pos_Invoice_Touch"),
+                               QStringLiteral("PosInvoiceTouch"));
 }
 
 } // namespace

@@ -62,10 +62,12 @@ int nowHhmm()
 
 } // namespace
 
+// The keyboard till's texts; the touch till's hold the same messages under its own key.
+const QString ScreenKey = QStringLiteral("Pos_Invoice");
+
 QString PosScreenKey(PosScreen screen)
 {
-    return screen == PosScreen::Touch ? QStringLiteral("Pos_Invoice_Touch")
-                                      : QStringLiteral("Pos_Invoice");
+    return screen == PosScreen::Touch ? QStringLiteral("Pos_Invoice_Touch") : ScreenKey;
 }
 
 stock::DocType PosTicketType(PosScreen screen)

@@ -273,13 +273,16 @@ private slots:
         QCOMPARE(remote::ProviderScreen(provider), screen);
     }
 
-    // A provider saved for the prints: its whole name only, granted to the till's receipt
-    // (Add or Edit of the till, not its Open right alone).
+    // A provider saved for the prints: its whole name only, granted to the tills' receipts
+    // (Add or Edit of either till, not their Open rights alone).
     void providersGrantedToPrints()
     {
         const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
         QVERIFY(rule);
-        QVERIFY(!rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 1}})));
+        QVERIFY(!rule->allowedBy(remote::ScreenRights(
+            {{QStringLiteral("pos_invoice"), 1}, {QStringLiteral("pos_invoice_touch"), 1}})));
+        QVERIFY(rule->allowedBy(remote::ScreenRights(
+            {{QStringLiteral("pos_invoice"), 1}, {QStringLiteral("pos_invoice_touch"), 4}})));
         QVERIFY(rule->allowedBy(remote::ScreenRights({{QStringLiteral("pos_invoice"), 4}})));
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1")));
         QVERIFY(!remote::ProviderGrants(QStringLiteral("Tzatcadb1ghghx")));
