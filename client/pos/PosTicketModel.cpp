@@ -15,6 +15,7 @@
 #include "client/pos/PosReceipt.h"
 #include "client/pos/StarPattern.h"
 #include "client/sales/SalesLinePricing.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/BiDi.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
@@ -761,6 +762,53 @@ bool PosTicketRules::addItemToTicket(const QString &code)
         entry.pricing.itemEntered();
     l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
     return entry.saveTyped();
+}
+
+void PosTicketRules::setOrderCustomer(int custId)
+{
+    if (custId <= 0 || !doc.hasHeader())
+        return;
+    data::DataSet &h = doc.db1;
+    if (!isEditing(h))
+        h.edit();
+    h.fieldByName(u"Cust_id")->setAsCurrency(Currency::fromUnits(custId));
+}
+
+bool PosTicketRules::pickOrderCustomer()
+{
+    const int cust = int(stock::PickCustomer(false).toDouble());
+    if (cust <= 0)
+        return false;
+    setOrderCustomer(cust);
+    return true;
+}
+
+bool PosTicketRules::newOrderCustomer()
+{
+    const Currency made = stock::EditCustomer();
+    if (made == Currency::fromUnits(-1))
+        return false;
+    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"), doc.sqlText(QStringLiteral("Customers")));
+    setOrderCustomer(int(made.toDouble()));
+    return true;
+}
+
+void PosTicketRules::markOrder(OrderMark mark)
+{
+    if (!doc.hasHeader())
+        return;
+    static const char *const column[] = {"Delivered", "AssignToDriver", "PayedToCashier"};
+    static const char *const text[] = {"MarkDelivered", "MarkAssigned", "MarkPayed"};
+    const int i = int(mark);
+    data::DataSet &h = doc.db1;
+    if (h.fieldByName(QString::fromLatin1(column[i]))->asBoolean())
+        return;
+    dataaccess::RemoteExec(doc.sqlText(QString::fromLatin1(text[i]),
+                                       {{QStringLiteral("type"), 7},
+                                        {QStringLiteral("transId"), doc.currentTransId()}}));
+    const int ticket = doc.currentTransId();
+    refreshList();
+    showTicket(ticket);
 }
 
 bool PosTicketRules::deleteAllLines()

@@ -123,6 +123,20 @@ public:
     void refreshPoints();
     // Customer names by number, for the header's names (touch till).
     data::DataSet q5_;
+
+    // ---- the Order Data box of the touch till (kept hidden on its screen)
+    // The customer goes on the ticket (the header put into edit): his names, class discount
+    // and points follow him.
+    void setOrderCustomer(int custId);
+    // "...": a customer picked (the new-customer button allowed); false when none was.
+    bool pickOrderCustomer();
+    // "New": the new-customer card; unless cancelled the customers are read again and the
+    // one made goes on the ticket.
+    bool newOrderCustomer();
+    // The delivery marks the "..." buttons set on the server when off, the ticket then read
+    // again.
+    enum class OrderMark { Delivered, AssignToDriver, PayedToCashier };
+    void markOrder(OrderMark mark);
     // The find menu; false (message 1 shown) when the station has no such ticket.
     bool findById(int transId);
     bool findByDate(int date);

@@ -354,7 +354,7 @@ private slots:
     }
 
     // A coupon of an amount class, an unknown coupon, and the customer's class discount, name
-    // and points after his ticket is paid.
+    // and points after his ticket is paid; a delivery mark.
     void couponsAndCustomers()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -381,8 +381,7 @@ private slots:
 
         // Customer 9 on a new ticket.
         t.rules.addTicket();
-        h.edit();
-        h.fieldByName(u"Cust_id")->setAsCurrency(money("9"));
+        t.rules.setOrderCustomer(9);
         h.post();
         QCOMPARE(h.fieldByName(u"CustNameE")->asString(), QStringLiteral("Salem"));
         data::DataSet &l = t.doc.db2;
@@ -398,6 +397,12 @@ private slots:
                      .query(QStringLiteral("SELECT Points FROM Customers WHERE Cust_id = 9"))
                      .integer(0, 0),
                  21);
+
+        // A delivery mark of the Order Data box, set on the server and shown.
+        QVERIFY(t.rules.findById(2));
+        t.rules.markOrder(PosTicketRules::OrderMark::Delivered);
+        QVERIFY(t.doc.db1.fieldByName(u"Delivered")->asBoolean());
+        QCOMPARE(t.doc.currentTransId(), 2);
     }
 
     // F11 pays in cash, prints once and starts the next ticket; three tickets started count 3;
