@@ -16,14 +16,20 @@
 // the list statement through the data path against the raw engine library reading the same
 // statement. Rounds alternate; prints medians, best and ratios. PostgreSQL runs when the
 // NORVANE_PG_* environment names a server.
+//
+// The touch till (bench_posticket touch): 300 presses of an item already on the ticket (one
+// call each, at most 3x the raw statements of the change), and a group press of 200 items with
+// their prices (one call; its statement at most 2x the raw engine reading it).
 #include "bench/services/RawEngine.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/pos/PosPayment.h"
+#include "client/pos/PosMenuButtons.h"
 #include "client/pos/PosTicketModel.h"
 #include "tests/pos/PosSeed.h"
 
 #include <QApplication>
+#include <QScrollArea>
 
 #include <cstdio>
 #include <functional>
@@ -187,7 +193,8 @@ QStringList rawScan(int i, int ticket = 0)
 // plenty of the scanned items in stock; says so when the engine is not there.
 void onStockedTill(
     db::Engine engine,
-    const std::function<void(TestDatabase &, QStringList &calls, pos::PosTicketModel &)> &work)
+    const std::function<void(TestDatabase &, QStringList &calls, pos::PosTicketModel &)> &work,
+    pos::PosScreen screen = pos::PosScreen::Keyboard)
 {
     TestDatabase db(engine, securityDatabase());
     if (!db.isOpen()) {
@@ -201,7 +208,7 @@ void onStockedTill(
     stockUp(db.connection());
     auto session = server.adminSession();
     access::CurrentPOSID() = 1;
-    pos::PosTicketModel till(pos::PosScreen::Keyboard, 0);
+    pos::PosTicketModel till(screen, 0);
     if (!till.open()) {
         std::printf("the till did not open\n");
         return;
@@ -341,6 +348,137 @@ void benchTicket(db::Engine engine)
     });
 }
 
+constexpr int Presses = 300;
+constexpr int MenuSize = 200;
+
+// What a press of an item already on the ticket runs, as literal statements: the line read,
+// the stock and the ledger month, the line's quantity and the ticket's totals. Ticket 400000
+// of station 3 holds the line.
+QStringList rawPress(int)
+{
+    const QString key = QStringLiteral(" WHERE Store_id = 1 AND Trans_type = 7 AND Cashier_id = 3"
+                                       " AND Trans_id = 400000");
+    return {QStringLiteral("SELECT Qty, Qty_in, Deleted FROM Trans_pos_b") + key
+                + QStringLiteral(" AND Row_id = 1"),
+            QStringLiteral("UPDATE Items_stock SET Qty_out = Qty_out + 1 WHERE Store_id = 1"
+                           " AND Item_id = '1001' AND Batch_id = 0 AND Exp_date = 0 AND"
+                           " Qty_in - Qty_out >= 1"),
+            QStringLiteral("UPDATE Items_ledger SET Qty_out = Qty_out + 1, Qty_end = Qty_end - 1"
+                           " WHERE Store_id = 1 AND Item_id = '1001' AND Year_id = 2024 AND"
+                           " Month_id = 3"),
+            QStringLiteral("UPDATE Trans_pos_b SET Qty = Qty + 1, Qty_out = Qty_out + 1") + key
+                + QStringLiteral(" AND Row_id = 1"),
+            QStringLiteral("UPDATE Trans_pos_a SET Items_cost = (SELECT SUM(Qty * (Price -"
+                           " Disc_a)) FROM Trans_pos_b")
+                + key + QStringLiteral(" AND Deleted = 0), TaxAmount = 0, Net_cost = 0") + key};
+}
+
+// Group 3 of MenuSize items in stock, each with its unit's price and one sale of its own.
+void seedMenu(db::Connection &c)
+{
+    c.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e) VALUES"
+                          " (3, 'كبيرة', 'Big')"));
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                          " Deleted, Posted, User_id) VALUES (1, 7, 1, 20240201, 0, 0, 2)"));
+    for (int i = 1; i <= MenuSize; ++i) {
+        const QString item = QString::number(500000 + i);
+        c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Group_id,"
+                              " Can_buy, Can_sell, Has_VAT) VALUES (?, ?, ?, 1, 3, 1, 1, 0)"),
+               {item, QStringLiteral("صنف ") + item, QStringLiteral("Item ") + item});
+        c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                              " VALUES (?, 1, 1, 5, ?)"),
+               {item, 10 + i % 7});
+        c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                              " Qty_in, Qty_out, Qty_book) VALUES (1, ?, 0, 0, 50, 0, 0)"),
+               {item});
+        if (i % 2 == 0)
+            c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                                  " Item_id, Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty,"
+                                  " Qty, Qty_in, Qty_out, Cost, Price, Deleted) VALUES (1, 7, 1,"
+                                  " ?, ?, 0, 20240201, 0, 1, 1, 1, 0, 1, 0, 19, 0)"),
+                   {i, item});
+    }
+}
+
+// The touch till (bench_posticket touch): a press of an item already on the ticket (one
+// server call, its line raised) against the raw statements of that change; and a group press
+// of MenuSize items with their prices, the items' statement through the client's data path
+// against the raw engine library reading the same statement.
+void benchTouch(db::Engine engine)
+{
+    onStockedTill(
+        engine,
+        [&](TestDatabase &db, QStringList &calls, pos::PosTicketModel &till) {
+            db::Connection &c = db.connection();
+            seedMenu(c);
+            c.exec(QStringLiteral("INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id,"
+                                  " Trans_id, Trans_date, TaxPercent, Deleted, Posted) VALUES"
+                                  " (1, 7, 3, 400000, 20240314, 15, 0, 0)"));
+            c.exec(QStringLiteral("INSERT INTO Trans_pos_b (Store_id, Trans_type, Cashier_id,"
+                                  " Trans_id, Row_id, Item_id, Batch_id, Exp_date, Unit_id,"
+                                  " Unit_qty, Qty, Qty_out, Qty_in, Price, Cost, Disc_a, Disc_b,"
+                                  " TaxPercent, TaxAmount, Profit, Trans_date, Deleted) VALUES"
+                                  " (1, 7, 3, 400000, 1, '1001', 0, 0, 1, 1, 1, 1, 0, 20, 20, 0,"
+                                  " 0, 15, 3, 0, 20240314, 0)"));
+            till.rules.addItemToTicket(QStringLiteral("1001"));
+            till.doc.db2.cancel();
+            qsizetype pressCalls = 0;
+            int refused = 0;
+            std::vector<double> ours, raw;
+            const int rounds = bench::rounds(5);
+            for (int r = 0; r < rounds; ++r) {
+                ours.push_back(bench::timed([&] {
+                    for (int i = 0; i < Presses; ++i) {
+                        calls.clear();
+                        if (!till.rules.addItemToTicket(QStringLiteral("1001")))
+                            ++refused;
+                        pressCalls += calls.size();
+                    }
+                }));
+                raw.push_back(bench::rawRun(db, Presses, rawPress));
+            }
+            const QByteArray engineName = db::Dialect::engineName(engine).toUtf8();
+            std::printf("%s: %d presses of an item on the ticket, %d rounds: till median %.1f ms"
+                        " (best %.1f), raw median %.1f ms (best %.1f), ratio %.2f (at most 3);"
+                        " server calls per press %.2f (1); refused %d\n",
+                        engineName.constData(), Presses, rounds, bench::median(ours),
+                        bench::best(ours), bench::median(raw), bench::best(raw),
+                        bench::median(ours) / bench::median(raw),
+                        double(pressCalls) / (Presses * rounds), refused);
+
+            QScrollArea groups, items;
+            for (QScrollArea *p : {&groups, &items}) {
+                p->setWidgetResizable(true);
+                p->setWidget(new QWidget);
+            }
+            items.resize(700, 400);
+            pos::PosMenuButtons menu(till.rules, &groups, &items);
+            const QString sql =
+                till.doc.sqlText(QStringLiteral("MenuItems"), {{QStringLiteral("group"), 3}})
+                + pos::MenuItemsOrder(false);
+            std::vector<double> read, rawRead, press;
+            size_t shown = 0;
+            qsizetype groupCalls = 0;
+            for (int r = 0; r < bench::rounds(9); ++r) {
+                read.push_back(bench::timed([&] { shown = menu.readItems(3).size(); }));
+                rawRead.push_back(bench::rawRead(db, sql));
+                calls.clear();
+                press.push_back(bench::timed([&] { menu.pressGroup(3); }));
+                groupCalls = calls.size();
+            }
+            std::printf("%s: a group press of %zu items with prices: statement through the data"
+                        " path median %.2f ms (best %.2f), raw median %.2f ms (best %.2f), ratio"
+                        " %.2f (at most 2); the whole press with its %zu buttons median %.1f ms;"
+                        " server calls per press %lld (1)\n",
+                        engineName.constData(), shown, bench::median(read), bench::best(read),
+                        bench::median(rawRead), bench::best(rawRead),
+                        bench::median(read) / bench::median(rawRead), menu.itemButtons().size(),
+                        bench::median(press), static_cast<long long>(groupCalls));
+            std::fflush(stdout);
+        },
+        pos::PosScreen::Touch);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -354,6 +492,8 @@ int main(int argc, char **argv)
             benchEngine(engine);
         if (what.isEmpty() || what == u"ticket")
             benchTicket(engine);
+        if (what.isEmpty() || what == u"touch")
+            benchTouch(engine);
     }
     return 0;
 }

@@ -29,11 +29,9 @@ namespace norvane::pos {
 using stock::caption;
 using stock::fieldBox;
 
-namespace {
-
-stock::DocType screenType()
+stock::DocType TPosInvoice::screenType(PosScreen screen)
 {
-    stock::DocType t = PosTicketType(PosScreen::Keyboard);
+    stock::DocType t = PosTicketType(screen);
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -51,12 +49,11 @@ stock::DocType screenType()
     return t;
 }
 
-} // namespace
-
 TPosInvoice *TPosInvoice::CreateForm(int pTrans_id)
 {
     return new TPosInvoice(
-        new stock::RuledDocModel<PosTicketRules>(screenType(), pTrans_id, PosScreen::Keyboard));
+        new stock::RuledDocModel<PosTicketRules>(screenType(PosScreen::Keyboard), pTrans_id,
+                                                PosScreen::Keyboard));
 }
 
 TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
@@ -213,7 +210,7 @@ void TPosInvoice::buildPaymentButtons()
           static_cast<QWidget *>(xAmountRejected)})
         amount->installEventFilter(this);
     // Item Reject [Ctrl+R]: a new return of the ticket shown, once something was paid on it.
-    auto *btnReject = toolButton(Toolbar2, "btnReject", QStringLiteral("Item Reject"),
+    btnReject = toolButton(Toolbar2, "btnReject", QStringLiteral("Item Reject"),
                                  QStringLiteral("مرتجع"), QKeySequence(Qt::CTRL | Qt::Key_R), ds1,
                                  n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnReject->SetOnClick([this] {
@@ -223,7 +220,7 @@ void TPosInvoice::buildPaymentButtons()
     });
     placeBeforeStretch(Toolbar2, btnReject);
     connect(&m_rules, &PosTicketRules::tillStateChanged, btnReject,
-            [this, btnReject] { btnReject->setVisible(m_rules.returnShown()); });
+            [this] { btnReject->setVisible(m_rules.returnShown()); });
 }
 
 void TPosInvoice::payInFull(bool card)

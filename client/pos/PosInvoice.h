@@ -38,12 +38,16 @@ public:
     QWidget *btnWarnLeft = nullptr, *btnwarnRight = nullptr;
 
 protected:
+    // The till's document type on that screen, with the line grid's columns.
+    static stock::DocType screenType(PosScreen screen);
+    explicit TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Item Reject [Ctrl+R].
+    n47::TsDBSpeedButtonMod *btnReject = nullptr;
 
 private:
     void buildPaymentButtons();
     void payInFull(bool card);
-    explicit TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc);
     void buildFinanceBox();
     void buildFindMenu();
     void showTillState();

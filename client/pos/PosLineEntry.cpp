@@ -20,8 +20,6 @@ using data::DataSetState;
 
 namespace {
 
-const QString TillScreenKey = QStringLiteral("Pos_Invoice");
-
 Currency money(const data::DataSet &ds, const char16_t *name)
 {
     return ds.fieldByName(QString::fromUtf16(name))->asCurrency();
@@ -47,9 +45,10 @@ bool editing(const data::DataSet &ds)
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
-sales::SalesPricingOptions tillOptions()
+sales::SalesPricingOptions tillOptions(bool touch)
 {
     sales::SalesPricingOptions o;
+    o.touchPercentRule = touch;
     o.costRule = true;
     o.keepScanQtyAndPrice = true;
     o.bindsItemAndUnit = true;
@@ -58,7 +57,8 @@ sales::SalesPricingOptions tillOptions()
 
 } // namespace
 
-PosLineEntry::PosLineEntry(stock::DocModel &doc) : pricing(doc.db2, tillOptions()), m_doc(doc)
+PosLineEntry::PosLineEntry(stock::DocModel &doc, bool touch)
+    : pricing(doc.db2, tillOptions(touch)), m_doc(doc)
 {
     pricing.vatPercent = [] { return shared::SetupData().TaxPercent; };
     pricing.customer = [this] {
@@ -154,7 +154,7 @@ void PosLineEntry::refuse(int msgId)
 void PosLineEntry::lineInserting()
 {
     if (!m_doc.pNewRecord)
-        clientui::RequireEditRight(TillScreenKey);
+        clientui::RequireEditRight(m_doc.type().screenKey);
     if (paid())
         refuse(PosMsg::PaidOrReturned);
 }
@@ -169,7 +169,7 @@ void PosLineEntry::lineEditing()
 
 void PosLineEntry::lineDeleting()
 {
-    clientui::RequireEditRight(TillScreenKey);
+    clientui::RequireEditRight(m_doc.type().screenKey);
     lineEditing();
 }
 

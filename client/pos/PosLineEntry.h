@@ -27,7 +27,9 @@ namespace norvane::pos {
 class PosLineEntry
 {
 public:
-    explicit PosLineEntry(stock::DocModel &doc);
+    // touch: the touch till's discount rule (a percent typed on a line of quantity 0 clears
+    // its price and cost).
+    explicit PosLineEntry(stock::DocModel &doc, bool touch = false);
 
     // ---- the frame's points
     void linesOpened();
@@ -61,6 +63,8 @@ public:
     // lblCurItemLedger: what the store holds of the line's item, batch and expiry.
     QString stockText() const { return m_stock ? m_stock->toString() : QString(); }
     std::function<void()> stockShown;
+    // The item carries VAT (its held facts).
+    bool itemHasVat(const QString &item) { return itemFacts(item).hasVat; }
 
     sales::SalesLinePricing pricing;
     bool pasringBarcode = false;

@@ -195,6 +195,9 @@ bool fullPayment(PosTicketRules &rules, bool card)
     if (net.isZero() || money(h, u"Amount_Cash") > Currency()
         || money(h, u"Amount_Credit") > Currency())
         return false;
+    // The touch till refreshes the customer's points first.
+    if (rules.screen == PosScreen::Touch)
+        rules.refreshPoints();
     if (h.state() == DataSetState::Browse)
         h.edit();
     h.fieldByName(card ? u"Amount_Credit" : u"Amount_Cash")->setAsCurrency(net);

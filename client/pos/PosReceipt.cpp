@@ -138,16 +138,21 @@ bool printKey(PosTicketRules &rules)
     stock::DocModel &doc = rules.doc;
     if (!doc.hasHeader())
         return false;
-    // Pending edits first: a paid ticket's save prints it and moves on to the next ticket.
+    // Pending edits first on the keyboard till: a paid ticket's save prints it and moves on to
+    // the next ticket. The touch till leaves them as they are.
+    const bool touch = rules.screen == PosScreen::Touch;
     const int ticket = doc.currentTransId();
-    if (beingEdited(doc.db1))
-        doc.db1.post();
-    data::DataSet &l = doc.db2;
-    if (l.state() == DataSetState::Edit
-        || (l.state() == DataSetState::Insert && !l.fieldByName(u"Item_id")->asString().isEmpty()))
-        l.post();
-    else if (l.state() == DataSetState::Insert)
-        l.cancel();
+    if (!touch) {
+        if (beingEdited(doc.db1))
+            doc.db1.post();
+        data::DataSet &l = doc.db2;
+        if (l.state() == DataSetState::Edit
+            || (l.state() == DataSetState::Insert
+                && !l.fieldByName(u"Item_id")->asString().isEmpty()))
+            l.post();
+        else if (l.state() == DataSetState::Insert)
+            l.cancel();
+    }
     if (doc.currentTransId() != ticket || !doc.hasLines())
         return false;
     const data::DataSet &h = doc.db1;
@@ -162,6 +167,12 @@ bool printKey(PosTicketRules &rules)
         return false;
     }
     rules.warningShown = false;
+    // The touch till's second key saves a header being typed instead of printing.
+    if (touch && beingEdited(doc.db1)) {
+        doc.db1.post();
+        emit rules.tillStateChanged();
+        return false;
+    }
     PrintReceipt(rules, false);
     rules.addTicket();
     emit rules.tillStateChanged();

@@ -1,6 +1,7 @@
 #include "client/pos/PosReturnLinePicker.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"

@@ -1,6 +1,8 @@
 #include "client/pos/PosTicketModel.h"
 
 #include "client/foundation/access/Hooks.h"
+#include "client/foundation/dataaccess/CustomerDiscounts.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/ClientSettings.h"
@@ -12,8 +14,13 @@
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
 #include "client/pos/StarPattern.h"
+#include "client/sales/SalesLinePricing.h"
+#include "client/stock/pickers/ListPickers.h"
+#include "library/components/core/BiDi.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
+#include "common/shared/DateFormats.h"
+#include "common/shared/FieldConvert.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -23,6 +30,7 @@
 #include <QScopeGuard>
 
 #include <limits>
+#include <utility>
 
 namespace norvane::pos {
 
@@ -30,8 +38,6 @@ using data::DataSetState;
 using data::Field;
 
 namespace {
-
-const QString ScreenKey = QStringLiteral("Pos_Invoice");
 
 Currency money(const data::DataSet &ds, const char *name)
 {
@@ -43,17 +49,38 @@ bool isEditing(const data::DataSet &ds)
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
+void addCalculated(data::DataSet &ds, data::FieldType type, const char *name, int size = 0)
+{
+    ds.addField(type, QString::fromLatin1(name), size, data::FieldKind::Calculated);
+}
+
+// The time of day as hhmm.
+int nowHhmm()
+{
+    const QTime now = clock::now().time();
+    return now.hour() * 100 + now.minute();
+}
+
 } // namespace
+
+// The keyboard till's texts; the touch till's hold the same messages under its own key.
+const QString ScreenKey = QStringLiteral("Pos_Invoice");
+
+QString PosScreenKey(PosScreen screen)
+{
+    return screen == PosScreen::Touch ? QStringLiteral("Pos_Invoice_Touch") : ScreenKey;
+}
 
 stock::DocType PosTicketType(PosScreen screen)
 {
     stock::DocType t;
     t.transType = 7;
-    t.commandName = QStringLiteral("PosInvoice");
-    t.screenKey = ScreenKey;
+    t.commandName =
+        screen == PosScreen::Touch ? QStringLiteral("PosInvoiceList") : QStringLiteral("PosInvoice");
+    t.screenKey = PosScreenKey(screen);
     t.titleE = QStringLiteral("  POS invoices");
     t.titleA = QStringLiteral("  فواتير نقاط البيع");
-    t.textTable = ScreenKey;
+    t.textTable = t.screenKey;
     t.headerTable = QStringLiteral("Trans_pos_a");
     t.lineTable = QStringLiteral("Trans_pos_b");
     t.rights = stock::RightsStyle::Require;
@@ -85,7 +112,7 @@ PosTicketModel::PosTicketModel(PosScreen screen, int transId)
 {}
 
 PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
-    : doc(model), screen(till), entry(model)
+    : doc(model), screen(till), entry(model, till == PosScreen::Touch)
 {
     data::DataSet &h = doc.db1;
     h.addField(data::FieldType::Currency, QStringLiteral("Gross2"), 0,
@@ -94,8 +121,30 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
                data::FieldKind::Calculated);
     h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };
     receiptHook = [this] { PrintReceipt(*this, false); };
+    if (touch()) {
+        using data::FieldType;
+        for (const char *name : {"Order_id", "Bill_id", "Bill_date", "Bill_time"})
+            addCalculated(h, FieldType::Int32, name);
+        for (const char *name :
+             {"Total_cost", "Credits", "Dues", "Added_Tax_Perc", "Added_Tax_amount"})
+            addCalculated(h, FieldType::Currency, name);
+        for (const char *name : {"UserName", "CustNameA", "CustNameE"})
+            addCalculated(h, FieldType::String, name, 100);
+        data::DataSet &l = doc.db2;
+        addCalculated(l, FieldType::Int32, "Order_id");
+        for (const char *name : {"Rate", "Added_Tax_Perc", "Added_Tax_amount", "Gross"})
+            addCalculated(l, FieldType::Currency, name);
+        addCalculated(l, FieldType::String, "Exp_datestr", 20);
+    }
     connect(&doc, &stock::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
     connect(&doc, &stock::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
+    // A line saved or deleted on the touch till: the coupon and class discount again.
+    if (touch())
+        connect(&doc, &stock::DocModel::totalsChanged, this, [this] {
+            if (!std::exchange(m_lineChanged, false) || m_deletingAll)
+                return;
+            recalcInvoiceTotals();
+        });
 }
 
 short PosTicketRules::station() const
@@ -117,6 +166,7 @@ void PosTicketRules::opening(stock::DocModel &)
     LastCashId = LastCreditId = 0;
     LastCashPOSID = LastCreditPOSID = 0;
     invDue = {};
+    xwaiting = 0;
     // A ticket older than the list opens the list there.
     m_top = doc.pTrans_id > 0 ? doc.pTrans_id : 0;
     m_emptyTicket = 0;
@@ -165,8 +215,8 @@ void PosTicketRules::addTicket()
 bool PosTicketRules::deleteDocument(stock::DocModel &)
 {
     if (doc.hasHeader() && !isEditing(doc.db1) && doc.hasLines()) {
-        clientui::RequireDeleteRight(ScreenKey);
-        clientui::RequireEditRight(ScreenKey);
+        clientui::RequireDeleteRight(doc.type().screenKey);
+        clientui::RequireEditRight(doc.type().screenKey);
         if (paid() || rejected())
             n47::RaiseError(msg(PosMsg::PaidOrReturned));
         // The frame asks, then deletes on the server (deleteOnServer).
@@ -225,6 +275,13 @@ void PosTicketRules::lineDefaults(stock::DocModel &)
         entry.forgetTicket();
     }
     entry.lineDefaults();
+    if (!touch())
+        return;
+    // No class discount before the item; the VAT waits for the item too.
+    data::DataSet &l = doc.db2;
+    l.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+    l.fieldByName(u"TaxAmount")->setAsCurrency(Currency());
+    l.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
 }
 
 void PosTicketRules::lineEditChecks(stock::DocModel &)
@@ -239,12 +296,26 @@ void PosTicketRules::lineDeleting(stock::DocModel &)
 
 void PosTicketRules::checkLine(stock::DocModel &)
 {
+    if (touch())
+        setLineVat();
     entry.checkLine();
+}
+
+void PosTicketRules::setLineVat()
+{
+    data::DataSet &l = doc.db2;
+    const QString item = l.fieldByName(u"Item_id")->asString();
+    sales::SalesLineMoney m = sales::SalesLineMoney::of(l);
+    sales::applyVat(m, !item.trimmed().isEmpty() && entry.itemHasVat(item),
+                    shared::SetupData().TaxPercent);
+    l.fieldByName(u"TaxPercent")->setAsCurrency(m.TaxPercent);
+    l.fieldByName(u"TaxAmount")->setAsCurrency(m.TaxAmount);
 }
 
 bool PosTicketRules::saveLineItself(stock::DocModel &)
 {
     const bool saved = entry.saveLine();
+    m_lineChanged = touch();
     emit tillStateChanged();
     return saved;
 }
@@ -252,8 +323,29 @@ bool PosTicketRules::saveLineItself(stock::DocModel &)
 bool PosTicketRules::deleteLineItself(stock::DocModel &)
 {
     const bool deleted = entry.deleteLine();
+    m_lineChanged = touch();
     emit tillStateChanged();
     return deleted;
+}
+
+void PosTicketRules::calcLine(stock::DocModel &)
+{
+    if (!touch())
+        return;
+    data::DataSet &l = doc.db2;
+    // Every line with an item, whatever its code looks like.
+    if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+        return;
+    l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
+    const Currency price = money(l, "Price");
+    const Currency tax = money(l, "TaxAmount");
+    l.fieldByName(u"Rate")->setAsCurrency(price);
+    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(money(l, "TaxPercent"));
+    l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
+    const int expiry = l.fieldByName(u"Exp_date")->asInteger();
+    l.fieldByName(u"Exp_datestr")
+        ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
+    l.fieldByName(u"Gross")->setAsCurrency((price + tax - money(l, "Disc_a")) * money(l, "Qty"));
 }
 
 void PosTicketRules::lineShown(stock::DocModel &)
@@ -372,6 +464,20 @@ void PosTicketRules::dataOpened(stock::DocModel &)
     h.fieldByName(u"Disc_a")->onChange = [this](Field &) { discountChanged(true); };
     h.fieldByName(u"Disc_b")->onChange = [this](Field &) { discountChanged(false); };
     h.fieldByName(u"Items_cost")->onChange = [this](Field &) { discountChanged(false); };
+    if (!touch())
+        return;
+    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"), doc.sqlText(QStringLiteral("Customers")));
+    // A customer or a coupon typed on the header: its discount at once.
+    auto couponRule = [this](Field &f) {
+        if (!Busy && !Busy2 && shared::VarAsInt(f.value()) > 0 && isEditing(doc.db1))
+            applyCouponDiscount();
+    };
+    h.fieldByName(u"Cust_id")->onChange = couponRule;
+    h.fieldByName(u"couponNo")->onChange = [couponRule](Field &f) {
+        bool number = false;
+        if (f.asString().trimmed().toInt(&number) > 0 && number)
+            couponRule(f);
+    };
 }
 
 void PosTicketRules::newHeader(stock::DocModel &)
@@ -413,6 +519,12 @@ void PosTicketRules::newHeader(stock::DocModel &)
     h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
     h.fieldByName(u"Cashier_id")->setAsInteger(station());
     Busy = false;
+    if (touch()) {
+        for (const char *no : {"ISBill", "ISOrder"})
+            if (Field *f = h.findField(QString::fromLatin1(no)))
+                f->setAsBoolean(false);
+        ++xwaiting;
+    }
 }
 
 void PosTicketRules::headerEditing(stock::DocModel &)
@@ -421,7 +533,7 @@ void PosTicketRules::headerEditing(stock::DocModel &)
     if (Busy2)
         return;
     if (!doc.pNewRecord)
-        clientui::RequireEditRight(ScreenKey);
+        clientui::RequireEditRight(doc.type().screenKey);
     const data::DataSet &l = doc.db2;
     if (l.isActive() && !l.isEmpty() && money(l, "Qty_in") > Currency())
         n47::RaiseError(msg(PosMsg::ReturnedLine));
@@ -446,6 +558,10 @@ void PosTicketRules::headerEditing(stock::DocModel &)
 void PosTicketRules::beforeHeaderPost(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
+    if (touch()) {
+        h.fieldByName(u"Order_date")->setValue(h.fieldByName(u"Trans_date")->value());
+        h.fieldByName(u"Order_time")->setAsInteger(nowHhmm());
+    }
     // Without items there is nothing to discount (an amount up to 1 passes).
     if (money(h, "Items_cost") <= Currency()
         && (money(h, "Disc_b") > Currency() || money(h, "Disc_a") > Currency::fromUnits(1))) {
@@ -491,12 +607,17 @@ void PosTicketRules::postHeader(stock::DocModel &model)
 void PosTicketRules::afterHeaderPost(stock::DocModel &)
 {
     // A line's save re-saves the header; an unpaid ticket stays on screen.
-    if (!doc.headerSaved() || Busy2 || !paid())
+    if (!doc.headerSaved() || Busy2)
         return;
-    // The receipt prints after the commit: nothing of the server is held while it prints.
-    if (printInvoice && receiptHook)
-        receiptHook();
-    addTicket();
+    const int cust = shared::VarAsInt(doc.db1.fieldByName(u"Cust_id")->value());
+    if (paid()) {
+        // The receipt prints after the commit: nothing of the server is held while it prints.
+        if (printInvoice && receiptHook)
+            receiptHook();
+        addTicket();
+    }
+    if (touch() && cust > 0)
+        dataaccess::UpdateCustPoints(cust);
 }
 
 // ---- totals and discounts
@@ -512,6 +633,216 @@ void PosTicketRules::calcHeader(data::DataSet &h)
     h.fieldByName(u"Remainder")
         ->setAsCurrency(gross + money(h, "TaxAmount") - money(h, "Amount_Cash")
                         - money(h, "Amount_Credit") - money(h, "AmountRejected"));
+    if (touch())
+        calcTouchHeader(h);
+}
+
+void PosTicketRules::calcTouchHeader(data::DataSet &h)
+{
+    const int transId = h.fieldByName(u"Trans_id")->asInteger();
+    h.fieldByName(u"Order_id")->setAsInteger(transId);
+    h.fieldByName(u"Bill_id")->setAsInteger(transId);
+    h.fieldByName(u"Bill_date")->setValue(h.fieldByName(u"Trans_date")->value());
+    h.fieldByName(u"Bill_time")->setAsInteger(nowHhmm());
+    h.fieldByName(u"UserName")->setAsString(access::CurrentUser().User_name);
+    h.fieldByName(u"Total_cost")->setAsCurrency(money(h, "Net_cost"));
+    h.fieldByName(u"Dues")->setAsCurrency(money(h, "Remainder"));
+    h.fieldByName(u"Credits")->setAsCurrency(money(h, "Amount_Cash") + money(h, "Amount_Credit"));
+    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(money(h, "TaxPercent"));
+    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(money(h, "TaxAmount"));
+    const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
+    h.fieldByName(u"CustNameA")->setAsString(customerName(cust, true));
+    h.fieldByName(u"CustNameE")->setAsString(customerName(cust, false));
+}
+
+QString PosTicketRules::customerName(int custId, bool arabic) const
+{
+    if (custId <= 0 || !q5_.isActive())
+        return QString();
+    return q5_
+        .lookup(QStringLiteral("Cust_id"), {custId},
+                arabic ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
+        .toString();
+}
+
+// ---- the touch till's own steps
+
+void PosTicketRules::applyCouponDiscount()
+{
+    data::DataSet &h = doc.db1;
+    const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
+    bool number = false;
+    int coupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt(&number);
+    if (!number)
+        coupon = 0;
+    // A walk-in ticket without a coupon has no class to ask about.
+    if (cust <= 0 && coupon <= 0)
+        return;
+    Currency amount;
+    double percent = 0;
+    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, money(h, "Items_cost"),
+                                       Currency(), coupon, doc.currentTransId()))
+        return;
+    // The header's discount rule keeps the other half of the pair in step.
+    if (amount > Currency())
+        h.fieldByName(u"Disc_a")->setAsCurrency(amount);
+    else if (percent > 0)
+        h.fieldByName(u"Disc_b")->setAsCurrency(Currency::fromDouble(percent));
+}
+
+void PosTicketRules::refreshPoints()
+{
+    if (!doc.hasHeader())
+        return;
+    const int cust = shared::VarAsInt(doc.db1.fieldByName(u"Cust_id")->value());
+    if (cust > 0)
+        dataaccess::UpdateCustPoints(cust);
+}
+
+void PosTicketRules::recalcInvoiceTotals()
+{
+    data::DataSet &h = doc.db1;
+    if (!doc.hasHeader() || isEditing(h) || Busy2)
+        return;
+    const bool hasCoupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt() > 0;
+    const bool hasCustomer = shared::VarAsInt(h.fieldByName(u"Cust_id")->value()) > 0;
+    // The server's totals stand for a walk-in ticket whose net due is not below 0.
+    if (!hasCoupon && !hasCustomer && money(h, "Net_cost") >= Currency())
+        return;
+    const Currency discA = money(h, "Disc_a");
+    Busy2 = true;
+    const auto done = qScopeGuard([this] { Busy2 = false; });
+    h.edit();
+    applyCouponDiscount();
+    const Currency net = money(h, "Items_cost") + money(h, "Extra_cost") - money(h, "Disc_a");
+    if (net < Currency()) {
+        Busy = true;
+        const auto calm = qScopeGuard([this] { Busy = false; });
+        for (const char *zero : {"Net_cost", "Disc_a", "Disc_b"})
+            h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
+    }
+    if (money(h, "Disc_a") == discA && net >= Currency()) {
+        h.cancel();
+        return;
+    }
+    h.post();
+}
+
+bool PosTicketRules::addItemToTicket(const QString &code)
+{
+    data::DataSet &h = doc.db1;
+    data::DataSet &l = doc.db2;
+    if (!doc.hasHeader())
+        addTicket();
+    if (isEditing(h))
+        h.post();
+    if (!doc.hasHeader() || doc.currentTransId() == 0)
+        return false;
+    if (!isEditing(l)) {
+        // With no line open, the line of this item takes one more.
+        if (!l.isEmpty() && l.locate(QStringLiteral("Item_id"), code)) {
+            l.edit();
+            l.fieldByName(u"Qty")->setAsCurrency(money(l, "Qty") + Currency::fromUnits(1));
+            try {
+                l.post();
+            } catch (const std::exception &) {
+                l.cancel();
+                throw;
+            }
+            return true;
+        }
+        l.append();
+    }
+    Field *item = l.fieldByName(u"Item_id");
+    if (item->asString() != code)
+        item->setAsString(code);
+    // A code the item rule did not take as typed (one that reads as a structured barcode) is
+    // still this item: a button names items only.
+    if (l.fieldByName(u"Unit_id")->asInteger() <= 0)
+        entry.pricing.itemEntered();
+    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    return entry.saveTyped();
+}
+
+void PosTicketRules::setOrderCustomer(int custId)
+{
+    if (custId <= 0 || !doc.hasHeader())
+        return;
+    data::DataSet &h = doc.db1;
+    if (!isEditing(h))
+        h.edit();
+    h.fieldByName(u"Cust_id")->setAsCurrency(Currency::fromUnits(custId));
+}
+
+bool PosTicketRules::pickOrderCustomer()
+{
+    const int cust = int(stock::PickCustomer(false).toDouble());
+    if (cust <= 0)
+        return false;
+    setOrderCustomer(cust);
+    return true;
+}
+
+bool PosTicketRules::newOrderCustomer()
+{
+    const Currency made = stock::EditCustomer();
+    if (made == Currency::fromUnits(-1))
+        return false;
+    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"), doc.sqlText(QStringLiteral("Customers")));
+    setOrderCustomer(int(made.toDouble()));
+    return true;
+}
+
+void PosTicketRules::markOrder(OrderMark mark)
+{
+    if (!doc.hasHeader())
+        return;
+    static const char *const column[] = {"Delivered", "AssignToDriver", "PayedToCashier"};
+    static const char *const text[] = {"MarkDelivered", "MarkAssigned", "MarkPayed"};
+    const int i = int(mark);
+    data::DataSet &h = doc.db1;
+    if (h.fieldByName(QString::fromLatin1(column[i]))->asBoolean())
+        return;
+    dataaccess::RemoteExec(doc.sqlText(QString::fromLatin1(text[i]),
+                                       {{QStringLiteral("type"), 7},
+                                        {QStringLiteral("transId"), doc.currentTransId()}}));
+    const int ticket = doc.currentTransId();
+    refreshList();
+    showTicket(ticket);
+}
+
+bool PosTicketRules::deleteAllLines()
+{
+    if (!doc.hasHeader() || !doc.hasLines())
+        return false;
+    if (!n47::Sure(n47::IsRightToLeft() ? QStringLiteral("حذف كل العناصر ")
+                                        : QStringLiteral("Delete All Items")))
+        return false;
+    data::DataSet &h = doc.db1;
+    data::DataSet &l = doc.db2;
+    if (isEditing(l))
+        l.cancel();
+    if (isEditing(h))
+        h.post();
+    const int ticket = doc.currentTransId();
+    m_deletingAll = true;
+    const QString error = dataaccess::inTransaction([&] {
+        l.first();
+        while (!l.isEmpty())
+            l.deleteRecord();
+    });
+    m_deletingAll = false;
+    m_lineChanged = false;
+    if (!error.isEmpty()) {
+        // Nothing went: the ticket and its lines as the server holds them.
+        doc.refresh();
+        showTicket(ticket);
+        n47::ShowError(error);
+        return false;
+    }
+    recalcInvoiceTotals();
+    emit tillStateChanged();
+    return true;
 }
 
 void PosTicketRules::discountChanged(bool amountChanged)

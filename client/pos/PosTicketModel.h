@@ -53,7 +53,11 @@ enum : int {
 // The two tills over the one ticket model.
 enum class PosScreen { Keyboard, Touch };
 
-// Type 7 of Trans_pos_a/Trans_pos_b, "PosInvoice", "Pos_Invoice", with PosTicketRules.
+// The rights and texts key of each till: "Pos_Invoice", "Pos_Invoice_Touch".
+QString PosScreenKey(PosScreen screen);
+
+// Type 7 of Trans_pos_a/Trans_pos_b with PosTicketRules: "PosInvoice" on "Pos_Invoice" for the
+// keyboard till, "PosInvoiceList" on "Pos_Invoice_Touch" for the touch till.
 stock::DocType PosTicketType(PosScreen screen = PosScreen::Keyboard);
 
 // How many of the station's newest tickets the list holds.
@@ -84,6 +88,8 @@ public:
     std::function<void()> receiptHook;
     // Print [F10] on an unpaid ticket was pressed once: the warning glyph shows.
     bool warningShown = false;
+    // The tickets started since the screen opened (touch till).
+    int xwaiting = 0;
 
     QString msg(int id) const { return doc.msg(id); }
     short station() const;
@@ -102,6 +108,35 @@ public:
     void refreshList();
     // The window closes: an unsaved new ticket leaves nothing behind.
     void closing();
+    // "Deleter All" (touch till): after the question, every line deleted through the line
+    // rules in one transaction: all go, or none (the refusal shown). False when nothing went.
+    bool deleteAllLines();
+    // Puts an item on the ticket as a button press does (touch till): with no line open, a
+    // line of the item has its quantity raised by 1; otherwise the open line (or a new one)
+    // takes the item at quantity 1 and is saved, and the next line starts. A ticket is started
+    // first when there is none. False when the line was refused (the reason shown).
+    bool addItemToTicket(const QString &code);
+    // The coupon or the customer's class discount on the header (touch till), which must be
+    // in edit; a walk-in ticket without a coupon asks nothing.
+    void applyCouponDiscount();
+    // The customer's loyalty points refreshed (touch till); nothing for a walk-in ticket.
+    void refreshPoints();
+    // Customer names by number, for the header's names (touch till).
+    data::DataSet q5_;
+
+    // ---- the Order Data box of the touch till (kept hidden on its screen)
+    // The customer goes on the ticket (the header put into edit): his names, class discount
+    // and points follow him.
+    void setOrderCustomer(int custId);
+    // "...": a customer picked (the new-customer button allowed); false when none was.
+    bool pickOrderCustomer();
+    // "New": the new-customer card; unless cancelled the customers are read again and the
+    // one made goes on the ticket.
+    bool newOrderCustomer();
+    // The delivery marks the "..." buttons set on the server when off, the ticket then read
+    // again.
+    enum class OrderMark { Delivered, AssignToDriver, PayedToCashier };
+    void markOrder(OrderMark mark);
     // The find menu; false (message 1 shown) when the station has no such ticket.
     bool findById(int transId);
     bool findByDate(int date);
@@ -144,6 +179,7 @@ public:
     bool saveLineItself(stock::DocModel &doc) override;
     bool deleteLineItself(stock::DocModel &doc) override;
     void lineShown(stock::DocModel &doc) override;
+    void calcLine(stock::DocModel &doc) override;
 
     // The ticket's lines: entry, pricing, checks and the one call of each save.
     PosLineEntry entry;
@@ -153,7 +189,15 @@ signals:
     void tillStateChanged();
 
 private:
+    bool touch() const { return screen == PosScreen::Touch; }
     void calcHeader(data::DataSet &h);
+    void calcTouchHeader(data::DataSet &h);
+    // After a line's save or deletion (touch till): the coupon discount again; the header is
+    // saved when it changed, or when the net due went below 0.
+    void recalcInvoiceTotals();
+    // The VAT of the line from its item's facts, before the line's checks (touch till).
+    void setLineVat();
+    QString customerName(int custId, bool arabic) const;
     void discountChanged(bool amountChanged);
     // Locates a ticket of this station, opening the list there when it is older than the list.
     bool showTicket(int transId);
@@ -166,6 +210,8 @@ private:
     int m_top = 0;         // the newest number the list holds; 0: the newest of all
     int m_emptyTicket = 0; // the station's empty ticket of today that a new one gave way to
     bool m_calcBusy = false;
+    bool m_lineChanged = false; // a line's save or deletion waits for the totals' recalculation
+    bool m_deletingAll = false;
 };
 
 // The rules with their frame model, for the tills and their tests.

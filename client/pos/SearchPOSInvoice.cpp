@@ -2,9 +2,11 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/management/AskForRange.h"
+#include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocScreen.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -17,6 +19,7 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Prompt.h"
 

@@ -90,6 +90,18 @@ void applyPercentRule(SalesLineMoney &m)
     m.Cost = m.Price - m.Disc_a;
 }
 
+void applyTouchPercentRule(SalesLineMoney &m)
+{
+    if (m.Price > Currency() && m.Qty > Currency())
+        m.Disc_a = percentOf(m.Price, m.Disc_b);
+    if (!m.Qty.isZero()) {
+        m.Cost = m.Price - m.Disc_a;
+    } else {
+        m.Price = Currency();
+        m.Cost = Currency();
+    }
+}
+
 void applyCostRule(SalesLineMoney &m)
 {
     if (m.Qty > Currency() && m.Price > Currency() && m.Disc_a.isZero() && m.Price > m.Cost) {
@@ -231,6 +243,8 @@ void SalesLinePricing::amountChanged()
 
 void SalesLinePricing::percentChanged()
 {
+    if (m_options.touchPercentRule)
+        return runGuarded([](SalesLineMoney &m) { applyTouchPercentRule(m); });
     runGuarded([](SalesLineMoney &m) { applyPercentRule(m); });
 }
 

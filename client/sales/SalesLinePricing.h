@@ -53,6 +53,10 @@ struct SalesLineMoney {
 void applyAmountRule(SalesLineMoney &m);
 // The discount percent was changed: the amount and the net price follow.
 void applyPercentRule(SalesLineMoney &m);
+// The discount percent was changed on the touch till: with a price and a quantity the amount
+// follows; the net price follows while there is a quantity, and a quantity of 0 clears the
+// price and the net price.
+void applyTouchPercentRule(SalesLineMoney &m);
 // The net price was typed (point of sale): it becomes a discount while it is under the price
 // and no discount was given, else the price follows it.
 void applyCostRule(SalesLineMoney &m);
@@ -89,6 +93,8 @@ DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extra
 struct SalesPricingOptions {
     // A typed net price runs applyCostRule.
     bool costRule = false;
+    // A typed percent runs applyTouchPercentRule instead of applyPercentRule.
+    bool touchPercentRule = false;
     // The customer's class discount goes on a new line before its item (the invoice gives it
     // when the item is entered).
     bool classDiscountOnNewLine = false;

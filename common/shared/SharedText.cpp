@@ -136,7 +136,13 @@ QString AddItemMenuOrderBy(const QString &sql)
     if (setup.Menusortbyname)
         return sql + QStringLiteral(" order by ")
                + (n47::IsRightToLeft() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"));
-    return sql + QStringLiteral(" order by  Cast(Item_id as Decimal)");
+    // Codes of digits only by their value, then every other code by its text; a code such as
+    // "AB-12X" is never cast, which the stricter engine would refuse.
+    const QString digitsOnly =
+        QStringLiteral("(Trim(Item_id, '0123456789') = '') And (Item_id <> '')");
+    return sql + QStringLiteral(" order by Case When ") + digitsOnly
+           + QStringLiteral(" Then 0 Else 1 End, Cast(Case When ") + digitsOnly
+           + QStringLiteral(" Then Item_id End As Decimal), Item_id");
 }
 
 } // namespace norvane::shared

@@ -37,7 +37,8 @@ QStringList SplitToList(QChar delimiter, const QString &text);
 // interface is Arabic, else 0.
 QString ReplaceSQLFlags(const QString &sql);
 // sql with the item menu's order clause: by price, by the name column of the interface
-// language, or by the item code as a number.
+// language, or by the item code: codes of digits only by their value, then the others by
+// their text (on every engine). sql must give the columns Item_id and Price (and the names).
 QString AddItemMenuOrderBy(const QString &sql);
 
 } // namespace norvane::shared

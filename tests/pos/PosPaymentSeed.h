@@ -72,7 +72,9 @@ inline QString posTicketPayment(PosLineServer &s, int transId, int station = 1)
 class PosPaymentTill
 {
 public:
-    explicit PosPaymentTill(PosLineServer &server, bool withLines = true)
+    explicit PosPaymentTill(PosLineServer &server, bool withLines = true,
+                            pos::PosScreen screen = pos::PosScreen::Keyboard)
+        : t(screen)
     {
         access::CurrentPOSID() = 1;
         reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));

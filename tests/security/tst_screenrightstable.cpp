@@ -273,15 +273,15 @@ private slots:
         QCOMPARE(remote::ProviderScreen(provider), screen);
     }
 
-    // A provider saved for the prints: its whole name only, granted to the till's receipt
-    // (Add or Edit of the till, not its Open right alone) and to the invoice and return prints
-    // (their Open right).
+    // A provider saved for the prints: its whole name only, granted to the tills' receipts
+    // (Add or Edit of either till, not their Open rights alone) and to the invoice and return
+    // prints (their Open right).
     void providersGrantedToPrints()
     {
         const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
         QVERIFY(rule);
         // Every printing screen restricted; then one right at a time.
-        const QStringList prints{QStringLiteral("pos_invoice"),
+        const QStringList prints{QStringLiteral("pos_invoice"), QStringLiteral("pos_invoice_touch"),
                                  QStringLiteral("rep422_salesinvoice"),
                                  QStringLiteral("rep450_returninvoice"),
                                  QStringLiteral("rep451_returnposinvoice")};
@@ -291,9 +291,11 @@ private slots:
                 rows.insert(p, p == screen ? bits : 0);
             return remote::ScreenRights(rows);
         };
-        QVERIFY(!rule->allowedBy(only(QStringLiteral("pos_invoice"), 1)));
-        QVERIFY(rule->allowedBy(only(QStringLiteral("pos_invoice"), 4)));
-        for (const QString &print : prints.mid(1)) {
+        for (const QString &till : prints.mid(0, 2)) {
+            QVERIFY(!rule->allowedBy(only(till, 1)));
+            QVERIFY(rule->allowedBy(only(till, 4)));
+        }
+        for (const QString &print : prints.mid(2)) {
             QVERIFY(rule->allowedBy(only(print, 1)));
             QVERIFY(!rule->allowedBy(only(print, 0)));
         }

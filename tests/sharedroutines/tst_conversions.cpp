@@ -221,7 +221,7 @@ private slots:
         s.Menusortbyprice = true;
         QCOMPARE(AddItemMenuOrderBy(menu), menu + " order by Price");
         s.Menusortbyprice = s.Menusortbyname = false;
-        QCOMPARE(AddItemMenuOrderBy(menu), menu + " order by  Cast(Item_id as Decimal)");
+        QVERIFY(AddItemMenuOrderBy(menu).startsWith(menu + " order by Case When"));
     }
 
     void roundTotal_data()

@@ -1,0 +1,181 @@
+#include "client/pos/PosInvoiceTouch.h"
+
+#include "client/frames/document/HeaderBoxes.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/components/widgets/N47Boxes.h"
+#include "library/components/widgets/Tk47Buttons.h"
+#include "library/components/widgets/Tk47Choices.h"
+#include "library/components/widgets/Tk47Form.h"
+#include "library/components/widgets/Tk47Labels.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSplitter>
+
+namespace norvane::pos {
+
+using stock::caption;
+using stock::fieldBox;
+
+TPosInvoiceTouch *TPosInvoiceTouch::CreateForm(int pTrans_id)
+{
+    return new TPosInvoiceTouch(new stock::RuledDocModel<PosTicketRules>(
+        screenType(PosScreen::Touch), pTrans_id, PosScreen::Touch));
+}
+
+TPosInvoiceTouch::TPosInvoiceTouch(stock::RuledDocModel<PosTicketRules> *doc) : TPosInvoice(doc)
+{
+    setObjectName(QStringLiteral("PosInvoiceTouch"));
+    resize(919, 616);
+    buildHeaderExtras();
+    buildItemsBox();
+    layoutTotals();
+}
+
+void TPosInvoiceTouch::buildHeaderExtras()
+{
+    PA->setCaptionE(QStringLiteral("Basic Data"));
+    PA->setCaptionA(QStringLiteral("بيانات اساسية"));
+    auto *grid = static_cast<QGridLayout *>(PA->layout());
+    data::DataSource *ds1 = &model().ds1;
+    xcouponNo = fieldBox(PA, "xcouponNo", ds1, "couponNo", 50);
+    auto *rejectNo = new QLineEdit(PA);
+    rejectNo->setObjectName(QStringLiteral("xRejectNo"));
+    auto *deleteAll = new n47::Tk47SpeedButton(PA);
+    deleteAll->setObjectName(QStringLiteral("btnDeleteAll"));
+    deleteAll->setCaptionE(QStringLiteral("Deleter All"));
+    deleteAll->setCaptionA(QStringLiteral("حذف الكل"));
+    connect(deleteAll, &QAbstractButton::clicked, this,
+            [this] { n47::ShowingErrors([this] { rules().deleteAllLines(); }); });
+    btnDeleteAll = deleteAll;
+    // The printing choices sit on the header panel; the preview box is "Preview print".
+    ChPreview->setObjectName(QStringLiteral("cbPrintPreview"));
+    ChPreview->setCaptionE(QStringLiteral("Preview print"));
+    ChPreview->setCaptionA(QStringLiteral("اظهار معاينة طباعة"));
+    ChPreview->setMinimumSize(150, 18);
+    cbPrintPreview = ChPreview;
+    CPrintinvoice->setCaptionA(QStringLiteral("طباعة فاتورة"));
+    const int row = grid->rowCount();
+    // Beside the date: the coupon; under the remarks: the return's number, the printing
+    // choices and "Deleter All".
+    auto *coupon = new QHBoxLayout;
+    coupon->addWidget(caption(PA, "coupon No", "كوبون"));
+    coupon->addWidget(xcouponNo);
+    coupon->addStretch(1);
+    xcouponNo->setFixedWidth(120);
+    grid->addLayout(coupon, 1, 2, 1, 2);
+    grid->addWidget(caption(PA, "VAT", "الضريبة :"), 1, 4);
+    grid->addWidget(xTaxAmount, 1, 5);
+    grid->addWidget(caption(PA, "Reject No.", "رقم المرتجع"), row, 0);
+    grid->addWidget(rejectNo, row, 1);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(CPrintinvoice);
+    choices->addWidget(ChPreview);
+    choices->addStretch(1);
+    choices->addWidget(deleteAll);
+    grid->addLayout(choices, row, 2, 1, 4);
+
+    // "Show" hides or shows the header panel; Item Reject goes to the toolbar.
+    btnShowBillData = toolButton(Toolbar, "btnShowBillData", QStringLiteral("Show"),
+                                 QStringLiteral("اظهار "), QKeySequence(), &model().ds1,
+                                 n47::atUserOnClick, n47::txAllways);
+    btnShowBillData->SetOnClick([this] { PA->setVisible(!PA->isVisible()); });
+    placeBeforeStretch(Toolbar, btnShowBillData);
+    placeBeforeStretch(Toolbar, btnReject);
+}
+
+void TPosInvoiceTouch::buildItemsBox()
+{
+    GroupBox2 = new n47::Tk47Panel(this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setCaptionE(QStringLiteral("Items"));
+    GroupBox2->setCaptionA(QStringLiteral("الأصناف"));
+    auto *box = new QHBoxLayout(GroupBox2);
+    box->setContentsMargins(2, 2, 2, 2);
+    auto *split = new QSplitter(Qt::Horizontal, GroupBox2);
+    box->addWidget(split);
+    auto scrollPanel = [split](const char *name) {
+        auto *scroll = new QScrollArea(split);
+        scroll->setObjectName(QLatin1String(name));
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *contents = new QWidget(scroll);
+        contents->setObjectName(QLatin1String(name) + QStringLiteral("Contents"));
+        scroll->setWidget(contents);
+        split->addWidget(scroll);
+        return scroll;
+    };
+    GroupPanel = scrollPanel("GroupPanel");
+    GroupPanel->setMinimumWidth(134);
+    ItemPanel = scrollPanel("ItemPanel");
+    auto *right = new QWidget(split);
+    right->setObjectName(QStringLiteral("RightPanel"));
+    right->setFixedWidth(349);
+    auto *column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(xGroupBox4);
+    column->addWidget(Toolbar2);
+    auto *ledger = new QHBoxLayout;
+    ledger->addWidget(caption(right, "Current Item Ledger", "رصيد الصنف الحالي"));
+    ledger->addWidget(lblCurItemLedger, 1);
+    column->addLayout(ledger);
+    column->addWidget(G, 1);
+    split->addWidget(right);
+    split->setSizes({134, 919 - 134 - 349, 349});
+    split->setStretchFactor(1, 1);
+    static_cast<QBoxLayout *>(layout())->addWidget(GroupBox2, 1);
+    // The line toolbar adds no line: the buttons do.
+    if (btnAdd2)
+        btnAdd2->hide();
+    m_menu = new PosMenuButtons(rules(), GroupPanel, ItemPanel);
+}
+
+void TPosInvoiceTouch::layoutTotals()
+{
+    // The totals in rows, with the full-payment buttons under the net due.
+    delete xGroupBox4->layout();
+    for (auto *label : xGroupBox4->findChildren<n47::Tk47Label *>(Qt::FindDirectChildrenOnly))
+        if (label != xGroupBox4->label())
+            delete label;
+    xGross2->hide();
+    auto *grid = new QGridLayout(xGroupBox4);
+    grid->setContentsMargins(4, 2, 4, 2);
+    int row = 0;
+    auto add = [&](const char *english, const char *arabic, QWidget *w, QWidget *beside = nullptr) {
+        grid->addWidget(caption(xGroupBox4, english, arabic), row, 0);
+        grid->addWidget(w, row, 1, 1, beside ? 1 : 2);
+        if (beside)
+            grid->addWidget(beside, row, 2);
+        ++row;
+    };
+    add("Gross", "الإجمالي", xItems_cost);
+    add("Disc. amount ", "مبلغ الخصم", xDisc_a, xDisc_b);
+    add("Extra cost ", "تكلفة إضافية", xExtra_cost);
+    add("Net Cost ", "الصافي", xNet_cost);
+    grid->addWidget(btnFullCashPayment, row, 0, 1, 2);
+    grid->addWidget(btnCardFullPay, row++, 2);
+    add("Cash", "نقدي", xAmount_Cash);
+    add("Card ", "بطاقة", xAmount_Credit);
+    add("Remainder", "الباقي", xRemainder);
+    add("Rejected", "المرتجع", xAmountRejected);
+    btnFullCashPayment->setCaptionA(QStringLiteral("تسديد نقدى كلى [F11]"));
+    btnCardFullPay->setCaptionA(QStringLiteral("تسديد بطاقة كلى [F9]"));
+}
+
+void TPosInvoiceTouch::setVisible(bool visible)
+{
+    TPosInvoice::setVisible(visible);
+    // The group buttons once the ticket is on screen.
+    if (visible && !m_groupsBuilt) {
+        m_groupsBuilt = true;
+        n47::ShowingErrors([this] { m_menu->buildGroups(); });
+    }
+}
+
+} // namespace norvane::pos
