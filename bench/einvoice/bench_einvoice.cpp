@@ -2,7 +2,7 @@
 // hash (canonical form, SHA-256) and the QR payload, against the same two documents written by a
 // bare QXmlStreamWriter plus one SHA-256 of the first with OpenSSL. The bare side writes the very
 // same bytes (the bench checks it): the same elements, attributes, texts and indentation. Both
-// sides run alternately for several rounds (NORVANE_BENCH_ROUNDS, 5 by default) after one pass
+// sides run alternately for several rounds (NORVANE_BENCH_ROUNDS, 9 by default) after one pass
 // that loads what both load once per program; prints the median and best of each, their ratio
 // (the aim: at most 2), and where our time goes.
 #include "client/exchange/einvoice/InvoiceHash.h"
@@ -334,7 +334,7 @@ int main(int argc, char **argv)
     bare(z, bareHash, bareQr);
     const bool same = ourHash == bareHash && ourQr == bareQr;
     const char *rounds = std::getenv("NORVANE_BENCH_ROUNDS");
-    const int n = std::max(1, rounds ? std::atoi(rounds) : 5);
+    const int n = std::max(1, rounds ? std::atoi(rounds) : 9);
     std::vector<double> o, r, hd, hh, qd;
     for (int i = 0; i < n; ++i) {
         o.push_back(ours(z, ourHash, ourQr, parts));
