@@ -128,23 +128,27 @@ bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QSt
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Norvane"));
     QPainter painter;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        const auto page = report.page(i);
-        writer.setPageSize(
-            QPageSize(QSizeF(page->widthMm, page->heightMm), QPageSize::Millimeter));
+    bool failed = false;
+    report.forEachPage([&](int i, const PreparedPage &page) {
+        writer.setPageSize(QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (i == 0) {
             if (!painter.begin(&writer)) {
-                if (error)
-                    *error = QStringLiteral("Cannot write the PDF file");
+                failed = true;
                 return false;
             }
         } else {
             writer.newPage();
         }
-        renderPage(painter, *page, writer.resolution());
+        renderPage(painter, page, writer.resolution());
         if (progress)
             progress(i + 1);
+        return true;
+    });
+    if (failed) {
+        if (error)
+            *error = QStringLiteral("Cannot write the PDF file");
+        return false;
     }
     if (painter.isActive())
         painter.end();
