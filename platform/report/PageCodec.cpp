@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <cstring>
+#include <vector>
 
 namespace norvane::report {
 
@@ -105,6 +106,52 @@ public:
         const quint32 n = raw<quint32>();
         take(size_t(n) * 2);
         return qsizetype(n);
+    }
+    // A text equal to one of pool's is that one, sharing its data; pool keeps the texts met.
+    // The names and fonts of a page's items repeat from row to row.
+    QString pooledText(std::vector<QString> &pool)
+    {
+        const char *at = m_p;
+        const quint32 n = raw<quint32>();
+        if (!take(size_t(n) * 2))
+            return {};
+        for (const QString &s : pool) {
+            if (s.size() == qsizetype(n) && std::memcmp(s.constData(), at + sizeof(quint32),
+                                                        size_t(n) * 2) == 0)
+                return s;
+        }
+        QString s(qsizetype(n), Qt::Uninitialized);
+        std::memcpy(s.data(), at + sizeof(quint32), size_t(n) * 2);
+        if (pool.size() < 64)
+            pool.push_back(s);
+        return s;
+    }
+    // Reads a list of texts; one equal to same is taken as same, without copies.
+    QStringList texts(const QStringList &same, std::vector<QString> &pool)
+    {
+        const char *start = m_p;
+        const quint32 n = raw<quint32>();
+        if (m_ok && n == quint32(same.size())) {
+            bool equal = true;
+            for (const QString &s : same) {
+                const quint32 size = raw<quint32>();
+                if (!m_ok || size != quint32(s.size()) || size_t(m_end - m_p) < size_t(size) * 2
+                    || std::memcmp(m_p, s.constData(), size_t(size) * 2) != 0) {
+                    equal = false;
+                    break;
+                }
+                m_p += size_t(size) * 2;
+            }
+            if (equal)
+                return same;
+            m_p = start;
+            m_ok = true;
+            raw<quint32>();
+        }
+        QStringList out;
+        for (quint32 i = 0; i < n && m_ok; ++i)
+            out << pooledText(pool);
+        return out;
     }
     QStringList texts()
     {
@@ -249,6 +296,8 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
     const quint32 n = r.raw<quint32>();
     page->items.clear();
     page->items.resize(r.ok() ? n : 0);
+    std::vector<QString> pool;
+    QStringList families;
     for (DrawItem &d : page->items) {
         d.type = DrawItem::Type(r.raw<quint8>());
         r.skip(sizeof(quint32));
@@ -259,8 +308,8 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
             d.rightToLeft = r.u8();
             d.align = r.raw<quint32>();
             d.text = r.text();
-            d.name = r.text();
-            d.families = r.texts();
+            d.name = r.pooledText(pool);
+            d.families = families = r.texts(families, pool);
             d.fontSize = r.raw<double>();
             d.italic = r.u8();
             d.color = r.color();
@@ -297,7 +346,7 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
             break;
         }
         default:
-            d.name = r.text();
+            d.name = r.pooledText(pool);
             break;
         }
         d.frame = r.u8();

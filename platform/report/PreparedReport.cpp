@@ -108,6 +108,25 @@ std::shared_ptr<const PreparedPage> PreparedReport::page(int index) const
     return p;
 }
 
+void PreparedReport::forEachPage(const std::function<bool(int, const PreparedPage &)> &visit) const
+{
+    PreparedPage scratch;
+    for (int index = 0; index < pageCount(); ++index) {
+        const PreparedPage *page = nullptr;
+        for (const auto &[i, p] : m_cache) {
+            if (i == index)
+                page = p.get();
+        }
+        if (!page) {
+            if (!decodePage(storedBytes(index), &scratch))
+                qWarning("report: page %d could not be read back", index + 1);
+            page = &scratch;
+        }
+        if (!visit(index, *page))
+            return;
+    }
+}
+
 QStringList PreparedReport::texts(int index) const
 {
     QStringList out;

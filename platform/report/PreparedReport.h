@@ -82,6 +82,10 @@ public:
     void addPage(PreparedPage page);
     int pageCount() const { return int(m_offsets.size()); }
     std::shared_ptr<const PreparedPage> page(int index) const;
+    // Every page in order, for one pass (writing a file, printing): a page waiting in the file is
+    // read into one page object reused from page to page, and not cached, so a long report's
+    // pass neither builds nor frees a page's items for each page.
+    void forEachPage(const std::function<bool(int, const PreparedPage &)> &visit) const;
     // A page's width and height in millimetres, without reading it.
     QSizeF pageSizeMm(int index) const { return m_sizes[size_t(index)]; }
 

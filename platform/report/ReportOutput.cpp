@@ -12,16 +12,51 @@ namespace norvane::report {
 
 namespace {
 
-QFont fontOf(const DrawItem &d)
+// The painter's font and pen, set only when an item needs others: the items of a page mostly
+// share them, and each change costs the paint engine a state update and a font look-up.
+class PainterState
 {
-    QFont f;
-    f.setFamilies(d.families);
-    f.setPointSizeF(d.fontSize);
-    f.setBold(d.bold);
-    f.setItalic(d.italic);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
+public:
+    explicit PainterState(QPainter &painter) : p(painter) {}
+
+    void font(const QStringList &families, double size, bool bold, bool italic)
+    {
+        if (m_hasFont && m_size == size && m_bold == bold && m_italic == italic
+            && m_families == families)
+            return;
+        QFont f;
+        f.setFamilies(families);
+        f.setPointSizeF(size);
+        f.setBold(bold);
+        f.setItalic(italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        p.setFont(f);
+        m_families = families;
+        m_size = size;
+        m_bold = bold;
+        m_italic = italic;
+        m_hasFont = true;
+    }
+
+    void pen(const QPen &pen)
+    {
+        if (m_hasPen && m_pen == pen)
+            return;
+        p.setPen(pen);
+        m_pen = pen;
+        m_hasPen = true;
+    }
+
+private:
+    QPainter &p;
+    QStringList m_families;
+    double m_size = 0;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_hasFont = false;
+    QPen m_pen;
+    bool m_hasPen = false;
+};
 
 } // namespace
 
@@ -32,14 +67,16 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
         return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k);
     };
     p.save();
+    PainterState state(p);
+    p.setBrush(Qt::NoBrush);
     for (const DrawItem &d : page.items) {
         const QRectF r = dev(d.rect);
         if (d.fill.isValid() && d.type != DrawItem::Type::Line)
             p.fillRect(r, d.fill);
         switch (d.type) {
         case DrawItem::Type::Text: {
-            p.setFont(fontOf(d));
-            p.setPen(d.color);
+            state.font(d.families, d.fontSize, d.bold, d.italic);
+            state.pen(QPen(d.color));
             QTextOption option(Qt::Alignment(d.align) | Qt::AlignTop);
             option.setWrapMode(QTextOption::NoWrap);
             option.setTextDirection(d.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -48,7 +85,7 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
             break;
         }
         case DrawItem::Type::Line:
-            p.setPen(QPen(d.frameColor, qMax(1.0, d.frameWidth * k)));
+            state.pen(QPen(d.frameColor, qMax(1.0, d.frameWidth * k)));
             p.drawLine(QLineF(r.topLeft(), r.bottomRight()));
             break;
         case DrawItem::Type::Image:
@@ -61,12 +98,8 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
             for (const QRectF &bar : d.bars)
                 p.fillRect(dev(bar), Qt::black);
             if (!d.text.isEmpty()) {
-                QFont f;
-                f.setFamilies(d.families);
-                f.setPointSizeF(d.fontSize);
-                f.setHintingPreference(QFont::PreferNoHinting);
-                p.setFont(f);
-                p.setPen(d.color);
+                state.font(d.families, d.fontSize, false, false);
+                state.pen(QPen(d.color));
                 p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, d.text);
             }
             break;
@@ -74,8 +107,7 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
             break;
         }
         if (d.frame && d.type != DrawItem::Type::Line) {
-            p.setPen(QPen(d.frameColor, qMax(1.0, d.frameWidth * k)));
-            p.setBrush(Qt::NoBrush);
+            state.pen(QPen(d.frameColor, qMax(1.0, d.frameWidth * k)));
             p.drawRect(r);
         }
     }
@@ -96,23 +128,27 @@ bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QSt
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Norvane"));
     QPainter painter;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        const auto page = report.page(i);
-        writer.setPageSize(
-            QPageSize(QSizeF(page->widthMm, page->heightMm), QPageSize::Millimeter));
+    bool failed = false;
+    report.forEachPage([&](int i, const PreparedPage &page) {
+        writer.setPageSize(QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (i == 0) {
             if (!painter.begin(&writer)) {
-                if (error)
-                    *error = QStringLiteral("Cannot write the PDF file");
+                failed = true;
                 return false;
             }
         } else {
             writer.newPage();
         }
-        renderPage(painter, *page, writer.resolution());
+        renderPage(painter, page, writer.resolution());
         if (progress)
             progress(i + 1);
+        return true;
+    });
+    if (failed) {
+        if (error)
+            *error = QStringLiteral("Cannot write the PDF file");
+        return false;
     }
     if (painter.isActive())
         painter.end();

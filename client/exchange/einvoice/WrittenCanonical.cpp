@@ -1,10 +1,9 @@
 #include "client/exchange/einvoice/WrittenCanonical.h"
 
-#include <QHash>
-#include <QList>
-
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace norvane::einvoice {
 
@@ -133,6 +132,14 @@ void escape(QByteArray &out, const QByteArray &value, bool attribute)
     }
 }
 
+// A part of the text, or of a name or value decoded from it.
+using View = std::string_view;
+
+void append(QByteArray &out, View v)
+{
+    out.append(v.data(), qsizetype(v.size()));
+}
+
 class Canonicalizer
 {
 public:
@@ -155,7 +162,7 @@ public:
                     notPlain();
                 else
                     startTag();
-            } else if (open.isEmpty()) {
+            } else if (open.empty()) {
                 if (!isBlank(s[i]))
                     notPlain();
                 ++i;
@@ -169,6 +176,19 @@ public:
     }
 
 private:
+    // An attribute of the tag being read: its value as it stands in the text, or decoded where
+    // it held references or blanks other than spaces.
+    struct Attribute {
+        View name;
+        View raw;
+        QByteArray decoded;
+        bool isDecoded = false;
+        View value() const
+        {
+            return isDecoded ? View(decoded.constData(), size_t(decoded.size())) : raw;
+        }
+    };
+
     // The declaration must be there, and say UTF-8 if it names an encoding.
     void declaration()
     {
@@ -197,7 +217,7 @@ private:
     // Where kept text goes: a document reference's own buffer until its ID is known.
     QByteArray &sink() { return refDepth ? refText : out; }
 
-    QByteArray name()
+    View name()
     {
         const qsizetype start = i;
         const auto first = [](uchar c) {
@@ -213,7 +233,7 @@ private:
                 break;
             ++i;
         }
-        return QByteArray(s + start, i - start);
+        return View(s + start, size_t(i - start));
     }
 
     bool skipBlanks()
@@ -259,11 +279,76 @@ private:
         }
     }
 
+    // An attribute value from its opening quote on.
+    void attributeValue(Attribute &a)
+    {
+        const char quote = s[i++];
+        const qsizetype start = i;
+        while (i < n && s[i] != quote && s[i] != '&' && s[i] != '<' && s[i] != '\t'
+               && s[i] != '\n' && s[i] != '\r')
+            ++i;
+        a.raw = View(s + start, size_t(i - start));
+        if (i < n && s[i] != quote && s[i] != '<') {
+            a.isDecoded = true;
+            a.decoded = QByteArray(s + start, i - start);
+            while (i < n && s[i] != quote) {
+                const char c = s[i];
+                if (c == '<') {
+                    notPlain();
+                } else if (c == '&') {
+                    reference(a.decoded);
+                } else if (c == '\r') {
+                    // A line end is one blank, as the parser normalises it.
+                    a.decoded.append(' ');
+                    i += (i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
+                } else {
+                    a.decoded.append(c == '\t' || c == '\n' ? ' ' : c);
+                    ++i;
+                }
+            }
+        }
+        if (i >= n || s[i] != quote)
+            notPlain();
+        ++i;
+    }
+
+    View uriOf(View prefix) const
+    {
+        for (const auto &[p, uri] : prefixes)
+            if (View(p.constData(), size_t(p.size())) == prefix)
+                return View(uri.constData(), size_t(uri.size()));
+        return {};
+    }
+
+    bool knowsPrefix(View prefix) const
+    {
+        for (const auto &entry : prefixes)
+            if (View(entry.first.constData(), size_t(entry.first.size())) == prefix)
+                return true;
+        return false;
+    }
+
+    void writeAttributes(QByteArray &to, std::vector<Attribute> &list)
+    {
+        if (list.size() > 1)
+            std::sort(list.begin(), list.end(),
+                      [](const Attribute &a, const Attribute &b) { return a.name < b.name; });
+        for (const Attribute &a : list) {
+            to.append(' ');
+            append(to, a.name);
+            to.append("=\"");
+            const View v = a.value();
+            escape(to, QByteArray::fromRawData(v.data(), qsizetype(v.size())), true);
+            to.append('"');
+        }
+    }
+
     void startTag()
     {
         ++i;
-        const QByteArray element = name();
-        QList<std::pair<QByteArray, QByteArray>> attributes;
+        const View element = name();
+        attributes.clear();
+        declarations.clear();
         bool empty = false;
         for (;;) {
             const bool blank = skipBlanks();
@@ -282,7 +367,8 @@ private:
             }
             if (!blank)
                 notPlain();
-            const QByteArray attribute = name();
+            Attribute a;
+            a.name = name();
             skipBlanks();
             if (i >= n || s[i] != '=')
                 notPlain();
@@ -290,96 +376,73 @@ private:
             skipBlanks();
             if (i >= n || (s[i] != '"' && s[i] != '\''))
                 notPlain();
-            const char quote = s[i++];
-            QByteArray value;
-            while (i < n && s[i] != quote) {
-                const char c = s[i];
-                if (c == '<') {
+            attributeValue(a);
+            for (const Attribute &b : attributes)
+                if (b.name == a.name)
                     notPlain();
-                } else if (c == '&') {
-                    reference(value);
-                } else if (c == '\r') {
-                    // A line end is one blank, as the parser normalises it.
-                    value.append(' ');
-                    i += (i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
-                } else {
-                    value.append(c == '\t' || c == '\n' ? ' ' : c);
-                    ++i;
-                }
+            for (const Attribute &b : declarations)
+                if (b.name == a.name)
+                    notPlain();
+            const bool declaration = a.name == "xmlns" || a.name.substr(0, 6) == "xmlns:";
+            if (declaration) {
+                declarations.push_back(std::move(a));
+            } else {
+                if (a.name.find(':') != View::npos && !dropDepth)
+                    notPlain();
+                attributes.push_back(std::move(a));
             }
-            if (i >= n)
-                notPlain();
-            ++i;
-            for (const auto &a : std::as_const(attributes))
-                if (a.first == attribute)
-                    notPlain();
-            attributes.append({attribute, value});
         }
 
-        const bool root = open.isEmpty();
+        const bool root = open.empty();
         if (root && rootSeen)
             notPlain();
-        QList<std::pair<QByteArray, QByteArray>> declarations;
-        for (qsizetype k = attributes.size() - 1; k >= 0; --k) {
-            const QByteArray &a = attributes.at(k).first;
-            if (a == "xmlns" || a.startsWith("xmlns:")) {
-                if (dropDepth) {
-                    attributes.removeAt(k);
-                    continue;
-                }
-                if (!root || attributes.at(k).second.isEmpty())
-                    notPlain();
-                prefixes.insert(a.mid(6), attributes.at(k).second); // "" for the default
-                declarations.append(attributes.takeAt(k));
-            } else if (a.contains(':') && !dropDepth) {
+        // A declaration inside a part left out goes with that part.
+        if (dropDepth)
+            declarations.clear();
+        for (const Attribute &d : declarations) {
+            const View value = d.value();
+            if (!root || value.empty())
                 notPlain();
-            }
+            // "" for the default namespace
+            const View prefix = d.name.size() > 6 ? d.name.substr(6) : View();
+            prefixes.emplace_back(QByteArray(prefix.data(), qsizetype(prefix.size())),
+                                  QByteArray(value.data(), qsizetype(value.size())));
         }
         rootSeen = true;
 
-        QByteArray uri = prefixes.value(QByteArray());
-        QByteArray local = element;
-        if (const qsizetype colon = element.indexOf(':'); colon >= 0) {
-            uri.clear();
-            local = element.mid(colon + 1);
-            const auto found = prefixes.constFind(element.left(colon));
-            if (found != prefixes.constEnd())
-                uri = *found;
-            else if (!dropDepth)
+        View uri = uriOf(View());
+        View local = element;
+        if (const size_t colon = element.find(':'); colon != View::npos) {
+            const View prefix = element.substr(0, colon);
+            local = element.substr(colon + 1);
+            uri = uriOf(prefix);
+            if (!knowsPrefix(prefix) && !dropDepth)
                 notPlain();
         }
-        open.append(element);
-        const qsizetype depth = open.size();
+        open.push_back(element);
+        const qsizetype depth = qsizetype(open.size());
+        const auto is = [&](const QByteArray &ns, const char *what) {
+            return local == what && uri == View(ns.constData(), size_t(ns.size()));
+        };
         if (!dropDepth
-            && ((uri == ExtensionsUri && local == "UBLExtensions")
-                || (uri == AggregatesUri && local == "Signature")))
+            && (is(ExtensionsUri, "UBLExtensions") || is(AggregatesUri, "Signature")))
             dropDepth = depth;
-        if (!dropDepth && !refDepth && uri == AggregatesUri
-            && local == "AdditionalDocumentReference") {
+        if (!dropDepth && !refDepth && is(AggregatesUri, "AdditionalDocumentReference")) {
             refDepth = depth;
             refText.clear();
             refIsQr = false;
         }
-        if (!dropDepth && refDepth && depth == refDepth + 1 && uri == BasicsUri && local == "ID") {
+        if (!dropDepth && refDepth && depth == refDepth + 1 && is(BasicsUri, "ID")) {
             idDepth = depth;
             idText.clear();
         }
 
         if (!dropDepth) {
             QByteArray &to = sink();
-            to.append('<').append(element);
-            std::sort(declarations.begin(), declarations.end());
-            std::sort(attributes.begin(), attributes.end());
-            for (const auto &[a, v] : std::as_const(declarations)) {
-                to.append(' ').append(a).append("=\"");
-                escape(to, v, true);
-                to.append('"');
-            }
-            for (const auto &[a, v] : std::as_const(attributes)) {
-                to.append(' ').append(a).append("=\"");
-                escape(to, v, true);
-                to.append('"');
-            }
+            to.append('<');
+            append(to, element);
+            writeAttributes(to, declarations);
+            writeAttributes(to, attributes);
             to.append('>');
         }
         if (empty)
@@ -389,9 +452,9 @@ private:
     void endTag()
     {
         i += 2;
-        const QByteArray element = name();
+        const View element = name();
         skipBlanks();
-        if (i >= n || s[i] != '>' || open.isEmpty() || open.last() != element)
+        if (i >= n || s[i] != '>' || open.empty() || open.back() != element)
             notPlain();
         ++i;
         close();
@@ -400,9 +463,13 @@ private:
     // The end of the innermost open element.
     void close()
     {
-        const qsizetype depth = open.size();
-        if (!dropDepth)
-            sink().append("</").append(open.last()).append('>');
+        const qsizetype depth = qsizetype(open.size());
+        if (!dropDepth) {
+            QByteArray &to = sink();
+            to.append("</");
+            append(to, open.back());
+            to.append('>');
+        }
         if (idDepth == depth) {
             idDepth = 0;
             refIsQr = refIsQr || idText == "QR";
@@ -415,8 +482,8 @@ private:
                 out.append(refText);
             refText.clear();
         }
-        open.removeLast();
-        closed = open.isEmpty();
+        open.pop_back();
+        closed = open.empty();
     }
 
     void text()
@@ -426,7 +493,7 @@ private:
         while (end < n && s[end] != '<' && s[end] != '&' && s[end] != '\r' && s[end] != '>')
             ++end;
         if (end >= n || s[end] == '<') {
-            if (idDepth && open.size() >= idDepth)
+            if (idDepth && qsizetype(open.size()) >= idDepth)
                 idText.append(s + i, end - i);
             if (!dropDepth)
                 sink().append(s + i, end - i);
@@ -448,7 +515,7 @@ private:
                 ++i;
             }
         }
-        if (idDepth && open.size() >= idDepth)
+        if (idDepth && qsizetype(open.size()) >= idDepth)
             idText.append(value);
         if (dropDepth)
             return;
@@ -459,8 +526,10 @@ private:
     qsizetype n;
     qsizetype i = 0;
     QByteArray out;
-    QList<QByteArray> open;                 // the open elements' names
-    QHash<QByteArray, QByteArray> prefixes; // the root's declarations
+    std::vector<View> open;                              // the open elements' names
+    std::vector<std::pair<QByteArray, QByteArray>> prefixes; // the root's declarations
+    std::vector<Attribute> attributes;   // the tag being read: its attributes
+    std::vector<Attribute> declarations; // and its namespace declarations
     bool rootSeen = false;
     bool closed = false;
     qsizetype dropDepth = 0; // inside an element left out, its depth
