@@ -531,7 +531,8 @@ private slots:
                               " VALUES (5, 901, 'Pos_Invoice', 0),"
                               " (5, 902, 'Rep422_SalesInvoice', 0),"
                               " (5, 903, 'Rep450_ReturnInvoice', 0),"
-                              " (5, 904, 'Rep451_ReturnPOSInvoice', 0)"));
+                              " (5, 904, 'Rep451_ReturnPOSInvoice', 0),"
+                              " (5, 905, 'Pos_Invoice_Touch', 0)"));
         const QVariantMap before = stored(c, QStringLiteral("Trans_a"), 1, 7, 15);
         test::ProgramSession s(server.asClerk());
         test::PromptRecorder prompts;

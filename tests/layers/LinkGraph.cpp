@@ -55,7 +55,9 @@ bool sharedWith(const QString &area, const QString &target)
         return target == u"client_stock_lines";
     if (area == u"pos")
         return target == u"client_sales";
-    if (area == u"treasury" || area == u"custody")
+    if (area == u"treasury")
+        return target == u"client_reports" || target == u"client_purchasing";
+    if (area == u"custody")
         return target == u"client_reports";
     return false;
 }

@@ -2,6 +2,7 @@
 // engines: the QR code on the page is the payload stored with the document, the first print
 // writes the e-invoice files and columns and a reprint changes nothing; the figures of the
 // returned invoice, the rights, the designer and the shipped templates.
+#include "client/exchange/einvoice/EInvoiceHooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/ScreenTexts.h"
@@ -129,7 +130,10 @@ class tst_invoiceprints : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void initTestCase() { m_setup.startClass({reports::registerReports}); }
+    void initTestCase()
+    {
+        m_setup.startClass({reports::registerReports, einvoice::registerEInvoiceHooks});
+    }
     void cleanupTestCase() { m_setup.endClass(); }
     void init() { m_setup.startCase(); }
 

@@ -588,7 +588,8 @@ void tst_listreports::browserKeys()
     browser.runNode(browser.findNode(QStringLiteral("PrintRep402")));
     browser.runNode(browser.findNode(QStringLiteral("PrintRep402")));
     QCOMPARE(browser.pages()->count(), 3);
-    QCOMPARE(browser.pages()->tabText(2), QStringLiteral("  Purchases & rejections"));
+    // The ampersand is doubled so that the tab shows it rather than underlining the next letter.
+    QCOMPARE(browser.pages()->tabText(2), QStringLiteral("  Purchases && rejections"));
     QVERIFY(browser.pages()->widget(2)->findChild<reports::TRep402 *>());
     QCOMPARE(prompts.texts(), (QStringList{"9: Not found", "9: Not found"}));
 }

@@ -338,7 +338,8 @@ void TRepGenric::runNode(QTreeWidgetItem *node)
         if (screen) {
             if (tab->layout() && tab->layout()->indexOf(screen) < 0)
                 tab->layout()->addWidget(screen);
-            m_pages->setTabText(index, screen->windowTitle());
+            // A tab reads "&" as the mark of its shortcut key: doubled, it shows as itself.
+            m_pages->setTabText(index, screen->windowTitle().replace(u'&', QStringLiteral("&&")));
             tab->setProperty(HintProperty, row->hint ? key : QString());
         } else {
             m_pages->setTabText(index, QString());

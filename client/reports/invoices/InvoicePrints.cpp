@@ -1,9 +1,8 @@
 #include "client/reports/invoices/InvoicePrints.h"
 
-#include "client/exchange/einvoice/QrPayload.h"
-#include "client/exchange/einvoice/QrRequest.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/pictures/ListImage.h"
+#include "client/foundation/printing/DocumentQr.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/browser/ReportOpeners.h"
@@ -182,8 +181,7 @@ bool prepareSalesInvoice(PrintProcedure &p, access::TList_Image &pictures, qint3
     setVatNo(p.rep);
     if (withPrintDate)
         setPrintDate(p.rep, p.db1);
-    const QString payload = einvoice::EncodeQrPayload(
-        einvoice::BuildQrRequest(storeId, transId, 7, false, simple));
+    const QString payload = access::DocumentQrText(storeId, transId, 7, false, simple);
     setWords(p.rep, p.db1);
     p.rep.onBeforePrint = [payload, &p, &pictures](report::ReportObject &o) {
         if (o.kind == report::ObjectKind::QRCode)
@@ -219,8 +217,7 @@ void printReturn(const ReturnPrint &r, qint32 storeId, qint32 transId, bool desi
     setVatNo(p.rep);
     setPrintDate(p.rep, p.db1);
     setReturnedInvoice(p.rep, returned(p.db1));
-    drawQr(p.rep, einvoice::EncodeQrPayload(
-                      einvoice::BuildQrRequest(storeId, transId, 8, r.pos, r.simple)));
+    drawQr(p.rep, access::DocumentQrText(storeId, transId, 8, r.pos, r.simple));
     if (design)
         DesignPrepared(p.rep);
     else
