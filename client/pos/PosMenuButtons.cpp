@@ -48,15 +48,15 @@ std::vector<QAbstractButton *> buttonsOf(QWidget *panel)
 
 } // namespace
 
-int MenuButtonWidth(const shared::TMenuItemsSpec &spec)
+int MenuButtonWidth(const shared::TMenuItemsSpec &look)
 {
-    return spec.iFirstWidth == 0 ? 200 : spec.iFirstWidth;
+    return look.iFirstWidth == 0 ? 200 : look.iFirstWidth;
 }
 
-std::vector<QPoint> PlaceMenuButtons(int count, int panelWidth, const shared::TMenuItemsSpec &spec,
+std::vector<QPoint> PlaceMenuButtons(int count, int panelWidth, const shared::TMenuItemsSpec &look,
                                      bool rightToLeft)
 {
-    const int w = MenuButtonWidth(spec);
+    const int w = MenuButtonWidth(look);
     std::vector<QPoint> places;
     places.reserve(size_t(qMax(count, 0)));
     int c = 0;
@@ -74,7 +74,7 @@ std::vector<QPoint> PlaceMenuButtons(int count, int panelWidth, const shared::TM
             left = rightToLeft ? panelWidth - 20 * c - (c + 1) * w : c * (w + 20);
         }
         ++c;
-        places.emplace_back(left, r * spec.irRowH + spec.irowsep);
+        places.emplace_back(left, r * look.irRowH + look.irowsep);
     }
     return places;
 }
@@ -87,12 +87,12 @@ QString MenuButtonName(int group, const QString &key)
     return name;
 }
 
-QString MenuButtonCaption(const MenuEntry &entry, bool item, const shared::TMenuItemsSpec &spec)
+QString MenuButtonCaption(const MenuEntry &entry, bool item, const shared::TMenuItemsSpec &look)
 {
     QString caption = entry.nameA;
-    if (spec.ShowItemArEn)
+    if (look.ShowItemArEn)
         caption += QStringLiteral("\r\n") + entry.nameE;
-    if (item && spec.ShowItemPrice)
+    if (item && look.ShowItemPrice)
         caption += QStringLiteral("\r\n") + shared::FormatTotal(QStringLiteral("#.##"), entry.price);
     return caption;
 }
@@ -168,22 +168,22 @@ QAbstractButton *PosMenuButtons::makeButton(QWidget *panel, const MenuEntry &ent
                                             bool item)
 {
     const auto &setup = shared::SetupData();
-    const shared::TMenuItemsSpec &spec = setup.ItemSpecs;
+    const shared::TMenuItemsSpec &look = setup.ItemSpecs;
     auto *b = new QToolButton(contentsOf(panel));
     const QString key = item ? entry.key : QStringLiteral("0");
     b->setObjectName(MenuButtonName(group, key));
     b->setProperty(CodeProperty, key);
     b->setProperty(GroupProperty, group);
     b->setToolTip(QString());
-    b->setText(MenuButtonCaption(entry, item, spec).replace(QStringLiteral("\r\n"),
-                                                            QStringLiteral("\n")));
+    b->setText(MenuButtonCaption(entry, item, look)
+                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setContextMenuPolicy(Qt::NoContextMenu);
     b->setLayoutDirection(n47::IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     QFont font = n47::ToQFont(setup.fontbutton);
     font.setBold(true);
     b->setFont(font);
-    b->setFixedHeight(qMax(spec.irRowH, 20));
+    b->setFixedHeight(qMax(look.irRowH, 20));
     if (setup.UseglassButton) {
         // Glass: a rounded rectangle in the settings' button colour with the main colour as its
         // rim (the style's own where a colour is not set).
@@ -251,7 +251,7 @@ void PosMenuButtons::buildGroups()
 void PosMenuButtons::pressGroup(int group)
 {
     clearPanel(m_itemPanel);
-    const shared::TMenuItemsSpec &spec = shared::SetupData().ItemSpecs;
+    const shared::TMenuItemsSpec &look = shared::SetupData().ItemSpecs;
     const bool rightToLeft = n47::IsRightToLeft();
     QWidget *contents = contentsOf(m_itemPanel);
     contents->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -259,11 +259,11 @@ void PosMenuButtons::pressGroup(int group)
         const std::vector<MenuEntry> items = readItems(group);
         const int width = itemPanelWidth();
         const std::vector<QPoint> places =
-            PlaceMenuButtons(int(items.size()), width, spec, rightToLeft);
+            PlaceMenuButtons(int(items.size()), width, look, rightToLeft);
         int bottom = 0;
         for (size_t i = 0; i < items.size(); ++i) {
             QAbstractButton *b = makeButton(m_itemPanel, items[i], group, true);
-            b->setGeometry(places[i].x(), places[i].y(), MenuButtonWidth(spec), b->height());
+            b->setGeometry(places[i].x(), places[i].y(), MenuButtonWidth(look), b->height());
             b->show();
             bottom = qMax(bottom, places[i].y() + b->height());
         }

@@ -26,13 +26,13 @@ namespace norvane::pos {
 class PosTicketRules;
 
 // The width of an item button: iFirstWidth, 200 when 0.
-int MenuButtonWidth(const shared::TMenuItemsSpec &spec);
+int MenuButtonWidth(const shared::TMenuItemsSpec &look);
 
 // The places of count item buttons on a panel panelWidth wide: rows filled from the reading
 // side (at least one button a row), 15 pixels after the first button and 20 between the
 // others; a row holds another button while (c + 1) x width + 40 fits the panel; rows follow
 // every irRowH pixels from irowsep.
-std::vector<QPoint> PlaceMenuButtons(int count, int panelWidth, const shared::TMenuItemsSpec &spec,
+std::vector<QPoint> PlaceMenuButtons(int count, int panelWidth, const shared::TMenuItemsSpec &look,
                                      bool rightToLeft);
 
 // A button's object name: "B_" + group + "_" + key with every blank and "#" made "_". The key
@@ -50,7 +50,7 @@ struct MenuEntry {
 
 // The caption: the Arabic name, or both names on two lines with ShowItemArEn; an item's
 // price on a further line with ShowItemPrice ("#.##").
-QString MenuButtonCaption(const MenuEntry &entry, bool item, const shared::TMenuItemsSpec &spec);
+QString MenuButtonCaption(const MenuEntry &entry, bool item, const shared::TMenuItemsSpec &look);
 
 // The items statement's order: by code for glass buttons, else by the settings.
 QString MenuItemsOrder(bool glass);

@@ -134,16 +134,16 @@ QStringList touchTables()
 auto menuSettings()
 {
     auto &setup = shared::SetupData();
-    const shared::TMenuItemsSpec spec = setup.ItemSpecs;
+    const shared::TMenuItemsSpec look = setup.ItemSpecs;
     const bool glass = setup.UseglassButton, byName = setup.Menusortbyname,
                byPrice = setup.Menusortbyprice;
     setup.ItemSpecs.iFirstWidth = 200;
     setup.ItemSpecs.irRowH = 60;
     setup.ItemSpecs.irowsep = 10;
     setup.UseglassButton = false;
-    return qScopeGuard([spec, glass, byName, byPrice] {
+    return qScopeGuard([look, glass, byName, byPrice] {
         auto &s = shared::SetupData();
-        s.ItemSpecs = spec;
+        s.ItemSpecs = look;
         s.UseglassButton = glass;
         s.Menusortbyname = byName;
         s.Menusortbyprice = byPrice;
@@ -214,13 +214,13 @@ private slots:
         QFETCH(bool, rightToLeft);
         QFETCH(int, count);
         QFETCH(QList<QPoint>, places);
-        shared::TMenuItemsSpec spec;
-        spec.iFirstWidth = width;
-        spec.irRowH = 60;
-        spec.irowsep = 10;
-        const std::vector<QPoint> got = PlaceMenuButtons(count, 700, spec, rightToLeft);
+        shared::TMenuItemsSpec look;
+        look.iFirstWidth = width;
+        look.irRowH = 60;
+        look.irowsep = 10;
+        const std::vector<QPoint> got = PlaceMenuButtons(count, 700, look, rightToLeft);
         QCOMPARE(QList<QPoint>(got.begin(), got.end()), places);
-        QCOMPARE(MenuButtonWidth(spec), width == 0 ? 200 : width);
+        QCOMPARE(MenuButtonWidth(look), width == 0 ? 200 : width);
     }
 
     // Group buttons; a group press reads its items with their prices in one call; captions;
