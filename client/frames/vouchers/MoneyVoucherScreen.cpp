@@ -181,7 +181,8 @@ QWidget *MoneyVoucherScreen::buildBody()
         labelled(page, form, 1, 0, QStringLiteral("label.") + m_model->amountField(),
                  addEdit(page, m_model->amountField(), 14));
         if (type.box.balance) {
-            auto *cash = new QLineEdit(page);
+            // Read-only, an edit of the amount's kind so that it sizes and aligns alike.
+            auto *cash = new n47::Tk47Edit(page);
             cash->setObjectName(QStringLiteral("xCurCash"));
             cash->setReadOnly(true);
             m_boxes.insert(QStringLiteral("xcurcash"), cash);
