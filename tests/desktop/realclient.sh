@@ -7,7 +7,7 @@
 #   realclient.sh            (NORVANE_BIN_DIR names the programs' folder)
 set -euo pipefail
 bin=${NORVANE_BIN_DIR:?NORVANE_BIN_DIR names the folder of the programs}
-# Without the desktop tools (scripts/setup.sh installs them) the test is skipped.
+# Without the desktop tools (openbox, xdotool and imagemagick, installed by hand) the test is skipped.
 for tool in Xvfb openbox xdotool import python3; do
     command -v "$tool" >/dev/null || { echo "no $tool here: skipped"; exit 77; }
 done
