@@ -8,6 +8,10 @@
 #include <QPdfWriter>
 #include <QTextOption>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace norvane::report {
 
 namespace {
@@ -56,6 +60,30 @@ private:
     bool m_hasFont = false;
     QPen m_pen;
     bool m_hasPen = false;
+};
+
+// Qt's PDF writer takes two 10 MB buffers for every page it compresses. With the C library's
+// default thresholds each comes from fresh pages of the system and goes back at once, so every
+// page pays for faulting them in again. From the first PDF on, blocks of that size stay in the
+// heap; what a PDF's writing left free goes back to the system when it ends.
+class PdfHeap
+{
+public:
+    PdfHeap()
+    {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+    }
+    ~PdfHeap()
+    {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    PdfHeap(const PdfHeap &) = delete;
+    PdfHeap &operator=(const PdfHeap &) = delete;
 };
 
 } // namespace
@@ -124,6 +152,7 @@ bool PdfOutput::write(const PreparedReport &report, const QString &fileName, QSt
             *error = file.errorString();
         return false;
     }
+    const PdfHeap heap;
     QPdfWriter writer(&file);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Norvane"));
