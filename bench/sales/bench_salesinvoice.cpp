@@ -7,8 +7,8 @@
 // session transaction. It
 // runs against the raw engine library running the same per-line statements in one transaction
 // per line. The two sides alternate in rounds of 100 lines; prints each round's ratio, their
-// median and best, the last 50 saves against the first 50 (a save must not grow with the invoice)
-// and the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
+// median and best, the median of the last 50 saves against that of the first 50 (a save must not
+// grow with the invoice) and the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
 // environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/sales/SalesInvoiceModel.h"
@@ -68,12 +68,11 @@ QStringList rawLine(int i)
     };
 }
 
-double mean(const QList<double> &times, int from, int count)
+// The median save of a window: a save that grows with the invoice moves it, a moment of load on
+// the machine does not.
+double windowMedian(const QList<double> &times, int from, int count)
 {
-    double sum = 0;
-    for (int i = from; i < from + count; ++i)
-        sum += times.at(i);
-    return sum / count;
+    return bench::median(std::vector<double>(times.begin() + from, times.begin() + from + count));
 }
 
 // 10,000 invoices of store 2 numbered from 2, each with one line, and stock enough for every
@@ -173,11 +172,11 @@ void benchEngine(db::Engine engine)
     std::sort(ratios.begin(), ratios.end());
     std::printf("%s: %d line saves (%d stored, %d other invoices): model over TCP %.1f ms, raw"
                 " %.1f ms, ratio %.2f (target 4); rounds of %d %s, median %.2f, best %.2f;"
-                " last %d / first %d saves %.2f (target 1.2)\n",
+                " median of the last %d / first %d saves %.2f (target 1.2)\n",
                 qPrintable(db::Dialect::engineName(engine)), Lines, saved, Others, ours, raw,
                 ours / raw, Round, qPrintable(rounds.join(u' ')), ratios.at(ratios.size() / 2),
                 ratios.first(), Window, Window,
-                mean(times, Lines - Window, Window) / mean(times, 0, Window));
+                windowMedian(times, Lines - Window, Window) / windowMedian(times, 0, Window));
     QMap<QString, int> byMethod;
     for (const QString &m : oneSave)
         ++byMethod[m];
