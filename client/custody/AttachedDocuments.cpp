@@ -129,11 +129,11 @@ QString AttachedDocuments::message(int id)
 
 bool AttachedDocuments::isPicture(const QString &fileName)
 {
-    static const QStringList pictures{
-        QStringLiteral("gif"),  QStringLiteral("png"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("tiff"),
-        QStringLiteral("tif"),  QStringLiteral("ico"), QStringLiteral("emf"),
-        QStringLiteral("wmf")};
+    static const QStringList pictures{QStringLiteral("gif"), QStringLiteral("png"),
+                                      QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("bmp"), QStringLiteral("tiff"),
+                                      QStringLiteral("tif"), QStringLiteral("ico"),
+                                      QStringLiteral("emf"), QStringLiteral("wmf")};
     return pictures.contains(QFileInfo(fileName).suffix().toLower());
 }
 
@@ -147,8 +147,8 @@ AttachedDocuments::AttachedDocuments(Kind kind, QObject *parent)
         const QString mark = m_kind.checkColumn + QStringLiteral("Mark");
         dbDocD.addField(data::FieldType::Boolean, mark, 0, data::FieldKind::Calculated);
         dbDocD.onCalcFields = [this, mark](DataSet &ds) {
-            ds.fieldByName(mark)->setAsBoolean(
-                ds.fieldByName(m_kind.checkColumn)->asInteger() != 0);
+            ds.fieldByName(mark)->setAsBoolean(ds.fieldByName(m_kind.checkColumn)->asInteger()
+                                               != 0);
         };
     }
     // A card being edited is saved before a row is added or changed.
@@ -211,7 +211,7 @@ QString AttachedDocuments::rowKeyText(const QStringList &fields) const
     for (const QString &name : fields) {
         const data::Field *f = dbDocD.fieldByName(name);
         parts << (f->dataType() == data::FieldType::Currency ? f->asCurrency().toString(0)
-                                                               : QString::number(f->asInteger()));
+                                                             : QString::number(f->asInteger()));
     }
     return parts.join(u'_');
 }
@@ -327,8 +327,8 @@ bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, b
         // The shown name is the row's number, known once the row is saved.
         dbDocD.edit();
         dbDocD.fieldByName(u"Doc_name")
-            ->setAsString(QStringLiteral("(%1)").arg(
-                dbDocD.fieldByName(m_kind.unnamedField)->asInteger()));
+            ->setAsString(
+                QStringLiteral("(%1)").arg(dbDocD.fieldByName(m_kind.unnamedField)->asInteger()));
         if (!saveRow())
             return false;
     }

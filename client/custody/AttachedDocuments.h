@@ -46,12 +46,12 @@ class AttachedDocuments : public QObject
 public:
     // What differs between the records that carry attachments.
     struct Kind {
-        QString table;     // the attachments table
-        QString provider;  // the data set's provider
-        QString screenKey; // rights on the rows
-        QString ownerSql;  // the condition item naming the owner's rows (":<column>" holes)
-        QStringList rowKey;         // with the owner's columns they pick one row (Doc_id first)
-        QStringList prefixFields;   // joined by "_": the prefix of the stored file's name
+        QString table;            // the attachments table
+        QString provider;         // the data set's provider
+        QString screenKey;        // rights on the rows
+        QString ownerSql;         // the condition item naming the owner's rows (":<column>" holes)
+        QStringList rowKey;       // with the owner's columns they pick one row (Doc_id first)
+        QStringList prefixFields; // joined by "_": the prefix of the stored file's name
         QStringList copyNameFields; // joined by "_" before the row's name: the copy's name
         QString unnamedField;       // a blank name becomes "(" + this column + ")"
         clientui::SqlValues newRow; // fixed values of a new row

@@ -64,8 +64,7 @@ QByteArray picture(int width, int height)
 // A GIF of one pixel (Qt reads GIF but does not write it).
 QByteArray gif()
 {
-    return QByteArray::fromBase64(
-        "R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    return QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
 }
 
 QByteArray readFile(const QString &path)
@@ -86,7 +85,8 @@ QString storedFile(db::Connection &c, int asset, int doc)
 
 int rows(db::Connection &c, int asset)
 {
-    return scalar(c, u"SELECT COUNT(*) FROM Asset_Docs WHERE Asset_id = "_s + QString::number(asset))
+    return scalar(c,
+                  u"SELECT COUNT(*) FROM Asset_Docs WHERE Asset_id = "_s + QString::number(asset))
         .toInt();
 }
 
@@ -110,9 +110,8 @@ private slots:
 
 private:
     test::CustodyScreenServers m_servers{
-        test::securityDatabase(),
-        QStringList{u"Asset_Docs"_s, u"Trans_1"_s, u"Assets"_s, u"L04"_s}
-            + test::custodyScreenTables()};
+        test::securityDatabase(), QStringList{u"Asset_Docs"_s, u"Trans_1"_s, u"Assets"_s, u"L04"_s}
+                                      + test::custodyScreenTables()};
 };
 
 void tst_assetdocuments::uploads_data()

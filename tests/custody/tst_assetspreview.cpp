@@ -80,9 +80,9 @@ private slots:
     void cleanupTestCase() { m_servers.clear(); }
 
 private:
-    test::CustodyScreenServers m_servers{
-        test::securityDatabase(),
-        QStringList{u"Trans_1"_s, u"Assets"_s, u"L04"_s} + test::custodyScreenTables()};
+    test::CustodyScreenServers m_servers{test::securityDatabase(),
+                                         QStringList{u"Trans_1"_s, u"Assets"_s, u"L04"_s}
+                                             + test::custodyScreenTables()};
 };
 
 void tst_assetspreview::criteria_data()
@@ -112,12 +112,10 @@ void tst_assetspreview::criteria_data()
                              << QList<int>{3, 1};
     QTest::newRow("from date") << with([](AssetCriteria &c) { c.dateFrom = 20240201; }) << 0
                                << QList<int>{3, 2};
-    QTest::newRow("date range")
-        << with([](AssetCriteria &c) {
-               c.dateFrom = 20240101;
-               c.dateTo = 20240210;
-           })
-        << 0 << QList<int>{2, 1};
+    QTest::newRow("date range") << with([](AssetCriteria &c) {
+        c.dateFrom = 20240101;
+        c.dateTo = 20240210;
+    }) << 0 << QList<int>{2, 1};
     QTest::newRow("user 5") << AssetCriteria{} << 5 << QList<int>{2};
     QTest::newRow("user and name")
         << with([](AssetCriteria &c) { c.name = u"lap"_s; }) << 2 << QList<int>{3, 1};
@@ -188,8 +186,10 @@ void tst_assetspreview::window()
     QCOMPARE(names, (QStringList{u"admin"_s, u"Clerk"_s, u"Legend"_s, u"Seller"_s}));
     preview.findChild<QAction *>(u"mUser2"_s)->trigger();
     QCOMPARE(ids(preview.model().db), (QList<int>{3, 1}));
+    QCOMPARE(preview.xUser->text(), u"admin"_s);
     preview.findChild<QAction *>(u"mAllUsers"_s)->trigger();
     QCOMPARE(ids(preview.model().db), (QList<int>{3, 2, 1}));
+    QVERIFY(preview.xUser->text().isEmpty());
     QVERIFY2(s.prompts.boxTexts().isEmpty(), qPrintable(s.prompts.boxTexts().join(u'|')));
 
     if (test::currentEngine() == db::Engine::SQLite) {

@@ -26,6 +26,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 
@@ -65,17 +66,19 @@ n47::Tk47EditButton *previewButtonBox(QWidget *parent, const char *name)
 }
 
 n52::Tk52LookupCombo *previewListBox(QWidget *parent, const char *name, const QString &sqlName,
-                              const QString &key, const QString &nameA, const QString &nameE)
+                                     const QString &key, const QString &nameA,
+                                     const QString &nameE)
 {
     auto *list = new n52::Tk52LookupCombo(parent);
     list->setObjectName(QLatin1String(name));
     list->setFixedSizeStep(0);
     // The names in the order of the interface language.
-    const QString sql = previewTexts().sqlItem(sqlName).text.contains(QLatin1String(":order"))
-                            ? previewTexts().sql(sqlName, {{QStringLiteral("order"),
-                                                     QVariant::fromValue(clientui::SqlFragment{
-                                                         n47::BiStr(nameA, nameE)})}})
-                            : previewTexts().sql(sqlName);
+    const QString sql =
+        previewTexts().sqlItem(sqlName).text.contains(QLatin1String(":order"))
+            ? previewTexts().sql(
+                sqlName, {{QStringLiteral("order"),
+                           QVariant::fromValue(clientui::SqlFragment{n47::BiStr(nameA, nameE)})}})
+            : previewTexts().sql(sqlName);
     dialogs::FillLookupCombo(*list, sql, key, nameA, nameE);
     return list;
 }
@@ -94,13 +97,15 @@ const frames::card::CardLabels &previewLabels()
 
 n47::Tk47Label *previewCaption(QWidget *parent, const QString &key)
 {
-    return management::BiLabel(parent, "", previewLabels().arabic(key), previewLabels().english(key));
+    return management::BiLabel(parent, "", previewLabels().arabic(key),
+                               previewLabels().english(key));
 }
 
 QAbstractButton *previewButton(QWidget *parent, const char *name, const QKeySequence &key)
 {
     const QString k = QString::fromLatin1(name);
-    return dialogs::DialogButton(parent, name, previewLabels().arabic(k), previewLabels().english(k), key);
+    return dialogs::DialogButton(parent, name, previewLabels().arabic(k),
+                                 previewLabels().english(k), key);
 }
 
 } // namespace
@@ -138,9 +143,10 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
     xClass = previewListBox(this, "xClass", QStringLiteral("classes"), item, nameA, nameE);
     xStatus = previewListBox(this, "xStatus", QStringLiteral("states"), item, nameA, nameE);
     xMaker = previewListBox(this, "xMaker", QStringLiteral("makers"), QStringLiteral("Maker_id"),
-                     QStringLiteral("Maker_name"), QStringLiteral("Maker_name"));
-    xDealer = previewListBox(this, "xDealer", QStringLiteral("dealers"), QStringLiteral("Dealer_id"),
-                      QStringLiteral("Dealer_name"), QStringLiteral("Dealer_name"));
+                            QStringLiteral("Maker_name"), QStringLiteral("Maker_name"));
+    xDealer =
+        previewListBox(this, "xDealer", QStringLiteral("dealers"), QStringLiteral("Dealer_id"),
+                       QStringLiteral("Dealer_name"), QStringLiteral("Dealer_name"));
     xDateFrom = previewButtonBox(this, "xDateFrom");
     xDateFromH = previewButtonBox(this, "xDateFromH");
     xDateTo = previewButtonBox(this, "xDateTo");
@@ -148,8 +154,9 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
     xEmployee = previewButtonBox(this, "xEmployee");
     xEmployee->setHotKey(QKeySequence(Qt::CTRL | Qt::Key_D));
     xUser = previewButtonBox(this, "xUser");
-    for (auto [box, name] : {std::pair{&lDateFrom, "lDateFrom"}, std::pair{&lDateFromH, "lDateFromH"},
-                             std::pair{&lDateTo, "lDateTo"}, std::pair{&lDateToH, "lDateToH"}}) {
+    for (auto [box, name] :
+         {std::pair{&lDateFrom, "lDateFrom"}, std::pair{&lDateFromH, "lDateFromH"},
+          std::pair{&lDateTo, "lDateTo"}, std::pair{&lDateToH, "lDateToH"}}) {
         *box = new n47::Tk47Label(this);
         (*box)->setObjectName(QLatin1String(name));
         (*box)->setMinimumWidth(150);
@@ -157,11 +164,13 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
 
     // Three columns of labelled boxes, then the purchase dates.
     const std::pair<const char *, QWidget *> boxes[] = {
-        {"xAsset_id", xAsset_id},   {"xAsset_name", xAsset_name}, {"xBar_code", xBar_code},
-        {"xSerial_id", xSerial_id}, {"xModel_id", xModel_id},     {"xInvoice_1", xInvoice_1},
-        {"xLocation", xLocation},   {"xClass", xClass},           {"xStatus", xStatus},
-        {"xMaker", xMaker},         {"xDealer", xDealer},         {"xRemarks", xRemarks},
-        {"xEmployee", xEmployee},   {"xUser", xUser}};
+        {"xAsset_id", xAsset_id}, {"xAsset_name", xAsset_name},
+        {"xBar_code", xBar_code}, {"xSerial_id", xSerial_id},
+        {"xModel_id", xModel_id}, {"xInvoice_1", xInvoice_1},
+        {"xLocation", xLocation}, {"xClass", xClass},
+        {"xStatus", xStatus},     {"xMaker", xMaker},
+        {"xDealer", xDealer},     {"xRemarks", xRemarks},
+        {"xEmployee", xEmployee}, {"xUser", xUser}};
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(4);
@@ -221,18 +230,21 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
     connect(btnFind, &QAbstractButton::clicked, this, step([this] { find(); }));
     connect(btnClear, &QAbstractButton::clicked, this, step([this] { clear(); }));
     connect(btnUser, &QAbstractButton::clicked, this, step([this] {
-        buildUserMenu();
-        // Below the button: at its right edge right-to-left, at the toolbar's left edge else.
-        const QPoint at = layoutDirection() == Qt::RightToLeft
-                              ? btnUser->mapToGlobal(QPoint(btnUser->width(), btnUser->height()))
-                              : mapToGlobal(QPoint(0, btnUser->geometry().bottom()));
-        UserMenu->popup(at);
-    }));
+                buildUserMenu();
+                // Below the button: at its right edge right-to-left, at the toolbar's left edge
+                // else.
+                const QPoint at =
+                    layoutDirection() == Qt::RightToLeft
+                        ? btnUser->mapToGlobal(QPoint(btnUser->width(), btnUser->height()))
+                        : mapToGlobal(QPoint(0, btnUser->geometry().bottom()));
+                UserMenu->popup(at);
+            }));
     connect(btnPrintSelected, &QAbstractButton::clicked, this,
             step([this] { m_model.printSelected(); }));
     connect(btnPrintList, &QAbstractButton::clicked, this, step([this] { m_model.printList(); }));
     connect(btnClose, &QAbstractButton::clicked, this, &QWidget::close);
-    connect(xEmployee, &n47::Tk47EditButton::buttonClicked, this, step([this] { searchEmployee(); }));
+    connect(xEmployee, &n47::Tk47EditButton::buttonClicked, this,
+            step([this] { searchEmployee(); }));
     connect(xUser, &n47::Tk47EditButton::buttonClicked, this, step([this] { searchUser(); }));
     connect(xDateFrom, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(0, false); });
     connect(xDateFromH, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(0, true); });
@@ -257,14 +269,23 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
                 target = btnClose;
         } else if (mods == Qt::ControlModifier) {
             switch (e->key()) {
-            case Qt::Key_R: target = btnClear; break;
-            case Qt::Key_U: target = btnUser; break;
-            case Qt::Key_P: target = btnPrintSelected; break;
-            case Qt::Key_F: target = btnClose; break;
+            case Qt::Key_R:
+                target = btnClear;
+                break;
+            case Qt::Key_U:
+                target = btnUser;
+                break;
+            case Qt::Key_P:
+                target = btnPrintSelected;
+                break;
+            case Qt::Key_F:
+                target = btnClose;
+                break;
             case Qt::Key_D:
                 frames::card::runCardStep([this] { searchEmployee(); });
                 return true;
-            default: break;
+            default:
+                break;
             }
         }
         if (!target || !target->isEnabled())
@@ -307,19 +328,19 @@ AssetCriteria TAssetsPreview::criteria() const
 
 n47::Tk47Label *TAssetsPreview::labelOf(const n47::Tk47EditButton *box) const
 {
-    return box == xDateFrom ? lDateFrom
+    return box == xDateFrom    ? lDateFrom
            : box == xDateFromH ? lDateFromH
-           : box == xDateTo  ? lDateTo
-                             : lDateToH;
+           : box == xDateTo    ? lDateTo
+                               : lDateToH;
 }
 
 void TAssetsPreview::setBoxDate(n47::Tk47EditButton *box, int date)
 {
     box->setProperty(PreviewDateProperty, date);
     box->setText(date > 0 ? QString::number(date) : QString());
-    const QString text = date > 0 ? shared::DateIntToStrByLang(date) : QString();
-    labelOf(box)->setCaptionA(text);
-    labelOf(box)->setCaptionE(text);
+    // The year first right-to-left, the day first otherwise (DateIntToStrByLang).
+    labelOf(box)->setCaptionA(date > 0 ? shared::DateIntToStrYMD(date) : QString());
+    labelOf(box)->setCaptionE(date > 0 ? shared::DateIntToStrDMY(date) : QString());
 }
 
 void TAssetsPreview::chooseDate(int end, bool hijri, int date)
@@ -365,9 +386,13 @@ void TAssetsPreview::buildUserMenu()
     QAction *all = UserMenu->addAction(AssetsPreviewModel::message(AssetsPreviewModel::AllUsers),
                                        this, [this] { chooseUser(0); });
     all->setObjectName(QStringLiteral("mAllUsers"));
+    connect(all, &QAction::triggered, xUser, &QLineEdit::clear);
     UserMenu->addSeparator();
     for (const auto &[id, name] : m_model.users()) {
-        QAction *a = UserMenu->addAction(name, this, [this, id = id] { chooseUser(id); });
+        QAction *a = UserMenu->addAction(name, this, [this, id = id, name = name] {
+            xUser->setText(name);
+            chooseUser(id);
+        });
         a->setObjectName(QStringLiteral("mUser%1").arg(id));
     }
 }
@@ -427,13 +452,13 @@ void TAssetsPreview::resizeEvent(QResizeEvent *event)
 
 TAssetsPreview *OpenAssetsPreview()
 {
-    return qobject_cast<TAssetsPreview *>(clientui::OpenScreen(
-        AssetsPreviewModel::FormName, AssetsPreviewModel::ScreenKey, clientui::OpenRight::Silent,
-        []() -> QWidget * {
-            auto *screen = new TAssetsPreview;
-            clientui::AddToMainArea(screen);
-            return screen;
-        }));
+    return qobject_cast<TAssetsPreview *>(
+        clientui::OpenScreen(AssetsPreviewModel::FormName, AssetsPreviewModel::ScreenKey,
+                             clientui::OpenRight::Silent, []() -> QWidget * {
+                                 auto *screen = new TAssetsPreview;
+                                 clientui::AddToMainArea(screen);
+                                 return screen;
+                             }));
 }
 
 } // namespace norvane::custody

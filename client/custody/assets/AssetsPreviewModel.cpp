@@ -92,8 +92,8 @@ QString AssetsPreviewModel::criteria(const AssetCriteria &c) const
     key("Assets.Maker_id = ", c.maker);
     key("Assets.Dealer_id = ", c.dealer);
     if (c.dateFrom > 0)
-        shared::AddCriteria(QStringLiteral("Assets.Purchase_date >= ") + QString::number(c.dateFrom),
-                            cri);
+        shared::AddCriteria(
+            QStringLiteral("Assets.Purchase_date >= ") + QString::number(c.dateFrom), cri);
     if (c.dateTo > 0)
         shared::AddCriteria(QStringLiteral("Assets.Purchase_date <= ") + QString::number(c.dateTo),
                             cri);
