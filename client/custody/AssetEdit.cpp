@@ -1,6 +1,8 @@
 #include "client/custody/AssetEdit.h"
 
 #include "client/custody/AssetPicker.h"
+#include "client/custody/assets/AssetDocumentsPage.h"
+#include "client/custody/assets/AssetsPreview.h"
 #include "client/custody/Depreciation.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Hooks.h"
@@ -445,8 +447,8 @@ const MasterScreen &TAssetEdit()
         c.startsNew = false;
         c.afterCancel = AfterCancel::Stay;
         c.find = FindStyle::NameAnyLang;
-        c.toolbar = {B::Save,  B::Cancel, B::Add,  B::Del,  B::Print,   B::Goto,
-                     B::First, B::Prior,  B::Next, B::Last, B::Refresh, B::Close};
+        c.toolbar = {B::Save, B::Cancel, B::Add,  B::Del,     B::Print, B::Goto, B::Find,
+                     B::First, B::Prior, B::Next, B::Last, B::Refresh, B::Close};
         c.esc = Esc::CancelsFirst;
         c.msg = {.notFound = msg(AssetMsg::NotFound),
                  .inUse = msg(AssetMsg::InUse),
@@ -480,6 +482,8 @@ const MasterScreen &TAssetEdit()
                                  QStringLiteral("Cur_Val")},
                       .gridName = QStringLiteral("G3"),
                       .page = QStringLiteral("Depreciation")}};
+        c.findOpens = [](MasterCardModel &) { OpenAssetsPreview(); };
+        c.ownPages = {CardPage{QStringLiteral("Documents"), buildAssetDocumentsPage}};
         c.firstPage = QStringLiteral("Purchase");
         c.sideList = true;
         c.sideTree = SideTree{.name = QStringLiteral("dbFirms"),

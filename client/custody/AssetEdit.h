@@ -5,7 +5,8 @@
 // of an asset computes its schedule again (Depreciation) and replaces the asset's Trans_1 rows
 // in the save's own transaction: the card row and the whole schedule are saved together or not
 // at all. An asset that is not available, or locked by a removal, is neither edited nor
-// deleted; deleting one removes its information rows, schedule and row together.
+// deleted; deleting one removes its information rows, schedule and row together. Its Documents
+// page keeps the asset's files (assets/AssetDocumentsPage), and Find opens the assets preview.
 #include "client/frames/card/MasterScreen.h"
 
 #include <functional>

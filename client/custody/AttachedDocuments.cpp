@@ -4,6 +4,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/dialogs/ImgCtrl.h"
 #include "client/foundation/pictures/ListImage.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardRights.h"
@@ -27,6 +28,10 @@ using data::DataSet;
 using data::DataSetState;
 
 namespace {
+
+// The box an attached picture is stretched onto.
+constexpr int DocPictureWidth = 800;
+constexpr int DocPictureHeight = 600;
 
 const ScreenTexts &texts()
 {
@@ -55,8 +60,66 @@ bool editing(const DataSet &ds)
 
 AttachedDocuments::Kind AttachedDocuments::custodyReceipt()
 {
-    return {QStringLiteral("Emp_Docs"), QStringLiteral("Custody_IndbDocD"),
-            QStringLiteral("Custody_In")};
+    return {.table = QStringLiteral("Emp_Docs"),
+            .provider = QStringLiteral("Custody_IndbDocD"),
+            .screenKey = QStringLiteral("Custody_In"),
+            .ownerSql = QStringLiteral("owner"),
+            .rowKey = {QStringLiteral("Doc_id")},
+            .prefixFields = {QStringLiteral("Trans_type"), QStringLiteral("Trans_id"),
+                             QStringLiteral("Doc_id")},
+            .copyNameFields = {QStringLiteral("Emp_id"), QStringLiteral("Trans_id"),
+                               QStringLiteral("Doc_id")},
+            .unnamedField = QStringLiteral("Doc_id"),
+            .newRow = {{QStringLiteral("Doc_type"), 0}},
+            .labels = QStringLiteral("AttachedDocuments"),
+            .columns = {QStringLiteral("Doc_id"), QStringLiteral("Doc_name"),
+                        QStringLiteral("Doc_Extention"), QStringLiteral("Taker"),
+                        QStringLiteral("Doc_Data"), QStringLiteral("DocAdd_date")}};
+}
+
+AttachedDocuments::Kind AttachedDocuments::asset()
+{
+    const QStringList key{QStringLiteral("Asset_id"), QStringLiteral("Doc_id"),
+                          QStringLiteral("Row_ID")};
+    return {.table = QStringLiteral("Asset_Docs"),
+            .provider = QStringLiteral("Asset_EditdbDocD"),
+            .screenKey = QStringLiteral("Asset_Edit"),
+            .ownerSql = QStringLiteral("assetOwner"),
+            .rowKey = {QStringLiteral("Doc_id"), QStringLiteral("Row_ID")},
+            .prefixFields = key,
+            .copyNameFields = key,
+            .unnamedField = QStringLiteral("Row_ID"),
+            .newRow = {{QStringLiteral("Row_ID"), 1}},
+            .labels = QStringLiteral("AssetDocuments"),
+            .columns = {QStringLiteral("Doc_id"), QStringLiteral("Doc_name"),
+                        QStringLiteral("DocAdd_date"), QStringLiteral("Follow_up"),
+                        QStringLiteral("Doc_Data")},
+            .checkColumn = QStringLiteral("Follow_up"),
+            .pictures = true};
+}
+
+QVariant DocumentOwner::value(const QString &column) const
+{
+    for (const auto &[name, v] : columns)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+DocumentOwner DocumentOwner::custodyReceipt(int storeId, int transType, int transId,
+                                            Currency firmId, Currency empId)
+{
+    return {.columns = {{QStringLiteral("Store_id"), storeId},
+                        {QStringLiteral("Trans_type"), transType},
+                        {QStringLiteral("Trans_id"), transId},
+                        {QStringLiteral("Firm_id"), QVariant::fromValue(firmId)},
+                        {QStringLiteral("Emp_id"), QVariant::fromValue(empId)}},
+            .stored = transId != 0};
+}
+
+DocumentOwner DocumentOwner::asset(int assetId, bool stored)
+{
+    return {.columns = {{QStringLiteral("Asset_id"), assetId}}, .stored = stored && assetId != 0};
 }
 
 QString AttachedDocuments::message(int id)
@@ -64,31 +127,49 @@ QString AttachedDocuments::message(int id)
     return texts().message(id);
 }
 
+bool AttachedDocuments::isPicture(const QString &fileName)
+{
+    static const QStringList pictures{QStringLiteral("gif"), QStringLiteral("png"),
+                                      QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("bmp"), QStringLiteral("tiff"),
+                                      QStringLiteral("tif"), QStringLiteral("ico"),
+                                      QStringLiteral("emf"), QStringLiteral("wmf")};
+    return pictures.contains(QFileInfo(fileName).suffix().toLower());
+}
+
 AttachedDocuments::AttachedDocuments(Kind kind, QObject *parent)
     : QObject(parent), dbDocD(this), DSDocDeails(&dbDocD, this), m_kind(std::move(kind))
 {
     dbDocD.setObjectName(QStringLiteral("dbDocD"));
     DSDocDeails.setObjectName(QStringLiteral("DSDocDeails"));
+    if (!m_kind.checkColumn.isEmpty()) {
+        // The mark as a check the grid draws; the stored column is a number on both engines.
+        const QString mark = m_kind.checkColumn + QStringLiteral("Mark");
+        dbDocD.addField(data::FieldType::Boolean, mark, 0, data::FieldKind::Calculated);
+        dbDocD.onCalcFields = [this, mark](DataSet &ds) {
+            ds.fieldByName(mark)->setAsBoolean(ds.fieldByName(m_kind.checkColumn)->asInteger()
+                                               != 0);
+        };
+    }
+    // A card being edited is saved before a row is added or changed.
     const auto right = [this](const char *name) {
         return [this, name](DataSet &) {
             frames::card::requireCardRight(m_kind.screenKey, QString::fromLatin1(name));
+            if (!ready())
+                n47::RaiseError(message(NoDocument));
         };
     };
-    dbDocD.beforeInsert = [this](DataSet &) {
-        if (m_owner.transId == 0)
-            n47::RaiseError(message(NoDocument));
-        frames::card::requireCardRight(m_kind.screenKey, QStringLiteral("Add"));
-    };
+    dbDocD.beforeInsert = right("Add");
     dbDocD.beforeEdit = right("Edit");
-    dbDocD.beforeDelete = right("Delete");
+    dbDocD.beforeDelete = [this](DataSet &) {
+        frames::card::requireCardRight(m_kind.screenKey, QStringLiteral("Delete"));
+    };
     dbDocD.onNewRecord = [this](DataSet &ds) {
-        ds.fieldByName(u"Store_id")->setAsInteger(m_owner.storeId);
-        ds.fieldByName(u"Trans_type")->setAsInteger(m_owner.transType);
-        ds.fieldByName(u"Trans_id")->setAsInteger(m_owner.transId);
-        ds.fieldByName(u"Firm_id")->setAsCurrency(m_owner.firmId);
-        ds.fieldByName(u"Emp_id")->setAsCurrency(m_owner.empId);
+        for (const auto &[column, value] : m_owner.columns)
+            ds.fieldByName(column)->setValue(value);
+        for (const auto &[column, value] : m_kind.newRow)
+            ds.fieldByName(column)->setValue(value);
         ds.fieldByName(u"Doc_id")->setAsInteger(0); // numbered when saved
-        ds.fieldByName(u"Doc_type")->setAsInteger(0);
         ds.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
         ds.fieldByName(u"DocAdd_date")->setAsInteger(n47::DateToInt(clock::today()));
     };
@@ -110,19 +191,29 @@ AttachedDocuments::AttachedDocuments(Kind kind, QObject *parent)
 
 QString AttachedDocuments::ownerCriteria() const
 {
-    return texts().sql(
-        QStringLiteral("owner"),
-        {{QStringLiteral("store"), m_owner.storeId},
-         {QStringLiteral("type"), m_owner.transType},
-         {QStringLiteral("trans"), m_owner.transId},
-         {QStringLiteral("firm"), QVariant::fromValue(SqlFragment{m_owner.firmId.toString()})},
-         {QStringLiteral("emp"), QVariant::fromValue(SqlFragment{m_owner.empId.toString()})}});
+    return texts().sql(m_kind.ownerSql, m_owner.columns);
 }
 
 QString AttachedDocuments::rowCriteria() const
 {
-    return ownerCriteria() + QStringLiteral(" and (Doc_id = ")
-           + QString::number(dbDocD.fieldByName(u"Doc_id")->asInteger()) + QStringLiteral(") ");
+    QString criteria = ownerCriteria();
+    for (const QString &column : m_kind.rowKey)
+        criteria += QStringLiteral(" and (") + column + QStringLiteral(" = ")
+                    + ScreenTexts::sqlValue(dbDocD.fieldByName(column)->asInteger())
+                    + QStringLiteral(") ");
+    return criteria;
+}
+
+// The columns' values joined by "_"; a money key as a whole number.
+QString AttachedDocuments::rowKeyText(const QStringList &fields) const
+{
+    QStringList parts;
+    for (const QString &name : fields) {
+        const data::Field *f = dbDocD.fieldByName(name);
+        parts << (f->dataType() == data::FieldType::Currency ? f->asCurrency().toString(0)
+                                                             : QString::number(f->asInteger()));
+    }
+    return parts.join(u'_');
 }
 
 bool AttachedDocuments::open(const DocumentOwner &owner)
@@ -132,6 +223,22 @@ bool AttachedDocuments::open(const DocumentOwner &owner)
                          + QStringLiteral(" Where ") + ownerCriteria()
                          + QStringLiteral(" Order By Doc_id");
     return dataaccess::OpenQuery(dbDocD, m_kind.provider, list);
+}
+
+bool AttachedDocuments::follow(const DocumentOwner &owner)
+{
+    if (dbDocD.isActive() && owner.columns == m_owner.columns) {
+        m_owner.stored = owner.stored;
+        return true;
+    }
+    return open(owner);
+}
+
+bool AttachedDocuments::ready()
+{
+    if (prepareOwner)
+        follow(prepareOwner());
+    return m_owner.stored;
 }
 
 bool AttachedDocuments::locateDoc(int docId)
@@ -180,15 +287,36 @@ bool AttachedDocuments::hasStoredFile() const
 
 bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, bool quiet)
 {
-    if (m_owner.transId == 0) {
+    if (!editing(dbDocD) && !ready()) {
         n47::ShowError(message(NoDocument));
         return false;
     }
-    if (dbDocD.isEmpty() && !editing(dbDocD))
-        addRow();
-    else if (!editing(dbDocD))
-        dbDocD.edit();
-    const QString suffix = QFileInfo(fileName).suffix();
+    // A picture goes up stretched onto the document box and converted to PNG.
+    QString upload = fileName;
+    QString suffix = QFileInfo(fileName).suffix();
+    if (m_kind.pictures && isPicture(fileName)) {
+        try {
+            dialogs::TImgCtrl pictures;
+            upload = pictures.ConvertImageFile(
+                pictures.ResizeToBitmap(fileName, DocPictureHeight, DocPictureWidth,
+                                        pictures.PixelsPerInch(), false),
+                100, 0);
+            suffix = QStringLiteral("png");
+        } catch (const std::exception &e) {
+            const QString reason = QString::fromUtf8(e.what());
+            shared::WriteDailyLog(QStringLiteral("Upload_DocImage:") + reason);
+            n47::ShowError(message(NotStored) + reason);
+            return false;
+        }
+    }
+    try {
+        if (dbDocD.isEmpty() && !editing(dbDocD))
+            addRow();
+        else if (!editing(dbDocD))
+            dbDocD.edit();
+    } catch (const n47::EAbort &) {
+        return false; // refused, and shown
+    }
     dbDocD.fieldByName(u"Doc_Extention")
         ->setAsString(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     const bool unnamed = dbDocD.fieldByName(u"Doc_name")->asString().trimmed().isEmpty();
@@ -198,17 +326,20 @@ bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, b
     if (unnamed) {
         // The shown name is the row's number, known once the row is saved.
         dbDocD.edit();
-        dbDocD.fieldByName(u"Doc_name")->setAsString(QStringLiteral("(%1)").arg(docId));
+        dbDocD.fieldByName(u"Doc_name")
+            ->setAsString(
+                QStringLiteral("(%1)").arg(dbDocD.fieldByName(m_kind.unnamedField)->asInteger()));
         if (!saveRow())
             return false;
     }
 
-    const QString prefix =
-        QStringLiteral("%1_%2_%3").arg(m_owner.transType).arg(m_owner.transId).arg(docId);
     QString stored, reason;
     access::TList_Image files;
     files.Upload_Doc(dbDocD, pb1, stored, rowCriteria(), QString(), QStringLiteral("Doc_path"),
-                     m_kind.table, fileName, prefix, m_kind.provider, &reason);
+                     m_kind.table, upload, rowKeyText(m_kind.prefixFields), m_kind.provider,
+                     &reason);
+    if (upload != fileName)
+        QFile::remove(upload);
     if (stored.isEmpty()) {
         shared::WriteDailyLog(QStringLiteral("Upload_DocImage:") + reason);
         n47::ShowError(message(NotStored) + reason);
@@ -226,7 +357,11 @@ int AttachedDocuments::uploadMany(const QStringList &fileNames, QProgressBar *pb
 {
     int stored = 0;
     for (const QString &name : fileNames) {
-        addRow();
+        try {
+            addRow();
+        } catch (const n47::EAbort &) {
+            break; // refused, and shown once
+        }
         if (uploadFile(name, pb1, true))
             ++stored;
         else if (editing(dbDocD))
@@ -245,12 +380,7 @@ QString AttachedDocuments::copyOutName() const
     const QString name = dbDocD.fieldByName(u"Doc_name")->asString().trimmed();
     if (name.isEmpty())
         return bareName(QUuid::createUuid().toString(QUuid::Id128) + ext);
-    const QString emp = dbDocD.fieldByName(u"Emp_id")->asCurrency().toString(0);
-    return bareName(QStringLiteral("%1_%2_%3_%4%5")
-                        .arg(emp)
-                        .arg(dbDocD.fieldByName(u"Trans_id")->asInteger())
-                        .arg(dbDocD.fieldByName(u"Doc_id")->asInteger())
-                        .arg(name, ext));
+    return bareName(rowKeyText(m_kind.copyNameFields) + u'_' + name + ext);
 }
 
 QString AttachedDocuments::copyOut(const QString &folder)
@@ -261,10 +391,12 @@ QString AttachedDocuments::copyOut(const QString &folder)
     };
     if (!hasStoredFile())
         return failed(QStringLiteral("no stored file"));
-    // The download frees the server's handle itself (logged with the same prefix on failure).
+    // Only a file the row names is served; the download frees the server's list entry itself
+    // (logged with the same prefix on failure).
     access::TList_Image files;
     QString local;
-    files.FetchStoredFile(dbDocD.fieldByName(u"Doc_path")->asString(), QString(), local);
+    files.FetchRowFile(m_kind.table, QStringLiteral("Doc_path"), rowCriteria(),
+                       dbDocD.fieldByName(u"Doc_path")->asString().trimmed(), QString(), local);
     if (local.isEmpty())
         return failed(QStringLiteral("download failed"));
     const QString target = QDir(folder).filePath(copyOutName());

@@ -15,8 +15,6 @@ namespace norvane::custody {
 
 namespace {
 
-const QString DocLabels = QStringLiteral("AttachedDocuments");
-
 QToolButton *toolButton(QWidget *parent, const char *name)
 {
     auto *b = new QToolButton(parent);
@@ -44,10 +42,14 @@ AttachedDocumentsPanel::AttachedDocumentsPanel(AttachedDocuments &model, QWidget
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *toolbar = new QHBoxLayout;
+    btnDocAdd = toolButton(this, "btnDocAdd");
+    btnDocDel = toolButton(this, "btnDocDel");
+    btnDocSave = toolButton(this, "btnDocSave");
+    btnDocCancel = toolButton(this, "btnDocCancel");
     btnAddDocFile = toolButton(this, "btnAddDocFile");
     btnAddMultipleDoc = toolButton(this, "btnAddMultipleDoc");
     btnCopyDoc2 = toolButton(this, "btnCopyDoc2");
-    for (QAbstractButton *b : {btnAddDocFile, btnAddMultipleDoc, btnCopyDoc2})
+    for (QAbstractButton *b : buttons())
         toolbar->addWidget(b);
     toolbar->addStretch(1);
     pb1 = new QProgressBar(this);
@@ -56,24 +58,53 @@ AttachedDocumentsPanel::AttachedDocumentsPanel(AttachedDocuments &model, QWidget
     toolbar->addWidget(pb1);
     column->addLayout(toolbar);
 
-    const frames::card::CardLabels &labels = frames::card::CardLabels::of(DocLabels);
+    const AttachedDocuments::Kind &kind = m_model.kind();
+    const frames::card::CardLabels &labels = frames::card::CardLabels::of(kind.labels);
     G5 = new n47::TsDBGridMod(this);
     G5->setObjectName(QStringLiteral("G5"));
     G5->SetOptions(G5->Options() | n47::dgEditing);
-    for (const char *name :
-         {"Doc_id", "Doc_name", "Doc_Extention", "Taker", "Doc_Data", "DocAdd_date"}) {
-        const QString field = QString::fromLatin1(name);
+    for (const QString &field : kind.columns) {
+        // A check column shows the model's mark, read-only.
+        const bool check = field == kind.checkColumn;
+        const QString shown = check ? field + QStringLiteral("Mark") : field;
         n47::Tk47Column *c = G5->Columns().Add();
-        c->_BiDiField()->SetFieldName_a(field);
-        c->_BiDiField()->SetFieldName_e(field);
+        c->_BiDiField()->SetFieldName_a(shown);
+        c->_BiDiField()->SetFieldName_e(shown);
         c->Title()->SetCaption_a(labels.arabic(QStringLiteral("column.") + field));
         c->Title()->SetCaption_e(labels.english(QStringLiteral("column.") + field));
-        c->SetWidth(field == u"Doc_id" || field == u"Doc_Extention" ? 50 : 140);
+        c->SetReadonly(check);
+        if (check)
+            c->SetAlignment(Qt::AlignCenter);
+        const bool narrow = field == u"Doc_id" || field == u"Doc_Extention";
+        c->SetWidth(narrow ? 50 : check ? 80 : field == u"DocAdd_date" ? 100 : 140);
     }
     G5->SetDataSource(&m_model.DSDocDeails);
     column->addWidget(G5, 1);
     retranslate();
 
+    {
+        data::DataSet &rows = m_model.dbDocD;
+        connect(btnDocAdd, &QAbstractButton::clicked, this,
+                [&rows] { frames::card::runCardStep([&rows] { rows.append(); }); });
+        connect(btnDocDel, &QAbstractButton::clicked, this, [&rows] {
+            frames::card::runCardStep([&rows] {
+                if (rows.isActive() && !rows.isEmpty())
+                    rows.deleteRecord();
+            });
+        });
+        connect(btnDocSave, &QAbstractButton::clicked, this,
+                [this] { frames::card::runCardStep([this] { m_model.saveRow(); }); });
+        connect(btnDocCancel, &QAbstractButton::clicked, this, [&rows] {
+            frames::card::runCardStep([&rows] {
+                if (rows.state() != data::DataSetState::Browse)
+                    rows.cancel();
+            });
+        });
+    }
+    for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::stateChanged,
+                        &data::DataSource::scrolled})
+        connect(&m_model.DSDocDeails, signal, this, &AttachedDocumentsPanel::showButtonStates);
+    showButtonStates();
     connect(btnAddDocFile, &QAbstractButton::clicked, this,
             [this] { frames::card::runCardStep([this] { addDocFile(); }); });
     connect(btnAddMultipleDoc, &QAbstractButton::clicked, this,
@@ -89,10 +120,28 @@ void AttachedDocumentsPanel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+QList<QAbstractButton *> AttachedDocumentsPanel::buttons() const
+{
+    return {btnDocAdd,     btnDocDel,         btnDocSave, btnDocCancel,
+            btnAddDocFile, btnAddMultipleDoc, btnCopyDoc2};
+}
+
+void AttachedDocumentsPanel::showButtonStates()
+{
+    const data::DataSet &rows = m_model.dbDocD;
+    const bool any = rows.isActive() && !rows.isEmpty();
+    const bool browsing = rows.state() == data::DataSetState::Browse;
+    btnAddDocFile->setEnabled(any);
+    btnCopyDoc2->setEnabled(any && browsing);
+    btnDocDel->setEnabled(any && browsing);
+    btnDocSave->setEnabled(!browsing);
+    btnDocCancel->setEnabled(!browsing);
+}
+
 void AttachedDocumentsPanel::retranslate()
 {
-    const frames::card::CardLabels &labels = frames::card::CardLabels::of(DocLabels);
-    for (QAbstractButton *b : {btnAddDocFile, btnAddMultipleDoc, btnCopyDoc2})
+    const frames::card::CardLabels &labels = frames::card::CardLabels::of(m_model.kind().labels);
+    for (QAbstractButton *b : buttons())
         b->setText(labels.text(b->objectName()));
     // A new text clears the key.
     btnCopyDoc2->setShortcut(QKeySequence(Qt::Key_F8));
@@ -100,7 +149,7 @@ void AttachedDocumentsPanel::retranslate()
 
 void AttachedDocumentsPanel::addDocFile()
 {
-    if (m_model.owner().transId == 0) {
+    if (!m_model.ready()) {
         n47::ShowError(AttachedDocuments::message(AttachedDocuments::NoDocument));
         return;
     }
@@ -114,7 +163,7 @@ void AttachedDocumentsPanel::addDocFile()
 
 void AttachedDocumentsPanel::addMultipleDocs()
 {
-    if (m_model.owner().transId == 0) {
+    if (!m_model.ready()) {
         n47::ShowError(AttachedDocuments::message(AttachedDocuments::NoDocument));
         return;
     }

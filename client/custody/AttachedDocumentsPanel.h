@@ -1,7 +1,7 @@
 #pragma once
-// The panel of a document's attached files: a grid over dbDocD (G5) under its toolbar (add a
-// file to the current row, add many files, copy the current file out [F8]) and the upload's
-// progress bar pb1. The rules are the model's (AttachedDocuments); the panel asks the
+// The panel of a record's attached files: a grid over dbDocD (G5) under its toolbar (add, delete,
+// save and cancel a row; add a file to the current row, add many files, copy the current file
+// out [F8]) and the upload's progress bar pb1. Its columns and captions are the kind's. The rules are the model's (AttachedDocuments); the panel asks the
 // questions and picks files and folders.
 #include "client/custody/AttachedDocuments.h"
 
@@ -25,6 +25,10 @@ public:
     explicit AttachedDocumentsPanel(AttachedDocuments &model, QWidget *parent = nullptr);
 
     n47::TsDBGridMod *G5 = nullptr;
+    QAbstractButton *btnDocAdd = nullptr;
+    QAbstractButton *btnDocDel = nullptr;
+    QAbstractButton *btnDocSave = nullptr;
+    QAbstractButton *btnDocCancel = nullptr;
     QAbstractButton *btnAddDocFile = nullptr;
     QAbstractButton *btnAddMultipleDoc = nullptr;
     QAbstractButton *btnCopyDoc2 = nullptr;
@@ -43,6 +47,9 @@ private:
     void addDocFile();
     void addMultipleDocs();
     void copyDoc();
+    // The row buttons follow the rows: "Doc add Current" needs a current row.
+    void showButtonStates();
+    QList<QAbstractButton *> buttons() const;
 
     AttachedDocuments &m_model;
 };

@@ -188,20 +188,13 @@ void TCustody_In::changeEvent(QEvent *event)
 void TCustody_In::openDocuments()
 {
     const DocModel &doc = model();
-    DocumentOwner owner;
-    if (doc.hasHeader() && doc.db1.state() != data::DataSetState::Insert) {
-        owner.storeId = doc.db1.fieldByName(u"Store_id")->asInteger();
-        owner.transType = doc.type().transType;
-        owner.transId = doc.currentTransId();
-        owner.firmId = doc.db1.fieldByName(u"Firm_id")->asCurrency();
-        owner.empId = doc.db1.fieldByName(u"Emp_id")->asCurrency();
-    }
-    const DocumentOwner &shown = docs->owner();
-    if (docs->dbDocD.isActive() && shown.storeId == owner.storeId
-        && shown.transType == owner.transType && shown.transId == owner.transId
-        && shown.firmId == owner.firmId && shown.empId == owner.empId)
-        return;
-    docs->open(owner);
+    DocumentOwner owner = DocumentOwner::custodyReceipt(0, 0, 0, {}, {});
+    if (doc.hasHeader() && doc.db1.state() != data::DataSetState::Insert)
+        owner = DocumentOwner::custodyReceipt(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                                              doc.type().transType, doc.currentTransId(),
+                                              doc.db1.fieldByName(u"Firm_id")->asCurrency(),
+                                              doc.db1.fieldByName(u"Emp_id")->asCurrency());
+    docs->follow(owner);
 }
 
 void TCustody_In::printVoucher()

@@ -501,7 +501,7 @@ void tst_assetedit::printAndOpener()
     QVERIFY(card->tree());
     QCOMPARE(card->tree()->topLevelItemCount(), 2);
     QVERIFY(card->pages());
-    QCOMPARE(card->pages()->count(), 3);
+    QCOMPARE(card->pages()->count(), 4);
     QCOMPARE(card->pages()->tabText(card->pages()->currentIndex()), u"Purchase info"_s);
     // Go to (Select) crosses to the asset's location.
     card->findNumber(2);

@@ -24,12 +24,9 @@ using test::scalar;
 namespace {
 
 // Receipt no. 7 of store 1 (department 0, employee 0) and of store 2 (department 2, employee 12).
-const DocumentOwner Store1{.storeId = 1, .transType = 1, .transId = 7};
-const DocumentOwner Store2{.storeId = 2,
-                           .transType = 1,
-                           .transId = 7,
-                           .firmId = Currency::fromUnits(2),
-                           .empId = Currency::fromUnits(12)};
+const DocumentOwner Store1 = DocumentOwner::custodyReceipt(1, 1, 7, {}, {});
+const DocumentOwner Store2 =
+    DocumentOwner::custodyReceipt(2, 1, 7, Currency::fromUnits(2), Currency::fromUnits(12));
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -77,7 +74,7 @@ void tst_custodyattachments::unsavedReceiptHasNoDocuments()
 {
     NV_CUSTODY_SCREENS(server, s);
     AttachedDocuments docs(AttachedDocuments::custodyReceipt());
-    QVERIFY(docs.open({.storeId = 1, .transType = 1, .transId = 0}));
+    QVERIFY(docs.open(DocumentOwner::custodyReceipt(1, 1, 0, {}, {})));
     QVERIFY_THROWS_EXCEPTION(n47::EAbort, docs.addRow());
     QTemporaryDir dir;
     QVERIFY(!docs.uploadFile(writeFile(dir, u"a.txt"_s, "a"), nullptr));

@@ -634,12 +634,15 @@ void tst_custodyin::screen()
 
     // The files follow the receipt to another employee; a deleted receipt shows its banner and
     // takes no lines.
-    QCOMPARE(receipt->docs->owner().empId, units(12));
+    const auto holder = [&receipt] {
+        return receipt->docs->owner().value(QStringLiteral("Emp_id")).value<Currency>();
+    };
+    QCOMPARE(holder(), units(12));
     doc.db1.edit();
     h(doc, "Emp_id")->setAsCurrency(units(13));
     doc.db1.post();
-    QCOMPARE(receipt->docs->owner().empId, units(13));
-    QCOMPARE(receipt->docs->owner().transId, 2);
+    QCOMPARE(holder(), units(13));
+    QCOMPARE(receipt->docs->owner().value(QStringLiteral("Trans_id")).toInt(), 2);
     shared::SetupData().Show_Del_Document = true;
     const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
     s.prompts.answerYes = true;

@@ -112,8 +112,11 @@ QStringList standingCrossings(const QString &area)
     if (area == u"treasury")
         return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
                 QStringLiteral("client/purchasing/VendorPay.h")};
+    // The assets preview searches employees and users with the custody cash ledger's general
+    // search dialog.
     if (area == u"custody")
-        return {QStringLiteral("client/reports/frame/PrintProcedure.h")};
+        return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
+                QStringLiteral("client/treasury/custody/GeneralSearch.h")};
     return {};
 }
 

@@ -548,6 +548,23 @@ void TList_Image::FetchStoredFile(const QString &CheckPath, const QString &Ext, 
     }
 }
 
+void TList_Image::FetchRowFile(const QString &TableName, const QString &FieldName,
+                               const QString &Criteria, const QString &CheckPath,
+                               const QString &Ext, QString &Result)
+{
+    Result.clear();
+    try {
+        Result = downloadTo(Ext, [&](qint32 &i) {
+            return MethodAdminClient().DocCopyOutForPreview(
+                userId(), n47::FullEncode(TableName), n47::FullEncode(FieldName),
+                n47::FullEncode(Criteria), CheckPath, i);
+        });
+    } catch (const std::exception &e) {
+        Result.clear();
+        logFailure("LoadImages:", messageOf(e));
+    }
+}
+
 void TList_Image::LoadDocFile(const QString &Checkoutp, const QString &Fname1, QString &Result,
                               const QString &DirPath)
 {

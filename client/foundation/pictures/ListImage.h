@@ -111,6 +111,10 @@ public:
 
     // Result: a new local copy of a server file, not cached.
     void FetchStoredFile(const QString &CheckPath, const QString &Ext, QString &Result);
+    // Result: a new local copy of the server file CheckPath that the rows of TableName under
+    // Criteria name in FieldName (the server serves no other), not cached.
+    void FetchRowFile(const QString &TableName, const QString &FieldName, const QString &Criteria,
+                      const QString &CheckPath, const QString &Ext, QString &Result);
     // Copies a stored document to DirPath/Fname1 (replacing a file there); Result is the local
     // temporary copy.
     void LoadDocFile(const QString &Checkoutp, const QString &Fname1, QString &Result,

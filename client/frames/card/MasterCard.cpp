@@ -190,6 +190,10 @@ void MasterCard::gotoClicked()
 
 void MasterCard::findClicked()
 {
+    if (screen().findOpens) {
+        run([this] { screen().findOpens(m_model); });
+        return;
+    }
     askName();
 }
 
@@ -338,6 +342,12 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
             if (screen().shownGrids.at(i).page == name)
                 inside->addWidget(buildShownGrid(i), 1);
         m_pages->addTab(page, QString());
+    }
+    for (const CardPage &own : screen().ownPages) {
+        QWidget *page = own.build(m_model, m_pages);
+        page->setObjectName(QStringLiteral("page") + own.name);
+        m_pages->addTab(page, QString());
+        pages << own.name;
     }
     titlePages();
     if (const qsizetype first = pages.indexOf(screen().firstPage); first >= 0)

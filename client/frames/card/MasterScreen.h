@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <functional>
+
+class QWidget;
 #include <memory>
 #include <optional>
 
@@ -149,6 +151,13 @@ struct CardOperation {
     std::function<void(MasterCardModel &)> run;
 };
 
+// A page of the card that the screen's area builds itself (a record's attached files), titled by
+// the label "page.<name>", placed after the pages of the boxes. Built once with the card.
+struct CardPage {
+    QString name;
+    std::function<QWidget *(MasterCardModel &, QWidget *parent)> build;
+};
+
 struct MasterScreen {
     QString command;  // opener's command name
     QString key;      // screen key: rights and provider name
@@ -190,6 +199,9 @@ struct MasterScreen {
     Esc esc = Esc::Closes;
     FrameMessages msg;
 
+    // The Find button opens another screen instead of asking (the card's find style then
+    // serves Go to alone); empty: Find asks as the style says.
+    std::function<void(MasterCardModel &)> findOpens;
     // Prints the current record (its key); empty: no print button action.
     std::function<void(int id)> print;
     // Clean-up statements run with the deletion in one transaction (SQL template name, "{id}").
@@ -209,6 +221,7 @@ struct MasterScreen {
     std::optional<DetailGrid> detail;
     QList<ShownGrid> shownGrids;
     QList<CardOperation> operations;
+    QList<CardPage> ownPages;
     // The page shown first when the boxes sit on pages (empty: the first page).
     QString firstPage;
     // A read-only list of all records beside the card: the key, and the name in the language of
