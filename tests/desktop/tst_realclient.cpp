@@ -304,7 +304,7 @@ private slots:
         const auto ended = [&] { return client.state() == QProcess::NotRunning; };
         // What went wrong, with a picture of the screen and what the client printed.
         const auto failure = [&](const QString &what) {
-            shot(QStringLiteral("Failure_") + QString::fromLatin1(QTest::currentDataTag()));
+            shot(QStringLiteral("Failure"));
             return what + (ended() ? QStringLiteral(" (the client ended)") : QString())
                    + QStringLiteral("; the client printed:\n")
                    + QString::fromUtf8(test::readFile(home.file(QStringLiteral("client.out"))));
