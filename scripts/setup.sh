@@ -6,7 +6,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev sqlite3 libpq-dev postgresql-15 postgresql-client-15
     libzip-dev zip unzip libqrencode-dev libssl-dev libespeak-ng-dev libxml2-dev libcpp-httplib-dev
-    zlib1g-dev fonts-noto-core xvfb xauth zbar-tools poppler-utils libxml2-utils openssl
+    zlib1g-dev fonts-noto-core xvfb xauth openbox xdotool imagemagick zbar-tools poppler-utils
+    libxml2-utils openssl
     libxlsxwriter-dev python3-openpyxl qt6-image-formats-plugins
 )
 missing=()

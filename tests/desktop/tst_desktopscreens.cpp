@@ -25,12 +25,11 @@
 #include "client/treasury/TreasuryScreens.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
-#include "library/components/core/WireText.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/desktop/ScreenFit.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
-#include "tests/support/ServerProcess.h"
+#include "tests/support/ServerDataSource.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -185,16 +184,7 @@ private slots:
         if (pg.shouldSkip())
             return;
         QVERIFY2(pg.isOpen(), qPrintable(pg.problem()));
-        const db::ConnectParams &p = pg.params();
-        test::writeFile(
-            pg.home().file(QStringLiteral("Database.ini")),
-            QStringLiteral("[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\n"
-                           "ConnectionType=1\nPersist_Security_Info=0\nServerName=%2\nPort=%3\n"
-                           "SQLUsr=%4\nPasswordFile=%5\n")
-                .arg(pg.databaseName(), n47::EncryptStr(p.host), QString::number(p.port),
-                     n47::EncryptStr(p.user), qEnvironmentVariable("PGPASSFILE")));
-        m_postgres.start(pg.home(),
-                         QStringLiteral("[Connection]\nDataSource=%1\n").arg(pg.databaseName()));
+        m_postgres.start(pg.home(), test::writeDataSource(pg));
         QVERIFY2(m_postgres.ready(), qPrintable(m_postgres.server->log()));
     }
     void cleanupTestCase()

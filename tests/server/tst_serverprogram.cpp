@@ -8,7 +8,7 @@
 #include "server/foundation/passwords/PasswordHash.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/ServerProcess.h"
+#include "tests/support/ServerDataSource.h"
 #include "tests/support/TestHome.h"
 
 #include <QDate>
@@ -37,18 +37,8 @@ const QString Ready = QStringLiteral("Schema upgrade");
 // The home's ini files name the test's PostgreSQL database as the data source.
 void namePostgresDataSource(const test::TestDatabase &database, quint16 http)
 {
-    const test::TestHome &home = database.home();
-    const db::ConnectParams &pg = database.params();
-    const QString name = database.databaseName();
-    writeFile(home.file(QStringLiteral("norvane-server.ini")),
-              portsIni(freePort(), http)
-                  + QStringLiteral("[Connection]\nDataSource=%1\n").arg(name));
-    writeFile(home.file(QStringLiteral("Database.ini")),
-              QStringLiteral(
-                  "[Data Sources]\n%1=0\n[%1]\nDescription=test\nEngine=2\nConnectionType=1\n"
-                  "Persist_Security_Info=0\nServerName=%2\nPort=%3\nSQLUsr=%4\nPasswordFile=%5\n")
-                  .arg(name, n47::EncryptStr(pg.host), QString::number(pg.port),
-                       n47::EncryptStr(pg.user), qEnvironmentVariable("PGPASSFILE")));
+    writeFile(database.home().file(QStringLiteral("norvane-server.ini")),
+              portsIni(freePort(), http) + test::writeDataSource(database));
 }
 
 // Table names in lower case, sorted.

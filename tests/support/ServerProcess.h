@@ -73,10 +73,11 @@ public:
     {
         return QString::fromUtf8(test::readFile(m_home + QStringLiteral("/norvane-server.LOG")));
     }
-    // Waits (at most a minute) until the log holds the text; false when the program ended first.
-    bool waitForLog(const QString &text)
+    // Waits (at most a minute, or the ms given) until the log holds the text; false when the
+    // program ended first.
+    bool waitForLog(const QString &text, int ms = 60000)
     {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
             if (log().contains(text))
                 return true;

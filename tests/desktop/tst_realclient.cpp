@@ -1,0 +1,477 @@
+// The real norvane-client on a desktop, driven as a user drives it: norvane-server started
+// headless on a test database (SQLite and PostgreSQL) holding a store and an item, then for each
+// language the client on an X display of its own (Xvfb at 1366x768 with openbox): the login
+// typed into its login box, the receiving voucher opened from the side menu, a line entered
+// with the keyboard (the store, F12, a click into the grid, F4, the item, Enter, F12), Esc, Esc,
+// then the stocktaking sheet opened. The voucher and its line must be in the database.
+// Screenshots of each step go to build/screenshots/desktop/.
+//
+// The client is a separate program: each step waits for what the next one needs (the window,
+// its keyboard focus, the screen changed and settled, the row in the database) for as long as
+// a loaded machine may take, so load makes the test slower, never wrong.
+// Without Xvfb, openbox, xdotool and ImageMagick's import the program is skipped (exit 77).
+#include "tests/support/ServerDataSource.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace norvane;
+
+// The test's own helpers, named so that the test class's lambdas may hold them.
+namespace realclient {
+
+// The longest wait for one step, in ms: far beyond what an idle machine needs.
+constexpr int Patience = 180000;
+const QSize Screen(1366, 768);
+const char *const DesktopTools[] = {"Xvfb", "openbox", "xdotool", "import"};
+// Pixels that may change on a screen at rest: the text cursor blinking.
+constexpr qsizetype Flicker = 400;
+
+// Waits, looking every pause ms and handling this program's events meanwhile, until ready()
+// holds; false when it still does not after Patience.
+bool waitUntil(const std::function<bool()> &ready, int pause = 100)
+{
+    const QDeadlineTimer deadline(Patience);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(pause);
+    }
+    return true;
+}
+
+// Pixels that differ between two grabs of the screen (every one when their sizes differ).
+qsizetype differingPixels(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size()) / 3;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i + 2 < a.size(); i += 3)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+// A visible window of a program on the display.
+struct Window {
+    QString id;
+    QRect geometry;
+};
+
+// An X display of its own, with openbox managing its windows. Xvfb chooses a free display
+// number itself and reports it once it accepts clients, so runs side by side never share one.
+class Desktop
+{
+public:
+    Desktop()
+    {
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height())});
+        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(Patience)) {
+        }
+        const QString display = QString::fromLatin1(m_xvfb.readLine()).trimmed();
+        if (display.isEmpty()) {
+            m_problem = QStringLiteral("Xvfb did not start: ")
+                        + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
+            return;
+        }
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("DISPLAY"), u':' + display);
+        m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // openbox runs its start-up command once it manages the display: a window shown before
+        // would miss the window manager's placing, focus and maximising.
+        const QString managing = m_folder.filePath(QStringLiteral("managing"));
+        m_wm.setProcessEnvironment(m_env);
+        m_wm.setStandardOutputFile(QProcess::nullDevice());
+        m_wm.setStandardErrorFile(m_folder.filePath(QStringLiteral("openbox.out")));
+        m_wm.start(QStringLiteral("openbox"),
+                   {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                    QStringLiteral("touch ") + managing});
+        if (!waitUntil([&] {
+                return QFile::exists(managing) || m_wm.state() == QProcess::NotRunning;
+            })
+            || !QFile::exists(managing))
+            m_problem = QStringLiteral("openbox did not start: ")
+                        + QString::fromUtf8(
+                            test::readFile(m_folder.filePath(QStringLiteral("openbox.out"))));
+    }
+    ~Desktop()
+    {
+        for (QProcess *p : {&m_wm, &m_xvfb}) {
+            p->terminate();
+            if (!p->waitForFinished(30000))
+                p->kill();
+            p->waitForFinished(30000);
+        }
+    }
+    Desktop(const Desktop &) = delete;
+    Desktop &operator=(const Desktop &) = delete;
+
+    // Empty when the display and its window manager are up.
+    const QString &problem() const { return m_problem; }
+    QProcessEnvironment environment() const { return m_env; }
+
+    // Runs one of the display's tools to its end; its output.
+    QByteArray run(const QString &tool, const QStringList &args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(tool, args);
+        p.waitForFinished(Patience);
+        return p.readAllStandardOutput();
+    }
+    QString xdotool(const QStringList &args) const
+    {
+        return QString::fromUtf8(run(QStringLiteral("xdotool"), args)).trimmed();
+    }
+    // The screen's pixels, three bytes each.
+    QByteArray grab() const
+    {
+        return run(QStringLiteral("import"),
+                   {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
+                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+    }
+    void saveScreen(const QString &file) const
+    {
+        run(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"),
+                                       QStringLiteral("root"), file});
+    }
+    // The visible windows of the process, with their places on the screen.
+    QList<Window> windowsOf(qint64 pid) const
+    {
+        QList<Window> found;
+        const QString ids = xdotool(
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+             QString::number(pid)});
+        for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString shell =
+                xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+            const auto field = [&](const char *name) {
+                const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$")
+                                                .arg(QLatin1StringView(name)),
+                                            QRegularExpression::MultilineOption);
+                return re.match(shell).captured(1).toInt();
+            };
+            found.push_back({id, QRect(field("X"), field("Y"), field("WIDTH"), field("HEIGHT"))});
+        }
+        return found;
+    }
+    // Whether the window holds the keyboard focus; asks the window manager to give it the
+    // focus when not.
+    bool focusOn(const QString &window) const
+    {
+        if (xdotool({QStringLiteral("getwindowfocus")}) == window)
+            return true;
+        xdotool({QStringLiteral("windowactivate"), window});
+        return false;
+    }
+    // Waits until the screen differs from `before` by more than a blinking cursor and then
+    // holds still over two looks: what the last input brought up is drawn in full.
+    bool changedAndSettled(const QByteArray &before) const { return settled(&before); }
+    // Waits until the screen holds still over two looks.
+    bool settled(const QByteArray *before = nullptr) const
+    {
+        QByteArray last = grab();
+        int still = 0;
+        return waitUntil(
+            [&] {
+                const QByteArray now = grab();
+                still = differingPixels(last, now) <= Flicker ? still + 1 : 0;
+                last = now;
+                return still >= 2 && (!before || differingPixels(*before, now) > Flicker);
+            },
+            250);
+    }
+    void key(const QString &keys) const { xdotool({QStringLiteral("key"), keys}); }
+    void type(const QString &text) const
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
+    void click(const QPoint &at) const
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QProcessEnvironment m_env;
+    QString m_problem;
+};
+
+// The server program on a test database of one engine, with the store and the item.
+struct Backend {
+    std::unique_ptr<test::TestDatabase> database;
+    std::unique_ptr<test::ServerRun> server;
+    quint16 tcp = 0;
+    QString problem; // why there is no server
+    bool skip = false; // the engine is not configured here
+};
+
+// The rows the query counts (a single COUNT(*)).
+qint64 count(db::Connection &conn, const QString &sql)
+{
+    return conn.query(sql).integer(0, 0);
+}
+
+const QString VoucherCount = QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE Store_id = 1");
+const QString LineCount = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_b WHERE Item_id = 'AB-12X' AND Unit_id = 1 AND Qty = 1");
+
+} // namespace realclient
+
+using namespace realclient;
+
+class tst_realclient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void initTestCase()
+    {
+        m_shots = QDir(qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/.."))
+                      .absoluteFilePath(QStringLiteral("screenshots/desktop"));
+        QVERIFY(QDir().mkpath(m_shots));
+    }
+    void cleanupTestCase() { m_backends.clear(); }
+
+    void receivingLineFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void receivingLineFromTheKeyboard()
+    {
+        QFETCH(bool, arabic);
+        const db::Engine engine = test::currentEngine();
+        Backend *backend = &this->backend(engine);
+        if (!backend->server && backend->skip)
+            QSKIP(qPrintable(backend->problem));
+        QVERIFY2(backend->server, qPrintable(backend->problem));
+        db::Connection &conn = backend->database->connection();
+        const qint64 vouchers = count(conn, VoucherCount);
+        const qint64 lines = count(conn, LineCount);
+        const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+        const QString suffix =
+            u'_' + lang
+            + (engine == db::Engine::PostgreSQL ? QStringLiteral("_postgres") : QString());
+        // The side menu stands on the left in English and on the right in Arabic.
+        const auto at = [arabic](int x, int y) {
+            return QPoint(arabic ? Screen.width() - x : x, y);
+        };
+
+        Desktop desktop;
+        QVERIFY2(desktop.problem().isEmpty(), qPrintable(desktop.problem()));
+        const auto shot = [&](const QString &step) {
+            desktop.saveScreen(m_shots + u'/' + step + suffix + QStringLiteral(".png"));
+        };
+
+        test::TestHome home;
+        test::writeFile(home.file(QStringLiteral("norvane-client.ini")),
+                        QStringLiteral("[Global]\nGUI=%1\n[Connection]\nType=1\nHost=127.0.0.1\n"
+                                       "TCP=%2\n")
+                            .arg(arabic ? 1 : 0)
+                            .arg(backend->tcp));
+        QProcess client;
+        QProcessEnvironment env = desktop.environment();
+        // On the X display, whatever platform the test run chose for the other tests.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("NORVANE_HOME"));
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.setStandardOutputFile(home.file(QStringLiteral("client.out")));
+        client.start(qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/norvane-client"),
+                     {QStringLiteral("--home"), home.path()});
+        QVERIFY2(client.waitForStarted(Patience), qPrintable(client.errorString()));
+        const qint64 pid = client.processId();
+        const auto ended = [&] { return client.state() == QProcess::NotRunning; };
+        // What went wrong, with a picture of the screen and what the client printed.
+        const auto failure = [&](const QString &what) {
+            shot(QStringLiteral("Failure"));
+            return what + (ended() ? QStringLiteral(" (the client ended)") : QString())
+                   + QStringLiteral("; the client printed:\n")
+                   + QString::fromUtf8(test::readFile(home.file(QStringLiteral("client.out"))));
+        };
+        // A step that did not come about fails the case with what the user would have seen.
+#define STEP(ok, what)                                                                             \
+    do {                                                                                           \
+        if (!(ok))                                                                                 \
+            QFAIL(qPrintable(failure(QStringLiteral(what))));                                      \
+    } while (false)
+        const auto endClient = qScopeGuard([&] {
+            client.terminate();
+            if (!client.waitForFinished(30000))
+                client.kill();
+            client.waitForFinished(30000);
+        });
+
+        // The login box, over the main window, once it holds the keyboard focus.
+        const QSize loginSize(340, 172);
+        QString login;
+        STEP(waitUntil([&] {
+                 for (const Window &w : desktop.windowsOf(pid))
+                     if (w.geometry.size() == loginSize)
+                         login = w.id;
+                 return ended() || (!login.isEmpty() && desktop.focusOn(login));
+             }) && !ended(),
+             "no login box with the keyboard focus");
+        STEP(desktop.settled(), "the screen never settled");
+        shot(QStringLiteral("Login"));
+        desktop.type(QStringLiteral("Admin"));
+        desktop.key(QStringLiteral("Tab"));
+        desktop.type(QStringLiteral("807"));
+        desktop.key(QStringLiteral("Return"));
+
+        // Logged in: the login box is gone, the name kept for the next login, and the main
+        // window, as wide as the screen, holds the focus.
+        const QString settings = home.file(QStringLiteral("norvane-client.ini"));
+        STEP(waitUntil([&] {
+                 if (ended())
+                     return true;
+                 QString main;
+                 for (const Window &w : desktop.windowsOf(pid)) {
+                     if (w.id == login)
+                         return false;
+                     if (w.geometry.width() >= 1000)
+                         main = w.id;
+                 }
+                 return !main.isEmpty() && test::readFile(settings).contains("User name=Admin")
+                        && desktop.focusOn(main);
+             }) && !ended(),
+             "no main window with the focus after the login");
+        STEP(desktop.settled(), "the screen never settled");
+        shot(QStringLiteral("MainWindow"));
+
+        // Input that brings something up, and the wait until it is drawn in full.
+        const auto then = [&](const std::function<void()> &input) {
+            const QByteArray before = desktop.grab();
+            input();
+            return desktop.changedAndSettled(before);
+        };
+        // The items group of the side menu, then the receiving voucher from it.
+        STEP(then([&] { desktop.click(at(83, 439)); }), "no items menu");
+        shot(QStringLiteral("ItemsMenu"));
+        STEP(then([&] { desktop.click(at(269, 107)); }), "no receiving voucher");
+        shot(QStringLiteral("ReceivingVoucher"));
+
+        // The header: store 1 typed where the focus stands, saved with F12.
+        desktop.type(QStringLiteral("1"));
+        desktop.key(QStringLiteral("F12"));
+        STEP(waitUntil([&] { return ended() || count(conn, VoucherCount) > vouchers; })
+                 && !ended(),
+             "the voucher's header was not saved");
+        STEP(desktop.settled(), "the screen never settled");
+
+        // The line: a click into the grid, F4, the item typed, Enter, F12.
+        desktop.click(at(540, 440));
+        STEP(then([&] { desktop.key(QStringLiteral("F4")); }), "F4 brought no new line");
+        STEP(then([&] {
+                 desktop.type(QStringLiteral("AB-12X"));
+                 desktop.key(QStringLiteral("Return"));
+             }),
+             "the item typed was not taken");
+        desktop.key(QStringLiteral("F12"));
+        STEP(waitUntil([&] { return ended() || count(conn, LineCount) > lines; }) && !ended(),
+             "the line was not saved");
+        STEP(desktop.settled(), "the screen never settled");
+        shot(QStringLiteral("ReceivingLine"));
+
+        // Esc, Esc: the voucher closes and the client goes on.
+        STEP(then([&] {
+                 desktop.key(QStringLiteral("Escape"));
+                 desktop.key(QStringLiteral("Escape"));
+             }) && !ended(),
+             "Esc did not close the voucher");
+        shot(QStringLiteral("AfterEsc"));
+
+        // The stocktaking sheet from the same group, for its picture.
+        STEP(then([&] { desktop.click(at(83, 439)); }), "no items menu");
+        STEP(then([&] { desktop.click(at(269, 181)); }), "no stocktaking sheet");
+        shot(QStringLiteral("StocktakingSheet"));
+
+        // One voucher and one line more, as typed.
+        QCOMPARE(count(conn, VoucherCount), vouchers + 1);
+        QCOMPARE(count(conn, LineCount), lines + 1);
+#undef STEP
+    }
+
+private:
+    // The engine's server, started on the first case of the engine; without a server where the
+    // engine is not configured here or the server cannot be had.
+    Backend &backend(db::Engine engine)
+    {
+        if (const auto found = m_backends.find(engine); found != m_backends.end())
+            return found->second;
+        Backend &b = m_backends[engine];
+        b.problem = QStringLiteral("the server did not start");
+        b.database = std::make_unique<test::TestDatabase>(engine);
+        test::TestDatabase &database = *b.database;
+        if (!database.isOpen()) {
+            b.problem = database.problem();
+            b.skip = database.shouldSkip();
+            return b;
+        }
+        b.tcp = test::freePort();
+        test::writeFile(database.home().file(QStringLiteral("norvane-server.ini")),
+                        QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n")
+                                .arg(b.tcp)
+                                .arg(test::freePort())
+                            + test::writeDataSource(database));
+        auto server = std::make_unique<test::ServerRun>(database.home().path());
+        if (!server->waitForLog(QStringLiteral("Schema upgrade"), Patience)) {
+            b.problem = server->log() + server->output();
+            return b;
+        }
+        // A store and an item with two units, as the setup screens would have made them.
+        db::Connection &conn = database.connection();
+        conn.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) "
+                                 "VALUES (1, ?, 'Main store')"),
+                  {QStringLiteral("المخزن الرئيسي")});
+        conn.exec(QStringLiteral("INSERT INTO LUnit (Item_id, Name_a, Name_e) "
+                                 "VALUES (1, ?, 'Piece'), (2, ?, 'Box')"),
+                  {QStringLiteral("حبة"), QStringLiteral("كرتون")});
+        conn.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy, "
+                                 "Can_sell) VALUES ('AB-12X', ?, 'Widget', 1, 1, 1)"),
+                  {QStringLiteral("ودجت")});
+        conn.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price) "
+                                 "VALUES ('AB-12X', 1, 1, 0, 0), ('AB-12X', 2, 12, 0, 0)"));
+        b.server = std::move(server);
+        return b;
+    }
+
+    QString m_shots;
+    std::map<db::Engine, Backend> m_backends;
+};
+
+// Skipped (exit 77) where the desktop tools are missing.
+int main(int argc, char *argv[])
+{
+    for (const char *tool : DesktopTools) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            std::printf("no %s here: skipped\n", tool);
+            return 77;
+        }
+    }
+    QCoreApplication app(argc, argv);
+    tst_realclient test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_realclient.moc"
