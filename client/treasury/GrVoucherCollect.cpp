@@ -7,6 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
+#include "client/frames/document/DocScreen.h"
 #include "client/treasury/GroupedToolbar.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
@@ -87,6 +88,13 @@ TGrVoucherCollect::~TGrVoucherCollect()
 bool TGrVoucherCollect::openVoucher()
 {
     m_opened = m_model->open();
+    if (m_opened) {
+        for (const char16_t *date : {u"Voucher_date", u"Voucher_dateH", u"Check_date",
+                                     u"Check_dateH"})
+            stock::showAsDate(m_model->db().fieldByName(QStringView(date)));
+        // The boxes read the record as it opened: they show it again as dates.
+        emit m_model->source().recordChanged(nullptr);
+    }
     showState();
     return m_opened;
 }
@@ -176,8 +184,8 @@ QWidget *TGrVoucherCollect::buildBody()
         {edit(QStringLiteral("Voucher_date"), 10), dateButton(QStringLiteral("0|Voucher_date"))});
     row(1, 2, QStringLiteral("Voucher_dateH"),
         {edit(QStringLiteral("Voucher_dateH"), 10), dateButton(QStringLiteral("1|Voucher_date"))});
-    QWidget *name = readOnly(QStringLiteral("xCustName"));
-    name->setMinimumWidth(300);
+    auto *name = readOnly(QStringLiteral("xCustName"));
+    name->setFixedSizeStep(0);
     form->addWidget(caption(QStringLiteral("label.CustName")), 2, 0);
     form->addWidget(name, 2, 1, 1, 3);
     row(3, 0, QStringLiteral("CustBalance"), {readOnly(QStringLiteral("xCustBalance"))});
@@ -212,7 +220,9 @@ QWidget *TGrVoucherCollect::buildBody()
         {dropList(QStringLiteral("Collect_id"), QStringLiteral("Collectors"),
                   QStringLiteral("Comm_id"), QStringLiteral("NameA"), QStringLiteral("NameE"))});
     form->addWidget(caption(QStringLiteral("label.Remarks")), 8, 0);
-    form->addWidget(edit(QStringLiteral("Remarks"), 100), 8, 1, 1, 3);
+    auto *remarks = static_cast<n47::Tk47dbEdit *>(edit(QStringLiteral("Remarks"), 100));
+    remarks->setFixedSizeStep(0);
+    form->addWidget(remarks, 8, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     return page;
@@ -285,6 +295,9 @@ bool TGrVoucherCollect::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && m_model->db().isActive())
         clientui::SetTimePickerFormat(this);
+    // The customer's name and balance are shown in the interface's language.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        showState();
     return QDialog::event(event);
 }
 

@@ -233,7 +233,10 @@ QWidget *TGrVouchersList::buildBody()
     form->addWidget(edit(QStringLiteral("TDebits")), 2, 3);
     form->addWidget(caption(QStringLiteral("label.Source_Store_id")), 3, 0);
     auto *store = new QHBoxLayout;
-    store->addWidget(edit(QStringLiteral("Source_Store_id"), 4));
+    auto *storeNo = edit(QStringLiteral("Source_Store_id"), 4);
+    storeNo->setFixedSizeStep(0);
+    storeNo->setFixedWidth(60);
+    store->addWidget(storeNo);
     auto *stores = new n47::Tk47dbFixedDropList(page);
     stores->setObjectName(QStringLiteral("cbStore"));
     stores->Set_DataSource(&m_model.ds1);
@@ -243,7 +246,9 @@ QWidget *TGrVouchersList::buildBody()
     store->addWidget(stores, 1);
     form->addLayout(store, 3, 1, 1, 3);
     form->addWidget(caption(QStringLiteral("label.Remarks")), 4, 0);
-    form->addWidget(edit(QStringLiteral("Remarks"), 100), 4, 1, 1, 3);
+    auto *remarks = edit(QStringLiteral("Remarks"), 100);
+    remarks->setFixedSizeStep(0);
+    form->addWidget(remarks, 4, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
