@@ -18,7 +18,7 @@ const QString ReportKey = QStringLiteral("Rep_402_2");
 
 const clientui::ScreenTexts &printTexts()
 {
-    return clientui::ScreenTexts::of(ReportKey);
+    return clientui::ScreenTexts::of(QStringLiteral("Rep_402_2"));
 }
 
 QString templateFor(int payMethod)
