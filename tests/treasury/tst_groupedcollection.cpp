@@ -29,19 +29,11 @@
 #include <QtTest>
 
 #include <functional>
+#include <tuple>
 
 using namespace norvane;
 using namespace norvane::treasury;
 using data::DataSetState;
-
-namespace {
-
-const QString ListCriteria = QStringLiteral("((Net_cost - Amount)>0)");
-
-Currency money(double v)
-{
-    return Currency::fromDouble(v);
-}
 
 // The sales documents' server with the grouped collection's customer, documents and ledgers.
 class GroupedServer : public test::SalesInvoiceServer
@@ -118,6 +110,15 @@ public:
                + u'#' + rows(QStringLiteral("SELECT COUNT(*) FROM Vouchers"));
     }
 };
+
+namespace {
+
+const QString ListCriteria = QStringLiteral("((Net_cost - Amount)>0)");
+
+Currency money(double v)
+{
+    return Currency::fromDouble(v);
+}
 
 bool save(GrVoucherCollectModel &collect)
 {
@@ -210,6 +211,13 @@ private slots:
         QCOMPARE(f(u"User_id")->asInteger(), 2);
         QCOMPARE(collect.custBalance(), QStringLiteral("150 Debitor"));
         QCOMPARE(collect.custName(), QStringLiteral("Customer five"));
+        // A day picked in either calendar sets the date and its twin.
+        const int hijri = n47::ConvertDate(20240301);
+        collect.setHintedDay(QStringLiteral("1|Check_date"), hijri);
+        QCOMPARE(f(u"Check_date")->asInteger(), 20240301);
+        QCOMPARE(f(u"Check_dateH")->asInteger(), hijri);
+        collect.setHintedDay(QStringLiteral("0|Voucher_date"), 20240114);
+        QCOMPARE(f(u"Voucher_dateH")->asInteger(), n47::ConvertDate(20240114));
 
         GrVoucherCollectModel nothing(ListCriteria, Currency::fromUnits(6), false);
         QVERIFY(!nothing.open());
@@ -442,6 +450,16 @@ private slots:
             amount->clear();
             QTest::keyClicks(amount, QStringLiteral("12.0"));
             typed = amount->text().toInt();
+            // The pay method's boxes: a cheque's bank, a card's type.
+            for (const auto &[method, bank, card] :
+                 {std::tuple{0, false, false}, std::tuple{1, true, false},
+                  std::tuple{2, false, true}}) {
+                dialog.model().db().fieldByName(u"Pay_method")->setAsInteger(method);
+                QCOMPARE(dialog.box(QStringLiteral("xBank_id"))->isEnabled(), bank);
+                QCOMPARE(dialog.box(QStringLiteral("xCard_type"))->isEnabled(), card);
+                QCOMPARE(dialog.box(QStringLiteral("1|Check_date"))->isEnabled(), bank);
+            }
+            dialog.model().db().fieldByName(u"Pay_method")->setAsInteger(0);
             QCOMPARE(test::saveScreenshots(&dialog, QStringLiteral("GrVoucherCollect")).size(),
                      2);
             dialog.model().db().fieldByName(u"Credits")->setAsCurrency(money(120));
@@ -474,18 +492,22 @@ private slots:
         QTest::addColumn<QString>("templateId");
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("design");
         QTest::newRow("cash") << 0 << false << "402_2-1_e"
                               << "VoucherDate"
-                              << "15/01/2024";
+                              << "15/01/2024" << false;
         QTest::newRow("cash, Arabic") << 0 << true << "402_2-1"
                                       << "VoucherDate"
-                                      << "2024/01/15";
+                                      << "2024/01/15" << false;
         QTest::newRow("cheque") << 1 << false << "402_2-2_e"
                                 << "ChequeDate"
-                                << "01/03/2024";
+                                << "01/03/2024" << false;
         QTest::newRow("card") << 2 << false << "402_2-3_e"
                               << "CardName"
-                              << "";
+                              << "" << false;
+        QTest::newRow("design") << 0 << false << "402_2-1_e"
+                                << "VoucherDate"
+                                << "15/01/2024" << true;
     }
     void print()
     {
@@ -494,6 +516,7 @@ private slots:
         QFETCH(QString, templateId);
         QFETCH(QString, object);
         QFETCH(QString, text);
+        QFETCH(bool, design);
         NV_SHARED_SERVER(server, m_servers);
         server.forgetIssuedNumbers();
         reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
@@ -514,25 +537,28 @@ private slots:
             auto session = server.adminSession();
             n47::SetRightToLeft(arabic);
             const auto english = qScopeGuard([] { n47::SetRightToLeft(false); });
-            PrintGroupedReceipt(1, false);
+            PrintGroupedReceipt(1, design);
         }
         QCOMPARE(prompts.texts(), QStringList());
-        const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+        const QString action = design ? QStringLiteral("design") : QStringLiteral("preview");
+        const QList<QJsonObject> jobs = sink.jobs(action);
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), templateId);
-        QCOMPARE(printed(jobs.first(), object), text);
-        shared::TCurrency riyal;
-        shared::SetSaudiCurrency(riyal);
-        QCOMPARE(printed(jobs.first(), QStringLiteral("Words")),
-                 (arabic ? QStringLiteral("فقط ") : QStringLiteral("ONLY "))
-                     + shared::AmountInWords(Currency::fromUnits(120), arabic, riyal));
+        if (!design) {
+            QCOMPARE(printed(jobs.first(), object), text);
+            shared::TCurrency riyal;
+            shared::SetSaudiCurrency(riyal);
+            QCOMPARE(printed(jobs.first(), QStringLiteral("Words")),
+                     (arabic ? QStringLiteral("فقط ") : QStringLiteral("ONLY "))
+                         + shared::AmountInWords(Currency::fromUnits(120), arabic, riyal));
+        }
 
         // A user without the report's right gets nothing, and no box.
         auto clerk = server.screenUserSession(GrVouchersListModel::ScreenKey);
         server.grantScreen(7, QStringLiteral("Rep_402_2"), false, false, false, false);
         clerk->reloadRights();
-        PrintGroupedReceipt(1, false);
-        QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 1);
+        PrintGroupedReceipt(1, design);
+        QCOMPARE(sink.jobs(QString()).size(), 1);
         QCOMPARE(prompts.texts(), QStringList());
     }
 };
