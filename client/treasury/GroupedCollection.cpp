@@ -305,7 +305,7 @@ void GrVoucherCollectModel::afterSave()
 }
 
 // The amount over the documents in their order (type, then number), each paid up to its dues:
-// the receipts in one script, the paid amounts in another, then the check that no document is
+// the receipts in one statement, the paid amounts in another, then the check that no document is
 // paid beyond its total, and the total posted once on the customer and, for cash, the box.
 void GrVoucherCollectModel::spread()
 {
@@ -351,17 +351,21 @@ void GrVoucherCollectModel::spread()
              {QStringLiteral("store"), bill.Store_id},
              {QStringLiteral("sourceType"), bill.Trans_type},
              {QStringLiteral("collect"), orZero(u"Collect_id")}});
-        payments << texts().sql(
-            QStringLiteral("PayInvoice"),
-            {{QStringLiteral("pay"), money(pay)},
-             {QStringLiteral("invoice"),
-              fragment(shared::TransCriteria(bill.Trans_type, bill.Trans_id))}});
+        payments << QStringLiteral("When %1 Then %2")
+                        .arg(bill.Trans_id)
+                        .arg(clientui::ScreenTexts::sqlValue(money(pay)));
         paid << QString::number(bill.Trans_id);
     }
     if (receipts.isEmpty())
         return;
-    execOrThrow(receipts.join(QStringLiteral(";\n")));
-    execOrThrow(payments.join(QStringLiteral(";\n")));
+    // One statement of every receipt: the column list once, then each receipt's values.
+    const qsizetype values = receipts.first().indexOf(QStringLiteral(") Values (")) + 9;
+    for (qsizetype i = 1; i < receipts.size(); ++i)
+        receipts[i].remove(0, values);
+    execOrThrow(receipts.join(QStringLiteral(",\n")));
+    execOrThrow(texts().sql(QStringLiteral("PayInvoices"),
+                            {{QStringLiteral("cases"), fragment(payments.join(u' '))},
+                             {QStringLiteral("ids"), fragment(paid.join(QStringLiteral(", ")))}}));
     // Another user's payment since the gathering leaves a document paid beyond its total.
     if (dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
                                  texts().sql(QStringLiteral("OverPaid"),
