@@ -103,8 +103,7 @@ void benchEngine(db::Engine engine)
                 " server %.1f ms, raw read %.1f ms and writes %.1f ms, ratio %.2f (target at"
                 " most 3)\n",
                 qPrintable(db::Dialect::engineName(engine)), Invoices, held,
-                saved ? "saved" : "NOT SAVED", receipts, ours, read, write,
-                ours / (read + write));
+                saved ? "saved" : "NOT SAVED", receipts, ours, read, write, ours / (read + write));
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
 #include "client/frames/document/DocScreen.h"
-#include "client/treasury/GroupedToolbar.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -54,12 +53,13 @@ TGrVoucherCollect::TGrVoucherCollect(const QString &criteria, Currency custId, Q
     band->setMinimumHeight(32);
     layout->addWidget(band);
     // Cancel answers Esc while the voucher is typed, Close once it is stored.
-    const QList<ToolButton> tools = {
+    const QList<frames::card::ToolButtonDef> tools = {
         {"btnClose", n47::atUserOnClick, n47::txBrowsing, Qt::Key_Escape, u"إغلاق", u"Close"},
         {"btnCancel", n47::atUserOnClick, n47::txEditing, Qt::Key_Escape, u"تراجع", u"Cancel"},
         {"btnSave", n47::atUserOnClick, n47::txEditing, Qt::Key_F2, u"حفظ", u"Save"},
         {"btnPrint", n47::atUserOnClick, n47::txBrowsing, Qt::Key_F10, u"طباعة", u"Print"}};
-    for (n47::TsDBSpeedButtonMod *b : buildToolbar(this, layout, tools, &m_model->source()))
+    for (n47::TsDBSpeedButtonMod *b :
+         frames::card::buildButtonRow(this, layout, tools, &m_model->source()))
         m_boxes.insert(b->objectName().toLower(), b);
     button(QStringLiteral("btnSave"))->SetOnClick([this] { save(); });
     button(QStringLiteral("btnCancel"))->SetOnClick([this] { cancelVoucher(); });
@@ -72,8 +72,7 @@ TGrVoucherCollect::TGrVoucherCollect(const QString &criteria, Currency custId, Q
 
     Fx = new n47::Tk47Form(this);
     texts.loadInto(*Fx);
-    connect(m_model.get(), &GrVoucherCollectModel::changed, this,
-            &TGrVoucherCollect::showState);
+    connect(m_model.get(), &GrVoucherCollectModel::changed, this, &TGrVoucherCollect::showState);
     Fx->Loaded();
     showState();
     // The designed size, fixed.
@@ -89,8 +88,8 @@ bool TGrVoucherCollect::openVoucher()
 {
     m_opened = m_model->open();
     if (m_opened) {
-        for (const char16_t *date : {u"Voucher_date", u"Voucher_dateH", u"Check_date",
-                                     u"Check_dateH"})
+        for (const char16_t *date :
+             {u"Voucher_date", u"Voucher_dateH", u"Check_date", u"Check_dateH"})
             stock::showAsDate(m_model->db().fieldByName(QStringView(date)));
         // The boxes read the record as it opened: they show it again as dates.
         emit m_model->source().recordChanged(nullptr);
@@ -130,8 +129,7 @@ QWidget *TGrVoucherCollect::dropList(const QString &field, const QString &sqlNam
 {
     auto *list = new n47::Tk47dbFixedDropList(this);
     list->setObjectName(QStringLiteral("x") + field);
-    dialogs::FillDbDropList(*list, GrVoucherCollectModel::texts().sql(sqlName), key, nameA,
-                            nameE);
+    dialogs::FillDbDropList(*list, GrVoucherCollectModel::texts().sql(sqlName), key, nameA, nameE);
     list->Set_DataSource(&m_model->source());
     list->Set_DataField(field);
     m_boxes.insert(list->objectName().toLower(), list);
@@ -193,9 +191,9 @@ QWidget *TGrVoucherCollect::buildBody()
     QWidget *amount = edit(QStringLiteral("Credits"), 14);
     amount->installEventFilter(this);
     row(4, 0, QStringLiteral("Credits"), {amount});
-    QWidget *method = dropList(QStringLiteral("Pay_method"), QStringLiteral("PayMethods"),
-                               QStringLiteral("Item_id"), QStringLiteral("Name_a"),
-                               QStringLiteral("Name_e"));
+    QWidget *method =
+        dropList(QStringLiteral("Pay_method"), QStringLiteral("PayMethods"),
+                 QStringLiteral("Item_id"), QStringLiteral("Name_a"), QStringLiteral("Name_e"));
     // A click on the list shows its state at once, as a change of the field does.
     method->installEventFilter(this);
     row(4, 2, QStringLiteral("Pay_method"), {method});
@@ -213,9 +211,9 @@ QWidget *TGrVoucherCollect::buildBody()
     store->setObjectName(QStringLiteral("xStoreNo"));
     m_boxes.insert(QStringLiteral("xstoreno"), store);
     row(7, 0, QStringLiteral("Source_Store_id"),
-        {store, dropList(QStringLiteral("Source_Store_id"), QStringLiteral("Stores"),
-                         QStringLiteral("Store_id"), QStringLiteral("NameA"),
-                         QStringLiteral("NameE"))});
+        {store,
+         dropList(QStringLiteral("Source_Store_id"), QStringLiteral("Stores"),
+                  QStringLiteral("Store_id"), QStringLiteral("NameA"), QStringLiteral("NameE"))});
     row(7, 2, QStringLiteral("Collect_id"),
         {dropList(QStringLiteral("Collect_id"), QStringLiteral("Collectors"),
                   QStringLiteral("Comm_id"), QStringLiteral("NameA"), QStringLiteral("NameE"))});
@@ -247,9 +245,8 @@ void TGrVoucherCollect::showState()
     const bool cheque = method == 1;
     const bool card = method == 2;
     clientui::SetControlsEditable({box(QStringLiteral("xCheck_id"))}, cheque || card);
-    clientui::SetControlsEditable({box(QStringLiteral("xCheck_date")),
-                                   box(QStringLiteral("xCheck_dateH"))},
-                                  cheque);
+    clientui::SetControlsEditable(
+        {box(QStringLiteral("xCheck_date")), box(QStringLiteral("xCheck_dateH"))}, cheque);
     for (const char *name : {"0|Check_date", "1|Check_date", "xBank_id"})
         box(QLatin1String(name))->setEnabled(cheque);
     box(QStringLiteral("xCard_type"))->setEnabled(card);
@@ -286,7 +283,8 @@ bool TGrVoucherCollect::eventFilter(QObject *watched, QEvent *event)
         if (static_cast<QKeyEvent *>(event)->text() == QLatin1String("."))
             return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched == box(QStringLiteral("xPay_method")))
+    if (event->type() == QEvent::MouseButtonRelease
+        && watched == box(QStringLiteral("xPay_method")))
         showState();
     return QDialog::eventFilter(watched, event);
 }

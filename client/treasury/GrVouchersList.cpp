@@ -13,7 +13,6 @@
 #include "client/stock/pickers/ListPickers.h"
 #include "client/treasury/GrVoucherCollect.h"
 #include "client/treasury/GroupedReceiptPrint.h"
-#include "client/treasury/GroupedToolbar.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -99,9 +98,9 @@ int GrVouchersListModel::currentId() const
 void GrVouchersListModel::readDetail()
 {
     try {
-        dataaccess::OpenQuery(db2, ScreenKey + QStringLiteral("db2"),
-                              listTexts().sql(QStringLiteral("Detail"),
-                                          {{QStringLiteral("id"), currentId()}}));
+        dataaccess::OpenQuery(
+            db2, ScreenKey + QStringLiteral("db2"),
+            listTexts().sql(QStringLiteral("Detail"), {{QStringLiteral("id"), currentId()}}));
     } catch (const std::exception &e) {
         db2.close();
         n47::ShowError(QStringLiteral("GrVouchersList ") + QString::fromUtf8(e.what()));
@@ -137,26 +136,27 @@ TGrVouchersList::TGrVouchersList(QWidget *parent) : QWidget(parent)
     band->setCaptionE(listTexts().captionE());
     band->setMinimumHeight(32);
     layout->addWidget(band);
-    const QList<ToolButton> tools = {
+    const QList<frames::card::ToolButtonDef> tools = {
         {"btnClose", n47::atCloseForm, n47::txBrowsing, Qt::Key_Escape, u"إغلاق", u"Close"},
         {"btnRefresh", n47::atUserOnClick, n47::txAllways, Qt::CTRL | Qt::Key_F5, u"تحديث",
          u"Refresh"},
         {"btnAdd", n47::atUserOnClick, n47::txBrowsing, Qt::Key_F4, u"إضافة", u"Add"},
-        {"btnPrint", n47::atUserOnClick, n47::txBrowsingNotEmpty, Qt::CTRL | Qt::Key_P,
-         u"طباعة", u"Print"},
+        {"btnPrint", n47::atUserOnClick, n47::txBrowsingNotEmpty, Qt::CTRL | Qt::Key_P, u"طباعة",
+         u"Print"},
         {"btnDesign", n47::atUserOnClick, n47::txBrowsingNotEmpty, Qt::Key_F10, u"تصميم",
          u"Design"},
-        {"btnFirst", n47::atFirst, n47::txBrowsing, Qt::CTRL | Qt::Key_PageUp, u"الأول",
-         u"First"},
+        {"btnFirst", n47::atFirst, n47::txBrowsing, Qt::CTRL | Qt::Key_PageUp, u"الأول", u"First"},
         {"btnPrior", n47::atPrior, n47::txBrowsing, Qt::Key_PageUp, u"السابق", u"Prior"},
         {"btnNext", n47::atNext, n47::txBrowsing, Qt::Key_PageDown, u"التالي", u"Next"},
         {"btnLast", n47::atLast, n47::txBrowsing, Qt::CTRL | Qt::Key_PageDown, u"الأخير",
          u"Last"}};
-    for (n47::TsDBSpeedButtonMod *b : buildToolbar(this, layout, tools, &m_model.ds1))
+    for (n47::TsDBSpeedButtonMod *b :
+         frames::card::buildButtonRow(this, layout, tools, &m_model.ds1))
         m_boxes.insert(b->objectName().toLower(), b);
     const auto onClick = [this](const char *name, std::function<void()> work) {
-        qobject_cast<n47::TsDBSpeedButtonMod *>(box(QLatin1String(name)))
-            ->SetOnClick([work] { runCardStep(work); });
+        qobject_cast<n47::TsDBSpeedButtonMod *>(box(QLatin1String(name)))->SetOnClick([work] {
+            runCardStep(work);
+        });
     };
     onClick("btnRefresh", [this] {
         try {
@@ -289,7 +289,8 @@ void OpenGrVouchersList()
 void registerGroupedVouchers()
 {
     access::RegisterProc(GrVouchersListModel::CommandName, [] { OpenGrVouchersList(); });
-    access::RegisterScreen(GrVouchersListModel::ScreenKey, listLabels().english(QStringLiteral("title")),
+    access::RegisterScreen(GrVouchersListModel::ScreenKey,
+                           listLabels().english(QStringLiteral("title")),
                            listLabels().arabic(QStringLiteral("title")));
     const auto &collect = frames::card::CardLabels::of(GrVoucherCollectModel::ScreenKey);
     access::RegisterScreen(GrVoucherCollectModel::ScreenKey,

@@ -101,8 +101,9 @@ QString GrVoucherCollectModel::criteria() const
     if (m_custId > Currency()) {
         const QString customer =
             texts().sql(QStringLiteral("OfCustomer"), {{QStringLiteral("cust"), money(m_custId)}});
-        criteria = criteria.isEmpty() ? QString(QStringLiteral(" (") + customer + u')')
-                                      : QString(criteria + QStringLiteral(" and (") + customer + u')');
+        criteria = criteria.isEmpty()
+                       ? QString(QStringLiteral(" (") + customer + u')')
+                       : QString(criteria + QStringLiteral(" and (") + customer + u')');
     }
     if (criteria.trimmed().isEmpty())
         return {};
@@ -212,7 +213,8 @@ QString GrVoucherCollectModel::custBalance() const
 
 int GrVoucherCollectModel::payMethod() const
 {
-    const data::Field *f = m_db.isActive() ? m_db.findField(QStringLiteral("Pay_method")) : nullptr;
+    const data::Field *f =
+        m_db.isActive() ? m_db.findField(QStringLiteral("Pay_method")) : nullptr;
     return f && !f->isNull() ? f->asInteger() : 0;
 }
 
@@ -249,10 +251,12 @@ void GrVoucherCollectModel::beforeSave()
     const int method = payMethod();
     const auto blank = [this](const char16_t *name) {
         const data::Field *f = m_db.fieldByName(QStringView(name));
-        return f->isNull() || f->asString().trimmed().isEmpty() || f->asString() == QLatin1String("0");
+        return f->isNull() || f->asString().trimmed().isEmpty()
+               || f->asString() == QLatin1String("0");
     };
-    if (method == 1 && (blank(u"Check_id") || m_db.fieldByName(u"Check_date")->asInteger() <= 0
-                        || blank(u"Bank_id")))
+    if (method == 1
+        && (blank(u"Check_id") || m_db.fieldByName(u"Check_date")->asInteger() <= 0
+            || blank(u"Bank_id")))
         n47::RaiseError(msg(GrVoucherMsg::BadCheque));
     if (method == 2 && m_db.fieldByName(u"Card_type")->asInteger() == 0)
         n47::RaiseError(msg(GrVoucherMsg::BadCard));
@@ -270,10 +274,10 @@ void GrVoucherCollectModel::beforeSave()
         // The receipts keep the cheque's bank by name, as the receipt screen does.
         m_db.fieldByName(u"Check_bank")
             ->setValue(method == 1 ? QVariant(dataaccess::RemoteDLookup(
-                                         QStringLiteral("Banks"), QStringLiteral("Bank_name"),
-                                         texts().sql(QStringLiteral("OfBank"),
-                                                     {{QStringLiteral("bank"),
-                                                       m_db.fieldByName(u"Bank_id")->asInteger()}})))
+                           QStringLiteral("Banks"), QStringLiteral("Bank_name"),
+                           texts().sql(QStringLiteral("OfBank"),
+                                       {{QStringLiteral("bank"),
+                                         m_db.fieldByName(u"Bank_id")->asInteger()}})))
                                    : QVariant());
         if (!access::CashLedgerClient().ValidateCashLedger(
                 credits->asCurrency(), m_db.fieldByName(u"Debits")->asCurrency(), Currency(),
@@ -332,25 +336,24 @@ void GrVoucherCollectModel::spread()
             continue;
         const Currency pay = bill.Dues < remaining ? bill.Dues : remaining;
         remaining -= pay;
-        receipts << texts().sql(
-            QStringLiteral("Receipt"),
-            {{QStringLiteral("number"), number++},
-             {QStringLiteral("date"), date},
-             {QStringLiteral("cust"), whole(m_custId)},
-             {QStringLiteral("invoice"), bill.Trans_id},
-             {QStringLiteral("pay"), money(pay)},
-             {QStringLiteral("payMethod"), method},
-             {QStringLiteral("checkId"), value(u"Check_id").toString()},
-             {QStringLiteral("checkDate"), orZero(u"Check_date")},
-             {QStringLiteral("checkBank"), value(u"Check_bank").toString()},
-             {QStringLiteral("cardType"), orZero(u"Card_type")},
-             {QStringLiteral("remarks"), remark},
-             {QStringLiteral("user"), orZero(u"User_id")},
-             {QStringLiteral("grVoucher"), grVoucher},
-             {QStringLiteral("bank"), orZero(u"Bank_id")},
-             {QStringLiteral("store"), bill.Store_id},
-             {QStringLiteral("sourceType"), bill.Trans_type},
-             {QStringLiteral("collect"), orZero(u"Collect_id")}});
+        receipts << texts().sql(QStringLiteral("Receipt"),
+                                {{QStringLiteral("number"), number++},
+                                 {QStringLiteral("date"), date},
+                                 {QStringLiteral("cust"), whole(m_custId)},
+                                 {QStringLiteral("invoice"), bill.Trans_id},
+                                 {QStringLiteral("pay"), money(pay)},
+                                 {QStringLiteral("payMethod"), method},
+                                 {QStringLiteral("checkId"), value(u"Check_id").toString()},
+                                 {QStringLiteral("checkDate"), orZero(u"Check_date")},
+                                 {QStringLiteral("checkBank"), value(u"Check_bank").toString()},
+                                 {QStringLiteral("cardType"), orZero(u"Card_type")},
+                                 {QStringLiteral("remarks"), remark},
+                                 {QStringLiteral("user"), orZero(u"User_id")},
+                                 {QStringLiteral("grVoucher"), grVoucher},
+                                 {QStringLiteral("bank"), orZero(u"Bank_id")},
+                                 {QStringLiteral("store"), bill.Store_id},
+                                 {QStringLiteral("sourceType"), bill.Trans_type},
+                                 {QStringLiteral("collect"), orZero(u"Collect_id")}});
         payments << QStringLiteral("When %1 Then %2")
                         .arg(bill.Trans_id)
                         .arg(clientui::ScreenTexts::sqlValue(money(pay)));
@@ -367,10 +370,10 @@ void GrVoucherCollectModel::spread()
                             {{QStringLiteral("cases"), fragment(payments.join(u' '))},
                              {QStringLiteral("ids"), fragment(paid.join(QStringLiteral(", ")))}}));
     // Another user's payment since the gathering leaves a document paid beyond its total.
-    if (dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
-                                 texts().sql(QStringLiteral("OverPaid"),
-                                             {{QStringLiteral("ids"),
-                                               fragment(paid.join(QStringLiteral(", ")))}}))
+    if (dataaccess::RemoteDCount(
+            QStringLiteral("Trans_a"),
+            texts().sql(QStringLiteral("OverPaid"),
+                        {{QStringLiteral("ids"), fragment(paid.join(QStringLiteral(", ")))}}))
         > 0)
         throw n47::Exception(label(QStringLiteral("overDues")));
     frames::vouchers::postVoucherMoney({frames::vouchers::Party::Customer, m_custId, date, date,

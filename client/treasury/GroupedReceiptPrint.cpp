@@ -42,12 +42,11 @@ void setVariables(report::Report &rep, data::DataSet &voucher)
     const data::Field *credits = voucher.findField(u"Credits");
     shared::TCurrency riyal;
     shared::SetSaudiCurrency(riyal);
-    rep.setVariableText(
-        QStringLiteral("_Words"),
-        n47::BiStr(QStringLiteral("فقط"), QStringLiteral("ONLY")) + u' '
-            + shared::AmountInWords(credits && !credits->isNull() ? credits->asCurrency()
-                                                                  : Currency(),
-                                    n47::IsRightToLeft(), riyal));
+    rep.setVariableText(QStringLiteral("_Words"),
+                        n47::BiStr(QStringLiteral("فقط"), QStringLiteral("ONLY")) + u' '
+                            + shared::AmountInWords(
+                                credits && !credits->isNull() ? credits->asCurrency() : Currency(),
+                                n47::IsRightToLeft(), riyal));
     const data::Field *date = voucher.findField(u"Voucher_date");
     rep.setVariableText(QStringLiteral("_VoucherDate"),
                         n47::DateToWords(date && !date->isNull() ? date->asInteger() : 0));
@@ -63,9 +62,9 @@ void PrintGroupedReceipt(qint32 GrVoucher_id, bool Design)
         return;
     // The date texts are made here, in the reports' one form, from the voucher's integers.
     AddVoucherTextFields(p.db1, ExpenseNames::None);
-    if (!dataaccess::OpenQuery(p.db1, ReportKey,
-                               printTexts().sql(QStringLiteral("Voucher"),
-                                           {{QStringLiteral("id"), GrVoucher_id}})))
+    if (!dataaccess::OpenQuery(
+            p.db1, ReportKey,
+            printTexts().sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), GrVoucher_id}})))
         return;
     const data::Field *method = p.db1.findField(u"Pay_method");
     const int payMethod = p.db1.isEmpty() || !method || method->isNull() ? 0 : method->asInteger();

@@ -104,10 +104,9 @@ public:
                + rows(QStringLiteral("SELECT Trans_credits, End_debits, End_credits FROM"
                                      " Cust_ledger WHERE Cust_id = 5"))
                + u'#' + rows(QStringLiteral("SELECT Debits FROM Customers WHERE Cust_id = 5"))
-               + u'#'
-               + rows(QStringLiteral("SELECT End_debits, End_credits FROM Cash_ledger"))
-               + u'#' + rows(QStringLiteral("SELECT COUNT(*) FROM GrVouchers"))
-               + u'#' + rows(QStringLiteral("SELECT COUNT(*) FROM Vouchers"));
+               + u'#' + rows(QStringLiteral("SELECT End_debits, End_credits FROM Cash_ledger"))
+               + u'#' + rows(QStringLiteral("SELECT COUNT(*) FROM GrVouchers")) + u'#'
+               + rows(QStringLiteral("SELECT COUNT(*) FROM Vouchers"));
     }
 };
 
@@ -232,8 +231,8 @@ private slots:
         QTest::addColumn<int>("payMethod");
         QTest::addColumn<QVariantMap>("extra");
         QTest::addColumn<QString>("message");
-        QTest::newRow("above the dues") << 151.0 << 0 << QVariantMap()
-                                        << "Credits is greater than dues";
+        QTest::newRow("above the dues")
+            << 151.0 << 0 << QVariantMap() << "Credits is greater than dues";
         QTest::newRow("nothing") << 0.0 << 0 << QVariantMap() << "Incorrect amount of money.";
         QTest::newRow("cheque without maturity date")
             << 100.0 << 1 << QVariantMap{{"Check_id", "CH-1"}, {"Bank_id", 1}}
@@ -273,18 +272,19 @@ private slots:
         QTest::addColumn<QVariantMap>("extra");
         QTest::addColumn<QString>("receipts");
         QTest::addColumn<QString>("state");
-        const QString receipt = QStringLiteral(
-            "0 %1 20240115 5 7 %2 1 0 %3 %4 1 2 1|");
-        QTest::newRow("cash 120")
-            << QString() << 120.0 << 0 << QVariantMap()
-            << receipt.arg(2).arg(15).arg(100).arg(0) + receipt.arg(3).arg(20).arg(20).arg(0)
-            << "15 100|20 50#150 30 0#30#150 0#1#3";
+        const QString receipt = QStringLiteral("0 %1 20240115 5 7 %2 1 0 %3 %4 1 2 1|");
+        QTest::newRow("cash 120") << QString() << 120.0 << 0 << QVariantMap()
+                                  << receipt.arg(2).arg(15).arg(100).arg(0)
+                                         + receipt.arg(3).arg(20).arg(20).arg(0)
+                                  << "15 100|20 50#150 30 0#30#150 0#1#3";
         QTest::newRow("exactly the first invoice")
             << QString() << 100.0 << 0 << QVariantMap() << receipt.arg(2).arg(15).arg(100).arg(0)
             << "15 100|20 30#130 50 0#50#130 0#1#2";
         QTest::newRow("a cheque leaves the box alone")
             << QString() << 120.0 << 1
-            << QVariantMap{{"Check_id", "CH'9"}, {"Check_date", 20240301}, {"Bank_id", 1},
+            << QVariantMap{{"Check_id", "CH'9"},
+                           {"Check_date", 20240301},
+                           {"Bank_id", 1},
                            {"Remarks", "a;b'c"}}
             << receipt.arg(2).arg(15).arg(100).arg(1) + receipt.arg(3).arg(20).arg(20).arg(1)
             << "15 100|20 50#150 30 0#30#30 0#1#3";
@@ -417,9 +417,9 @@ private slots:
         prompts.clear();
         QVERIFY(!save(collect));
         QCOMPARE(prompts.boxTexts().size(), 1);
-        QVERIFY2(prompts.boxTexts().value(0).contains(trigger ? QStringLiteral("invoice refused")
-                                                              : QStringLiteral(
-                                                                    "Credits is greater than dues")),
+        QVERIFY2(prompts.boxTexts().value(0).contains(
+                     trigger ? QStringLiteral("invoice refused")
+                             : QStringLiteral("Credits is greater than dues")),
                  qPrintable(prompts.boxTexts().value(0)));
         QCOMPARE(collect.db().state(), DataSetState::Insert);
         QCOMPARE(collect.db().fieldByName(u"Credits")->asCurrency(), money(trigger ? 120 : 150));
@@ -460,8 +460,7 @@ private slots:
                 QCOMPARE(dialog.box(QStringLiteral("1|Check_date"))->isEnabled(), bank);
             }
             dialog.model().db().fieldByName(u"Pay_method")->setAsInteger(0);
-            QCOMPARE(test::saveScreenshots(&dialog, QStringLiteral("GrVoucherCollect")).size(),
-                     2);
+            QCOMPARE(test::saveScreenshots(&dialog, QStringLiteral("GrVoucherCollect")).size(), 2);
             dialog.model().db().fieldByName(u"Credits")->setAsCurrency(money(120));
             dialog.save();
             dialog.accept();
