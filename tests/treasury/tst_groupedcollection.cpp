@@ -503,7 +503,7 @@ private slots:
                                 << "01/03/2024" << false;
         QTest::newRow("card") << 2 << false << "402_2-3_e"
                               << "CardName"
-                              << "" << false;
+                              << "MASTER" << false;
         QTest::newRow("design") << 0 << false << "402_2-1_e"
                                 << "VoucherDate"
                                 << "15/01/2024" << true;
@@ -525,11 +525,6 @@ private slots:
                            " Check_bank, Card_type, User_id, Collect_id) VALUES (1, 20240115, ?,"
                            " 1030, 5, 120, ?, 'CH-1', 20240301, 'البنك الأهلي', 2, 2, 1)"),
             {n47::ConvertDate(20240115), payMethod});
-        if (payMethod == 2) {
-            const db::Result card = server.db.connection().query(
-                QStringLiteral("SELECT Name_e FROM LCCard WHERE Item_id = 2"));
-            text = card.isEmpty() ? QString() : card.value(0, 0).toString();
-        }
         test::ReportSink sink;
         test::PromptRecorder prompts;
         {
