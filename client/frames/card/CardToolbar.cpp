@@ -10,15 +10,6 @@ namespace norvane::frames::card {
 
 namespace {
 
-struct ToolButtonDef {
-    const char *name;
-    n47::TxActionType action;
-    n47::TxEnabledWhenType enabledWhen;
-    QKeySequence key;
-    const char16_t *captionA;
-    const char16_t *captionE;
-};
-
 ToolButtonDef defOf(Button b)
 {
     using namespace n47;
@@ -57,18 +48,15 @@ ToolButtonDef defOf(Button b)
 
 } // namespace
 
-QHash<int, n47::TsDBSpeedButtonMod *> buildCardToolbar(QWidget *owner, QBoxLayout *into,
-                                                       const QList<Button> &buttons, Esc esc,
-                                                       data::DataSource *source)
+QList<n47::TsDBSpeedButtonMod *> buildButtonRow(QWidget *owner, QBoxLayout *into,
+                                                const QList<ToolButtonDef> &defs,
+                                                data::DataSource *source,
+                                                const QList<int> &hookOrder)
 {
-    QHash<int, n47::TsDBSpeedButtonMod *> made;
+    QList<n47::TsDBSpeedButtonMod *> made;
     auto *bar = new QHBoxLayout;
     into->addLayout(bar);
-    // The form-key chain asks the button hooked last first: with Esc::CancelsFirst the Close
-    // button is hooked before the others, so Cancel answers Esc while a record is edited.
-    QList<n47::TsDBSpeedButtonMod *> hookOrder;
-    for (Button b : buttons) {
-        const ToolButtonDef def = defOf(b);
+    for (const ToolButtonDef &def : defs) {
         auto *button = new n47::TsDBSpeedButtonMod(owner);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setCaptionA(QString::fromUtf16(def.captionA));
@@ -76,18 +64,40 @@ QHash<int, n47::TsDBSpeedButtonMod *> buildCardToolbar(QWidget *owner, QBoxLayou
         button->Set_DataAction(def.action);
         button->Set_EnabledWhen(def.enabledWhen);
         button->Set_DataSource(source);
-        button->setProperty("hotKey", def.key);
         bar->addWidget(button);
-        made.insert(int(b), button);
-        if (b == Button::Close && esc == Esc::CancelsFirst)
-            hookOrder.prepend(button);
-        else
-            hookOrder.append(button);
+        made << button;
     }
     bar->addStretch();
-    for (n47::TsDBSpeedButtonMod *button : hookOrder)
-        button->setHotKey(button->property("hotKey").value<QKeySequence>());
+    if (hookOrder.isEmpty()) {
+        for (int i = 0; i < made.size(); ++i)
+            made[i]->setHotKey(defs[i].key);
+    } else {
+        for (int i : hookOrder)
+            made[i]->setHotKey(defs[i].key);
+    }
+    return made;
+}
 
+QHash<int, n47::TsDBSpeedButtonMod *> buildCardToolbar(QWidget *owner, QBoxLayout *into,
+                                                       const QList<Button> &buttons, Esc esc,
+                                                       data::DataSource *source)
+{
+    // The form-key chain asks the button hooked last first: with Esc::CancelsFirst the Close
+    // button is hooked before the others, so Cancel answers Esc while a record is edited.
+    QList<ToolButtonDef> defs;
+    QList<int> hookOrder;
+    for (int i = 0; i < buttons.size(); ++i) {
+        defs << defOf(buttons[i]);
+        if (buttons[i] == Button::Close && esc == Esc::CancelsFirst)
+            hookOrder.prepend(i);
+        else
+            hookOrder.append(i);
+    }
+    const QList<n47::TsDBSpeedButtonMod *> row =
+        buildButtonRow(owner, into, defs, source, hookOrder);
+    QHash<int, n47::TsDBSpeedButtonMod *> made;
+    for (int i = 0; i < buttons.size(); ++i)
+        made.insert(int(buttons[i]), row[i]);
     return made;
 }
 
