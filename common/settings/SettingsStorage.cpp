@@ -153,8 +153,7 @@ bool readsAs(const QString &text, const Value &held, bool (*convert)(const QStri
 }
 
 // The stored text reads as the value the record holds ("0" as False, an empty text as the
-// default): its row is not written again, so that a save changes only what was changed and a
-// user does not rewrite shared rows he has not touched.
+// default).
 bool storedAsHeld(const TSettingKey &key, const QString &stored, TAppSetupDataRec &setup)
 {
     const QString text = stored.isEmpty() ? key.defaultText() : stored;
@@ -180,15 +179,18 @@ bool storedAsHeld(const TSettingKey &key, const QString &stored, TAppSetupDataRe
     return false;
 }
 
-void saveKey(TSettingsStore &store, const TSettingKey &key, int userId, TAppSetupDataRec &setup)
+void saveKey(TSettingsStore &store, const TSettingKey &key, int userId, TAppSetupDataRec &setup,
+             TSaveRows rows)
 {
     const int scope = key.scopeId(userId);
-    try {
-        const std::optional<QString> stored = store.Locate(scope, key.key);
-        if (stored && storedAsHeld(key, *stored, setup))
-            return;
-    } catch (const std::exception &) {
-        // The write below meets the same failure and logs it.
+    if (rows == TSaveRows::Changed) {
+        try {
+            const std::optional<QString> stored = store.Locate(scope, key.key);
+            if (stored && storedAsHeld(key, *stored, setup))
+                return;
+        } catch (const std::exception &) {
+            // The write below meets the same failure and logs it.
+        }
     }
     WriteSettingsKey(store, key.key, storedText(key, setup), scope);
 }
@@ -264,15 +266,15 @@ void LoadSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup)
     applySettings(setup);
 }
 
-void SaveSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup)
+void SaveSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup, TSaveRows rows)
 {
     const bool hasPrinters = !installedPrinters().isEmpty();
     for (const TSettingKey &key : SettingKeys()) {
         if (key.readOnly || (key.type == TSettingType::Printer && !hasPrinters))
             continue;
-        saveKey(store, key, userId, setup);
+        saveKey(store, key, userId, setup, rows);
         if (key.key == kPreviewAgainAfter)
-            saveKey(store, keyNamed(kPreviewReceipt), userId, setup);
+            saveKey(store, keyNamed(kPreviewReceipt), userId, setup, rows);
     }
     applySettings(setup);
 }

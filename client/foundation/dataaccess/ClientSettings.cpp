@@ -154,7 +154,8 @@ void SaveSettings(int userId, int /*deptId*/)
     TClientSettingsStore store;
     const bool opened = store.Open();
     store.HoldWrites();
-    shared::SaveSettings(store, userId, shared::SetupData());
+    // Only what the user changed: each row written is held to his rights on the server.
+    shared::SaveSettings(store, userId, shared::SetupData(), shared::TSaveRows::Changed);
     QString refusal = store.Flush();
     if (!opened)
         refusal = QStringLiteral("Settings: the table is not open");

@@ -57,10 +57,11 @@ private:
 // the missing rows in one apply (a refused apply is logged: the record holds the defaults
 // either way). Dept_ID: the rows of department 0 are the settings rows.
 void LoadSettings(int userId, int deptId = 0);
-// Writes every stored field of the settings record, changed rows in one apply: all of them or
-// none. A refused apply (or a table that cannot open) is logged as LoadSettings logs, the record
-// and the currency names are read back as stored, and data::DataError is thrown with the
-// server's text, so that the caller's screen stays open and shows it.
+// Writes the fields of the settings record whose stored rows do not read as the record holds
+// them, in one apply: all of them or none. A refused apply (or a table that cannot open) is
+// logged as LoadSettings logs, the record and the currency names are read back as stored, and
+// data::DataError is thrown with the server's text, so that the caller's screen stays open and
+// shows it.
 void SaveSettings(int userId, int deptId = 0);
 
 } // namespace norvane::dataaccess
