@@ -1,5 +1,6 @@
 #include "client/pos/PosInvoiceTouch.h"
 
+#include "client/foundation/dialogs/ListFillers.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -33,8 +34,130 @@ TPosInvoiceTouch::TPosInvoiceTouch(stock::RuledDocModel<PosTicketRules> *doc) : 
     setObjectName(QStringLiteral("PosInvoiceTouch"));
     resize(919, 616);
     buildHeaderExtras();
+    buildOrderData();
     buildItemsBox();
     layoutTotals();
+    // The commissary and driver lists before the store list and the data, as the screen opens.
+    auto frameOpening = Fx->BeforeOpen;
+    Fx->BeforeOpen = [this, frameOpening](QObject *sender, bool &cancel) {
+        fillOrderLists();
+        if (frameOpening)
+            frameOpening(sender, cancel);
+    };
+}
+
+void TPosInvoiceTouch::fillOrderLists()
+{
+    dialogs::FillDbDropList(*xComm_id, model().sqlText(QStringLiteral("CommissaryList")),
+                            QStringLiteral("Comm_id"), QStringLiteral("NameA"),
+                            QStringLiteral("NameE"));
+    dialogs::FillDbDropList(*xDriver_id, model().sqlText(QStringLiteral("DriverList")),
+                            QStringLiteral("Driver_id"), QStringLiteral("NameA"),
+                            QStringLiteral("NameE"));
+}
+
+QWidget *TPosInvoiceTouch::orderButton(const char *name, const char *english, const char *arabic,
+                                       std::function<void()> step)
+{
+    auto *button = new n47::Tk47SpeedButton(OrderData);
+    button->setObjectName(QLatin1String(name));
+    button->setCaptionE(QString::fromUtf8(english));
+    button->setCaptionA(QString::fromUtf8(arabic));
+    connect(button, &QAbstractButton::clicked, this, [this, step = std::move(step)] {
+        n47::ShowingErrors(step);
+        // The grid painted again over what the step changed.
+        G->hide();
+        G->show();
+    });
+    return button;
+}
+
+void TPosInvoiceTouch::buildOrderData()
+{
+    OrderData = new n47::Tk47Panel(this);
+    OrderData->setObjectName(QStringLiteral("OrderData"));
+    OrderData->setCaptionE(QStringLiteral("Order Data"));
+    OrderData->setCaptionA(QStringLiteral("بيانات الطلبية "));
+    data::DataSource *ds1 = &model().ds1;
+    auto *grid = new QGridLayout(OrderData);
+    grid->setContentsMargins(4, 2, 4, 2);
+    auto dropList = [&](const char *name, const char *field) {
+        auto *list = new n47::Tk47dbFixedDropList(OrderData);
+        list->setObjectName(QLatin1String(name));
+        list->Set_DataSource(ds1);
+        list->Set_DataField(QLatin1String(field));
+        return list;
+    };
+    xComm_id = dropList("xComm_id", "Comm_id");
+    xDriver_id = dropList("xDriver_id", "Driver_id");
+    auto *custName = new n47::Tk47dbText(OrderData);
+    custName->setObjectName(QStringLiteral("xCustName"));
+    custName->SetDataSource(ds1);
+    custName->Set_DataField_a(QStringLiteral("CustNameA"));
+    custName->Set_DataField_e(QStringLiteral("CustNameE"));
+    auto *waiting = new QLineEdit(OrderData);
+    waiting->setObjectName(QStringLiteral("xwaiting"));
+    waiting->setReadOnly(true);
+    waiting->setFocusPolicy(Qt::NoFocus);
+    connect(&rules(), &PosTicketRules::tillStateChanged, waiting,
+            [this, waiting] { waiting->setText(QString::number(rules().xwaiting)); });
+
+    int row = 0;
+    grid->addWidget(caption(OrderData, "Customer", "العميل"), row, 0);
+    grid->addWidget(fieldBox(OrderData, "xCust_id", ds1, "Cust_id", 4), row, 1);
+    grid->addWidget(orderButton("btnPickCustomer", "...", "...",
+                                [this] { rules().pickOrderCustomer(); }),
+                    row, 2);
+    grid->addWidget(custName, row, 3);
+    grid->addWidget(orderButton("btnNewCustomer", "New", "جديد",
+                                [this] { rules().newOrderCustomer(); }),
+                    row++, 4);
+    grid->addWidget(caption(OrderData, "Commissary ", "المندوب "), row, 0);
+    grid->addWidget(xComm_id, row, 1, 1, 2);
+    grid->addWidget(caption(OrderData, "Driver ", "السائق "), row, 3);
+    grid->addWidget(xDriver_id, row++, 4);
+    grid->addWidget(caption(OrderData, "Phone", "التليفون"), row, 0);
+    grid->addWidget(fieldBox(OrderData, "xPhone", ds1, "Phone"), row, 1, 1, 2);
+    grid->addWidget(caption(OrderData, "Address", "عنوان التوصيل"), row, 3);
+    grid->addWidget(fieldBox(OrderData, "xShip_addr", ds1, "Ship_addr"), row++, 4);
+    auto *isOrder = new n47::Tk47dbCheckBox(OrderData);
+    isOrder->setObjectName(QStringLiteral("xISOrder"));
+    isOrder->setCaptionE(QStringLiteral("Is Order"));
+    isOrder->setCaptionA(QStringLiteral(" طلب"));
+    isOrder->SetDataSource(ds1);
+    isOrder->SetDataField(QStringLiteral("ISOrder"));
+    grid->addWidget(isOrder, row, 1);
+    grid->addWidget(caption(OrderData, "Waiting", "الانتظار"), row, 3);
+    grid->addWidget(waiting, row++, 4);
+    // The marks show the ticket's state; their buttons set them on the server.
+    struct Mark {
+        const char *field, *english, *arabic, *button;
+        PosTicketRules::OrderMark mark;
+    };
+    static const Mark marks[] = {
+        {"PayedToCashier", "Driver payed", "سداد السائق", "btnPayedToCashier",
+         PosTicketRules::OrderMark::PayedToCashier},
+        {"AssignToDriver", "Assign to driver", "توجية للسائق", "btnAssignToDriver",
+         PosTicketRules::OrderMark::AssignToDriver},
+        {"Delivered", "Order Delivered", "تم التوصيل", "btnDelivered",
+         PosTicketRules::OrderMark::Delivered}};
+    for (const Mark &m : marks) {
+        auto *box = new n47::Tk47dbCheckBox(OrderData);
+        box->setObjectName(QStringLiteral("x") + QLatin1String(m.field));
+        box->setCaptionE(QString::fromUtf8(m.english));
+        box->setCaptionA(QString::fromUtf8(m.arabic));
+        box->SetDataSource(ds1);
+        box->SetDataField(QLatin1String(m.field));
+        box->setEnabled(false);
+        grid->addWidget(box, row, 1, 1, 2);
+        const PosTicketRules::OrderMark mark = m.mark;
+        grid->addWidget(orderButton(m.button, "...", "...",
+                                    [this, mark] { rules().markOrder(mark); }),
+                        row++, 3);
+    }
+    // Kept hidden, as the screen is designed.
+    OrderData->hide();
+    static_cast<QBoxLayout *>(layout())->addWidget(OrderData);
 }
 
 void TPosInvoiceTouch::buildHeaderExtras()

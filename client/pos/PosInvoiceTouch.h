@@ -7,6 +7,8 @@
 #include "client/pos/PosInvoice.h"
 #include "client/pos/PosMenuButtons.h"
 
+#include <functional>
+
 class QScrollArea;
 
 namespace norvane::pos {
@@ -28,6 +30,11 @@ public:
     QWidget *btnDeleteAll = nullptr;
     n47::TsDBSpeedButtonMod *btnShowBillData = nullptr;
     n47::Tk47CheckBox *cbPrintPreview = nullptr;
+    // The "Order Data" box, kept hidden: the customer, the commissary and driver lists, the
+    // delivery address and telephone of the ticket, the waiting count and the delivery marks.
+    n47::Tk47Panel *OrderData = nullptr;
+    n47::Tk47dbFixedDropList *xComm_id = nullptr;
+    n47::Tk47dbFixedDropList *xDriver_id = nullptr;
 
     void setVisible(bool visible) override;
 
@@ -35,6 +42,12 @@ private:
     explicit TPosInvoiceTouch(stock::RuledDocModel<PosTicketRules> *doc);
     void buildHeaderExtras();
     void buildItemsBox();
+    void buildOrderData();
+    // The commissary and driver lists, active ones only, filled as the screen opens.
+    void fillOrderLists();
+    // A button of the Order Data box: its step, then the grid hidden and shown again.
+    QWidget *orderButton(const char *name, const char *english, const char *arabic,
+                         std::function<void()> step);
     void layoutTotals();
 
     PosMenuButtons *m_menu = nullptr;

@@ -508,7 +508,12 @@ void PosTicketRules::newHeader(stock::DocModel &)
         if (chosen > 0) {
             setup.UseDefaultStore = true;
             setup.DStoreNo = QString::number(chosen);
-            dataaccess::SaveSettings(access::CurrentUser().User_ID);
+            try {
+                dataaccess::SaveSettings(access::CurrentUser().User_ID);
+            } catch (const std::exception &e) {
+                // The ticket takes the store all the same; the next one asks again.
+                n47::ShowError(QString::fromUtf8(e.what()));
+            }
             h.fieldByName(u"Store_id")->setAsInteger(chosen);
         }
     }

@@ -262,9 +262,10 @@ void ReceiptOptionsModel::relayout()
         throw n47::Exception(m_report.fileName() + QStringLiteral(": the template has no page"));
     for (const QString &line : relayoutReceiptPage(*page, widthMm))
         n47::WriteDailyLog(line);
+    // The settings first: a refused save leaves the template as it was.
+    storeSettings(widthMm);
     if (!m_report.save(m_report.fileName()))
         throw n47::EInOutError(m_report.errorString());
-    storeSettings(widthMm);
 }
 
 void ReceiptOptionsModel::preview()

@@ -69,7 +69,8 @@ public:
     // The sample data, the user's settings read again and put into the edits.
     void open();
     // The width (a whole number, else the conversion error is thrown and nothing changes) and
-    // the six lines into the settings, saved for the user.
+    // the six lines into the settings, saved for the user. A refused save throws the server's
+    // text; the settings then hold what is stored.
     void saveVars();
     // The backup template copied over the template, with the Edit right on the screen; false
     // (and nothing changed) without it. A failed copy throws.
@@ -77,7 +78,8 @@ public:
     // The template in the designer over the sample data; a missing template throws the
     // engine's error.
     void design();
-    // Fits the template to the width and saves it, then the settings as saveVars does.
+    // Fits the template to the width, saves the settings as saveVars does, then the template
+    // (which a refused save leaves as it was).
     void relayout();
     // The re-layout, then the sample prepared and shown; the prepared pages stay in report().
     void preview();

@@ -93,6 +93,7 @@ struct RightsTable {
     QList<GrantedStatement> grantedStatements;
     QString settingsProvider;
     QString settingsScreen;
+    QList<SettingsRows> settingsRows;
     QHash<QString, QStringList> textScreens; // texts "screen" -> screen keys
     QList<std::pair<QString, QString>> textWrites;
     QHash<QString, QStringList> tableScreens; // lower-case table -> screen keys
@@ -165,6 +166,8 @@ RightsTable buildRightsTable()
 #define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
+#define NV_SETTINGS_ROWS(Prefix, Grants)                                                          \
+    t.settingsRows.append({QStringLiteral(Prefix), methodRule("settings", Prefix, Grants)});
 #define NV_TEXT_SCREENS(Text, Keys)                                                               \
     t.textScreens[QStringLiteral(Text)].append(                                                   \
         QStringLiteral(Keys).split(u' ', Qt::SkipEmptyParts));
@@ -174,6 +177,7 @@ RightsTable buildRightsTable()
 #undef NV_GRANTED_PROVIDER
 #undef NV_GRANTED_STATEMENT
 #undef NV_SETTINGS_PROVIDER
+#undef NV_SETTINGS_ROWS
 #undef NV_TEXT_SCREENS
 #define NV_TEXT_WRITES(Screen, Table)                                                             \
     t.textWrites.append({QStringLiteral(Screen), QStringLiteral(Table)});
@@ -315,6 +319,19 @@ QString SettingsProvider()
 QString SettingsScreen()
 {
     return rightsTable().settingsScreen;
+}
+
+const MethodRule *SharedSettingGrants(const QString &name)
+{
+    for (const SettingsRows &rows : rightsTable().settingsRows)
+        if (name.startsWith(rows.prefix, Qt::CaseInsensitive))
+            return &rows.rule;
+    return nullptr;
+}
+
+const QList<SettingsRows> &SharedSettingsRows()
+{
+    return rightsTable().settingsRows;
 }
 
 QStringList ScreensWritingTable(const QString &tableName)

@@ -95,6 +95,16 @@ const QList<std::pair<QString, QString>> &ProviderRows();
 // rows.
 QString SettingsProvider();
 QString SettingsScreen();
+// The shared settings rows (User_ID -1) an options screen keeps its layout in: the name prefix
+// and the grants that allow writing them.
+struct SettingsRows {
+    QString prefix;
+    MethodRule rule;
+};
+inline constexpr int SharedSettingsUser = -1;
+// The grants of the shared row named `name` (any case); null for a row no screen owns.
+const MethodRule *SharedSettingGrants(const QString &name);
+const QList<SettingsRows> &SharedSettingsRows();
 
 // The screen keys whose texts write that table (any case).
 QStringList ScreensWritingTable(const QString &table);

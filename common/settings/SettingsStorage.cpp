@@ -144,9 +144,55 @@ QString storedText(const TSettingKey &key, TAppSetupDataRec &setup)
         field);
 }
 
-void saveKey(TSettingsStore &store, const TSettingKey &key, int userId, TAppSetupDataRec &setup)
+// A number-like stored text reads as `held` (an empty text as 0, as the load reads it).
+template <typename Value>
+bool readsAs(const QString &text, const Value &held, bool (*convert)(const QString &, Value &))
 {
-    WriteSettingsKey(store, key.key, storedText(key, setup), key.scopeId(userId));
+    Value value{};
+    return (text.isEmpty() || convert(text, value)) && value == held;
+}
+
+// The stored text reads as the value the record holds ("0" as False, an empty text as the
+// default).
+bool storedAsHeld(const TSettingKey &key, const QString &stored, TAppSetupDataRec &setup)
+{
+    const QString text = stored.isEmpty() ? key.defaultText() : stored;
+    const QString held = storedText(key, setup);
+    if (text == held)
+        return true;
+    const TSettingField field = key.field(setup);
+    switch (key.type) {
+    case TSettingType::Boolean:
+        return readsAs(text, *std::get<bool *>(field), &SettingToBool);
+    case TSettingType::Integer:
+        return readsAs(text, *std::get<int *>(field), &SettingToInt);
+    case TSettingType::Currency:
+        return readsAs(text, *std::get<Currency *>(field), &SettingToCurrency);
+    case TSettingType::Font:
+        return n47::FontToStr(n47::StrToFont(text)) == held;
+    case TSettingType::DataPath:
+        return withSlash(text) == held;
+    case TSettingType::Text:
+    case TSettingType::Printer:
+        break;
+    }
+    return false;
+}
+
+void saveKey(TSettingsStore &store, const TSettingKey &key, int userId, TAppSetupDataRec &setup,
+             TSaveRows rows)
+{
+    const int scope = key.scopeId(userId);
+    if (rows == TSaveRows::Changed) {
+        try {
+            const std::optional<QString> stored = store.Locate(scope, key.key);
+            if (stored && storedAsHeld(key, *stored, setup))
+                return;
+        } catch (const std::exception &) {
+            // The write below meets the same failure and logs it.
+        }
+    }
+    WriteSettingsKey(store, key.key, storedText(key, setup), scope);
 }
 
 // The end of every load and save: the machine's ini copy of the theme, then the skin.
@@ -220,15 +266,15 @@ void LoadSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup)
     applySettings(setup);
 }
 
-void SaveSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup)
+void SaveSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup, TSaveRows rows)
 {
     const bool hasPrinters = !installedPrinters().isEmpty();
     for (const TSettingKey &key : SettingKeys()) {
         if (key.readOnly || (key.type == TSettingType::Printer && !hasPrinters))
             continue;
-        saveKey(store, key, userId, setup);
+        saveKey(store, key, userId, setup, rows);
         if (key.key == kPreviewAgainAfter)
-            saveKey(store, keyNamed(kPreviewReceipt), userId, setup);
+            saveKey(store, keyNamed(kPreviewReceipt), userId, setup, rows);
     }
     applySettings(setup);
 }

@@ -47,9 +47,16 @@ void WriteSettingsKey(TSettingsStore &store, const QString &key, const QVariant 
 // there goes to the daily log.
 void LoadSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup = SetupData());
 
+// Which rows a save writes: every stored key (in the record's text form), or only the keys
+// whose stored text does not read as the value the record holds ("0" reads as False, an empty
+// text as the default): a client's save then writes only what its user changed, each write
+// being held to his rights.
+enum class TSaveRows { All, Changed };
+
 // Writes every stored key of the record and the currency names, except the four backup keys;
 // then writes the theme and runs the settings-applied hook as LoadSettings does.
-void SaveSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup = SetupData());
+void SaveSettings(TSettingsStore &store, int userId, TAppSetupDataRec &setup = SetupData(),
+                  TSaveRows rows = TSaveRows::All);
 
 // The names of the installed printers, asked for the printer keys ("BarCodePrinter",
 // "ReceiptPrinter", "DefaultPrinter", "ReceiptPrinter2"). Without a provider, or when it finds

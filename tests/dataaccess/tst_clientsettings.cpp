@@ -163,9 +163,9 @@ void tst_clientsettings::tableThatCannotOpen()
     QCOMPARE(SetupData().TotalDecimalFormat, QStringLiteral("0.####"));
     QVERIFY(!session.client->methods.contains(QStringLiteral("TMethodAdmin.Get_Next_ID")));
     QVERIFY(!session.client->methods.contains(QStringLiteral("TMethodAdmin.AS_ApplyUpdates")));
-    // A save logs its keys and writes nothing.
+    // A save logs its keys, writes nothing and fails.
     const int logged = test::dailyLog().size();
-    dataaccess::SaveSettings(2, 0);
+    QVERIFY_THROWS_EXCEPTION(data::DataError, dataaccess::SaveSettings(2, 0));
     QVERIFY(test::dailyLog().size() > logged + 100);
     QVERIFY(test::dailyLog().last().startsWith(u"CopyStreamToFile1:"));
     QVERIFY(!session.client->methods.contains(QStringLiteral("TMethodAdmin.AS_ApplyUpdates")));

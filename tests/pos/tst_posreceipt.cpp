@@ -21,20 +21,6 @@ using namespace norvane::pos;
 
 namespace {
 
-// The texts of the receipt's named objects on its pages: name -> text.
-QHash<QString, QString> receiptTexts(const QJsonObject &job)
-{
-    QHash<QString, QString> texts;
-    for (const QJsonValue &page : job.value(QStringLiteral("pages")).toArray())
-        for (const QJsonValue &item : page.toObject().value(QStringLiteral("items")).toArray()) {
-            const QJsonObject o = item.toObject();
-            if (o.contains(QStringLiteral("text")))
-                texts.insert(o.value(QStringLiteral("name")).toString(),
-                             o.value(QStringLiteral("text")).toString());
-        }
-    return texts;
-}
-
 // The PDF of the first receipt job.
 QString firstPdf(const test::ReportSink &sink)
 {
@@ -122,7 +108,7 @@ private slots:
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().value(QStringLiteral("printer")).toString(),
                  QStringLiteral("Receipt"));
-        const QHash<QString, QString> texts = receiptTexts(jobs.first());
+        const QMultiHash<QString, QString> texts = test::namedTexts(jobs.first());
         QCOMPARE(texts.value(QStringLiteral("ValueDue")), due);
         QCOMPARE(texts.value(QStringLiteral("ValuePaid")), paid);
         QCOMPARE(texts.value(QStringLiteral("ValueCashier")),
@@ -174,7 +160,7 @@ private slots:
         QVERIFY(till.pay("100"));
         const QList<QJsonObject> jobs = till.sink.jobs();
         QCOMPARE(jobs.size(), 1);
-        const QHash<QString, QString> texts = receiptTexts(jobs.first());
+        const QMultiHash<QString, QString> texts = test::namedTexts(jobs.first());
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("Header%1").arg(i + 1);
             QCOMPARE(texts.contains(name) ? texts.value(name) : QStringLiteral("-"),
@@ -208,7 +194,7 @@ private slots:
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().value(QStringLiteral("file")).toString().section(u'/', -1),
                  arabic ? QStringLiteral("443.fr3") : QStringLiteral("443_e.fr3"));
-        const QString words = receiptTexts(jobs.first()).value(QStringLiteral("Words"));
+        const QString words = test::namedTexts(jobs.first()).value(QStringLiteral("Words"));
         shared::TCurrency riyal;
         shared::SetSaudiCurrency(riyal);
         const QString amount =
@@ -240,7 +226,7 @@ private slots:
         QVERIFY(till.pay("1000"));
         const QList<QJsonObject> jobs = till.sink.jobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(receiptTexts(jobs.first()).value(QStringLiteral("ValueDiscount")),
+        QCOMPARE(test::namedTexts(jobs.first()).value(QStringLiteral("ValueDiscount")),
                  QStringLiteral("9.5"));
     }
 

@@ -6,6 +6,8 @@
 // and Print [F10].
 #include "client/foundation/stations/POSStation.h"
 #include "client/pos/PosInvoiceTouch.h"
+#include "library/components/dataaware/DbControls.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "client/pos/PosMenuButtons.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
@@ -127,6 +129,7 @@ QStringList touchTables()
 {
     QStringList tables = test::posLineTables();
     tables.prepend(QStringLiteral("IGroups"));
+    tables << QStringLiteral("Commissary") << QStringLiteral("Drivers");
     return tables;
 }
 
@@ -517,6 +520,8 @@ private slots:
         till.addLines(3);
         QVERIFY(till.pay("200"));
         QCOMPARE(till.sink.jobs().size(), 2);
+        QCOMPARE(test::namedTexts(till.sink.jobs().at(1)).value(QStringLiteral("ValueDue")),
+                 QStringLiteral("-50"));
         QVERIFY(t.rules.findById(2));
         QVERIFY(pos::printKey(t.rules));
         QCOMPARE(t.doc.currentTransId(), 2);
@@ -524,6 +529,53 @@ private slots:
         t.rules.preview = true;
         QVERIFY(pos::printKey(t.rules));
         QCOMPARE(till.sink.jobs(QStringLiteral("preview")).size(), 1);
+    }
+
+    // The hidden Order Data box: its commissary and driver lists hold the active ones, filled
+    // as the screen opens; a mark's button sets the mark on the server and paints the grid
+    // again.
+    void orderDataBox()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("INSERT INTO Commissary (Comm_id, Comm_name, Is_active) VALUES"
+                              " (3, 'Sami', 1), (1, 'Omar', 0), (2, 'Hadi', 1)"));
+        c.exec(QStringLiteral("INSERT INTO Drivers (Driver_id, Driver_name, Is_active) VALUES"
+                              " (5, 'Nabil', 1), (4, 'Rami', 0)"));
+        test::PromptRecorder prompts;
+        TPosInvoiceTouch *screen = TPosInvoiceTouch::CreateForm(0);
+        screen->resize(1366, 700);
+        screen->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->xComm_id->values(), (QStringList{"2", "3"}));
+        QCOMPARE(screen->xDriver_id->values(), QStringList{"5"});
+        QVERIFY(screen->OrderData->isHidden());
+        QVERIFY(screen->rules().addItemToTicket(QStringLiteral("1001")));
+        const int ticket = screen->model().currentTransId();
+        struct Repaints : QObject {
+            QList<QEvent::Type> seen;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Hide || e->type() == QEvent::Show)
+                    seen << e->type();
+                return false;
+            }
+        } repaints;
+        screen->G->installEventFilter(&repaints);
+        screen->findChild<QAbstractButton *>(QStringLiteral("btnDelivered"))->click();
+        QCOMPARE(repaints.seen, (QList<QEvent::Type>{QEvent::Hide, QEvent::Show}));
+        QVERIFY(screen->G->isVisible());
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Delivered FROM Trans_pos_a WHERE Trans_id = ?"),
+                            {ticket})
+                     .integer(0, 0),
+                 1);
+        QVERIFY(screen->model().db1.fieldByName(u"Delivered")->asBoolean());
+        screen->G->removeEventFilter(&repaints);
+        screen->close();
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // The screen in both languages and looks, with the group's buttons shown.

@@ -6,12 +6,15 @@
 #include "client/exchange/einvoice/EInvoiceHooks.h"
 #include "client/exchange/einvoice/QrPayload.h"
 #include "client/foundation/printing/DocumentQr.h"
+#include "client/foundation/dataaccess/ClientSettings.h"
 #include "client/pos/ReceiptOptions.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Buttons.h"
+#include "common/remote/ScreenRights.h"
 #include "platform/report/Template.h"
+#include "server/foundation/container/UserRights.h"
 #include "tests/labels/LabelFixture.h"
 #include "tests/pos/PosSeed.h"
 #include "tests/support/PromptRecorder.h"
@@ -86,20 +89,6 @@ QString leftWidth(const report::ReportObject *o)
 {
     return o ? QStringLiteral("%1, %2").arg(o->bounds.left()).arg(o->bounds.width())
              : QStringLiteral("missing");
-}
-
-// The texts of the named objects on the job's pages: name -> texts in order.
-QMultiHash<QString, QString> jobTexts(const QJsonObject &job)
-{
-    QMultiHash<QString, QString> texts;
-    for (const QJsonValue &page : job.value(QStringLiteral("pages")).toArray())
-        for (const QJsonValue &item : page.toObject().value(QStringLiteral("items")).toArray()) {
-            const QJsonObject o = item.toObject();
-            if (o.contains(QStringLiteral("text")))
-                texts.insert(o.value(QStringLiteral("name")).toString(),
-                             o.value(QStringLiteral("text")).toString());
-        }
-    return texts;
 }
 
 QString firstPdf(const test::ReportSink &sink, const QString &action)
@@ -179,6 +168,67 @@ private slots:
         again.open();
         QCOMPARE(again.width, QStringLiteral("80"));
         QCOMPARE(again.lines[5], SixLines[5]);
+    }
+
+    // A cashier with only this screen's rights: with its Edit right Save Vars stores the
+    // layout; with Open only the server refuses it, the refusal is shown, the window stays open
+    // and nothing changes: the rows, the record, the template.
+    void cashierSaves_data()
+    {
+        QTest::addColumn<ReceiptLayout>("layout");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("receipt with Edit") << ReceiptLayout::Receipt << true << "btnSaveOnly";
+        QTest::newRow("order ticket with Edit")
+            << ReceiptLayout::OrderTicket << true << "btnSaveOnly";
+        QTest::newRow("receipt Open only") << ReceiptLayout::Receipt << false << "btnSaveOnly";
+        QTest::newRow("order ticket Open only, re-layout")
+            << ReceiptLayout::OrderTicket << false << "BtnOk";
+    }
+    void cashierSaves()
+    {
+        QFETCH(ReceiptLayout, layout);
+        QFETCH(bool, edit);
+        QFETCH(QString, button);
+        NV_SHARED_SERVER(server, m_servers);
+        const ReceiptLayoutKind &kind = ReceiptLayoutKind::of(layout);
+        const char *prefix = layout == ReceiptLayout::Receipt ? "RecieptInfoinv" : "RecieptInfoOrd";
+        {
+            // The shared rows, as the first administrator's login leaves them.
+            auto admin = server.adminSession();
+            dataaccess::LoadSettings(2, 0);
+        }
+        auto session = server.sellerSession();
+        server.grantScreen(7, remote::SettingsScreen(), false, false, false, false);
+        server.grantScreen(7, kind.screenKey, true, false, edit, false);
+        services::securityTablesChanged();
+        session->reloadRights();
+        test::ReportSink sink;
+        const QStringList before = layoutRows(server, prefix);
+        const QString file =
+            n47::ProgPath() + QStringLiteral("Reports/") + kind.templateName + QStringLiteral(".fr3");
+        const QByteArray bytes = fileBytes(file);
+        test::PromptRecorder prompts;
+        std::unique_ptr<TRecieptOptions> form(layout == ReceiptLayout::Receipt
+                                                  ? new TRecieptOptions
+                                                  : new TRecieptOrderOptions);
+        const shared::TRecieptInfo stored = shared::SetupData().*kind.info;
+        form->txtRecieptWidth->setText(QStringLiteral("80"));
+        for (int i = 0; i < 6; ++i)
+            form->txtLines[size_t(i)]->setText(SixLines.at(i));
+        form->findChild<n47::Tk47SpeedButton *>(button)->click();
+        if (edit) {
+            QCOMPARE(prompts.boxTexts(), QStringList());
+            QCOMPARE(form->result(), int(QDialog::Accepted));
+            QVERIFY(layoutRows(server, prefix).contains(QString::fromLatin1(prefix).toUpper()
+                                                        + QStringLiteral(".RWIDTH=80")));
+            return;
+        }
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+        QCOMPARE(layoutRows(server, prefix), before);
+        QVERIFY(shared::SetupData().*kind.info == stored);
+        QCOMPARE(fileBytes(file), bytes);
     }
 
     // Cancel after edits, and a width that is not a whole number, keep everything stored: the
@@ -407,7 +457,7 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList());
         const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
         QCOMPARE(jobs.size(), 1);
-        const QMultiHash<QString, QString> texts = jobTexts(jobs.first());
+        const QMultiHash<QString, QString> texts = test::namedTexts(jobs.first());
         QStringList totals = texts.values(QStringLiteral("mTotal"));
         totals.sort();
         QCOMPARE(totals, QStringList({"20.00", "30.00"}));

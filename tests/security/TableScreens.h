@@ -1,6 +1,7 @@
 #pragma once
 // Every screen key the server's rights table names: its methods' grants, its providers' screens,
-// the screens whose texts write a table, and the settings screen.
+// the screens whose texts write a table, the settings screen and the option screens of the
+// shared settings rows.
 #include "common/remote/ScreenRights.h"
 
 #include <QStringList>
@@ -19,6 +20,9 @@ inline QStringList tableScreens()
             add(grant.screen);
     for (const auto &[prefix, screen] : remote::ProviderRows())
         add(screen);
+    for (const remote::SettingsRows &rows : remote::SharedSettingsRows())
+        for (const remote::ScreenGrant &grant : rows.rule.grants)
+            add(grant.screen);
     for (const auto &[text, table] : remote::TextTableWrites())
         for (const QString &screen : remote::ScreensWritingTable(table))
             add(screen);

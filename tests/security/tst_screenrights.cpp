@@ -332,6 +332,114 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Settings WHERE Setting_id = 2")), 1);
     }
 
+    // The shared rows of an options screen: written under that screen's Edit right, and only
+    // rows of its own names at User_ID -1; a row is judged as stored, not as the delta claims.
+    void sharedSettingsRows()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        db::Connection &c = server.db.connection();
+        c.exec(QStringLiteral("UPDATE secUsersList SET Features = ? WHERE User_id = ? AND"
+                              " Sec_name = 'Reciept_Options'"),
+               {remote::RightOpen | remote::RightEdit, Receiver});
+        c.exec(QStringLiteral("UPDATE secUsersList SET Features = ? WHERE User_id = ? AND"
+                              " Sec_name = 'Reciept_Options'"),
+               {remote::RightOpen, Counter});
+        services::securityTablesChanged();
+        const QString insertRow = QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
+                                                 " Dept_ID, User_ID, Setting_value) VALUES"
+                                                 " (?, ?, 0, ?, 'stored')");
+        c.exec(insertRow, {50, QStringLiteral("RECIEPTINFOINV.HEADER1"), -1});
+        c.exec(insertRow, {51, QStringLiteral("USEEXPIREDATE"), -1});
+        c.exec(insertRow, {52, QStringLiteral("ICONSIZE"), 2});
+        c.exec(insertRow, {53, QStringLiteral("ICONSIZE"), Receiver});
+
+        struct Case {
+            const char *what;
+            bool receiver; // else Counter (Open only on the receipt options)
+            data::UpdateKind kind;
+            int id;
+            int user;          // the row's User_ID as written (inserts) or as claimed
+            const char *name;  // as written
+            bool allowed;
+        };
+        using K = data::UpdateKind;
+        const Case cases[] = {
+            {"receipt row edited", true, K::Modify, 50, -1, "RECIEPTINFOINV.HEADER1", true},
+            {"receipt row added", true, K::Insert, 60, -1, "RecieptInfoinv.Footer1", true},
+            {"own row edited", true, K::Modify, 53, Receiver, "ICONSIZE", true},
+            {"without Edit", false, K::Modify, 50, -1, "RECIEPTINFOINV.HEADER1", false},
+            {"order ticket row", true, K::Insert, 61, -1, "RecieptInfoOrd.Footer1", false},
+            {"other shared row", true, K::Modify, 51, -1, "USEEXPIREDATE", false},
+            {"receipt name on a user row", true, K::Insert, 62, 2, "RecieptInfoinv.Header2",
+             false},
+            {"renamed to another key", true, K::Modify, 50, -1, "USEEXPIREDATE", false},
+            {"another user's row claimed as own", true, K::Modify, 52, Receiver, "ICONSIZE",
+             false},
+            {"receipt row deleted", true, K::Delete, 50, -1, "RECIEPTINFOINV.HEADER1", false},
+        };
+        auto receiver = server.loggedIn(QStringLiteral("Receiver"), ReceiverPassword);
+        auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
+        const QString store = remote::SettingsProvider();
+        QStringList wrong;
+        for (const Case &k : cases) {
+            rpc::Client &clerk = k.receiver ? *receiver : *counter;
+            QVERIFY(pointProvider(clerk, store, QStringLiteral("Select * From Settings"))
+                        .last()
+                        .toBool());
+            const data::DataPacket packet = remotedata::packetFromValue(
+                clerk.call("TMethodAdmin", "AS_GetRecords", {store}).value(0));
+            const int id = packet.indexOf(u"Setting_id"), user = packet.indexOf(u"User_ID"),
+                      name = packet.indexOf(u"Setting_name"),
+                      value = packet.indexOf(u"Setting_value");
+            data::Delta d;
+            d.fields = packet.fields;
+            data::DeltaRow row;
+            row.kind = k.kind;
+            if (k.kind != K::Insert) {
+                const db::Result stored = c.query(
+                    QStringLiteral("SELECT Setting_name, User_ID, Setting_value FROM Settings"
+                                   " WHERE Setting_id = ?"),
+                    {k.id});
+                row.original.resize(packet.fields.size());
+                row.original[id] = k.id;
+                row.original[name] = stored.value(0, 0);
+                row.original[user] = k.user; // what the client claims
+                row.original[value] = stored.value(0, 2);
+                row.original[packet.indexOf(u"Dept_ID")] = 0;
+            }
+            if (k.kind != K::Delete) {
+                row.current = k.kind == K::Insert ? data::Row(packet.fields.size()) : row.original;
+                row.current[id] = k.id;
+                row.current[name] = QString::fromLatin1(k.name);
+                row.current[user] = k.user;
+                row.current[packet.indexOf(u"Dept_ID")] = 0;
+                row.current[value] = QStringLiteral("written");
+                if (k.kind == K::Modify) {
+                    row.changed << value;
+                    if (row.original[name] != row.current[name])
+                        row.changed << name;
+                }
+            }
+            d.rows << row;
+            bool applied = false;
+            try {
+                applied = applyTo(clerk, store, d, rpc::Transport::Tcp).value(0).toInt32() == 0;
+            } catch (const rpc::Error &) {
+            }
+            const qint64 written =
+                server.count(QStringLiteral("Settings WHERE Setting_value = 'written' AND"
+                                            " Setting_id = ")
+                             + QString::number(k.id));
+            if (applied != k.allowed || written != (k.allowed ? 1 : 0))
+                wrong << QString::fromLatin1(k.what);
+            c.exec(QStringLiteral("UPDATE Settings SET Setting_value = 'stored'"));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
+        QCOMPARE(server.count(QStringLiteral("Settings WHERE Setting_id = 50")), 1);
+    }
+
     void receiverPostsReceiptsOnlyUntilGrantedMore()
     {
         NV_SERVER_DATABASE(db);

@@ -9,8 +9,10 @@
 #include "platform/report/ui/OutputBackend.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMultiHash>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -53,5 +55,19 @@ private:
     report::FolderBackend m_backend{m_dir.path()};
     report::ScopedOutputBackend m_use{m_backend};
 };
+
+// The texts of a job's named objects on its pages: name -> texts (value() gives the last).
+inline QMultiHash<QString, QString> namedTexts(const QJsonObject &job)
+{
+    QMultiHash<QString, QString> texts;
+    for (const QJsonValue &page : job.value(QStringLiteral("pages")).toArray())
+        for (const QJsonValue &item : page.toObject().value(QStringLiteral("items")).toArray()) {
+            const QJsonObject o = item.toObject();
+            if (o.contains(QStringLiteral("text")))
+                texts.insert(o.value(QStringLiteral("name")).toString(),
+                             o.value(QStringLiteral("text")).toString());
+        }
+    return texts;
+}
 
 } // namespace norvane::test

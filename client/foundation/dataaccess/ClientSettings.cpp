@@ -102,9 +102,18 @@ void TClientSettingsStore::Write(int scope, const QString &name, const QString &
 
 void TClientSettingsStore::apply()
 {
-    if (m_ds.changeCount() == 0 || m_ds.applyUpdates(0) == 0)
+    if (m_ds.changeCount() == 0)
         return;
-    const QString message = m_ds.lastApplyErrors().value(0).message;
+    QString message;
+    try {
+        if (m_ds.applyUpdates(0) == 0)
+            return;
+        message = m_ds.lastApplyErrors().value(0).message;
+    } catch (const std::exception &e) {
+        // A refusal of the whole apply (the server's rights) comes as an error of the call.
+        message = QString::fromUtf8(e.what());
+    }
+    // Nothing was written: the local copy is the stored one again.
     m_ds.cancelUpdates();
     index();
     throw data::DataError(message);
@@ -116,41 +125,53 @@ void TClientSettingsStore::HoldWrites()
     m_highestId = -1;
 }
 
-void TClientSettingsStore::Flush()
+QString TClientSettingsStore::Flush()
 {
     m_held = false;
     m_highestId = -1;
     try {
         apply();
     } catch (const std::exception &e) {
-        shared::WriteDailyLog(QStringLiteral("CopyStreamToFile1:") + QString::fromUtf8(e.what()));
+        const QString message = QString::fromUtf8(e.what());
+        shared::WriteDailyLog(QStringLiteral("CopyStreamToFile1:") + message);
+        return message.isEmpty() ? QStringLiteral("CopyStreamToFile1") : message;
     }
+    return {};
 }
 
-namespace {
-
-// Runs one of the shared loader's operations on a fresh store, its writes in one apply.
-void onStore(int userId,
-             void (*operation)(shared::TSettingsStore &, int, shared::TAppSetupDataRec &))
+void LoadSettings(int userId, int /*deptId*/)
 {
     TClientSettingsStore store;
     store.Open();
     store.HoldWrites();
-    operation(store, userId, shared::SetupData());
+    shared::LoadSettings(store, userId, shared::SetupData());
     store.Flush();
     store.DataSet().close();
 }
 
-} // namespace
-
-void LoadSettings(int userId, int /*deptId*/)
-{
-    onStore(userId, &shared::LoadSettings);
-}
-
 void SaveSettings(int userId, int /*deptId*/)
 {
-    onStore(userId, &shared::SaveSettings);
+    TClientSettingsStore store;
+    const bool opened = store.Open();
+    store.HoldWrites();
+    // Only what the user changed: each row written is held to his rights on the server.
+    shared::SaveSettings(store, userId, shared::SetupData(), shared::TSaveRows::Changed);
+    QString refusal = store.Flush();
+    if (!opened)
+        refusal = QStringLiteral("Settings: the table is not open");
+    if (refusal.isEmpty()) {
+        store.DataSet().close();
+        return;
+    }
+    // Nothing was written: the record goes back to what is stored, so that what the program
+    // uses is what the next start reads. The rows this read would add are not written.
+    if (opened) {
+        store.HoldWrites();
+        shared::LoadSettings(store, userId, shared::SetupData());
+        store.DataSet().cancelUpdates();
+    }
+    store.DataSet().close();
+    throw data::DataError(refusal);
 }
 
 } // namespace norvane::dataaccess

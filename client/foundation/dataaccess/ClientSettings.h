@@ -34,8 +34,9 @@ public:
     // While held, writes stay in the local copy and new ids run on from one RemoteNextID.
     void HoldWrites();
     // Applies the held writes in one apply. A refused apply goes to the daily log as
-    // "CopyStreamToFile1:" and the server's text, and the held writes are dropped.
-    void Flush();
+    // "CopyStreamToFile1:" and the server's text, the held writes are dropped (the local copy
+    // is the stored one again) and the text is answered; empty when all went.
+    QString Flush();
 
     data::DataSet &DataSet() { return m_ds; }
 
@@ -53,9 +54,14 @@ private:
 };
 
 // Loads the settings record (shared::SetupData()) and the currency names for the user, writing
-// the missing rows in one apply. Dept_ID: the rows of department 0 are the settings rows.
+// the missing rows in one apply (a refused apply is logged: the record holds the defaults
+// either way). Dept_ID: the rows of department 0 are the settings rows.
 void LoadSettings(int userId, int deptId = 0);
-// Writes every stored field of the settings record, changed rows in one apply.
+// Writes the fields of the settings record whose stored rows do not read as the record holds
+// them, in one apply: all of them or none. A refused apply (or a table that cannot open) is
+// logged as LoadSettings logs, the record and the currency names are read back as stored, and
+// data::DataError is thrown with the server's text, so that the caller's screen stays open and
+// shows it.
 void SaveSettings(int userId, int deptId = 0);
 
 } // namespace norvane::dataaccess

@@ -373,7 +373,13 @@ bool TGeneralOptions::Ok()
         std::unique_lock lock(shared::SetupDataLock());
         shared::SetupData() = record;
     }
-    dataaccess::SaveSettings(access::CurrentUser().User_ID);
+    try {
+        dataaccess::SaveSettings(access::CurrentUser().User_ID);
+    } catch (const std::exception &e) {
+        // Nothing was stored and the record is the stored one again: the screen stays open.
+        n47::ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
     close();
     return true;
 }

@@ -32,10 +32,15 @@ bool BarcodeOptionsModel::load()
     return true;
 }
 
-void BarcodeOptionsModel::storeSettings()
+bool BarcodeOptionsModel::storeSettings()
 {
     shared::SetupData().BarcodeLabel = boxes;
-    dataaccess::SaveSettings(access::CurrentUser().User_ID, 0);
+    try {
+        dataaccess::SaveSettings(access::CurrentUser().User_ID, 0);
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    return true;
 }
 
 bool BarcodeOptionsModel::open()
@@ -57,11 +62,13 @@ bool BarcodeOptionsModel::apply()
     QString why;
     if (!applyLabelLayout(m_report, boxes, &why))
         return fail(why);
+    // The shared settings first: a refused save leaves the template as it was.
+    if (!storeSettings())
+        return false;
     const QString target = labelTemplateTarget(m_english);
     QDir().mkpath(QFileInfo(target).absolutePath());
     if (!m_report.save(target))
         return fail(target + u'\n' + m_report.errorString());
-    storeSettings();
     return true;
 }
 
@@ -70,8 +77,7 @@ bool BarcodeOptionsModel::readBack()
     if (!load())
         return false;
     boxes = readLabelLayout(m_report, boxes);
-    storeSettings();
-    return true;
+    return storeSettings();
 }
 
 bool BarcodeOptionsModel::preview(bool save)

@@ -50,7 +50,7 @@ public:
 private:
     bool load();
     bool fail(const QString &why);
-    void storeSettings();
+    bool storeSettings(); // false (the reason in error()) when the save was refused
 
     bool m_english = true;
     report::Report m_report;

@@ -4,6 +4,7 @@
 #include "common/remote/ScreenRights.h"
 #include "platform/data/PackedDelta.h"
 #include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/container/SessionConnection.h"
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/utils/ServerUtils.h"
@@ -77,22 +78,72 @@ data::Delta deltaOf(const rpc::Value &value)
     return remotedata::deltaFromValue(value);
 }
 
-// The settings store: rows whose User_ID is the caller's, or Edit on the settings screen.
-std::optional<Refusal> settingsRefusal(const rpc::Session &session, const ScreenRights &rights,
+// A settings row as the database holds it: its User_ID and name.
+struct StoredSetting {
+    qint64 user = 0;
+    QString name;
+};
+
+// The stored row of that Setting_id, read on the session's connection: a delta's original
+// values are the client's word, and the resolver finds a row by its key and the changed
+// fields only. No row (or no database): nothing.
+std::optional<StoredSetting> storedSetting(rpc::Session &session, const QVariant &id)
+{
+    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    db::Connection *conn = own ? own->connection().Connection() : nullptr;
+    if (!conn || id.isNull())
+        return std::nullopt;
+    const db::Result r = conn->guardedQuery(
+        QStringLiteral("SELECT User_ID, Setting_name FROM Settings WHERE Setting_id = ?"), {id});
+    if (r.rowCount() == 0)
+        return std::nullopt;
+    return StoredSetting{r.value(0, 0).toLongLong(), r.value(0, 1).toString()};
+}
+
+// The settings store: rows whose User_ID is the caller's; the shared rows of an options screen
+// (User_ID -1, a name the table gives that screen) under its grant; every row under Edit on
+// the settings screen. Rows are judged as stored and as written.
+std::optional<Refusal> settingsRefusal(rpc::Session &session, const ScreenRights &rights,
                                        const data::Delta &delta)
 {
     const QString screen = remote::SettingsScreen();
     if (rights.holds(screen, remote::RightEdit))
         return std::nullopt;
+    const int id = delta.indexOf(u"Setting_id");
     const int user = delta.indexOf(u"User_ID");
-    const auto own = [&](const data::Row &row) {
-        return user >= 0 && row.value(user).toLongLong() == session.userId();
+    const int name = delta.indexOf(u"Setting_name");
+    // (User_ID, name) may be written by the caller.
+    const auto allowed = [&](qint64 owner, const QString &setting, bool deleting) {
+        if (owner == session.userId())
+            return true;
+        if (deleting || owner != remote::SharedSettingsUser)
+            return false;
+        const remote::MethodRule *grant = remote::SharedSettingGrants(setting);
+        return grant && grant->allowedBy(rights);
     };
     for (const data::DeltaRow &row : delta.rows) {
-        const bool mine = (row.kind == data::UpdateKind::Insert || own(row.original))
-                          && (row.kind == data::UpdateKind::Delete
-                              || (row.kind == data::UpdateKind::Modify && !row.isChanged(user))
-                              || own(row.current));
+        const bool deleting = row.kind == data::UpdateKind::Delete;
+        bool mine = true;
+        std::optional<StoredSetting> stored;
+        if (row.kind != data::UpdateKind::Insert) {
+            stored = storedSetting(session, id >= 0 ? row.original.value(id) : QVariant());
+            // A row that is not there fails in the resolver; its claimed values decide here.
+            if (!stored && user >= 0 && name >= 0)
+                stored = StoredSetting{row.original.value(user).toLongLong(),
+                                       row.original.value(name).toString()};
+            mine = stored && allowed(stored->user, stored->name, deleting);
+        }
+        if (mine && !deleting) {
+            const qint64 owner = user >= 0 && (row.kind == data::UpdateKind::Insert
+                                               || row.isChanged(user))
+                                     ? row.current.value(user).toLongLong()
+                                     : (stored ? stored->user : -2);
+            const QString setting = name >= 0 && (row.kind == data::UpdateKind::Insert
+                                                  || row.isChanged(name))
+                                        ? row.current.value(name).toString()
+                                        : (stored ? stored->name : QString());
+            mine = (user >= 0 || stored) && allowed(owner, setting, false);
+        }
         if (!mine)
             return Refusal{remote::SettingsProvider(), screen + QStringLiteral(" (Edit)")};
     }
@@ -100,7 +151,7 @@ std::optional<Refusal> settingsRefusal(const rpc::Session &session, const Screen
 }
 
 // One delta of a provider: every row's kind needs its right on the provider's screen.
-std::optional<Refusal> deltaRefusal(const rpc::Session &session, const ScreenRights &rights,
+std::optional<Refusal> deltaRefusal(rpc::Session &session, const ScreenRights &rights,
                                     const QString &provider, const rpc::Value &value)
 {
     if (provider.compare(remote::SettingsProvider(), Qt::CaseInsensitive) == 0)
@@ -132,7 +183,7 @@ std::optional<Refusal> deltaRefusal(const rpc::Session &session, const ScreenRig
     return std::nullopt;
 }
 
-std::optional<Refusal> applyListRefusal(const rpc::Session &session, const ScreenRights &rights,
+std::optional<Refusal> applyListRefusal(rpc::Session &session, const ScreenRights &rights,
                                         const QString &names, const rpc::Value &deltas)
 {
     const QStringList providers = names.split(u',');
@@ -155,7 +206,7 @@ QString argumentText(const rpc::ClassInfo &cls, const rpc::MethodInfo &method,
     return remote::DecodeArgument(rule.encoding, sent);
 }
 
-std::optional<Refusal> methodRefusal(const rpc::Session &session, const ScreenRights &rights,
+std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &rights,
                                      const rpc::ClassInfo &cls, const rpc::MethodInfo &method,
                                      const QList<rpc::Value> &args)
 {
