@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/TreasuryHooks.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "client/treasury/CashBook.h"
 #include "client/treasury/CashVouchers.h"
 #include "client/treasury/VendorOutlay.h"
 #include "client/treasury/VoucherEditors.h"
@@ -15,6 +16,7 @@ void registerTreasuryScreens()
     registerCashVouchers();
     registerVendorOutlay();
     registerVoucherEditors();
+    registerCashBook();
     access::registerTreasuryHooks(
         {[](bool activeOnly) { return short(stock::PickBank(activeOnly)); },
          [](int vendorId, int invoiceId, int invoiceType, Currency amount, short storeId) {

@@ -80,6 +80,8 @@ n47::TsDBSpeedButtonMod *DayButton(QWidget *bar, const char *name, const QString
     if (!key.isEmpty())
         b->setHotKey(key);
     b->SetOnClick([click] { frames::card::runCardStep(click); });
+    // Linked to no list, the button answers whatever the list holds.
+    b->setEnabled(true);
     if (bar->layout())
         bar->layout()->addWidget(b);
     return b;
