@@ -4,6 +4,8 @@
 #include "client/stock/pickers/ListPickers.h"
 #include "client/treasury/CashBook.h"
 #include "client/treasury/CashVouchers.h"
+#include "client/treasury/DailyTrans.h"
+#include "client/treasury/DailyTransPrints.h"
 #include "client/treasury/VendorOutlay.h"
 #include "client/treasury/VoucherEditors.h"
 #include "client/treasury/custody/CustodyPrints.h"
@@ -17,6 +19,8 @@ void registerTreasuryScreens()
     registerVendorOutlay();
     registerVoucherEditors();
     registerCashBook();
+    registerDailyTrans();
+    registerDailyTransPrints();
     access::registerTreasuryHooks(
         {[](bool activeOnly) { return short(stock::PickBank(activeOnly)); },
          [](int vendorId, int invoiceId, int invoiceType, Currency amount, short storeId) {

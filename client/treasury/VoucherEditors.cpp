@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/treasury/CashVouchers.h"
+#include "client/treasury/DailyTransPrints.h"
 
 namespace norvane::treasury {
 
@@ -43,7 +44,10 @@ MoneyVoucherType editorType(CashEditor kind)
                     {int(MoneyVoucherMsg::BadDate), VoucherEditorMsg::BadDate},
                     {int(MoneyVoucherMsg::BadAmount), VoucherEditorMsg::BadAmount},
                     {int(MoneyVoucherMsg::NegativeCash), VoucherEditorMsg::NotEnoughCash}};
-    t.hooks.print = {};
+    if (draw)
+        t.hooks.print = [](int transId) { PrintDrawVoucher(transId); };
+    else
+        t.hooks.print = [](int transId) { PrintDepositVoucher(transId); };
     return t;
 }
 

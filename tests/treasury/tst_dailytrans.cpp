@@ -1,13 +1,25 @@
-// The daily vouchers' deposit and draw editors on a real server on both engines, as Admin (today
-// 2024-01-15, the day of DaySeed.h): one voucher or a new one in the single-voucher window, the
-// draw weighed against the box at its date with a stored draw counted back, every save whole,
-// deleted vouchers locked, and the editors' rights on the server.
+// The daily vouchers screen and its deposit and draw editors and prints on a real server on both
+// engines, as Admin (today 2024-01-15, the day of DaySeed.h): the day with its totals, the
+// deletion under each type's own right, the editors' one voucher or new one in the
+// single-voucher window, the draw weighed against the box at its date with a stored draw
+// counted back, every save whole, deleted vouchers locked, and the prints.
+#include "client/reports/templates/TemplateInstall.h"
+#include "client/treasury/DailyTrans.h"
+#include "client/treasury/DailyTransPrints.h"
 #include "client/treasury/VoucherEditors.h"
+#include "common/settings/SetupRecord.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/core/ProgramPaths.h"
+#include "common/shared/DateFormats.h"
+#include "library/components/dates/IntDates.h"
+#include "tests/support/ReportSink.h"
 #include "client/frames/card/MasterScreen.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/treasury/DaySeed.h"
 
+#include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -56,6 +68,22 @@ bool saveEdit(MoneyVoucherModel &voucher, int amount)
     return save(voucher);
 }
 
+// The day's rows as "type,id" in the order shown.
+QStringList keys(data::DataSet &db)
+{
+    QStringList out;
+    for (db.first(); !db.eof(); db.next())
+        out << QStringLiteral("%1,%2")
+                   .arg(db.fieldByName(u"Trans_type")->asInteger())
+                   .arg(db.fieldByName(u"Trans_id")->asInteger());
+    return out;
+}
+
+bool standOn(DailyTransModel &day, int type, int id)
+{
+    return day.db().locate(QStringLiteral("Trans_type;Trans_id"), QVariantList{type, id});
+}
+
 } // namespace
 
 class tst_dailytrans : public QObject
@@ -66,6 +94,145 @@ class tst_dailytrans : public QObject
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void cleanupTestCase() { m_servers.clear(); }
+    void cleanup() { shared::SetupData().UseHijri = false; }
+
+    // The day: every voucher by type, then number from the highest; the live ones' totals and
+    // the count of all; the window in both languages.
+    void day()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        test::seedDay(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        TDailyTrans screen;
+        screen.show();
+        QCoreApplication::processEvents();
+        DailyTransModel &day = screen.day();
+        QCOMPARE(day.date(), 20240115);
+        QCOMPARE(keys(day.db()), (QStringList{"0,2", "0,1", "1,5", "4,3", "6,1"}));
+        QCOMPARE(screen.CountLine->text(), QStringLiteral(" Record count = 5"));
+        QCOMPARE(screen.DebitTotal->text().trimmed(), QStringLiteral("70"));
+        QCOMPARE(screen.CreditTotal->text().trimmed(), QStringLiteral("150"));
+        QVERIFY(standOn(day, 4, 3));
+        QVERIFY(!screen.btnDel->isEnabled());
+        QVERIFY(standOn(day, 0, 2));
+        QVERIFY(screen.btnDel->isEnabled());
+        QCOMPARE(test::saveScreenshots(&screen, QStringLiteral("DailyTrans")).size(), 2);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    }
+
+    // Day moves through month ends, and by Hijri days with UseHijri on.
+    void moves()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        DailyTransModel day;
+        QVERIFY(day.setDate(20240131));
+        day.nextDay();
+        QCOMPARE(day.date(), 20240201);
+        day.priorDay();
+        day.priorDay();
+        QCOMPARE(day.date(), 20240130);
+        shared::SetupData().UseHijri = true;
+        QVERIFY(day.setDate(n47::ConvertDate(20240115)));
+        day.nextDay();
+        QCOMPARE(day.date(), n47::ConvertDate(20240116));
+    }
+
+    // Deleting from the day: without the type's own Delete right nothing at all; the server's
+    // refusal shown with nothing changed; a draw deleted gives its cash back; a posted voucher
+    // refused.
+    void deletions()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        test::seedDay(server);
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        {
+            auto session = server.adminSession();
+            MoneyVoucherModel in(editor(false));
+            QVERIFY(in.load(0));
+            QVERIFY(saveNew(in, 200));
+            MoneyVoucherModel out(editor(true));
+            QVERIFY(out.load(0));
+            QVERIFY(saveNew(out, 750));
+        }
+        QCOMPARE(test::cashMonth(server, 1), QStringLiteral("800 780 20 0"));
+        {
+            // Open only on the deposit editor, nothing on the receipts.
+            auto session = server.screenUserSession(TVoucherDeposit::ScreenKey);
+            server.grantScreen(7, TVoucherDeposit::ScreenKey, true, true, true, false);
+            session->reloadRights();
+            DailyTransModel day;
+            QVERIFY(day.setDate(20240115));
+            for (const auto &[type, id] : {std::pair{3, 2}, std::pair{0, 1}}) {
+                QVERIFY(standOn(day, type, id));
+                QVERIFY(!day.deleteCurrent());
+            }
+            QCOMPARE(prompts.texts(), QStringList());
+        }
+        auto session = server.adminSession();
+        DailyTransModel day;
+        QVERIFY(day.setDate(20240115));
+        QVERIFY(standOn(day, 3, 2));
+        QVERIFY(!day.deleteCurrent());
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY2(prompts.boxTexts().value(0).startsWith(QStringLiteral("Cash becomes negative")),
+                 qPrintable(prompts.boxTexts().value(0)));
+        QVERIFY(prompts.requests.value(0).text.startsWith(
+            QStringLiteral("Attempt to delete this transaction: Deposit 2")));
+        QCOMPARE(test::voucherRow(server, 3, 2), QStringLiteral("0 200 20240115 2 0"));
+        QCOMPARE(test::cashMonth(server, 1), QStringLiteral("800 780 20 0"));
+        QCOMPARE(day.db().fieldByName(u"Trans_id")->asInteger(), 2);
+
+        prompts.clear();
+        QVERIFY(standOn(day, 4, 4));
+        QVERIFY(day.deleteCurrent());
+        QCOMPARE(test::voucherRow(server, 4, 4), QStringLiteral("750 0 20240115 2 1"));
+        QCOMPARE(test::cashMonth(server, 1), QStringLiteral("800 30 770 0"));
+        QVERIFY(day.isDeleted());
+        QCOMPARE(prompts.boxTexts(), QStringList());
+
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Vouchers SET Posted = 1 WHERE Trans_type = 0 AND Trans_id = 1"));
+        day.reload();
+        QVERIFY(standOn(day, 0, 1));
+        QVERIFY_THROWS_EXCEPTION(n47::EAbort, day.deleteCurrent());
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{QStringLiteral("Editing or deleteing is not allowed because this"
+                                            " transaction is posted to Accounts.")});
+        QCOMPARE(test::voucherRow(server, 0, 1).right(1), QStringLiteral("0"));
+    }
+
+    // The day's list with its title, and a deposit's slip on the receipt printer.
+    void prints()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        test::seedDay(server);
+        auto session = server.adminSession();
+        test::ReportSink sink;
+        test::PromptRecorder prompts;
+        // Straight to the printers: the slip's is the receipt printer.
+        const shared::TAppSetupDataRec saved = shared::SetupData();
+        const auto restore = qScopeGuard([saved] { shared::SetupData() = saved; });
+        shared::SetupData().ReceiptPrinter = QStringLiteral("Receipts");
+        shared::SetupData().PreviewReceipt = false;
+        reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
+        PrintDayVouchers(20240115);
+        PrintDepositVoucher(1);
+        QCOMPARE(prompts.texts().join(u'|'), QString());
+        const QList<QJsonObject> jobs = sink.jobs(QString());
+        QCOMPARE(jobs.size(), 2);
+        QVERIFY2(jobs[0].value(u"file").toString().endsWith(u"DailyTrans/404_e.fr3"),
+                 qPrintable(jobs[0].value(u"file").toString()));
+        QStringList texts;
+        for (const QJsonValue &page : jobs[0].value(u"pages").toArray())
+            for (const QJsonValue &item : page.toObject().value(u"items").toArray())
+                texts << item.toObject().value(u"text").toString();
+        QVERIFY2(texts.contains(shared::DateIntToLongText(20240115)), qPrintable(texts.join(u'|')));
+        QVERIFY(jobs[1].value(u"file").toString().endsWith(u"DailyTrans/407_e.fr3"));
+        QCOMPARE(jobs[1].value(u"printer").toString(), QStringLiteral("Receipts"));
+    }
 
     // A deposit of 200; a draw of 800 refused, 700 taken, then raised to 750 with the stored
     // 700 counted back; the box follows each save.
