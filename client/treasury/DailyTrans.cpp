@@ -212,7 +212,7 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
               QKeySequence(Qt::Key_Minus), [this] { m_day.priorDay(); });
     DayButton(bar, "btnNext", QStringLiteral("Next"), QStringLiteral("التالي"),
               QKeySequence(Qt::Key_Plus), [this] { m_day.nextDay(); });
-    DayButton(bar, "btnDate", QStringLiteral("Date"), QStringLiteral("عرض سجلات يوم محدد"),
+    auto *date = DayButton(bar, "btnDate", QStringLiteral("Date"), QStringLiteral("التاريخ"),
               QKeySequence(Qt::Key_F5), [this] {
                   const bool hijri = shared::SetupData().UseHijri;
                   const int today = shared::TodayInt();
@@ -220,6 +220,7 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
                           dialogs::PickDate(hijri, hijri ? n47::ConvertDate(today) : today))
                       m_day.setDate(day);
               });
+    date->setToolTip(QStringLiteral("عرض سجلات يوم محدد"));
     btnAdd = DayButton(bar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"),
                        QKeySequence(Qt::Key_F4), [this] {
                            AddMenu->popup(btnAdd->mapToGlobal(QPoint(0, btnAdd->height())));
@@ -354,6 +355,9 @@ bool TDailyTrans::eventFilter(QObject *watched, QEvent *event)
 
 bool TDailyTrans::event(QEvent *event)
 {
+    // The footer is written in the interface's language.
+    if (event->type() == QEvent::LayoutDirectionChange && m_day.date() != 0)
+        showDay();
     // Back from an editor: the day again, on the same voucher.
     if (event->type() == QEvent::WindowActivate && m_day.date() != 0)
         m_day.reload();
