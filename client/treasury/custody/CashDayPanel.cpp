@@ -26,7 +26,7 @@ const QString PanelTexts = QStringLiteral("CashDayPanel");
 
 const clientui::ScreenTexts &panelTexts()
 {
-    return clientui::ScreenTexts::of(PanelTexts);
+    return clientui::ScreenTexts::of(QStringLiteral("CashDayPanel"));
 }
 
 QLabel *caption(QWidget *parent, const QString &key)
