@@ -132,21 +132,9 @@ TCashBook::TCashBook(QWidget *parent) : QWidget(parent)
     setObjectName(FormName);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(702, 565);
-    const auto &labels = frames::card::CardLabels::of(CashBookModel::ScreenKey);
-
     auto *layout = new QVBoxLayout(this);
-    auto *band = new ts::TsGradientPanelMod(this);
-    band->setObjectName(QStringLiteral("pnlCaption"));
-    band->setCaptionA(bookTexts().captionA());
-    band->setCaptionE(bookTexts().captionE());
-    band->setMinimumHeight(32);
-    layout->addWidget(band);
-
     m_panel = new CashDayPanel(this);
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    QWidget *bar = DayBookTop(this, layout, CashBookModel::ScreenKey);
     DayButton(bar, "btnClose", QStringLiteral("Close"), QStringLiteral("إغلاق"),
               QKeySequence(Qt::Key_Escape), [this] { close(); });
     DayButton(bar, "btnPrior", QStringLiteral("Prior"), QStringLiteral("السابق"),
@@ -167,38 +155,16 @@ TCashBook::TCashBook(QWidget *parent) : QWidget(parent)
                         [this] { m_panel->popUserMenu(btnUser); });
     DayButton(bar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تنشيط"),
               QKeySequence(), [this] { load(); });
-    row->addStretch();
-    layout->addWidget(bar);
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
 
-    G = new n47::TsDBGridMod(this);
-    G->setObjectName(QStringLiteral("G"));
-    G->SetReadonly(true);
-    G->setSelectionBehavior(QAbstractItemView::SelectRows);
-    struct Column {
-        const char *key, *fieldE, *fieldA;
-        int width;
-    };
-    const Column columns[] = {{"Trans_date", "Trans_date", "Trans_date", 80},
-                              {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 165},
-                              {"Trans_id", "Trans_id", "Trans_id", 50},
-                              {"CustName", "CustNameE", "CustNameA", 135},
-                              {"PaymentMethodName", "PaymentMethodName", "PaymentMethodName", 70},
-                              {"Credits", "Credits", "Credits", 70},
-                              {"Debits", "Debits", "Debits", 70}};
-    for (const Column &c : columns) {
-        n47::Tk47Column *column = G->Columns().Add();
-        const QString key = QStringLiteral("column.") + QLatin1String(c.key);
-        column->SetFieldName(QLatin1String(c.fieldE));
-        column->Title()->SetCaption_a(labels.arabic(key));
-        column->Title()->SetCaption_e(labels.english(key));
-        column->SetWidth(c.width);
-        if (qstrcmp(c.fieldE, c.fieldA) != 0) {
-            column->_BiDiField()->SetFieldName_a(QLatin1String(c.fieldA));
-            column->_BiDiField()->SetFieldName_e(QLatin1String(c.fieldE));
-            column->_BiDiField()->SetBiDiField();
-        }
-    }
-    G->SetDataSource(&m_book.source());
+    G = DayGrid(this, &m_book.source(), CashBookModel::ScreenKey,
+                {{"Trans_date", "Trans_date", "Trans_date", 80},
+                 {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 165},
+                 {"Trans_id", "Trans_id", "Trans_id", 50},
+                 {"CustName", "CustNameE", "CustNameA", 135},
+                 {"PaymentMethodName", "PaymentMethodName", "PaymentMethodName", 70},
+                 {"Credits", "Credits", "Credits", 70},
+                 {"Debits", "Debits", "Debits", 70}});
     layout->addWidget(G, 1);
 
     // The current voucher's user and remarks.

@@ -195,17 +195,7 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
     setMinimumSize(640, 480);
 
     auto *layout = new QVBoxLayout(this);
-    auto *band = new ts::TsGradientPanelMod(this);
-    band->setObjectName(QStringLiteral("pnlCaption"));
-    band->setCaptionA(dayTexts().captionA());
-    band->setCaptionE(dayTexts().captionE());
-    band->setMinimumHeight(32);
-    layout->addWidget(band);
-
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    QWidget *bar = DayBookTop(this, layout, DailyTransModel::ScreenKey);
     DayButton(bar, "btnClose", QStringLiteral("Close"), QStringLiteral("إغلاق"),
               QKeySequence(Qt::Key_Escape), [this] { close(); });
     DayButton(bar, "btnPrior", QStringLiteral("Prior"), QStringLiteral("السابق"),
@@ -234,8 +224,7 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
               QKeySequence(Qt::Key_F10), [this] { PrintDayVouchers(m_day.date()); });
     DayButton(bar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تحديث"),
               QKeySequence(), [this] { m_day.reload(); });
-    row->addStretch();
-    layout->addWidget(bar);
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
 
     // The add menu: the cash box's deposit and draw, under the editors' Add rights; the
     // other vouchers have their own screens.
@@ -255,33 +244,12 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
             OpenDrawEditor(0);
     });
 
-    G = new n47::TsDBGridMod(this);
-    G->setObjectName(QStringLiteral("G"));
-    G->SetReadonly(true);
-    G->setSelectionBehavior(QAbstractItemView::SelectRows);
-    struct Column {
-        const char *key, *fieldE, *fieldA;
-        int width;
-    };
-    const Column columns[] = {{"TransType", "TransTypeE", "TransTypeA", 170},
-                              {"Trans_id", "Trans_id", "Trans_id", 70},
-                              {"Cust_name", "Cust_nameE", "Cust_name", 200},
-                              {"Debits", "Debits", "Debits", 90},
-                              {"Credits", "Credits", "Credits", 90}};
-    for (const Column &c : columns) {
-        n47::Tk47Column *column = G->Columns().Add();
-        const QString key = QStringLiteral("column.") + QLatin1String(c.key);
-        column->SetFieldName(QLatin1String(c.fieldE));
-        column->Title()->SetCaption_a(dayLabels().arabic(key));
-        column->Title()->SetCaption_e(dayLabels().english(key));
-        column->SetWidth(c.width);
-        if (qstrcmp(c.fieldE, c.fieldA) != 0) {
-            column->_BiDiField()->SetFieldName_a(QLatin1String(c.fieldA));
-            column->_BiDiField()->SetFieldName_e(QLatin1String(c.fieldE));
-            column->_BiDiField()->SetBiDiField();
-        }
-    }
-    G->SetDataSource(&m_day.source());
+    G = DayGrid(this, &m_day.source(), DailyTransModel::ScreenKey,
+                {{"TransType", "TransTypeE", "TransTypeA", 170},
+                 {"Trans_id", "Trans_id", "Trans_id", 70},
+                 {"Cust_name", "Cust_nameE", "Cust_name", 200},
+                 {"Debits", "Debits", "Debits", 90},
+                 {"Credits", "Credits", "Credits", 90}});
     G->installEventFilter(this);
     connect(G, &QAbstractItemView::doubleClicked, this,
             [this] { frames::card::runCardStep([this] { m_day.editCurrent(); }); });

@@ -9,7 +9,10 @@
 #include "common/shared/DateFormats.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "library/components/grid/GridColumns.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "library/generations/data/skins/SkinnedControls.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/data/DataSet.h"
 
@@ -85,6 +88,49 @@ n47::TsDBSpeedButtonMod *DayButton(QWidget *bar, const char *name, const QString
     if (bar->layout())
         bar->layout()->addWidget(b);
     return b;
+}
+
+n47::TsDBGridMod *DayGrid(QWidget *parent, data::DataSource *source, const QString &screen,
+                          std::initializer_list<DayColumn> columns)
+{
+    const auto &labels = frames::card::CardLabels::of(screen);
+    auto *grid = new n47::TsDBGridMod(parent);
+    grid->setObjectName(QStringLiteral("G"));
+    grid->SetReadonly(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const DayColumn &c : columns) {
+        n47::Tk47Column *column = grid->Columns().Add();
+        const QString key = QStringLiteral("column.") + QLatin1String(c.key);
+        column->SetFieldName(QLatin1String(c.fieldE));
+        column->Title()->SetCaption_a(labels.arabic(key));
+        column->Title()->SetCaption_e(labels.english(key));
+        column->SetWidth(c.width);
+        if (qstrcmp(c.fieldE, c.fieldA) != 0) {
+            // A name in the language of the layout.
+            column->_BiDiField()->SetFieldName_a(QLatin1String(c.fieldA));
+            column->_BiDiField()->SetFieldName_e(QLatin1String(c.fieldE));
+            column->_BiDiField()->SetBiDiField();
+        }
+    }
+    grid->SetDataSource(source);
+    return grid;
+}
+
+QWidget *DayBookTop(QWidget *book, QBoxLayout *layout, const QString &screen)
+{
+    const auto &texts = clientui::ScreenTexts::of(screen);
+    auto *band = new ts::TsGradientPanelMod(book);
+    band->setObjectName(QStringLiteral("pnlCaption"));
+    band->setCaptionA(texts.captionA());
+    band->setCaptionE(texts.captionE());
+    band->setMinimumHeight(32);
+    layout->addWidget(band);
+    auto *bar = new QWidget(book);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    return bar;
 }
 
 CashDayPanel::CashDayPanel(QWidget *parent)

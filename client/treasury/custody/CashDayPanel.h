@@ -17,12 +17,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QMenu;
 
+class QBoxLayout;
+
 namespace n47 {
+class TsDBGridMod;
 class TsDBSpeedButtonMod;
+} // namespace n47
+namespace norvane::data {
+class DataSource;
 }
 
 namespace norvane::treasury {
@@ -38,6 +45,22 @@ QString PaymentText(const QVariant &payMode);
 n47::TsDBSpeedButtonMod *DayButton(QWidget *bar, const char *name, const QString &english,
                                    const QString &arabic, const QKeySequence &key,
                                    const std::function<void()> &click);
+
+// A column of a day book's list: the key of its title (label "column.<key>" of the book's
+// texts), the field shown in English and in Arabic, the width.
+struct DayColumn {
+    const char *key;
+    const char *fieldE;
+    const char *fieldA;
+    int width;
+};
+
+// The day book's read-only list over `source`, its columns titled from the texts `screen`.
+n47::TsDBGridMod *DayGrid(QWidget *parent, data::DataSource *source, const QString &screen,
+                          std::initializer_list<DayColumn> columns);
+// The caption band of the texts `screen` and an empty toolbar under it, added to `layout`;
+// answers the toolbar, which lays its buttons out in a row.
+QWidget *DayBookTop(QWidget *book, QBoxLayout *layout, const QString &screen);
 
 class CashDayPanel : public QWidget
 {
