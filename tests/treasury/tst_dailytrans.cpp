@@ -40,21 +40,12 @@ const MoneyVoucherType &editor(bool draw)
 
 bool save(MoneyVoucherModel &voucher)
 {
-    try {
-        voucher.db().post();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    return test::saveVoucher(voucher);
 }
 
-// The amount typed into a new voucher (or the one being typed), then saved.
 bool saveNew(MoneyVoucherModel &voucher, int amount)
 {
-    if (voucher.db().state() != DataSetState::Insert)
-        voucher.db().append();
-    voucher.field(voucher.amountField())->setAsCurrency(Currency::fromUnits(amount));
-    return save(voucher);
+    return test::saveNewVoucher(voucher, Currency::fromUnits(amount));
 }
 
 bool saveEdit(MoneyVoucherModel &voucher, int amount)
