@@ -2,9 +2,13 @@
 
 #include "client/foundation/access/TreasuryHooks.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "client/treasury/CashBook.h"
 #include "client/treasury/CashVouchers.h"
 #include "client/treasury/GrVouchersList.h"
+#include "client/treasury/DailyTrans.h"
+#include "client/treasury/DailyTransPrints.h"
 #include "client/treasury/VendorOutlay.h"
+#include "client/treasury/VoucherEditors.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/MoneyTransactionsCri.h"
 
@@ -15,6 +19,10 @@ void registerTreasuryScreens()
     registerCashVouchers();
     registerVendorOutlay();
     registerGroupedVouchers();
+    registerVoucherEditors();
+    registerCashBook();
+    registerDailyTrans();
+    registerDailyTransPrints();
     access::registerTreasuryHooks(
         {[](bool activeOnly) { return short(stock::PickBank(activeOnly)); },
          [](int vendorId, int invoiceId, int invoiceType, Currency amount, short storeId) {

@@ -4,6 +4,7 @@
 //
 //   NV_SHARED_SERVER(server, m_servers);
 //   QCOMPARE(test::cashMonth(server, 1), QStringLiteral("100 0 100 0"));
+#include "client/frames/vouchers/MoneyVoucherModel.h"
 #include "tests/support/PurchaseInvoiceServer.h"
 
 namespace norvane::test {
@@ -86,6 +87,26 @@ inline QString outlayEffects(StockScreenServer &s)
     for (int col = 0; col < 4; ++col)
         values << r.money(0, col).toString();
     return values.join(u' ');
+}
+
+// Saves the voucher being typed; false when refused.
+inline bool saveVoucher(frames::vouchers::MoneyVoucherModel &voucher)
+{
+    try {
+        voucher.db().post();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The amount typed into a new voucher (or the one being typed), then saved.
+inline bool saveNewVoucher(frames::vouchers::MoneyVoucherModel &voucher, Currency amount)
+{
+    if (voucher.db().state() != data::DataSetState::Insert)
+        voucher.db().append();
+    voucher.field(voucher.amountField())->setAsCurrency(amount);
+    return saveVoucher(voucher);
 }
 
 } // namespace norvane::test

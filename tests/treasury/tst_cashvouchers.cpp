@@ -36,21 +36,13 @@ const MoneyVoucherType &draw()
 
 bool save(MoneyVoucherModel &voucher)
 {
-    try {
-        voucher.db().post();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    return test::saveVoucher(voucher);
 }
 
 // A new voucher of the amount, saved; false when refused.
 bool saveNew(MoneyVoucherModel &voucher, double amount)
 {
-    if (voucher.db().state() != DataSetState::Insert)
-        voucher.db().append();
-    voucher.field(voucher.amountField())->setAsCurrency(Currency::fromDouble(amount));
-    return save(voucher);
+    return test::saveNewVoucher(voucher, Currency::fromDouble(amount));
 }
 
 bool edit(MoneyVoucherModel &voucher, const QString &field, const QVariant &value)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -47,6 +48,9 @@ int main(int argc, char *argv[])
         }
         const QString arabic = out.filePath(m.id + QStringLiteral(".fr3"));
         const QString english = out.filePath(m.englishName() + QStringLiteral(".fr3"));
+        // A template of a folder of its own ("DailyTrans/404").
+        QDir().mkpath(QFileInfo(arabic).path());
+        QDir().mkpath(QFileInfo(english).path());
         if (!writeFile(arabic, norvane::reports::buildTemplate(m, true).write())
             || !writeFile(english, norvane::reports::buildTemplate(m, false).write())) {
             err << "cannot write the templates of " << m.id << '\n';
