@@ -5,15 +5,15 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/reports/ReportRegistrations.h"
 #include "common/shared/AmountText.h"
-#include "library/components/core/ProgramPaths.h"
+#include "platform/report/Template.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/reports/SeedDocumentPrints.h"
 
 #include <QDir>
-#include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace norvane;
@@ -302,6 +302,7 @@ void tst_documentprints::shippedTemplates_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Print>("print");
+    // Each print's two layouts, Arabic and English.
     const struct {
         const char *id;
         Print print;
@@ -347,11 +348,20 @@ void tst_documentprints::shippedTemplates()
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), file);
     QCOMPARE(jobs.first().value(QStringLiteral("warnings")).toArray(), QJsonArray());
-    if (file.startsWith(QLatin1String("449-1"))) {
-        QFile shipped(QDir(n47::ReportPath()).filePath(file + QStringLiteral(".fr3")));
-        QVERIFY(shipped.open(QIODevice::ReadOnly));
-        QVERIFY(!shipped.readAll().contains("TotalPurch"));
-    }
+    // Nothing of the layout runs off the printable width.
+    report::Template layout;
+    QString error;
+    QVERIFY2(layout.read(reports::shippedTemplate(file + QStringLiteral(".fr3")), &error),
+             qPrintable(error));
+    const report::Page &page = *layout.pages.front();
+    const double width = page.widthMm() - page.marginLeft - page.marginRight;
+    for (const report::Band *band : page.allBands())
+        for (const auto &o : band->objects)
+            QVERIFY2(o->boundsMm().left() >= -0.5 && o->boundsMm().right() <= width + 0.5,
+                     qPrintable(o->name));
+    if (file.startsWith(QLatin1String("449-1")))
+        QVERIFY(std::none_of(layout.variables.begin(), layout.variables.end(),
+                             [](const auto &v) { return v.name == u"TotalPurch"; }));
 }
 
 // Page 1 of each print in both languages, for the eye.

@@ -454,7 +454,7 @@ double addClosing(Band &band, const Sheet &sheet, const ListManifest &m, double 
     const bool arabic = sheet.arabic;
     constexpr double LabelMm = 40;
     constexpr double ValueMm = 32;
-    const double x = sheet.width - LabelMm - ValueMm - 1;
+    const double x = sheet.width - LabelMm - ValueMm - 2;
     double y = top;
     for (const CardField &f : m.totals) {
         addPair(band, sheet.row, arabic, f, x, y, LabelMm, ValueMm);
