@@ -3,6 +3,9 @@
 // calculated fields and variables, the template each chooses, their rights, and every shipped
 // layout prepared in both languages with nothing unknown to it.
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/purchasing/PurchaseInvoice.h"
+#include "client/stock/vouchers/StockIn.h"
+#include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "client/reports/ReportRegistrations.h"
 #include "common/shared/AmountText.h"
 #include "platform/report/Template.h"
@@ -48,6 +51,28 @@ QStringList firstCells(const QJsonObject &job)
     return cells;
 }
 
+// The one preview a print gives in job; else why there is none: a prompt, no or several jobs,
+// another template, or names its template does not know.
+QString previewOf(const Print &print, const QString &templateId, QJsonObject &job)
+{
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    print();
+    if (!prompts.texts().isEmpty())
+        return prompts.texts().join(u'\n');
+    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+    if (jobs.size() != 1)
+        return QStringLiteral("%1 previews").arg(jobs.size());
+    job = jobs.first();
+    const QString id = job.value(QStringLiteral("template")).toString();
+    if (id != templateId)
+        return id + QStringLiteral(" instead of ") + templateId;
+    QStringList unknown;
+    for (const QJsonValue &v : job.value(QStringLiteral("warnings")).toArray())
+        unknown << v.toString();
+    return unknown.join(u'\n');
+}
+
 QString english(const char *amount)
 {
     return shared::AmountToEnglishWords(Currency::fromString(QString::fromLatin1(amount)));
@@ -76,6 +101,7 @@ private slots:
     void signOffCaptions();
     void offerDesignFlag();
     void storeCardPrinter();
+    void screensPrint();
     void shippedTemplates_data();
     void shippedTemplates();
     void screenshots();
@@ -178,15 +204,9 @@ void tst_documentprints::prints()
     QFETCH(QStringList, lines);
     QFETCH(Texts, texts);
     NV_DOCUMENT_SERVER(server);
-    test::ReportSink sink;
-    test::PromptRecorder prompts;
-    print();
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
-    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
-    QCOMPARE(jobs.size(), 1);
-    const QJsonObject &job = jobs.first();
-    QCOMPARE(job.value(QStringLiteral("template")).toString(), templateId);
-    QCOMPARE(job.value(QStringLiteral("warnings")).toArray(), QJsonArray());
+    QJsonObject job;
+    const QString fault = previewOf(print, templateId, job);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(firstCells(job), lines);
     const QString wrong = mismatches(job, texts);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -298,6 +318,34 @@ void tst_documentprints::storeCardPrinter()
              QStringList{QStringLiteral("Warehouse")});
 }
 
+// The document screens' Print buttons give the print of the document they show.
+void tst_documentprints::screensPrint()
+{
+    NV_DOCUMENT_SERVER(server);
+    const auto press = [](auto *screen, auto *print) {
+        screen->show();
+        print->click();
+        screen->close();
+    };
+    QJsonObject job;
+    QString fault = previewOf(
+        [&] {
+            QPointer<purchasing::TPurchaseInvoice> screen = purchasing::TPurchaseInvoice::CreateForm(3);
+            press(screen.data(), screen->btnPrint);
+        },
+        QStringLiteral("437_e"), job);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(test::jobNamed(job, QStringLiteral("VendorName")), QStringList{"Gulf Foods"});
+    fault = previewOf(
+        [&] {
+            QPointer<stock::TStockIn> screen = stock::TStockIn::CreateForm(1);
+            press(screen.data(), screen->btnPrint);
+        },
+        QStringLiteral("409_e"), job);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(firstCells(job), (QStringList{"A100", "B200", "C300"}));
+}
+
 void tst_documentprints::shippedTemplates_data()
 {
     QTest::addColumn<QString>("file");
@@ -340,14 +388,9 @@ void tst_documentprints::shippedTemplates()
     QFETCH(Print, print);
     NV_DOCUMENT_SERVER(server);
     m_setup.direction.set(!file.endsWith(QLatin1String("_e")));
-    test::ReportSink sink;
-    test::PromptRecorder prompts;
-    print();
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
-    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
-    QCOMPARE(jobs.size(), 1);
-    QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), file);
-    QCOMPARE(jobs.first().value(QStringLiteral("warnings")).toArray(), QJsonArray());
+    QJsonObject job;
+    const QString fault = previewOf(print, file, job);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // Nothing of the layout runs off the printable width.
     report::Template layout;
     QString error;
