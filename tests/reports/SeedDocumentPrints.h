@@ -6,7 +6,7 @@
 //   "Tools Co" (shared with the list reports); bank 1 "National Bank";
 //   store 4: receipt 5 (deleted; A100 2), issue 5 (A100 1 at 6), adjustment 5 adapted from
 //     stocktaking sheet 7 and hand-made adjustment 6; sheet 7: A100 3/3/0, B200 10/8/2,
-//     C300 1/4/-3 (counted, stock, difference);
+//     C300 1/4/-3 (counted, stock, difference); store 2's adjustment 5 (A100 1 in);
 //   vouchers (type/number) 0/5 C1 cash 1,250.50; 0/6 card "VISA" 40; 0/7 pay mode 5;
 //     5/5 V1 cheque "CH-77" of 20240320, 300; 6/5 V1 cheque, debit 80; 3/5 500; 4/5 200;
 //   purchase invoice 3 of store 1 (V1, no lines) and of store 4 (V2: B200 10 at cost 20 with
@@ -50,7 +50,8 @@ inline void seedDocumentPrints(db::Connection &c)
     const Header headers[] = {{4, 1, 5, 0, none, none, 1, 0, 0},  {4, 2, 5, 0, none, none, 0, 6, 6},
                               {4, 3, 5, 0, none, none, 0, 0, 0},  {4, 3, 6, 0, none, none, 0, 0, 0},
                               {1, 5, 3, 0, 1, none, 0, 0, 0},     {4, 5, 3, 0, 2, none, 0, 232, 232},
-                              {4, 9, 5, 0, none, 1, 0, 18, 15},   {4, 4, 5, 2, none, none, 0, 0, 0}};
+                              {4, 9, 5, 0, none, 1, 0, 18, 15},   {4, 4, 5, 2, none, none, 0, 0, 0},
+                              {2, 3, 5, 0, none, none, 0, 0, 0}};
     for (const Header &h : headers)
         c.exec(header, {h.store, h.type, h.id, h.toStore, h.vendor, h.customer, h.deleted,
                         h.items, h.net, QStringLiteral("Doc %1/%2").arg(h.type).arg(h.id)});
@@ -74,12 +75,14 @@ inline void seedDocumentPrints(db::Connection &c)
     for (const Line &l : lines)
         c.exec(line, {l.type, l.row, QString::fromLatin1(l.item), l.unit, l.qty, l.in, l.out,
                       l.cost, l.price, l.disc, l.tax});
-    // Purchase invoice 3 of store 4 is numbered like store 1's.
+    // Purchase invoice 3 of store 4 is numbered like store 1's, adjustment 5 of store 2 like
+    // store 4's.
     c.exec(QStringLiteral(
         "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Trans_date, Unit_id,"
         " Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, TaxAmount) VALUES"
         " (4, 5, 3, 1, 'B200', 20240210, 1, 1, 10, 10, 0, 20, 30, 3),"
-        " (4, 5, 3, 2, 'C300', 20240210, 1, 1, 2, 2, 0, 1, 2, NULL)"));
+        " (4, 5, 3, 2, 'C300', 20240210, 1, 1, 2, 2, 0, 1, 2, NULL),"
+        " (2, 3, 5, 1, 'A100', 20240210, 1, 1, 1, 1, 0, 4.5, 6, NULL)"));
     c.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, V_Store_id, V_Trans_type,"
                           " V_Serial_id, Trans_date, Posted, Remarks, User_id) VALUES"
                           " (4, 7, 4, 3, 5, 20240210, 1, 'Sheet 7', 2)"));

@@ -124,9 +124,12 @@ void tst_documentprints::prints_data()
     QTest::newRow("issue") << Print([] { access::PrintOutlayVoucher(4, 5); }) << "410_e"
                            << QStringList{"A100"}
                            << Texts{{"DeletedMark", {}}, {"Total", s("6.00")}};
-    QTest::newRow("adjustment from sheet 7")
+    // Each store's adjustment 5 with its own lines.
+    QTest::newRow("adjustments 5, one from sheet 7")
         << Print([] { access::PrintStockAdjustVoucher(5); }) << "412_e"
-        << QStringList{"B200", "C300"} << Texts{{"SerialId", s("7")}, {"StoreId", s("4")}};
+        << QStringList{"A100", "B200", "C300"}
+        << Texts{{"SerialId", {QString(), QStringLiteral("7")}},
+                 {"StoreId", {QStringLiteral("2"), QStringLiteral("4")}}};
     QTest::newRow("hand-made adjustment")
         << Print([] { access::PrintStockAdjustVoucher(6); }) << "412_e" << QStringList{}
         << Texts{{"SerialId", s("")}, {"TransId", s("6")}};
