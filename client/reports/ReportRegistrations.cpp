@@ -5,6 +5,7 @@
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/custody/CustodyReports.h"
+#include "client/reports/documents/DocumentPrints.h"
 #include "client/reports/invoices/InvoicePrints.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
@@ -136,6 +137,7 @@ void registerReports()
     custody::registerCustodyReports();
     registerPosReports();
     registerInvoicePrints();
+    registerDocumentPrints();
 }
 
 } // namespace norvane::reports

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -83,6 +84,8 @@ QString writeToSink(const Report &report, const QString &folder, const QString &
     json.insert(QStringLiteral("action"), action);
     json.insert(QStringLiteral("template"), id);
     json.insert(QStringLiteral("file"), report.fileName());
+    // Names the template used and nothing answered, for the tests that read jobs back.
+    json.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(report.warnings()));
     if (action == u"print")
         json.insert(QStringLiteral("printer"), printer);
     QSaveFile file(base + QStringLiteral(".json"));

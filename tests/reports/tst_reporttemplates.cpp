@@ -173,6 +173,36 @@ private slots:
         }
     }
 
+    // A document's header pairs, numbered lines and totals start at the reading edge; the lines
+    // are the detail of the header, the totals close them.
+    void documentRunsRightToLeft()
+    {
+        report::Template arabic, english;
+        QString error;
+        QVERIFY(arabic.read(reports::shippedTemplate(QStringLiteral("437.fr3")), &error));
+        QVERIFY(english.read(reports::shippedTemplate(QStringLiteral("437_e.fr3")), &error));
+        for (const report::Template *t : {&arabic, &english}) {
+            const bool ar = t == &arabic;
+            const report::ReportObject *label = t->findObject(QStringLiteral("CaptionTransId"));
+            const report::ReportObject *value = t->findObject(QStringLiteral("TransId"));
+            const report::ReportObject *number = t->findObject(QStringLiteral("LineNo"));
+            const report::ReportObject *item = t->findObject(QStringLiteral("Cell1"));
+            QVERIFY(label && value && number && item);
+            QCOMPARE(label->bounds.left() > value->bounds.left(), ar);
+            QCOMPARE(number->bounds.left() > item->bounds.left(), ar);
+            QCOMPARE(number->text, QStringLiteral("[Line]"));
+            const report::Band *lines = t->findBand(QStringLiteral("Lines"));
+            QVERIFY(lines);
+            QCOMPARE(lines->dataSet, QStringLiteral("db2"));
+            QVERIFY(lines->child(report::BandKind::Footer)
+                    && t->findObject(QStringLiteral("NetCost")));
+            QCOMPARE(t->findObject(QStringLiteral("VendorName"))->text,
+                     ar ? QStringLiteral("[db1.VendorName]") : QStringLiteral("[db1.VendorNameE]"));
+            QCOMPARE(t->findObject(QStringLiteral("DeletedMark"))->visible,
+                     QStringLiteral("db1.Deleted <> 0"));
+        }
+    }
+
     void manifestRefusesWhatItCannotLay_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -185,6 +215,12 @@ private slots:
             << QByteArray(R"({"id":"x","layout":"card","columns":[{"expression":"dbx.A"}]})");
         QTest::newRow("card field without name")
             << QByteArray(R"({"id":"x","layout":"card","fields":[{"expression":"dbx.A"}]})");
+        QTest::newRow("document lines without columns")
+            << QByteArray(R"({"id":"x","layout":"document","lines":"db2",)"
+                          R"("fields":[{"name":"A","expression":"db1.A"}]})");
+        QTest::newRow("document columns without lines")
+            << QByteArray(R"({"id":"x","layout":"document","columns":[{"expression":"db2.A"}],)"
+                          R"("fields":[{"name":"A","expression":"db1.A"}]})");
     }
     void manifestRefusesWhatItCannotLay()
     {

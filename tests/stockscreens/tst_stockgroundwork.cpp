@@ -40,7 +40,7 @@ QList<std::pair<const char *, Call>> prints()
         {"PrintOutlayVoucher", [] { PrintOutlayVoucher(1, 2); }},
         {"PrintTransferVoucher", [] { PrintTransferVoucher(1, 2, 3, true); }},
         {"PrintStockAdjustVoucher", [] { PrintStockAdjustVoucher(3); }},
-        {"PrintStocktakingVoucher", [] { PrintStocktakingVoucher(1, 2, "", ""); }},
+        {"PrintStocktakingVoucher", [] { PrintStocktakingVoucher(1, 2, {}, {}); }},
         {"PrintStoreDetails", [] { PrintStoreDetails(1); }},
         {"PrintPurchaseInvoice", [] { PrintPurchaseInvoice(1, 40000); }},
         {"PrintOutlayReceipt", [] { PrintOutlayReceipt(5, 6); }},
@@ -102,14 +102,16 @@ void tst_stockgroundwork::installedPrintsGetTheirArguments()
     QStringList got;
     registerPrintReceivingVoucher(
         [&](qint32 s, qint32 id) { got << QStringLiteral("%1/%2").arg(s).arg(id); });
-    registerPrintStocktakingVoucher([&](qint32 s, qint32 id, const QString &w, const QString &o) {
-        got << QStringLiteral("%1/%2/%3/%4").arg(s).arg(id).arg(w, o);
+    registerPrintStocktakingVoucher([&](qint32 s, qint32 id, const clientui::SqlFragment &w,
+                                        const clientui::SqlFragment &o) {
+        got << QStringLiteral("%1/%2/%3/%4").arg(s).arg(id).arg(w.text, o.text);
     });
     registerPrintCustomerDetails([&](Currency c) { got << c.toString(); });
     registerPrintRep405([&] { got << QStringLiteral("405"); });
     ui::ScopedAnswerer answers;
     PrintReceivingVoucher(2, 70000); // numbers beyond 16 bits
-    PrintStocktakingVoucher(1, 9, QStringLiteral("(a=1)"), QStringLiteral("Item_id"));
+    PrintStocktakingVoucher(1, 9, clientui::SqlFragment{QStringLiteral("(a=1)")},
+                            clientui::SqlFragment{QStringLiteral("Item_id")});
     PrintCustomerDetails(Currency::fromUnits(123456));
     RunProc(QStringLiteral("PRINTREP405"));
     QCOMPARE(got, (QStringList{"2/70000", "1/9/(a=1)/Item_id", "123456", "405"}));

@@ -12,7 +12,7 @@ StoreDocPrint receivingVoucher, outlayVoucher, purchaseInvoice, purchaseOrder,
 std::function<void(qint32, qint32, qint32, bool)> transferVoucher;
 DocPrint stockAdjustVoucher, storeDetails, adjustmentVoucher, vendorAdjustVoucher, purchaseOffer,
     purchaseOfferCollection;
-std::function<void(qint32, qint32, const QString &, const QString &)> stocktakingVoucher;
+StocktakingPrint stocktakingVoucher;
 std::function<void(qint32, qint16)> outlayReceipt, collectingReceipt;
 std::function<void(qint16)> vendorDetails, bankDetails;
 std::function<void(Currency)> customerDetails;
@@ -57,8 +57,8 @@ void PrintStockAdjustVoucher(qint32 Trans_id)
 {
     printOrShow(stockAdjustVoucher, Trans_id);
 }
-void PrintStocktakingVoucher(qint32 Store_id, qint32 Trans_id, const QString &Where,
-                             const QString &Order)
+void PrintStocktakingVoucher(qint32 Store_id, qint32 Trans_id, const clientui::SqlFragment &Where,
+                             const clientui::SqlFragment &Order)
 {
     printOrShow(stocktakingVoucher, Store_id, Trans_id, Where, Order);
 }
@@ -223,8 +223,7 @@ void registerPrintStockAdjustVoucher(DocPrint print)
 {
     stockAdjustVoucher = std::move(print);
 }
-void registerPrintStocktakingVoucher(
-    std::function<void(qint32, qint32, const QString &, const QString &)> print)
+void registerPrintStocktakingVoucher(StocktakingPrint print)
 {
     stocktakingVoucher = std::move(print);
 }

@@ -7,6 +7,7 @@
 //   registerPrintReceivingVoucher([](qint32 store, qint32 id) { ... });   // reports
 //   PrintReceivingVoucher(1, 15);                                          // a screen
 //   RunProc("PrintRep405");                                                // a menu
+#include "client/foundation/ui/ScreenTexts.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -20,8 +21,10 @@ void PrintOutlayVoucher(qint32 StoreId, qint32 TransId);
 void PrintTransferVoucher(qint32 Store_id, qint32 TStore_id, qint32 Trans_id,
                           bool WithPurchasePrice);
 void PrintStockAdjustVoucher(qint32 Trans_id);
-void PrintStocktakingVoucher(qint32 Store_id, qint32 Trans_id, const QString &Where,
-                             const QString &Order);
+// The sheet's lines as the stocktaking screen shows them: its search panel's filter and order
+// (empty: every line by item, batch and expiry).
+void PrintStocktakingVoucher(qint32 Store_id, qint32 Trans_id, const clientui::SqlFragment &Where,
+                             const clientui::SqlFragment &Order);
 void PrintStoreDetails(qint32 Store_id);
 void PrintPurchaseInvoice(qint32 Store_id, qint32 Trans_id);
 void PrintOutlayReceipt(qint32 VoucherId, qint16 VoucherType);
@@ -87,9 +90,9 @@ void registerPrintOutlayVoucher(StoreDocPrint print);
 void registerPrintTransferVoucher(
     std::function<void(qint32 store, qint32 toStore, qint32 id, bool withPurchasePrice)> print);
 void registerPrintStockAdjustVoucher(DocPrint print);
-void registerPrintStocktakingVoucher(
-    std::function<void(qint32 store, qint32 id, const QString &where, const QString &order)>
-        print);
+using StocktakingPrint = std::function<void(qint32 store, qint32 id, const clientui::SqlFragment &where,
+                                            const clientui::SqlFragment &order)>;
+void registerPrintStocktakingVoucher(StocktakingPrint print);
 void registerPrintStoreDetails(DocPrint print);
 void registerPrintPurchaseInvoice(StoreDocPrint print);
 void registerPrintOutlayReceipt(std::function<void(qint32 id, qint16 type)> print);

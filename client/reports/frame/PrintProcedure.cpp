@@ -24,6 +24,8 @@ PrintProcedure::~PrintProcedure()
 {
     rep.unbind(QStringLiteral("db1"));
     rep.unbind(QStringLiteral("db2"));
+    if (!m_headerName.isEmpty())
+        rep.unbind(m_headerName);
 }
 
 bool PrintProcedure::allowed() const
@@ -59,24 +61,36 @@ void PrintProcedure::addLineField(const QString &name, data::FieldType type, Lin
     };
 }
 
-void PrintProcedure::addStoreName()
+void PrintProcedure::addHeaderField(const QString &name, data::FieldType type, int size,
+                                    HeaderValue value)
 {
-    db1.addField(data::FieldType::String, QStringLiteral("StoreName"), 100,
-                 data::FieldKind::Calculated);
-    db1.onCalcFields = [](data::DataSet &header) {
-        const qint64 store = header.fieldByName(QStringLiteral("Store_id"))->asInteger();
-        QString name;
-        if (store != 0) {
-            name =
-                dataaccess::RemoteDLookup(QStringLiteral("Stores"),
-                                          n47::IsRightToLeft() ? QStringLiteral("Store_name")
-                                                               : QStringLiteral("Store_nameE"),
-                                          QStringLiteral("Store_id = ") + QString::number(store));
-            if (name == u"0")
-                name.clear();
-        }
-        header.fieldByName(QStringLiteral("StoreName"))->setValue(name);
+    db1.addField(type, name, size, data::FieldKind::Calculated);
+    m_headerFields.append({name, std::move(value)});
+    db1.onCalcFields = [this](data::DataSet &header) {
+        for (const auto &[field, compute] : m_headerFields)
+            header.fieldByName(field)->setValue(compute(header));
     };
+}
+
+void PrintProcedure::addStoreName(const QString &name, const QString &storeField)
+{
+    addHeaderField(name, data::FieldType::String, 100, [storeField](data::DataSet &header) {
+        const data::Field *field = header.fieldByName(storeField);
+        const qint64 store = field ? field->asInteger() : 0;
+        if (store == 0)
+            return QVariant(QString());
+        const QString text = dataaccess::RemoteDLookup(
+            QStringLiteral("Stores"),
+            n47::IsRightToLeft() ? QStringLiteral("Store_name") : QStringLiteral("Store_nameE"),
+            QStringLiteral("Store_id = ") + QString::number(store));
+        return QVariant(text == u"0" ? QString() : text);
+    });
+}
+
+void PrintProcedure::nameHeader(const QString &templateName)
+{
+    m_headerName = templateName;
+    rep.bindDataSet(templateName, &db1);
 }
 
 bool PrintProcedure::open(const QString &headerSql, const QString &linesSql,

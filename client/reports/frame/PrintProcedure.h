@@ -43,9 +43,17 @@ public:
     using LineValue = std::function<QVariant(data::DataSet &lines)>;
     void addLineField(const QString &name, data::FieldType type, LineValue value);
 
-    // The header's calculated field StoreName: its store's name in the language of the
-    // interface; empty for store 0.
-    void addStoreName();
+    // A field of each header row computed from the row's values when the header is read.
+    using HeaderValue = std::function<QVariant(data::DataSet &header)>;
+    void addHeaderField(const QString &name, data::FieldType type, int size, HeaderValue value);
+
+    // The header's calculated field (StoreName) with the name of the store its storeField
+    // holds, in the language of the interface; empty for store 0.
+    void addStoreName(const QString &name = QStringLiteral("StoreName"),
+                      const QString &storeField = QStringLiteral("Store_id"));
+
+    // The header also under another name of the template ("db", "dbx").
+    void nameHeader(const QString &templateName);
 
     // Opens the header rows and, when linesSql is not empty, the lines as their detail on the
     // link fields. False (after the data path's box) when the header could not be read.
@@ -74,6 +82,8 @@ private:
     QString m_screen;
     PrintRights m_rights;
     QList<std::pair<QString, LineValue>> m_lineFields;
+    QList<std::pair<QString, HeaderValue>> m_headerFields;
+    QString m_headerName;
 };
 
 } // namespace norvane::reports

@@ -216,6 +216,23 @@ void addPageFooter(Sheet &sheet)
             QStringLiteral("[PrintDate]"), sheet.arabic);
 }
 
+// The label and value pairs of a card or document: label then value from the reading edge,
+// each pair starting x millimetres in; the labels bold, the values in their format.
+void addPair(Band &band, const Row &row, bool arabic, const CardField &f, double x, double top,
+             double labelMm, double valueMm)
+{
+    addText(band, QStringLiteral("Caption") + f.name, row.leftOf(x, labelMm), top, labelMm, RowMm,
+            f.caption.in(arabic) + u':', arabic)
+        .bold = true;
+    // An expression, or a text that holds its own [expressions].
+    const QString &expression = f.expressionIn(arabic);
+    ReportObject &value = addText(
+        band, f.name, row.leftOf(x + labelMm + 2, valueMm), top, valueMm, RowMm,
+        expression.contains(u'[') ? expression : QLatin1Char('[') + expression + QLatin1Char(']'),
+        arabic);
+    value.displayFormat = f.format;
+}
+
 // The page and the manifest's variables make the template.
 Template finish(Sheet &sheet, const ListManifest &m)
 {
@@ -224,6 +241,17 @@ Template finish(Sheet &sheet, const ListManifest &m)
     for (const auto &[name, value] : m.variables)
         t.variables.push_back({name, value});
     return t;
+}
+
+// A label and value pair of a card or a document.
+bool cardField(const QJsonValue &v, CardField &out)
+{
+    const QJsonObject f = v.toObject();
+    out = CardField{f.value(QStringLiteral("name")).toString(),
+                    biText(f.value(QStringLiteral("caption"))),
+                    f.value(QStringLiteral("expression")).toString(),
+                    f.value(QStringLiteral("expressionEn")).toString(), formatOf(f)};
+    return !out.name.isEmpty() && !out.expression.isEmpty();
 }
 
 bool anySum(const ListManifest &m)
@@ -247,8 +275,11 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     }
     const QJsonObject o = doc.object();
     ListManifest m;
-    if (o.value(QStringLiteral("layout")).toString() == u"card")
+    const QString layout = o.value(QStringLiteral("layout")).toString();
+    if (layout == u"card")
         m.layout = ListManifest::Layout::Card;
+    else if (layout == u"document")
+        m.layout = ListManifest::Layout::Document;
     m.id = o.value(QStringLiteral("id")).toString();
     m.englishFile = o.value(QStringLiteral("englishFile")).toString();
     m.title = biText(o.value(QStringLiteral("title")));
@@ -270,26 +301,29 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         col.format = formatOf(c);
         col.sum = c.value(QStringLiteral("sum")).toBool();
         col.total = c.value(QStringLiteral("total")).toString();
-        if (col.expression.isEmpty()) {
+        col.picture = c.value(QStringLiteral("picture")).toString();
+        if (col.expression.isEmpty() && col.picture.isEmpty()) {
             if (error)
                 *error = QStringLiteral("A column without an expression in ") + m.id;
             return false;
         }
         m.columns << col;
     }
-    for (const QJsonValue &v : o.value(QStringLiteral("fields")).toArray()) {
-        const QJsonObject f = v.toObject();
-        CardField field{f.value(QStringLiteral("name")).toString(),
-                        biText(f.value(QStringLiteral("caption"))),
-                        f.value(QStringLiteral("expression")).toString(),
-                        f.value(QStringLiteral("expressionEn")).toString(), formatOf(f)};
-        if (field.name.isEmpty() || field.expression.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("A card field without a name or an expression in ") + m.id;
-            return false;
+    for (const char *key : {"fields", "totals"})
+        for (const QJsonValue &v : o.value(QLatin1String(key)).toArray()) {
+            CardField field;
+            if (!cardField(v, field)) {
+                if (error)
+                    *error = QStringLiteral("A field without a name or an expression in ") + m.id;
+                return false;
+            }
+            (qstrcmp(key, "fields") == 0 ? m.fields : m.totals) << field;
         }
-        m.fields << field;
-    }
+    m.lineSet = o.value(QStringLiteral("lines")).toString();
+    m.lineMm = o.value(QStringLiteral("lineHeight")).toDouble(RowMm);
+    m.words = o.value(QStringLiteral("words")).toString();
+    for (const QJsonValue &v : o.value(QStringLiteral("signatures")).toArray())
+        m.signatures << biText(v);
     const QJsonObject vars = o.value(QStringLiteral("variables")).toObject();
     for (auto it = vars.begin(); it != vars.end(); ++it)
         m.variables.append({it.key(), it.value().toString()});
@@ -298,11 +332,16 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         m.groups << ListGroup{g.value(QStringLiteral("condition")).toString(),
                               biText(g.value(QStringLiteral("caption")))};
     }
-    const bool card = m.layout == ListManifest::Layout::Card;
+    const bool card = m.layout != ListManifest::Layout::List;
     if (m.id.isEmpty() || (card ? m.fields.isEmpty() : m.columns.isEmpty())) {
         if (error)
-            *error = card ? QStringLiteral("A card manifest needs an id and fields")
+            *error = card ? QStringLiteral("A card or document manifest needs an id and fields")
                           : QStringLiteral("A manifest needs an id and columns");
+        return false;
+    }
+    if (m.layout == ListManifest::Layout::Document && m.lineSet.isEmpty() != m.columns.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("A document's lines need their data set and columns in ") + m.id;
         return false;
     }
     out = m;
@@ -398,25 +437,163 @@ Template buildCardTemplate(const ListManifest &m, bool arabic)
     Band &data = addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"),
                          LineMm * m.fields.size() + 4);
     data.dataSet = m.dataSet;
-    for (int i = 0; i < m.fields.size(); ++i) {
-        const CardField &f = m.fields.at(i);
-        const double top = LineMm * i;
-        addText(data, QStringLiteral("Caption") + f.name, sheet.row.leftOf(0, LabelMm), top,
-                LabelMm, RowMm, f.caption.in(arabic) + u':', arabic)
-            .bold = true;
-        ReportObject &value =
-            addText(data, f.name, sheet.row.leftOf(LabelMm + GapMm, valueWidth), top, valueWidth,
-                    RowMm, QLatin1Char('[') + f.expressionIn(arabic) + QLatin1Char(']'), arabic);
-        value.displayFormat = f.format;
+    for (int i = 0; i < m.fields.size(); ++i)
+        addPair(data, sheet.row, arabic, m.fields.at(i), 0, LineMm * i, LabelMm, valueWidth);
+    addPageFooter(sheet);
+    return finish(sheet, m);
+}
+
+namespace {
+
+constexpr double LineNoMm = 8;
+
+// The totals at the far end, the amount in words across the page and the sign-off captions
+// with room to sign under them, from top down; answers the height they take.
+double addClosing(Band &band, const Sheet &sheet, const ListManifest &m, double top)
+{
+    const bool arabic = sheet.arabic;
+    constexpr double LabelMm = 40;
+    constexpr double ValueMm = 32;
+    const double x = sheet.width - LabelMm - ValueMm - 2;
+    double y = top;
+    for (const CardField &f : m.totals) {
+        addPair(band, sheet.row, arabic, f, x, y, LabelMm, ValueMm);
+        ReportObject *value = band.objects.back().get();
+        value->frame = true;
+        if (!f.format.isEmpty())
+            value->hAlign = Qt::AlignRight;
+        y += RowMm + 1;
     }
+    if (!m.words.isEmpty()) {
+        y += 2;
+        ReportObject &words = sheet.whole(band, QStringLiteral("Words"), y, RowMm * 2,
+                                          QLatin1Char('[') + m.words + QLatin1Char(']'));
+        words.wordWrap = true;
+        words.bold = true;
+        y += RowMm * 2 + 1;
+    }
+    if (!m.signatures.isEmpty()) {
+        y += 6;
+        const double width = sheet.width / m.signatures.size();
+        for (int i = 0; i < m.signatures.size(); ++i) {
+            const QString n = QString::number(i + 1);
+            const double left = sheet.row.leftOf(width * i, width);
+            ReportObject &caption = addText(band, QStringLiteral("Signature") + n, left, y, width,
+                                            RowMm, m.signatures.at(i).in(arabic), arabic);
+            caption.hAlign = Qt::AlignHCenter;
+            caption.bold = true;
+            addText(band, QStringLiteral("SignLine") + n, left, y + RowMm * 2, width, RowMm,
+                    QStringLiteral("...................."), arabic)
+                .hAlign = Qt::AlignHCenter;
+        }
+        y += RowMm * 3;
+    }
+    return y - top;
+}
+
+// The document's lines as the detail of its header: numbered, headings over each document's
+// lines, the closing under them.
+void addLines(Band &header, const Sheet &sheet, const ListManifest &m)
+{
+    const bool arabic = sheet.arabic;
+    const Row &row = sheet.row;
+    Band &lines = addBand(header.children, BandKind::DetailData, QStringLiteral("Lines"),
+                          m.lineMm);
+    lines.dataSet = m.lineSet;
+    Band &headings =
+        addBand(lines.children, BandKind::Header, QStringLiteral("LinesHeader"), HeadingMm);
+    const auto heading = [&](const QString &name, double x, double width, const QString &text) {
+        ReportObject &h = addText(headings, name, row.leftOf(x, width), 0, width, HeadingMm,
+                                  text, arabic);
+        h.bold = true;
+        h.wordWrap = true;
+        h.frame = true;
+        h.fill = QColor(230, 230, 230);
+        h.hAlign = Qt::AlignHCenter;
+    };
+    heading(QStringLiteral("HeadingLineNo"), 0, LineNoMm, QStringLiteral("#"));
+    addText(lines, QStringLiteral("LineNo"), row.leftOf(0, LineNoMm), 0, LineNoMm, m.lineMm,
+            QStringLiteral("[Line]"), arabic)
+        .hAlign = Qt::AlignHCenter;
+    double x = LineNoMm;
+    for (int i = 0; i < m.columns.size(); ++i) {
+        const ListColumn &c = m.columns.at(i);
+        const QString n = QString::number(i + 1);
+        heading(QStringLiteral("Heading") + n, x, c.widthMm, c.caption.in(arabic));
+        ReportObject *cell = nullptr;
+        if (!c.picture.isEmpty()) {
+            auto picture = std::make_unique<ReportObject>();
+            picture->kind = ObjectKind::Picture;
+            picture->name = QStringLiteral("Picture") + n;
+            picture->description = c.picture;
+            picture->setBoundsMm(row.leftOf(x, c.widthMm), 0, c.widthMm, m.lineMm);
+            lines.objects.push_back(std::move(picture));
+            cell = lines.objects.back().get();
+        } else {
+            cell = &addText(lines, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm), 0,
+                            c.widthMm, m.lineMm, cellText(c, arabic), arabic);
+            cell->wordWrap = true;
+            alignCell(*cell, c, arabic);
+        }
+        cell->frame = true;
+        x += c.widthMm;
+    }
+    lines.objects.front()->frame = true;
+    Band &footer = addBand(lines.children, BandKind::Footer, QStringLiteral("LinesFooter"), 0);
+    ReportObject probe;
+    probe.setBoundsMm(0, 0, 1, addClosing(footer, sheet, m, 2) + 2);
+    footer.height = probe.bounds.height();
+}
+
+} // namespace
+
+Template buildDocumentTemplate(const ListManifest &m, bool arabic)
+{
+    Sheet sheet(m.landscape, arabic);
+    addTitle(sheet, m);
+    // The header's pairs in two columns, the first at the reading edge.
+    constexpr double LabelMm = 32;
+    const double columnMm = sheet.width / 2;
+    const int rows = int(m.fields.size() + 1) / 2;
+    Band &header = addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"),
+                           0);
+    header.dataSet = m.dataSet;
+    for (int i = 0; i < m.fields.size(); ++i)
+        addPair(header, sheet.row, arabic, m.fields.at(i), columnMm * (i % 2),
+                (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 3);
+    double height = (RowMm + 1) * rows + 2;
+    if (!m.deletedField.isEmpty()) {
+        ReportObject &mark = sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,
+                                         arabic ? QStringLiteral("ملغي") : QStringLiteral("Deleted"));
+        mark.visible = m.dataSet + u'.' + m.deletedField + QStringLiteral(" <> 0");
+        mark.fontSize = 14;
+        mark.bold = true;
+        mark.color = Qt::red;
+        mark.hAlign = Qt::AlignHCenter;
+        height += 9;
+    }
+    if (m.lineSet.isEmpty())
+        height += addClosing(header, sheet, m, height);
+    ReportObject probe;
+    probe.setBoundsMm(0, 0, 1, height + 2);
+    header.height = probe.bounds.height();
+    if (!m.lineSet.isEmpty())
+        addLines(header, sheet, m);
     addPageFooter(sheet);
     return finish(sheet, m);
 }
 
 Template buildTemplate(const ListManifest &m, bool arabic)
 {
-    return m.layout == ListManifest::Layout::Card ? buildCardTemplate(m, arabic)
-                                                  : buildListTemplate(m, arabic);
+    switch (m.layout) {
+    case ListManifest::Layout::Card:
+        return buildCardTemplate(m, arabic);
+    case ListManifest::Layout::Document:
+        return buildDocumentTemplate(m, arabic);
+    case ListManifest::Layout::List:
+        break;
+    }
+    return buildListTemplate(m, arabic);
 }
 
 } // namespace norvane::reports

@@ -9,6 +9,11 @@
 // of a row of a table: under the same header, one line per field, the label at the reading
 // edge and the value beside it.
 //
+// A document ("layout": "document") prints one voucher, invoice or card of its data set under
+// the same header: its fields as label and value pairs in two columns, a deleted mark, then
+// its lines ("lines": the detail data set) as a numbered table, then the totals, the amount in
+// words and a row of sign-off captions.
+//
 //   ListManifest m;
 //   ListManifest::fromJson(json, m, &error);
 //   report::Template arabic = buildTemplate(m, true);    // <id>.fr3
@@ -41,14 +46,17 @@ struct ListColumn {
     // With sum: the totals' text instead of the column's sum, an expression over the rows and
     // the variables ("QtyStart + SUM(dbx.Qty_in - dbx.Qty_out)").
     QString total;
+    // Not empty: the column holds a picture that the print fills by this description ("Photo").
+    QString picture;
     const QString &expressionIn(bool arabic) const
     {
         return arabic || expressionEn.isEmpty() ? expression : expressionEn;
     }
 };
 
-// One line of a card: the label and the value's expression (in English expressionEn when
-// given); `name` names the value's object (the label's is "Caption" + name).
+// One line of a card: the label and the value's expression, or a text that holds its own
+// [expressions] (in English expressionEn when given); `name` names the value's object (the
+// label's is "Caption" + name).
 struct CardField {
     QString name;
     BiText caption;
@@ -67,7 +75,7 @@ struct ListGroup {
 };
 
 struct ListManifest {
-    enum class Layout { List, Card };
+    enum class Layout { List, Card, Document };
 
     Layout layout = Layout::List;
     QString id;          // "406-1_1": the Arabic file is <id>.fr3
@@ -77,7 +85,15 @@ struct ListManifest {
     QList<BiText> criteria;    // lines under the title, expressions in [ ]
     QList<BiText> summary;     // lines under the grand totals, expressions in [ ]
     QList<ListColumn> columns; // a list's
-    QList<CardField> fields;   // a card's
+    QList<CardField> fields;   // a card's, a document's header
+    // A document's: the lines' data set (empty: none) and a line's height, the pairs under the
+    // lines, the expression of the amount in words ("_Words") and the sign-off captions
+    // (expressions in [ ]).
+    QString lineSet;
+    double lineMm = 5;
+    QList<CardField> totals;
+    QString words;
+    QList<BiText> signatures;
     QList<ListGroup> groups;
     // A field that is not 0 on a deleted row: the row is marked "ملغي" / "Deleted".
     QString deletedField;
@@ -98,6 +114,7 @@ struct ListManifest {
 
 report::Template buildListTemplate(const ListManifest &manifest, bool arabic);
 report::Template buildCardTemplate(const ListManifest &manifest, bool arabic);
+report::Template buildDocumentTemplate(const ListManifest &manifest, bool arabic);
 // The template of the manifest's layout.
 report::Template buildTemplate(const ListManifest &manifest, bool arabic);
 

@@ -82,8 +82,9 @@ TStockTaking::TStockTaking(StockTakingDoc *made)
         if (!model().hasHeader())
             return;
         access::PrintStocktakingVoucher(model().db1.fieldByName(u"Store_id")->asInteger(),
-                                        model().currentTransId(), sheet().SQLWhere,
-                                        sheet().SQLOrder);
+                                        model().currentTransId(),
+                                        clientui::SqlFragment{sheet().SQLWhere},
+                                        clientui::SqlFragment{sheet().SQLOrder});
     });
 
     auto *grid = static_cast<QGridLayout *>(PA->layout());
