@@ -16,7 +16,7 @@ namespace {
 using reports::PrintProcedure;
 using reports::PrintRights;
 
-const clientui::ScreenTexts &printTexts()
+const clientui::ScreenTexts &dayPrintTexts()
 {
     return clientui::ScreenTexts::of(QStringLiteral("DailyTransPrints"));
 }
@@ -36,7 +36,7 @@ void printSlip(const char *unit, int transType, const char *templateId, qint32 v
             ->setValue(n47::IsRightToLeft() ? shared::AmountToArabicWords(amount)
                                             : shared::AmountToEnglishWords(amount));
     };
-    if (!p.open(printTexts().sql(QStringLiteral("Slip"), {{QStringLiteral("type"), transType},
+    if (!p.open(dayPrintTexts().sql(QStringLiteral("Slip"), {{QStringLiteral("type"), transType},
                                                           {QStringLiteral("id"), voucherId}})))
         return;
     if (!access::LoadReport(p.rep, QLatin1String(templateId), -1))
@@ -61,7 +61,7 @@ void PrintDayVouchers(qint32 date)
     PrintProcedure p(QStringLiteral("Rep_404"), PrintRights::Silent);
     if (!p.allowed())
         return;
-    if (!p.open(printTexts().sql(QStringLiteral("Day"), {{QStringLiteral("day"), date}})))
+    if (!p.open(dayPrintTexts().sql(QStringLiteral("Day"), {{QStringLiteral("day"), date}})))
         return;
     p.print(QStringLiteral("DailyTrans\\404"), [date](report::Report &rep) {
         rep.setVariable(QStringLiteral("_Title"),

@@ -16,7 +16,7 @@ namespace {
 
 const QString ReportKey = QStringLiteral("Rep_402_2");
 
-const clientui::ScreenTexts &printTexts()
+const clientui::ScreenTexts &groupedReceiptTexts()
 {
     return clientui::ScreenTexts::of(QStringLiteral("Rep_402_2"));
 }
@@ -64,7 +64,7 @@ void PrintGroupedReceipt(qint32 GrVoucher_id, bool Design)
     AddVoucherTextFields(p.db1, ExpenseNames::None);
     if (!dataaccess::OpenQuery(
             p.db1, ReportKey,
-            printTexts().sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), GrVoucher_id}})))
+            groupedReceiptTexts().sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), GrVoucher_id}})))
         return;
     const data::Field *method = p.db1.findField(u"Pay_method");
     const int payMethod = p.db1.isEmpty() || !method || method->isNull() ? 0 : method->asInteger();
